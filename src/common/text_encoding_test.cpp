@@ -1,0 +1,36 @@
+#include "common/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+TEST(TextEncoding, DecodesUtf8WhenValidElseWindows1252) {
+  struct Case {
+    QByteArray bytes;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"Stra\xC3\x9F" "e", QStringLiteral("Straße")},
+      {"Stra\xDF" "e", QStringLiteral("Straße")},
+      {"\xEF\xBB\xBF" "M\xC3\xBCller", QStringLiteral("Müller")},
+      {"\x80 5", QStringLiteral("€ 5")},
+      {"\xC3", QStringLiteral("Ã")},
+      {"\xED\xA0\x80", QStringLiteral("í\u00A0€")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decodeText(c.bytes), c.expected) << c.bytes.toHex().constData();
+  }
+}
+
+TEST(TextEncoding, Windows1252RoundTripsItsWholeRange) {
+  QByteArray all;
+  for (int b = 0; b < 256; ++b) {
+    all.append(static_cast<char>(b));
+  }
+  EXPECT_EQ(encodeWindows1252(decodeWindows1252(all)), all);
+  EXPECT_EQ(encodeWindows1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+}
+
+}  // namespace
+}  // namespace korvian
