@@ -1,0 +1,22 @@
+#include "common/file_functions.h"
+
+#include <QFileInfo>
+
+namespace korvian {
+
+bool DateiExistiert(const QString& pfad, bool leer) {
+  if (pfad.isEmpty()) {
+    return false;
+  }
+  const QFileInfo info(pfad);
+  if (!info.exists()) {
+    return false;
+  }
+  if (leer || !pfad.contains(QLatin1Char('.'))) {
+    return true;
+  }
+  const qint64 laenge = info.isDir() ? 0 : info.size();
+  return laenge > 0;
+}
+
+}  // namespace korvian

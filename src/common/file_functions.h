@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace korvian {
+
+// True when the file or folder exists. Unless leer is set, an empty file whose path holds a "."
+// counts as missing (an empty data file is treated as absent); a folder counts as empty.
+bool DateiExistiert(const QString& pfad, bool leer = false);
+
+}  // namespace korvian

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Splitting paths into folder and file name. The separator is "/"; a "\" counts as a separator
+// too, so texts from old settings written with Windows paths split the same way.
+namespace korvian {
+
+// The file-name part: the text after the last separator; the whole text when it holds none,
+// "" when it ends in a separator.
+QString NurDateiname(const QString& pfad);
+
+namespace SystemAPI {
+
+// The folder part up to and including the last separator; the whole text when it holds none.
+QString NurPfad(const QString& pfad);
+
+}  // namespace SystemAPI
+}  // namespace korvian

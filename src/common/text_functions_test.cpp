@@ -1,0 +1,29 @@
+#include "common/text_functions.h"
+
+#include <gtest/gtest.h>
+
+namespace korvian::SystemAPI {
+namespace {
+
+TEST(TextFunctions, RemoveAmpersandsAndNuls) {
+  EXPECT_EQ(OhneAmpersand(QStringLiteral("&Reset && Ende&")), QStringLiteral("Reset  Ende"));
+  EXPECT_EQ(OhneNullzeichen(QString::fromUtf16(u"a\0b\0\0c", 6)), QStringLiteral("abc"));
+}
+
+TEST(TextFunctions, AnsiTextEndsAtTheFirstNul) {
+  const QByteArray puffer("Stra\xDF" "e\0Rest", 11);
+  EXPECT_EQ(TextAusAnsiZeiger(puffer), QStringLiteral(u"Straße"));
+  EXPECT_EQ(TextAusAnsiZeiger(QByteArray("\x80 5")), QStringLiteral(u"€ 5"));
+  EXPECT_EQ(TextAusAnsiZeiger(QByteArray()), QString());
+}
+
+TEST(TextFunctions, AnsiTextOfAGivenLengthKeepsNulsAndStaysInTheBuffer) {
+  const QByteArray puffer("ab\0cd", 5);
+  EXPECT_EQ(TextAusZeiger(puffer, 0), QString());
+  EXPECT_EQ(TextAusZeiger(puffer, -3), QString());
+  EXPECT_EQ(TextAusZeiger(puffer, 4), QString::fromUtf16(u"ab\0c", 4));
+  EXPECT_EQ(TextAusZeiger(puffer, 100), QString::fromUtf16(u"ab\0cd", 5));
+}
+
+}  // namespace
+}  // namespace korvian::SystemAPI
