@@ -1,0 +1,46 @@
+#pragma once
+
+// Data-access objects over SQLite: the database layer of every store of the system.
+//
+// How to use:
+//   using namespace korvian::dao;
+//   Database db = DBEngine::instance().CreateDatabase(path, QString(dbLangGeneral) + ";PWD=" + pwd);
+//   TableDef td = db.CreateTableDef("Streets");
+//   Field id = td.CreateField("StreetID", dbLong);
+//   id.setAttributes(dbAutoIncrField);
+//   td.Fields().Append(id);
+//   Field name = td.CreateField("Name", dbText);      // width 255
+//   name.setAllowZeroLength(true);
+//   td.Fields().Append(name);
+//   Index pk = td.CreateIndex("StreetID");
+//   pk.Fields().Append(pk.CreateField("StreetID"));
+//   pk.setPrimary(true);
+//   td.Indexes().Append(pk);
+//   db.TableDefs().Append(td);                        // 3010 when the table exists
+//
+//   Recordset rs = db.OpenRecordset("Streets");       // table-type
+//   rs.AddNew();
+//   int newId = rs.Fields("StreetID").toInt();        // readable before Update
+//   rs.Fields("Name") = QStringLiteral("Hauptstraße");
+//   rs.Update();
+//   rs.setIndex("Name");
+//   rs.Seek("=", {QStringLiteral("HAUPTSTRASSE")});   // text compares without case
+//   while (!rs.NoMatch() && !rs.Eof()) { ...; rs.MoveNext(); }
+//
+//   db.Execute("DELETE * FROM [Streets] WHERE StreetID Between ? and ?", {9, 3});
+//   Recordset q = db.OpenRecordset("SELECT * FROM Streets WHERE Name Like 'Haupt*'",
+//                                  dbOpenForwardOnly);
+//   for (; !q.Eof(); q.MoveNext()) { QVariant v = q.Fields("Name"); /* null QVariant = Null */ }
+//
+// Every failure is a korvian::VbError carrying the engine's error number (jet_errors.h).
+// Writes are batched in an implicit transaction, committed when the Qt event loop runs, at
+// DBEngine::Idle() (call it before raising an event others react to, and per step of a bulk
+// job) and at close. Field values are QVariant: Date fields QDateTime, Boolean fields bool.
+// Passwords are passed by the callers, who read them from their settings.
+
+#include "platform/dao/dao_types.h"    // IWYU pragma: export
+#include "platform/dao/database.h"     // IWYU pragma: export
+#include "platform/dao/db_engine.h"    // IWYU pragma: export
+#include "platform/dao/jet_errors.h"   // IWYU pragma: export
+#include "platform/dao/recordset.h"    // IWYU pragma: export
+#include "platform/dao/table_def.h"    // IWYU pragma: export

@@ -1,0 +1,54 @@
+#pragma once
+
+namespace korvian::dao {
+
+// Field types, numbered as the engine numbers them (TableDef field types, Field::Type()).
+enum DataType : int {
+  dbBoolean = 1,
+  dbByte = 2,
+  dbInteger = 3,  // signed 16 bit
+  dbLong = 4,     // signed 32 bit
+  dbSingle = 6,
+  dbDouble = 7,
+  dbDate = 8,
+  dbText = 10,  // width 1..255 characters, 255 when none is given
+};
+
+// Field attributes.
+enum FieldAttribute : int {
+  dbFixedField = 1,
+  dbVariableField = 2,
+  dbAutoIncrField = 16,
+};
+
+// Kinds of recordset for Database::OpenRecordset.
+enum RecordsetType : int {
+  dbOpenDefault = 0,  // table-type for a bare table name, else dynaset
+  dbOpenTable = 1,
+  dbOpenDynaset = 2,
+  dbOpenSnapshot = 4,
+  dbOpenForwardOnly = 8,
+};
+
+// Options of Database::OpenRecordset.
+enum RecordsetOption : int {
+  dbReadOnly = 4,
+};
+
+// Table attributes: the engine's own tables carry dbSystemObject; user tables 0.
+enum TableAttribute : int {
+  dbSystemObject = static_cast<int>(0x80000002),
+};
+
+// Open modes of Workspace::OpenDatabase.
+enum class OpenMode {
+  Shared,          // read and write, others may open it too (the default)
+  SharedReadOnly,  // read only, others may open it too
+  Exclusive,       // read and write, nobody else (in any process) may open it
+  ExclusiveReadOnly,
+};
+
+// The locale string the programs pass when they create their databases.
+inline constexpr const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+}  // namespace korvian::dao
