@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/clock.h"
+
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
+namespace korvian {
+
+// Changes the machine's clock. This library never does so itself; the main program may supply
+// a setter with the right to do it. The default one reports "not available".
+class SystemClockSetter {
+ public:
+  virtual ~SystemClockSetter() = default;
+  virtual bool isAvailable() const = 0;
+  // Sets date and time; false when refused or not available.
+  virtual bool setDateTime(const QDateTime& localTime) = 0;
+};
+
+class UnavailableClockSetter final : public SystemClockSetter {
+ public:
+  bool isAvailable() const override { return false; }
+  bool setDateTime(const QDateTime&) override { return false; }
+};
+
+// The real date and time while the program keeps the machine's clock shifted forward by
+// UhrVersatzStunden + 1 hours for an outside navigation program.
+class ClockShift {
+ public:
+  ClockShift(const Clock& clock, SystemClockSetter& setter) : clock_(clock), setter_(setter) {}
+
+  // 1 while the clock is shifted by this program.
+  quint8 UhrVersetzt = 0;
+  // Whole hours H of the shift base; the shift is H + 1 hours.
+  int UhrVersatzStunden = 0;
+
+  QDateTime ZeitJetzt() const;
+  QTime UhrzeitJetzt() const;
+  // Undoes the shift. The shift stays recorded when the clock could not be set.
+  void UhrZurueckstellen();
+
+ private:
+  qint64 shiftSeconds() const { return (static_cast<qint64>(UhrVersatzStunden) + 1) * 3600; }
+
+  const Clock& clock_;
+  SystemClockSetter& setter_;
+};
+
+// UTC offset of `zone` in minutes, east positive: with `standard` the standard offset, else the
+// offset in force at `at` (daylight saving included).
+int ZeitzonenOffset(bool standard, const QTimeZone& zone, const QDateTime& at);
+// The same for the system's zone now; 60 when the system does not know its zone.
+int ZeitzonenOffset(bool standard);
+
+}  // namespace korvian

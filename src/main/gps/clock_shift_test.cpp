@@ -1,0 +1,80 @@
+#include "main/gps/clock_shift.h"
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+class RecordingClockSetter final : public SystemClockSetter {
+ public:
+  bool isAvailable() const override { return true; }
+  bool setDateTime(const QDateTime& localTime) override {
+    ++calls;
+    last = localTime;
+    return accept;
+  }
+  int calls = 0;
+  bool accept = true;
+  QDateTime last;
+};
+
+class ClockShiftTest : public ::testing::Test {
+ protected:
+  ManualClock clock{QDateTime(QDate(2024, 6, 10), QTime(14, 0))};
+  RecordingClockSetter setter;
+  ClockShift shift{clock, setter};
+};
+
+TEST_F(ClockShiftTest, WithoutShiftTheSystemTime) {
+  EXPECT_EQ(shift.ZeitJetzt(), clock.now());
+  EXPECT_EQ(shift.UhrzeitJetzt(), QTime(14, 0));
+}
+
+TEST_F(ClockShiftTest, ShiftedClockIsTakenBack) {
+  shift.UhrVersatzStunden = 1;
+  shift.UhrVersetzt = 1;
+  EXPECT_EQ(shift.ZeitJetzt(), QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+  EXPECT_EQ(shift.UhrzeitJetzt(), QTime(12, 0));
+  clock.set(QDateTime(QDate(2024, 6, 10), QTime(1, 30)));
+  EXPECT_EQ(shift.ZeitJetzt(), QDateTime(QDate(2024, 6, 9), QTime(23, 30)));
+  EXPECT_EQ(shift.UhrzeitJetzt(), QTime(23, 30));
+}
+
+TEST_F(ClockShiftTest, ResetSetsTheClockOnce) {
+  shift.UhrVersatzStunden = 1;
+  shift.UhrVersetzt = 1;
+  shift.UhrZurueckstellen();
+  shift.UhrZurueckstellen();
+  EXPECT_EQ(setter.calls, 1);
+  EXPECT_EQ(setter.last, QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+  EXPECT_EQ(shift.UhrVersetzt, 0);
+}
+
+TEST_F(ClockShiftTest, RefusedResetKeepsTheShiftRecorded) {
+  setter.accept = false;
+  shift.UhrVersetzt = 1;
+  shift.UhrZurueckstellen();
+  EXPECT_EQ(shift.UhrVersetzt, 1);
+  EXPECT_EQ(shift.ZeitJetzt(), QDateTime(QDate(2024, 6, 10), QTime(13, 0)));
+}
+
+TEST(ClockSetter, DefaultIsNotAvailable) {
+  UnavailableClockSetter setter;
+  EXPECT_FALSE(setter.isAvailable());
+  EXPECT_FALSE(setter.setDateTime(QDateTime::currentDateTime()));
+}
+
+TEST(ZeitzonenOffset, CentralEuropeInSummerAndWinter) {
+  const QTimeZone berlin("Europe/Berlin");
+  ASSERT_TRUE(berlin.isValid());
+  const QDateTime summer(QDate(2024, 7, 1), QTime(12, 0), berlin);
+  const QDateTime winter(QDate(2024, 1, 15), QTime(12, 0), berlin);
+  EXPECT_EQ(ZeitzonenOffset(false, berlin, summer), 120);
+  EXPECT_EQ(ZeitzonenOffset(true, berlin, summer), 60);
+  EXPECT_EQ(ZeitzonenOffset(false, berlin, winter), 60);
+  EXPECT_EQ(ZeitzonenOffset(false, QTimeZone("America/New_York"), winter), -300);
+  EXPECT_EQ(ZeitzonenOffset(false, QTimeZone(), winter), 60);
+}
+
+}  // namespace
+}  // namespace korvian
