@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include "common/atomic_file.h"
+#include "common/file_stamp.h"
 #include "common/text_encoding.h"
 #include "common/vb_error.h"
 
@@ -13,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvian {
@@ -228,27 +228,6 @@ class IniDocument {
   QHash<QString, QHash<QString, QString>> index_;
 };
 
-// What identifies one state of a file on disk.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  bool operator==(const FileStamp& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-std::optional<FileStamp> stampOf(const QString& path) {
-  struct stat status {};
-  if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return std::nullopt;
-  }
-  return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
 // Parsed files, valid while their stamp matches the file on disk.
 class IniCache {
  public:
@@ -260,7 +239,7 @@ class IniCache {
   // The file's current content; nullopt when it cannot be read.
   std::optional<IniDocument> load(const QString& path) {
     const std::lock_guard lock(mutex_);
-    const std::optional<FileStamp> stamp = stampOf(path);
+    const std::optional<FileStamp> stamp = fileStamp(path);
     if (!stamp) {
       entries_.remove(path);
       return std::nullopt;
@@ -287,7 +266,7 @@ class IniCache {
       errno = error;
       return false;
     }
-    if (const std::optional<FileStamp> stamp = stampOf(path)) {
+    if (const std::optional<FileStamp> stamp = fileStamp(path)) {
       remember(path, *stamp, document);
     }
     return true;
