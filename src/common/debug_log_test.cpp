@@ -1,0 +1,60 @@
+#include "common/debug_log.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+class DebugLogTest : public ::testing::Test {
+ protected:
+  QString read(const char* name) const {
+    QFile file(dir_.filePath(QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  QTemporaryDir dir_;
+  ManualClock clock_{QDateTime(QDate(2026, 3, 7), QTime(21, 5, 9))};
+  DebugLog log_{dir_.path(), clock_};
+};
+
+TEST_F(DebugLogTest, StampUsesTheSystemShortDateAndLongTime) {
+  const QLocale locale = QLocale::system();
+  const QDateTime moment(QDate(2026, 3, 7), QTime(21, 5, 9));
+  EXPECT_EQ(DebugLog::timeStamp(moment),
+            locale.toString(moment.date(), QLocale::ShortFormat) + " - " +
+                locale.toString(moment.time(), QLocale::LongFormat));
+}
+
+TEST_F(DebugLogTest, LinesAreAppendedAndTheBlockFileOnlyGetsBlocks) {
+  const QString stamp = DebugLog::timeStamp(clock_.now());
+  log_.DebugAusgabe("", " / Start DLL");
+  EXPECT_FALSE(QFile::exists(dir_.filePath("DebugTxt.Txt")));
+  clock_.advanceMs(1000);
+  const QString later = DebugLog::timeStamp(clock_.now());
+  log_.DebugAusgabe("block\ntext", "Err: 0 / Code 2");
+  EXPECT_EQ(read("DebugLog.Txt"),
+            stamp + " : / Start DLL\n" + later + " :Err: 0 / Code 2\n");
+  EXPECT_EQ(read("DebugTxt.Txt"), later + "\nblock\ntext\n");
+}
+
+TEST_F(DebugLogTest, CheckpointsAreWrittenOnlyInDebugMode) {
+  log_.checkpoint(0, " / Code 1");
+  EXPECT_FALSE(QFile::exists(dir_.filePath("DebugLog.Txt")));
+  log_.setDebugModus(true);
+  log_.checkpoint(5, " / Code 3");
+  EXPECT_EQ(read("DebugLog.Txt"), DebugLog::timeStamp(clock_.now()) + " :Err: 5 / Code 3\n");
+}
+
+TEST_F(DebugLogTest, MissingFolderIsNoFailure) {
+  DebugLog nowhere(dir_.filePath("missing/folder"), clock_);
+  EXPECT_NO_THROW(nowhere.DebugAusgabe("text", "line"));
+  DebugLog unset;
+  EXPECT_NO_THROW(unset.DebugAusgabe("text", "line"));
+}
+
+}  // namespace
+}  // namespace korvian
