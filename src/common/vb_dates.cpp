@@ -1,0 +1,30 @@
+#include "common/vb_dates.h"
+
+#include <cmath>
+
+namespace korvian {
+namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+
+QDate epoch() { return QDate(1899, 12, 30); }
+
+}  // namespace
+
+double toDateSerial(const QDateTime& moment) {
+  const double days = static_cast<double>(epoch().daysTo(moment.date()));
+  const double fraction = moment.time().msecsSinceStartOfDay() / kMsPerDay;
+  return days < 0 ? days - fraction : days + fraction;
+}
+
+QDateTime fromDateSerial(double serial) {
+  double days = std::trunc(serial);
+  qint64 ms = std::llround(std::fabs(serial - days) * kMsPerDay);
+  if (ms >= static_cast<qint64>(kMsPerDay)) {  // rounded up to the next midnight
+    ms = 0;
+    days += serial < 0 ? -1 : 1;
+  }
+  return QDateTime(epoch().addDays(static_cast<qint64>(days)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+}  // namespace korvian
