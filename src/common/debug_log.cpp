@@ -1,9 +1,10 @@
 #include "common/debug_log.h"
 
+#include "common/vb_format.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 namespace korvian {
 namespace {
@@ -22,9 +23,8 @@ DebugLog::DebugLog(QString folder, const Clock& clock) : folder_(std::move(folde
 void DebugLog::setFolder(const QString& folder) { folder_ = folder; }
 
 QString DebugLog::timeStamp(const QDateTime& moment) {
-  const QLocale locale = QLocale::system();
-  return locale.toString(moment.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
-         locale.toString(moment.time(), QLocale::LongFormat);
+  return Format(moment, QStringLiteral("Short Date")) + QStringLiteral(" - ") +
+         Format(moment, QStringLiteral("Long Time"));
 }
 
 void DebugLog::DebugAusgabe(const QString& text, const QString& zeile) const {

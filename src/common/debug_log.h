@@ -20,16 +20,17 @@ class DebugLog {
   void setDebugModus(bool on) { debugModus_ = on; }
 
   // Appends "<short date> - <long time> :" + zeile as one line to DebugLog.Txt and, when text is
-  // not empty, "<short date> - <long time>", a line break and text to DebugTxt.Txt (date and time
-  // in the system locale's short date and long time forms). Failures are ignored. Afterwards
-  // pending events are processed (when an application object exists).
+  // not empty, "<short date> - <long time>", a line break and text to DebugTxt.Txt (see
+  // timeStamp). Failures are ignored. Afterwards pending events are processed (when an
+  // application object exists).
   void DebugAusgabe(const QString& text, const QString& zeile) const;
 
   // The checkpoint line "Err: " + errorNumber + checkpointText (e.g. " / Code 5"), written only
   // in debug mode.
   void checkpoint(int errorNumber, const QString& checkpointText) const;
 
-  // The line prefix "<short date> - <long time>" for the given moment.
+  // The line prefix "<short date> - <long time>" for the given moment, in the system locale's
+  // forms (the long time without a time zone).
   static QString timeStamp(const QDateTime& moment);
 
  private:

@@ -1,7 +1,8 @@
 #include "common/debug_log.h"
 
+#include "common/vb_format.h"
+
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,11 +23,9 @@ class DebugLogTest : public ::testing::Test {
 };
 
 TEST_F(DebugLogTest, StampUsesTheSystemShortDateAndLongTime) {
-  const QLocale locale = QLocale::system();
   const QDateTime moment(QDate(2026, 3, 7), QTime(21, 5, 9));
   EXPECT_EQ(DebugLog::timeStamp(moment),
-            locale.toString(moment.date(), QLocale::ShortFormat) + " - " +
-                locale.toString(moment.time(), QLocale::LongFormat));
+            Format(moment, "Short Date") + " - " + Format(moment, "Long Time"));
 }
 
 TEST_F(DebugLogTest, LinesAreAppendedAndTheBlockFileOnlyGetsBlocks) {
