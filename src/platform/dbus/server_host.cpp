@@ -1,0 +1,141 @@
+#include "platform/dbus/server_host.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+
+#include <algorithm>
+
+namespace korvian::dbus {
+
+namespace {
+
+constexpr int kBusCheckIntervalMs = 2000;
+constexpr char kStarterConnectionName[] = "korvian-activation-bus";
+
+}  // namespace
+
+QString factoryPath(const QString& serviceName) {
+  return QLatin1Char('/') + QString(serviceName).replace(QLatin1Char('.'), QLatin1Char('/'));
+}
+
+QDBusConnection serverBus() {
+  if (qEnvironmentVariableIsSet("DBUS_STARTER_ADDRESS")) {
+    return QDBusConnection::connectToBus(QDBusConnection::ActivationBus,
+                                         QString::fromLatin1(kStarterConnectionName));
+  }
+  return QDBusConnection::sessionBus();
+}
+
+ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, QObject* parent)
+    : QObject(parent),
+      bus_(bus),
+      serviceName_(serviceName),
+      rootPath_(factoryPath(serviceName)),
+      clientWatcher_(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {
+  connect(&clientWatcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+          &ServerHost::releaseClient);
+  startupTimer_.setSingleShot(true);
+  connect(&startupTimer_, &QTimer::timeout, this, [this] {
+    if (objects_.empty()) emit idle();
+  });
+  busCheckTimer_.setInterval(kBusCheckIntervalMs);
+  connect(&busCheckTimer_, &QTimer::timeout, this, &ServerHost::checkBus);
+}
+
+ServerHost::~ServerHost() {
+  for (const auto& [path, entry] : objects_) bus_.unregisterObject(path);
+  if (bus_.isConnected()) {
+    bus_.unregisterObject(rootPath_);
+    bus_.unregisterService(serviceName_);
+  }
+}
+
+void ServerHost::addClass(const QString& className, Factory factory) {
+  factories_[className] = std::move(factory);
+}
+
+bool ServerHost::start(QString* error) {
+  if (!bus_.isConnected()) {
+    *error = QStringLiteral("no bus connection: %1").arg(bus_.lastError().message());
+    return false;
+  }
+  if (!bus_.registerObject(rootPath_, this, QDBusConnection::ExportScriptableSlots)) {
+    *error = QStringLiteral("cannot export %1").arg(rootPath_);
+    return false;
+  }
+  if (!bus_.registerService(serviceName_)) {
+    *error = QStringLiteral("cannot own %1: %2").arg(serviceName_, bus_.lastError().message());
+    bus_.unregisterObject(rootPath_);
+    return false;
+  }
+  startupTimer_.start(startupGraceMs_);
+  busCheckTimer_.start();
+  return true;
+}
+
+QDBusObjectPath ServerHost::CreateObject(const QString& className) {
+  const auto factory = factories_.find(className);
+  if (factory == factories_.end()) {
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no class %1").arg(className));
+    return {};
+  }
+  const QString owner = calledFromDBus() ? message().service() : QString();
+  const QString path =
+      QStringLiteral("%1/%2/%3").arg(rootPath_, className).arg(nextObjectNumber_++);
+  std::unique_ptr<QObject> object = factory->second();
+  if (!object || !bus_.registerObject(path, object.get(), QDBusConnection::ExportAdaptors)) {
+    sendErrorReply(QDBusError::Failed, QStringLiteral("cannot create %1").arg(className));
+    return {};
+  }
+  startupTimer_.stop();
+  objects_.emplace(path, Entry{owner, std::move(object)});
+  if (!owner.isEmpty()) watchClient(owner);
+  return QDBusObjectPath(path);
+}
+
+void ServerHost::ReleaseObject(const QDBusObjectPath& path) {
+  const auto entry = objects_.find(path.path());
+  const QString caller = calledFromDBus() ? message().service() : QString();
+  if (entry == objects_.end() || entry->second.owner != caller) {
+    sendErrorReply(QDBusError::InvalidArgs,
+                   QStringLiteral("no object %1 of this client").arg(path.path()));
+    return;
+  }
+  release(entry);
+}
+
+void ServerHost::watchClient(const QString& owner) {
+  if (clientWatcher_.watchedServices().contains(owner)) return;
+  clientWatcher_.addWatchedService(owner);
+  // The client may have left before the watch was in place.
+  if (!bus_.interface()->isServiceRegistered(owner).value()) releaseClient(owner);
+}
+
+void ServerHost::releaseClient(const QString& owner) {
+  clientWatcher_.removeWatchedService(owner);
+  for (auto entry = objects_.begin(); entry != objects_.end();) {
+    const auto next = std::next(entry);
+    if (entry->second.owner == owner) release(entry);
+    entry = next;
+  }
+}
+
+void ServerHost::release(std::map<QString, Entry>::iterator entry) {
+  bus_.unregisterObject(entry->first);
+  entry->second.object.release()->deleteLater();
+  const QString owner = entry->second.owner;
+  objects_.erase(entry);
+  const bool ownerHasMore = std::any_of(objects_.begin(), objects_.end(),
+                                        [&](const auto& other) { return other.second.owner == owner; });
+  if (!ownerHasMore && !owner.isEmpty()) clientWatcher_.removeWatchedService(owner);
+  if (objects_.empty()) emit idle();
+}
+
+void ServerHost::checkBus() {
+  if (!bus_.isConnected()) {
+    busCheckTimer_.stop();
+    emit busLost();
+  }
+}
+
+}  // namespace korvian::dbus

@@ -1,0 +1,115 @@
+#pragma once
+
+// Server processes on the session bus
+// ===================================
+//
+// geoloom, mapquarry and fetchling each own one well-known name ("org.korvian.Fetchling") and
+// are started by D-Bus activation: the build writes a ".service" file per server
+// (korvian_dbus_service() in platform/dbus/CMakeLists.txt), one set for the build tree and one
+// for an install. No client starts a server by path.
+//
+// Exporting a class
+//   The server class is a plain QObject (tested in-process). Give it a QDBusAbstractAdaptor
+//   child with Q_CLASSINFO("D-Bus Interface", "org.korvian.<Server>.<Class>") that forwards the
+//   members clients call (properties and methods under their own names) and relays the class's
+//   events as signals (setAutoRelaySignals). Internal members stay off the adaptor.
+//   In main(): ServerHost host(serverBus(), "org.korvian.<Server>");
+//              host.addClass("<Class>", [] { return std::make_unique<Class>(...); });
+//              host.start(&error); connect idle() to what ending means for this server.
+//
+// Factory and object paths
+//   ServerHost exports "org.korvian.Server" at "/org/korvian/<Server>" with
+//     CreateObject(s className) -> o path    a new object for the calling client, at
+//                                            "/org/korvian/<Server>/<Class>/<n>"
+//     ReleaseObject(o path)                  only the creating client may release it
+//   Each object belongs to the client (unique bus name) that created it. Its signals are
+//   emitted on its own path; a client listens on the path it was given.
+//
+// Release and the end of the process
+//   An object is released by ReleaseObject or when its client leaves the bus (crash included).
+//   idle() is emitted when the last object has gone, or when no object was created within the
+//   start-up grace time after activation; busLost() when the bus connection dropped. The server
+//   decides what ending means: fetchling quits at once, a server with a pending job finishes it
+//   first. Released objects are deleted from the event loop, never inside a running handler.
+//
+// Calls never block past the bus time-out: long work is started by a call and reported by a
+// signal. Servers never raise across the bus; they set their error texts and emit their event.
+// Client side: RemoteObject (remote_object.h) under a proxy with the server class's interface.
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace korvian::dbus {
+
+// The name of the factory interface every server exports.
+inline constexpr char kFactoryInterface[] = "org.korvian.Server";
+
+// "/org/korvian/Fetchling" for "org.korvian.Fetchling".
+QString factoryPath(const QString& serviceName);
+
+// The bus a server answers on: the bus that activated it, else the session bus.
+QDBusConnection serverBus();
+
+class ServerHost : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.korvian.Server")
+
+ public:
+  using Factory = std::function<std::unique_ptr<QObject>()>;
+
+  ServerHost(const QDBusConnection& bus, const QString& serviceName, QObject* parent = nullptr);
+  ~ServerHost() override;
+  ServerHost(const ServerHost&) = delete;
+  ServerHost& operator=(const ServerHost&) = delete;
+
+  // Makes className creatable; the factory builds one object with its adaptor.
+  void addClass(const QString& className, Factory factory);
+  // How long a server waits for its first object before it reports idle (default 60 s).
+  void setStartupGraceMs(int ms) { startupGraceMs_ = ms; }
+  // Exports the factory and takes the well-known name. False, with the reason, when either fails.
+  bool start(QString* error);
+
+  int objectCount() const { return static_cast<int>(objects_.size()); }
+
+  // Exported members (the factory interface).
+ public slots:
+  Q_SCRIPTABLE QDBusObjectPath CreateObject(const QString& className);
+  Q_SCRIPTABLE void ReleaseObject(const QDBusObjectPath& path);
+
+ signals:
+  void idle();
+  void busLost();
+
+ private:
+  struct Entry {
+    QString owner;
+    std::unique_ptr<QObject> object;
+  };
+
+  void watchClient(const QString& owner);
+  void releaseClient(const QString& owner);
+  void release(std::map<QString, Entry>::iterator entry);
+  void checkBus();
+
+  QDBusConnection bus_;
+  QString serviceName_;
+  QString rootPath_;
+  std::map<QString, Factory> factories_;
+  std::map<QString, Entry> objects_;
+  QDBusServiceWatcher clientWatcher_;
+  QTimer startupTimer_;
+  QTimer busCheckTimer_;
+  int startupGraceMs_ = 60000;
+  quint64 nextObjectNumber_ = 1;
+};
+
+}  // namespace korvian::dbus

@@ -1,0 +1,216 @@
+#include "platform/dbus/server_host.h"
+
+#include "platform/dbus/remote_object.h"
+#include "platform/dbus/testing/private_session_bus.h"
+
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+namespace korvian::dbus {
+namespace {
+
+constexpr char kService[] = "org.korvian.HostTest";
+constexpr char kInterface[] = "org.korvian.HostTest.Counter";
+
+class Counter : public QObject {
+  Q_OBJECT
+ public:
+  explicit Counter(std::atomic<int>* alive) : alive_(alive) { ++*alive_; }
+  ~Counter() override { --*alive_; }
+  int value = 0;
+  void bump() { emit Changed(++value); }
+ signals:
+  void Changed(int Value);
+
+ private:
+  std::atomic<int>* alive_;
+};
+
+class CounterAdaptor : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.korvian.HostTest.Counter")
+  Q_PROPERTY(int Value READ Value WRITE setValue)
+ public:
+  explicit CounterAdaptor(Counter* counter) : QDBusAbstractAdaptor(counter), counter_(counter) {
+    setAutoRelaySignals(true);
+  }
+  int Value() const { return counter_->value; }
+  void setValue(int value) { counter_->value = value; }
+ public slots:
+  void Bump() { counter_->bump(); }
+ signals:
+  void Changed(int Value);
+
+ private:
+  Counter* counter_;
+};
+
+class ChangeListener : public QObject {
+  Q_OBJECT
+ public:
+  QList<int> values;
+ public slots:
+  void onChanged(int value) { values.append(value); }
+};
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// Runs the server side on a thread of its own, as a server process would: clients block on
+// their calls.
+class HostThread : public QThread {
+ public:
+  explicit HostThread(QString address) : address_(std::move(address)) {}
+
+  std::atomic<int> alive{0};
+  std::atomic<int> objects{0};
+  std::atomic<int> idle{0};
+  std::atomic<bool> ready{false};
+
+ protected:
+  void run() override {
+    const QString connectionName = QStringLiteral("server");
+    {
+      ServerHost host(QDBusConnection::connectToBus(address_, connectionName), kService);
+      host.addClass("Counter", [this] {
+        auto counter = std::make_unique<Counter>(&alive);
+        new CounterAdaptor(counter.get());
+        return counter;
+      });
+      QObject::connect(&host, &ServerHost::idle, [this] { ++idle; });
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] { objects = host.objectCount(); });
+      watch.start(5);
+      QString error;
+      if (host.start(&error)) {
+        ready = true;
+        exec();
+      }
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+  }
+
+ private:
+  QString address_;
+};
+
+class ServerHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(bus_.isRunning()) << bus_.error().toStdString();
+    server_.start();
+    ASSERT_TRUE(waitUntil([&] { return server_.ready.load(); }));
+  }
+
+  void TearDown() override {
+    server_.quit();
+    server_.wait();
+  }
+
+  std::unique_ptr<RemoteObject> create(const QString& client, const QString& className = "Counter") {
+    return std::make_unique<RemoteObject>(bus_.connect(client), kService, className, kInterface);
+  }
+
+  int argc_ = 0;
+  QCoreApplication app_{argc_, nullptr};
+  testing::PrivateSessionBus bus_;
+  HostThread server_{bus_.address()};
+};
+
+TEST_F(ServerHostTest, EachClientGetsItsOwnObjectWithPropertiesMethodsAndSignals) {
+  auto first = create("clientA");
+  auto second = create("clientB");
+  ASSERT_TRUE(first->isValid()) << first->lastError().toStdString();
+  ASSERT_TRUE(second->isValid());
+  EXPECT_NE(first->path(), second->path());
+  EXPECT_TRUE(first->path().startsWith("/org/korvian/HostTest/Counter/"));
+  EXPECT_EQ(server_.alive, 2);
+
+  ChangeListener firstEvents;
+  ChangeListener secondEvents;
+  ASSERT_TRUE(first->connectSignal("Changed", &firstEvents, SLOT(onChanged(int))));
+  ASSERT_TRUE(second->connectSignal("Changed", &secondEvents, SLOT(onChanged(int))));
+
+  ASSERT_TRUE(first->setProperty("Value", 41));
+  EXPECT_EQ(first->call("Bump").type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(first->property("Value").toInt(), 42);
+  EXPECT_EQ(second->property("Value").toInt(), 0);
+  ASSERT_TRUE(waitUntil([&] { return !firstEvents.values.isEmpty(); }));
+  EXPECT_EQ(firstEvents.values, QList<int>{42});
+  EXPECT_TRUE(secondEvents.values.isEmpty());
+}
+
+TEST_F(ServerHostTest, ReleaseByCallDeletesTheObjectAndTheLastReleaseReportsIdle) {
+  auto first = create("clientA");
+  auto second = create("clientB");
+  first.reset();
+  ASSERT_TRUE(waitUntil([&] { return server_.objects == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return server_.alive == 1; }));
+  EXPECT_EQ(server_.idle, 0);
+  second.reset();
+  ASSERT_TRUE(waitUntil([&] { return server_.idle == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return server_.alive == 0; }));
+}
+
+TEST_F(ServerHostTest, ObjectsOfAClientThatLeavesTheBusAreReleased) {
+  auto stays = create("clientA");
+  ASSERT_FALSE(bus_.createObject("clientB", kService, "Counter").isEmpty());
+  ASSERT_FALSE(bus_.createObject("clientB", kService, "Counter").isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return server_.objects == 3; }));
+  bus_.disconnect("clientB");
+  ASSERT_TRUE(waitUntil([&] { return server_.objects == 1; }));
+  EXPECT_EQ(server_.idle, 0);
+  EXPECT_EQ(stays->call("Bump").type(), QDBusMessage::ReplyMessage);
+  stays.reset();
+  ASSERT_TRUE(waitUntil([&] { return server_.idle == 1; }));
+}
+
+TEST_F(ServerHostTest, AClientCannotReleaseAnotherClientsObject) {
+  auto owned = create("clientA");
+  QDBusMessage release = QDBusMessage::createMethodCall(
+      kService, factoryPath(kService), kFactoryInterface, "ReleaseObject");
+  release << QVariant::fromValue(QDBusObjectPath(owned->path()));
+  const QDBusMessage reply = bus_.connect("intruder").call(release);
+  EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+  EXPECT_EQ(owned->call("Bump").type(), QDBusMessage::ReplyMessage);
+}
+
+TEST_F(ServerHostTest, UnknownClassGivesAnInvalidObjectWithTheReason) {
+  auto unknown = create("clientA", "Nothing");
+  EXPECT_FALSE(unknown->isValid());
+  EXPECT_TRUE(unknown->lastError().contains("no class Nothing"));
+  EXPECT_FALSE(unknown->property("Value").isValid());
+  EXPECT_EQ(server_.alive, 0);
+}
+
+TEST_F(ServerHostTest, AServerWithoutAnyObjectReportsIdleAfterTheGraceTime) {
+  ServerHost lonely(bus_.connect("lonely"), "org.korvian.Lonely");
+  lonely.setStartupGraceMs(50);
+  bool idle = false;
+  QObject::connect(&lonely, &ServerHost::idle, [&] { idle = true; });
+  QString error;
+  ASSERT_TRUE(lonely.start(&error)) << error.toStdString();
+  EXPECT_TRUE(waitUntil([&] { return idle; }));
+}
+
+TEST(ServerHostNames, FactoryPathFollowsTheBusName) {
+  EXPECT_EQ(factoryPath("org.korvian.Fetchling"), "/org/korvian/Fetchling");
+}
+
+}  // namespace
+}  // namespace korvian::dbus
+
+#include "server_host_test.moc"

@@ -1,0 +1,136 @@
+#include "platform/dbus/testing/private_session_bus.h"
+
+#include "platform/dbus/server_host.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+
+namespace korvian::dbus::testing {
+
+namespace {
+
+constexpr int kDaemonStartTimeoutMs = 10000;
+constexpr int kDaemonStopTimeoutMs = 5000;
+
+QString configText(const QString& socketPath, const QString& serviceFolder) {
+  return QStringLiteral(
+             "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+             "<busconfig>\n"
+             "  <type>session</type>\n"
+             "  <listen>unix:path=%1</listen>\n"
+             "  <servicedir>%2</servicedir>\n"
+             "  <policy context=\"default\">\n"
+             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+             "    <allow eavesdrop=\"true\"/>\n"
+             "    <allow own=\"*\"/>\n"
+             "  </policy>\n"
+             "</busconfig>\n")
+      .arg(socketPath.toHtmlEscaped(), serviceFolder.toHtmlEscaped());
+}
+
+}  // namespace
+
+PrivateSessionBus::PrivateSessionBus(const QProcessEnvironment& serverEnvironment,
+                                     const QString& serviceFolder) {
+  if (!start(serverEnvironment, serviceFolder) && daemon_.state() != QProcess::NotRunning) {
+    daemon_.kill();
+    daemon_.waitForFinished(kDaemonStopTimeoutMs);
+  }
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+  for (const QString& name : connectionNames_) QDBusConnection::disconnectFromBus(name);
+  if (daemon_.state() == QProcess::NotRunning) return;
+  daemon_.terminate();
+  if (!daemon_.waitForFinished(kDaemonStopTimeoutMs)) {
+    daemon_.kill();
+    daemon_.waitForFinished(kDaemonStopTimeoutMs);
+  }
+}
+
+bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
+                              const QString& serviceFolder) {
+  if (!folder_.isValid()) {
+    error_ = QStringLiteral("no temporary folder");
+    return false;
+  }
+  const QString socketPath = folder_.filePath(QStringLiteral("bus"));
+  const QString configPath = folder_.filePath(QStringLiteral("session.conf"));
+  QFile config(configPath);
+  if (!config.open(QIODevice::WriteOnly) ||
+      config.write(configText(socketPath, serviceFolder).toUtf8()) < 0) {
+    error_ = QStringLiteral("cannot write %1").arg(configPath);
+    return false;
+  }
+  config.close();
+
+  address_ = QStringLiteral("unix:path=") + socketPath;
+  QProcessEnvironment environment = serverEnvironment;
+  // Activated servers find this bus as their session bus too.
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+  daemon_.setProcessEnvironment(environment);
+  // Its complaints about resource limits it may not raise are noise in test output.
+  daemon_.setStandardErrorFile(QProcess::nullDevice());
+  daemon_.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                 QStringLiteral("--config-file=") + configPath});
+  if (!daemon_.waitForStarted(kDaemonStartTimeoutMs)) {
+    error_ = QStringLiteral("dbus-daemon did not start: %1").arg(daemon_.errorString());
+    return false;
+  }
+  const QDeadlineTimer deadline(kDaemonStartTimeoutMs);
+  while (!daemon_.canReadLine() && !deadline.hasExpired() &&
+         daemon_.state() == QProcess::Running) {
+    daemon_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+  }
+  if (!daemon_.canReadLine()) {
+    error_ = QStringLiteral("dbus-daemon printed no address");
+    return false;
+  }
+  return true;
+}
+
+QDBusConnection PrivateSessionBus::connect(const QString& connectionName) {
+  connectionNames_.append(connectionName);
+  return QDBusConnection::connectToBus(address_, connectionName);
+}
+
+void PrivateSessionBus::disconnect(const QString& connectionName) {
+  connectionNames_.removeAll(connectionName);
+  QDBusConnection::disconnectFromBus(connectionName);
+}
+
+QString PrivateSessionBus::createObject(const QString& connectionName, const QString& serviceName,
+                                       const QString& className) {
+  QDBusMessage create = QDBusMessage::createMethodCall(serviceName, factoryPath(serviceName),
+                                                       QString::fromLatin1(kFactoryInterface),
+                                                       QStringLiteral("CreateObject"));
+  create << className;
+  const QDBusMessage reply = connect(connectionName).call(create);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+  return qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
+}
+
+bool PrivateSessionBus::waitForName(const QString& name, bool owned, int timeoutMs) {
+  const QString probeName = QStringLiteral("korvian-bus-probe");
+  QDBusConnection probe = QDBusConnection::connectToBus(address_, probeName);
+  const QDeadlineTimer deadline(timeoutMs);
+  bool reached = false;
+  while (probe.isConnected()) {
+    reached = probe.interface()->isServiceRegistered(name).value() == owned;
+    if (reached || deadline.hasExpired()) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  QDBusConnection::disconnectFromBus(probeName);
+  return reached;
+}
+
+}  // namespace korvian::dbus::testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace korvian::dbus::testing {
+
+// A session bus of its own for one test: a dbus-daemon whose configuration lists the build
+// tree's service folder, so servers start by activation from the build. Servers it activates
+// inherit the given environment. Independent of any bus the test itself runs under.
+class PrivateSessionBus {
+ public:
+  explicit PrivateSessionBus(
+      const QProcessEnvironment& serverEnvironment = QProcessEnvironment::systemEnvironment(),
+      const QString& serviceFolder = QString::fromUtf8(KORVIAN_DBUS_SERVICE_DIR));
+  ~PrivateSessionBus();
+  PrivateSessionBus(const PrivateSessionBus&) = delete;
+  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+  // False, with the reason in error(), when the daemon did not come up.
+  bool isRunning() const { return error_.isEmpty(); }
+  const QString& error() const { return error_; }
+  const QString& address() const { return address_; }
+
+  // A new connection of its own to this bus (each is a separate client). Closed by the bus's end.
+  QDBusConnection connect(const QString& connectionName);
+  // Closes one of the connections made by connect(): the client leaves the bus once no copy of
+  // the connection is left.
+  void disconnect(const QString& connectionName);
+  // Creates an object over a plain factory call, keeping no copy of the connection: after
+  // disconnect(connectionName) the client has left without releasing it. Empty on failure.
+  QString createObject(const QString& connectionName, const QString& serviceName,
+                       const QString& className);
+  // Waits (running events) until the name has an owner or has none; false after timeoutMs.
+  bool waitForName(const QString& name, bool owned, int timeoutMs);
+
+ private:
+  bool start(const QProcessEnvironment& serverEnvironment, const QString& serviceFolder);
+
+  QTemporaryDir folder_;
+  QProcess daemon_;
+  QString address_;
+  QString error_;
+  QStringList connectionNames_;
+};
+
+}  // namespace korvian::dbus::testing
