@@ -2,6 +2,7 @@
 
 #include "common/distance.h"
 #include "common/number_text.h"
+#include "common/vb_rounding.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace {
 constexpr double kZuschlag = 1.2;
 // Below this many hours the duration is given in minutes, else in whole hours.
 constexpr double kStundenInMinuten = 180.0;
-// The largest number of hours a duration is given in (the original's Integer range).
+// Durations beyond the Integer range of whole hours have no estimate.
 constexpr double kMaxStunden = 32767.0;
 
 }  // namespace
@@ -37,14 +38,12 @@ std::optional<Ankunft> Ankunftszeit(double entfernungKm, Position fix, Position 
     return std::nullopt;
   }
   if (t < kStundenInMinuten) {
-    return Ankunft{entfernungKm, std::chrono::minutes(std::llrint(t * 60.0))};
+    return Ankunft{entfernungKm, std::chrono::minutes(CInt(t * 60.0))};
   }
-  const double ganzeStunden = std::nearbyint(t);
-  if (ganzeStunden > kMaxStunden) {
+  if (t >= kMaxStunden) {
     return std::nullopt;
   }
-  return Ankunft{entfernungKm,
-                 std::chrono::hours(static_cast<std::chrono::hours::rep>(ganzeStunden))};
+  return Ankunft{entfernungKm, std::chrono::hours(CInt(t))};
 }
 
 }  // namespace korvian::Navigation

@@ -1,6 +1,7 @@
 #include "common/navigation.h"
 
 #include "common/distance.h"
+#include "common/vb_rounding.h"
 #include "common/vb_error.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::optional<int> Kurs(double lat1, double lon1, double lat2, double lon2) {
   if (kurs < 0.0) {
     kurs += 360.0;
   }
-  return static_cast<int>(std::nearbyint(kurs));
+  return CInt(kurs);
 }
 
 float AbstandZurStrecke(PunktXY p1, PunktXY p2, PunktXY p, bool strict) {
@@ -84,7 +85,7 @@ float Peilung(PunktXY p1, PunktXY p2) {
   }
   const double d = std::sqrt(ew * ew + ns * ns);
   const float verhaeltnis = static_cast<float>(std::min(ns / d, 1.0));
-  return static_cast<float>(std::nearbyint(90.0 - grad(ArcSin(verhaeltnis))));
+  return CInt(90.0 - grad(ArcSin(verhaeltnis)));
 }
 
 float LinienWinkel(PunktXY p1, PunktXY p2) {
