@@ -5,8 +5,8 @@
 namespace korvian::SystemAPI {
 
 QString OrdnerWaehlen(QWidget* besitzer, const QString& titel, const QString& pfad) {
-  const QString gewaehlt = QFileDialog::getExistingDirectory(
-      besitzer, titel, pfad, QFileDialog::ShowDirsOnly);
+  const QString gewaehlt =
+      QFileDialog::getExistingDirectory(besitzer, titel, pfad, QFileDialog::ShowDirsOnly);
   return gewaehlt.isEmpty() ? pfad : gewaehlt;
 }
 
