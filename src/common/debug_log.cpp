@@ -18,7 +18,8 @@ void appendTo(const QString& path, const QString& text) {
 
 }  // namespace
 
-DebugLog::DebugLog(QString folder, const Clock& clock) : folder_(std::move(folder)), clock_(&clock) {}
+DebugLog::DebugLog(QString folder, const Clock& clock)
+    : folder_(std::move(folder)), clock_(&clock) {}
 
 void DebugLog::setFolder(const QString& folder) { folder_ = folder; }
 
@@ -34,7 +35,8 @@ void DebugLog::DebugAusgabe(const QString& text, const QString& zeile) const {
     if (!text.isEmpty()) {
       appendTo(folder.filePath(QStringLiteral("DebugTxt.Txt")), stamp + u'\n' + text + u'\n');
     }
-    appendTo(folder.filePath(QStringLiteral("DebugLog.Txt")), stamp + QStringLiteral(" :") + zeile + u'\n');
+    appendTo(folder.filePath(QStringLiteral("DebugLog.Txt")),
+             stamp + QStringLiteral(" :") + zeile + u'\n');
   }
   if (QCoreApplication::instance() != nullptr) {
     QCoreApplication::processEvents();
@@ -43,7 +45,8 @@ void DebugLog::DebugAusgabe(const QString& text, const QString& zeile) const {
 
 void DebugLog::checkpoint(int errorNumber, const QString& checkpointText) const {
   if (debugModus_) {
-    DebugAusgabe(QString(), QStringLiteral("Err: ") + QString::number(errorNumber) + checkpointText);
+    DebugAusgabe(QString(),
+                 QStringLiteral("Err: ") + QString::number(errorNumber) + checkpointText);
   }
 }
 

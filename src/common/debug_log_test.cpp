@@ -35,8 +35,7 @@ TEST_F(DebugLogTest, LinesAreAppendedAndTheBlockFileOnlyGetsBlocks) {
   clock_.advanceMs(1000);
   const QString later = DebugLog::timeStamp(clock_.now());
   log_.DebugAusgabe("block\ntext", "Err: 0 / Code 2");
-  EXPECT_EQ(read("DebugLog.Txt"),
-            stamp + " : / Start DLL\n" + later + " :Err: 0 / Code 2\n");
+  EXPECT_EQ(read("DebugLog.Txt"), stamp + " : / Start DLL\n" + later + " :Err: 0 / Code 2\n");
   EXPECT_EQ(read("DebugTxt.Txt"), later + "\nblock\ntext\n");
 }
 

@@ -71,7 +71,8 @@ ParsedLine parseLine(const QString& line) {
   if (equals < 0) {
     return {};
   }
-  return {LineKind::Key, trimmed.left(equals).trimmed(), unquoted(trimmed.mid(equals + 1).trimmed())};
+  return {LineKind::Key, trimmed.left(equals).trimmed(),
+          unquoted(trimmed.mid(equals + 1).trimmed())};
 }
 
 // One INI file as lines, with the encoding and line-break style it was read in.

@@ -125,8 +125,9 @@ TEST_F(IniFileTest, WriteKeepsCommentsOddLinesAndKeySpelling) {
       "X=1\r\n");
   INISchreiben(path(), "main", "SPEED", "20");
   INISchreiben(path(), "Main", "New", "n");
-  EXPECT_EQ(readBytes(),
-            QByteArray("; settings\r\n[Main]\r\nSpeed=20\r\nodd line\r\nNew=n\r\n\r\n[Next]\r\nX=1\r\n"));
+  EXPECT_EQ(
+      readBytes(),
+      QByteArray("; settings\r\n[Main]\r\nSpeed=20\r\nodd line\r\nNew=n\r\n\r\n[Next]\r\nX=1\r\n"));
 }
 
 TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys) {
@@ -136,10 +137,13 @@ TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys) {
 }
 
 TEST_F(IniFileTest, Windows1252FileIsReadAndWrittenBackInWindows1252) {
-  writeBytes("[Stra\xDF" "e]\nOrt=K\xF6ln\n");
+  writeBytes(
+      "[Stra\xDF"
+      "e]\nOrt=K\xF6ln\n");
   EXPECT_EQ(INILesen(path(), QStringLiteral("Straße"), "Ort"), QStringLiteral("Köln"));
   INISchreiben(path(), QStringLiteral("Straße"), "Fluss", QStringLiteral("Düssel"));
-  EXPECT_EQ(readBytes(), QByteArray("[Stra\xDF" "e]\nOrt=K\xF6ln\nFluss=D\xFCssel\n"));
+  EXPECT_EQ(readBytes(), QByteArray("[Stra\xDF"
+                                    "e]\nOrt=K\xF6ln\nFluss=D\xFCssel\n"));
 }
 
 TEST_F(IniFileTest, Utf8FileStaysUtf8WithItsByteOrderMark) {

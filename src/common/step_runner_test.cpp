@@ -54,9 +54,9 @@ TEST(StepRunnerTest, WritesCheckpointLinesOnlyInDebugMode) {
   QFile file(dir.filePath("DebugLog.Txt"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString stamp = DebugLog::timeStamp(clock.now());
-  EXPECT_EQ(QString::fromUtf8(file.readAll()),
-            stamp + " :Err: 0 / Code 2\n" + stamp + " :Err: 91 / Code 3\n" + stamp +
-                " :Err: 91 / Code 4\n");
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), stamp + " :Err: 0 / Code 2\n" + stamp +
+                                                   " :Err: 91 / Code 3\n" + stamp +
+                                                   " :Err: 91 / Code 4\n");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ QDateTime fromDateSerial(double serial) {
     ms = 0;
     days += serial < 0 ? -1 : 1;
   }
-  return QDateTime(epoch().addDays(static_cast<qint64>(days)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+  return QDateTime(epoch().addDays(static_cast<qint64>(days)),
+                   QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
 }  // namespace korvian

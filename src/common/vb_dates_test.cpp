@@ -20,7 +20,8 @@ TEST(VbDatesTest, SerialsBothWays) {
       {QDateTime(QDate(1800, 1, 1), QTime(18, 0)), -36522.75},
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(toDateSerial(c.moment), c.serial) << c.moment.toString(Qt::ISODate).toStdString();
+    EXPECT_DOUBLE_EQ(toDateSerial(c.moment), c.serial)
+        << c.moment.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(fromDateSerial(c.serial), c.moment) << c.serial;
   }
 }

@@ -65,7 +65,9 @@ QString longTime(const QTime& time, const QLocale& locale) {
   return locale.toString(time, format);
 }
 
-QString numbers(int value, int count) { return count >= 2 ? twoDigits(value) : QString::number(value); }
+QString numbers(int value, int count) {
+  return count >= 2 ? twoDigits(value) : QString::number(value);
+}
 
 QString dayPart(const QDate& date, int count, const QLocale& locale) {
   switch (count) {
@@ -115,7 +117,8 @@ QString formatTokens(const QDateTime& moment, const std::vector<DateToken>& toke
       case u'm': {
         const bool minute = token.count <= 2 && (neighbourLetter(tokens, i, -1) == u'h' ||
                                                  neighbourLetter(tokens, i, 1) == u's');
-        result += minute ? numbers(time.minute(), token.count) : monthPart(date, token.count, locale);
+        result +=
+            minute ? numbers(time.minute(), token.count) : monthPart(date, token.count, locale);
         break;
       }
       case u'y':

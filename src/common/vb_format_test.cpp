@@ -109,7 +109,8 @@ TEST_F(VbFormatDateTest, NamedFormatsAndNamesFollowTheLocale) {
   EXPECT_EQ(Format(moment_, "Long Time", german), "09:05:04");
   EXPECT_EQ(Format(moment_, "long time", german), "09:05:04");
   EXPECT_EQ(Format(moment_, "Short Time", german), "09:05");
-  EXPECT_EQ(Format(moment_, "Long Date", german), german.toString(moment_.date(), QLocale::LongFormat));
+  EXPECT_EQ(Format(moment_, "Long Date", german),
+            german.toString(moment_.date(), QLocale::LongFormat));
   EXPECT_EQ(Format(moment_, "General Date", german), "07.03.26 09:05:04");
   EXPECT_EQ(Format(QDateTime(moment_.date(), QTime(0, 0)), "General Date", german), "07.03.26");
   EXPECT_EQ(Format(moment_, "dddd, d. mmmm", german), "Samstag, 7. März");

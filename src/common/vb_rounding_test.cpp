@@ -14,9 +14,9 @@ TEST(VbRoundingTest, CIntAndCLngRoundHalvesToEven) {
   const struct {
     double value;
     int expected;
-  } cases[] = {{0.5, 0},   {1.5, 2},     {2.5, 2},   {3.5, 4},   {-0.5, 0},
-               {-1.5, -2}, {-2.5, -2},   {2.4999, 2}, {2.5001, 3}, {-2.7, -3},
-               {32767.4, 32767}, {-32768.5, -32768}};
+  } cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},         {3.5, 4},
+               {-0.5, 0},   {-1.5, -2}, {-2.5, -2},       {2.4999, 2},
+               {2.5001, 3}, {-2.7, -3}, {32767.4, 32767}, {-32768.5, -32768}};
   for (const auto& c : cases) {
     EXPECT_EQ(CInt(c.value), c.expected) << c.value;
     EXPECT_EQ(CLng(c.value), c.expected) << c.value;

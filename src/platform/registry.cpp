@@ -199,8 +199,7 @@ qint32 DWordLesen(RootKey root, const QString& keyPath, const QString& valueName
   return typedValue<qint32>(root, keyPath, valueName).value_or(defaultValue);
 }
 
-void DWordSchreiben(RootKey root, const QString& keyPath, const QString& valueName,
-                    qint32 value) {
+void DWordSchreiben(RootKey root, const QString& keyPath, const QString& valueName, qint32 value) {
   writeValue(root, keyPath, valueName, value);
 }
 
@@ -234,8 +233,7 @@ QList<ValueInfo> WerteAuflisten(RootKey root, const QString& keyPath) {
 }
 
 void WertLoeschen(RootKey root, const QString& keyPath, const QString& valueName) {
-  changeStore(root,
-              [&](RegistryStore& store) { return store.deleteValue(keyPath, valueName); });
+  changeStore(root, [&](RegistryStore& store) { return store.deleteValue(keyPath, valueName); });
 }
 
 bool Ist64Bit() { return false; }

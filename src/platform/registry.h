@@ -43,8 +43,7 @@ void StringSchreiben(RootKey root, const QString& keyPath, const QString& valueN
 // The 32-bit number value, else the default.
 qint32 DWordLesen(RootKey root, const QString& keyPath, const QString& valueName,
                   qint32 defaultValue = 0);
-void DWordSchreiben(RootKey root, const QString& keyPath, const QString& valueName,
-                    qint32 value);
+void DWordSchreiben(RootKey root, const QString& keyPath, const QString& valueName, qint32 value);
 
 // The bytes of a binary value, else the default.
 QByteArray BinaerLesen(RootKey root, const QString& keyPath, const QString& valueName,

@@ -217,9 +217,8 @@ bool RegistryStore::deleteValue(const QString& keyPath, const QString& valueName
   if (key == keys_.end()) {
     return false;
   }
-  return key->second.values.removeIf([&](const Value& value) {
-    return folded(value.name) == folded(valueName);
-  }) > 0;
+  return key->second.values.removeIf(
+             [&](const Value& value) { return folded(value.name) == folded(valueName); }) > 0;
 }
 
 QStringList RegistryStore::subkeys(const QString& keyPath) const {

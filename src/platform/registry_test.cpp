@@ -52,8 +52,7 @@ TEST_F(RegistryTest, NamesMatchCaseInsensitivelyAndKeepTheirSpelling) {
   StringSchreiben(HKEY_CURRENT_USER, "Software\\Korvian\\Programm", "LastDate", "1");
   StringSchreiben(HKEY_CURRENT_USER, "SOFTWARE\\korvian\\PROGRAMM", "lastdate", "2");
   EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, "software\\KORVIAN\\programm", "LASTDATE"), "2");
-  EXPECT_EQ(SchluesselAuflisten(HKEY_CURRENT_USER, "Software\\Korvian"),
-            QStringList{"Programm"});
+  EXPECT_EQ(SchluesselAuflisten(HKEY_CURRENT_USER, "Software\\Korvian"), QStringList{"Programm"});
   EXPECT_EQ(WerteAuflisten(HKEY_CURRENT_USER, "Software\\Korvian\\Programm"),
             (QList<ValueInfo>{{"LastDate", REG_SZ}}));
 }
@@ -73,7 +72,8 @@ TEST_F(RegistryTest, AwkwardTextsSurviveTheFile) {
   }
   // A copy of the file, parsed afresh, holds the same texts.
   ASSERT_TRUE(QDir().mkpath(dir_.filePath("copy")));
-  ASSERT_TRUE(QFile::copy(dir_.filePath("Korvian/registry.ini"), dir_.filePath("copy/registry.ini")));
+  ASSERT_TRUE(
+      QFile::copy(dir_.filePath("Korvian/registry.ini"), dir_.filePath("copy/registry.ini")));
   ScopedStoreFolder copy(dir_.filePath("copy"));
   i = 0;
   for (const QString& text : texts) {
@@ -85,8 +85,9 @@ TEST_F(RegistryTest, ReadsWhatAnotherWriterPutIntoTheFile) {
   StringSchreiben(HKEY_CURRENT_USER, kKey, "A", "old");
   QFile file(dir_.filePath(QStringLiteral("Korvian/registry.ini")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write("[Software\\Korvian\\Werte]\n\"A\"=\"written outside\"\n\"N\"=dword:ffffffff\n"
-             "\"B\"=hex:0a,0b\ngarbage line\n");
+  file.write(
+      "[Software\\Korvian\\Werte]\n\"A\"=\"written outside\"\n\"N\"=dword:ffffffff\n"
+      "\"B\"=hex:0a,0b\ngarbage line\n");
   file.close();
   EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "A"), "written outside");
   EXPECT_EQ(DWordLesen(HKEY_CURRENT_USER, kKey, "N"), -1);
