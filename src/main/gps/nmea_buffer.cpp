@@ -1,0 +1,102 @@
+#include "main/gps/nmea_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvian {
+
+namespace {
+
+// Bytes taken from the front are moved out once they are this many and half the storage.
+constexpr qsizetype kCompactAt = 4096;
+
+bool isKnownTalker(char a, char b) {
+  switch (a) {
+    case 'G':
+      return b == 'N' || b == 'P' || b == 'L' || b == 'A' || b == 'B';
+    case 'B':
+      return b == 'D';
+    default:
+      return false;
+  }
+}
+
+qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from, qsizetype to) {
+  if (from >= to) {
+    return -1;
+  }
+  const auto* found = static_cast<const char*>(
+      std::memchr(text.data() + from, byte, static_cast<size_t>(to - from)));
+  return found ? found - text.data() : -1;
+}
+
+// End of the text from `start` to `end` without trailing line-end bytes and blanks.
+qsizetype withoutLineEnd(QByteArrayView text, qsizetype start, qsizetype end) {
+  while (end > start &&
+         (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == ' ')) {
+    --end;
+  }
+  return end;
+}
+
+}  // namespace
+
+void NmeaPuffer::append(QByteArrayView bytes) {
+  if (start_ == data_.size()) {
+    data_.resize(0);
+    start_ = 0;
+  }
+  data_.append(bytes);
+}
+
+void NmeaPuffer::consume(qsizetype count) {
+  start_ = std::min(start_ + std::max<qsizetype>(count, 0), data_.size());
+  if (start_ == data_.size()) {
+    data_.resize(0);
+    start_ = 0;
+  } else if (start_ >= kCompactAt && start_ * 2 >= data_.size()) {
+    data_.remove(0, start_);
+    start_ = 0;
+  }
+}
+
+void NmeaPuffer::clear() {
+  data_.resize(0);
+  start_ = 0;
+}
+
+std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst) {
+  const qsizetype size = puffer.size();
+  qsizetype start = indexOfByte(puffer, '$', 0, size);
+  while (start >= 0 && start + 2 < size && !isKnownTalker(puffer[start + 1], puffer[start + 2])) {
+    start = indexOfByte(puffer, '$', start + 1, size);
+  }
+  if (start < 0 || start + 2 >= size) {
+    return std::nullopt;
+  }
+  // `grenze` limits what may be taken with the sentence, `ende` is the sentence's own end.
+  qsizetype grenze = indexOfByte(puffer, '$', start + 1, size);
+  qsizetype ende = 0;
+  if (grenze >= 0) {
+    ende = withoutLineEnd(puffer, start, grenze);
+  } else {
+    const qsizetype star = standortDienst ? indexOfByte(puffer, '*', start, size) : -1;
+    if (star < 0 || star + 3 > size) {
+      return std::nullopt;
+    }
+    grenze = size;
+    ende = star + 3;
+  }
+  const qsizetype tmcRecord = indexOfByte(puffer, '?', start + 1, ende);
+  if (tmcRecord >= 0) {
+    grenze = tmcRecord;
+    ende = withoutLineEnd(puffer, start, tmcRecord);
+  }
+  const qsizetype laenge = ende - start;
+  if (laenge >= kMaxSatzLaenge) {
+    return std::nullopt;
+  }
+  return SatzPosition{start, laenge, std::min(ende + 1, grenze)};
+}
+
+}  // namespace korvian

@@ -1,0 +1,478 @@
+#include "main/gps/nmea_evaluation.h"
+
+#include "common/distance.h"
+#include "common/vb_error.h"
+#include "common/vb_format.h"
+#include "common/vb_rounding.h"
+#include "main/gps/nmea_checksum.h"
+#include "main/gps/nmea_fields.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstring>
+
+namespace korvian {
+
+namespace {
+
+constexpr double kKnotenInKmh = 1.852;
+constexpr double kKmInMeilen = 0.6213712;
+constexpr double kSekundenProTag = 86400.0;
+constexpr double kStandardGeoid = 48.0;
+constexpr QByteArrayView kKeinEmpfang("no receive");
+
+QByteArrayView mitte(QByteArrayView text, qsizetype from, qsizetype count) {
+  if (from >= text.size()) {
+    return {};
+  }
+  return text.sliced(from, std::min(count, text.size() - from));
+}
+
+bool zweiZiffern(QByteArrayView text) {
+  return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9';
+}
+
+// Degrees of "ddmm.mmmm" (gradStellen 2) or "dddmm.mmmm" (3).
+double grad(QByteArrayView text, qsizetype gradStellen, bool negativ) {
+  const double value =
+      nmeaNumber(mitte(text, 0, gradStellen)) + nmeaNumber(mitte(text, gradStellen, text.size())) / 60.0;
+  return negativ ? -value : value;
+}
+
+Satzart satzartVon(QByteArrayView satz) {
+  const QByteArrayView typ = mitte(satz, 3, 3);
+  if (typ == "GGA") return Satzart::GGA;
+  if (typ == "VTG") return Satzart::VTG;
+  if (typ == "RMC") return Satzart::RMC;
+  if (typ == "GSV") return Satzart::GSV;
+  return Satzart::Andere;
+}
+
+// Minutes part of a time span in days, as the time functions of the original read it.
+int minutenteil(double tage) {
+  const auto sekunden = std::llround(std::abs(tage - std::trunc(tage)) * kSekundenProTag);
+  return static_cast<int>((sekunden / 60) % 60);
+}
+
+// "000.0" with "." as the decimal mark.
+void zahlFormat000(QByteArray& ziel, double value) {
+  ziel.append(Format(value, QStringLiteral("000.0")).toLatin1());
+}
+
+// A speed as a whole number; 0 for a value out of range.
+int geschwindigkeitAus(double kmh) {
+  try {
+    return CInt(kmh);
+  } catch (const VbError&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
+                                                  const GpsSchleifenZustand& schleife) {
+  AuswertungsErgebnis ergebnis;
+  const std::optional<SatzPosition> position = findeSatz(puffer.view(), schleife.standortDienst);
+  if (!position) {
+    return ergebnis;
+  }
+  std::memcpy(satz_, puffer.view().data() + position->start, static_cast<size_t>(position->laenge));
+  const QByteArrayView satz(satz_, position->laenge);
+  ergebnis.satz = satz;
+  puffer.consume(position->verbraucht);
+
+  zustand.GGAGesehen = false;
+  zustand.GeschwindigkeitNeu = false;
+  zustand.Positionssatz = false;
+
+  if (einstellungen.pruefsummePruefen && !schleife.logAuswertung &&
+      !SystemAPI::nmeaChecksumMatches(satz)) {
+    ergebnis.art = AuswertungsErgebnis::Art::PruefsummenFehler;
+    pruefsummenFehler();
+    return ergebnis;
+  }
+  ergebnis.art = AuswertungsErgebnis::Art::Ausgewertet;
+
+  const NmeaFields felder(satz);
+  systemMerken(satz, felder);
+  if (zustand.AusfallZaehler > 5) {
+    zustand.AusfallZaehler = 0;
+  }
+  ergebnis.satzart = satzartVon(satz);
+  switch (ergebnis.satzart) {
+    case Satzart::GGA:
+      gga(felder);
+      break;
+    case Satzart::VTG:
+      vtg(felder);
+      break;
+    case Satzart::RMC:
+      rmc(felder, ergebnis);
+      break;
+    case Satzart::GSV:
+      gsv(felder);
+      break;
+    case Satzart::Andere:
+      break;
+  }
+  ergebnis.positionssatz = zustand.Positionssatz;
+  nachJedemSatz(schleife, ergebnis);
+  uhrzeitAnzeige_ = zustand.FixZeitText;
+  return ergebnis;
+}
+
+void NmeaAuswertung::portGeoeffnet() {
+  zustand.ZeitGleichZaehler = 0;
+  zustand.AusfallZaehler = 0;
+  zustand.ZeitBisFix = -1;
+  zustand.GSVEmpfangen = false;
+  zustand.VTGEmpfangen = false;
+  zustand.VTGGeschwindigkeit = 0;
+  zustand.HoeheRoh = 0;
+  fix.Geschwindigkeit = 0;
+  fix.Hoehe = 0;
+}
+
+void NmeaAuswertung::schleifeGestartet(bool wiedergabe) {
+  zustand.FixStartZeitOffen = wiedergabe;
+  if (!wiedergabe) {
+    zustand.FixStartZeit = zeit_.UhrzeitJetzt().msecsSinceStartOfDay() / 1000.0 / kSekundenProTag;
+  }
+}
+
+QByteArray NmeaAuswertung::gebautesVTG() const {
+  QByteArray body("$GPVTG,");
+  body.reserve(64);
+  zahlFormat000(body, fix.Richtung);
+  body.append(",T,");
+  zahlFormat000(body, fix.Richtung);
+  body.append(",M,");
+  zahlFormat000(body, vtgKnoten_);
+  body.append(",N,");
+  zahlFormat000(body, zustand.RohGeschwindigkeit);
+  body.append(",K,D");
+  return SystemAPI::nmeaSentence(body).chopped(2);
+}
+
+void NmeaAuswertung::systemMerken(QByteArrayView satz, const NmeaFields& felder) {
+  const QByteArrayView talker = satz.sliced(1, 2);
+  int system = 0;
+  if (talker == "GP") {
+    system = 1;
+  } else if (talker == "GL") {
+    system = 2;
+  } else if (talker == "GA") {
+    system = 3;
+  } else if (talker == "GB" || talker == "BD") {
+    system = 4;
+  } else if (mitte(satz, 3, 3) == "GSA") {
+    // A combined receiver names the system of each GSA in its field 18.
+    system = static_cast<int>(nmeaNumber(felder[18]));
+  }
+  switch (system) {
+    case 1:
+      systeme.SystemGPS = true;
+      break;
+    case 2:
+      systeme.SystemGLONASS = true;
+      break;
+    case 3:
+      systeme.SystemGalileo = true;
+      break;
+    case 4:
+      systeme.SystemBeiDou = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void NmeaAuswertung::zeitfeld(QByteArrayView feld) {
+  GpsAuswertungsZustand& z = zustand;
+  if (!feld.isEmpty()) {
+    const int zoneMinuten = static_cast<int>(std::lround(einstellungen.zeitzoneStunden * 60));
+    double stunde = nmeaNumber(mitte(feld, 0, 2)) + zoneMinuten / 60;
+    QByteArrayView minutenText = mitte(feld, 2, 2);
+    const QByteArrayView sekundenText = mitte(feld, 4, 2);
+    char minutenPuffer[3] = {};
+    if (zoneMinuten % 60 != 0) {
+      // Zones with a fraction of an hour move the minutes.
+      int minuten = static_cast<int>(nmeaNumber(minutenText)) + zoneMinuten % 60;
+      stunde += minuten >= 60 ? 1 : (minuten < 0 ? -1 : 0);
+      minuten = (minuten + 60) % 60;
+      minutenPuffer[0] = static_cast<char>('0' + minuten / 10);
+      minutenPuffer[1] = static_cast<char>('0' + minuten % 10);
+      minutenText = QByteArrayView(minutenPuffer, 2);
+    }
+    if (stunde > 23) {
+      stunde -= 24;
+    } else if (stunde < 0) {
+      stunde += 24;
+    }
+    char text[24];
+    const int laenge = std::snprintf(text, sizeof text, "%g:%.*s:%.*s", stunde,
+                                     static_cast<int>(minutenText.size()), minutenText.data(),
+                                     static_cast<int>(sekundenText.size()), sekundenText.data());
+    const QByteArrayView neu(text, std::max(laenge, 0));
+    z.ZeitGleichZaehler = neu == uhrzeitAnzeige_.view() ? z.ZeitGleichZaehler + 1 : 0;
+    z.FixZeitText.assign(neu);
+    fixZeitGueltig_ = zweiZiffern(minutenText) && zweiZiffern(sekundenText) &&
+                      stunde == std::trunc(stunde) && nmeaNumber(minutenText) < 60 &&
+                      nmeaNumber(sekundenText) < 60;
+    if (fixZeitGueltig_) {
+      fixZeitTage_ =
+          (stunde * 3600 + nmeaNumber(minutenText) * 60 + nmeaNumber(sekundenText)) / kSekundenProTag;
+    }
+  } else {
+    ++z.ZeitGleichZaehler;
+  }
+  if (z.FixStartZeitOffen && fixZeitGueltig_) {
+    z.FixStartZeit = fixZeitTage_;
+    z.FixStartZeitOffen = false;
+  }
+  if (z.ZeitGleichZaehler == 3) {
+    z.FixZeitText.assign(kKeinEmpfang);
+    fixZeitGueltig_ = false;
+  }
+}
+
+void NmeaAuswertung::gga(const NmeaFields& felder) {
+  GpsAuswertungsZustand& z = zustand;
+  z.GGAGesehen = true;
+  z.Positionssatz = true;
+  zeitfeld(felder[1]);
+  z.aktuell.BreiteText.assign(felder[2]);
+  z.aktuell.NordSued.assign(mitte(felder[3], 0, 1));
+  z.aktuell.LaengeText.assign(felder[4]);
+  z.aktuell.OstWest.assign(mitte(felder[5], 0, 1));
+  z.FixQualitaet = static_cast<int>(nmeaNumber(felder[6]));
+  z.SatsGenutzt.assign(felder[7].isEmpty() ? QByteArrayView("0") : mitte(felder[7], 0, 2));
+  z.HDOP = nmeaNumber(felder[8]);
+  const bool genugSatelliten = nmeaNumber(z.SatsGenutzt.view()) > 3;
+  if (genugSatelliten) {
+    z.HoeheRoh = nmeaNumber(felder[9]);
+  }
+  z.HoeheEinheit.assign(felder[10]);
+  z.GeoidAbstand = nmeaNumber(felder[11]);
+  z.GeoidEinheit.assign(felder[12]);
+  if (z.GeoidAbstand == 0 || einstellungen.geoIdVorgabe != 0) {
+    z.GeoidAbstand = einstellungen.geoIdVorgabe != 0 ? einstellungen.geoIdVorgabe : kStandardGeoid;
+  }
+  if (genugSatelliten && einstellungen.geoidAbziehen) {
+    z.HoeheRoh -= z.GeoidAbstand;
+  }
+  // Altitude smoothing: the worse the HDOP, the more the old value weighs. An altitude out of
+  // range leaves the last one.
+  try {
+    if (fix.Hoehe == 0) {
+      fix.Hoehe = CInt(z.HoeheRoh);
+    } else if (const double w = Int(z.HDOP + 1); w + 2 != 0) {
+      fix.Hoehe = CInt((w * fix.Hoehe + 2 * z.HoeheRoh) / (w + 2));
+    }
+  } catch (const VbError&) {
+  }
+  const QByteArrayView alter = felder[13];
+  z.DGPSAlter.assign(alter.isEmpty() || nmeaNumber(alter) == 0 ? QByteArrayView("1") : alter);
+  const QByteArrayView station = felder[14];
+  z.DGPSStation.assign(station.isEmpty() || nmeaNumber(station) == 0 ? QByteArrayView() : station);
+}
+
+void NmeaAuswertung::vtg(const NmeaFields& felder) {
+  GpsAuswertungsZustand& z = zustand;
+  z.GeschwindigkeitNeu = true;
+  z.VTGEmpfangen = true;
+  const double einheit = einstellungen.meilen ? kKmInMeilen : 1.0;
+  const double kurs = nmeaNumber(felder[1]);
+  const double knoten = felder.has(5) ? nmeaNumber(felder[5]) * kKnotenInKmh * einheit : 0.0;
+  double kmh = nmeaNumber(felder[7]) * einheit;
+  if (kmh < 1) {
+    kmh = 0;
+  }
+  z.VTGGeschwindigkeit = kmh;
+  if (fix.Geschwindigkeit == 0) {
+    fix.Geschwindigkeit = geschwindigkeitAus(kmh);
+  }
+  // The km/h field wins unless the knots field shows more than 1 unit more.
+  z.RohGeschwindigkeit = kmh >= knoten - 1 ? kmh : knoten;
+  fix.Geschwindigkeit = geschwindigkeitAus((fix.Geschwindigkeit + 3 * z.RohGeschwindigkeit) / 4);
+  if (kmh > 2) {
+    fix.Richtung = static_cast<float>(kurs);
+  }
+}
+
+void NmeaAuswertung::rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis) {
+  GpsAuswertungsZustand& z = zustand;
+  z.Positionssatz = true;
+  zeitfeld(felder[1]);
+  z.FixQualitaet = mitte(felder[2], 0, 1) == "A" ? 1 : 0;
+  z.aktuell.BreiteText.assign(felder[3]);
+  z.aktuell.NordSued.assign(felder[4]);
+  z.aktuell.LaengeText.assign(felder[5]);
+  z.aktuell.OstWest.assign(felder[6]);
+  const double knoten = nmeaNumber(felder[7]);
+  if (z.VTGGeschwindigkeit == 0) {
+    const double kmh = knoten * kKnotenInKmh;
+    int geschwindigkeit = kmh < 1 ? 0 : geschwindigkeitAus(kmh);
+    if (einstellungen.meilen) {
+      geschwindigkeit = geschwindigkeitAus(geschwindigkeit * kKmInMeilen);
+    }
+    fix.Geschwindigkeit = geschwindigkeit;
+    z.RohGeschwindigkeit = kmh;
+    z.GeschwindigkeitNeu = true;
+  }
+  if (fix.Geschwindigkeit > 3) {
+    fix.Richtung = static_cast<float>(nmeaNumber(felder[8]));
+  }
+  if (!z.VTGEmpfangen) {
+    vtgKnoten_ = knoten;
+    ergebnis.vtgGebaut = true;
+  }
+}
+
+void NmeaAuswertung::gsv(const NmeaFields& felder) {
+  GpsAuswertungsZustand& z = zustand;
+  z.GSVEmpfangen = true;
+  const int zaehler = ++z.AusfallZaehler;
+  for (Satellit& satellit : satelliten) {
+    if (satellit.stempel == zaehler) {
+      satellit.sichtbar = false;
+    }
+  }
+  z.SatsSichtbar = static_cast<int>(nmeaNumber(felder[3]));
+  constexpr int kMaxBloecke = 11;
+  for (int block = 0; block < kMaxBloecke; ++block) {
+    const int feld = 4 + 4 * block;
+    if (!felder.has(feld + 3)) {
+      break;
+    }
+    const double nummer = nmeaNumber(felder[feld]);
+    if (nummer < 1 || nummer > kMaxSatellit) {
+      continue;
+    }
+    Satellit& satellit = satelliten[static_cast<size_t>(nummer)];
+    satellit.hoehe = nmeaNumber(felder[feld + 1]);
+    satellit.azimut = nmeaNumber(felder[feld + 2]);
+    satellit.signal = nmeaNumber(felder[feld + 3]);
+    satellit.sichtbar = true;
+    satellit.stempel = zaehler;
+  }
+}
+
+void NmeaAuswertung::nachJedemSatz(const GpsSchleifenZustand& schleife,
+                                   AuswertungsErgebnis& ergebnis) {
+  GpsAuswertungsZustand& z = zustand;
+  if (z.GSVEmpfangen) {
+    int anzahl = 0;
+    for (const Satellit& satellit : satelliten) {
+      anzahl += satellit.sichtbar && satellit.signal > 0 ? 1 : 0;
+    }
+    z.SatsAnzeige = anzahl;
+  } else {
+    z.SatsAnzeige = static_cast<int>(nmeaNumber(z.SatsGenutzt.view()));
+  }
+  if (schleife.gpsAktiv && schleife.logAuswertung) {
+    return;
+  }
+
+  if (schleife.wiedergabe) {
+    if (fixZeitGueltig_) {
+      fix.Zeit = fixZeitTage_;
+    }
+  } else {
+    const double jetzt =
+        zeit_.UhrzeitJetzt().msecsSinceStartOfDay() / 1000.0 / kSekundenProTag;
+    if (jetzt < fix.Zeit) {
+      z.FixStartZeit -= 1;  // midnight passed
+    }
+    if (einstellungen.resetTaeglich) {
+      tagesReset();
+    }
+    fix.Zeit = jetzt;
+  }
+
+  if (schleife.gpsAktiv && !z.FixStartZeitOffen) {
+    if (z.FixQualitaet == 1 || z.FixQualitaet == 2) {
+      if (z.ZeitBisFix == -1) {
+        z.ZeitBisFix = fix.Zeit - z.FixStartZeit;
+        ergebnis.ersterFix = true;
+      }
+    } else if (z.ZeitBisFix >= 0) {
+      z.FixStartZeit = fix.Zeit;
+      z.ZeitBisFix = -1;
+    }
+  }
+  if (z.FixQualitaet == 0 && !z.FixStartZeitOffen) {
+    const int minuten = minutenteil(fix.Zeit - z.FixStartZeit);
+    if ((minuten > 2 && z.SatsAnzeige == 0) || (minuten > 4 && z.SatsAnzeige > 0)) {
+      z.ZeitGleichZaehler = 1000;
+    }
+  }
+
+  if (z.Positionssatz) {
+    position(schleife, ergebnis);
+  }
+}
+
+void NmeaAuswertung::tagesReset() {
+  const QDate heute = zeit_.ZeitJetzt().date();
+  if (heute == resetGeprueftAm_) {
+    return;
+  }
+  resetGeprueftAm_ = heute;
+  const QString tag = QLocale::system().toString(heute, QLocale::ShortFormat);
+  if (tag == einstellungen.letzterResetTag) {
+    return;
+  }
+  fix.Tageskm = 0;
+  einstellungen.letzterResetTag = tag;
+  if (hinweis) {
+    hinweis(einstellungen.textTagesReset, 2, true, 120);
+  }
+}
+
+void NmeaAuswertung::position(const GpsSchleifenZustand& schleife, AuswertungsErgebnis& ergebnis) {
+  GpsAuswertungsZustand& z = zustand;
+  const Koordinatentexte& neu = z.aktuell;
+  const Koordinatentexte& alt = z.vorige;
+  const double breite = grad(neu.BreiteText.view(), 2, neu.NordSued == "S");
+  const double laenge = grad(neu.LaengeText.view(), 3, neu.OstWest == "W");
+  if (z.FixQualitaet > 0) {
+    fix.Breite = breite;
+    fix.Laenge = laenge;
+  }
+  if (z.PositionDa && fix.Geschwindigkeit > 0 && z.FixQualitaet > 0 && !alt.BreiteText.isEmpty() &&
+      !alt.LaengeText.isEmpty()) {
+    double strecke = SystemAPI::Entfernung(grad(alt.BreiteText.view(), 2, alt.NordSued == "S"),
+                                           grad(alt.LaengeText.view(), 3, alt.OstWest == "W"),
+                                           breite, laenge);
+    // Jumps are no distance.
+    if (strecke > 5 || (strecke > 0.5 && nmeaNumber(z.SatsGenutzt.view()) < 4)) {
+      strecke = 0;
+    }
+    if (einstellungen.meilen) {
+      strecke *= kKmInMeilen;
+    }
+    if (strecke > 0 && einstellungen.tachoAnpassung > 0) {
+      strecke += strecke * einstellungen.tachoAnpassung / 100000;
+    }
+    if (!schleife.wiedergabe) {
+      fix.Gesamtkm += strecke;
+    }
+    fix.Tageskm += strecke;
+    ergebnis.strecke = strecke;
+  }
+  z.vorige = z.aktuell;
+  z.PositionDa = true;
+}
+
+void NmeaAuswertung::pruefsummenFehler() {
+  if (hinweis) {
+    hinweis(zeit_.UhrzeitJetzt().toString(QStringLiteral("HH:mm:ss")) +
+                einstellungen.textPruefsummenFehler,
+            3, true, 120);
+  }
+}
+
+}  // namespace korvian

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "main/gps/clock_shift.h"
+#include "main/gps/gps_fix.h"
+#include "main/gps/nmea_buffer.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace korvian {
+
+class NmeaFields;
+
+// The settings the evaluation reads; the program's shell fills them when settings are applied
+// and saves `letzterResetTag` back.
+struct GpsAuswertungsEinstellungen {
+  bool pruefsummePruefen = true;   // check 202 "Datensatz-Checksum prüfen"
+  bool meilen = false;             // check 204 "Miles/hour anstelle von km/h"
+  bool geoidAbziehen = false;      // check 210 "GeoID von Höhe abziehen"
+  bool resetTaeglich = false;      // option 212 "Reset täglich"
+  double tachoAnpassung = 0;       // value 202, metres per 100 km
+  double zeitzoneStunden = 0;      // `ZeitzoneStunden`
+  double geoIdVorgabe = 0;         // `GeoIDVorgabe`
+  QString letzterResetTag;         // value 220, short date of the last daily reset
+  QString textPruefsummenFehler;   // [Messages] 50
+  QString textTagesReset;          // [Messages] 10
+};
+
+// The state of the GPS loop that decides how a sentence is evaluated.
+struct GpsSchleifenZustand {
+  bool gpsAktiv = true;        // `GPSAktiv`
+  bool wiedergabe = false;     // a log is played back
+  bool logAuswertung = false;  // `AnzeigeAuftrag` 10: a log file is evaluated into KML
+  bool standortDienst = false; // `GPSPortNr` 49
+};
+
+// Notice channel (`GPSWindow.Hinweis`): text, category, sound, seconds.
+using HinweisFunktion = std::function<void(const QString&, int, bool, int)>;
+
+enum class Satzart { Andere, GGA, VTG, RMC, GSV };
+
+// What one call of the evaluation did.
+struct AuswertungsErgebnis {
+  enum class Art { KeinSatz, PruefsummenFehler, Ausgewertet };
+  Art art = Art::KeinSatz;
+  // The sentence taken (without line end); valid until the next call.
+  QByteArrayView satz;
+  Satzart satzart = Satzart::Andere;
+  bool positionssatz = false;
+  // Distance step added by this sentence (km or miles), 0 when none.
+  double strecke = 0;
+  // The first fix after a wait for one was seen in this call.
+  bool ersterFix = false;
+  // An RMC for which a VTG is built for the splitter (see gebautesVTG()).
+  bool vtgGebaut = false;
+};
+
+// `GPSWindow.NMEA_Auswertung` at the sentence level: takes the next sentence from the front of
+// the buffer, checks it and evaluates GGA, VTG, RMC and GSV into the fix and the state.
+class NmeaAuswertung {
+ public:
+  explicit NmeaAuswertung(const ClockShift& zeit) : zeit_(zeit) {}
+
+  AuswertungsErgebnis NMEA_Auswertung(NmeaPuffer& puffer, const GpsSchleifenZustand& schleife);
+
+  // The GPS port was opened (`NMEA_INIT`).
+  void portGeoeffnet();
+  // The loop starts; in playback the wait for a fix is measured from the first sentence time.
+  void schleifeGestartet(bool wiedergabe);
+  // The clock label now shows `caption` (the display may show the trip time instead).
+  void setUhrzeitAnzeige(QByteArrayView caption) { uhrzeitAnzeige_.assign(caption); }
+
+  // The VTG sentence built from the last RMC, with checksum, without line end.
+  QByteArray gebautesVTG() const;
+
+  GpsAuswertungsEinstellungen einstellungen;
+  HinweisFunktion hinweis;
+  GpsFix fix;
+  GpsAuswertungsZustand zustand;
+  SatTabelle satelliten{};
+  Satellitensysteme systeme;
+
+ private:
+  void systemMerken(QByteArrayView satz, const NmeaFields& felder);
+  void zeitfeld(QByteArrayView feld);
+  void gga(const NmeaFields& felder);
+  void vtg(const NmeaFields& felder);
+  void rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis);
+  void gsv(const NmeaFields& felder);
+  void nachJedemSatz(const GpsSchleifenZustand& schleife, AuswertungsErgebnis& ergebnis);
+  void tagesReset();
+  void position(const GpsSchleifenZustand& schleife, AuswertungsErgebnis& ergebnis);
+  void pruefsummenFehler();
+
+  const ClockShift& zeit_;
+  ShortText<16> uhrzeitAnzeige_;
+  bool fixZeitGueltig_ = false;
+  double fixZeitTage_ = 0;  // time of FixZeitText, days
+  double vtgKnoten_ = 0;    // knots of the last RMC, for the built VTG
+  QDate resetGeprueftAm_;
+  char satz_[kMaxSatzLaenge] = {};
+};
+
+}  // namespace korvian

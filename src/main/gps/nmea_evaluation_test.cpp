@@ -1,0 +1,424 @@
+#include "main/gps/nmea_evaluation.h"
+
+#include "common/distance.h"
+#include "main/gps/nmea_checksum.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace korvian {
+namespace {
+
+// A complete sentence with checksum and CR LF from its body without "$".
+QByteArray satz(const char* body) {
+  return SystemAPI::nmeaSentence(QByteArray("$") + body);
+}
+
+double tage(int h, int m, int s) { return (h * 3600 + m * 60 + s) / 86400.0; }
+
+class NmeaAuswertungTest : public ::testing::Test {
+ protected:
+  NmeaAuswertungTest() {
+    auswertung.hinweis = [this](const QString& text, int kategorie, bool, int) {
+      hinweise << QStringLiteral("%1|%2").arg(kategorie).arg(text);
+    };
+    auswertung.einstellungen.textPruefsummenFehler = QStringLiteral(" Checksum");
+    auswertung.einstellungen.textTagesReset = QStringLiteral("Reset");
+  }
+
+  // Appends the sentences and the start of a following one, then evaluates all of them.
+  // `genommen` receives a copy of each sentence taken.
+  std::vector<AuswertungsErgebnis> auswerten(const QByteArray& saetze) {
+    puffer.append(saetze);
+    puffer.append("$GP");
+    std::vector<AuswertungsErgebnis> ergebnisse;
+    for (;;) {
+      AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
+      if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) {
+        break;
+      }
+      genommen << ergebnis.satz.toByteArray();
+      ergebnisse.push_back(ergebnis);
+    }
+    puffer.clear();
+    return ergebnisse;
+  }
+
+  AuswertungsErgebnis eins(const QByteArray& saetze) {
+    const auto ergebnisse = auswerten(saetze);
+    EXPECT_EQ(ergebnisse.size(), 1u);
+    return ergebnisse.empty() ? AuswertungsErgebnis{} : ergebnisse.front();
+  }
+
+  ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(12, 0))};
+  UnavailableClockSetter setter;
+  ClockShift zeit{clock, setter};
+  NmeaAuswertung auswertung{zeit};
+  GpsSchleifenZustand schleife;
+  NmeaPuffer puffer;
+  QStringList hinweise;
+  QByteArrayList genommen;
+};
+
+const QByteArray kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+
+TEST_F(NmeaAuswertungTest, GgaOfTheStandard) {
+  const AuswertungsErgebnis ergebnis = eins(kGga);
+  EXPECT_EQ(ergebnis.satzart, Satzart::GGA);
+  EXPECT_EQ(ergebnis.satz, kGga.chopped(2));
+  EXPECT_NEAR(auswertung.fix.Breite, 48.1173, 1e-9);
+  EXPECT_NEAR(auswertung.fix.Laenge, 11.5166666667, 1e-9);
+  const GpsAuswertungsZustand& z = auswertung.zustand;
+  EXPECT_EQ(z.FixQualitaet, 1);
+  EXPECT_EQ(z.SatsGenutzt, QByteArrayView("08"));
+  EXPECT_DOUBLE_EQ(z.HDOP, 0.9);
+  EXPECT_DOUBLE_EQ(z.HoeheRoh, 545.4);
+  EXPECT_DOUBLE_EQ(z.GeoidAbstand, 46.9);
+  EXPECT_EQ(z.DGPSAlter, QByteArrayView("1"));
+  EXPECT_TRUE(z.DGPSStation.isEmpty());
+  EXPECT_EQ(auswertung.fix.Hoehe, 545);
+  EXPECT_EQ(z.FixZeitText, QByteArrayView("12:35:19"));
+  EXPECT_TRUE(z.GGAGesehen);
+  EXPECT_TRUE(auswertung.systeme.SystemGPS);
+}
+
+TEST_F(NmeaAuswertungTest, LastSentenceWaitsForTheNextExceptFromTheLocationService) {
+  puffer.append(kGga);
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
+  EXPECT_EQ(puffer.size(), kGga.size());
+  schleife.standortDienst = true;
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::Ausgewertet);
+  EXPECT_TRUE(puffer.view().startsWith("\n") || puffer.isEmpty());
+}
+
+TEST_F(NmeaAuswertungTest, ChecksumMismatchIsDroppedAndReported) {
+  QByteArray falsch = kGga;
+  falsch.replace("*47", "*48");
+  clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)));
+  const AuswertungsErgebnis ergebnis = eins(falsch);
+  EXPECT_EQ(ergebnis.art, AuswertungsErgebnis::Art::PruefsummenFehler);
+  EXPECT_EQ(auswertung.fix.Breite, 0);
+  EXPECT_EQ(hinweise, QStringList{"3|09:05:07 Checksum"});
+
+  auswertung.einstellungen.pruefsummePruefen = false;
+  EXPECT_EQ(eins(falsch).art, AuswertungsErgebnis::Art::Ausgewertet);
+  EXPECT_NEAR(auswertung.fix.Breite, 48.1173, 1e-9);
+}
+
+TEST_F(NmeaAuswertungTest, ChecksumWithoutStarOrLowerCaseFails) {
+  EXPECT_EQ(eins("$GPGSA,A,3,17,28,,1.8\r\n").art, AuswertungsErgebnis::Art::PruefsummenFehler);
+  EXPECT_EQ(eins("$PSRF107,0,1000,1000*3D\r\n$GPTXT,x*3d\r\n").art,
+            AuswertungsErgebnis::Art::PruefsummenFehler);
+}
+
+TEST_F(NmeaAuswertungTest, VtgSpeedAndCourse) {
+  eins("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n");
+  EXPECT_EQ(auswertung.fix.Geschwindigkeit, 10);
+  EXPECT_FLOAT_EQ(auswertung.fix.Richtung, 54.7f);
+  EXPECT_DOUBLE_EQ(auswertung.zustand.VTGGeschwindigkeit, 10.2);
+
+  // Knots field more than 1 km/h above the km/h field wins; v = 1.5 keeps the course.
+  eins(satz("GPVTG,090.0,T,,M,020.0,N,000.0,K"));
+  EXPECT_DOUBLE_EQ(auswertung.zustand.RohGeschwindigkeit, 37.04);
+  EXPECT_FLOAT_EQ(auswertung.fix.Richtung, 54.7f);
+  eins(satz("GPVTG,180.0,T,,M,000.8,N,001.5,K"));
+  EXPECT_FLOAT_EQ(auswertung.fix.Richtung, 54.7f);
+}
+
+TEST_F(NmeaAuswertungTest, SpeedFallsInQuarterStepsRoundedHalfToEven) {
+  eins(satz("GPVTG,0,T,,M,0,N,50.0,K"));
+  ASSERT_EQ(auswertung.fix.Geschwindigkeit, 50);
+  std::vector<int> folge;
+  for (int i = 0; i < 4; ++i) {
+    eins(satz("GPVTG,0,T,,M,0,N,0.0,K"));
+    folge.push_back(auswertung.fix.Geschwindigkeit);
+  }
+  EXPECT_EQ(folge, (std::vector<int>{12, 3, 1, 0}));
+}
+
+TEST_F(NmeaAuswertungTest, RmcQualityCourseAndBuiltVtg) {
+  const AuswertungsErgebnis ergebnis =
+      eins(satz("GPRMC,071530,A,4807.038,N,01131.000,E,10.5,084.4,230394,003.1,W"));
+  EXPECT_EQ(auswertung.zustand.FixQualitaet, 1);
+  EXPECT_EQ(auswertung.fix.Geschwindigkeit, 19);  // 19.446 km/h
+  EXPECT_FLOAT_EQ(auswertung.fix.Richtung, 84.4f);
+  ASSERT_TRUE(ergebnis.vtgGebaut);
+  EXPECT_EQ(auswertung.gebautesVTG(),
+            SystemAPI::nmeaSentence("$GPVTG,084.4,T,084.4,M,010.5,N,019.4,K,D").chopped(2));
+
+  eins(satz("GPRMC,071531,V,4807.038,N,01131.000,E,10.5,084.4,230394,003.1,W"));
+  EXPECT_EQ(auswertung.zustand.FixQualitaet, 0);
+  // After a VTG the RMC speed is not used and no VTG is built.
+  eins(satz("GPVTG,0,T,,M,0,N,30.0,K"));
+  const AuswertungsErgebnis danach =
+      eins(satz("GPRMC,071532,A,4807.038,N,01131.000,E,1.0,084.4,230394,003.1,W"));
+  EXPECT_FALSE(danach.vtgGebaut);
+  EXPECT_EQ(auswertung.fix.Geschwindigkeit, 27);  // smoothed VTG speed, RMC ignored
+}
+
+TEST_F(NmeaAuswertungTest, MixedTalkersAreTakenInArrivalOrder) {
+  const QByteArray daten =
+      satz("GNRMC,000001,A,4807.038,N,01131.000,E,0.0,0.0,010124,,") +
+      satz("GPGSV,1,1,01,05,40,100,35") + satz("GLGSV,1,1,01,70,20,200,30") +
+      satz("GAGSV,1,1,01,11,20,200,30") + satz("GBGSV,1,1,01,12,20,200,30") +
+      satz("GNGGA,000001,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  const auto ergebnisse = auswerten(daten);
+  ASSERT_EQ(ergebnisse.size(), 6u);
+  EXPECT_EQ(ergebnisse[0].satzart, Satzart::RMC);
+  EXPECT_TRUE(genommen[1].startsWith("$GPGSV"));
+  EXPECT_TRUE(genommen[2].startsWith("$GLGSV"));
+  EXPECT_EQ(ergebnisse[5].satzart, Satzart::GGA);
+  const Satellitensysteme& s = auswertung.systeme;
+  EXPECT_TRUE(s.SystemGPS && s.SystemGLONASS && s.SystemGalileo && s.SystemBeiDou);
+}
+
+TEST_F(NmeaAuswertungTest, SystemsAreOnlyThoseThatSentData) {
+  auswerten(satz("GLGGA,000001,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
+            satz("GLRMC,000001,A,4807.038,N,01131.000,E,0.0,0.0,010124,,"));
+  EXPECT_NEAR(auswertung.fix.Breite, 48.1173, 1e-9);
+  EXPECT_TRUE(auswertung.systeme.SystemGLONASS);
+  EXPECT_FALSE(auswertung.systeme.SystemGPS);
+  // A combined receiver's GSA names its system in field 18.
+  auswerten(satz("GNGSA,A,3,05,,,,,,,,,,,,1.8,1.1,1.5,3"));
+  EXPECT_TRUE(auswertung.systeme.SystemGalileo);
+  EXPECT_FALSE(auswertung.systeme.SystemGPS);
+}
+
+TEST_F(NmeaAuswertungTest, FramingSkipsUnknownTalkersAndStopsAtTmcRecords) {
+  const QByteArray tmc("?\x00\x00SRECORD?", 10);
+  const auto ergebnisse =
+      auswerten("$PGRME,15.0,M*1C\r\n" + kGga.chopped(2) + tmc + "\r\n" + satz("GPGSA,A,1"));
+  ASSERT_EQ(ergebnisse.size(), 2u);
+  EXPECT_EQ(genommen[0], kGga.chopped(2));
+  EXPECT_TRUE(genommen[1].startsWith("$GPGSA"));
+}
+
+TEST_F(NmeaAuswertungTest, FramingKeepsTmcRecordInTheBuffer) {
+  const QByteArray tmc("?\x00\x00SRECORD?", 10);
+  puffer.append(kGga.chopped(2) + tmc + "$GP");
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::Ausgewertet);
+  EXPECT_TRUE(puffer.view().startsWith(tmc));
+}
+
+TEST_F(NmeaAuswertungTest, SentenceOfHundredCharactersIsNotTaken) {
+  const QByteArray lang = satz(("GPTXT," + QByteArray(90, 'x')).constData());
+  ASSERT_EQ(lang.size() - 2, 100);
+  puffer.append(lang + "$GP");
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
+  EXPECT_EQ(puffer.size(), lang.size() + 3);
+}
+
+TEST_F(NmeaAuswertungTest, AltitudeSmoothingAndGeoid) {
+  struct Fall {
+    const char* name;
+    bool geoidAbziehen;
+    double vorgabe;
+    const char* gga;
+    double hoeheRoh;
+    double geoid;
+  };
+  const Fall faelle[] = {
+      {"plain", false, 0, "GPGGA,1,4807.0,N,01131.0,E,1,08,0.9,545.4,M,46.9,M,,", 545.4, 46.9},
+      {"subtracted", true, 0, "GPGGA,1,4807.0,N,01131.0,E,1,08,0.9,545.4,M,46.9,M,,", 498.5, 46.9},
+      {"no separation", true, 0, "GPGGA,1,4807.0,N,01131.0,E,1,08,0.9,100,M,,M,,", 52, 48},
+      {"given", true, 10, "GPGGA,1,4807.0,N,01131.0,E,1,08,0.9,100,M,46.9,M,,", 90, 10},
+      {"three satellites", false, 0, "GPGGA,1,4807.0,N,01131.0,E,1,03,0.9,100,M,46.9,M,,", 0, 46.9},
+  };
+  for (const Fall& fall : faelle) {
+    NmeaAuswertung frisch(zeit);
+    frisch.einstellungen.geoidAbziehen = fall.geoidAbziehen;
+    frisch.einstellungen.geoIdVorgabe = fall.vorgabe;
+    NmeaPuffer p;
+    p.append(satz(fall.gga) + "$GP");
+    frisch.NMEA_Auswertung(p, schleife);
+    EXPECT_NEAR(frisch.zustand.HoeheRoh, fall.hoeheRoh, 1e-9) << fall.name;
+    EXPECT_NEAR(frisch.zustand.GeoidAbstand, fall.geoid, 1e-9) << fall.name;
+  }
+  // w = Int(HDOP + 1) = 3: (3 x 100 + 2 x 200) / 5 = 140.
+  eins(satz("GPGGA,1,4807.0,N,01131.0,E,1,08,2.5,100,M,46.9,M,,"));
+  eins(satz("GPGGA,2,4807.0,N,01131.0,E,1,08,2.5,200,M,46.9,M,,"));
+  EXPECT_EQ(auswertung.fix.Hoehe, 140);
+}
+
+TEST_F(NmeaAuswertungTest, DistanceStepsAndJumps) {
+  struct Fall {
+    const char* name;
+    const char* sats;
+    const char* zweiteBreite;  // first is 4800.000 N
+    bool addiert;
+  };
+  // 0.001 degree of latitude = 0.1113 km; 6 km = 3.234 minutes.
+  const Fall faelle[] = {
+      {"jump of 6 km", "08", "4803.234", false},
+      {"0.6 km with 3 satellites", "03", "4800.324", false},
+      {"0.6 km with 5 satellites", "05", "4800.324", true},
+  };
+  for (const Fall& fall : faelle) {
+    NmeaAuswertung frisch(zeit);
+    NmeaPuffer p;
+    const QByteArray erste = "GPGGA,1,4800.000,N,01100.000,E,1," + QByteArray(fall.sats) + ",1.0,0,M,0,M,,";
+    const QByteArray zweite =
+        "GPGGA,2," + QByteArray(fall.zweiteBreite) + ",N,01100.000,E,1," + fall.sats + ",1.0,0,M,0,M,,";
+    p.append(satz("GPVTG,0,T,,M,0,N,40.0,K") + satz(erste.constData()) + satz(zweite.constData()) + "$GP");
+    double strecke = 0;
+    for (int i = 0; i < 3; ++i) {
+      strecke = frisch.NMEA_Auswertung(p, schleife).strecke;
+    }
+    if (fall.addiert) {
+      EXPECT_NEAR(strecke, 0.6, 0.01) << fall.name;
+      EXPECT_DOUBLE_EQ(frisch.fix.Tageskm, strecke) << fall.name;
+      EXPECT_DOUBLE_EQ(frisch.fix.Gesamtkm, strecke) << fall.name;
+    } else {
+      EXPECT_EQ(strecke, 0) << fall.name;
+      EXPECT_EQ(frisch.fix.Tageskm, 0) << fall.name;
+    }
+  }
+}
+
+TEST_F(NmeaAuswertungTest, MilesTachoFactorAndPlayback) {
+  auswertung.einstellungen.meilen = true;
+  auswertung.einstellungen.tachoAnpassung = 1000;  // 1 km per 100 km
+  schleife.wiedergabe = true;
+  const AuswertungsErgebnis ergebnis =
+      auswerten(satz("GPRMC,000001,A,4800.000,N,01100.000,E,21.6,0.0,010124,,") +
+                satz("GPRMC,000002,A,4800.054,N,01100.000,E,21.6,0.0,010124,,"))
+          .back();
+  const double km = SystemAPI::Entfernung(48.0, 11.0, 48.0009, 11.0);
+  EXPECT_EQ(auswertung.fix.Geschwindigkeit, 25);  // 40 km/h in mph
+  EXPECT_NEAR(ergebnis.strecke, km * 0.6213712 * 1.01, 1e-9);
+  EXPECT_DOUBLE_EQ(auswertung.fix.Tageskm, ergebnis.strecke);
+  EXPECT_EQ(auswertung.fix.Gesamtkm, 0);  // not during playback
+  // The built VTG still carries knots and km/h.
+  EXPECT_TRUE(auswertung.gebautesVTG().contains(",021.6,N,040.0,K,D*"));
+}
+
+TEST_F(NmeaAuswertungTest, TimeZoneOnTheClockText) {
+  struct Fall {
+    double zone;
+    const char* zeit;
+    const char* text;
+  };
+  const Fall faelle[] = {{1, "071530", "8:15:30"},    {-8, "071530", "23:15:30"},
+                         {2, "230000.00", "1:00:00"}, {5.5, "184500", "0:15:00"},
+                         {0, "000000", "0:00:00"}};
+  for (const Fall& fall : faelle) {
+    auswertung.einstellungen.zeitzoneStunden = fall.zone;
+    eins(satz(("GPRMC," + QByteArray(fall.zeit) + ",V,,,,,,,,,").constData()));
+    EXPECT_EQ(auswertung.zustand.FixZeitText.toString(), QString::fromLatin1(fall.text)) << fall.zeit;
+  }
+}
+
+TEST_F(NmeaAuswertungTest, FrozenReceiverTimeShowsNoReceive) {
+  const QByteArray gleich = satz("GPGGA,120000,,,,,0,00,,,M,,M,,");
+  std::vector<QString> texte;
+  std::vector<int> zaehler;
+  for (int i = 0; i < 5; ++i) {
+    eins(gleich);
+    texte.push_back(auswertung.zustand.FixZeitText.toString());
+    zaehler.push_back(auswertung.zustand.ZeitGleichZaehler);
+  }
+  EXPECT_EQ(texte[2], "12:00:00");
+  EXPECT_EQ(texte[3], "no receive");
+  EXPECT_EQ(texte[4], "12:00:00");
+  EXPECT_EQ(zaehler, (std::vector<int>{0, 1, 2, 3, 0}));
+
+  const QByteArray leer = satz("GPGGA,,,,,,0,00,,,M,,M,,");
+  for (int i = 0; i < 3; ++i) {
+    eins(leer);
+  }
+  EXPECT_EQ(auswertung.zustand.FixZeitText.toString(), "no receive");
+  eins(leer);
+  EXPECT_EQ(auswertung.zustand.ZeitGleichZaehler, 4);
+}
+
+TEST_F(NmeaAuswertungTest, SatellitesOutsideTheTableAreIgnored) {
+  QByteArray daten;
+  for (int erste = 1; erste <= 40; erste += 8) {
+    QByteArray body = "GPGSV,5,1,40";
+    for (int n = erste; n < erste + 8; ++n) {
+      body += "," + QByteArray::number(n) + ",4,1,3";
+    }
+    daten += satz(body.constData());
+  }
+  EXPECT_EQ(auswerten(daten).size(), 5u);
+  for (int n = 1; n <= kMaxSatellit; ++n) {
+    EXPECT_TRUE(auswertung.satelliten[static_cast<size_t>(n)].sichtbar) << n;
+  }
+  EXPECT_EQ(auswertung.zustand.SatsSichtbar, 40);
+  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 36);
+}
+
+TEST_F(NmeaAuswertungTest, SatelliteLeavesViewAfterSixGsvWithoutIt) {
+  eins(satz("GPGSV,1,1,01,07,45,180,30"));
+  for (int i = 0; i < 5; ++i) {
+    eins(satz("GPGSV,1,1,01,08,45,180,30"));
+    EXPECT_TRUE(auswertung.satelliten[7].sichtbar) << i;
+  }
+  eins(satz("GPGSV,1,1,01,08,45,180,30"));
+  EXPECT_FALSE(auswertung.satelliten[7].sichtbar);
+  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 1);
+}
+
+TEST_F(NmeaAuswertungTest, TimeToFirstFixAndMidnightDuringTheWait) {
+  clock.set(QDateTime(QDate(2024, 3, 5), QTime(23, 59)));
+  auswertung.schleifeGestartet(false);
+  eins(satz("GPGGA,225930,,,,,0,00,,,M,,M,,"));
+  clock.set(QDateTime(QDate(2024, 3, 6), QTime(0, 1)));
+  eins(satz("GPGGA,230100,,,,,0,00,,,M,,M,,"));
+  EXPECT_NEAR(auswertung.fix.Zeit - auswertung.zustand.FixStartZeit, tage(0, 2, 0), 1e-9);
+  clock.set(QDateTime(QDate(2024, 3, 6), QTime(0, 2)));
+  const AuswertungsErgebnis ergebnis = eins(kGga);
+  EXPECT_TRUE(ergebnis.ersterFix);
+  EXPECT_NEAR(auswertung.zustand.ZeitBisFix, tage(0, 3, 0), 1e-9);
+  EXPECT_FALSE(eins(kGga).ersterFix);
+  // Losing the fix starts the wait again.
+  eins(satz("GPGGA,230300,,,,,0,00,,,M,,M,,"));
+  EXPECT_EQ(auswertung.zustand.ZeitBisFix, -1);
+}
+
+TEST_F(NmeaAuswertungTest, LongWaitWithoutSatellitesMarksTheCounter) {
+  auswertung.schleifeGestartet(false);
+  clock.advanceMs(3 * 60 * 1000 + 1000);
+  eins(satz("GPGGA,120301,,,,,0,00,,,M,,M,,"));
+  EXPECT_EQ(auswertung.zustand.ZeitGleichZaehler, 1000);
+}
+
+TEST_F(NmeaAuswertungTest, PlaybackMeasuresFromTheFirstSentenceTime) {
+  schleife.wiedergabe = true;
+  auswertung.schleifeGestartet(true);
+  eins(satz("GPGGA,100000,,,,,0,00,,,M,,M,,"));
+  EXPECT_NEAR(auswertung.zustand.FixStartZeit, tage(10, 0, 0), 1e-9);
+  eins(satz("GPGGA,100042,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+  EXPECT_NEAR(auswertung.fix.Zeit, tage(10, 0, 42), 1e-9);
+  EXPECT_NEAR(auswertung.zustand.ZeitBisFix, tage(0, 0, 42), 1e-9);
+}
+
+TEST_F(NmeaAuswertungTest, DailyResetOncePerDay) {
+  auswertung.einstellungen.resetTaeglich = true;
+  auswertung.fix.Tageskm = 12;
+  eins(kGga);
+  EXPECT_EQ(auswertung.fix.Tageskm, 0);
+  EXPECT_EQ(auswertung.einstellungen.letzterResetTag,
+            QLocale::system().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+  EXPECT_EQ(hinweise, QStringList{"2|Reset"});
+  auswertung.fix.Tageskm = 3;
+  eins(kGga);
+  EXPECT_EQ(auswertung.fix.Tageskm, 3);
+  clock.set(QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+  eins(kGga);
+  EXPECT_EQ(auswertung.fix.Tageskm, 0);
+  EXPECT_EQ(hinweise.size(), 2);
+}
+
+TEST_F(NmeaAuswertungTest, LogEvaluationSkipsChecksumAndStopsBeforeThePosition) {
+  schleife.logAuswertung = true;
+  QByteArray falsch = kGga;
+  falsch.replace("*47", "*00");
+  EXPECT_EQ(eins(falsch).art, AuswertungsErgebnis::Art::Ausgewertet);
+  EXPECT_EQ(auswertung.zustand.aktuell.BreiteText, QByteArrayView("4807.038"));
+  EXPECT_EQ(auswertung.fix.Breite, 0);
+}
+
+}  // namespace
+}  // namespace korvian

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <array>
+
+namespace korvian {
+
+// The comma-separated fields of one NMEA sentence, found without copying. Field 0 is the
+// address ("$GPGGA"); fields 1.. follow the type. The checksum ("*hh") is not part of the last
+// field.
+class NmeaFields {
+ public:
+  static constexpr int kMaxFields = 48;
+
+  explicit NmeaFields(QByteArrayView sentence);
+
+  // The field, empty when the sentence has fewer fields.
+  QByteArrayView operator[](int index) const {
+    return index < count_ ? fields_[static_cast<size_t>(index)] : QByteArrayView();
+  }
+  bool has(int index) const { return index < count_; }
+  int count() const { return count_; }
+
+ private:
+  std::array<QByteArrayView, kMaxFields> fields_;
+  int count_ = 0;
+};
+
+// The number at the start of a field, "." as the decimal mark: an optional sign, digits and
+// decimals; 0 for an empty field or one that does not start with a number.
+double nmeaNumber(QByteArrayView field);
+
+}  // namespace korvian
