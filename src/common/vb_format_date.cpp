@@ -1,5 +1,7 @@
 #include "common/vb_format.h"
 
+#include "common/vb_format_literal.h"
+
 #include <QRegularExpression>
 
 #include <vector>
@@ -33,12 +35,8 @@ std::vector<DateToken> tokenize(const QString& pattern) {
       }
       tokens.push_back({c, static_cast<int>(end - i), {}});
       i = end - 1;
-    } else if (c == u'\\' && i + 1 < pattern.size()) {
-      addLiteral(pattern.at(++i));
-    } else if (c == u'"') {
-      const qsizetype end = pattern.indexOf(u'"', i + 1);
-      addLiteral(pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1));
-      i = end < 0 ? pattern.size() : end;
+    } else if (const std::optional<QString> literal = formatLiteralAt(pattern, i)) {
+      addLiteral(*literal);
     } else {
       addLiteral(pattern.at(i));
     }

@@ -1,5 +1,7 @@
 #include "common/vb_format.h"
 
+#include "common/vb_format_literal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -63,12 +65,8 @@ Picture parsePicture(const QString& pattern) {
     } else if (c == u',' && !afterPoint && seenDigit && i + 1 < pattern.size() &&
                isPlaceholder(pattern.at(i + 1))) {
       picture.grouping = true;
-    } else if (c == u'\\' && i + 1 < pattern.size()) {
-      addLiteral(pattern.at(++i));
-    } else if (c == u'"') {
-      const qsizetype end = pattern.indexOf(u'"', i + 1);
-      addLiteral(pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1));
-      i = end < 0 ? pattern.size() : end;
+    } else if (const std::optional<QString> literal = formatLiteralAt(pattern, i)) {
+      addLiteral(*literal);
     } else {
       picture.percent = picture.percent || c == u'%';
       addLiteral(c);

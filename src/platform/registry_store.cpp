@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace korvian::Registry {
 namespace {
@@ -153,17 +154,26 @@ QByteArray RegistryStore::toBytes() const {
   return text.toUtf8();
 }
 
-const RegistryStore::Value* RegistryStore::value(const QString& keyPath,
-                                                 const QString& valueName) const {
+const RegistryStore::Key* RegistryStore::findKey(const QString& keyPath) const {
   const std::optional<QString> path = normalizedPath(keyPath);
   if (!path) {
     return nullptr;
   }
   const auto key = keys_.find(folded(*path));
-  if (key == keys_.end()) {
+  return key == keys_.end() ? nullptr : &key->second;
+}
+
+RegistryStore::Key* RegistryStore::findKey(const QString& keyPath) {
+  return const_cast<Key*>(std::as_const(*this).findKey(keyPath));
+}
+
+const RegistryStore::Value* RegistryStore::value(const QString& keyPath,
+                                                 const QString& valueName) const {
+  const Key* key = findKey(keyPath);
+  if (key == nullptr) {
     return nullptr;
   }
-  for (const Value& value : key->second.values) {
+  for (const Value& value : key->values) {
     if (folded(value.name) == folded(valueName)) {
       return &value;
     }
@@ -209,16 +219,10 @@ bool RegistryStore::deleteKey(const QString& keyPath) {
 }
 
 bool RegistryStore::deleteValue(const QString& keyPath, const QString& valueName) {
-  const std::optional<QString> path = normalizedPath(keyPath);
-  if (!path) {
-    return false;
-  }
-  const auto key = keys_.find(folded(*path));
-  if (key == keys_.end()) {
-    return false;
-  }
-  return key->second.values.removeIf(
-             [&](const Value& value) { return folded(value.name) == folded(valueName); }) > 0;
+  Key* key = findKey(keyPath);
+  return key != nullptr && key->values.removeIf([&](const Value& value) {
+    return folded(value.name) == folded(valueName);
+  }) > 0;
 }
 
 QStringList RegistryStore::subkeys(const QString& keyPath) const {
@@ -243,13 +247,8 @@ QStringList RegistryStore::subkeys(const QString& keyPath) const {
 
 QList<ValueInfo> RegistryStore::values(const QString& keyPath) const {
   QList<ValueInfo> infos;
-  const std::optional<QString> path = normalizedPath(keyPath);
-  if (!path) {
-    return infos;
-  }
-  const auto key = keys_.find(folded(*path));
-  if (key != keys_.end()) {
-    for (const Value& value : key->second.values) {
+  if (const Key* key = findKey(keyPath)) {
+    for (const Value& value : key->values) {
       infos.append(ValueInfo{value.name, typeOf(value.data)});
     }
   }

@@ -55,6 +55,10 @@ class RegistryStore {
     QList<Value> values;
   };
 
+  // nullptr for a missing key or an unusable path.
+  const Key* findKey(const QString& keyPath) const;
+  Key* findKey(const QString& keyPath);
+
   // Folded path -> key; the map's order is the file's order.
   std::map<QString, Key> keys_;
 };
