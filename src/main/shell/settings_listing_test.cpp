@@ -1,0 +1,47 @@
+#include "main/shell/settings_listing.h"
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+TEST(SettingsListingTest, ListedValuesLeaveTheTrackingPasswordOut) {
+  SettingsArrays settings;
+  takeDialogDefaults(settings);
+  settings.EinstWerte[1][256] = "driver";
+  settings.EinstWerte[1][257] = "s3cret";
+
+  const auto listed = listableValueSettings(settings, 100);
+  EXPECT_EQ(listed.size(), 260 - 100);  // 100..260 without 257
+  EXPECT_EQ(listed.front(), (std::pair<int, QString>{100, ""}));
+  EXPECT_EQ(listed.back(), (std::pair<int, QString>{260, "20"}));
+  for (const auto& [number, text] : listed) {
+    EXPECT_NE(number, 257);
+    EXPECT_NE(text, "s3cret");
+  }
+  EXPECT_TRUE(listed.contains(std::pair<int, QString>{256, "driver"}));
+}
+
+TEST(SettingsListingTest, SecretStoredValuesAreKnownInKeysAndDesignSections) {
+  struct Case {
+    const char* subkey;
+    const char* valueName;
+    bool secret;
+  };
+  const Case cases[] = {
+      {"Werte", "257", true},
+      {"werte", " 257 ", true},
+      {"Software\\Korvian\\Werte", "257", true},
+      {"Werte", "256", false},
+      {"Check", "257", false},
+      {"SWerte", "257", false},
+      {"Werte", "Passwort", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isSecretStoredValue(c.subkey, c.valueName), c.secret)
+        << c.subkey << " / " << c.valueName;
+  }
+}
+
+}  // namespace
+}  // namespace korvian
