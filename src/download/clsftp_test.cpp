@@ -1,0 +1,175 @@
+#include "download/clsftp.h"
+
+#include "download/testing/local_servers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Bytes a text-mode transfer or a text decoder would change.
+const QByteArray kBinary = QByteArray("line 1\r\nline 2\n\0\xff\xfe end", 24).repeated(5000);
+
+class ClsFtpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(remote_.isValid() && local_.isValid());
+    server_ = testing::LocalServer::ftp(remote_.path(), user_, password_);
+    ASSERT_TRUE(server_->isRunning()) << server_->error().toStdString();
+    ftp_.setServer("127.0.0.1");
+    ftp_.setPort(server_->port());
+  }
+
+  QString lastError() const {
+    qint32 code = 0;
+    return ftp_.LastError(code);
+  }
+  qint32 lastErrorCode() const {
+    qint32 code = 0;
+    ftp_.LastError(code);
+    return code;
+  }
+
+  QTemporaryDir remote_;
+  QTemporaryDir local_;
+  const QString user_ = "reporter";
+  const QString password_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  std::unique_ptr<testing::LocalServer> server_;
+  clsFTP ftp_;
+};
+
+TEST(ClsFtpDefaults, ANewObjectConnectsPassivelyOnPort21InBinaryMode) {
+  const clsFTP ftp;
+  EXPECT_TRUE(ftp.PassiveConnection());
+  EXPECT_EQ(ftp.Port(), 21);
+  EXPECT_TRUE(ftp.UseBinaryMode());
+  EXPECT_EQ(ftp.TlsMode(), FtpTlsMode::Try);
+  EXPECT_TRUE(ftp.CurrentDirectory().isEmpty());
+}
+
+TEST(ClsFtpNames, NurDateinameIsTheTextAfterTheLastSeparator) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"track.csv", "track.csv"},
+      {"/home/user/Log/track.csv", "track.csv"},
+      {"C:\\Korvian\\Log\\track.csv", "track.csv"},
+      {"", ""},
+      {"/home/user/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(clsFTP::NurDateiname(c.path), c.name) << c.path;
+}
+
+TEST(ClsFtpOffline, OperationsWithoutAConnectionFailWithAReason) {
+  clsFTP ftp;
+  EXPECT_FALSE(ftp.Disconnect());
+  EXPECT_FALSE(ftp.Directory_Create("x"));
+  EXPECT_FALSE(ftp.File_Upload("/etc/hostname", ""));
+  qint32 code = -1;
+  EXPECT_EQ(ftp.LastError(code), "Not connected");
+  EXPECT_EQ(code, 0);
+}
+
+TEST(ClsFtpOffline, ARefusedConnectionFailsWithTheLibrarysReason) {
+  clsFTP ftp;
+  ftp.setServer("127.0.0.1");
+  ftp.setPort(testing::unusedPort());
+  EXPECT_FALSE(ftp.Connect("user", "password"));
+  qint32 code = 0;
+  EXPECT_FALSE(ftp.LastError(code).isEmpty());
+  EXPECT_EQ(code, CURLE_COULDNT_CONNECT);
+  EXPECT_TRUE(ftp.CurrentDirectory().isEmpty());
+}
+
+TEST(ClsFtpOffline, AnInvalidServerNameIsRefusedBeforeAnyConnection) {
+  for (const char* server : {"", "host/with/path", "user@host"}) {
+    clsFTP ftp;
+    ftp.setServer(server);
+    EXPECT_FALSE(ftp.Connect("user", "password")) << server;
+  }
+}
+
+TEST_F(ClsFtpTest, AWrongPasswordIsRefusedAndNeverShowsInTheError) {
+  const QString wrong = "wrong-" + password_;
+  EXPECT_FALSE(ftp_.Connect(user_, wrong));
+  EXPECT_EQ(lastErrorCode(), 530);
+  EXPECT_FALSE(lastError().contains(wrong));
+  EXPECT_TRUE(ftp_.CurrentDirectory().isEmpty());
+}
+
+TEST_F(ClsFtpTest, UploadWithoutRemoteNameKeepsTheLocalNameAndEveryByte) {
+  const QString localFile = local_.filePath("Log/Tracking/track.csv");
+  writeFile(localFile, kBinary);
+  ASSERT_TRUE(ftp_.Connect(user_, password_)) << lastError().toStdString();
+  EXPECT_EQ(ftp_.CurrentDirectory(), "/");
+  ASSERT_TRUE(ftp_.File_Upload(localFile, "")) << lastError().toStdString();
+  EXPECT_EQ(readAll(remote_.filePath("track.csv")), kBinary);
+  EXPECT_EQ(lastErrorCode(), 226);
+  EXPECT_TRUE(ftp_.Disconnect());
+}
+
+TEST_F(ClsFtpTest, AFailedFolderChangeKeepsTheOldFolder) {
+  ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
+  ASSERT_TRUE(ftp_.Connect(user_, password_));
+  ftp_.setCurrentDirectory("system/");
+  EXPECT_EQ(ftp_.CurrentDirectory(), "/system");
+  ftp_.setCurrentDirectory("missing/");
+  EXPECT_EQ(ftp_.CurrentDirectory(), "/system");
+  EXPECT_EQ(lastErrorCode(), 550);
+  EXPECT_TRUE(lastError().startsWith("550"));
+}
+
+TEST_F(ClsFtpTest, FolderAndFileOperationsWorkRelativeToTheCurrentFolder) {
+  const QString localFile = local_.filePath("report.txt");
+  writeFile(localFile, kBinary);
+  ASSERT_TRUE(ftp_.Connect(user_, password_));
+
+  ASSERT_TRUE(ftp_.Directory_Create("inbox")) << lastError().toStdString();
+  ftp_.setCurrentDirectory("/inbox/");
+  ASSERT_EQ(ftp_.CurrentDirectory(), "/inbox");
+  ASSERT_TRUE(ftp_.File_Upload(localFile, "4711.txt"));
+  ASSERT_TRUE(ftp_.File_Rename("4711.txt", "4712.txt")) << lastError().toStdString();
+  EXPECT_TRUE(QFile::exists(remote_.filePath("inbox/4712.txt")));
+
+  const QString copy = local_.filePath("copy.txt");
+  ASSERT_TRUE(ftp_.File_Download("/inbox/4712.txt", copy, true)) << lastError().toStdString();
+  EXPECT_EQ(readAll(copy), kBinary);
+  EXPECT_FALSE(ftp_.File_Download("4712.txt", copy, true));
+  EXPECT_FALSE(ftp_.File_Download("missing.txt", copy, false));
+  EXPECT_EQ(readAll(copy), kBinary);
+
+  EXPECT_FALSE(ftp_.Directory_Remove("/inbox"));
+  ASSERT_TRUE(ftp_.File_Delete("4712.txt"));
+  ASSERT_TRUE(ftp_.Directory_Remove("/inbox"));
+  EXPECT_FALSE(QDir(remote_.filePath("inbox")).exists());
+}
+
+TEST_F(ClsFtpTest, NamesThatWouldSplitACommandAreRefused) {
+  writeFile(remote_.filePath("keep.txt"), "keep");
+  ASSERT_TRUE(ftp_.Connect(user_, password_));
+  EXPECT_FALSE(ftp_.Directory_Create("x\r\nDELE keep.txt"));
+  EXPECT_FALSE(ftp_.File_Delete("keep.txt\nDELE keep.txt"));
+  EXPECT_EQ(lastError(), "Invalid remote name");
+  EXPECT_TRUE(QFile::exists(remote_.filePath("keep.txt")));
+}
+
+}  // namespace
+}  // namespace korvian

@@ -1,0 +1,93 @@
+#include "download/testing/local_servers.h"
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+
+#include <algorithm>
+
+namespace korvian::testing {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+constexpr int kStopTimeoutMs = 5000;
+
+// Each script binds port 0, prints the port it got and serves until it is ended.
+constexpr char kHttpScript[] = R"(
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+handler.log_message = lambda *args: None
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+constexpr char kFtpScript[] = R"(
+import logging, os, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+logging.basicConfig(level=logging.ERROR)
+authorizer = DummyAuthorizer()
+authorizer.add_user(os.environ["KORVIAN_TEST_FTP_USER"], os.environ["KORVIAN_TEST_FTP_PASSWORD"],
+                    sys.argv[1], perm="elradfmwMT")
+FTPHandler.authorizer = authorizer
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print(server.address[1], flush=True)
+server.serve_forever()
+)";
+
+}  // namespace
+
+std::unique_ptr<LocalServer> LocalServer::http(const QString& rootFolder) {
+  return std::unique_ptr<LocalServer>(new LocalServer(
+      QString::fromLatin1(kHttpScript), {rootFolder}, QProcessEnvironment::systemEnvironment()));
+}
+
+std::unique_ptr<LocalServer> LocalServer::ftp(const QString& rootFolder, const QString& user,
+                                              const QString& password) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("KORVIAN_TEST_FTP_USER"), user);
+  environment.insert(QStringLiteral("KORVIAN_TEST_FTP_PASSWORD"), password);
+  return std::unique_ptr<LocalServer>(
+      new LocalServer(QString::fromLatin1(kFtpScript), {rootFolder}, environment));
+}
+
+LocalServer::LocalServer(const QString& script, const QStringList& arguments,
+                         const QProcessEnvironment& environment) {
+  process_.setProcessEnvironment(environment);
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_.start(QStringLiteral(KORVIAN_TEST_PYTHON), QStringList{QStringLiteral("-c"), script} + arguments);
+  const QDeadlineTimer deadline(kStartTimeoutMs);
+  while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
+         !deadline.hasExpired()) {
+    process_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+  }
+  const uint port = process_.canReadLine() ? process_.readLine().trimmed().toUInt() : 0;
+  if (port == 0 || port > 65535) {
+    error_ = QStringLiteral("python3 server did not start: %1").arg(process_.errorString());
+    return;
+  }
+  port_ = static_cast<quint16>(port);
+}
+
+LocalServer::~LocalServer() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.terminate();
+  if (!process_.waitForFinished(kStopTimeoutMs)) {
+    process_.kill();
+    process_.waitForFinished(kStopTimeoutMs);
+  }
+}
+
+QString LocalServer::url(const QString& path) const {
+  return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path);
+}
+
+quint16 unusedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace korvian::testing

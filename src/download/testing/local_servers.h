@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace korvian::testing {
+
+// A server for tests on 127.0.0.1 at a free port, run by python3 until the object ends.
+class LocalServer {
+ public:
+  // Serves the files of rootFolder over HTTP (a missing file answers 404).
+  static std::unique_ptr<LocalServer> http(const QString& rootFolder);
+  // An FTP server with one account whose home is rootFolder (full rights).
+  static std::unique_ptr<LocalServer> ftp(const QString& rootFolder, const QString& user,
+                                          const QString& password);
+
+  ~LocalServer();
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  // False, with the reason in error(), when the server did not come up.
+  bool isRunning() const { return port_ != 0; }
+  const QString& error() const { return error_; }
+  quint16 port() const { return port_; }
+  // "http://127.0.0.1:<port>/<path>"
+  QString url(const QString& path) const;
+
+ private:
+  LocalServer(const QString& script, const QStringList& arguments,
+              const QProcessEnvironment& environment);
+
+  QProcess process_;
+  quint16 port_ = 0;
+  QString error_;
+};
+
+// A port on 127.0.0.1 where nobody listens (connections are refused).
+quint16 unusedPort();
+
+}  // namespace korvian::testing
