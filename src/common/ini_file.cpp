@@ -370,11 +370,6 @@ QString INILesen(const QString& path, const QString& section, const QString& key
   return value->left(kIniMaxValueLength);
 }
 
-QString INILesen(const QString& path, const QString& section, const QString& key,
-                 long long defaultValue) {
-  return INILesen(path, section, key, QString::number(defaultValue));
-}
-
 void INILoeschen(const QString& path, const QString& section, const QString& key,
                  bool ignoreErrors) {
   if (trimSpaces(section).isEmpty()) {
@@ -404,7 +399,7 @@ void INILoeschen(const QString& path, const QString& section, const QString& key
   }
 }
 
-QString BoolText(long long value) { return value != 0 ? QStringLiteral("1") : QStringLiteral("0"); }
+QString BoolText(double value) { return value != 0 ? QStringLiteral("1") : QStringLiteral("0"); }
 
 }  // namespace SystemAPI
 }  // namespace korvian

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/vb_format.h"
+
 #include <QString>
+
+#include <type_traits>
 
 namespace korvian {
 
@@ -31,9 +35,12 @@ inline constexpr int kIniMaxValueLength = 1023;
 // A key present with an empty value reads as "".
 QString INILesen(const QString& path, const QString& section, const QString& key,
                  const QString& defaultValue = QString());
-// Same with a number as default (turned into its decimal text).
-QString INILesen(const QString& path, const QString& section, const QString& key,
-                 long long defaultValue);
+// Same with a number or Boolean as default, turned into text (CStr).
+template <typename Number>
+requires std::is_arithmetic_v<Number> QString INILesen(const QString& path, const QString& section,
+                                                       const QString& key, Number defaultValue) {
+  return INILesen(path, section, key, CStr(defaultValue));
+}
 
 // Deletes Key from Section (key given), the whole Section (key empty) or the file itself
 // (section empty). Unless ignoreErrors is set, a failure raises VbError: for a key or section
@@ -45,7 +52,7 @@ void INILoeschen(const QString& path, const QString& section, const QString& key
                  bool ignoreErrors);
 
 // The stored text form of a Boolean: "1" for any non-zero value, "0" for zero.
-QString BoolText(long long value);
+QString BoolText(double value);
 
 }  // namespace SystemAPI
 }  // namespace korvian

@@ -95,6 +95,7 @@ TEST_F(IniFileTest, DefaultForMissingFileEmptyPathAndNumberDefaults) {
   EXPECT_EQ(INILesen(QStringLiteral("   "), "A", "B", "x"), "x");
   EXPECT_EQ(INILesen(path(QStringLiteral("missing.ini")), "A", "B", 0), "0");
   EXPECT_EQ(INILesen(path(QStringLiteral("missing.ini")), "A", "B", -12), "-12");
+  EXPECT_EQ(INILesen(path(QStringLiteral("missing.ini")), "A", "B", 1.5), "1.5");
   EXPECT_EQ(INILesen(path(QStringLiteral("missing.ini")), "A", "B"), "");
 }
 
@@ -261,6 +262,7 @@ TEST(BoolTextTest, NonZeroIsOne) {
   EXPECT_EQ(SystemAPI::BoolText(1), "1");
   EXPECT_EQ(SystemAPI::BoolText(false), "0");
   EXPECT_EQ(SystemAPI::BoolText(0), "0");
+  EXPECT_EQ(SystemAPI::BoolText(0.5), "1");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <type_traits>
+
 namespace korvian {
 
 // Format as the original language does it, for the patterns the program uses.
@@ -29,5 +31,22 @@ QString Format(double value, const QString& pattern, const QLocale& locale = QLo
 // (default: the system's); the long time has no time-zone part.
 QString Format(const QDateTime& moment, const QString& pattern,
                const QLocale& locale = QLocale::system());
+
+// A number or Boolean as text, as a default value turned into text: whole numbers in decimal,
+// fractions in the general form with "." as decimal point (15 significant digits, 7 for a
+// float), Booleans "True" and "False".
+template <typename Value>
+requires std::is_arithmetic_v<Value> QString CStr(Value value) {
+  if constexpr (std::is_same_v<Value, bool>) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+  } else if constexpr (std::is_integral_v<Value>) {
+    return QString::number(value);
+  } else if constexpr (std::is_same_v<Value, float>) {
+    // A Single shows its 7 significant digits.
+    return Format(QString::number(value, 'g', 7).toDouble(), QString());
+  } else {
+    return Format(static_cast<double>(value), QString());
+  }
+}
 
 }  // namespace korvian

@@ -63,6 +63,16 @@ TEST(VbFormatNumberTest, LocaleGivesDecimalAndGroupSeparators) {
   EXPECT_EQ(Format(7.5, "0.0"), "7.5");
 }
 
+TEST(VbCStrTest, DefaultsBecomeText) {
+  EXPECT_EQ(CStr(0), "0");
+  EXPECT_EQ(CStr(-12LL), "-12");
+  EXPECT_EQ(CStr(2.5), "2.5");
+  EXPECT_EQ(CStr(0.1f), "0.1");
+  EXPECT_EQ(CStr(1.0 / 3), "0.333333333333333");
+  EXPECT_EQ(CStr(true), "True");
+  EXPECT_EQ(CStr(false), "False");
+}
+
 class VbFormatDateTest : public ::testing::Test {
  protected:
   const QDateTime moment_{QDate(2026, 3, 7), QTime(9, 5, 4)};

@@ -184,11 +184,6 @@ QString StringLesen(RootKey root, const QString& keyPath, const QString& valueNa
   return zero < 0 ? *text : text->left(zero);
 }
 
-QString StringLesen(RootKey root, const QString& keyPath, const QString& valueName,
-                    long long defaultValue) {
-  return StringLesen(root, keyPath, valueName, QString::number(defaultValue));
-}
-
 void StringSchreiben(RootKey root, const QString& keyPath, const QString& valueName,
                      const QString& text) {
   writeValue(root, keyPath, valueName, text);

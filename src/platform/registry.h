@@ -1,9 +1,13 @@
 #pragma once
 
+#include "common/vb_format.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <type_traits>
 
 namespace korvian::Registry {
 
@@ -33,9 +37,13 @@ struct ValueInfo {
 // type, a missing value or a missing key gives the default.
 QString StringLesen(RootKey root, const QString& keyPath, const QString& valueName,
                     const QString& defaultValue = QString());
-// Same with a number as default (turned into its decimal text).
-QString StringLesen(RootKey root, const QString& keyPath, const QString& valueName,
-                    long long defaultValue);
+// Same with a number or Boolean as default, turned into text (CStr).
+template <typename Number>
+requires std::is_arithmetic_v<Number> QString StringLesen(RootKey root, const QString& keyPath,
+                                                          const QString& valueName,
+                                                          Number defaultValue) {
+  return StringLesen(root, keyPath, valueName, CStr(defaultValue));
+}
 // Creates the key (and its parents) when missing and stores the text as a text value.
 void StringSchreiben(RootKey root, const QString& keyPath, const QString& valueName,
                      const QString& text);

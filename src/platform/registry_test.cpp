@@ -44,6 +44,7 @@ TEST_F(RegistryTest, MissingValuesAndKeysReadTheDefault) {
   StringSchreiben(HKEY_CURRENT_USER, kKey, "200", "x");
   EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "201", 0), "0");
   EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "201", ""), "");
+  EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "201", 7.25), "7.25");
   EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, "Software\\Nowhere", "200", "d"), "d");
   EXPECT_EQ(DWordLesen(HKEY_CURRENT_USER, "Software\\Nowhere", "200", 3), 3);
 }
