@@ -78,7 +78,12 @@ std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst
   qsizetype grenze = indexOfByte(puffer, '$', start + 1, size);
   qsizetype ende = 0;
   if (grenze >= 0) {
-    ende = withoutLineEnd(puffer, start, grenze);
+    // A line end also ends the sentence, so that a line of another kind ("!AIVDM") that
+    // follows is not taken as part of it.
+    const qsizetype cr = indexOfByte(puffer, '\r', start, grenze);
+    const qsizetype lf = indexOfByte(puffer, '\n', start, cr < 0 ? grenze : cr);
+    const qsizetype zeilenende = lf >= 0 ? lf : cr;
+    ende = withoutLineEnd(puffer, start, zeilenende >= 0 ? zeilenende : grenze);
   } else {
     const qsizetype star = standortDienst ? indexOfByte(puffer, '*', start, size) : -1;
     if (star < 0 || star + 3 > size) {

@@ -36,9 +36,10 @@ struct SatzPosition {
 inline constexpr qsizetype kMaxSatzLaenge = 100;
 
 // The first sentence of a known talker ("$GN", "$GP", "$GL", "$GA", "$GB", "$BD") in arrival
-// order. It ends at the next "$" (or a TMC record's "?"), without its line end; a sentence
-// from the location service, which arrive one at a time, may also end two characters after
-// its "*". None while the sentence is still incomplete or when it is too long.
+// order. It is taken once the next "$" has arrived and ends at its line end, the next "$" or a
+// TMC record's "?", whichever comes first. A sentence from the location service (they arrive
+// one at a time) may also end two characters after its "*". None while the sentence is still
+// incomplete or when it is too long.
 std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst);
 
 }  // namespace korvian

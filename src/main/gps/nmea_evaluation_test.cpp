@@ -194,6 +194,15 @@ TEST_F(NmeaAuswertungTest, FramingSkipsUnknownTalkersAndStopsAtTmcRecords) {
   EXPECT_TRUE(genommen[1].startsWith("$GPGSA"));
 }
 
+TEST_F(NmeaAuswertungTest, LineOfAnotherKindDoesNotJoinTheSentence) {
+  const QByteArray rmc = satz("GPRMC,194907.00,A,5241.99815,N,00517.56525,E,0.005,,010809,,,A");
+  const QByteArray ais = "!AIVDO,1,1,,,B3aIiT00?wAq9ch:CM<5swrUoP06,0*0F\r\n";
+  const auto ergebnisse = auswerten(rmc + ais + rmc + ais);
+  ASSERT_EQ(ergebnisse.size(), 2u);
+  EXPECT_EQ(ergebnisse[0].art, AuswertungsErgebnis::Art::Ausgewertet);
+  EXPECT_EQ(genommen[1], rmc.chopped(2));
+}
+
 TEST_F(NmeaAuswertungTest, FramingKeepsTmcRecordInTheBuffer) {
   const QByteArray tmc("?\x00\x00SRECORD?", 10);
   puffer.append(kGga.chopped(2) + tmc + "$GP");
