@@ -1,0 +1,85 @@
+#include "garmin/img/garmin_lbl.h"
+
+namespace korvian::garmin {
+namespace {
+
+constexpr qint64 kLabelOffsetMask = 0x3FFFFF;
+constexpr int kMaxOffsetShift = 7;
+
+LblSection readSection(ByteCursor& header, bool withRecordSize) {
+  LblSection section;
+  section.offset = header.u32();
+  section.length = header.u32();
+  if (withRecordSize) section.recordSize = header.u16();
+  return section;
+}
+
+qint32 multiplierFromShift(quint8 shift) {
+  if (shift > kMaxOffsetShift) failDamaged(QStringLiteral("Offset multiplier 2^%1").arg(shift));
+  return qint32{1} << shift;
+}
+
+}  // namespace
+
+Garmin_LBL::Garmin_LBL(ImgSource& source, SubfileExtent extent, QString fileName)
+    : Offset(extent.start), FileName(std::move(fileName)), source_(source), extent_(extent) {}
+
+bool Garmin_LBL::ReadInfo() {
+  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
+  CommonHeader common;
+  const bool ok = readCommonHeader(source_, header, "GARMIN LBL", common);
+  Header = common.Header;
+  Locked = common.Locked;
+  if (!ok) return false;
+  header.seek(Offset + 0x15);
+  OffsetData = header.u32();
+  OffsetLength = header.u32();
+  DataOffsetMulti = multiplierFromShift(header.u8());
+  Encoding = labelEncodingFromHeader(header.u8());
+  Countries = readSection(header, true);
+  header.seek(Offset + 0x2D);
+  Regions = readSection(header, true);
+  header.seek(Offset + 0x3B);
+  Cities = readSection(header, true);
+  header.seek(Offset + 0x49);
+  PoiIndex = readSection(header, true);
+  header.seek(Offset + 0x57);
+  PoiProperties = readSection(header, false);
+  POIOffsetMulti = multiplierFromShift(header.u8());
+  POIGlobalMask = header.u8();
+  return true;
+}
+
+QString Garmin_LBL::ReadLBL(qint64 lblOffset, bool isPOI) {
+  if (lblOffset == 0) return QString();
+  QHash<qint64, QString>& cache = isPOI ? poilabelCache__ : labelCache_;
+  if (const auto cached = cache.constFind(lblOffset); cached != cache.cend()) return *cached;
+
+  qint64 labelOffset = lblOffset;
+  if (isPOI) {
+    ByteCursor record(poiProperties_.get(source_, extent_, Offset + PoiProperties.offset, PoiProperties.length), 0);
+    record.seek((lblOffset & kLabelOffsetMask) * POIOffsetMulti);
+    labelOffset = record.u24() & kLabelOffsetMask;
+    if (labelOffset == 0) return QString();
+  }
+  const QByteArray& labels = labelData_.get(source_, extent_, Offset + OffsetData, OffsetLength);
+  const qint64 start = labelOffset * DataOffsetMulti;
+  if (start >= labels.size()) {
+    failDamaged(QStringLiteral("Label %1 outside the label data of %2 bytes").arg(start).arg(labels.size()));
+  }
+  const QString text = decodeLabel(labels, start, Encoding);
+  if (!text.isEmpty()) cache.insert(lblOffset, text);
+  return text;
+}
+
+void Garmin_LBL::Reset() {
+  labelCache_.clear();
+  poilabelCache__.clear();
+}
+
+bool Garmin_LBL::NameExist(qint64 lblOffset) const {
+  const auto cached = labelCache_.constFind(lblOffset);
+  return cached != labelCache_.cend() && !cached->isEmpty();
+}
+
+}  // namespace korvian::garmin

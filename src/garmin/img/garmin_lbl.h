@@ -1,0 +1,53 @@
+#pragma once
+
+#include "garmin/img/label_decoder.h"
+#include "garmin/img/subfile_header.h"
+
+#include <QHash>
+
+namespace korvian::garmin {
+
+// A section of an LBL subfile: offset from the subfile start, length and record size.
+struct LblSection {
+  qint64 offset = 0;
+  qint64 length = 0;
+  qint32 recordSize = 0;
+};
+
+// Reader of one LBL subfile: the header and the labels, each decoded once and then cached.
+class Garmin_LBL {
+ public:
+  Garmin_LBL(ImgSource& source, SubfileExtent extent, QString fileName);
+
+  // Reads the header; false (with PendingError) when the subfile is no LBL subfile.
+  bool ReadInfo();
+  // The text of the label at `lblOffset` (in units of the offset multiplier); with `isPOI`
+  // the offset names a record of the POI properties, whose label is returned. "" for 0.
+  // Raises a damaged-file error for an offset outside the label data.
+  QString ReadLBL(qint64 lblOffset, bool isPOI = false);
+  // Drops the decoded labels.
+  void Reset();
+  bool NameExist(qint64 lblOffset) const;
+
+  qint64 Offset = 0;
+  qint32 Header = 0;
+  bool Locked = false;
+  QString FileName;  // the subfile's directory name
+  qint64 OffsetData = 0;
+  qint64 OffsetLength = 0;
+  qint32 DataOffsetMulti = 1;
+  LabelEncoding Encoding = LabelEncoding::EightBit;
+  LblSection Countries, Regions, Cities, PoiIndex, PoiProperties;
+  qint32 POIOffsetMulti = 1;
+  quint8 POIGlobalMask = 0;
+
+ private:
+  ImgSource& source_;
+  SubfileExtent extent_;
+  LazyBytes labelData_;
+  LazyBytes poiProperties_;
+  QHash<qint64, QString> labelCache_;
+  QHash<qint64, QString> poilabelCache__;
+};
+
+}  // namespace korvian::garmin

@@ -1,0 +1,49 @@
+#include "garmin/img/garmin_net.h"
+
+namespace korvian::garmin {
+namespace {
+
+constexpr quint32 kLabelOffsetMask = 0x3FFFFF;
+constexpr int kMaxRoadShift = 7;
+
+}  // namespace
+
+Garmin_NET::Garmin_NET(ImgSource& source, SubfileExtent extent)
+    : Offset(extent.start), source_(source), extent_(extent) {}
+
+bool Garmin_NET::ReadInfo() {
+  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
+  CommonHeader common;
+  const bool ok = readCommonHeader(source_, header, "GARMIN NET", common);
+  Header = common.Header;
+  FileName = common.FileName;
+  Locked = common.Locked;
+  if (!ok) return false;
+  header.seek(Offset + 0x15);
+  roadsOffset_ = header.u32();
+  roadsLength_ = header.u32();
+  roadsShift_ = header.u8();
+  if (roadsShift_ > kMaxRoadShift) failDamaged(QStringLiteral("Road record multiplier 2^%1").arg(roadsShift_));
+  return true;
+}
+
+qint64 Garmin_NET::ReadNET(qint64 netOffset) {
+  ByteCursor record(roads_.get(source_, extent_, Offset + roadsOffset_, roadsLength_), 0);
+  record.seek(netOffset << roadsShift_);
+  return record.u24() & kLabelOffsetMask;
+}
+
+Garmin_NOD::Garmin_NOD(ImgSource& source, SubfileExtent extent)
+    : Offset(extent.start), source_(source), extent_(extent) {}
+
+bool Garmin_NOD::ReadInfo() {
+  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
+  CommonHeader common;
+  const bool ok = readCommonHeader(source_, header, "GARMIN NOD", common);
+  Header = common.Header;
+  FileName = common.FileName;
+  Locked = common.Locked;
+  return ok;
+}
+
+}  // namespace korvian::garmin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "garmin/img/subfile_header.h"
+
+namespace korvian::garmin {
+
+// Reader of one NET subfile: finds the label of a road through its road record.
+class Garmin_NET {
+ public:
+  Garmin_NET(ImgSource& source, SubfileExtent extent);
+
+  // Reads the header; false (with PendingError) when the subfile is no NET subfile.
+  bool ReadInfo();
+  // The label offset of the road record at `netOffset` (before the header's multiplier) of
+  // the road-record section. Raises a damaged-file error for a record outside it.
+  qint64 ReadNET(qint64 netOffset);
+
+  qint64 Offset = 0;
+  qint32 Header = 0;
+  QString FileName;
+  bool Locked = false;
+
+ private:
+  ImgSource& source_;
+  SubfileExtent extent_;
+  qint64 roadsOffset_ = 0;
+  qint64 roadsLength_ = 0;
+  int roadsShift_ = 0;
+  LazyBytes roads_;
+};
+
+// Reader of one NOD subfile: only its header is read.
+class Garmin_NOD {
+ public:
+  Garmin_NOD(ImgSource& source, SubfileExtent extent);
+
+  bool ReadInfo();
+
+  qint64 Offset = 0;
+  qint32 Header = 0;
+  QString FileName;
+  bool Locked = false;
+
+ private:
+  ImgSource& source_;
+  SubfileExtent extent_;
+};
+
+}  // namespace korvian::garmin

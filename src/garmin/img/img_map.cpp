@@ -1,0 +1,151 @@
+#include "garmin/img/img_map.h"
+
+#include "common/vb_error.h"
+
+namespace korvian::garmin {
+namespace {
+
+QString setupError(const QString& description, const QString& fileName) {
+  return QStringLiteral("GarminMap: Error %1 / read Subs from: %2").arg(description, fileName);
+}
+
+template <typename Reader>
+Reader* find(std::map<QString, Reader>& readers, const QString& name) {
+  const auto it = readers.find(name);
+  return it == readers.end() ? nullptr : &it->second;
+}
+
+// Files a reader under `name`; false when the name is taken.
+template <typename Reader, typename... Args>
+Reader* file(std::map<QString, Reader>& readers, const QString& name, Args&&... args) {
+  const auto [it, inserted] = readers.try_emplace(name, std::forward<Args>(args)...);
+  return inserted ? &it->second : nullptr;
+}
+
+}  // namespace
+
+ImgMap::ImgMap(HugeBinaryFile& file, const Clock& clock) : source_(file), clock_(clock) {}
+
+void ImgMap::reset() {
+  header = ImgHeader{};
+  SubFileList.clear();
+  TREReaders.clear();
+  RGNReaders.clear();
+  LBLReaders.clear();
+  NETReaders.clear();
+  NODReaders.clear();
+  LevelUsed.fill(false);
+  LeftLon = 180;
+  RightLon = -180;
+  TopLat = -90;
+  BotLat = 90;
+}
+
+bool ImgMap::ReadGarminHead() {
+  reset();
+  LastError.clear();
+  setupErrors.clear();
+  try {
+    header = readImgHeader(source_);
+    SubFileList = readDirectory(source_, header);
+  } catch (const VbError& e) {
+    reset();
+    LastError = QStringLiteral("GarminMap: Error %1 / read Header from: %2").arg(e.description(), source_.fileName());
+    return false;
+  }
+  if (header.FirstSubOffset < 1 || SubFileList.empty()) {
+    reset();
+    LastError = QStringLiteral("GarminMap: Error  / wrong Header format: ") + source_.fileName();
+    return false;
+  }
+  ReadSubDiv();
+  return true;
+}
+
+SubfileExtent ImgMap::extentOf(std::size_t index) const {
+  const Garmin_IMGSubFile& first = SubFileList[index];
+  std::vector<quint16> blocks;
+  for (std::size_t i = index; i < SubFileList.size(); ++i) {
+    const Garmin_IMGSubFile& slot = SubFileList[i];
+    if (i > index && (slot.Part == 0 || slot.Name != first.Name || slot.Typ != first.Typ)) break;
+    blocks.insert(blocks.end(), slot.Blocks.begin(), slot.Blocks.end());
+  }
+  if (blocks.empty()) failDamaged(QStringLiteral("Subfile %1.%2 without blocks").arg(first.Name, first.Typ));
+  for (std::size_t i = 1; i < blocks.size(); ++i) {
+    if (blocks[i] != blocks[0] + i) {
+      failDamaged(QStringLiteral("Blocks of subfile %1.%2 do not follow each other").arg(first.Name, first.Typ));
+    }
+  }
+  SubfileExtent extent;
+  extent.start = static_cast<qint64>(blocks[0]) * header.BlockSize;
+  const qint64 allocated = static_cast<qint64>(blocks.size()) * header.BlockSize;
+  extent.size = first.Size > 0 && first.Size <= allocated ? first.Size : allocated;
+  if (extent.start >= source_.size()) {
+    failDamaged(QStringLiteral("Subfile %1.%2 starts beyond the end of the file").arg(first.Name, first.Typ));
+  }
+  extent.size = std::min(extent.size, source_.size() - extent.start);
+  return extent;
+}
+
+void ImgMap::setUpReader(const Garmin_IMGSubFile& entry, const SubfileExtent& extent) {
+  const QString& name = entry.Name;
+  const QString duplicate = QStringLiteral("This key is already associated with an element of this collection");
+  if (entry.Typ == QLatin1String("TRE")) {
+    Garmin_TRE* tre = file(TREReaders, name, source_, extent, name, clock_);
+    if (!tre) throw VbError(457, duplicate);
+    if (!tre->ReadInfo()) return;
+    for (const TreLevel& level : tre->levels()) LevelUsed[static_cast<std::size_t>(level.zoom)] = true;
+    LeftLon = std::min(LeftLon, tre->BWest);
+    RightLon = std::max(RightLon, tre->BEast);
+    BotLat = std::min(BotLat, tre->BSouth);
+    TopLat = std::max(TopLat, tre->BNorth);
+  } else if (entry.Typ == QLatin1String("RGN")) {
+    Garmin_RGN* rgn = file(RGNReaders, name, source_, extent);
+    if (!rgn) throw VbError(457, duplicate);
+    rgn->ReadInfo();
+  } else if (entry.Typ == QLatin1String("LBL")) {
+    Garmin_LBL* lbl = file(LBLReaders, name, source_, extent, name);
+    if (!lbl) throw VbError(457, duplicate);
+    lbl->ReadInfo();
+  } else if (entry.Typ == QLatin1String("NET")) {
+    Garmin_NET* net = file(NETReaders, name, source_, extent);
+    if (!net) throw VbError(457, duplicate);
+    net->ReadInfo();
+  } else if (entry.Typ == QLatin1String("NOD")) {
+    Garmin_NOD* nod = file(NODReaders, name, source_, extent);
+    if (!nod) throw VbError(457, duplicate);
+    nod->ReadInfo();
+  }
+}
+
+void ImgMap::reportPending() {
+  if (source_.PendingError.isEmpty()) return;
+  if (setupErrors.isEmpty() || setupErrors.back() != source_.PendingError) setupErrors.append(source_.PendingError);
+  source_.PendingError.clear();
+}
+
+void ImgMap::ReadSubDiv() {
+  static const QStringList readerTypes{QStringLiteral("TRE"), QStringLiteral("RGN"), QStringLiteral("LBL"),
+                                       QStringLiteral("NET"), QStringLiteral("NOD")};
+  source_.PendingError.clear();
+  for (std::size_t i = 0; i < SubFileList.size(); ++i) {
+    const Garmin_IMGSubFile& entry = SubFileList[i];
+    if (entry.Part != 0 || !readerTypes.contains(entry.Typ)) continue;
+    try {
+      setUpReader(entry, extentOf(i));
+    } catch (const VbError& e) {
+      setupErrors.append(setupError(e.description(), source_.fileName()));
+    }
+    reportPending();
+  }
+}
+
+TileLabels ImgMap::labelsOf(const QString& subFileName) {
+  return {find(LBLReaders, subFileName), find(NETReaders, subFileName)};
+}
+
+Garmin_RGN* ImgMap::rgnOf(const QString& subFileName) {
+  return find(RGNReaders, subFileName);
+}
+
+}  // namespace korvian::garmin

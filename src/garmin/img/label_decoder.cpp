@@ -1,0 +1,145 @@
+#include "garmin/img/label_decoder.h"
+
+#include "common/text_encoding.h"
+
+namespace korvian::garmin {
+namespace {
+
+constexpr int kSixBitEnd = 48;
+constexpr int kLowerCaseShift = 27;
+constexpr int kSymbolShift = 28;
+constexpr int kAbbreviationSeparator = 29;
+constexpr char kEndOfLabel = 0;
+constexpr char kEndOfName = 0x1D;
+
+// The symbol set of 6-bit labels (after code 28); '\0' where no character is defined.
+constexpr char kSymbols[] =
+    "@!\"#$%&'()*+,-./"
+    "\0\0\0\0\0\0\0\0\0\0:;<=>?"
+    "\0\0\0\0\0\0\0\0\0\0\0[\\]^_";
+// The lower-case set of 6-bit labels (after code 27).
+constexpr char kLowerCase[] = "`abcdefghijklmnopqrstuvwxyz{|}~";
+
+// Writes text in the capitals style of the format: upper case at the start of a word.
+class CaseFolder {
+ public:
+  void append(QString& text, QChar c) {
+    text.append(startOfWord_ ? c : c.toLower());
+    startOfWord_ = c == u' ' || c == u'(' || c == u'-';
+  }
+  void appendVerbatim(QString& text, QChar c) {
+    text.append(c);
+    startOfWord_ = c == u' ' || c == u'(' || c == u'-';
+  }
+  void startWord() { startOfWord_ = true; }
+
+ private:
+  bool startOfWord_ = true;
+};
+
+// 6-bit codes, most significant bit first across the bytes.
+class SixBitReader {
+ public:
+  SixBitReader(const QByteArray& data, qsizetype start) : data_(data), byte_(start) {}
+  int next() {
+    while (bitsHeld_ < 6) {
+      if (byte_ >= data_.size()) return kSixBitEnd;
+      buffer_ = (buffer_ << 8) | static_cast<quint8>(data_[byte_++]);
+      bitsHeld_ += 8;
+    }
+    bitsHeld_ -= 6;
+    return static_cast<int>((buffer_ >> bitsHeld_) & 0x3F);
+  }
+
+ private:
+  const QByteArray& data_;
+  qsizetype byte_;
+  quint32 buffer_ = 0;
+  int bitsHeld_ = 0;
+};
+
+QString decodeSixBit(const QByteArray& data, qsizetype start) {
+  QString text;
+  CaseFolder folder;
+  SixBitReader codes(data, start);
+  for (int code = codes.next(); code < kSixBitEnd; code = codes.next()) {
+    if (code == 0) {
+      folder.append(text, u' ');
+    } else if (code <= 26) {
+      folder.append(text, QChar(u'A' + code - 1));
+    } else if (code == kLowerCaseShift || code == kSymbolShift) {
+      const int shifted = codes.next();
+      if (shifted >= kSixBitEnd) break;
+      const char c = code == kSymbolShift ? kSymbols[shifted]
+                                          : (shifted < static_cast<int>(sizeof kLowerCase) - 1 ? kLowerCase[shifted] : '\0');
+      if (c != '\0') folder.appendVerbatim(text, QChar::fromLatin1(c));
+    } else if (code == kAbbreviationSeparator) {
+      break;
+    } else if (code >= 32 && code <= 41) {
+      folder.append(text, QChar(u'0' + code - 32));
+    } else if (code >= 42) {
+      text.append(QStringLiteral(" [Highway] "));
+      folder.startWord();
+    }
+  }
+  return text;
+}
+
+bool isRoadNumberMark(char c) {
+  return c == 4 || c == 5 || c == 6;
+}
+
+// The bytes of a label up to its end code, and whether it carries a road-number mark.
+struct ByteLabel {
+  QByteArray bytes;
+  bool roadNumberMark = false;
+};
+
+ByteLabel collectBytes(const QByteArray& data, qsizetype start) {
+  ByteLabel label;
+  for (qsizetype i = start; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == kEndOfLabel || c == kEndOfName) break;
+    if (isRoadNumberMark(c)) {
+      label.roadNumberMark = true;
+    } else if (c != 0x1E && c != 0x1F) {  // prefix and suffix markers
+      label.bytes.append(c);
+    }
+  }
+  return label;
+}
+
+QString foldCapitals(const QString& text) {
+  QString folded;
+  CaseFolder folder;
+  for (const QChar c : text) folder.append(folded, c);
+  return folded;
+}
+
+// A leading road number ends at the first space after its second character:
+// "|" name "|" number "|", or "||" number "|" when no name follows.
+QString composeLabel(const QString& text, bool roadNumberMark, bool foldCase) {
+  const auto style = [foldCase](const QString& part) { return foldCase ? foldCapitals(part) : part; };
+  if (!roadNumberMark) return style(text);
+  const qsizetype space = text.indexOf(u' ', 2);
+  if (space < 0) return QStringLiteral("||") + style(text) + u'|';
+  return u'|' + style(text.mid(space + 1)) + u'|' + style(text.left(space)) + u'|';
+}
+
+}  // namespace
+
+LabelEncoding labelEncodingFromHeader(quint8 value) {
+  if (value == 6) return LabelEncoding::SixBit;
+  if (value == 10) return LabelEncoding::Utf8;
+  return LabelEncoding::EightBit;
+}
+
+QString decodeLabel(const QByteArray& data, qsizetype start, LabelEncoding encoding) {
+  if (start < 0 || start >= data.size()) return QString();
+  if (encoding == LabelEncoding::SixBit) return decodeSixBit(data, start);
+  const ByteLabel label = collectBytes(data, start);
+  if (encoding == LabelEncoding::Utf8) return composeLabel(QString::fromUtf8(label.bytes), label.roadNumberMark, false);
+  return composeLabel(decodeWindows1252(label.bytes), label.roadNumberMark, true);
+}
+
+}  // namespace korvian::garmin

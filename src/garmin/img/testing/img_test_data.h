@@ -1,0 +1,52 @@
+#pragma once
+
+#include "garmin/img/img_map.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvian::garmin::testing {
+
+inline QString sharedDataPath(const QString& relative) {
+  return QDir(QStringLiteral(KORVIAN_SHARED_DATA_DIR)).filePath(relative);
+}
+
+// An open map file with its readers set up.
+struct OpenedMap {
+  HugeBinaryFile file;
+  std::unique_ptr<ImgMap> map;
+};
+
+// Opens a map of the shared test data; null (with a skip message) when it is missing.
+inline std::unique_ptr<OpenedMap> openSharedMap(const QString& name) {
+  const QString path = sharedDataPath(QStringLiteral("img/") + name);
+  if (!QFileInfo::exists(path)) return nullptr;
+  auto opened = std::make_unique<OpenedMap>();
+  opened->file.OpenFile(path);
+  opened->map = std::make_unique<ImgMap>(opened->file);
+  return opened;
+}
+
+// A cache that keeps every decoded subdivision in memory.
+class CollectingStore : public SubdivisionStore {
+ public:
+  bool isCached(const Garmin_RGNSubDiv&) const override { return false; }
+  bool store(const Garmin_RGNSubDiv&, const DecodedSubdivision& objects) override {
+    stored.push_back(objects);
+    return true;
+  }
+  bool stopRequested() const override { return false; }
+
+  std::vector<DecodedSubdivision> stored;
+};
+
+}  // namespace korvian::garmin::testing
+
+#define KORVIAN_OPEN_SHARED_MAP(var, name)                                                  \
+  const auto var = ::korvian::garmin::testing::openSharedMap(QStringLiteral(name));         \
+  if (!(var)) GTEST_SKIP() << "shared test data missing: img/" name " (KORVIAN_SHARED_DATA_DIR)"
