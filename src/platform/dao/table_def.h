@@ -41,6 +41,7 @@ class Field {
  private:
   friend class FieldCollection;
   friend class TableDef;
+  friend class TableDefCollection;
   friend class Index;
   explicit Field(std::shared_ptr<detail::FieldState> state);
   std::shared_ptr<detail::FieldState> state_;
@@ -83,6 +84,7 @@ class Index {
  private:
   friend class IndexCollection;
   friend class TableDef;
+  friend class TableDefCollection;
   explicit Index(std::shared_ptr<detail::IndexState> state);
   std::shared_ptr<detail::IndexState> state_;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/dao/schema.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvian::dao::detail {
+
+struct SqlToken {
+  enum Kind { Space, Word, Quoted, String, Number, Date, Param, Punct };
+  Kind kind;
+  QString text;  // Quoted: the name without brackets; String: the text without quotes
+};
+
+// Splits the engine's SQL into tokens ('..' and ".." are strings, [..] and `..` names, #..#
+// dates). Unclosed quotes raise 3075.
+std::vector<SqlToken> tokenizeSql(const QString& sql);
+
+// The engine's SQL as SQLite text: ".." strings, #date# literals, DELETE *, SELECT TOP n, &
+// as text join, Between with its bounds ordered, anonymous ? numbered in order.
+QString translateJetSql(const QString& sql);
+
+// The table of "SELECT * FROM <table> [WHERE ..] [ORDER BY ..]", the shape of an updatable
+// dynaset; nullopt for anything else.
+std::optional<QString> singleTableOfSelectAll(const QString& sql);
+
+// A schema statement of the engine's SQL, parsed.
+struct DdlStatement {
+  enum Kind { CreateTable, CreateIndex, DropIndex, DropTable, AddColumn, DropColumn, AlterColumn };
+  Kind kind;
+  QString table;
+  TableSpec tableSpec;  // CreateTable
+  IndexSpec index;      // CreateIndex (fields), DropIndex (name)
+  FieldSpec field;      // AddColumn, AlterColumn (new type), DropColumn (name)
+};
+
+// nullopt when the text is no schema statement; 3129/3075 for a malformed one.
+std::optional<DdlStatement> parseDdl(const QString& sql);
+
+}  // namespace korvian::dao::detail

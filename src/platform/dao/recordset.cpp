@@ -1,0 +1,68 @@
+#include "platform/dao/recordset.h"
+
+#include "platform/dao/jet_errors.h"
+#include "platform/dao/recordset_state.h"
+
+namespace korvian::dao {
+
+QVariant FieldValue::Value() const { return recordset_->value(column_); }
+QString FieldValue::Name() const { return recordset_->field(column_).name; }
+DataType FieldValue::Type() const { return recordset_->field(column_).type; }
+int FieldValue::Size() const {
+  const auto& field = recordset_->field(column_);
+  return field.type == dbText ? field.textWidth() : 0;
+}
+void FieldValue::setValue(const QVariant& value) { recordset_->setValue(column_, value); }
+
+Recordset::Recordset() = default;
+Recordset::Recordset(std::shared_ptr<detail::RecordsetState> state) : state_(std::move(state)) {}
+
+detail::RecordsetState& Recordset::state() const {
+  if (!state_) raiseJet(errObjectNotSet);
+  return *state_;
+}
+
+bool Recordset::Eof() const { return state().eof(); }
+bool Recordset::Bof() const { return state().bof(); }
+void Recordset::MoveNext() { state().moveNext(); }
+void Recordset::MovePrevious() { state().movePrevious(); }
+void Recordset::MoveFirst() { state().moveFirst(); }
+void Recordset::MoveLast() { state().moveLast(); }
+
+FieldValue Recordset::Fields(const QString& name) const { return FieldValue(&state(), state().fieldPosition(name)); }
+FieldValue Recordset::Fields(int index) const {
+  state().field(index);
+  return FieldValue(&state(), index);
+}
+int Recordset::FieldCount() const { return state().fieldCount(); }
+
+void Recordset::AddNew() { state().addNew(); }
+void Recordset::Edit() { state().edit(); }
+void Recordset::Update() { state().update(); }
+void Recordset::CancelUpdate() { state().cancelUpdate(); }
+void Recordset::Delete() { state().deleteCurrent(); }
+int Recordset::EditMode() const { return state().editMode(); }
+
+QString Recordset::Index() const { return state().indexName(); }
+void Recordset::setIndex(const QString& name) { state().setIndex(name); }
+void Recordset::Seek(const QString& comparison, const QVariantList& key) { state().seek(comparison, key); }
+bool Recordset::NoMatch() const { return state().noMatch(); }
+
+long long Recordset::RecordCount() const { return state().recordCount(); }
+
+RecordsetType Recordset::Type() const {
+  switch (state().kind()) {
+    case detail::RecordsetState::Kind::Table: return dbOpenTable;
+    case detail::RecordsetState::Kind::Dynaset: return dbOpenDynaset;
+    case detail::RecordsetState::Kind::Static: return dbOpenSnapshot;
+    case detail::RecordsetState::Kind::ForwardOnly: return dbOpenForwardOnly;
+  }
+  return dbOpenDefault;
+}
+
+bool Recordset::Updatable() const { return state().updatable(); }
+QString Recordset::Name() const { return state().name(); }
+void Recordset::Close() { state().close(); }
+bool Recordset::IsOpen() const { return state_ && state_->isOpen(); }
+
+}  // namespace korvian::dao

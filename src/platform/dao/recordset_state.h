@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/dao/dao_types.h"
+#include "platform/dao/schema.h"
+#include "platform/dao/sqlite_statement.h"
+
+#include <unordered_map>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+namespace korvian::dao::detail {
+
+class Connection;
+class DatabaseState;
+
+// The shared state behind Recordset handles.
+class RecordsetState {
+ public:
+  enum class Kind { Table, Dynaset, Static, ForwardOnly };
+
+  static std::shared_ptr<RecordsetState> open(const std::shared_ptr<DatabaseState>& database, const QString& source,
+                                              RecordsetType type, int options, const QVariantList& params);
+  ~RecordsetState();
+
+  Kind kind() const { return kind_; }
+  const QString& name() const { return name_; }
+  bool isOpen() const { return open_; }
+  bool updatable() const { return updatable_; }
+  bool eof() const;
+  bool bof() const;
+  bool noMatch() const;
+  int editMode() const;
+
+  int fieldCount() const;
+  int fieldPosition(const QString& name) const;  // 3265 when missing
+  const FieldSpec& field(int column) const;
+  QVariant value(int column) const;
+  void setValue(int column, const QVariant& value);
+
+  void moveFirst();
+  void moveLast();
+  void moveNext();
+  void movePrevious();
+
+  void addNew();
+  void edit();
+  void update();
+  void cancelUpdate();
+  void deleteCurrent();
+
+  QString indexName() const;
+  void setIndex(const QString& name);
+  void seek(const QString& comparison, const QVariantList& key);
+
+  long long recordCount();
+  void close();
+
+ private:
+  RecordsetState(std::shared_ptr<DatabaseState> database, Kind kind, QString name);
+  void requireOpen() const;
+  Connection& connection() const;
+  void requireUpdatable() const;
+
+  void openTable(const QString& table, bool readOnly);
+  void openDynaset(const QString& table, const QString& sql, const QVariantList& params);
+  void openQuery(const QString& sql, const QVariantList& params);
+
+  // Table-type walking in the current index order.
+  QStringList orderColumns() const;
+  std::vector<int> keyColumns() const;
+  void walkFromEnd(bool forward);
+  void walkFromCurrent(bool forward);
+  void stepWalk();
+  void loadRow(sqlite3_stmt* statement);
+  void clearPosition(bool atEnd);
+  sqlite3_stmt* cachedStatement(const QString& key, const QString& sql);
+  QString selectColumns() const;
+  void stepQuery();
+  bool fetchDynasetRow();
+  void moveDynaset(long long position, int direction);
+
+  void insertBuffer();
+  void updateBuffer();
+
+  std::shared_ptr<DatabaseState> database_;
+  Kind kind_;
+  QString name_;
+  bool open_ = true;
+  bool updatable_ = false;
+  TableSpec table_;                // Table and Dynaset
+  std::vector<FieldSpec> fields_;  // the columns as read
+  std::vector<bool> typed_;        // whether fields_[i] is a table column's definition
+
+  std::vector<QVariant> current_;
+  qint64 rowid_ = 0;
+  bool hasCurrent_ = false;
+  bool hasPosition_ = false;  // current_ holds the key of the place (also after Delete)
+  bool eof_ = false;
+  bool bof_ = false;
+  bool noMatch_ = false;
+
+  int editMode_ = 0;
+  std::vector<QVariant> buffer_;
+
+  // Table: current index and walking statement.
+  int index_ = -1;
+  sqlite3_stmt* walk_ = nullptr;  // one of statements_, stepping on in index order
+  bool walkForward_ = true;
+  std::unordered_map<QString, StatementPtr> statements_;
+  // Dynaset: row ids fixed at opening, the place in them; deleted rows are 0.
+  std::vector<qint64> keys_;
+  long long position_ = -1;
+  StatementPtr fetch_;
+  // Static: the rows read at opening.
+  std::vector<std::vector<QVariant>> rows_;
+  // ForwardOnly: the running query.
+  StatementPtr query_;
+  long long rowsRead_ = 0;
+
+  StatementPtr insert_;
+  StatementPtr update_;
+  StatementPtr delete_;
+};
+
+}  // namespace korvian::dao::detail

@@ -1,0 +1,191 @@
+#include "platform/dao/schema_editor.h"
+
+#include "platform/dao/connection.h"
+#include "platform/dao/jet_errors.h"
+#include "platform/dao/sqlite_statement.h"
+#include "platform/dao/value_codec.h"
+
+#include <sqlite3.h>
+
+#include <QSet>
+
+namespace korvian::dao::detail {
+namespace {
+
+void run(Connection& connection, const QString& sql) { runStatement(connection.db(), sql); }
+
+void checkIndex(const TableSpec& table, const IndexSpec& index) {
+  validateName(index.name);
+  if (index.fields.isEmpty()) raiseJet(errNoFields);
+  for (const QString& field : index.fields) {
+    if (table.fieldIndex(field) < 0) raiseJet(errItemNotFound);
+  }
+}
+
+// The SQL that turns a stored value of the old column into one of the new type.
+QString convertedValue(const FieldSpec& from, const FieldSpec& to) {
+  const QString column = quoteIdentifier(from.name);
+  switch (to.type) {
+    case dbText:
+      if (from.type == dbDate) {
+        return QStringLiteral("CASE WHEN substr(%1,12)='00:00:00' THEN substr(%1,1,10) ELSE %1 END").arg(column);
+      }
+      return QStringLiteral("substr(CAST(%1 AS TEXT),1,%2)").arg(column).arg(to.textWidth());
+    case dbBoolean: return QStringLiteral("(%1<>0)").arg(column);
+    case dbByte:
+    case dbInteger:
+    case dbLong: return QStringLiteral("CAST(round(%1) AS INTEGER)").arg(column);
+    case dbSingle:
+    case dbDouble: return QStringLiteral("CAST(%1 AS REAL)").arg(column);
+    case dbDate: return column;
+  }
+  return column;
+}
+
+}  // namespace
+
+void appendTable(Connection& connection, const TableSpec& table, const QDateTime& created) {
+  validateName(table.name);
+  if (table.fields.empty()) raiseJet(errNoFields);
+  QSet<QString> names;
+  int counters = 0;
+  for (const FieldSpec& field : table.fields) {
+    validateName(field.name);
+    if (names.contains(field.name.toLower())) raiseJet(errFieldDefinedTwice);
+    names.insert(field.name.toLower());
+    if (field.autoIncrement()) ++counters;
+  }
+  if (counters > 1) raiseJet(errInvalidProperty);
+  int primaries = 0;
+  for (const IndexSpec& index : table.indexes) {
+    checkIndex(table, index);
+    if (index.primary) ++primaries;
+  }
+  if (primaries > 1) raiseJet(errPrimaryKeyExists);
+  if (readTableSpec(connection.db(), table.name)) raiseJet(errTableExists, table.name);
+  connection.beginWrite();
+  run(connection, createTableSql(table));
+  for (const IndexSpec& index : table.indexes) run(connection, createIndexSql(table.name, index));
+  setMetaValue(connection.db(), createdKey(table.name), storedDateText(created));
+  connection.schemaChanged();
+}
+
+void dropTable(Connection& connection, const QString& table, int missingError) {
+  const auto spec = readTableSpec(connection.db(), table);
+  if (!spec) raiseJet(missingError, table);
+  connection.beginWrite();
+  run(connection, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(spec->name)));
+  removeMetaValue(connection.db(), createdKey(spec->name));
+  connection.schemaChanged();
+}
+
+void renameTable(Connection& connection, const QString& table, const QString& newName) {
+  validateName(newName);
+  const TableSpec spec = connection.tableSpec(table);
+  if (spec.name.compare(newName, Qt::CaseInsensitive) != 0 && readTableSpec(connection.db(), newName))
+    raiseJet(errTableExists, newName);
+  connection.beginWrite();
+  for (const IndexSpec& index : spec.indexes) run(connection, dropIndexSql(spec.name, index));
+  run(connection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(spec.name), quoteIdentifier(newName)));
+  for (const IndexSpec& index : spec.indexes) run(connection, createIndexSql(newName, index));
+  const QString created = metaValue(connection.db(), createdKey(spec.name));
+  removeMetaValue(connection.db(), createdKey(spec.name));
+  if (!created.isEmpty()) setMetaValue(connection.db(), createdKey(newName), created);
+  connection.schemaChanged();
+}
+
+void addColumn(Connection& connection, const QString& table, const FieldSpec& field) {
+  validateName(field.name);
+  const TableSpec spec = connection.tableSpec(table);
+  if (spec.fieldIndex(field.name) >= 0) raiseJet(errFieldExists, field.name, spec.name);
+  if (field.autoIncrement()) raiseJet(errOperationNotSupported);
+  FieldSpec added = field;
+  added.required = false;  // existing rows hold Null
+  connection.beginWrite();
+  run(connection, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(spec.name), columnDefinition(added, false)));
+  connection.schemaChanged();
+}
+
+void dropColumn(Connection& connection, const QString& table, const QString& field, int missingError) {
+  const TableSpec spec = connection.tableSpec(table);
+  const int position = spec.fieldIndex(field);
+  if (position < 0) raiseJet(missingError, field, spec.name);
+  for (const IndexSpec& index : spec.indexes) {
+    if (index.fields.contains(field, Qt::CaseInsensitive)) raiseJet(errFieldInIndex);
+  }
+  if (spec.fields.size() == 1 || spec.fields[size_t(position)].autoIncrement()) raiseJet(errFieldInIndex);
+  connection.beginWrite();
+  run(connection, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                      .arg(quoteIdentifier(spec.name), quoteIdentifier(spec.fields[size_t(position)].name)));
+  connection.schemaChanged();
+}
+
+void renameColumn(Connection& connection, const QString& table, const QString& field, const QString& newName) {
+  validateName(newName);
+  const TableSpec spec = connection.tableSpec(table);
+  const int position = spec.fieldIndex(field);
+  if (position < 0) raiseJet(errItemNotFound);
+  const int existing = spec.fieldIndex(newName);
+  if (existing >= 0 && existing != position) raiseJet(errFieldDefinedTwice);
+  connection.beginWrite();
+  run(connection, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                      .arg(quoteIdentifier(spec.name), quoteIdentifier(spec.fields[size_t(position)].name),
+                           quoteIdentifier(newName)));
+  connection.schemaChanged();
+}
+
+void alterColumn(Connection& connection, const QString& table, const FieldSpec& field) {
+  const TableSpec spec = connection.tableSpec(table);
+  const int position = spec.fieldIndex(field.name);
+  if (position < 0) raiseJet(errNoSuchField, field.name, spec.name);
+  if (field.autoIncrement() || spec.fields[size_t(position)].autoIncrement()) raiseJet(errOperationNotSupported);
+  TableSpec rebuilt = spec;
+  const FieldSpec& old = spec.fields[size_t(position)];
+  FieldSpec& changed = rebuilt.fields[size_t(position)];
+  changed.type = field.type;
+  changed.size = field.size;
+  changed.required = false;
+  changed.allowZeroLength = field.type == dbText && (field.allowZeroLength || (old.type == dbText && old.allowZeroLength));
+  rebuilt.name = QStringLiteral("_dao_rebuild");
+
+  QStringList columns;
+  QStringList values;
+  for (size_t i = 0; i < spec.fields.size(); ++i) {
+    columns << quoteIdentifier(spec.fields[i].name);
+    values << (int(i) == position ? convertedValue(old, changed) : quoteIdentifier(spec.fields[i].name));
+  }
+  connection.beginWrite();
+  run(connection, createTableSql(rebuilt));
+  run(connection, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                      .arg(quoteIdentifier(rebuilt.name), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                           quoteIdentifier(spec.name)));
+  run(connection, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(spec.name)));
+  run(connection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(rebuilt.name), quoteIdentifier(spec.name)));
+  for (const IndexSpec& index : spec.indexes) run(connection, createIndexSql(spec.name, index));
+  connection.schemaChanged();
+}
+
+void createIndex(Connection& connection, const QString& table, const IndexSpec& index) {
+  const TableSpec spec = connection.tableSpec(table);
+  checkIndex(spec, index);
+  if (spec.index(index.name)) raiseJet(errIndexExists, spec.name, index.name);
+  if (index.primary) {
+    for (const IndexSpec& other : spec.indexes) {
+      if (other.primary) raiseJet(errPrimaryKeyExists);
+    }
+  }
+  connection.beginWrite();
+  run(connection, createIndexSql(spec.name, index));
+  connection.schemaChanged();
+}
+
+void dropIndex(Connection& connection, const QString& table, const QString& index) {
+  const TableSpec spec = connection.tableSpec(table);
+  const IndexSpec* found = spec.index(index);
+  if (!found) raiseJet(errItemNotFound);
+  connection.beginWrite();
+  run(connection, dropIndexSql(spec.name, *found));
+  connection.schemaChanged();
+}
+
+}  // namespace korvian::dao::detail

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korvian::dao::detail {
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const;
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Prepares exactly one statement; text after it (other than blanks and one ';') is refused
+// with 3142, so built text can never smuggle a second statement in.
+StatementPtr prepareOne(sqlite3* db, const QString& sql);
+
+// Steps a statement; true while it delivers a row, false when done. Errors are raised as the
+// engine's numbers.
+bool stepRow(sqlite3* db, sqlite3_stmt* statement);
+
+// Runs a statement that returns no rows (prepared, stepped, finalized).
+void runStatement(sqlite3* db, const QString& sql);
+
+// Quotes an identifier for SQL ("a""b").
+QString quoteIdentifier(const QString& name);
+
+// Raises the engine's error for an SQLite result code and the connection's message.
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc);
+
+}  // namespace korvian::dao::detail

@@ -1,0 +1,328 @@
+#include "platform/dao/table_def.h"
+
+#include "platform/dao/database_state.h"
+#include "platform/dao/jet_errors.h"
+#include "platform/dao/schema_editor.h"
+#include "platform/dao/table_state.h"
+#include "platform/dao/value_codec.h"
+
+#include "common/clock.h"
+
+namespace korvian::dao {
+
+using detail::FieldState;
+using detail::IndexState;
+using detail::TableState;
+
+namespace {
+
+std::shared_ptr<TableState> ownerOf(const detail::FieldState& field) {
+  auto table = field.table.lock();
+  return table && table->appended() ? table : nullptr;
+}
+
+template <typename Item>
+int positionByName(const std::vector<Item>& items, const QString& name) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].Name().compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+namespace detail {
+
+TableSpec TableState::spec() const {
+  TableSpec table;
+  table.name = name;
+  for (const Field& field : fields) {
+    FieldSpec spec;
+    spec.name = field.Name();
+    spec.type = field.Type();
+    spec.size = field.Type() == dbText ? field.Size() : 0;
+    spec.attributes = field.Attributes();
+    spec.allowZeroLength = field.AllowZeroLength();
+    spec.required = field.Required();
+    table.fields.push_back(spec);
+  }
+  for (const Index& index : indexes) {
+    table.indexes.push_back(IndexSpec{index.Name(), index.Primary(), index.Unique(), index.FieldNames()});
+  }
+  return table;
+}
+
+}  // namespace detail
+
+// ---- Field -----------------------------------------------------------------------------------
+
+Field::Field() : state_(std::make_shared<FieldState>()) {}
+Field::Field(std::shared_ptr<FieldState> state) : state_(std::move(state)) {}
+
+QString Field::Name() const { return state_->spec.name; }
+
+void Field::setName(const QString& name) {
+  if (const auto table = ownerOf(*state_)) {
+    detail::renameColumn(table->database->connection(), table->name, state_->spec.name, name);
+  } else {
+    detail::validateName(name);
+  }
+  state_->spec.name = name;
+}
+
+DataType Field::Type() const { return state_->spec.type; }
+
+void Field::setType(DataType type) {
+  if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
+  state_->spec.type = type;
+}
+
+int Field::Size() const { return state_->spec.type == dbText ? state_->spec.textWidth() : 0; }
+
+void Field::setSize(int size) {
+  if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
+  if (size < 0 || size > 255) raiseJet(errInvalidProperty);
+  state_->spec.size = size;
+}
+
+int Field::Attributes() const {
+  const int layout = state_->spec.type == dbText ? dbVariableField : dbFixedField;
+  return (state_->spec.attributes & dbAutoIncrField) | layout;
+}
+
+void Field::setAttributes(int attributes) {
+  if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
+  if ((attributes & dbAutoIncrField) && state_->spec.type != dbLong) raiseJet(errInvalidProperty);
+  state_->spec.attributes = attributes;
+}
+
+bool Field::AllowZeroLength() const { return state_->spec.type == dbText && state_->spec.allowZeroLength; }
+
+void Field::setAllowZeroLength(bool allow) {
+  if (state_->spec.type != dbText && allow) raiseJet(errInvalidProperty);
+  if (const auto table = ownerOf(*state_)) {
+    detail::FieldSpec changed = state_->spec;
+    changed.allowZeroLength = allow;
+    detail::alterColumn(table->database->connection(), table->name, changed);
+  }
+  state_->spec.allowZeroLength = allow;
+}
+
+bool Field::Required() const { return state_->spec.required; }
+
+void Field::setRequired(bool required) {
+  if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
+  state_->spec.required = required;
+}
+
+int Field::OrdinalPosition() const {
+  const auto table = state_->table.lock();
+  if (!table) return 0;
+  return positionByName(table->fields, state_->spec.name);
+}
+
+// ---- FieldCollection -------------------------------------------------------------------------
+
+FieldCollection::FieldCollection(std::shared_ptr<TableState> table, std::vector<Field>* fields)
+    : table_(std::move(table)), fields_(fields) {}
+
+int FieldCollection::Count() const { return int(fields_->size()); }
+
+Field FieldCollection::Item(int index) const {
+  if (index < 0 || index >= Count()) raiseJet(errItemNotFound);
+  return (*fields_)[size_t(index)];
+}
+
+Field FieldCollection::operator()(const QString& name) const {
+  const int position = positionByName(*fields_, name);
+  if (position < 0) raiseJet(errItemNotFound);
+  return (*fields_)[size_t(position)];
+}
+
+bool FieldCollection::Contains(const QString& name) const { return positionByName(*fields_, name) >= 0; }
+
+void FieldCollection::Append(const Field& field) {
+  detail::validateName(field.Name());
+  if (Contains(field.Name())) raiseJet(table_ && table_->appended() ? errFieldExists : errFieldDefinedTwice, field.Name(),
+                                       table_ ? table_->name : QString());
+  if (table_ && table_->appended()) {
+    detail::addColumn(table_->database->connection(), table_->name, field.state_->spec);
+  }
+  if (table_) field.state_->table = table_;
+  fields_->push_back(field);
+}
+
+void FieldCollection::Delete(const QString& name) {
+  const int position = positionByName(*fields_, name);
+  if (position < 0) raiseJet(errItemNotFound);
+  if (table_ && table_->appended()) {
+    detail::dropColumn(table_->database->connection(), table_->name, name, errItemNotFound);
+  }
+  fields_->erase(fields_->begin() + position);
+}
+
+// ---- Index -----------------------------------------------------------------------------------
+
+Index::Index() : state_(std::make_shared<IndexState>()) {}
+Index::Index(std::shared_ptr<IndexState> state) : state_(std::move(state)) {}
+
+QString Index::Name() const { return state_->spec.name; }
+bool Index::Primary() const { return state_->spec.primary; }
+void Index::setPrimary(bool primary) {
+  state_->spec.primary = primary;
+  if (primary) state_->spec.unique = true;
+}
+bool Index::Unique() const { return state_->spec.unique || state_->spec.primary; }
+void Index::setUnique(bool unique) { state_->spec.unique = unique; }
+
+Field Index::CreateField(const QString& name) const {
+  Field field;
+  field.state_->spec.name = name;
+  return field;
+}
+
+FieldCollection Index::Fields() { return FieldCollection(nullptr, &state_->fields); }
+
+QStringList Index::FieldNames() const {
+  QStringList names;
+  for (const Field& field : state_->fields) names << field.Name();
+  return names;
+}
+
+// ---- IndexCollection -------------------------------------------------------------------------
+
+IndexCollection::IndexCollection(std::shared_ptr<TableState> table) : table_(std::move(table)) {}
+
+int IndexCollection::Count() const { return int(table_->indexes.size()); }
+
+Index IndexCollection::Item(int index) const {
+  if (index < 0 || index >= Count()) raiseJet(errItemNotFound);
+  return table_->indexes[size_t(index)];
+}
+
+Index IndexCollection::operator()(const QString& name) const {
+  const int position = positionByName(table_->indexes, name);
+  if (position < 0) raiseJet(errItemNotFound);
+  return table_->indexes[size_t(position)];
+}
+
+bool IndexCollection::Contains(const QString& name) const { return positionByName(table_->indexes, name) >= 0; }
+
+void IndexCollection::Append(const Index& index) {
+  detail::validateName(index.Name());
+  if (Contains(index.Name())) raiseJet(errIndexExists, table_->name, index.Name());
+  if (table_->appended()) {
+    detail::createIndex(table_->database->connection(), table_->name,
+                        detail::IndexSpec{index.Name(), index.Primary(), index.Unique(), index.FieldNames()});
+  }
+  table_->indexes.push_back(index);
+}
+
+void IndexCollection::Delete(const QString& name) {
+  const int position = positionByName(table_->indexes, name);
+  if (position < 0) raiseJet(errItemNotFound);
+  if (table_->appended()) detail::dropIndex(table_->database->connection(), table_->name, name);
+  table_->indexes.erase(table_->indexes.begin() + position);
+}
+
+// ---- TableDef --------------------------------------------------------------------------------
+
+TableDef::TableDef() : state_(std::make_shared<TableState>()) {}
+TableDef::TableDef(std::shared_ptr<TableState> state) : state_(std::move(state)) {}
+
+QString TableDef::Name() const { return state_->name; }
+
+void TableDef::setName(const QString& name) {
+  if (state_->appended()) {
+    detail::renameTable(state_->database->connection(), state_->name, name);
+  } else {
+    detail::validateName(name);
+  }
+  state_->name = name;
+}
+
+Field TableDef::CreateField(const QString& name, DataType type, int size) const {
+  if (size < 0 || size > 255) raiseJet(errInvalidProperty);
+  Field field;
+  field.state_->spec.name = name;
+  field.state_->spec.type = type;
+  field.state_->spec.size = type == dbText ? size : 0;
+  return field;
+}
+
+Index TableDef::CreateIndex(const QString& name) const {
+  Index index;
+  index.state_->spec.name = name;
+  return index;
+}
+
+FieldCollection TableDef::Fields() { return FieldCollection(state_, &state_->fields); }
+
+IndexCollection TableDef::Indexes() { return IndexCollection(state_); }
+
+long long TableDef::RecordCount() const {
+  if (!state_->appended()) return 0;
+  return detail::tableRowCount(state_->database->connection().db(), state_->name);
+}
+
+QDateTime TableDef::DateCreated() const {
+  if (!state_->appended()) return {};
+  const QString stored = detail::metaValue(state_->database->connection().db(), detail::createdKey(state_->name));
+  return QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+int TableDef::Attributes() const { return 0; }
+
+// ---- TableDefCollection ----------------------------------------------------------------------
+
+TableDefCollection::TableDefCollection(std::shared_ptr<detail::DatabaseState> database)
+    : database_(std::move(database)), names_(detail::userTableNames(database_->connection().db())) {}
+
+int TableDefCollection::Count() const { return int(names_.size()); }
+
+TableDef TableDefCollection::Item(int index) const {
+  if (index < 0 || index >= Count()) raiseJet(errItemNotFound);
+  return (*this)(names_[index]);
+}
+
+TableDef TableDefCollection::operator()(const QString& name) const {
+  const std::optional<detail::TableSpec> spec = detail::readTableSpec(database_->connection().db(), name);
+  if (!spec) raiseJet(errItemNotFound);
+  auto state = std::make_shared<TableState>();
+  state->name = spec->name;
+  state->database = database_;
+  for (const detail::FieldSpec& fieldSpec : spec->fields) {
+    auto field = std::make_shared<FieldState>();
+    field->spec = fieldSpec;
+    field->table = state;
+    state->fields.push_back(Field(field));
+  }
+  for (const detail::IndexSpec& indexSpec : spec->indexes) {
+    auto index = std::make_shared<IndexState>();
+    index->spec = indexSpec;
+    for (const QString& column : indexSpec.fields) {
+      Field field;
+      field.state_->spec.name = column;
+      index->fields.push_back(field);
+    }
+    state->indexes.push_back(Index(index));
+  }
+  return TableDef(state);
+}
+
+bool TableDefCollection::Contains(const QString& name) const { return names_.contains(name, Qt::CaseInsensitive); }
+
+void TableDefCollection::Append(const TableDef& table) {
+  if (table.state_->appended()) raiseJet(errTableExists, table.Name());
+  detail::appendTable(database_->connection(), table.state_->spec(), systemClock().now());
+  table.state_->database = database_;
+  for (Field& field : table.state_->fields) field.state_->table = table.state_;
+  names_ << table.Name();
+}
+
+void TableDefCollection::Delete(const QString& name) {
+  detail::dropTable(database_->connection(), name, errItemNotFound);
+  names_.removeIf([&](const QString& stored) { return stored.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+}  // namespace korvian::dao

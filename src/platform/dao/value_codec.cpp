@@ -1,0 +1,153 @@
+#include "platform/dao/value_codec.h"
+
+#include "platform/dao/jet_errors.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+
+#include <cmath>
+#include <limits>
+
+namespace korvian::dao::detail {
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QVariant parseStoredDate(const QString& text) {
+  QDateTime value = QDateTime::fromString(text, kDateFormat);
+  if (!value.isValid()) value = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+  return value.isValid() ? QVariant(value) : QVariant(text);
+}
+
+QDateTime dateOf(const QVariant& value) {
+  switch (value.metaType().id()) {
+    case QMetaType::QDateTime: return value.toDateTime();
+    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QString: {
+      const QVariant parsed = parseStoredDate(value.toString());
+      if (parsed.metaType().id() == QMetaType::QDateTime) return parsed.toDateTime();
+      break;
+    }
+    default: break;
+  }
+  raiseJet(errTypeConversion);
+}
+
+double numberOf(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
+  bool ok = false;
+  const double number = value.metaType().id() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                                    : value.toDouble(&ok);
+  if (!ok || !std::isfinite(number)) raiseJet(errTypeConversion);
+  return number;
+}
+
+QVariant integerFor(const QVariant& value, qint64 low, qint64 high) {
+  qint64 whole = 0;
+  switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+      whole = value.toLongLong();
+      break;
+    default: {
+      const double number = numberOf(value);
+      if (number < double(low) - 0.5 || number > double(high) + 0.5) raiseJet(errOverflow);
+      whole = static_cast<qint64>(std::nearbyint(number));  // half to even, as the engine rounds
+    }
+  }
+  if (whole < low || whole > high) raiseJet(errOverflow);
+  return QVariant(static_cast<int>(whole));
+}
+
+}  // namespace
+
+QString storedDateText(const QDateTime& value) { return value.toString(kDateFormat); }
+
+QVariant readColumn(sqlite3_stmt* statement, int column, const FieldSpec* field) {
+  const int storage = sqlite3_column_type(statement, column);
+  if (storage == SQLITE_NULL) return {};
+  if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                           sqlite3_column_bytes(statement, column));
+    if (field && field->type == dbDate) return parseStoredDate(text);
+    return text;
+  }
+  if (field) {
+    switch (field->type) {
+      case dbBoolean: return QVariant(sqlite3_column_int64(statement, column) != 0);
+      case dbSingle: return QVariant(static_cast<float>(sqlite3_column_double(statement, column)));
+      case dbDouble: return QVariant(sqlite3_column_double(statement, column));
+      case dbText: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+      default: break;
+    }
+  }
+  if (storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(statement, column));
+  const qint64 whole = sqlite3_column_int64(statement, column);
+  if (whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+    return QVariant(static_cast<int>(whole));
+  return QVariant(static_cast<qlonglong>(whole));
+}
+
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+  if (value.isNull()) {
+    sqlite3_bind_null(statement, index);
+    return;
+  }
+  switch (value.metaType().id()) {
+    case QMetaType::Bool: sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: sqlite3_bind_int64(statement, index, value.toLongLong()); return;
+    case QMetaType::Float:
+    case QMetaType::Double: sqlite3_bind_double(statement, index, value.toDouble()); return;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+      const QByteArray text = storedDateText(dateOf(value)).toUtf8();
+      sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    default: {
+      const QByteArray text = value.toString().toUtf8();
+      sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+QVariant valueForField(const QVariant& value, const FieldSpec& field) {
+  if (value.isNull()) return {};
+  switch (field.type) {
+    case dbBoolean: return QVariant(numberOf(value) != 0.0);
+    case dbByte: return integerFor(value, 0, 255);
+    case dbInteger: return integerFor(value, -32768, 32767);
+    case dbLong: return integerFor(value, -2147483648LL, 2147483647LL);
+    case dbSingle: {
+      const double number = numberOf(value);
+      if (std::fabs(number) > double(std::numeric_limits<float>::max())) raiseJet(errOverflow);
+      return QVariant(static_cast<float>(number));
+    }
+    case dbDouble: return QVariant(numberOf(value));
+    case dbDate: return QVariant(dateOf(value));
+    case dbText: {
+      const QString text = value.metaType().id() == QMetaType::QDateTime ? storedDateText(value.toDateTime())
+                                                                         : value.toString();
+      if (text.size() > field.textWidth()) raiseJet(errTextTooLong);
+      if (text.isEmpty() && !field.allowZeroLength) raiseJet(errZeroLength, field.name);
+      return text;
+    }
+  }
+  raiseJet(errTypeConversion);
+}
+
+}  // namespace korvian::dao::detail

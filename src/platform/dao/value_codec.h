@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/dao/schema.h"
+
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace korvian::dao::detail {
+
+// Dates are stored as ISO text "YYYY-MM-DD HH:MM:SS".
+QString storedDateText(const QDateTime& value);
+
+// A value read from a result column. field: the column's definition when the column comes from
+// a table, else nullptr (the value keeps its storage class).
+QVariant readColumn(sqlite3_stmt* statement, int column, const FieldSpec* field);
+
+// Binds a value to parameter index (1-based); dates go in as ISO text, booleans as 0/1.
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value);
+
+// A value made fit for a field at assignment: converted to the field's type and checked (3163
+// text too long, 3315 "" refused, 3349 out of range, 3421 not convertible). Null stays Null.
+QVariant valueForField(const QVariant& value, const FieldSpec& field);
+
+}  // namespace korvian::dao::detail
