@@ -41,8 +41,8 @@ void loadColumn(const QString& path, const QString& section, LanguageTexts& text
 
 double languageFileVersion(const QString& path) {
   try {
-    return Val(SystemAPI::INILesen(path, kGeneral, QStringLiteral("Version"),
-                                   QStringLiteral("2.45")));
+    return Val(
+        SystemAPI::INILesen(path, kGeneral, QStringLiteral("Version"), QStringLiteral("2.45")));
   } catch (const VbError&) {
     return 0;
   }
@@ -69,8 +69,8 @@ void loadLanguageTexts(const QString& path, LanguageTexts& texts) {
   loadColumn(path, QStringLiteral("Messages"), texts, kMessageColumn);
   loadColumn(path, QStringLiteral("Speak_Messages_1"), texts, kSpokenColumn);
   for (int i = 0; i <= kButtonTexteUpperBound; ++i) {
-    texts.ButtonTexte[i] =
-        SystemAPI::Zeilenumbrueche(SystemAPI::INILesen(path, QStringLiteral("Buttons"), QString::number(i)));
+    texts.ButtonTexte[i] = SystemAPI::Zeilenumbrueche(
+        SystemAPI::INILesen(path, QStringLiteral("Buttons"), QString::number(i)));
   }
 }
 

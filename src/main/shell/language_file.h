@@ -31,7 +31,19 @@ QString oldLanguageFileQuestion(const QString& programName);
 void loadLanguageTexts(const QString& path, LanguageTexts& texts);
 
 // The menu control arrays whose captions the language file replaces.
-enum class MenuArray { Menu, MGPS, MPOI, MKarte, MLog, MOber, MBilder, MEinst, MExtra, Minfo, MTMaus };
+enum class MenuArray {
+  Menu,
+  MGPS,
+  MPOI,
+  MKarte,
+  MLog,
+  MOber,
+  MBilder,
+  MEinst,
+  MExtra,
+  Minfo,
+  MTMaus
+};
 
 // Item i (from firstIndex on) of a menu array takes the caption with key
 // baseKey + (i - firstIndex); beyond limit the keys run into the next range.

@@ -11,8 +11,7 @@
 namespace korvian {
 namespace {
 
-const QString kTemplateLanguageFolder =
-    QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language");
+const QString kTemplateLanguageFolder = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language");
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -116,9 +115,9 @@ TEST(MenuKeyRangeTest, KeysAndLimits) {
     bool exceeded;
   };
   const Case cases[] = {
-      {MenuArray::Menu, 16, 16, false},  {MenuArray::Menu, 21, 21, true},
-      {MenuArray::MGPS, 2, 22, false},   {MenuArray::MGPS, 11, 31, true},
-      {MenuArray::MLog, 20, 70, false},  {MenuArray::MOber, 26, 96, false},
+      {MenuArray::Menu, 16, 16, false},     {MenuArray::Menu, 21, 21, true},
+      {MenuArray::MGPS, 2, 22, false},      {MenuArray::MGPS, 11, 31, true},
+      {MenuArray::MLog, 20, 70, false},     {MenuArray::MOber, 26, 96, false},
       {MenuArray::MBilder, 35, 110, false}, {MenuArray::MBilder, 39, 114, false},
       {MenuArray::MBilder, 56, 131, true},  {MenuArray::MEinst, 18, 148, false},
       {MenuArray::MExtra, 17, 177, false},  {MenuArray::Minfo, 9, 189, false},
@@ -140,8 +139,8 @@ TEST(LanguageMenuTest, ListsTheLanguageFilesWithoutTheActiveCopyAndItsBackup) {
                            "Francais.LNG", "notes.txt"}) {
     ASSERT_TRUE(writeFile(dir.filePath(name), "[General]\r\n"));
   }
-  const QList<LanguageMenuEntry> expected{{"English", true}, {"Francais", false},
-                                          {"German", false}};
+  const QList<LanguageMenuEntry> expected{
+      {"English", true}, {"Francais", false}, {"German", false}};
   EXPECT_EQ(languageMenuEntries(dir.path(), "english"), expected);
   EXPECT_TRUE(languageMenuEntries(dir.filePath("missing"), "german").isEmpty());
 }

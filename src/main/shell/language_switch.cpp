@@ -43,7 +43,8 @@ std::optional<VbError> switchLanguageFile(const QString& languageFolder, const Q
 }
 
 QString languageSwitchErrorText(const VbError& error, const QString& programName) {
-  if (error.number() == 75) return QStringLiteral("Please open ") + programName + QStringLiteral(" as Admin!");
+  if (error.number() == 75)
+    return QStringLiteral("Please open ") + programName + QStringLiteral(" as Admin!");
   return QStringLiteral("Language setting\r\n") + error.description() + QStringLiteral("(") +
          QString::number(error.number()) + QStringLiteral(")");
 }

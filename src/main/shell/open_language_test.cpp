@@ -1,5 +1,5 @@
-#include "main/shell/language_switch.h"
 #include "main/shell/open_language.h"
+#include "main/shell/language_switch.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +10,10 @@
 #include <map>
 #include <utility>
 
-
 namespace korvian {
 namespace {
 
-const QString kTemplateLanguageFolder =
-    QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language");
+const QString kTemplateLanguageFolder = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language");
 
 QByteArray fileBytes(const QString& path) {
   QFile file(path);
@@ -88,9 +86,7 @@ class OpenLanguageTest : public ::testing::Test {
     }
   }
 
-  bool open() {
-    return OpenLanguage(dir_.path(), "Korvian", kProgramVersion, texts_, host_);
-  }
+  bool open() { return OpenLanguage(dir_.path(), "Korvian", kProgramVersion, texts_, host_); }
   QString languageFile(const QString& name) const { return languageFolder_ + "/" + name; }
 
   QTemporaryDir dir_;
@@ -106,8 +102,7 @@ TEST_F(OpenLanguageTest, SwitchToEnglishAndBack) {
   EXPECT_EQ(texts_.text(22, kMenuCaptionColumn), "&Verbinden");
   EXPECT_EQ(host_.caption(MenuArray::MEinst, 18), "Sprache");
   EXPECT_TRUE(host_.visible_.at({MenuArray::MEinst, 0}));
-  EXPECT_EQ(host_.languageMenu_,
-            (QList<LanguageMenuEntry>{{"English", false}, {"German", true}}));
+  EXPECT_EQ(host_.languageMenu_, (QList<LanguageMenuEntry>{{"English", false}, {"German", true}}));
 
   const QByteArray german = fileBytes(languageFile("Standard.lng"));
   ASSERT_EQ(switchLanguageFile(languageFolder_, "English"), std::nullopt);
@@ -123,8 +118,7 @@ TEST_F(OpenLanguageTest, SwitchToEnglishAndBack) {
   EXPECT_FALSE(host_.visible_.at({MenuArray::MEinst, 1}));
   EXPECT_EQ(texts_.text(9, kTextColumn), "km/h");
   EXPECT_EQ(texts_.ButtonTexte[4], "Close");
-  EXPECT_EQ(host_.languageMenu_,
-            (QList<LanguageMenuEntry>{{"English", true}, {"German", false}}));
+  EXPECT_EQ(host_.languageMenu_, (QList<LanguageMenuEntry>{{"English", true}, {"German", false}}));
 
   ASSERT_EQ(switchLanguageFile(languageFolder_, "German"), std::nullopt);
   EXPECT_EQ(fileBytes(languageFile("Standard.lng")), german);
@@ -167,8 +161,8 @@ TEST_F(OpenLanguageTest, MenuCaptionsKeepTheirDesignTextAndTheirMicroSigns) {
   EXPECT_EQ(texts_.text(2, kTextColumn), "GPS\r\nEmpfang");
   EXPECT_EQ(host_.caption(MenuArray::MGPS, 2), "&Verbinden");  // no key: design caption
   // Indexes 21 and 22 lie beyond the bar's range: one warning each, item 22 is still handled.
-  EXPECT_EQ(host_.warnings_, (QStringList{"Zuviele Sprachbezeichner 0-20!!",
-                                          "Zuviele Sprachbezeichner 0-20!!"}));
+  EXPECT_EQ(host_.warnings_,
+            (QStringList{"Zuviele Sprachbezeichner 0-20!!", "Zuviele Sprachbezeichner 0-20!!"}));
   EXPECT_EQ(host_.caption(MenuArray::Menu, 22), "extra");
   EXPECT_TRUE(host_.languageMenu_.contains(LanguageMenuEntry{"English", false}));
 }

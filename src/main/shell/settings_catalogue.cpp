@@ -14,12 +14,10 @@ constexpr SettingDefinition entry(SettingsArray array, int number, const char* c
 constexpr SettingDefinition value(int number, const char* caption, const char* defaultText) {
   return entry(SettingsArray::Werte, number, caption, defaultText, false);
 }
-constexpr SettingDefinition hiddenValue(int number, const char* caption,
-                                        const char* defaultText) {
+constexpr SettingDefinition hiddenValue(int number, const char* caption, const char* defaultText) {
   return entry(SettingsArray::Werte, number, caption, defaultText, true);
 }
-constexpr SettingDefinition secretValue(int number, const char* caption,
-                                        const char* defaultText) {
+constexpr SettingDefinition secretValue(int number, const char* caption, const char* defaultText) {
   return entry(SettingsArray::Werte, number, caption, defaultText, false, true);
 }
 
@@ -38,8 +36,7 @@ constexpr SettingDefinition hiddenCheck(int number, const char* caption, bool ti
   return entry(SettingsArray::Check, number, caption, ticked ? "1" : "0", true);
 }
 constexpr SettingDefinition option(int number, const char* caption, int group, bool selected) {
-  return entry(SettingsArray::Options, number, caption, selected ? "1" : "0", false, false,
-               group);
+  return entry(SettingsArray::Options, number, caption, selected ? "1" : "0", false, false, group);
 }
 
 // The dialog's controls with their design values.

@@ -129,8 +129,7 @@ void writeCheckMenu(const QList<std::pair<CheckMenu, int>>& tickedItems) {
   Registry::SchluesselLoeschen(HKEY_CURRENT_USER, kCheckMenuKey);
   for (const auto& [menu, item] : tickedItems) {
     Registry::StringSchreiben(HKEY_CURRENT_USER, kCheckMenuKey,
-                              QString::number(static_cast<int>(menu) + item),
-                              QStringLiteral("1"));
+                              QString::number(static_cast<int>(menu) + item), QStringLiteral("1"));
   }
 }
 

@@ -19,8 +19,8 @@ QString stored(const QString& subkey, int number, const QString& defaultValue = 
 }
 
 void store(const QString& subkey, int number, const QString& text) {
-  Registry::StringSchreiben(HKEY_CURRENT_USER, kProgramKey + "\\" + subkey,
-                            QString::number(number), text);
+  Registry::StringSchreiben(HKEY_CURRENT_USER, kProgramKey + "\\" + subkey, QString::number(number),
+                            text);
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -124,8 +124,8 @@ TEST_F(SettingsStoreTest, OnlyExactBooleanTextsReplaceChecksAndOptions) {
     bool expected;
   };
   // Check 200 is ticked and check 204 clear by default.
-  const Case forTicked[] = {{"0", false}, {"1", true}, {"", true}, {"-1", true}, {"True", true},
-                            {" 0", true}};
+  const Case forTicked[] = {{"0", false}, {"1", true},    {"", true},
+                            {"-1", true}, {"True", true}, {" 0", true}};
   const Case forClear[] = {{"1", true}, {"0", false}, {"-1", false}, {"True", false}};
   for (const Case& c : forTicked) {
     store("Check", 200, c.text);

@@ -41,7 +41,8 @@ QString Fahrzeittext(const TemplateEnvironment& environment) {
   const QString programName = environment.programName();
   const QString hoursAndMinutes = texts.text(15, kSpokenColumn);
   const std::optional<QDateTime> start = environment.drivingStart();
-  if (!start) return fillArguments(hoursAndMinutes, {QStringLiteral("0"), QStringLiteral("0")}, programName);
+  if (!start)
+    return fillArguments(hoursAndMinutes, {QStringLiteral("0"), QStringLiteral("0")}, programName);
 
   const QDateTime now = environment.now();
   const qint64 elapsedOfDay = std::max<qint64>(0, start->msecsTo(now)) % kMsPerDay;

@@ -74,7 +74,8 @@ TEST_F(TextVorlageTest, EmptyArgumentsRemoveTheirPlaceholders) {
 }
 
 TEST_F(TextVorlageTest, ATemplateWithoutHashAfterTheArgumentsNeverReadsTheTripValues) {
-  EXPECT_EQ(SystemAPI::TextVorlage(environment_, "Position #1 von #P", "3"), "Position 3 von Korvian");
+  EXPECT_EQ(SystemAPI::TextVorlage(environment_, "Position #1 von #P", "3"),
+            "Position 3 von Korvian");
   EXPECT_EQ(environment_.tripReads_, 0);
   SystemAPI::TextVorlage(environment_, "#hnow");
   EXPECT_EQ(environment_.tripReads_, 1);
