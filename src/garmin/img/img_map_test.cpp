@@ -1,39 +1,359 @@
 #include "garmin/img/img_map.h"
 
+#include "garmin/img/map_units.h"
 #include "garmin/img/testing/img_test_data.h"
 
+#include <bzlib.h>
+#include <expat.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
 
 namespace korvian::garmin {
 namespace {
 
 using testing::CollectingStore;
+using testing::openSharedMap;
 
-TEST(ImgMapRealFiles, Explore) {
-  KORVIAN_OPEN_SHARED_MAP(opened, "liechtenstein-cp1252.img");
-  ImgMap& map = *opened->map;
-  ASSERT_TRUE(map.ReadGarminHead()) << map.LastError.toStdString();
-  for (const QString& e : map.setupErrors) ADD_FAILURE() << e.toStdString();
-  qDebug() << map.header.TxtUpdate << map.header.TxtCreate << map.header.TxtDescription << map.header.TxtInfo;
-  qDebug() << map.LeftLon << map.RightLon << map.BotLat << map.TopLat;
+constexpr ViewBox kWholeWorld{180, 90, -180, -90};
+const char* const kMaps[] = {"liechtenstein-cp1252.img", "liechtenstein-label6.img", "monaco-cp1252.img"};
+
+std::unique_ptr<testing::OpenedMap> readMap(const char* name) {
+  auto opened = openSharedMap(QString::fromLatin1(name));
+  if (opened) {
+    EXPECT_TRUE(opened->map->ReadGarminHead()) << opened->map->LastError.toStdString();
+    EXPECT_TRUE(opened->map->setupErrors.isEmpty()) << opened->map->setupErrors.join(u'\n').toStdString();
+  }
+  return opened;
+}
+
+// Every subdivision of every level of every tile, decoded.
+std::vector<DecodedSubdivision> decodeAll(ImgMap& map) {
+  std::vector<DecodedSubdivision> all;
   for (auto& [name, tre] : map.TREReaders) {
-    qDebug() << name << tre.LevelInfo << tre.MaxSubDivs;
     tre.ReadSubDivs(nullptr);
-    EXPECT_TRUE(map.source().PendingError.isEmpty()) << map.source().PendingError.toStdString();
-    int nodes = 0, pois = 0, shapes = 0;
     for (const Garmin_RGNSubDiv& sub : tre.SubDivs()) {
-      DecodedSubdivision d = map.rgnOf(name)->CacheRGN(sub, map.labelsOf(name), {});
-      EXPECT_TRUE(d.Cached || sub.ObjTyp == 0) << sub.IndexID << " " << d.PendingError.toStdString();
-      EXPECT_TRUE(d.PendingError.isEmpty()) << d.PendingError.toStdString();
-      nodes += d.nodes.size(); pois += d.pois.size(); shapes += d.shapes.size();
-      if (sub.IndexID == 40) {
-        for (auto& n : d.nodes) qDebug() << "node" << n.Name << n.Lat << n.Lon << Qt::hex << n.TypID;
-        for (auto& n : d.pois) qDebug() << "poi" << n.POIName << n.Lat << n.Lon << n.POIID;
-        for (auto& s : d.shapes) qDebug() << "shape" << s.Name << s.TypID << s.points.size() << s.points.front().Lat << s.points.front().Lon;
+      all.push_back(map.rgnOf(name)->CacheRGN(sub, map.labelsOf(name), {}));
+    }
+  }
+  return all;
+}
+
+TEST(ImgMapRealFiles, DirectoryAndHeader) {
+  for (const char* name : kMaps) {
+    const auto opened = readMap(name);
+    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << name;
+    const ImgMap& map = *opened->map;
+    std::set<QString> types;
+    for (const Garmin_IMGSubFile& entry : map.SubFileList) types.insert(entry.Typ);
+    for (const char* type : {"TRE", "RGN", "LBL", "NET", "NOD"}) {
+      EXPECT_TRUE(types.count(QString::fromLatin1(type))) << name << " lacks " << type;
+    }
+    EXPECT_EQ(map.TREReaders.size(), 1U) << name;
+    EXPECT_EQ(map.RGNReaders.size(), 1U) << name;
+    EXPECT_EQ(map.NODReaders.size(), 1U) << name;
+    EXPECT_EQ(map.header.TxtCreate, QStringLiteral("12.12.2026")) << name;
+  }
+
+  const auto label6 = readMap("liechtenstein-label6.img");
+  ASSERT_TRUE(label6);
+  const ImgMap& map = *label6->map;
+  EXPECT_EQ(map.header.TxtDescription, QStringLiteral("li6"));
+  EXPECT_EQ(map.header.TxtInfo, QStringLiteral("Offset First SubFile: 0x1200 / Block: 512"));
+  EXPECT_EQ(map.header.TxtUpdate, QStringLiteral("12.2026"));
+  // The RGN subfile fills two directory slots and gets one reader at its first block.
+  EXPECT_EQ(std::count_if(map.SubFileList.begin(), map.SubFileList.end(),
+                          [](const Garmin_IMGSubFile& e) { return e.Typ == QLatin1String("RGN"); }),
+            2);
+  EXPECT_EQ(map.RGNReaders.begin()->second.Offset, 9 * 512);
+  EXPECT_EQ(map.LBLReaders.begin()->second.Encoding, LabelEncoding::SixBit);
+  for (int level = 0; level < 16; ++level) EXPECT_EQ(map.LevelUsed[level], level <= 4) << level;
+  EXPECT_EQ(map.TREReaders.begin()->second.LevelInfo, QStringLiteral("4,17,1,3,18,1,2,20,4,1,22,18,0,24,41,"));
+}
+
+// Reads the <bounds> element at the start of a bzip2-compressed OSM file.
+ViewBox osmBounds(const QString& path) {
+  ViewBox box;
+  FILE* raw = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!raw) return box;
+  int error = BZ_OK;
+  BZFILE* bz = BZ2_bzReadOpen(&error, raw, 0, 0, nullptr, 0);
+  QByteArray head(4096, '\0');
+  const int n = BZ2_bzRead(&error, bz, head.data(), static_cast<int>(head.size()));
+  BZ2_bzReadClose(&error, bz);
+  std::fclose(raw);
+  head.truncate(std::max(n, 0));
+  const auto value = [&head](const char* key) {
+    const qsizetype at = head.indexOf(QByteArray(key) + "=\"");
+    return at < 0 ? 0.0f : head.mid(at + qstrlen(key) + 2).split('"').front().toFloat();
+  };
+  return {value("maxlon"), value("maxlat"), value("minlon"), value("minlat")};
+}
+
+TEST(ImgMapRealFiles, MapBoundsEncloseTheExtract) {
+  const auto opened = readMap("liechtenstein-cp1252.img");
+  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  const ViewBox osm = osmBounds(testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2")));
+  ASSERT_NE(osm.MaxLat, 0.0f) << "no OSM bounds";
+  // mkgmap rounds the bounds to whole map units.
+  const float unit = static_cast<float>(kDegreesPerUnit);
+  const ImgMap& map = *opened->map;
+  EXPECT_LE(map.LeftLon, osm.MinLon + unit);
+  EXPECT_GE(map.RightLon, osm.MaxLon - unit);
+  EXPECT_LE(map.BotLat, osm.MinLat + unit);
+  EXPECT_GE(map.TopLat, osm.MaxLat - unit);
+  EXPECT_LT(map.RightLon - map.LeftLon, osm.MaxLon - osm.MinLon + 0.01f);
+}
+
+TEST(ImgMapRealFiles, EverySubdivisionOfEveryLevelDecodes) {
+  for (const char* name : kMaps) {
+    const auto opened = readMap(name);
+    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << name;
+    ImgMap& map = *opened->map;
+    for (auto& [tileName, tre] : map.TREReaders) {
+      for (const TreLevel& level : tre.levels()) {
+        CollectingStore store;
+        tre.ShowGarmin(level.zoom, kWholeWorld, map.rgnOf(tileName), map.labelsOf(tileName), store);
+        EXPECT_TRUE(map.source().PendingError.isEmpty()) << name << ": " << map.source().PendingError.toStdString();
+        const auto withObjects = std::count_if(tre.SubDivs().begin(), tre.SubDivs().end(), [&](const Garmin_RGNSubDiv& s) {
+          return s.Level == level.zoom && s.ObjTyp != 0;
+        });
+        EXPECT_EQ(static_cast<qsizetype>(store.stored.size()), withObjects) << name << " level " << level.zoom;
+        qint32 objects = 0;
+        for (const DecodedSubdivision& sub : store.stored) {
+          EXPECT_TRUE(sub.Cached);
+          objects += sub.ShowPoints;
+        }
+        EXPECT_EQ(tre.ShowPoints, objects);
+      }
+      // Object identities are unique within the file.
+      std::set<qint64> nodeIds;
+      std::set<qint64> wayIds;
+      for (const DecodedSubdivision& sub : decodeAll(map)) {
+        for (const GarminNode& node : sub.nodes) EXPECT_TRUE(nodeIds.insert(node.NodeID).second);
+        for (const GarminPoi& poi : sub.pois) EXPECT_TRUE(nodeIds.insert(poi.NodeID).second);
+        for (const GarminShape& shape : sub.shapes) EXPECT_TRUE(wayIds.insert(shape.WayID).second);
+      }
+      EXPECT_GT(wayIds.size(), 1000U) << name;
+    }
+  }
+}
+
+TEST(ImgMapRealFiles, ViewWalkDecodesOnlyWhatMeetsTheBoxOnce) {
+  const auto opened = readMap("liechtenstein-cp1252.img");
+  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  ImgMap& map = *opened->map;
+  auto& [name, tre] = *map.TREReaders.begin();
+  const ViewBox vaduz{9.53f, 47.15f, 9.51f, 47.13f};
+  CollectingStore store;
+  tre.ShowGarmin(0, vaduz, map.rgnOf(name), map.labelsOf(name), store);
+  const std::size_t first = store.stored.size();
+  EXPECT_GT(first, 0U);
+  EXPECT_LT(first, 41U);
+  EXPECT_LT(tre.ShowDivs, tre.MaxSubDivs);
+  tre.ShowGarmin(0, vaduz, map.rgnOf(name), map.labelsOf(name), store);
+  EXPECT_EQ(store.stored.size(), first) << "cached subdivisions are not decoded again";
+  EXPECT_EQ(tre.ShowPoints, 0);
+
+  // After a reset the cache's marks decide again.
+  tre.Reset();
+  CollectingStore fresh;
+  tre.ShowGarmin(0, vaduz, map.rgnOf(name), map.labelsOf(name), fresh);
+  EXPECT_EQ(fresh.stored.size(), first);
+  // A level the tile does not have decodes nothing.
+  CollectingStore none;
+  tre.ShowGarmin(9, kWholeWorld, map.rgnOf(name), map.labelsOf(name), none);
+  EXPECT_TRUE(none.stored.empty());
+  EXPECT_EQ(tre.ShowPoints, 0);
+}
+
+class StoppingStore : public CollectingStore {
+ public:
+  bool stopRequested() const override { return !stored.empty(); }
+};
+
+TEST(ImgMapRealFiles, StopRequestEndsTheWalk) {
+  const auto opened = readMap("liechtenstein-cp1252.img");
+  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  ImgMap& map = *opened->map;
+  auto& [name, tre] = *map.TREReaders.begin();
+  StoppingStore store;
+  tre.ShowGarmin(0, kWholeWorld, map.rgnOf(name), map.labelsOf(name), store);
+  EXPECT_EQ(store.stored.size(), 1U);
+  const auto cached = std::count_if(tre.SubDivs().begin(), tre.SubDivs().end(),
+                                    [](const Garmin_RGNSubDiv& s) { return s.Cached; });
+  EXPECT_EQ(cached, 1);
+}
+
+bool readable(const QString& text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::ReplacementCharacter; });
+}
+
+QString withoutAccents(const QString& text) {
+  QString plain;
+  for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+    if (c.category() != QChar::Mark_NonSpacing) plain.append(c);
+  }
+  return plain;
+}
+
+// Labels of the objects of both encodings, in file order.
+QStringList labelsOf(const std::vector<DecodedSubdivision>& subs) {
+  QStringList labels;
+  for (const DecodedSubdivision& sub : subs) {
+    for (const GarminNode& node : sub.nodes) labels.append(node.Name);
+    for (const GarminPoi& poi : sub.pois) labels.append(poi.POIName);
+    for (const GarminShape& shape : sub.shapes) labels.append(shape.Name);
+  }
+  return labels;
+}
+
+TEST(ImgMapRealFiles, LabelsReadTheSameInBothEncodings) {
+  const auto latin = readMap("liechtenstein-cp1252.img");
+  const auto sixBit = readMap("liechtenstein-label6.img");
+  if (!latin || !sixBit) GTEST_SKIP() << "shared test data missing: img/liechtenstein-*.img";
+  const QStringList latinLabels = labelsOf(decodeAll(*latin->map));
+  const QStringList sixBitLabels = labelsOf(decodeAll(*sixBit->map));
+  ASSERT_EQ(latinLabels.size(), sixBitLabels.size());
+  int named = 0;
+  int same = 0;
+  for (qsizetype i = 0; i < latinLabels.size(); ++i) {
+    EXPECT_TRUE(readable(latinLabels[i])) << latinLabels[i].toStdString();
+    EXPECT_TRUE(readable(sixBitLabels[i])) << sixBitLabels[i].toStdString();
+    if (latinLabels[i].isEmpty()) continue;
+    ++named;
+    // 6-bit labels hold no accents; the rest must agree letter for letter.
+    if (withoutAccents(latinLabels[i]).compare(sixBitLabels[i], Qt::CaseInsensitive) == 0) ++same;
+  }
+  EXPECT_GT(named, 2000);
+  EXPECT_EQ(same, named) << same << " of " << named;
+  EXPECT_TRUE(latinLabels.contains(QStringLiteral("Fürst-Franz-Josef-Strasse")));
+  EXPECT_TRUE(sixBitLabels.contains(QStringLiteral("Furst-Franz-Josef-Strasse")));
+}
+
+// Named streets of an OSM extract with the positions of their nodes.
+struct OsmStreets {
+  std::unordered_map<qint64, std::pair<double, double>> nodes;  // id -> lat, lon
+  std::map<QString, std::vector<std::pair<double, double>>> streets;
+  std::vector<qint64> wayNodes;
+  QString highwayName;
+  bool highway = false;
+  bool inWay = false;
+};
+
+const char* attribute(const XML_Char** attributes, const char* name) {
+  for (int i = 0; attributes[i]; i += 2) {
+    if (std::strcmp(attributes[i], name) == 0) return attributes[i + 1];
+  }
+  return "";
+}
+
+void XMLCALL osmStart(void* data, const XML_Char* element, const XML_Char** attributes) {
+  auto& osm = *static_cast<OsmStreets*>(data);
+  if (std::strcmp(element, "node") == 0) {
+    osm.nodes[std::atoll(attribute(attributes, "id"))] = {std::atof(attribute(attributes, "lat")),
+                                                          std::atof(attribute(attributes, "lon"))};
+  } else if (std::strcmp(element, "way") == 0) {
+    osm.inWay = true;
+    osm.highway = false;
+    osm.highwayName.clear();
+    osm.wayNodes.clear();
+  } else if (osm.inWay && std::strcmp(element, "nd") == 0) {
+    osm.wayNodes.push_back(std::atoll(attribute(attributes, "ref")));
+  } else if (osm.inWay && std::strcmp(element, "tag") == 0) {
+    const char* key = attribute(attributes, "k");
+    if (std::strcmp(key, "highway") == 0) {
+      static const std::set<std::string> roads{"primary", "secondary", "tertiary", "residential", "unclassified",
+                                               "living_street"};
+      osm.highway = roads.count(attribute(attributes, "v")) > 0;
+    }
+    if (std::strcmp(key, "name") == 0) osm.highwayName = QString::fromUtf8(attribute(attributes, "v"));
+  }
+}
+
+void XMLCALL osmEnd(void* data, const XML_Char* element) {
+  auto& osm = *static_cast<OsmStreets*>(data);
+  if (std::strcmp(element, "way") != 0) return;
+  osm.inWay = false;
+  if (!osm.highway || osm.highwayName.isEmpty()) return;
+  auto& points = osm.streets[osm.highwayName];
+  for (const qint64 id : osm.wayNodes) {
+    if (const auto it = osm.nodes.find(id); it != osm.nodes.end()) points.push_back(it->second);
+  }
+}
+
+// Streams the bzip2-compressed OSM file through expat.
+bool readOsmStreets(const QString& path, OsmStreets& osm) {
+  FILE* raw = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!raw) return false;
+  int error = BZ_OK;
+  BZFILE* bz = BZ2_bzReadOpen(&error, raw, 0, 0, nullptr, 0);
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &osm);
+  XML_SetElementHandler(parser, osmStart, osmEnd);
+  QByteArray buffer(1 << 16, '\0');
+  bool ok = error == BZ_OK;
+  while (ok) {
+    const int n = BZ2_bzRead(&error, bz, buffer.data(), static_cast<int>(buffer.size()));
+    const bool last = error != BZ_OK;
+    ok = (error == BZ_OK || error == BZ_STREAM_END) && XML_Parse(parser, buffer.constData(), std::max(n, 0), last);
+    if (last) break;
+  }
+  XML_ParserFree(parser);
+  BZ2_bzReadClose(&error, bz);
+  std::fclose(raw);
+  return ok;
+}
+
+TEST(ImgMapRealFiles, OsmStreetsAreFoundNearTheirPositions) {
+  const auto opened = readMap("liechtenstein-cp1252.img");
+  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  OsmStreets osm;
+  const QString osmPath = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  if (!QFileInfo::exists(osmPath)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  ASSERT_TRUE(readOsmStreets(osmPath, osm));
+  ASSERT_GT(osm.streets.size(), 500U);
+
+  // Decoded street points by name. The map holds names in capitals (and "ß" as "SS").
+  std::map<QString, std::vector<GarminShapePoint>> decoded;
+  ImgMap& map = *opened->map;
+  for (const DecodedSubdivision& sub : decodeAll(map)) {
+    for (const GarminShape& shape : sub.shapes) {
+      if (shape.polygon || shape.Name.isEmpty()) continue;
+      auto& points = decoded[shape.Name.toUpper()];
+      points.insert(points.end(), shape.points.begin(), shape.points.end());
+    }
+  }
+
+  const double metresPerDegree = 111320.0;
+  const double lonScale = std::cos(47.15 * M_PI / 180.0);
+  int checked = 0;
+  int found = 0;
+  for (const auto& [name, osmPoints] : osm.streets) {
+    if (osmPoints.empty()) continue;
+    ++checked;
+    const auto it = decoded.find(name.toUpper());
+    if (it == decoded.end()) continue;
+    double nearest = 1e9;
+    for (const GarminShapePoint& p : it->second) {
+      for (const auto& [lat, lon] : osmPoints) {
+        const double dLat = (p.Lat / 100000.0 - lat) * metresPerDegree;
+        const double dLon = (p.Lon / 100000.0 - lon) * metresPerDegree * lonScale;
+        nearest = std::min(nearest, std::hypot(dLat, dLon));
       }
     }
-    qDebug() << nodes << pois << shapes;
+    if (nearest < 25.0) {
+      ++found;
+    } else {
+      ADD_FAILURE() << name.toStdString() << " decoded " << nearest << " m from its OSM nodes";
+    }
   }
+  EXPECT_GE(found, checked * 95 / 100) << found << " of " << checked << " OSM street names";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ constexpr int kSixBitEnd = 48;
 constexpr int kLowerCaseShift = 27;
 constexpr int kSymbolShift = 28;
 constexpr int kAbbreviationSeparator = 29;
+constexpr int kFirstShield = 42;
 constexpr char kEndOfLabel = 0;
 constexpr char kEndOfName = 0x1D;
 
@@ -31,7 +32,6 @@ class CaseFolder {
     text.append(c);
     startOfWord_ = c == u' ' || c == u'(' || c == u'-';
   }
-  void startWord() { startOfWord_ = true; }
 
  private:
   bool startOfWord_ = true;
@@ -58,8 +58,15 @@ class SixBitReader {
   int bitsHeld_ = 0;
 };
 
-QString decodeSixBit(const QByteArray& data, qsizetype start) {
+// Text and road-number mark of a label.
+struct RawLabel {
   QString text;
+  bool roadNumberMark = false;
+};
+
+RawLabel decodeSixBit(const QByteArray& data, qsizetype start) {
+  RawLabel label;
+  QString& text = label.text;
   CaseFolder folder;
   SixBitReader codes(data, start);
   for (int code = codes.next(); code < kSixBitEnd; code = codes.next()) {
@@ -77,16 +84,11 @@ QString decodeSixBit(const QByteArray& data, qsizetype start) {
       break;
     } else if (code >= 32 && code <= 41) {
       folder.append(text, QChar(u'0' + code - 32));
-    } else if (code >= 42) {
-      text.append(QStringLiteral(" [Highway] "));
-      folder.startWord();
+    } else if (code >= kFirstShield) {
+      label.roadNumberMark = true;
     }
   }
-  return text;
-}
-
-bool isRoadNumberMark(char c) {
-  return c == 4 || c == 5 || c == 6;
+  return label;
 }
 
 // The bytes of a label up to its end code, and whether it carries a road-number mark.
@@ -100,7 +102,7 @@ ByteLabel collectBytes(const QByteArray& data, qsizetype start) {
   for (qsizetype i = start; i < data.size(); ++i) {
     const char c = data[i];
     if (c == kEndOfLabel || c == kEndOfName) break;
-    if (isRoadNumberMark(c)) {
+    if (c >= 1 && c <= 6) {  // highway shields
       label.roadNumberMark = true;
     } else if (c != 0x1E && c != 0x1F) {  // prefix and suffix markers
       label.bytes.append(c);
@@ -136,7 +138,10 @@ LabelEncoding labelEncodingFromHeader(quint8 value) {
 
 QString decodeLabel(const QByteArray& data, qsizetype start, LabelEncoding encoding) {
   if (start < 0 || start >= data.size()) return QString();
-  if (encoding == LabelEncoding::SixBit) return decodeSixBit(data, start);
+  if (encoding == LabelEncoding::SixBit) {
+    const RawLabel label = decodeSixBit(data, start);
+    return composeLabel(label.text, label.roadNumberMark, false);
+  }
   const ByteLabel label = collectBytes(data, start);
   if (encoding == LabelEncoding::Utf8) return composeLabel(QString::fromUtf8(label.bytes), label.roadNumberMark, false);
   return composeLabel(decodeWindows1252(label.bytes), label.roadNumberMark, true);

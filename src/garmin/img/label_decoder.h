@@ -15,8 +15,9 @@ LabelEncoding labelEncodingFromHeader(quint8 value);
 // label without its end code ends with the data.
 //  - 6-bit: letters, digits, the symbol set after code 28 and the lower-case set after code
 //    27; code 29 (country abbreviation follows) ends the name; 30 and 31 are markers.
-//  - 8-bit (Windows-1252) and UTF-8: 0 and 29 end the label; 4, 5 and 6 mark a leading road
-//    number, which comes out as "|" name "|" number "|", or "||" number "|" alone.
+//  - 8-bit (Windows-1252) and UTF-8: 0 and 29 end the label; 30 and 31 are markers.
+// A highway shield (6-bit codes 42 to 47, bytes 1 to 6) marks a road number, which ends at
+// the first space after its second character: "|" name "|" number "|", or "||" number "|".
 // In 6-bit and 8-bit labels, which are stored in capitals, a letter is upper case at the start,
 // after a space, "(" or "-", and lower case elsewhere.
 QString decodeLabel(const QByteArray& data, qsizetype start, LabelEncoding encoding);

@@ -34,7 +34,8 @@ TEST(LabelDecoder, SixBitCodes) {
       // "ST. JOHN'S ROAD": the symbol shift gives "." and "'", never letters.
       {{19, 20, 28, 14, 0, 10, 15, 8, 14, 28, 7, 19, 0, 18, 15, 1, 4, 63}, "St. John's Road"},
       {{1, 27, 5, 2, 63}, "Aeb"},            // lower-case shift
-      {{42, 41, 37, 63}, " [Highway] 95"},
+      {{42, 41, 37, 63}, "||95|"},             // highway shield: a road number
+      {{45, 2, 34, 39, 0, 8, 1, 21, 16, 20, 63}, "|Haupt|B27|"},
       {{32, 33, 0, 30, 63}, "01 "},           // 30 and 31 are markers
       {{19, 1, 14, 11, 20, 28, 13, 16, 5, 20, 5, 18, 63}, "Sankt-Peter"},
       // Country names carry their abbreviation after code 29.
@@ -59,6 +60,7 @@ TEST(LabelDecoder, EightBitLabels) {
       {QByteArray("SANKT-PETER\0", 12), QStringLiteral("Sankt-Peter")},
       {QByteArray("\x04" "B27 HAUPTSTR\0", 14), QStringLiteral("|Hauptstr|B27|")},
       {QByteArray("\x05" "A7\0", 4), QStringLiteral("||A7|")},
+      {QByteArray("\x02" "16\0", 4), QStringLiteral("||16|")},
       {QByteArray("A\x1D" "B\0", 4), QStringLiteral("A")},
       {QByteArray("\xC4ULESTRASSE\0", 12), QStringLiteral("Äulestrasse")},
       {QByteArray("Vaduz"), QStringLiteral("Vaduz")},  // ends with the data
