@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,11 @@ namespace korvian {
 namespace {
 
 const QString kTemplateLanguageFolder = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language");
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -104,6 +112,43 @@ TEST(LanguageTextsTest, TheShippedFilesAreCurrentAndComplete) {
     EXPECT_TRUE(texts.text(73, kTextColumn).contains("\r\n"));
     // Leading blanks of unit and rating texts survive through their quotes.
     EXPECT_TRUE(texts.text(45, kTextColumn).startsWith(' '));
+  }
+}
+
+// Section -> key -> value of a shipped language file.
+QMap<QString, QMap<QString, QString>> readSections(const QString& path) {
+  QMap<QString, QMap<QString, QString>> sections;
+  QString section;
+  const QStringList lines = decodeText(fileBytes(path)).split(QStringLiteral("\r\n"));
+  for (const QString& line : lines) {
+    if (line.startsWith('[')) {
+      section = line.mid(1, line.indexOf(']') - 1);
+    } else if (const qsizetype equals = line.indexOf('='); equals > 0) {
+      sections[section][line.left(equals)] = line.mid(equals + 1);
+    }
+  }
+  return sections;
+}
+
+QSet<QString> placeholders(const QString& text) {
+  static const QRegularExpression placeholder(QStringLiteral("#(\\d|P|[a-z]+)"));
+  QSet<QString> found;
+  for (const auto& match : placeholder.globalMatch(text)) found.insert(match.captured());
+  return found;
+}
+
+TEST(LanguageTextsTest, GermanAndEnglishHaveTheSameKeysAndPlaceholders) {
+  const auto german = readSections(kTemplateLanguageFolder + "/Standard.lng");
+  const auto english = readSections(kTemplateLanguageFolder + "/english.lng");
+  ASSERT_EQ(german.keys(), english.keys());
+  for (auto section = german.cbegin(); section != german.cend(); ++section) {
+    if (section.key() == "General") continue;
+    const auto& translated = english[section.key()];
+    EXPECT_EQ(section->keys(), translated.keys()) << section.key().toStdString();
+    for (auto text = section->cbegin(); text != section->cend(); ++text) {
+      EXPECT_EQ(placeholders(*text), placeholders(translated.value(text.key())))
+          << section.key().toStdString() << " " << text.key().toStdString();
+    }
   }
 }
 
