@@ -33,7 +33,7 @@ RemoteObject::RemoteObject(const QDBusConnection& bus, const QString& serviceNam
 
 RemoteObject::~RemoteObject() { release(); }
 
-QVariant RemoteObject::property(const QString& name) {
+QVariant RemoteObject::property(const QString& name) const {
   const QDBusMessage reply = send(QString::fromLatin1(kPropertiesInterface), QStringLiteral("Get"),
                                   {interfaceName_, name});
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
@@ -46,7 +46,8 @@ bool RemoteObject::setProperty(const QString& name, const QVariant& value) {
   return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-QDBusMessage RemoteObject::call(const QString& method, const QList<QVariant>& arguments) {
+QDBusMessage RemoteObject::call(const QString& method,
+                                const QList<QVariant>& arguments) const {
   return send(interfaceName_, method, arguments);
 }
 
@@ -56,7 +57,7 @@ bool RemoteObject::connectSignal(const QString& name, QObject* receiver, const c
 }
 
 QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& method,
-                                const QList<QVariant>& arguments) {
+                                const QList<QVariant>& arguments) const {
   if (!isValid()) {
     return QDBusMessage::createError(QStringLiteral("org.korvian.Error.NoObject"), lastError_);
   }

@@ -25,17 +25,17 @@ class RemoteObject {
   const QString& path() const { return path_; }
 
   // The property's value; invalid when the call failed.
-  QVariant property(const QString& name);
+  QVariant property(const QString& name) const;
   // The value must carry the property's D-Bus type (uchar for a byte, qint16 for a short).
   bool setProperty(const QString& name, const QVariant& value);
   // The reply; an ErrorMessage when the call failed.
-  QDBusMessage call(const QString& method, const QList<QVariant>& arguments = {});
+  QDBusMessage call(const QString& method, const QList<QVariant>& arguments = {}) const;
   // Connects a signal of this object to a slot of the receiver.
   bool connectSignal(const QString& name, QObject* receiver, const char* slot);
 
  private:
   QDBusMessage send(const QString& interfaceName, const QString& method,
-                    const QList<QVariant>& arguments);
+                    const QList<QVariant>& arguments) const;
   void release();
 
   QDBusConnection bus_;
@@ -43,7 +43,7 @@ class RemoteObject {
   QString interfaceName_;
   QString owner_;  // unique name of the server process that holds the object
   QString path_;
-  QString lastError_;
+  mutable QString lastError_;
 };
 
 }  // namespace korvian::dbus

@@ -1,0 +1,34 @@
+// fetchling: the download server. Started by D-Bus activation as org.korvian.Fetchling; ends
+// as soon as its last object is released or its last client has left.
+
+#include "download/download_settings.h"
+#include "download/fetchling_names.h"
+#include "download/web_download.h"
+#include "download/web_download_adaptor.h"
+#include "platform/dbus/server_host.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("fetchling"));
+
+  korvian::dbus::ServerHost host(korvian::dbus::serverBus(),
+                                 QString::fromLatin1(korvian::kFetchlingService));
+  host.addClass(QStringLiteral("WebDownload"), [] {
+    auto download = std::make_unique<korvian::WebDownload>(korvian::readDownloadSettings());
+    new korvian::WebDownloadAdaptor(download.get());
+    return download;
+  });
+  QObject::connect(&host, &korvian::dbus::ServerHost::idle, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+  QObject::connect(&host, &korvian::dbus::ServerHost::busLost, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+
+  QString error;
+  if (!host.start(&error)) {
+    qCritical("fetchling: %s", qPrintable(error));
+    return 1;
+  }
+  return app.exec();
+}

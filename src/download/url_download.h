@@ -1,0 +1,59 @@
+#pragma once
+
+#include "download/curl_handles.h"
+
+#include <QObject>
+#include <QSaveFile>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace korvian {
+
+// How a download ended. apiCode is the transfer library's result, moduleError the server's
+// status code (HTTP or FTP) where there was one.
+struct DownloadOutcome {
+  bool ok = false;
+  int apiCode = 0;
+  int moduleError = 0;
+  QString description;
+};
+
+// Downloads one http, https or ftp address into a file without blocking the event loop. The
+// bytes go to a temporary file beside the target, which replaces the target only when the
+// download is complete and not empty; otherwise the target stays as it was. A download larger
+// than maxBytes fails.
+class UrlDownload : public QObject {
+  Q_OBJECT
+
+ public:
+  using Done = std::function<void(const DownloadOutcome&)>;
+
+  UrlDownload(const QString& url, const QString& targetFile, qint64 maxBytes);
+  ~UrlDownload() override;
+
+  // Starts the download. done runs later from the event loop, never inside start(); the
+  // object may be deleted inside done.
+  void start(Done done);
+
+ private:
+  void poll();
+  DownloadOutcome outcome(CURLcode result);
+  void finish(const DownloadOutcome& outcome);
+  static size_t write(char* data, size_t size, size_t count, void* self);
+
+  QString url_;
+  QSaveFile file_;
+  qint64 maxBytes_;
+  qint64 received_ = 0;
+  bool tooLarge_ = false;
+  Done done_;
+  CurlEasy transfer_;
+  CurlMulti multi_;
+  CurlList headers_;
+  QTimer pollTimer_;
+  char errorBuffer_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace korvian

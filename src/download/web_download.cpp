@@ -1,0 +1,104 @@
+#include "download/web_download.h"
+
+#include "common/file_functions.h"
+
+#include <QDir>
+
+namespace korvian {
+
+namespace {
+
+constexpr int kTickMs = 100;
+
+QString errorText(const DownloadOutcome& outcome) {
+  return QStringLiteral("API: %1 / ModulError: %2 - %3")
+      .arg(outcome.apiCode)
+      .arg(outcome.moduleError)
+      .arg(outcome.description);
+}
+
+// The remote folder that entering "<folder>/" from current leads to.
+QString enteredFolder(const QString& current, const QString& folder) {
+  const QString target = folder + QLatin1Char('/');
+  return QDir::cleanPath(target.startsWith(QLatin1Char('/')) ? target
+                                                            : current + QLatin1Char('/') + target);
+}
+
+}  // namespace
+
+WebDownload::WebDownload(DownloadSettings settings, QObject* parent)
+    : WebDownloadApi(parent), settings_(std::move(settings)) {
+  timer_.setInterval(kTickMs);
+  connect(&timer_, &QTimer::timeout, this, &WebDownload::onTick);
+}
+
+WebDownload::~WebDownload() = default;
+
+void WebDownload::StartDownload() { arm(Job::DownloadPending); }
+
+void WebDownload::StartUpload() { arm(Job::UploadPending); }
+
+bool WebDownload::exist(const QString& Datei) const { return DateiExistiert(Datei); }
+
+void WebDownload::Download() {
+  if (running_) {
+    arm(Job::DownloadPending);
+    return;
+  }
+  job_ = Job::Idle;
+  running_ = std::make_unique<UrlDownload>(url_, targetFile_, settings_.maxDownloadBytes);
+  running_->start([this](const DownloadOutcome& outcome) { downloadFinished(outcome); });
+}
+
+void WebDownload::WebUpLoad() {
+  job_ = Job::Idle;
+  errorTxt_ = upload();
+  if (!running_) timer_.stop();
+  report(errorTxt_.isEmpty());
+}
+
+void WebDownload::arm(Job job) {
+  job_ = job;
+  timer_.start();
+}
+
+void WebDownload::onTick() {
+  if (running_) return;
+  if (job_ == Job::DownloadPending) {
+    Download();
+  } else if (job_ == Job::UploadPending) {
+    WebUpLoad();
+  } else {
+    timer_.stop();
+  }
+}
+
+void WebDownload::downloadFinished(const DownloadOutcome& outcome) {
+  running_.reset();
+  errorTxt_ = outcome.ok ? QString() : errorText(outcome);
+  if (job_ == Job::Idle) timer_.stop();
+  report(outcome.ok);
+}
+
+QString WebDownload::upload() const {
+  if (settings_.ftpServer.isEmpty()) return QStringLiteral("No upload server is configured");
+  clsFTP ftp;
+  ftp.setPassiveConnection(true);
+  ftp.setServer(settings_.ftpServer);
+  ftp.setPort(settings_.ftpPort);
+  ftp.setTlsMode(settings_.ftpTls);
+  if (ftp.Connect(settings_.ftpUser, settings_.ftpPassword)) {
+    const QString expected = enteredFolder(ftp.CurrentDirectory(), zielUpload_);
+    ftp.setCurrentDirectory(zielUpload_ + QLatin1Char('/'));
+    if (ftp.CurrentDirectory() == expected && ftp.File_Upload(upLoadFile_, QString())) return {};
+  }
+  qint32 code = 0;
+  const QString reason = ftp.LastError(code);
+  return reason.isEmpty() ? QStringLiteral("The upload failed") : reason;
+}
+
+void WebDownload::report(bool done) {
+  emit InetDownload(done ? 1 : 2, static_cast<qint16>(target_));
+}
+
+}  // namespace korvian

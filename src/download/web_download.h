@@ -1,0 +1,72 @@
+#pragma once
+
+#include "download/download_settings.h"
+#include "download/url_download.h"
+#include "download/web_download_api.h"
+
+#include <QTimer>
+
+#include <memory>
+
+namespace korvian {
+
+// The download server's object: downloads URL to TargetFile and uploads UpLoadFile by FTP into
+// ZielUpload on the configured upload server. Jobs run on the object's own 100 ms timer; a
+// download runs without blocking the process, an upload blocks it until done (bounded by
+// time-outs). Every outcome arrives as InetDownload.
+class WebDownload final : public WebDownloadApi {
+  Q_OBJECT
+
+ public:
+  explicit WebDownload(DownloadSettings settings, QObject* parent = nullptr);
+  ~WebDownload() override;
+
+  quint8 Target() const override { return target_; }
+  void setTarget(quint8 target) override { target_ = target; }
+  QString TargetFile() const override { return targetFile_; }
+  void setTargetFile(const QString& file) override { targetFile_ = file; }
+  QString URL() const override { return url_; }
+  void setURL(const QString& url) override { url_ = url; }
+  double MaxTime() const override { return maxTime_; }
+  void setMaxTime(double seconds) override { maxTime_ = seconds; }
+  QString UpLoadFile() const override { return upLoadFile_; }
+  void setUpLoadFile(const QString& file) override { upLoadFile_ = file; }
+  QString ZielUpload() const override { return zielUpload_; }
+  void setZielUpload(const QString& folder) override { zielUpload_ = folder; }
+  QString ErrorTxt() const override { return errorTxt_; }
+  void setErrorTxt(const QString& text) override { errorTxt_ = text; }
+
+  void StartDownload() override;
+  void StartUpload() override;
+  bool exist(const QString& Datei) const override;
+
+  // Starts the download now (after a running one ends); InetDownload reports its end.
+  void Download();
+  // Runs the upload now and reports it by InetDownload.
+  void WebUpLoad();
+
+ private:
+  enum class Job : quint8 { DownloadPending = 0, Idle = 1, UploadPending = 10 };
+
+  void arm(Job job);
+  void onTick();
+  void downloadFinished(const DownloadOutcome& outcome);
+  // Empty when the upload arrived, else why not.
+  QString upload() const;
+  void report(bool done);
+
+  DownloadSettings settings_;
+  quint8 target_ = 0;
+  QString targetFile_;
+  QString url_;
+  double maxTime_ = 0;
+  QString upLoadFile_;
+  QString zielUpload_;
+  QString errorTxt_;
+
+  Job job_ = Job::Idle;
+  QTimer timer_;
+  std::unique_ptr<UrlDownload> running_;
+};
+
+}  // namespace korvian

@@ -1,0 +1,271 @@
+#include "download/web_download.h"
+
+#include "download/testing/local_servers.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+using testing::LocalServer;
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+struct Event {
+  int ergebnis = 0;
+  int ziel = 0;
+};
+
+// Collects the InetDownload events of one object.
+class EventLog {
+ public:
+  explicit EventLog(WebDownloadApi& download) {
+    QObject::connect(&download, &WebDownloadApi::InetDownload,
+                     [this](quint8 ergebnis, qint16 ziel) { events.append({ergebnis, ziel}); });
+  }
+  // Runs events until count events arrived; false after the time-out.
+  bool waitFor(qsizetype count, int timeoutMs = 15000) const {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (events.size() < count && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return events.size() >= count;
+  }
+  QList<Event> events;
+};
+
+void runEventsFor(int ms) {
+  const QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class WebDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(www_.isValid() && local_.isValid());
+    writeFile(www_.filePath("Update.ini"), kNewContent);
+    writeFile(www_.filePath("empty.txt"), QByteArray());
+    writeFile(www_.filePath("big.bin"), QByteArray(2 * 1024 * 1024, 'x'));
+    http_ = LocalServer::http(www_.path());
+    ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
+  }
+
+  QString target(const QString& name = "Update.ini") const { return local_.filePath(name); }
+
+  std::unique_ptr<WebDownload> downloadOf(const QString& url, quint8 tag = 3,
+                                          DownloadSettings settings = {}) const {
+    auto download = std::make_unique<WebDownload>(std::move(settings));
+    download->setTarget(tag);
+    download->setURL(url);
+    download->setTargetFile(target());
+    return download;
+  }
+
+  QStringList filesBesideTarget() const { return QDir(local_.path()).entryList(QDir::Files); }
+
+  const QByteArray kOldContent = "[Update]\nVersion=1\n";
+  const QByteArray kNewContent = "[Update]\nVersion=2\n";
+  int argc_ = 0;
+  QCoreApplication app_{argc_, nullptr};
+  QTemporaryDir www_;
+  QTemporaryDir local_;
+  std::unique_ptr<LocalServer> http_;
+};
+
+TEST_F(WebDownloadTest, ADownloadReplacesTheTargetAndReportsTheCallersTag) {
+  writeFile(target(), kOldContent);
+  auto download = downloadOf(http_->url("Update.ini"), 3);
+  download->setErrorTxt("left from before");
+  EventLog log(*download);
+  download->StartDownload();
+  EXPECT_TRUE(log.events.isEmpty());  // the job runs on the next tick
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 1);
+  EXPECT_EQ(log.events[0].ziel, 3);
+  EXPECT_TRUE(download->ErrorTxt().isEmpty());
+  EXPECT_EQ(readAll(target()), kNewContent);
+  EXPECT_EQ(filesBesideTarget(), QStringList{"Update.ini"});
+}
+
+TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
+  const struct {
+    const char* name;
+    QString url;
+    qint64 maxBytes;
+    const char* errorStart;
+    const char* errorPart;
+  } cases[] = {
+      {"not found", http_->url("missing.ini"), 1 << 20, "API: 22 / ModulError: 404 - ", "404"},
+      {"refused", QString("http://127.0.0.1:%1/Update.ini").arg(testing::unusedPort()), 1 << 20,
+       "API: 7 / ModulError: 0 - ", "127.0.0.1"},
+      {"too large", http_->url("big.bin"), 1 << 20, "API: 63 / ", "limit of 1 MB"},
+      {"empty answer", http_->url("empty.txt"), 1 << 20, "API: 0 / ModulError: 200 - ", "no data"},
+      {"other scheme", "file:///etc/hostname", 1 << 20, "API: 1 / ModulError: 0 - ",
+       "Only http, https and ftp"},
+      {"no address", "", 1 << 20, "API: 1 / ", "Only http"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(target(), kOldContent);
+    DownloadSettings settings;
+    settings.maxDownloadBytes = c.maxBytes;
+    auto download = downloadOf(c.url, 1, settings);
+    EventLog log(*download);
+    download->StartDownload();
+    ASSERT_TRUE(log.waitFor(1));
+    EXPECT_EQ(log.events[0].ergebnis, 2);
+    EXPECT_EQ(log.events[0].ziel, 1);
+    EXPECT_TRUE(download->ErrorTxt().startsWith(c.errorStart)) << download->ErrorTxt().toStdString();
+    EXPECT_TRUE(download->ErrorTxt().contains(c.errorPart)) << download->ErrorTxt().toStdString();
+    EXPECT_EQ(readAll(target()), kOldContent);
+    EXPECT_EQ(filesBesideTarget(), QStringList{"Update.ini"});
+  }
+}
+
+TEST_F(WebDownloadTest, AFailedDownloadWithoutPreviousFileLeavesNoFile) {
+  auto download = downloadOf(http_->url("missing.ini"));
+  EventLog log(*download);
+  download->Download();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 2);
+  EXPECT_TRUE(filesBesideTarget().isEmpty());
+}
+
+TEST_F(WebDownloadTest, ObjectsStartedTogetherBothReportEvenWhenAThirdEnds) {
+  auto first = downloadOf(http_->url("Update.ini"), 1);
+  auto second = downloadOf(http_->url("big.bin"), 2);
+  second->setTargetFile(target("big.bin"));
+  auto ending = downloadOf(http_->url("Update.ini"), 5);
+  EventLog firstLog(*first);
+  EventLog secondLog(*second);
+  first->StartDownload();
+  second->StartDownload();
+  ending->StartDownload();
+  ending.reset();
+  ASSERT_TRUE(firstLog.waitFor(1));
+  ASSERT_TRUE(secondLog.waitFor(1));
+  EXPECT_EQ(firstLog.events[0].ergebnis, 1);
+  EXPECT_EQ(firstLog.events[0].ziel, 1);
+  EXPECT_EQ(secondLog.events[0].ergebnis, 1);
+  EXPECT_EQ(secondLog.events[0].ziel, 2);
+  EXPECT_EQ(readAll(target()), kNewContent);
+  EXPECT_EQ(readAll(target("big.bin")).size(), 2 * 1024 * 1024);
+}
+
+TEST_F(WebDownloadTest, ASecondStartBeforeTheTickReplacesThePendingJob) {
+  auto download = downloadOf(http_->url("missing.ini"));
+  EventLog log(*download);
+  download->StartDownload();
+  download->setURL(http_->url("Update.ini"));
+  download->StartDownload();
+  ASSERT_TRUE(log.waitFor(1));
+  runEventsFor(300);
+  ASSERT_EQ(log.events.size(), 1);
+  EXPECT_EQ(log.events[0].ergebnis, 1);
+  EXPECT_EQ(readAll(target()), kNewContent);
+}
+
+TEST_F(WebDownloadTest, ExistCountsAnEmptyFileWithADotAsMissing) {
+  writeFile(target("empty.ini"), QByteArray());
+  writeFile(target("EMPTY"), QByteArray());
+  writeFile(target("full.ini"), "x");
+  const WebDownload download{DownloadSettings{}};
+  EXPECT_FALSE(download.exist(target("missing.ini")));
+  EXPECT_FALSE(download.exist(target("empty.ini")));
+  EXPECT_TRUE(download.exist(target("EMPTY")));
+  EXPECT_TRUE(download.exist(target("full.ini")));
+  EXPECT_FALSE(download.exist(""));
+}
+
+class WebUploadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(remote_.isValid() && local_.isValid());
+    ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
+    ftp_ = LocalServer::ftp(remote_.path(), "support", password_);
+    ASSERT_TRUE(ftp_->isRunning()) << ftp_->error().toStdString();
+    settings_.ftpServer = "127.0.0.1";
+    settings_.ftpPort = ftp_->port();
+    settings_.ftpUser = "support";
+    settings_.ftpPassword = password_;
+    writeFile(report(), kReport);
+  }
+
+  QString report() const { return local_.filePath("Log/4711.zip"); }
+
+  Event upload(WebDownload& download, const QString& folder) {
+    download.setTarget(4);
+    download.setUpLoadFile(report());
+    download.setZielUpload(folder);
+    EventLog log(download);
+    download.StartUpload();
+    if (!log.waitFor(1)) return {};
+    return log.events[0];
+  }
+
+  const QByteArray kReport = QByteArray("PK\x03\x04\r\n\0binary", 15).repeated(1000);
+  const QString password_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  int argc_ = 0;
+  QCoreApplication app_{argc_, nullptr};
+  QTemporaryDir remote_;
+  QTemporaryDir local_;
+  std::unique_ptr<LocalServer> ftp_;
+  DownloadSettings settings_;
+};
+
+TEST_F(WebUploadTest, AnUploadArrivesByteIdenticalInTheNamedFolder) {
+  WebDownload download(settings_);
+  const Event event = upload(download, "/system");
+  EXPECT_EQ(event.ergebnis, 1);
+  EXPECT_EQ(event.ziel, 4);
+  EXPECT_TRUE(download.ErrorTxt().isEmpty());
+  EXPECT_EQ(readAll(remote_.filePath("system/4711.zip")), kReport);
+}
+
+TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
+  const QString wrongPassword = password_ + "-old";
+  const struct {
+    const char* name;
+    QString folder;
+    QString password;
+    QString server;
+    const char* errorStart;
+  } cases[] = {
+      {"missing folder", "/nowhere", password_, "127.0.0.1", "550"},
+      {"wrong password", "/system", wrongPassword, "127.0.0.1", "530"},
+      {"no server configured", "/system", password_, "", "No upload server is configured"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DownloadSettings settings = settings_;
+    settings.ftpPassword = c.password;
+    settings.ftpServer = c.server;
+    WebDownload download(settings);
+    const Event event = upload(download, c.folder);
+    EXPECT_EQ(event.ergebnis, 2);
+    EXPECT_EQ(event.ziel, 4);
+    EXPECT_TRUE(download.ErrorTxt().startsWith(c.errorStart)) << download.ErrorTxt().toStdString();
+    EXPECT_FALSE(download.ErrorTxt().contains(c.password));
+  }
+  EXPECT_EQ(QDir(remote_.filePath("system")).entryList(QDir::Files), QStringList{});
+}
+
+}  // namespace
+}  // namespace korvian
