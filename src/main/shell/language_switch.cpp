@@ -11,7 +11,7 @@
 namespace korvian {
 namespace {
 
-VbError accessError(int systemError) {
+VbError accessError(int systemError = EACCES) {
   if (systemError == ENOSPC) return VbError(61, QStringLiteral("Disk full"));
   return VbError(75, QStringLiteral("Path/File access error"));
 }
@@ -28,12 +28,12 @@ std::optional<VbError> switchLanguageFile(const QString& languageFolder, const Q
   const QString source = programPath(languageFolder, caption + QStringLiteral(".lng"));
   if (!QFile::exists(source)) return VbError(53, QStringLiteral("File not found"));
   const std::optional<QByteArray> language = readWhole(source);
-  if (!language) return VbError(75, QStringLiteral("Path/File access error"));
+  if (!language) return accessError();
 
   const QString active = programPath(languageFolder, kActiveLanguageFile);
   if (QFile::exists(active)) {
     const std::optional<QByteArray> previous = readWhole(active);
-    if (!previous) return VbError(75, QStringLiteral("Path/File access error"));
+    if (!previous) return accessError();
     if (!writeFileAtomically(programPath(languageFolder, kPreviousLanguageFile), *previous)) {
       return accessError(errno);
     }
