@@ -1,0 +1,35 @@
+#pragma once
+
+#include "garmin/img/img_map.h"
+#include "garmin/img/testing/img_builder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvian::garmin::testing {
+
+// A hand-made map written to a temporary folder and opened.
+class BuiltMap {
+ public:
+  explicit BuiltMap(const QByteArray& bytes) {
+    const QString path = dir_.filePath(QStringLiteral("map.img"));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    file_.OpenFile(path);
+    map_ = std::make_unique<ImgMap>(file_);
+  }
+
+  ImgMap& map() { return *map_; }
+
+ private:
+  QTemporaryDir dir_;
+  HugeBinaryFile file_;
+  std::unique_ptr<ImgMap> map_;
+};
+
+}  // namespace korvian::garmin::testing

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace korvian::garmin::testing {
+
+// Little-endian byte writing for hand-made map files.
+class Bytes {
+ public:
+  Bytes& u8(int v) { data.append(static_cast<char>(v & 0xFF)); return *this; }
+  Bytes& u16(int v) { return u8(v).u8(v >> 8); }
+  Bytes& u24(qint64 v) { return u8(static_cast<int>(v)).u8(static_cast<int>(v >> 8)).u8(static_cast<int>(v >> 16)); }
+  Bytes& u32(qint64 v) { return u16(static_cast<int>(v)).u16(static_cast<int>(v >> 16)); }
+  Bytes& raw(const QByteArray& bytes) { data.append(bytes); return *this; }
+  // Writes `value` of `width` bytes at `position`.
+  Bytes& put(qsizetype position, qint64 value, int width) {
+    if (data.size() < position + width) data.resize(position + width, '\0');
+    for (int i = 0; i < width; ++i) data[position + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  Bytes& putText(qsizetype position, const QByteArray& text) {
+    if (data.size() < position + text.size()) data.resize(position + text.size(), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) data[position + i] = text[i];
+    return *this;
+  }
+
+  QByteArray data;
+};
+
+// A subfile header of `length` bytes with the common fields.
+inline Bytes subfileHeader(const char* type, int length) {
+  Bytes header;
+  header.put(0, length, 2).putText(2, QByteArray(type)).put(length - 1, 0, 1);
+  return header;
+}
+
+// A TRE subfile: bounds in map units, level records (zoom, bits, count) and the raw
+// subdivision records.
+inline QByteArray treSubfile(qint64 north, qint64 east, qint64 south, qint64 west,
+                             const std::vector<std::array<int, 3>>& levels, const QByteArray& subDivisions) {
+  constexpr int kHeader = 0xBC;
+  Bytes tre = subfileHeader("GARMIN TRE", kHeader);
+  tre.put(0x15, north, 3).put(0x18, east, 3).put(0x1B, south, 3).put(0x1E, west, 3);
+  const qint64 levelsSize = 4 * static_cast<qint64>(levels.size());
+  tre.put(0x21, kHeader, 4).put(0x25, levelsSize, 4);
+  tre.put(0x29, kHeader + levelsSize, 4).put(0x2D, subDivisions.size() + 4, 4);
+  for (const auto& [zoom, bits, count] : levels) tre.u8(zoom).u8(bits).u16(count);
+  tre.raw(subDivisions).u32(0);
+  return tre.data;
+}
+
+// One subdivision record; `nextSub` < 0 leaves the field out (last level).
+inline QByteArray subDivisionRecord(qint64 offsetRgn, int objTyp, qint64 lon, qint64 lat, int widthWord, int height,
+                                    int nextSub = -1) {
+  Bytes record;
+  record.u24(offsetRgn).u8(objTyp).u24(lon).u24(lat).u16(widthWord).u16(height);
+  if (nextSub >= 0) record.u16(nextSub);
+  return record.data;
+}
+
+inline QByteArray rgnSubfile(const QByteArray& objectData) {
+  constexpr int kHeader = 0x7D;
+  Bytes rgn = subfileHeader("GARMIN RGN", kHeader);
+  rgn.put(0x15, kHeader, 4).put(0x19, objectData.size(), 4);
+  rgn.raw(objectData);
+  return rgn.data;
+}
+
+// An 8-bit LBL subfile with its label data and POI properties.
+inline QByteArray lblSubfile(const QByteArray& labels, const QByteArray& poiProperties) {
+  constexpr int kHeader = 0xC4;
+  Bytes lbl = subfileHeader("GARMIN LBL", kHeader);
+  lbl.put(0x15, kHeader, 4).put(0x19, labels.size(), 4).put(0x1D, 0, 1).put(0x1E, 9, 1);
+  lbl.put(0x57, kHeader + labels.size(), 4).put(0x5B, poiProperties.size(), 4).put(0x5F, 0, 1);
+  lbl.raw(labels).raw(poiProperties);
+  return lbl.data;
+}
+
+inline QByteArray netSubfile(const QByteArray& roads) {
+  constexpr int kHeader = 0x37;
+  Bytes net = subfileHeader("GARMIN NET", kHeader);
+  net.put(0x15, kHeader, 4).put(0x19, roads.size(), 4).put(0x1D, 0, 1);
+  net.raw(roads);
+  return net.data;
+}
+
+// Assembles an IMG container with 512-byte blocks: header, directory, then each subfile in
+// whole blocks, in the order added.
+class ImgBuilder {
+ public:
+  struct Subfile {
+    QByteArray name;  // 8 characters
+    QByteArray type;
+    QByteArray data;
+  };
+
+  void add(const char* name, const char* type, const QByteArray& data) { subfiles.push_back({name, type, data}); }
+
+  QByteArray build() const {
+    constexpr int kBlock = 512;
+    const qint64 directoryStart = 0x600;
+    const qint64 firstSub = directoryStart + static_cast<qint64>(subfiles.size() + 1) * kBlock;
+    Bytes file;
+    file.put(0x0A, 3, 1).put(0x0B, 110, 1);          // updated 3.2010
+    file.put(0x39, 2010, 2).put(0x3B, 5, 1).put(0x3C, 9, 1);
+    file.putText(0x49, QByteArray("My Map              "));
+    file.put(0x61, 9, 1).put(0x62, 0, 1);
+    file.put(0x40C, firstSub, 4);
+    qint64 block = firstSub / kBlock;
+    for (std::size_t i = 0; i < subfiles.size(); ++i) {
+      const Subfile& sub = subfiles[i];
+      const qint64 slot = directoryStart + static_cast<qint64>(i) * kBlock;
+      const qint64 blocks = std::max<qint64>(1, (sub.data.size() + kBlock - 1) / kBlock);
+      file.put(slot, 1, 1).putText(slot + 1, sub.name).putText(slot + 9, sub.type);
+      file.put(slot + 12, sub.data.size(), 4);
+      for (qint64 b = 0; b < 240; ++b) file.put(slot + 32 + 2 * b, b < blocks ? block + b : 0xFFFF, 2);
+      file.putText(block * kBlock, sub.data);
+      block += blocks;
+      if (file.data.size() < block * kBlock) file.data.resize(block * kBlock, '\0');
+    }
+    if (file.data.size() < firstSub) file.data.resize(firstSub, '\0');
+    return file.data;
+  }
+
+  bool writeTo(const QString& path) const {
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(build()) >= 0;
+  }
+
+  std::vector<Subfile> subfiles;
+};
+
+}  // namespace korvian::garmin::testing
