@@ -20,7 +20,9 @@ int main(int argc, char* argv[]) {
     new korvian::WebDownloadAdaptor(download.get());
     return download;
   });
-  QObject::connect(&host, &korvian::dbus::ServerHost::idle, &app, &QCoreApplication::quit,
+  QObject::connect(&host, &korvian::dbus::ServerHost::idle, &host,
+                   &korvian::dbus::ServerHost::retire);
+  QObject::connect(&host, &korvian::dbus::ServerHost::retired, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   QObject::connect(&host, &korvian::dbus::ServerHost::busLost, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);

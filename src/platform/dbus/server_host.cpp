@@ -46,7 +46,7 @@ ServerHost::~ServerHost() {
   for (const auto& [path, entry] : objects_) bus_.unregisterObject(path);
   if (bus_.isConnected()) {
     bus_.unregisterObject(rootPath_);
-    bus_.unregisterService(serviceName_);
+    if (nameOwned_) bus_.unregisterService(serviceName_);
   }
 }
 
@@ -68,9 +68,20 @@ bool ServerHost::start(QString* error) {
     bus_.unregisterObject(rootPath_);
     return false;
   }
+  nameOwned_ = true;
   startupTimer_.start(startupGraceMs_);
   busCheckTimer_.start();
   return true;
+}
+
+void ServerHost::retire() {
+  startupTimer_.stop();
+  if (nameOwned_ && bus_.isConnected()) bus_.unregisterService(serviceName_);
+  nameOwned_ = false;
+  // Calls routed to this process before the name went are already queued; they run first.
+  QTimer::singleShot(0, this, [this] {
+    if (objects_.empty()) emit retired();
+  });
 }
 
 QDBusObjectPath ServerHost::CreateObject(const QString& className) {

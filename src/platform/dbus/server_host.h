@@ -29,8 +29,11 @@
 //   An object is released by ReleaseObject or when its client leaves the bus (crash included).
 //   idle() is emitted when the last object has gone, or when no object was created within the
 //   start-up grace time after activation; busLost() when the bus connection dropped. The server
-//   decides what ending means: fetchling quits at once, a server with a pending job finishes it
-//   first. Released objects are deleted from the event loop, never inside a running handler.
+//   decides when to end (fetchling at once, a server with a pending job after it) and then calls
+//   retire(): the well-known name is given up, so the next client activates a fresh process,
+//   calls that were already on their way are still served, and retired() follows once no object
+//   is left; quit on retired(). Released objects are deleted from the event loop, never inside a
+//   running handler.
 //
 // Calls never block past the bus time-out: long work is started by a call and reported by a
 // signal. Servers never raise across the bus; they set their error texts and emit their event.
@@ -77,6 +80,9 @@ class ServerHost : public QObject, protected QDBusContext {
   void setStartupGraceMs(int ms) { startupGraceMs_ = ms; }
   // Exports the factory and takes the well-known name. False, with the reason, when either fails.
   bool start(QString* error);
+  // Gives up the well-known name; retired() follows once queued calls are served and no object
+  // is left (again after the next idle() when one was created meanwhile).
+  void retire();
 
   int objectCount() const { return static_cast<int>(objects_.size()); }
 
@@ -87,6 +93,7 @@ class ServerHost : public QObject, protected QDBusContext {
 
  signals:
   void idle();
+  void retired();
   void busLost();
 
  private:
@@ -109,6 +116,7 @@ class ServerHost : public QObject, protected QDBusContext {
   QTimer startupTimer_;
   QTimer busCheckTimer_;
   int startupGraceMs_ = 60000;
+  bool nameOwned_ = false;
   quint64 nextObjectNumber_ = 1;
 };
 

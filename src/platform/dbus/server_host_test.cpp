@@ -78,7 +78,9 @@ class HostThread : public QThread {
   std::atomic<int> alive{0};
   std::atomic<int> objects{0};
   std::atomic<int> idle{0};
+  std::atomic<int> retired{0};
   std::atomic<bool> ready{false};
+  std::atomic<bool> retireWhenIdle{false};
 
  protected:
   void run() override {
@@ -90,7 +92,11 @@ class HostThread : public QThread {
         new CounterAdaptor(counter.get());
         return counter;
       });
-      QObject::connect(&host, &ServerHost::idle, [this] { ++idle; });
+      QObject::connect(&host, &ServerHost::idle, [this, &host] {
+        ++idle;
+        if (retireWhenIdle) host.retire();
+      });
+      QObject::connect(&host, &ServerHost::retired, [this] { ++retired; });
       QTimer watch;
       QObject::connect(&watch, &QTimer::timeout, [&] { objects = host.objectCount(); });
       watch.start(5);
@@ -204,6 +210,25 @@ TEST_F(ServerHostTest, AServerWithoutAnyObjectReportsIdleAfterTheGraceTime) {
   QString error;
   ASSERT_TRUE(lonely.start(&error)) << error.toStdString();
   EXPECT_TRUE(waitUntil([&] { return idle; }));
+}
+
+class RetiringServerHostTest : public ServerHostTest {
+ protected:
+  void SetUp() override {
+    server_.retireWhenIdle = true;
+    ServerHostTest::SetUp();
+  }
+};
+
+TEST_F(RetiringServerHostTest, ARetiredServerGivesUpItsNameAndReportsWhenNothingIsLeft) {
+  auto first = create("clientA");
+  auto second = create("clientA");
+  ASSERT_TRUE(bus_.waitForName(kService, true, 5000));
+  first.reset();
+  second.reset();
+  ASSERT_TRUE(waitUntil([&] { return server_.retired == 1; }));
+  EXPECT_TRUE(bus_.waitForName(kService, false, 5000));
+  EXPECT_FALSE(create("clientB")->isValid());
 }
 
 TEST(ServerHostNames, FactoryPathFollowsTheBusName) {

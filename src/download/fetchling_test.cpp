@@ -1,0 +1,224 @@
+// fetchling started by D-Bus activation on a private bus, driven through WebDownloadProxy.
+
+#include "download/download_settings.h"
+#include "download/fetchling_names.h"
+#include "download/testing/local_servers.h"
+#include "download/web_download_proxy.h"
+#include "platform/dbus/testing/private_session_bus.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+using testing::LocalServer;
+
+constexpr int kNameTimeoutMs = 10000;
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+struct Event {
+  int ergebnis = 0;
+  int ziel = 0;
+};
+
+class EventLog {
+ public:
+  explicit EventLog(WebDownloadApi& download) {
+    QObject::connect(&download, &WebDownloadApi::InetDownload,
+                     [this](quint8 ergebnis, qint16 ziel) { events.append({ergebnis, ziel}); });
+  }
+  bool waitFor(qsizetype count, int timeoutMs = 20000) const {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (events.size() < count && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return events.size() >= count;
+  }
+  QList<Event> events;
+};
+
+class FetchlingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(config_.isValid() && www_.isValid() && local_.isValid() && remote_.isValid());
+    writeFile(www_.filePath("traffic.xml"), kTraffic);
+    writeFile(www_.filePath("Update.ini"), kUpdate);
+    http_ = LocalServer::http(www_.path());
+    ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KORVIAN_CONFIG_HOME", config_.path());
+    bus_ = std::make_unique<dbus::testing::PrivateSessionBus>(environment);
+    ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+  }
+
+  // Server settings the activated fetchling reads from the store.
+  void configureUpload(quint16 port, const QString& password) {
+    const Registry::ScopedStoreFolder store(QDir(config_.path()).filePath("Korvian"));
+    const QString key = kDownloadSettingsKey;
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpServer", "127.0.0.1");
+    Registry::DWordSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpPort", port);
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpUser", "support");
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpPassword", password);
+  }
+
+  std::unique_ptr<WebDownloadProxy> download(const QString& client, const QString& url,
+                                             const QString& targetFile, quint8 tag) {
+    auto proxy = std::make_unique<WebDownloadProxy>(bus_->connect(client));
+    EXPECT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
+    proxy->setTarget(tag);
+    proxy->setURL(url);
+    proxy->setTargetFile(targetFile);
+    return proxy;
+  }
+
+  bool serverRuns(bool runs) {
+    return bus_->waitForName(kFetchlingService, runs, kNameTimeoutMs);
+  }
+
+  const QByteArray kTraffic = "<traffic>jam</traffic>";
+  const QByteArray kUpdate = "[Update]\nVersion=2\n";
+  int argc_ = 0;
+  QCoreApplication app_{argc_, nullptr};
+  QTemporaryDir config_;
+  QTemporaryDir www_;
+  QTemporaryDir local_;
+  QTemporaryDir remote_;
+  std::unique_ptr<LocalServer> http_;
+  std::unique_ptr<dbus::testing::PrivateSessionBus> bus_;
+};
+
+TEST_F(FetchlingTest, AClientStartsTheServerAndReceivesItsDownloadEvent) {
+  ASSERT_TRUE(serverRuns(false));
+  const QString target = local_.filePath("Update.ini");
+  auto proxy = download("client", http_->url("Update.ini"), target, 3);
+  EXPECT_TRUE(serverRuns(true));
+  EXPECT_EQ(proxy->Target(), 3);
+  EXPECT_EQ(proxy->TargetFile(), target);
+  EventLog log(*proxy);
+  proxy->StartDownload();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 1);
+  EXPECT_EQ(log.events[0].ziel, 3);
+  EXPECT_EQ(proxy->ErrorTxt(), "");
+  EXPECT_EQ(readAll(target), kUpdate);
+  EXPECT_TRUE(proxy->exist(target));
+}
+
+TEST_F(FetchlingTest, FailedDownloadsReportWhyAndKeepTheOldFile) {
+  const QByteArray old = "<traffic>old</traffic>";
+  const struct {
+    const char* name;
+    QString url;
+    const char* errorPart;
+  } cases[] = {
+      {"not found", http_->url("gone.xml"), "API: 22 / ModulError: 404"},
+      {"refused", QString("http://127.0.0.1:%1/traffic.xml").arg(testing::unusedPort()),
+       "API: 7 / ModulError: 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString target = local_.filePath("traffic.xml");
+    writeFile(target, old);
+    auto proxy = download("client", c.url, target, 1);
+    EventLog log(*proxy);
+    proxy->StartDownload();
+    ASSERT_TRUE(log.waitFor(1));
+    EXPECT_EQ(log.events[0].ergebnis, 2);
+    EXPECT_EQ(log.events[0].ziel, 1);
+    EXPECT_TRUE(proxy->ErrorTxt().contains(c.errorPart)) << proxy->ErrorTxt().toStdString();
+    EXPECT_EQ(readAll(target), old);
+  }
+}
+
+TEST_F(FetchlingTest, TwoClientsObjectsWorkSideBySide) {
+  auto traffic = download("main window", http_->url("traffic.xml"),
+                          local_.filePath("traffic.xml"), 1);
+  auto update = download("map window", http_->url("Update.ini"), local_.filePath("Update.ini"), 3);
+  EventLog trafficLog(*traffic);
+  EventLog updateLog(*update);
+  traffic->StartDownload();
+  update->StartDownload();
+  ASSERT_TRUE(trafficLog.waitFor(1));
+  ASSERT_TRUE(updateLog.waitFor(1));
+  ASSERT_EQ(trafficLog.events.size(), 1);
+  ASSERT_EQ(updateLog.events.size(), 1);
+  EXPECT_EQ(trafficLog.events[0].ziel, 1);
+  EXPECT_EQ(updateLog.events[0].ziel, 3);
+  EXPECT_EQ(readAll(local_.filePath("traffic.xml")), kTraffic);
+  EXPECT_EQ(readAll(local_.filePath("Update.ini")), kUpdate);
+}
+
+TEST_F(FetchlingTest, TheServerEndsWhenItsLastClientLeavesOrReleases) {
+  auto stays = download("stays", http_->url("Update.ini"), local_.filePath("Update.ini"), 3);
+  ASSERT_FALSE(bus_->createObject("leaves", kFetchlingService, "WebDownload").isEmpty());
+  bus_->disconnect("leaves");
+  ASSERT_TRUE(serverRuns(true));
+  stays.reset();
+  EXPECT_TRUE(serverRuns(false));
+
+  ASSERT_FALSE(bus_->createObject("crashes", kFetchlingService, "WebDownload").isEmpty());
+  ASSERT_TRUE(serverRuns(true));
+  bus_->disconnect("crashes");
+  EXPECT_TRUE(serverRuns(false));
+}
+
+TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
+  const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
+  auto ftp = LocalServer::ftp(remote_.path(), "support", password);
+  ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
+  configureUpload(ftp->port(), password);
+  const QByteArray report = QByteArray("PK\x03\x04\r\n\0report", 15).repeated(4000);
+  const QString reportFile = local_.filePath("Log/4711.zip");
+  writeFile(reportFile, report);
+
+  auto proxy = std::make_unique<WebDownloadProxy>(bus_->connect("client"));
+  ASSERT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
+  proxy->setTarget(2);
+  proxy->setUpLoadFile(reportFile);
+  proxy->setZielUpload("/system");
+  EventLog log(*proxy);
+  proxy->StartUpload();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 1) << proxy->ErrorTxt().toStdString();
+  EXPECT_EQ(log.events[0].ziel, 2);
+  EXPECT_EQ(readAll(remote_.filePath("system/4711.zip")), report);
+}
+
+TEST(FetchlingOffline, AProxyWithoutServerIsInvalidAndHarmless) {
+  int argc = 0;
+  QCoreApplication app(argc, nullptr);
+  dbus::testing::PrivateSessionBus bus(QProcessEnvironment::systemEnvironment(),
+                                       QDir::temp().filePath("no-korvian-services"));
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  WebDownloadProxy proxy(bus.connect("client"));
+  EXPECT_FALSE(proxy.isValid());
+  EXPECT_FALSE(proxy.lastError().isEmpty());
+  proxy.setURL("http://127.0.0.1/");
+  proxy.StartDownload();
+  EXPECT_EQ(proxy.URL(), "");
+  EXPECT_FALSE(proxy.exist("/"));
+}
+
+}  // namespace
+}  // namespace korvian
