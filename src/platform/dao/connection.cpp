@@ -220,6 +220,14 @@ const TableSpec& Connection::tableSpec(const QString& name) {
 
 void Connection::schemaChanged() { tables_.clear(); }
 
+void Connection::prepareSchemaChange() {
+  ++schemaEpoch_;
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(db_, nullptr); statement;
+       statement = sqlite3_next_stmt(db_, statement)) {
+    if (sqlite3_stmt_busy(statement)) sqlite3_reset(statement);
+  }
+}
+
 void Connection::scheduleCommit() {
   QCoreApplication* application = QCoreApplication::instance();
   if (!application || commitScheduled) return;

@@ -51,6 +51,10 @@ class Connection {
   // The table's definition (3078 when missing), cached until the schema changes.
   const TableSpec& tableSpec(const QString& name);
   void schemaChanged();
+  // Stops every running statement before a schema change (SQLite refuses to drop tables under
+  // them); recordsets see the new epoch and restart their walk from their current record.
+  void prepareSchemaChange();
+  quint64 schemaEpoch() const { return schemaEpoch_; }
   void setPassword(const QString& oldPassword, const QString& newPassword);
 
  private:
@@ -68,6 +72,7 @@ class Connection {
   QString verifiedPassword_;
   QHash<QString, qint64> reservedCounters_;
   QHash<QString, TableSpec> tables_;
+  quint64 schemaEpoch_ = 0;
 };
 
 // Canonical form of a database path, the key of the connection registry and the locks.

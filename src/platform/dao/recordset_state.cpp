@@ -248,6 +248,7 @@ void RecordsetState::walkFromEnd(bool forward) {
   walk_ = cachedStatement(QStringLiteral("all:%1:%2").arg(index_).arg(forward),
                           selectColumns() + QStringLiteral(" ORDER BY ") + order);
   walkForward_ = forward;
+  walkEpoch_ = connection().schemaEpoch();
   eof_ = bof_ = false;
   stepWalk();
   if (!hasCurrent_) eof_ = bof_ = true;  // no rows at all
@@ -292,7 +293,12 @@ void RecordsetState::walkFromCurrent(bool forward) {
   for (size_t i = 0; i < keys.size(); ++i) bindValue(walk_, int(i) + 1, current_[size_t(keys[i])]);
   sqlite3_bind_int64(walk_, int(rowidParam), rowid_);
   walkForward_ = forward;
+  walkEpoch_ = connection().schemaEpoch();
   stepWalk();
+}
+
+bool RecordsetState::walking(bool forward) const {
+  return walk_ && walkForward_ == forward && walkEpoch_ == connection().schemaEpoch();
 }
 
 void RecordsetState::stepWalk() {
@@ -327,6 +333,7 @@ bool RecordsetState::fetchDynasetRow() {
   sqlite3_bind_int64(fetch_.get(), 1, keys_[size_t(position_)]);
   if (!stepRow(connection().db(), fetch_.get())) return false;  // deleted meanwhile
   loadRow(fetch_.get());
+  sqlite3_reset(fetch_.get());
   return true;
 }
 
@@ -393,7 +400,7 @@ void RecordsetState::moveNext() {
   if (eof_) raiseJet(errNoCurrentRecord);
   switch (kind_) {
     case Kind::Table:
-      if (walk_ && walkForward_) {
+      if (walking(true)) {
         stepWalk();
       } else if (hasPosition_) {
         walkFromCurrent(true);
@@ -414,7 +421,7 @@ void RecordsetState::movePrevious() {
   if (bof_) raiseJet(errNoCurrentRecord);
   switch (kind_) {
     case Kind::Table:
-      if (walk_ && !walkForward_) {
+      if (walking(false)) {
         stepWalk();
       } else if (hasPosition_) {
         walkFromCurrent(false);

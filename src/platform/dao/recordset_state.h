@@ -109,6 +109,8 @@ class RecordsetState {
   int index_ = -1;
   sqlite3_stmt* walk_ = nullptr;  // one of statements_, stepping on in index order
   bool walkForward_ = true;
+  quint64 walkEpoch_ = 0;  // the connection's schema epoch when the walk started
+  bool walking(bool forward) const;
   std::unordered_map<QString, StatementPtr> statements_;
   // Dynaset: row ids fixed at opening, the place in them; deleted rows are 0.
   std::vector<qint64> keys_;

@@ -64,6 +64,7 @@ void appendTable(Connection& connection, const TableSpec& table, const QDateTime
   if (primaries > 1) raiseJet(errPrimaryKeyExists);
   if (readTableSpec(connection.db(), table.name)) raiseJet(errTableExists, table.name);
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, createTableSql(table));
   for (const IndexSpec& index : table.indexes) run(connection, createIndexSql(table.name, index));
   setMetaValue(connection.db(), createdKey(table.name), storedDateText(created));
@@ -74,6 +75,7 @@ void dropTable(Connection& connection, const QString& table, int missingError) {
   const auto spec = readTableSpec(connection.db(), table);
   if (!spec) raiseJet(missingError, table);
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(spec->name)));
   removeMetaValue(connection.db(), createdKey(spec->name));
   connection.schemaChanged();
@@ -85,6 +87,7 @@ void renameTable(Connection& connection, const QString& table, const QString& ne
   if (spec.name.compare(newName, Qt::CaseInsensitive) != 0 && readTableSpec(connection.db(), newName))
     raiseJet(errTableExists, newName);
   connection.beginWrite();
+  connection.prepareSchemaChange();
   for (const IndexSpec& index : spec.indexes) run(connection, dropIndexSql(spec.name, index));
   run(connection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(spec.name), quoteIdentifier(newName)));
   for (const IndexSpec& index : spec.indexes) run(connection, createIndexSql(newName, index));
@@ -102,6 +105,7 @@ void addColumn(Connection& connection, const QString& table, const FieldSpec& fi
   FieldSpec added = field;
   added.required = false;  // existing rows hold Null
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(spec.name), columnDefinition(added, false)));
   connection.schemaChanged();
 }
@@ -115,6 +119,7 @@ void dropColumn(Connection& connection, const QString& table, const QString& fie
   }
   if (spec.fields.size() == 1 || spec.fields[size_t(position)].autoIncrement()) raiseJet(errFieldInIndex);
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
                       .arg(quoteIdentifier(spec.name), quoteIdentifier(spec.fields[size_t(position)].name)));
   connection.schemaChanged();
@@ -128,6 +133,7 @@ void renameColumn(Connection& connection, const QString& table, const QString& f
   const int existing = spec.fieldIndex(newName);
   if (existing >= 0 && existing != position) raiseJet(errFieldDefinedTwice);
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                       .arg(quoteIdentifier(spec.name), quoteIdentifier(spec.fields[size_t(position)].name),
                            quoteIdentifier(newName)));
@@ -155,6 +161,7 @@ void alterColumn(Connection& connection, const QString& table, const FieldSpec& 
     values << (int(i) == position ? convertedValue(old, changed) : quoteIdentifier(spec.fields[i].name));
   }
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, createTableSql(rebuilt));
   run(connection, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                       .arg(quoteIdentifier(rebuilt.name), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
@@ -175,6 +182,7 @@ void createIndex(Connection& connection, const QString& table, const IndexSpec& 
     }
   }
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, createIndexSql(spec.name, index));
   connection.schemaChanged();
 }
@@ -184,6 +192,7 @@ void dropIndex(Connection& connection, const QString& table, const QString& inde
   const IndexSpec* found = spec.index(index);
   if (!found) raiseJet(errItemNotFound);
   connection.beginWrite();
+  connection.prepareSchemaChange();
   run(connection, dropIndexSql(spec.name, *found));
   connection.schemaChanged();
 }
