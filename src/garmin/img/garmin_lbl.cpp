@@ -51,7 +51,7 @@ bool Garmin_LBL::ReadInfo() {
 }
 
 QString Garmin_LBL::ReadLBL(qint64 lblOffset, bool isPOI) {
-  if (lblOffset == 0) return QString();
+  if (lblOffset == 0 && !isPOI) return QString();
   QHash<qint64, QString>& cache = isPOI ? poilabelCache__ : labelCache_;
   if (const auto cached = cache.constFind(lblOffset); cached != cache.cend()) return *cached;
 

@@ -22,7 +22,8 @@ class Garmin_LBL {
   // Reads the header; false (with PendingError) when the subfile is no LBL subfile.
   bool ReadInfo();
   // The text of the label at `lblOffset` (in units of the offset multiplier); with `isPOI`
-  // the offset names a record of the POI properties, whose label is returned. "" for 0.
+  // the offset names a record of the POI properties (the first one at 0), whose label is
+  // returned. "" for label offset 0.
   // Raises a damaged-file error for an offset outside the label data.
   QString ReadLBL(qint64 lblOffset, bool isPOI = false);
   // Drops the decoded labels.
