@@ -1,0 +1,251 @@
+#include "common/drawing/graphics.h"
+
+#include "common/drawing/font.h"
+#include "common/drawing/testsupport/canvas.h"
+#include "common/drawing/testsupport/gui_test_app.h"
+#include "common/drawing/testsupport/pixel_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace korvian {
+namespace {
+
+using drawtest::Canvas;
+using drawtest::pixelIs;
+
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+
+// The rectangle of pixels that are not the background (empty when there are none).
+QRect inkBox(const QImage& image, QRgb background = kWhite) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (!pixelIs(image, x, y, background, 40)) {
+        box |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  return box;
+}
+
+// The darkest pixel's colour of the ink.
+QRgb darkestInk(const QImage& image) {
+  QRgb darkest = kWhite;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < qGray(darkest)) {
+        darkest = image.pixel(x, y);
+      }
+    }
+  }
+  return darkest;
+}
+
+class GraphicsText : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(font.CreateFont(QStringLiteral("Arial"), 14, true), GdiOk); }
+  cFont font;
+};
+
+TEST(GraphicsTextAngles, GetWinkelMeasuresFromStraightDownClockwise) {
+  struct Case {
+    float x2, y2;
+    float degrees;
+  };
+  const Case cases[] = {{10, 0, -90}, {0, 10, 0}, {-10, 0, 90}, {0, -10, -180},
+                        {10, 10, -45}, {-10, 10, 45}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cGraphics::GetWinkel(0, 0, c.x2, c.y2), c.degrees) << c.x2 << "," << c.y2;
+  }
+}
+
+TEST_F(GraphicsText, DrawStringTakesLargeValuesAsArgb) {
+  Canvas translucent(120, 40);
+  ASSERT_EQ(translucent.graphics.DrawString(QStringLiteral("HHHH"), 0x44000000, font, 0, 0, 4, 4),
+            GdiOk);
+  const QRgb faint = darkestInk(translucent.image());
+  EXPECT_NEAR(qGray(faint), 255 - 0x44, 12);  // translucent black over white
+
+  Canvas opaque(120, 40, 0xFF000000u);
+  ASSERT_EQ(opaque.graphics.DrawString(QStringLiteral("HHHH"), 0xFFFFFF, font, 0, 0, 4, 4), GdiOk);
+  EXPECT_FALSE(inkBox(opaque.image(), 0xFF000000u).isEmpty());
+  EXPECT_TRUE(pixelIs(opaque.image(), 7, 16, kWhite, 20));  // the first H's stem, opaque white
+
+  Canvas canvas(10, 10);
+  EXPECT_EQ(canvas.graphics.DrawString(QString(), 0, font), 0);
+}
+
+TEST_F(GraphicsText, PointAnchorsPlaceTheTextAroundThePoint) {
+  struct Case {
+    qint32 center;
+    qint32 heightCenter;
+  };
+  // Near starts at the point; centred straddles it; far (right aligned) keeps the left edge at
+  // the point for a point layout, because the layout shrinks to the measured text.
+  Canvas near(200, 100);
+  near.graphics.DrawString(QStringLiteral("Mitte"), 0, font, 0, 0, 100, 50);
+  const QRect nearBox = inkBox(near.image());
+  EXPECT_NEAR(nearBox.left(), 100, 3);
+  EXPECT_GE(nearBox.top(), 50);
+
+  Canvas centred(200, 100);
+  centred.graphics.DrawString(QStringLiteral("Mitte"), 0, font, 2, 1, 100, 50);
+  const QRect centredBox = inkBox(centred.image());
+  EXPECT_NEAR(centredBox.center().x(), 100, 3);
+  EXPECT_NEAR(centredBox.center().y(), 50, 5);
+
+  Canvas far(200, 100);
+  far.graphics.DrawString(QStringLiteral("Mitte"), 0, font, 1, 0, 100, 50);
+  EXPECT_NEAR(inkBox(far.image()).left(), 100, 3);
+}
+
+TEST_F(GraphicsText, FarAlignmentRightAlignsLinesToTheLongest) {
+  Canvas canvas(300, 100);
+  canvas.graphics.DrawString(QStringLiteral("a much longer line\nend"), 0, font, 1, 0, 10, 10);
+  const QImage image = canvas.image();
+  const QRect all = inkBox(image);
+  const QRect secondLine = inkBox(image.copy(0, 40, 300, 60));
+  EXPECT_NEAR(all.left(), 10, 3);
+  EXPECT_NEAR(secondLine.right(), all.right(), 3);
+  EXPECT_GT(secondLine.left(), all.left() + 50);
+}
+
+TEST_F(GraphicsText, LayoutRectangleWrapsAndCentres) {
+  Canvas canvas(200, 200);
+  RectF box;
+  qint32 characters = 0;
+  qint32 lines = 0;
+  canvas.graphics.MeasureString(QStringLiteral("one two three four"), font, box, characters,
+                                lines, 0, 0, 10, 10, 60, 0);
+  EXPECT_GE(lines, 2);
+  EXPECT_EQ(characters, 18);
+  EXPECT_LE(box.Width, 62);
+  EXPECT_FLOAT_EQ(box.Left, 10);
+
+  // A layout too low for more than one line holds only the first line's characters.
+  canvas.graphics.MeasureString(QStringLiteral("one two three four"), font, box, characters,
+                                lines, 0, 0, 10, 10, 60, 5);
+  EXPECT_EQ(lines, 1);
+  EXPECT_LT(characters, 18);
+
+  // Measuring numbers its alignments 1 centre, 3 far.
+  RectF centred;
+  canvas.graphics.MeasureString(QStringLiteral("x"), font, centred, characters, lines, 1, 0, 0,
+                                0, 100, 0);
+  RectF far;
+  canvas.graphics.MeasureString(QStringLiteral("x"), font, far, characters, lines, 3, 0, 0, 0,
+                                100, 0);
+  EXPECT_NEAR(centred.Left + centred.Width / 2, 50, 1);
+  EXPECT_NEAR(far.Left + far.Width, 100, 1);
+}
+
+TEST_F(GraphicsText, TextBoxBottomSitsOnTheGivenTop) {
+  Canvas canvas(200, 200);
+  const qint32 height = canvas.graphics.DrawTextBox(QStringLiteral("Hg"), 0xFFFFFF, 0x0000FF,
+                                                    font, true, 20, 100);
+  EXPECT_GT(height, 10);
+  const QRect box = inkBox(canvas.image());
+  // The red back box ends one pixel above the top given, moved up by its own height.
+  EXPECT_NEAR(box.bottom(), 98, 2);
+  EXPECT_NEAR(box.top(), 99 - height, 2);
+  EXPECT_TRUE(pixelIs(canvas.image(), 20, 100 - height / 2, 0xFFFF0000u));
+
+  Canvas topDown(200, 200);
+  const qint32 top = topDown.graphics.DrawTextBox(QStringLiteral("Hg"), 0, 0, font, false, 20, 0,
+                                                  0, 50, true);
+  EXPECT_EQ(top, 0);  // lHeight given, lTop 0: the box's top
+  EXPECT_GE(inkBox(topDown.image()).top(), 0);
+}
+
+TEST_F(GraphicsText, StringAngleReadsTheSameBothWaysAlongTheSegment) {
+  Canvas forward(200, 200);
+  forward.graphics.DrawStringAngle(QStringLiteral("Hauptstr"), 0, font, 0, 0, 0, 40, 160, 160, 60);
+  Canvas backward(200, 200);
+  backward.graphics.DrawStringAngle(QStringLiteral("Hauptstr"), 0, font, 0, 0, 0, 160, 60, 40, 160);
+  EXPECT_EQ(forward.image(), backward.image());
+  const QRect box = inkBox(forward.image());
+  EXPECT_FALSE(box.isEmpty());
+  EXPECT_NEAR(box.left(), 40, 6);   // starts at the left end
+  EXPECT_GT(box.height(), 40);      // and climbs with the segment
+}
+
+TEST(GraphicsTextOutput, RotatedTextTurnsCounterclockwiseAboutItsCorner) {
+  QImage image(200, 200, QImage::Format_ARGB32);
+  image.fill(kWhite);
+  QPainter painter(&image);
+  cGraphics graphics;
+  graphics.TextOutput(100, 100, 90, 20, 1, QStringLiteral("Nord"), QStringLiteral("Tahoma"),
+                      &painter);
+  painter.end();
+  const QRect box = inkBox(image);
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_GT(box.height(), box.width());  // standing upright
+  EXPECT_LE(box.bottom(), 101);          // written upwards from the point
+  EXPECT_GE(box.left(), 99);             // the text's top faces left, its foot lies right of x
+}
+
+// How many pixels have each grey level.
+std::map<int, int> greyLevels(const QImage& image) {
+  std::map<int, int> levels;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      ++levels[qGray(image.pixel(x, y))];
+    }
+  }
+  return levels;
+}
+
+TEST_F(GraphicsText, LabelWithTag5DrawsTwoShadowsAndTheCaption) {
+  LabelLook label;
+  label.caption = QStringLiteral("IIII");
+  label.left = 40;
+  label.top = 20;
+  label.width = 60;
+  label.height = 30;
+  label.fontSize = 14;
+  label.foreColor = 0xFFFFFF;
+
+  // White caption on white, drawn without smoothing: only the shadows show.
+  Canvas plain(120, 80);
+  plain.graphics.SetTextRenderingHint(2);
+  ASSERT_EQ(plain.graphics.DrawLabel(label, font), GdiOk);
+  EXPECT_EQ(greyLevels(plain.image()).size(), 1u);
+
+  label.tag = QStringLiteral("5");
+  Canvas shadowed(120, 80);
+  shadowed.graphics.SetTextRenderingHint(2);
+  ASSERT_EQ(shadowed.graphics.DrawLabel(label, font), GdiOk);
+  // Where the shadows overlap: &H22 black over &H44 black (162); the faint one's outer edge
+  // (221); the white caption over both.
+  const std::map<int, int> levels = greyLevels(shadowed.image());
+  for (const int level : {162, 221, 255}) {
+    bool found = false;
+    for (int near = level - 2; near <= level + 2; ++near) {
+      found = found || levels.contains(near);
+    }
+    EXPECT_TRUE(found) << "grey " << level;
+  }
+}
+
+TEST_F(GraphicsText, OpaqueLabelFillsItsBackground) {
+  LabelLook label;
+  label.caption = QStringLiteral("Tempo");
+  label.left = 10;
+  label.top = 10;
+  label.width = 100;
+  label.height = 30;
+  label.fontSize = 14;
+  label.wordWrap = true;
+  label.backStyle = 1;
+  label.backColor = 0x00FF00;
+  Canvas canvas(160, 80);
+  ASSERT_EQ(canvas.graphics.DrawLabel(label, font), GdiOk);
+  EXPECT_TRUE(pixelIs(canvas.image(), 100, 36, 0xFF00FF00u));
+  EXPECT_TRUE(pixelIs(canvas.image(), 100, 45, kWhite));
+}
+
+}  // namespace
+}  // namespace korvian
