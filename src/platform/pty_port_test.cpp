@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace korvian {
 namespace {
 
@@ -83,6 +87,13 @@ TEST_F(PtyPortTest, VirtualPairPassesBytesBothWays) {
 
   comms.ComSchliessen(eigener);
   comms.ComSchliessen(navi);
+  // Closing lifts the exclusive mode, so the port can be opened again by anyone.
+  const int fd = ::open(QFile::encodeName(tabelle.virtuellerPortPfad(20)).constData(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  int exklusiv = -1;
+  EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exklusiv), 0);
+  EXPECT_EQ(exklusiv, 0);
+  ::close(fd);
   paar.reset();
   EXPECT_FALSE(QFileInfo::exists(tabelle.virtuellerPortPfad(20)));
   EXPECT_EQ(Registry::StringLesen(Registry::HKEY_LOCAL_MACHINE,

@@ -127,6 +127,9 @@ void W32Comms::ComSchliessen(ComPortRec& port) const {
     return;  // never opened
   }
   if (port.Handle > 0) {
+    // The exclusive mode outlives this descriptor while another one stays open (the PTY
+    // driver keeps one), so it is lifted before the close.
+    ::ioctl(port.Handle, TIOCNXCL);
     ::close(port.Handle);
   }
   port.Handle = -1;
