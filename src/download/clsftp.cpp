@@ -14,9 +14,7 @@ namespace korvian {
 
 namespace {
 
-constexpr long kConnectTimeoutS = 30;
 constexpr long kResponseTimeoutS = 60;
-constexpr long kStallTimeS = 60;
 constexpr qsizetype kMaxResponseLength = 1024;
 
 long curlTlsMode(FtpTlsMode mode) {
@@ -169,12 +167,8 @@ bool clsFTP::prepare(const QString& remotePath, bool isDirectory) {
   curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &clsFTP::receiveResponse);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer_);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+  setTransferBounds(handle, errorBuffer_);
   curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutS);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "download/clsftp.h"
 
 #include "download/testing/local_servers.h"
+#include "download/testing/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,17 +13,8 @@
 namespace korvian {
 namespace {
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using testing::readAll;
+using testing::writeFile;
 
 // Bytes a text-mode transfer or a text decoder would change.
 const QByteArray kBinary = QByteArray("line 1\r\nline 2\n\0\xff\xfe end", 24).repeated(5000);
@@ -117,7 +109,7 @@ TEST_F(ClsFtpTest, AWrongPasswordIsRefusedAndNeverShowsInTheError) {
 
 TEST_F(ClsFtpTest, UploadWithoutRemoteNameKeepsTheLocalNameAndEveryByte) {
   const QString localFile = local_.filePath("Log/Tracking/track.csv");
-  writeFile(localFile, kBinary);
+  ASSERT_TRUE(writeFile(localFile, kBinary));
   ASSERT_TRUE(ftp_.Connect(user_, password_)) << lastError().toStdString();
   EXPECT_EQ(ftp_.CurrentDirectory(), "/");
   ASSERT_TRUE(ftp_.File_Upload(localFile, "")) << lastError().toStdString();
@@ -139,7 +131,7 @@ TEST_F(ClsFtpTest, AFailedFolderChangeKeepsTheOldFolder) {
 
 TEST_F(ClsFtpTest, FolderAndFileOperationsWorkRelativeToTheCurrentFolder) {
   const QString localFile = local_.filePath("report.txt");
-  writeFile(localFile, kBinary);
+  ASSERT_TRUE(writeFile(localFile, kBinary));
   ASSERT_TRUE(ftp_.Connect(user_, password_));
 
   ASSERT_TRUE(ftp_.Directory_Create("inbox")) << lastError().toStdString();
@@ -163,7 +155,7 @@ TEST_F(ClsFtpTest, FolderAndFileOperationsWorkRelativeToTheCurrentFolder) {
 }
 
 TEST_F(ClsFtpTest, NamesThatWouldSplitACommandAreRefused) {
-  writeFile(remote_.filePath("keep.txt"), "keep");
+  ASSERT_TRUE(writeFile(remote_.filePath("keep.txt"), "keep"));
   ASSERT_TRUE(ftp_.Connect(user_, password_));
   EXPECT_FALSE(ftp_.Directory_Create("x\r\nDELE keep.txt"));
   EXPECT_FALSE(ftp_.File_Delete("keep.txt\nDELE keep.txt"));

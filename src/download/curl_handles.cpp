@@ -4,6 +4,9 @@ namespace korvian {
 
 namespace {
 
+constexpr long kConnectTimeoutS = 30;
+constexpr long kStallTimeS = 60;
+
 void initialiseCurl() {
   static const bool initialised = [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -32,6 +35,14 @@ CurlList curlList(const QStringList& lines) {
     list = longer;
   }
   return CurlList(list);
+}
+
+void setTransferBounds(CURL* handle, char* errorBuffer) {
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
 }
 
 }  // namespace korvian

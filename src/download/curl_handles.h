@@ -29,4 +29,8 @@ CurlMulti newCurlMulti();
 // The lines as a libcurl string list (UTF-8).
 CurlList curlList(const QStringList& lines);
 
+// What every transfer of ours sets: bounded waits for the connection and for a stalled
+// transfer, no signals, and the buffer (CURL_ERROR_SIZE bytes) that receives the error text.
+void setTransferBounds(CURL* handle, char* errorBuffer);
+
 }  // namespace korvian

@@ -2,15 +2,15 @@
 
 #include "download/download_settings.h"
 #include "download/fetchling_names.h"
+#include "download/testing/inet_download_log.h"
 #include "download/testing/local_servers.h"
+#include "download/testing/test_files.h"
 #include "download/web_download_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -19,49 +19,19 @@
 namespace korvian {
 namespace {
 
+using testing::InetDownloadLog;
 using testing::LocalServer;
+using testing::readAll;
+using testing::writeFile;
 
 constexpr int kNameTimeoutMs = 10000;
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-struct Event {
-  int ergebnis = 0;
-  int ziel = 0;
-};
-
-class EventLog {
- public:
-  explicit EventLog(WebDownloadApi& download) {
-    QObject::connect(&download, &WebDownloadApi::InetDownload,
-                     [this](quint8 ergebnis, qint16 ziel) { events.append({ergebnis, ziel}); });
-  }
-  bool waitFor(qsizetype count, int timeoutMs = 20000) const {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (events.size() < count && !deadline.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return events.size() >= count;
-  }
-  QList<Event> events;
-};
 
 class FetchlingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(config_.isValid() && www_.isValid() && local_.isValid() && remote_.isValid());
-    writeFile(www_.filePath("traffic.xml"), kTraffic);
-    writeFile(www_.filePath("Update.ini"), kUpdate);
+    ASSERT_TRUE(writeFile(www_.filePath("traffic.xml"), kTraffic));
+    ASSERT_TRUE(writeFile(www_.filePath("Update.ini"), kUpdate));
     http_ = LocalServer::http(www_.path());
     ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
 
@@ -114,7 +84,7 @@ TEST_F(FetchlingTest, AClientStartsTheServerAndReceivesItsDownloadEvent) {
   EXPECT_TRUE(serverRuns(true));
   EXPECT_EQ(proxy->Target(), 3);
   EXPECT_EQ(proxy->TargetFile(), target);
-  EventLog log(*proxy);
+  InetDownloadLog log(*proxy);
   proxy->StartDownload();
   ASSERT_TRUE(log.waitFor(1));
   EXPECT_EQ(log.events[0].ergebnis, 1);
@@ -138,9 +108,9 @@ TEST_F(FetchlingTest, FailedDownloadsReportWhyAndKeepTheOldFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString target = local_.filePath("traffic.xml");
-    writeFile(target, old);
+    ASSERT_TRUE(writeFile(target, old));
     auto proxy = download("client", c.url, target, 1);
-    EventLog log(*proxy);
+    InetDownloadLog log(*proxy);
     proxy->StartDownload();
     ASSERT_TRUE(log.waitFor(1));
     EXPECT_EQ(log.events[0].ergebnis, 2);
@@ -154,8 +124,8 @@ TEST_F(FetchlingTest, TwoClientsObjectsWorkSideBySide) {
   auto traffic = download("main window", http_->url("traffic.xml"),
                           local_.filePath("traffic.xml"), 1);
   auto update = download("map window", http_->url("Update.ini"), local_.filePath("Update.ini"), 3);
-  EventLog trafficLog(*traffic);
-  EventLog updateLog(*update);
+  InetDownloadLog trafficLog(*traffic);
+  InetDownloadLog updateLog(*update);
   traffic->StartDownload();
   update->StartDownload();
   ASSERT_TRUE(trafficLog.waitFor(1));
@@ -190,14 +160,14 @@ TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
   configureUpload(ftp->port(), password);
   const QByteArray report = QByteArray("PK\x03\x04\r\n\0report", 15).repeated(4000);
   const QString reportFile = local_.filePath("Log/4711.zip");
-  writeFile(reportFile, report);
+  ASSERT_TRUE(writeFile(reportFile, report));
 
   auto proxy = std::make_unique<WebDownloadProxy>(bus_->connect("client"));
   ASSERT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
   proxy->setTarget(2);
   proxy->setUpLoadFile(reportFile);
   proxy->setZielUpload("/system");
-  EventLog log(*proxy);
+  InetDownloadLog log(*proxy);
   proxy->StartUpload();
   ASSERT_TRUE(log.waitFor(1));
   EXPECT_EQ(log.events[0].ergebnis, 1) << proxy->ErrorTxt().toStdString();

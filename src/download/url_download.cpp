@@ -7,8 +7,6 @@ namespace korvian {
 namespace {
 
 constexpr int kPollIntervalMs = 10;
-constexpr long kConnectTimeoutS = 30;
-constexpr long kStallTimeS = 60;
 constexpr long kMaxRedirects = 10;
 constexpr char kProtocols[] = "http,https,ftp";
 constexpr char kUserAgent[] = "Korvian-Fetchling/1.0";
@@ -62,11 +60,7 @@ void UrlDownload::start(Done done) {
   curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &UrlDownload::write);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer_);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
+  setTransferBounds(handle, errorBuffer_);
   curl_multi_add_handle(multi_.get(), handle);
   pollTimer_.start();
 }

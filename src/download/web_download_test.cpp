@@ -1,11 +1,11 @@
 #include "download/web_download.h"
 
+#include "download/testing/inet_download_log.h"
 #include "download/testing/local_servers.h"
+#include "download/testing/test_files.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -14,55 +14,19 @@
 namespace korvian {
 namespace {
 
+using testing::InetDownloadLog;
 using testing::LocalServer;
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-struct Event {
-  int ergebnis = 0;
-  int ziel = 0;
-};
-
-// Collects the InetDownload events of one object.
-class EventLog {
- public:
-  explicit EventLog(WebDownloadApi& download) {
-    QObject::connect(&download, &WebDownloadApi::InetDownload,
-                     [this](quint8 ergebnis, qint16 ziel) { events.append({ergebnis, ziel}); });
-  }
-  // Runs events until count events arrived; false after the time-out.
-  bool waitFor(qsizetype count, int timeoutMs = 15000) const {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (events.size() < count && !deadline.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return events.size() >= count;
-  }
-  QList<Event> events;
-};
-
-void runEventsFor(int ms) {
-  const QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using testing::readAll;
+using testing::runEventsFor;
+using testing::writeFile;
 
 class WebDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(www_.isValid() && local_.isValid());
-    writeFile(www_.filePath("Update.ini"), kNewContent);
-    writeFile(www_.filePath("empty.txt"), QByteArray());
-    writeFile(www_.filePath("big.bin"), QByteArray(2 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(writeFile(www_.filePath("Update.ini"), kNewContent));
+    ASSERT_TRUE(writeFile(www_.filePath("empty.txt"), QByteArray()));
+    ASSERT_TRUE(writeFile(www_.filePath("big.bin"), QByteArray(2 * 1024 * 1024, 'x')));
     http_ = LocalServer::http(www_.path());
     ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
   }
@@ -90,10 +54,10 @@ class WebDownloadTest : public ::testing::Test {
 };
 
 TEST_F(WebDownloadTest, ADownloadReplacesTheTargetAndReportsTheCallersTag) {
-  writeFile(target(), kOldContent);
+  ASSERT_TRUE(writeFile(target(), kOldContent));
   auto download = downloadOf(http_->url("Update.ini"), 3);
   download->setErrorTxt("left from before");
-  EventLog log(*download);
+  InetDownloadLog log(*download);
   download->StartDownload();
   EXPECT_TRUE(log.events.isEmpty());  // the job runs on the next tick
   ASSERT_TRUE(log.waitFor(1));
@@ -123,11 +87,11 @@ TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFile(target(), kOldContent);
+    ASSERT_TRUE(writeFile(target(), kOldContent));
     DownloadSettings settings;
     settings.maxDownloadBytes = c.maxBytes;
     auto download = downloadOf(c.url, 1, settings);
-    EventLog log(*download);
+    InetDownloadLog log(*download);
     download->StartDownload();
     ASSERT_TRUE(log.waitFor(1));
     EXPECT_EQ(log.events[0].ergebnis, 2);
@@ -141,7 +105,7 @@ TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
 
 TEST_F(WebDownloadTest, AFailedDownloadWithoutPreviousFileLeavesNoFile) {
   auto download = downloadOf(http_->url("missing.ini"));
-  EventLog log(*download);
+  InetDownloadLog log(*download);
   download->Download();
   ASSERT_TRUE(log.waitFor(1));
   EXPECT_EQ(log.events[0].ergebnis, 2);
@@ -153,8 +117,8 @@ TEST_F(WebDownloadTest, ObjectsStartedTogetherBothReportEvenWhenAThirdEnds) {
   auto second = downloadOf(http_->url("big.bin"), 2);
   second->setTargetFile(target("big.bin"));
   auto ending = downloadOf(http_->url("Update.ini"), 5);
-  EventLog firstLog(*first);
-  EventLog secondLog(*second);
+  InetDownloadLog firstLog(*first);
+  InetDownloadLog secondLog(*second);
   first->StartDownload();
   second->StartDownload();
   ending->StartDownload();
@@ -171,7 +135,7 @@ TEST_F(WebDownloadTest, ObjectsStartedTogetherBothReportEvenWhenAThirdEnds) {
 
 TEST_F(WebDownloadTest, ASecondStartBeforeTheTickReplacesThePendingJob) {
   auto download = downloadOf(http_->url("missing.ini"));
-  EventLog log(*download);
+  InetDownloadLog log(*download);
   download->StartDownload();
   download->setURL(http_->url("Update.ini"));
   download->StartDownload();
@@ -183,9 +147,9 @@ TEST_F(WebDownloadTest, ASecondStartBeforeTheTickReplacesThePendingJob) {
 }
 
 TEST_F(WebDownloadTest, ExistCountsAnEmptyFileWithADotAsMissing) {
-  writeFile(target("empty.ini"), QByteArray());
-  writeFile(target("EMPTY"), QByteArray());
-  writeFile(target("full.ini"), "x");
+  ASSERT_TRUE(writeFile(target("empty.ini"), QByteArray()));
+  ASSERT_TRUE(writeFile(target("EMPTY"), QByteArray()));
+  ASSERT_TRUE(writeFile(target("full.ini"), "x"));
   const WebDownload download{DownloadSettings{}};
   EXPECT_FALSE(download.exist(target("missing.ini")));
   EXPECT_FALSE(download.exist(target("empty.ini")));
@@ -205,16 +169,16 @@ class WebUploadTest : public ::testing::Test {
     settings_.ftpPort = ftp_->port();
     settings_.ftpUser = "support";
     settings_.ftpPassword = password_;
-    writeFile(report(), kReport);
+    ASSERT_TRUE(writeFile(report(), kReport));
   }
 
   QString report() const { return local_.filePath("Log/4711.zip"); }
 
-  Event upload(WebDownload& download, const QString& folder) {
+  InetDownloadLog::Event upload(WebDownload& download, const QString& folder) {
     download.setTarget(4);
     download.setUpLoadFile(report());
     download.setZielUpload(folder);
-    EventLog log(download);
+    InetDownloadLog log(download);
     download.StartUpload();
     if (!log.waitFor(1)) return {};
     return log.events[0];
@@ -232,7 +196,7 @@ class WebUploadTest : public ::testing::Test {
 
 TEST_F(WebUploadTest, AnUploadArrivesByteIdenticalInTheNamedFolder) {
   WebDownload download(settings_);
-  const Event event = upload(download, "/system");
+  const InetDownloadLog::Event event = upload(download, "/system");
   EXPECT_EQ(event.ergebnis, 1);
   EXPECT_EQ(event.ziel, 4);
   EXPECT_TRUE(download.ErrorTxt().isEmpty());
@@ -258,7 +222,7 @@ TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
     settings.ftpPassword = c.password;
     settings.ftpServer = c.server;
     WebDownload download(settings);
-    const Event event = upload(download, c.folder);
+    const InetDownloadLog::Event event = upload(download, c.folder);
     EXPECT_EQ(event.ergebnis, 2);
     EXPECT_EQ(event.ziel, 4);
     EXPECT_TRUE(download.ErrorTxt().startsWith(c.errorStart)) << download.ErrorTxt().toStdString();
