@@ -120,9 +120,22 @@ int sekundenUnsere(const QString& text) {
   return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : -1;
 }
 
-// Differences between our decoding and the reference, one text each.
-QStringList vergleichen(const std::vector<Schnappschuss>& unsere, const std::vector<Referenz>& referenz) {
+// Where the reference is not followed, by log: isync.log interrupts a GSV with a proprietary
+// sentence ("$GPGSV,4,1,15,02,11,115,36,0$PTNTA,...*18" and "5,34,...*71" on the next line);
+// the reference splices the two parts, the evaluation drops the broken sentence by its checksum.
+const std::map<QString, QStringList> kBekannteAbweichungen = {
+    {QStringLiteral("isync.log"),
+     {QStringLiteral("not taken: $GPGSV,4,1,15,02,11,115,36,05,34,060,48,07,00,023,,13,56,090,49*71")}},
+};
+
+// How our decoding compares with the reference.
+struct Vergleich {
   QStringList abweichungen;
+  int werte = 0;  // values compared
+};
+
+Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vector<Referenz>& referenz) {
+  Vergleich vergleich;
   size_t i = 0;
   for (const Referenz& r : referenz) {
     const QByteArray talker = r.satz.mid(1, 2);
@@ -134,61 +147,59 @@ QStringList vergleichen(const std::vector<Schnappschuss>& unsere, const std::vec
       ++gefunden;
     }
     if (gefunden == unsere.size()) {
-      continue;  // the reference's echo of a sentence we did not take; checked below
+      // Sentences of 100 characters or more are not taken.
+      if (r.satz.size() < 100) {
+        vergleich.abweichungen << QStringLiteral("not taken: ") + QString::fromLatin1(r.satz);
+      }
+      continue;
     }
     i = gefunden + 1;
     const Schnappschuss& s = unsere[gefunden];
-    if (s.pruefsummeFalsch || r.tpv.empty()) {
+    if (s.pruefsummeFalsch || r.tpv.empty() || s.fixQualitaet == 0) {
       continue;
     }
     const QJsonObject& tpv = r.tpv.back();
-    const auto fehler = [&](const char* feld, double unser, double ihr) {
-      abweichungen << QStringLiteral("%1: %2 ours %3 reference %4")
-                          .arg(QString::fromLatin1(r.satz), QLatin1String(feld))
-                          .arg(unser, 0, 'f', 6)
-                          .arg(ihr, 0, 'f', 6);
+    const auto pruefen = [&](const char* feld, std::optional<double> ihr, double unser, double toleranz) {
+      if (!ihr) {
+        return;
+      }
+      ++vergleich.werte;
+      if (std::abs(*ihr - unser) > toleranz) {
+        vergleich.abweichungen << QStringLiteral("%1: %2 ours %3 reference %4")
+                                      .arg(QString::fromLatin1(r.satz), QLatin1String(feld))
+                                      .arg(unser, 0, 'f', 6)
+                                      .arg(*ihr, 0, 'f', 6);
+      }
     };
     const bool position = s.satzart == Satzart::GGA || s.satzart == Satzart::RMC;
-    if (position && s.fixQualitaet > 0 && tpv.value("mode").toInt() >= 2) {
-      if (const auto lat = zahl(tpv, "lat"); lat && std::abs(*lat - s.breite) > 1e-6) {
-        fehler("lat", s.breite, *lat);
-      }
-      if (const auto lon = zahl(tpv, "lon"); lon && std::abs(*lon - s.laenge) > 1e-6) {
-        fehler("lon", s.laenge, *lon);
-      }
+    if (position && tpv.value("mode").toInt() >= 2) {
+      pruefen("lat", zahl(tpv, "lat"), s.breite, 1e-6);
+      pruefen("lon", zahl(tpv, "lon"), s.laenge, 1e-6);
     }
-    // The reference keeps the last valid time for sentences without a fix.
-    if (position && s.fixQualitaet > 0 && tpv.contains("time") && sekundenUnsere(s.fixZeitText) >= 0) {
+    // Only with a fix: the reference keeps the last valid time for sentences without one.
+    if (position && tpv.contains("time") && sekundenUnsere(s.fixZeitText) >= 0) {
       const int ihre = sekundenReferenz(tpv.value("time").toString());
-      const int unsere = sekundenUnsere(s.fixZeitText);
-      if (ihre >= 0 && ihre != unsere) {
-        fehler("time", unsere, ihre);
-      }
+      pruefen("time", ihre >= 0 ? std::optional<double>(ihre) : std::nullopt,
+              sekundenUnsere(s.fixZeitText), 0);
     }
-    if (s.satzart == Satzart::GGA && s.satsGenutzt > 3 && s.fixQualitaet > 0) {
-      if (const auto alt = zahl(tpv, "altMSL"); alt && std::abs(*alt - s.hoeheRoh) > 0.01) {
-        fehler("altitude", s.hoeheRoh, *alt);
-      }
+    if (s.satzart == Satzart::GGA && s.satsGenutzt > 3) {
+      pruefen("altitude", zahl(tpv, "altMSL"), s.hoeheRoh, 0.01);
     }
-    const bool tempoVonRmc = s.satzart == Satzart::RMC && s.vtgGeschwindigkeit == 0;
-    if ((tempoVonRmc || s.satzart == Satzart::VTG) && s.fixQualitaet > 0) {
+    if ((s.satzart == Satzart::RMC && s.vtgGeschwindigkeit == 0) || s.satzart == Satzart::VTG) {
       // VTG speeds come from the km/h field, the reference takes the knots field: they differ
       // by the rounding of the two fields. Below 1 km/h the evaluation reports standstill.
       const auto speed = zahl(tpv, "speed");
       const bool stillstand = s.rohGeschwindigkeit == 0 && speed && *speed < 1 / 3.6;
-      if (speed && !stillstand && std::abs(*speed - s.rohGeschwindigkeit / 3.6) > 0.05) {
-        fehler("speed", s.rohGeschwindigkeit / 3.6, *speed);
+      if (!stillstand) {
+        pruefen("speed", speed, s.rohGeschwindigkeit / 3.6, 0.05);
       }
     }
-    const bool kursVonRmc = s.satzart == Satzart::RMC && s.geschwindigkeit > 3;
-    const bool kursVonVtg = s.satzart == Satzart::VTG && s.vtgGeschwindigkeit > 2;
-    if ((kursVonRmc || kursVonVtg) && s.fixQualitaet > 0) {
-      if (const auto track = zahl(tpv, "track"); track && std::abs(*track - s.richtung) > 0.01) {
-        fehler("course", s.richtung, *track);
-      }
+    if ((s.satzart == Satzart::RMC && s.geschwindigkeit > 3) ||
+        (s.satzart == Satzart::VTG && s.vtgGeschwindigkeit > 2)) {
+      pruefen("course", zahl(tpv, "track"), s.richtung, 0.01);
     }
   }
-  return abweichungen;
+  return vergleich;
 }
 
 TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
@@ -198,6 +209,7 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
   }
   const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
   ASSERT_FALSE(logs.isEmpty());
+  int verglichen = 0;
   for (const QString& log : logs) {
     const QByteArray daten = logOhneKommentare(dir.filePath(log));
     const std::vector<Schnappschuss> unsere = auswerten(daten);
@@ -206,13 +218,23 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
       falsch += s.pruefsummeFalsch ? 1 : 0;
     }
     EXPECT_FALSE(unsere.empty()) << log.toStdString();
-    const QString chk = dir.filePath(log + ".chk");
-    const QStringList abweichungen = QFile::exists(chk) ? vergleichen(unsere, referenzLesen(chk)) : QStringList();
     // A few captures carry sentences with wrong checksums (firefly-II: every GGA).
     EXPECT_LT(falsch * 2, static_cast<int>(unsere.size())) << log.toStdString();
-    EXPECT_TRUE(abweichungen.isEmpty())
-        << log.toStdString() << ":\n" << abweichungen.join('\n').toStdString();
+    const QString chk = dir.filePath(log + ".chk");
+    if (!QFile::exists(chk)) {
+      continue;
+    }
+    Vergleich vergleich = vergleichen(unsere, referenzLesen(chk));
+    verglichen += vergleich.werte;
+    if (const auto bekannt = kBekannteAbweichungen.find(log); bekannt != kBekannteAbweichungen.end()) {
+      for (const QString& abweichung : bekannt->second) {
+        EXPECT_TRUE(vergleich.abweichungen.removeOne(abweichung)) << abweichung.toStdString();
+      }
+    }
+    EXPECT_TRUE(vergleich.abweichungen.isEmpty())
+        << log.toStdString() << ":\n" << vergleich.abweichungen.join('\n').toStdString();
   }
+  EXPECT_GT(verglichen, 3000);
 }
 
 }  // namespace
