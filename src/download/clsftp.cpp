@@ -151,6 +151,11 @@ bool clsFTP::Directory_Remove(const QString& strRemoteDirectory) {
 
 QString clsFTP::NurDateiname(const QString& Ladename) { return korvian::NurDateiname(Ladename); }
 
+QString clsFTP::ResolvePath(const QString& current, const QString& name) {
+  return QDir::cleanPath(name.startsWith(QLatin1Char('/')) ? name
+                                                           : current + QLatin1Char('/') + name);
+}
+
 bool clsFTP::prepare(const QString& remotePath, bool isDirectory) {
   if (!session_) {
     fail(QStringLiteral("Not connected"));
@@ -205,10 +210,7 @@ QString clsFTP::absolutePath(const QString& name) {
     fail(QStringLiteral("Invalid remote name"));
     return {};
   }
-  const QString path = name.startsWith(QLatin1Char('/'))
-                           ? name
-                           : currentDirectory_ + QLatin1Char('/') + name;
-  return QDir::cleanPath(path);
+  return ResolvePath(currentDirectory_, name);
 }
 
 QByteArray clsFTP::url(const QString& remotePath, bool isDirectory) const {

@@ -61,6 +61,9 @@ class clsFTP {
   bool Directory_Remove(const QString& strRemoteDirectory);
 
   static QString NurDateiname(const QString& Ladename);
+  // The clean absolute remote path that name ("sub/", "../x", "/abs") means in folder current;
+  // CurrentDirectory reads exactly this after a successful change into name.
+  static QString ResolvePath(const QString& current, const QString& name);
 
  private:
   // Resets the handle to the session's options for one request on the given absolute remote

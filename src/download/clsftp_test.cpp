@@ -70,6 +70,19 @@ TEST(ClsFtpNames, NurDateinameIsTheTextAfterTheLastSeparator) {
   for (const auto& c : cases) EXPECT_EQ(clsFTP::NurDateiname(c.path), c.name) << c.path;
 }
 
+TEST(ClsFtpNames, ResolvePathGivesTheFolderAChangeLeadsTo) {
+  const struct {
+    const char* current;
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"/", "system/", "/system"},     {"/home", "system", "/home/system"},
+      {"/home", "/system/", "/system"}, {"/home/a", "../b/./c", "/home/b/c"},
+      {"/home", "/", "/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(clsFTP::ResolvePath(c.current, c.name), c.path) << c.name;
+}
+
 TEST(ClsFtpOffline, OperationsWithoutAConnectionFailWithAReason) {
   clsFTP ftp;
   EXPECT_FALSE(ftp.Disconnect());

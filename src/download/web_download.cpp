@@ -2,8 +2,6 @@
 
 #include "common/file_functions.h"
 
-#include <QDir>
-
 namespace korvian {
 
 namespace {
@@ -15,13 +13,6 @@ QString errorText(const DownloadOutcome& outcome) {
       .arg(outcome.apiCode)
       .arg(outcome.moduleError)
       .arg(outcome.description);
-}
-
-// The remote folder that entering "<folder>/" from current leads to.
-QString enteredFolder(const QString& current, const QString& folder) {
-  const QString target = folder + QLatin1Char('/');
-  return QDir::cleanPath(target.startsWith(QLatin1Char('/')) ? target
-                                                            : current + QLatin1Char('/') + target);
 }
 
 }  // namespace
@@ -88,8 +79,9 @@ QString WebDownload::upload() const {
   ftp.setPort(settings_.ftpPort);
   ftp.setTlsMode(settings_.ftpTls);
   if (ftp.Connect(settings_.ftpUser, settings_.ftpPassword)) {
-    const QString expected = enteredFolder(ftp.CurrentDirectory(), zielUpload_);
-    ftp.setCurrentDirectory(zielUpload_ + QLatin1Char('/'));
+    const QString folder = zielUpload_ + QLatin1Char('/');
+    const QString expected = clsFTP::ResolvePath(ftp.CurrentDirectory(), folder);
+    ftp.setCurrentDirectory(folder);
     if (ftp.CurrentDirectory() == expected && ftp.File_Upload(upLoadFile_, QString())) return {};
   }
   qint32 code = 0;

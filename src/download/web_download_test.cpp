@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -195,12 +196,17 @@ class WebUploadTest : public ::testing::Test {
 };
 
 TEST_F(WebUploadTest, AnUploadArrivesByteIdenticalInTheNamedFolder) {
-  WebDownload download(settings_);
-  const InetDownloadLog::Event event = upload(download, "/system");
-  EXPECT_EQ(event.ergebnis, 1);
-  EXPECT_EQ(event.ziel, 4);
-  EXPECT_TRUE(download.ErrorTxt().isEmpty());
-  EXPECT_EQ(readAll(remote_.filePath("system/4711.zip")), kReport);
+  for (const char* folder : {"/system", "system", "/"}) {
+    SCOPED_TRACE(folder);
+    const QString arrived = QDir::cleanPath(remote_.path() + "/" + folder + "/4711.zip");
+    WebDownload download(settings_);
+    const InetDownloadLog::Event event = upload(download, folder);
+    EXPECT_EQ(event.ergebnis, 1);
+    EXPECT_EQ(event.ziel, 4);
+    EXPECT_TRUE(download.ErrorTxt().isEmpty()) << download.ErrorTxt().toStdString();
+    EXPECT_EQ(readAll(arrived), kReport);
+    QFile::remove(arrived);
+  }
 }
 
 TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
