@@ -25,12 +25,6 @@ QString muster(KoordinatenFormat format) {
   return {};
 }
 
-// Degrees of a field: the first `gradStellen` characters, then the minutes with decimals.
-double grad(QByteArrayView feld, qsizetype gradStellen) {
-  const qsizetype stellen = std::min(gradStellen, feld.size());
-  return nmeaNumber(feld.first(stellen)) + nmeaNumber(feld.sliced(stellen)) / 60.0;
-}
-
 QString umgewandelt(double d, KoordinatenFormat format, const QLocale& locale) {
   if (format == KoordinatenFormat::GradDezimal) {
     return Format(d, QStringLiteral("00.00000"), locale) + kGrad;
@@ -69,8 +63,8 @@ KoordinatenTexte Koordinaten(QByteArrayView breiteText, QByteArrayView laengeTex
   QString breite = QString::fromLatin1(breiteText);
   QString laenge = QString::fromLatin1(laengeText);
   if (!breiteText.isEmpty() && format != KoordinatenFormat::GradMinNmea) {
-    breite = umgewandelt(grad(breiteText, 2), format, locale);
-    laenge = umgewandelt(grad(laengeText, 3), format, locale);
+    breite = umgewandelt(nmeaDegrees(breiteText, 2), format, locale);
+    laenge = umgewandelt(nmeaDegrees(laengeText, 3), format, locale);
   } else if (breiteText.isEmpty() && anzeigeAuftrag) {
     breite = muster(format);
     laenge = breite;

@@ -33,10 +33,9 @@ bool zweiZiffern(QByteArrayView text) {
   return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9';
 }
 
-// Degrees of "ddmm.mmmm" (gradStellen 2) or "dddmm.mmmm" (3).
+// Degrees of a coordinate field, negative in the southern or western hemisphere.
 double grad(QByteArrayView text, qsizetype gradStellen, bool negativ) {
-  const double value =
-      nmeaNumber(mitte(text, 0, gradStellen)) + nmeaNumber(mitte(text, gradStellen, text.size())) / 60.0;
+  const double value = nmeaDegrees(text, gradStellen);
   return negativ ? -value : value;
 }
 

@@ -1,5 +1,6 @@
 #include "main/gps/nmea_fields.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace korvian {
@@ -68,6 +69,11 @@ double nmeaNumber(QByteArrayView field) {
     value *= 10.0;
   }
   return negative ? -value : value;
+}
+
+double nmeaDegrees(QByteArrayView field, qsizetype degreeDigits) {
+  const qsizetype digits = std::min(degreeDigits, field.size());
+  return nmeaNumber(field.first(digits)) + nmeaNumber(field.sliced(digits)) / 60.0;
 }
 
 }  // namespace korvian
