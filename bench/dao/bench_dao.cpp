@@ -47,19 +47,11 @@ std::vector<Row> generateRows(int count) {
 void makeTable(const QString& path) {
   Database db = DBEngine::instance().CreateDatabase(path);
   TableDef td = db.CreateTableDef(QStringLiteral("Nodes"));
-  td.Fields().Append(td.CreateField(QStringLiteral("NodeID"), dbDouble));
-  td.Fields().Append(td.CreateField(QStringLiteral("Name"), dbText, 100));
-  td.Fields().Append(td.CreateField(QStringLiteral("Lon"), dbLong));
-  td.Fields().Append(td.CreateField(QStringLiteral("Lat"), dbLong));
-  td.Fields().Append(td.CreateField(QStringLiteral("POP"), dbDouble));
-  td.Fields().Append(td.CreateField(QStringLiteral("TypID"), dbLong));
-  Index name = td.CreateIndex(QStringLiteral("Name"));
-  name.Fields().Append(name.CreateField(QStringLiteral("Name")));
-  td.Indexes().Append(name);
-  Index id = td.CreateIndex(QStringLiteral("NodeID"));
-  id.Fields().Append(id.CreateField(QStringLiteral("NodeID")));
-  id.setPrimary(true);
-  td.Indexes().Append(id);
+  const std::pair<const char*, DataType> columns[] = {{"NodeID", dbDouble}, {"Name", dbText}, {"Lon", dbLong},
+                                                       {"Lat", dbLong},     {"POP", dbDouble}, {"TypID", dbLong}};
+  for (const auto& [name, type] : columns) td.AppendField(QString::fromLatin1(name), type, type == dbText ? 100 : 0);
+  td.AppendIndex(QStringLiteral("Name"), {QStringLiteral("Name")});
+  td.AppendIndex(QStringLiteral("NodeID"), {QStringLiteral("NodeID")}, true);
   db.TableDefs().Append(td);
   db.Close();
 }

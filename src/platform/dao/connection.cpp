@@ -22,9 +22,10 @@ namespace {
 
 const QString kPasswordKey = QStringLiteral("password");
 
+// Never destroyed: handles held by static objects may close after it would be.
 QMap<QString, std::weak_ptr<Connection>>& registry() {
-  static QMap<QString, std::weak_ptr<Connection>> connections;
-  return connections;
+  static auto* connections = new QMap<QString, std::weak_ptr<Connection>>;
+  return *connections;
 }
 
 bool commitScheduled = false;

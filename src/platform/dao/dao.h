@@ -17,6 +17,7 @@
 //   pk.setPrimary(true);
 //   td.Indexes().Append(pk);
 //   db.TableDefs().Append(td);                        // 3010 when the table exists
+//   // Shorter: td.AppendField("PLZ", dbText, 5); td.AppendIndex("Name", {"Name"});
 //
 //   Recordset rs = db.OpenRecordset("Streets");       // table-type
 //   rs.AddNew();

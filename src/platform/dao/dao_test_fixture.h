@@ -72,21 +72,13 @@ class DaoTest : public ::testing::Test {
   // and a second index SortName on (Lon, Lat).
   static void makeNodes(Database& db, const QString& table = QStringLiteral("Nodes")) {
     TableDef td = db.CreateTableDef(table);
-    td.Fields().Append(td.CreateField(QStringLiteral("NodeID"), dbDouble));
-    td.Fields().Append(td.CreateField(QStringLiteral("Name"), dbText, 100));
-    td.Fields().Append(td.CreateField(QStringLiteral("Lon"), dbLong));
-    td.Fields().Append(td.CreateField(QStringLiteral("Lat"), dbLong));
-    Index name = td.CreateIndex(QStringLiteral("Name"));
-    name.Fields().Append(name.CreateField(QStringLiteral("Name")));
-    td.Indexes().Append(name);
-    Index id = td.CreateIndex(QStringLiteral("NodeID"));
-    id.Fields().Append(id.CreateField(QStringLiteral("NodeID")));
-    id.setPrimary(true);
-    td.Indexes().Append(id);
-    Index sort = td.CreateIndex(QStringLiteral("SortName"));
-    sort.Fields().Append(sort.CreateField(QStringLiteral("Lon")));
-    sort.Fields().Append(sort.CreateField(QStringLiteral("Lat")));
-    td.Indexes().Append(sort);
+    td.AppendField(QStringLiteral("NodeID"), dbDouble);
+    td.AppendField(QStringLiteral("Name"), dbText, 100);
+    td.AppendField(QStringLiteral("Lon"), dbLong);
+    td.AppendField(QStringLiteral("Lat"), dbLong);
+    td.AppendIndex(QStringLiteral("Name"), {QStringLiteral("Name")});
+    td.AppendIndex(QStringLiteral("NodeID"), {QStringLiteral("NodeID")}, true);
+    td.AppendIndex(QStringLiteral("SortName"), {QStringLiteral("Lon"), QStringLiteral("Lat")});
     db.TableDefs().Append(td);
   }
 

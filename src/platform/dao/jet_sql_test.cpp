@@ -116,6 +116,12 @@ TEST_F(JetSqlTest, ExecuteRunsExactlyOneDataStatement) {
   }
   EXPECT_TRUE(db_.TableDefs().Contains(QStringLiteral("Nodes")));
   EXPECT_EQ(db_.TableDefs(QStringLiteral("Nodes")).RecordCount(), 5);
+  // The column rules hold for SQL too.
+  EXPECT_EQ(errorNumberOf([&] { db_.Execute(QStringLiteral("UPDATE Nodes SET Name='' WHERE NodeID=5")); }),
+            errZeroLength);
+  EXPECT_EQ(errorNumberOf([&] { db_.Execute(QStringLiteral("UPDATE Nodes SET Name=? WHERE NodeID=5"),
+                                            {QString(101, QLatin1Char('x'))}); }),
+            errTextTooLong);
 }
 
 TEST_F(JetSqlTest, BoundValuesNeverBecomeSql) {

@@ -260,6 +260,20 @@ FieldCollection TableDef::Fields() { return FieldCollection(state_, &state_->fie
 
 IndexCollection TableDef::Indexes() { return IndexCollection(state_); }
 
+Field TableDef::AppendField(const QString& name, DataType type, int size) {
+  Field field = CreateField(name, type, size);
+  Fields().Append(field);
+  return field;
+}
+
+Index TableDef::AppendIndex(const QString& name, const QStringList& fields, bool primary) {
+  Index index = CreateIndex(name);
+  for (const QString& field : fields) index.Fields().Append(index.CreateField(field));
+  index.setPrimary(primary);
+  Indexes().Append(index);
+  return index;
+}
+
 long long TableDef::RecordCount() const {
   if (!state_->appended()) return 0;
   return detail::tableRowCount(state_->database->connection().db(), state_->name);

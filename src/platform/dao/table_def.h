@@ -119,6 +119,9 @@ class TableDef {
   Index CreateIndex(const QString& name) const;
   FieldCollection Fields();
   IndexCollection Indexes();
+  // Shorthands: create and append a field, or an index over fields.
+  Field AppendField(const QString& name, DataType type, int size = 0);
+  Index AppendIndex(const QString& name, const QStringList& fields, bool primary = false);
   // Rows of the table, counted without opening a recordset.
   long long RecordCount() const;
   // When the table was created; a null QDateTime when the file does not record it.
