@@ -4,9 +4,10 @@
 // ===================================
 //
 // geoloom, mapquarry and fetchling each own one well-known name ("org.korvian.Fetchling") and
-// are started by D-Bus activation: the build writes a ".service" file per server
-// (korvian_dbus_service() in platform/dbus/CMakeLists.txt), one set for the build tree and one
-// for an install. No client starts a server by path.
+// are started by D-Bus activation: the server's CMakeLists.txt calls
+// korvian_dbus_service(NAME org.korvian.<Server> TARGET <exe>), which writes its ".service" file
+// for the build tree and for an install. No client starts a server by path. Integration tests
+// use testing::PrivateSessionBus, a bus of their own that activates servers from the build tree.
 //
 // Exporting a class
 //   The server class is a plain QObject (tested in-process). Give it a QDBusAbstractAdaptor
@@ -14,8 +15,13 @@
 //   members clients call (properties and methods under their own names) and relays the class's
 //   events as signals (setAutoRelaySignals). Internal members stay off the adaptor.
 //   In main(): ServerHost host(serverBus(), "org.korvian.<Server>");
-//              host.addClass("<Class>", [] { return std::make_unique<Class>(...); });
-//              host.start(&error); connect idle() to what ending means for this server.
+//              host.addClass("<Class>", [] {
+//                auto object = std::make_unique<Class>(...);
+//                new ClassAdaptor(object.get());
+//                return object;
+//              });
+//              connect idle() (to retire() when nothing keeps the server) and retired() to
+//              quit; host.start(&error). fetchling_main.cpp is the smallest example.
 //
 // Factory and object paths
 //   ServerHost exports "org.korvian.Server" at "/org/korvian/<Server>" with
@@ -37,7 +43,9 @@
 //
 // Calls never block past the bus time-out: long work is started by a call and reported by a
 // signal. Servers never raise across the bus; they set their error texts and emit their event.
-// Client side: RemoteObject (remote_object.h) under a proxy with the server class's interface.
+// Client side: RemoteObject (remote_object.h) under a proxy with the server class's interface
+// (an abstract base both derive from, see download/web_download_api.h). Client calls block
+// without running events; signals reach the proxy from the event loop.
 
 #include <QDBusConnection>
 #include <QDBusContext>
