@@ -171,6 +171,10 @@ std::unique_ptr<PtySplitter> PtySplitter::anlegen(const ComPortTabelle& tabelle,
     splitter->ausgaenge_.push_back(std::move(endpunktAusgang));
   }
   splitter->weiche_.verbinden(*splitter->eingang_, ziele);
+  // What programs send back on an output goes nowhere, as with the driver.
+  for (const PtyEndpunkt* ausgang : ziele) {
+    splitter->weiche_.verbinden(*ausgang, {});
+  }
   const Registry::WriteBatch batch;
   Registry::DWordSchreiben(Registry::HKEY_LOCAL_MACHINE, kParameterKey, QStringLiteral("Port0"), eingang);
   for (int i = 1; i <= kMaxAusgaenge; ++i) {

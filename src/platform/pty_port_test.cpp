@@ -116,6 +116,10 @@ TEST_F(PtyPortTest, SplitterCopiesTheInputToEveryOutput) {
   comms.ComSchreiben(eingang, satz);
   EXPECT_EQ(empfangen(erster, satz.size()), satz);
   EXPECT_EQ(empfangen(zweiter, satz.size()), satz);
+  // Answers on an output are dropped, not passed to the input or the other outputs.
+  comms.ComSchreiben(erster, "answer");
+  EXPECT_TRUE(empfangen(eingang, 1).isEmpty());
+  EXPECT_TRUE(empfangen(zweiter, 1).isEmpty());
   comms.ComSchliessen(eingang);
   comms.ComSchliessen(erster);
   comms.ComSchliessen(zweiter);
