@@ -1,0 +1,258 @@
+// GPX 1.0 and 1.1 import: tracks and routes become tracks of one point table, way points go
+// to the way-point table.
+#include "common/path_functions.h"
+#include "common/step_runner.h"
+#include "common/vb_error.h"
+#include "common/vb_rounding.h"
+#include "tracks/gpx_table_name.h"
+#include "tracks/track_failure.h"
+#include "tracks/track_functions.h"
+#include "tracks/track_point.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvian {
+
+namespace {
+
+bool named(const pugi::xml_node& node, const char* name) {
+  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// Every element of that name below node, in document order.
+std::vector<pugi::xml_node> descendants(const pugi::xml_node& node, const char* name) {
+  std::vector<pugi::xml_node> found;
+  struct Collector : pugi::xml_tree_walker {
+    const char* wanted;
+    std::vector<pugi::xml_node>* nodes;
+    bool for_each(pugi::xml_node& candidate) override {
+      if (named(candidate, wanted)) nodes->push_back(candidate);
+      return true;
+    }
+  } collector;
+  collector.wanted = name;
+  collector.nodes = &found;
+  const_cast<pugi::xml_node&>(node).traverse(collector);
+  return found;
+}
+
+pugi::xml_node firstDescendant(const pugi::xml_node& node, const char* name) {
+  return node.find_node([name](const pugi::xml_node& candidate) { return named(candidate, name); });
+}
+
+// The element's text content: all text below it, white space at the ends removed.
+QString textOf(const pugi::xml_node& node) {
+  QString text;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      text += QString::fromUtf8(child.value());
+    } else if (child.type() == pugi::node_element) {
+      text += textOf(child);
+    }
+  }
+  return text.trimmed();
+}
+
+QString attribute(const pugi::xml_node& node, const char* name) {
+  return QString::fromUtf8(node.attribute(name).value());
+}
+
+qint16 roundedNumber(const QString& text) { return CInt(ValLocale(text)); }
+
+quint8 satelliteCount(const QString& text) {
+  const qint16 count = CInt(ValLocale(text));
+  if (count < 0 || count > 255) throw VbError(6, QStringLiteral("Overflow"));
+  return static_cast<quint8>(count);
+}
+
+// A GPX time stamp: the date in characters 1 to 10, the time of day in 12 to 19; anything after
+// (fractions, zone) is ignored.
+QDateTime gpxTime(const QString& text, int zoneHours) {
+  const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+  if (!date.isValid() || !time.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
+  return addHours(QDateTime(date, time, Qt::UTC), zoneHours);
+}
+
+// A track or route point. Each child that cannot be read leaves its field as it was and
+// leaves the failure pending in runner.
+TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, StepRunner& runner) {
+  auto point = std::make_shared<col_TrackPoints>();
+  point->setX(static_cast<float>(ValLocale(attribute(node, "lon"))));
+  point->setY(static_cast<float>(ValLocale(attribute(node, "lat"))));
+  point->setZeit(now);
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const char* name = child.name();
+    runner.run([&] {
+      if (std::strcmp(name, "speed") == 0) {
+        point->setKmh(roundedNumber(textOf(child)));
+      } else if (std::strcmp(name, "sat") == 0) {
+        point->setSats(satelliteCount(textOf(child)));
+      } else if (std::strcmp(name, "geoidheight") == 0) {
+        point->setHoehe(roundedNumber(textOf(child)));
+      } else if (std::strcmp(name, "ele") == 0) {
+        point->setRichtung(roundedNumber(textOf(child)));
+      } else if (std::strcmp(name, "symbol") == 0) {
+        point->setSymbol(textOf(child));
+      } else if (std::strcmp(name, "name") == 0) {
+        point->setBemerkung(textOf(child));
+      } else if (std::strcmp(name, "time") == 0) {
+        point->setZeit(gpxTime(textOf(child), zoneHours));
+      }
+    });
+  }
+  return point;
+}
+
+// A whole number written as such (no decimal-separator handling).
+qint16 wholeNumber(const QString& text) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok) throw VbError(13, QStringLiteral("Type mismatch"));
+  return CInt(value);
+}
+
+TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, qint16 trackNr,
+                            StepRunner& runner) {
+  auto point = std::make_shared<col_TrackPoints>();
+  point->setX(static_cast<float>(ValLocale(attribute(node, "lon"))));
+  point->setY(static_cast<float>(ValLocale(attribute(node, "lat"))));
+  point->setZeit(now);
+  point->setTrackNr(trackNr);
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const char* name = child.name();
+    runner.run([&] {
+      if (std::strcmp(name, "name") == 0) {
+        point->setName(textOf(child));
+      } else if (std::strcmp(name, "desc") == 0) {
+        point->setBemerkung(textOf(child));
+      } else if (std::strcmp(name, "geoidheight") == 0) {
+        point->setHoehe(wholeNumber(textOf(child)));
+      } else if (std::strcmp(name, "link") == 0) {
+        point->setLink(textOf(child));
+      } else if (std::strcmp(name, "sym") == 0) {
+        point->setSymbol(textOf(child));
+      } else if (std::strcmp(name, "time") == 0) {
+        point->setZeit(gpxTime(textOf(child), zoneHours));
+      }
+    });
+  }
+  return point;
+}
+
+// The text of the element's own child of that name, "" when it has none (the last one counts).
+QString ownChildText(const pugi::xml_node& node, const char* name) {
+  QString text;
+  for (pugi::xml_node child = node.child(name); child; child = child.next_sibling(name)) text = textOf(child);
+  return text;
+}
+
+int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
+  const auto end = bytes.cbegin() + std::clamp<std::ptrdiff_t>(offset, 0, bytes.size());
+  return 1 + static_cast<int>(std::count(bytes.cbegin(), end, '\n'));
+}
+
+}  // namespace
+
+qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
+  QFile file(XMLFileName);
+  QByteArray bytes;
+  pugi::xml_document document;
+  pugi::xml_parse_result parsed;
+  if (file.open(QIODevice::ReadOnly)) {
+    bytes = file.readAll();
+    // Default parsing: no document type processing, nothing fetched.
+    parsed = document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+  } else {
+    parsed.status = pugi::status_file_not_found;
+  }
+  if (!parsed) {
+    const QString reason = parsed.status == pugi::status_file_not_found ? file.errorString()
+                                                                         : QString::fromUtf8(parsed.description());
+    lastError_ = QStringLiteral("Error:") + reason + QStringLiteral("\rLine: ") +
+                 QString::number(parsed.status == pugi::status_file_not_found ? 0 : lineAt(bytes, parsed.offset));
+    return 0;
+  }
+
+  const QString table = gpxTableName(XMLFileName);
+  StepRunner runner;
+  const auto failureCheck = [&] {
+    if (runner.lastError() == 0) return;
+    lastError_ = failureText(QStringLiteral("Error while Import: "), runner);
+    runner.clearError();
+  };
+  qint32 trackPoints = 0;
+  qint32 routePoints = 0;
+  qint32 wayPoints = 0;
+  qint16 lastStoredTrack = -1;
+
+  const auto importTracks = [&](const char* trackElement, const char* pointElement, qint32& counter) {
+    for (const pugi::xml_node& track : descendants(document, trackElement)) {
+      qint32 read = 0;
+      for (const pugi::xml_node& node : descendants(track, pointElement)) {
+        ++counter;
+        ++read;
+        SetTrackPoint(trackPointOf(node, calendarTime(clock_->now()), zeitZone_, runner));
+      }
+      pumpEvents();
+      bool stored = false;
+      if (read > 0 && Count() > 0) {
+        SaveTrackPoints(true, table);
+        // Points that found no place stay in the file; they must not join the next track.
+        stored = Count() == 0;
+        if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
+        punkte_.clear();
+        pumpEvents();
+      }
+      failureCheck();
+      if (stored) {
+        const QString number = QString::number(lastStoredTrack);
+        SetTrackInfo(table, number, QStringLiteral("Titel"), ownChildText(track, "name"));
+        SetTrackInfo(table, number, QStringLiteral("Bemerkung"), ownChildText(track, "desc"));
+      }
+    }
+  };
+  importTracks("trk", "trkpt", trackPoints);
+  importTracks("rte", "rtept", routePoints);
+
+  for (const pugi::xml_node& node : descendants(document, "wpt")) {
+    ++wayPoints;
+    SetTrackPoint(wayPointOf(node, calendarTime(clock_->now()), zeitZone_, lastStoredTrack, runner));
+  }
+  if (wayPoints > 0) {
+    pumpEvents();
+    runner.run([&] { saveWayPoints(table, {}); });
+    pumpEvents();
+    failureCheck();
+    SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
+  }
+  failureCheck();
+
+  if (lastError_.isEmpty()) {
+    QString summary = QStringLiteral("Import from ") + NurDateiname(XMLFileName) + QStringLiteral(" :\r");
+    if (trackPoints > 0) summary += QString::number(trackPoints) + QStringLiteral(" TrackPoints ");
+    if (routePoints > 0) summary += QStringLiteral("/ ") + QString::number(routePoints) + QStringLiteral(" RoutePoints ");
+    if (wayPoints > 0) summary += QStringLiteral("/ ") + QString::number(wayPoints) + QStringLiteral(" WayPoints");
+    lastError_ = summary;
+    pugi::xml_node name;
+    pugi::xml_node desc;
+    for (const pugi::xml_node& metadata : descendants(document.document_element(), "metadata")) {
+      if (!name) name = firstDescendant(metadata, "name");
+      if (!desc) desc = firstDescendant(metadata, "desc");
+    }
+    if (name && desc) {
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"), table + QStringLiteral(" - ") + textOf(name));
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(desc));
+    }
+  }
+  return trackPoints + routePoints + wayPoints;
+}
+
+}  // namespace korvian

@@ -1,0 +1,25 @@
+#include "tracks/stored_values.h"
+
+#include "common/vb_error.h"
+#include "common/vb_format.h"
+#include "tracks/track_functions.h"
+
+namespace korvian {
+
+QVariant requiredValue(const dao::FieldValue& field) {
+  QVariant value = field.Value();
+  if (value.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
+  return value;
+}
+
+QString storedValueText(const QVariant& value) {
+  if (value.isNull()) return {};
+  switch (value.metaType().id()) {
+    case QMetaType::QDateTime: return localDateTimeText(value.toDateTime());
+    case QMetaType::Double:
+    case QMetaType::Float: return Format(value.toDouble(), QString(), QLocale::system());
+    default: return value.toString();
+  }
+}
+
+}  // namespace korvian

@@ -1,0 +1,155 @@
+// Opening, creating, closing and repairing the track database of a store.
+#include "common/step_runner.h"
+#include "common/vb_error.h"
+#include "common/vb_val.h"
+#include "platform/dao/dao.h"
+#include "platform/program_folder.h"
+#include "tracks/shared_track_database.h"
+#include "tracks/track_functions.h"
+#include "tracks/track_point.h"
+#include "tracks/track_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace korvian {
+
+namespace {
+
+const QString kDefaultDatabase = QStringLiteral("Track_DB.res");
+const QString kDamagedDatabase = QStringLiteral("Track_DB.mdb");
+const QString kBackupDatabase = QStringLiteral("Track_DB.sav");
+
+}  // namespace
+
+QString TrackPoint::trackingFile(const QString& name) const {
+  return programPath(aktDir_, QStringLiteral("Log\\Tracking\\") + name);
+}
+
+QString TrackPoint::defaultDatabasePath() const { return trackingFile(kDefaultDatabase); }
+
+dao::Database& TrackPoint::db() {
+  if (!trackDb_) throw dao::jetError(dao::errObjectNotSet);
+  return trackDb_->db();
+}
+
+bool TrackPoint::ensureOpen() {
+  if (dbStatus_ == Closed) TrackDatabase(true);
+  return dbStatus_ == Open;
+}
+
+void TrackPoint::TrackDatabase(bool OpenClose) {
+  if (dbFile_.isEmpty()) dbFile_ = defaultDatabasePath();
+  if (OpenClose && dbStatus_ != Open) {
+    openDatabase();
+  } else if (dbStatus_ == Open) {
+    closeDatabase();
+  }
+}
+
+void TrackPoint::openDatabase() {
+  const QString password = trackDatabasePassword();
+  try {
+    if (!DateiExistiert(dbFile_, false)) {
+      const QFileInfo file(dbFile_);
+      if (!file.absoluteDir().exists()) QDir().mkdir(file.absolutePath());
+      trackDb_ = SharedTrackDatabase::create(dbFile_, password);
+      MakeTable(1);
+      UpdateDataBase(-1);
+      dbStatus_ = Open;
+      return;
+    }
+    trackDb_ = SharedTrackDatabase::open(dbFile_, password);
+  } catch (const VbError& error) {
+    trackDb_.reset();
+    handleOpenFailure(error.number(), error.description());
+    return;
+  }
+  checkVersion();
+  dbStatus_ = Open;
+}
+
+void TrackPoint::checkVersion() {
+  StepRunner runner;
+  long long rows = 0;
+  runner.run([&] { rows = db().TableDefs(QStringLiteral("InfoDB")).RecordCount(); });
+  if (runner.lastError() != 0 || rows == 0) {
+    UpdateDataBase(0);
+    return;
+  }
+  QString version, datum, status, bemerkung;
+  runner.run([&] {
+    for (dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM [InfoDB]"), dao::dbOpenForwardOnly);
+         !rs.Eof(); rs.MoveNext()) {
+      version = rs.Fields(QStringLiteral("Version")).toString();
+      datum = rs.Fields(QStringLiteral("Datum")).toString();
+      status = rs.Fields(QStringLiteral("Status")).toString();
+      bemerkung = rs.Fields(QStringLiteral("Bemerkung")).toString();
+    }
+  });
+  if (status == QLatin1String("Error")) {
+    lastError_ = QStringLiteral("Error while Update. Version: ") + version + QStringLiteral("/") + datum +
+                 QStringLiteral("/") + bemerkung;
+  }
+  const double current = Val(ProgVersion());
+  const double recorded = Val(version);
+  if (current > recorded) UpdateDataBase(static_cast<float>(recorded));
+  if (current < recorded) {
+    lastError_ += QStringLiteral("Tracking Database newer then program: Please install new ") + version +
+                  QStringLiteral(" Version!");
+  }
+}
+
+void TrackPoint::closeDatabase() {
+  try {
+    if (trackDb_ && trackDb_.use_count() == 1 && trackDb_->db().IsOpen()) trackDb_->db().Close();
+    trackDb_.reset();
+    dbStatus_ = Closed;
+  } catch (const VbError& error) {
+    trackDb_.reset();
+    handleOpenFailure(error.number(), error.description());
+  }
+}
+
+void TrackPoint::handleOpenFailure(int number, const QString& description) {
+  switch (number) {
+    case dao::errEngineMissing:
+      lastError_ = QStringLiteral("Please install MDAC. Download Link on https://www.sqlite.org/download.html");
+      dbStatus_ = Failed;
+      break;
+    case dao::errUnrecognizedFormat:
+      if (QFileInfo(dbFile_) == QFileInfo(defaultDatabasePath())) {
+        repairDefaultDatabase();
+        dbStatus_ = Closed;
+        break;
+      }
+      [[fallthrough]];  // another file is never replaced by the default database's backup
+    default:
+      lastError_ = QStringLiteral("Tracking-Database Error: ") + QString::number(number) + QStringLiteral("/") +
+                   description + QStringLiteral(" / ");
+      dbStatus_ = Failed;
+      break;
+    case dao::errFileNotFound:
+    case dao::errInvalidPath:
+      lastError_ = QStringLiteral("Error by create the tracking-database.");
+      dbStatus_ = Failed;
+      break;
+  }
+}
+
+void TrackPoint::repairDefaultDatabase() {
+  const QString damaged = trackingFile(kDamagedDatabase);
+  const QString database = defaultDatabasePath();
+  const QString backup = trackingFile(kBackupDatabase);
+  if (QFileInfo::exists(damaged)) QFile::remove(damaged);
+  QFile::rename(database, damaged);
+  if (DateiExistiert(backup, false)) {
+    QFile::rename(backup, database);
+    lastError_ = QStringLiteral("Error by read the tracking-database. Restore backup file.");
+  } else {
+    lastError_ = QStringLiteral("Error by read the tracking-database. Database reset.");
+  }
+}
+
+}  // namespace korvian

@@ -1,0 +1,149 @@
+// Writing held points into the point tables, and the title and remark texts.
+#include "common/step_runner.h"
+#include "common/vb_val.h"
+#include "platform/dao/dao.h"
+#include "tracks/track_failure.h"
+#include "tracks/track_functions.h"
+#include "tracks/track_point.h"
+#include "tracks/track_sql.h"
+
+namespace korvian {
+
+namespace {
+
+// A batch save writes the oldest points until this many are held.
+constexpr std::size_t kKeptAfterBatch = 100;
+
+const QString kTrackRowQuery =
+    QStringLiteral("SELECT * FROM [Trackdetail] WHERE TrackTable = ? AND TrackNr = ?");
+
+}  // namespace
+
+void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
+  if (punkte_.empty()) return;
+  if (!ensureOpen()) return;
+  const QString table =
+      SaveTable.isEmpty() ? calendarTime(punkte_.front().point->Zeit()).toString(QStringLiteral("yyyy-MM-dd")) : SaveTable;
+
+  StepRunner runner;
+  bool exists = false;
+  runner.run([&] {
+    bracketedTable(table);
+    exists = db().TableDefs().Contains(table);
+  });
+  if (runner.lastError() == 0 && !exists) {
+    makeTable(5, table, runner);
+    runner.run([&] {
+      db().Execute(QStringLiteral("INSERT INTO [Tracks] (TrackTable,TimeZone) VALUES (?,?)"), {table, zeitZone_});
+    });
+  }
+
+  dao::Recordset points;
+  const bool opened = runner.run([&] { points = db().OpenRecordset(table, dao::dbOpenTable); });
+  if (opened && trackAnzahl_ == 0) {
+    runner.run([&] {
+      if (points.RecordCount() > 0) {
+        points.MoveLast();
+        trackAnzahl_ = static_cast<qint16>(Val(points.Fields(QStringLiteral("TrackNr")).toString()) + 1);
+      } else {
+        trackAnzahl_ = 1;
+      }
+    });
+  }
+  const QString number = QString::number(trackAnzahl_);
+  if (opened) createTrackRowIfMissing(runner, table, number);
+  if (runner.lastError() != 0) {
+    lastError_ = failureText(QStringLiteral("SaveTrack Error: "), runner);
+    runner.clearError();
+  }
+  // Points stay held when their table cannot be written at all.
+  if (!opened) return;
+
+  const QDateTime end = punkte_.back().point->Zeit();
+  writeHeldPoints(runner, points, All);
+  if (runner.lastError() == dao::errItemNotFound) runner.clearError();
+  if (All) {
+    closeTrackRow(runner, table, number, end);
+    ++trackAnzahl_;
+  }
+  if (runner.lastError() != 0) lastError_ += QStringLiteral("*") + failureText(QStringLiteral("SaveTrack Error: "), runner);
+  runner.run([] { dao::DBEngine::instance().Idle(); });
+}
+
+void TrackPoint::createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number) {
+  runner.run([&] {
+    const dao::Recordset existing =
+        db().OpenRecordset(kTrackRowQuery, dao::dbOpenForwardOnly, 0, {table, number});
+    if (!existing.Eof()) return;
+    db().Execute(
+        QStringLiteral("INSERT INTO [Trackdetail] (TrackTable,TrackNr,Start,Ende,DatumSave) VALUES (?,?,?,?,?)"),
+        {table, number, calendarTime(punkte_.front().point->Zeit()), calendarTime(punkte_.back().point->Zeit()),
+         QDateTime(clock_->now().date(), QTime(0, 0), Qt::UTC)});
+  });
+}
+
+void TrackPoint::writeHeldPoints(StepRunner& runner, dao::Recordset& points, bool all) {
+  const QString number = QString::number(trackAnzahl_);
+  while (!punkte_.empty()) {
+    const col_TrackPoints& point = *punkte_.front().point;
+    if (runner.run([&] { points.AddNew(); })) {
+      const auto set = [&](const char* column, const QVariant& value) {
+        runner.run([&] { points.Fields(QLatin1String(column)) = value; });
+      };
+      set("Longitude", static_cast<double>(point.X()));
+      set("Latitude", static_cast<double>(point.Y()));
+      set("TDate", calendarTime(point.Zeit()));
+      set("Height", point.hoehe());
+      set("Bemerkung", point.Bemerkung());
+      set("Symbol", point.Symbol());
+      set("TrackNr", number);
+      set("Speed", point.kmh());
+      set("Sats", point.Sats());
+      set("Richtung", point.Richtung());
+      if (!runner.run([&] { points.Update(); })) runner.run([&] { points.CancelUpdate(); });
+    }
+    punkte_.pop_front();
+    if (!all && punkte_.size() == kKeptAfterBatch) break;
+  }
+}
+
+void TrackPoint::closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end) {
+  runner.run([&] {
+    dao::Recordset row = db().OpenRecordset(kTrackRowQuery, dao::dbOpenDynaset, 0, {table, number});
+    if (row.Eof()) return;
+    row.Edit();
+    row.Fields(QStringLiteral("Ende")) = calendarTime(end);
+    row.Fields(QStringLiteral("TopLon")) = static_cast<double>(leftLon_);
+    row.Fields(QStringLiteral("TopLat")) = static_cast<double>(topLat_);
+    row.Fields(QStringLiteral("BotLon")) = static_cast<double>(rightLon_);
+    row.Fields(QStringLiteral("BotLat")) = static_cast<double>(botLat_);
+    row.Update();
+  });
+}
+
+void TrackPoint::SetTrackInfo(const QString& TrackTable, const QString& SearchTxt, const QString& TxtTyp,
+                              const QString& Txt) {
+  StepRunner runner;
+  runner.run([&] {
+    if (Txt.contains(QLatin1Char('\''))) throw dao::jetError(dao::errSqlSyntax, Txt);
+    const double search = Val(SearchTxt);
+    if (search == 0) {
+      if (!db().TableDefs(QStringLiteral("Tracks")).Fields().Contains(TxtTyp)) {
+        throw dao::jetError(dao::errTooFewParameters);
+      }
+      db().Execute(QStringLiteral("UPDATE [Tracks] SET [%1]=? WHERE TrackTable = ?").arg(TxtTyp), {Txt, TrackTable});
+    } else if (TxtTyp != QLatin1String("TrackPoint")) {
+      if (!db().TableDefs(QStringLiteral("Trackdetail")).Fields().Contains(TxtTyp)) {
+        throw dao::jetError(dao::errTooFewParameters);
+      }
+      db().Execute(QStringLiteral("UPDATE [Trackdetail] SET [%1]=? WHERE TrackTable = ? AND TrackNr = ?").arg(TxtTyp),
+                   {Txt, TrackTable, SearchTxt});
+    } else {
+      db().Execute(QStringLiteral("UPDATE %1 SET Bemerkung=? WHERE ID = ?").arg(bracketedTable(TrackTable)),
+                   {Txt, search});
+    }
+  });
+  if (runner.lastError() != 0) lastError_ = failureText(QStringLiteral("Change Text: "), runner);
+}
+
+}  // namespace korvian
