@@ -47,7 +47,7 @@ class CompactionTest : public testing::DaoTest {
     db.Close();
   }
 
-  static QString secret() { return QStringLiteral("Strand") + QStringLiteral("42"); }
+  static QString secret() { return QStringLiteral("compaction test secret"); }
   static QString connect() { return QStringLiteral(";PWD=") + secret(); }
 
   QByteArray contents(const QString& name) const {

@@ -96,7 +96,7 @@ TEST_F(DatabaseTest, ReadOnlyOpenRefusesWrites) {
 }
 
 TEST_F(DatabaseTest, PasswordIsCheckedAndKeptOutOfTheFile) {
-  const QString secret = QStringLiteral("Kiesel") + QStringLiteral("7");
+  const QString secret = QStringLiteral("test secret");
   DBEngine::instance().CreateDatabase(path("p.mdb"), QString(dbLangGeneral) + QStringLiteral(";PWD=") + secret).Close();
   EXPECT_EQ(errorNumberOf([&] { DBEngine::instance().OpenDatabase(path("p.mdb")); }), errBadPassword);
   EXPECT_EQ(errorNumberOf([&] {

@@ -19,7 +19,8 @@ class Recordset;
 // Edit state of a recordset (Recordset::EditMode).
 enum EditModeEnum : int { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
-// One field of the current record: Fields("Name"). A null QVariant is Null, distinct from "".
+// One field of the current record: Fields("Name"), valid while its recordset lives. A null
+// QVariant is Null, distinct from "".
 // Assigning checks the value at once: 3163 text too long, 3315 "" where refused, 3349 number out
 // of range, 3421 not convertible, 3164 auto-increment field, 3027 read-only recordset, 3020
 // without AddNew or Edit.

@@ -43,16 +43,18 @@ std::shared_ptr<RecordsetState> RecordsetState::open(const std::shared_ptr<Datab
   const bool readOnly = database->readOnly() || (options & dbReadOnly) != 0;
   std::shared_ptr<RecordsetState> recordset;
   if (!isSqlText(source)) {
-    const QString selectAll = QStringLiteral("SELECT * FROM ") + quoteIdentifier(source.trimmed());
+    QString table = source.trimmed();
+    if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']'))) table = table.mid(1, table.size() - 2);
+    const QString selectAll = QStringLiteral("SELECT * FROM ") + quoteIdentifier(table);
     switch (type) {
       case dbOpenDefault:
       case dbOpenTable:
         recordset.reset(new RecordsetState(database, Kind::Table, source));
-        recordset->openTable(source.trimmed(), readOnly);
+        recordset->openTable(table, readOnly);
         break;
       case dbOpenDynaset:
         recordset.reset(new RecordsetState(database, Kind::Dynaset, source));
-        recordset->openDynaset(source.trimmed(), selectAll, params);
+        recordset->openDynaset(table, selectAll, params);
         recordset->updatable_ = !readOnly;
         break;
       default:

@@ -270,6 +270,22 @@ TEST_F(RecordsetTest, ForwardOnlyReadsAndRefusesToGoBack) {
   EXPECT_TRUE(rs.Eof());
 }
 
+TEST_F(RecordsetTest, KindsAndTheirRefusals) {
+  addNode(db_, 1, QStringLiteral("a"), 1, 1);
+  addNode(db_, 2, QStringLiteral("b"), 2, 2);
+  EXPECT_EQ(db_.OpenRecordset(QStringLiteral("[Nodes]")).Type(), dbOpenTable);
+  EXPECT_EQ(db_.OpenRecordset(QStringLiteral("Nodes"), dbOpenDynaset).RecordCount(), 2);
+  EXPECT_EQ(errorNumberOf([&] { db_.OpenRecordset(QStringLiteral("Missing")); }), errTableMissing);
+  EXPECT_EQ(errorNumberOf([&] { db_.OpenRecordset(QStringLiteral("SELECT * FROM Missing")); }), errTableMissing);
+  EXPECT_EQ(errorNumberOf([&] { db_.OpenRecordset(QStringLiteral("Nodes")).Seek(QStringLiteral("="), {1}); }),
+            errNoCurrentIndex);
+  Recordset snapshot = db_.OpenRecordset(QStringLiteral("SELECT NodeID FROM Nodes ORDER BY NodeID"), dbOpenSnapshot);
+  snapshot.MoveLast();
+  EXPECT_EQ(snapshot.Fields(0).toDouble(), 2.0);
+  EXPECT_EQ(snapshot.RecordCount(), 2);
+  EXPECT_EQ(errorNumberOf([&] { snapshot.setIndex(QStringLiteral("Name")); }), errOperationNotSupported);
+}
+
 TEST_F(RecordsetTest, ClosingTheDatabaseClosesItsRecordsets) {
   addNode(db_, 1, QStringLiteral("a"), 1, 1);
   Recordset rs = db_.OpenRecordset(QStringLiteral("Nodes"));
