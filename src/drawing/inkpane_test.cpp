@@ -4,6 +4,7 @@
 #include "common/drawing/testsupport/canvas.h"
 #include "common/drawing/testsupport/gui_test_app.h"
 #include "common/drawing/testsupport/pixel_probe.h"
+#include "common/drawing/testsupport/test_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,9 @@
 namespace korvian::inkpane {
 namespace {
 
+using namespace drawtest::colours;
 using drawtest::ErrorLog;
 using drawtest::pixelIs;
-
-constexpr qint32 kRed = 0x0000FF;
-constexpr qint32 kBlue = 0xFF0000;
-constexpr QRgb kRedArgb = 0xFFFF0000u;
-constexpr QRgb kBlueArgb = 0xFF0000FFu;
-constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 // A white bitmap with the library's graphics drawing into it.
 class InkpaneCanvas : public ::testing::Test {

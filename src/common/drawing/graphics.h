@@ -164,6 +164,7 @@ class cGraphics : public GdiObject {
   // The points pt[0..Count-1], or nothing after reporting status 2 (Count outside the list).
   std::optional<QPolygonF> pointsOrFail(std::span<const PointF> pt, qint32 Count, qint32 minimum);
   qint32 fillPolygon(const QPolygonF& polygon, const QBrush& brush);
+  qint32 fillOrFail(const QPainterPath& shape, const QBrush& brush);
   std::optional<QBrush> hatchBrushOrFail(qint32 Muster, qint32 lColor, qint32 bColor, bool ARGB);
 
  private:

@@ -2,7 +2,6 @@
 #include "common/drawing/colour.h"
 #include "common/drawing/font.h"
 #include "common/drawing/graphics.h"
-#include "common/drawing/line_caps.h"
 #include "common/drawing/text_layout.h"
 
 #include "common/vb_error.h"
@@ -131,19 +130,13 @@ qint32 cGraphics::PathDraw(const QString& Path, qint32 lColor, qint32 FColor, fl
   if (path == nullptr) {
     return 0;
   }
-  QPainter* painter = painterOrFail();
-  if (!painter) {
-    return CurErr();
-  }
   const QPainterPath shape = path->toPainterPath();
   qint32 status = GdiOk;
   if (FillOut <= 1) {
-    strokeWithCaps(*painter, shape, colourOf(lColor, ARGB), Width, Caps, Caps);
-    status = CheckStatus(GdiOk);
+    status = strokeOrFail(shape, colourOf(lColor, ARGB), Width, Caps, Caps);
   }
   if (FillOut >= 1) {
-    painter->fillPath(shape, colourOf(FColor, ARGB));
-    status = CheckStatus(GdiOk);
+    status = fillOrFail(shape, colourOf(FColor, ARGB));
   }
   return status;
 }
@@ -154,16 +147,8 @@ qint32 cGraphics::PathDrawMuster(const QString& Path, qint32 lColor, qint32 bCol
   if (path == nullptr) {
     return 0;
   }
-  QPainter* painter = painterOrFail();
-  if (!painter) {
-    return CurErr();
-  }
   const auto brush = hatchBrushOrFail(Muster, lColor, bColor, ARGB);
-  if (!brush) {
-    return CurErr();
-  }
-  strokeWithCaps(*painter, path->toPainterPath(), *brush, Width, Caps, Caps);
-  return CheckStatus(GdiOk);
+  return brush ? strokeOrFail(path->toPainterPath(), *brush, Width, Caps, Caps) : CurErr();
 }
 
 void cGraphics::PathClear(const QString& Path) {

@@ -5,6 +5,7 @@
 #include "common/drawing/testsupport/canvas.h"
 #include "common/drawing/testsupport/gui_test_app.h"
 #include "common/drawing/testsupport/pixel_probe.h"
+#include "common/drawing/testsupport/test_colours.h"
 
 #include "common/vb_error.h"
 
@@ -15,14 +16,9 @@
 namespace korvian {
 namespace {
 
+using namespace drawtest::colours;
 using drawtest::Canvas;
 using drawtest::pixelIs;
-
-constexpr qint32 kRed = 0x0000FF;
-constexpr qint32 kBlue = 0xFF0000;
-constexpr QRgb kRedArgb = 0xFFFF0000u;
-constexpr QRgb kBlueArgb = 0xFF0000FFu;
-constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 // Number of figures: points of type start.
 int figuresOf(cGraphics& graphics, const QString& name) {

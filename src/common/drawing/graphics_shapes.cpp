@@ -54,17 +54,21 @@ std::optional<QBrush> cGraphics::hatchBrushOrFail(qint32 Muster, qint32 lColor, 
   return brush;
 }
 
-qint32 cGraphics::fillPolygon(const QPolygonF& polygon, const QBrush& brush) {
+qint32 cGraphics::fillOrFail(const QPainterPath& shape, const QBrush& brush) {
   QPainter* painter = painterOrFail();
   if (!painter) {
     return CurErr();
   }
+  painter->fillPath(shape, brush);
+  return CheckStatus(GdiOk);
+}
+
+qint32 cGraphics::fillPolygon(const QPolygonF& polygon, const QBrush& brush) {
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
   path.addPolygon(polygon);
   path.closeSubpath();
-  painter->fillPath(path, brush);
-  return CheckStatus(GdiOk);
+  return fillOrFail(path, brush);
 }
 
 qint32 cGraphics::DrawLineI(qint32 lColor, qint32 Width, qint32 X, qint32 Y, qint32 x2,
@@ -133,14 +137,10 @@ qint32 cGraphics::DrawTexturePolygon(qint32 lColor, qint32 bColor, float Width,
 }
 
 qint32 cGraphics::DrawSolidCircle(float X, float Y, float Radius, qint32 lColor) {
-  if (QPainter* painter = painterOrFail()) {
-    const QRectF box(std::nearbyint(X - Radius / 2), std::nearbyint(Y - Radius / 2),
-                     std::nearbyint(Radius), std::nearbyint(Radius));
-    QPainterPath circle;
-    circle.addEllipse(box);
-    painter->fillPath(circle, colourOf(lColor, false));
-    CheckStatus(GdiOk);
-  }
+  QPainterPath circle;
+  circle.addEllipse(QRectF(std::nearbyint(X - Radius / 2), std::nearbyint(Y - Radius / 2),
+                           std::nearbyint(Radius), std::nearbyint(Radius)));
+  fillOrFail(circle, colourOf(lColor, false));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "common/drawing/testsupport/canvas.h"
 #include "common/drawing/testsupport/gui_test_app.h"
 #include "common/drawing/testsupport/pixel_probe.h"
+#include "common/drawing/testsupport/test_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,10 @@
 namespace korvian {
 namespace {
 
+using namespace drawtest::colours;
 using drawtest::Canvas;
 using drawtest::pixelIs;
 using drawtest::pixelsNotOf;
-
-constexpr qint32 kRed = 0x0000FF;  // Windows colour value
-constexpr QRgb kRedArgb = 0xFFFF0000u;
-constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 TEST(GraphicsShapes, ClearLeavesTheSurfaceTransparent) {
   Canvas canvas(10, 10);
@@ -146,7 +144,7 @@ TEST(GraphicsShapes, HatchPenDrawsThePatternInBothColours) {
             GdiOk);
   const QImage image = canvas.image();
   EXPECT_TRUE(pixelIs(image, 5, 16, kRedArgb));
-  EXPECT_TRUE(pixelIs(image, 5, 17, 0xFF0000FFu));
+  EXPECT_TRUE(pixelIs(image, 5, 17, kBlueArgb));
   EXPECT_TRUE(pixelIs(image, 5, 24, kRedArgb));
   EXPECT_TRUE(pixelIs(image, 5, 2, kWhite));
   EXPECT_EQ(canvas.graphics.DrawMusterLines(kRed, 0, 4, 53, points, 2), GdiInvalidParameter);
@@ -156,7 +154,7 @@ TEST(GraphicsShapes, ImagesDrawAtTheirSizeScaledAndInParts) {
   Canvas canvas(60, 60);
   cBitmap picture;
   QImage source(4, 4, QImage::Format_ARGB32);
-  source.fill(0xFF0000FFu);  // blue with a red left half
+  source.fill(kBlueArgb);  // blue with a red left half
   for (int y = 0; y < 4; ++y) {
     source.setPixel(0, y, kRedArgb);
     source.setPixel(1, y, kRedArgb);
@@ -170,11 +168,11 @@ TEST(GraphicsShapes, ImagesDrawAtTheirSizeScaledAndInParts) {
             GdiOk);
   const QImage image = canvas.image();
   EXPECT_TRUE(pixelIs(image, 2, 2, kRedArgb));
-  EXPECT_TRUE(pixelIs(image, 5, 5, 0xFF0000FFu));
+  EXPECT_TRUE(pixelIs(image, 5, 5, kBlueArgb));
   EXPECT_TRUE(pixelIs(image, 6, 6, kWhite));
   EXPECT_TRUE(pixelIs(image, 18, 20, kRedArgb));
-  EXPECT_TRUE(pixelIs(image, 22, 20, 0xFF0000FFu));
-  EXPECT_TRUE(pixelIs(image, 41, 41, 0xFF0000FFu));  // only the blue half was taken
+  EXPECT_TRUE(pixelIs(image, 22, 20, kBlueArgb));
+  EXPECT_TRUE(pixelIs(image, 41, 41, kBlueArgb));  // only the blue half was taken
   EXPECT_EQ(canvas.graphics.DrawImageI(0, 0, 0), GdiInvalidParameter);
 }
 
@@ -183,7 +181,7 @@ TEST(GraphicsShapes, ImageAttributesKeyOutAColourRange) {
   cBitmap picture;
   QImage source(2, 1, QImage::Format_ARGB32);
   source.setPixel(0, 0, 0xFFFE0101u);
-  source.setPixel(1, 0, 0xFF0000FFu);
+  source.setPixel(1, 0, kBlueArgb);
   ASSERT_EQ(picture.CreateFromHBitmap(source), GdiOk);
   ImageAttributes attributes;
   attributes.colourKey = ImageAttributes::ColourKey{static_cast<qint32>(0xFFF00000u),
@@ -194,7 +192,7 @@ TEST(GraphicsShapes, ImageAttributesKeyOutAColourRange) {
             GdiOk);
   const QImage image = canvas.image();
   EXPECT_TRUE(pixelIs(image, 0, 0, kWhite, 0));
-  EXPECT_TRUE(pixelIs(image, 1, 0, 0xFF0000FFu, 0));
+  EXPECT_TRUE(pixelIs(image, 1, 0, kBlueArgb, 0));
 }
 
 TEST(GraphicsShapes, CachedImageAndTexturePolygon) {
@@ -202,7 +200,7 @@ TEST(GraphicsShapes, CachedImageAndTexturePolygon) {
   cBitmap tile;
   QImage source(2, 2, QImage::Format_ARGB32);
   source.fill(kRedArgb);
-  source.setPixel(1, 1, 0xFF00FF00u);
+  source.setPixel(1, 1, kGreenArgb);
   ASSERT_EQ(tile.CreateFromHBitmap(source), GdiOk);
 
   EXPECT_EQ(canvas.graphics.DrawCachedImage(0, 0), GdiInvalidParameter);  // nothing cached yet
@@ -211,9 +209,9 @@ TEST(GraphicsShapes, CachedImageAndTexturePolygon) {
   const std::vector<PointF> square = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
   EXPECT_EQ(canvas.graphics.DrawTexturePolygon(0, 0, 0, tile.handle(), square, 4), GdiOk);
   const QImage image = canvas.image();
-  EXPECT_TRUE(pixelIs(image, 31, 31, 0xFF00FF00u));
+  EXPECT_TRUE(pixelIs(image, 31, 31, kGreenArgb));
   EXPECT_TRUE(pixelIs(image, 10, 10, kRedArgb));  // the tile repeats
-  EXPECT_TRUE(pixelIs(image, 11, 11, 0xFF00FF00u));
+  EXPECT_TRUE(pixelIs(image, 11, 11, kGreenArgb));
   EXPECT_TRUE(pixelIs(image, 25, 10, kWhite));
 }
 

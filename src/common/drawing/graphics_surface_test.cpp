@@ -3,6 +3,7 @@
 #include "common/drawing/testsupport/canvas.h"
 #include "common/drawing/testsupport/gui_test_app.h"
 #include "common/drawing/testsupport/pixel_probe.h"
+#include "common/drawing/testsupport/test_colours.h"
 
 #include <QSet>
 
@@ -13,12 +14,9 @@
 namespace korvian {
 namespace {
 
+using namespace drawtest::colours;
 using drawtest::Canvas;
 using drawtest::pixelIs;
-
-constexpr qint32 kRed = 0x0000FF;
-constexpr QRgb kRedArgb = 0xFFFF0000u;
-constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 TEST(GraphicsTransforms, PrependAndAppendCombineInOppositeOrder) {
   // A small box around (10, 0), moved by 50 to the right and turned by 90 degrees.
@@ -46,7 +44,7 @@ TEST(GraphicsTransforms, ScaleAndReset) {
   const QImage image = canvas.image();
   EXPECT_TRUE(pixelIs(image, 28, 43, kRedArgb));
   EXPECT_TRUE(pixelIs(image, 12, 12, kWhite));
-  EXPECT_TRUE(pixelIs(image, 2, 2, 0xFF0000FFu));
+  EXPECT_TRUE(pixelIs(image, 2, 2, kBlueArgb));
   EXPECT_EQ(canvas.graphics.RotateTransform(10, 2), GdiInvalidParameter);
 }
 

@@ -4,6 +4,7 @@
 #include "common/drawing/testsupport/canvas.h"
 #include "common/drawing/testsupport/gui_test_app.h"
 #include "common/drawing/testsupport/pixel_probe.h"
+#include "common/drawing/testsupport/test_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,9 @@
 namespace korvian {
 namespace {
 
+using namespace drawtest::colours;
 using drawtest::Canvas;
 using drawtest::pixelIs;
-
-constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 // The rectangle of pixels that are not the background (empty when there are none).
 QRect inkBox(const QImage& image, QRgb background = kWhite) {
@@ -198,14 +198,20 @@ std::map<int, int> greyLevels(const QImage& image) {
   return levels;
 }
 
-TEST_F(GraphicsText, LabelWithTag5DrawsTwoShadowsAndTheCaption) {
+// A label of 14-point text at (left, top), 30 pixels high.
+LabelLook labelAt(const char* caption, float left, float top, float width) {
   LabelLook label;
-  label.caption = QStringLiteral("IIII");
-  label.left = 40;
-  label.top = 20;
-  label.width = 60;
+  label.caption = QString::fromLatin1(caption);
+  label.left = left;
+  label.top = top;
+  label.width = width;
   label.height = 30;
   label.fontSize = 14;
+  return label;
+}
+
+TEST_F(GraphicsText, LabelWithTag5DrawsTwoShadowsAndTheCaption) {
+  LabelLook label = labelAt("IIII", 40, 20, 60);
   label.foreColor = 0xFFFFFF;
 
   // White caption on white, drawn without smoothing: only the shadows show.
@@ -231,19 +237,13 @@ TEST_F(GraphicsText, LabelWithTag5DrawsTwoShadowsAndTheCaption) {
 }
 
 TEST_F(GraphicsText, OpaqueLabelFillsItsBackground) {
-  LabelLook label;
-  label.caption = QStringLiteral("Tempo");
-  label.left = 10;
-  label.top = 10;
-  label.width = 100;
-  label.height = 30;
-  label.fontSize = 14;
+  LabelLook label = labelAt("Tempo", 10, 10, 100);
   label.wordWrap = true;
   label.backStyle = 1;
   label.backColor = 0x00FF00;
   Canvas canvas(160, 80);
   ASSERT_EQ(canvas.graphics.DrawLabel(label, font), GdiOk);
-  EXPECT_TRUE(pixelIs(canvas.image(), 100, 36, 0xFF00FF00u));
+  EXPECT_TRUE(pixelIs(canvas.image(), 100, 36, kGreenArgb));
   EXPECT_TRUE(pixelIs(canvas.image(), 100, 45, kWhite));
 }
 

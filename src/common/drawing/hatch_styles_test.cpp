@@ -3,6 +3,7 @@
 #include "common/drawing/graphics.h"
 #include "common/drawing/testsupport/canvas.h"
 #include "common/drawing/testsupport/gui_test_app.h"
+#include "common/drawing/testsupport/test_colours.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -19,8 +20,7 @@
 namespace korvian {
 namespace {
 
-constexpr qint32 kRed = 0x0000FF;
-constexpr qint32 kBlue = 0xFF0000;
+using namespace drawtest::colours;
 constexpr int kSide = 16;
 
 // The whole canvas covered by one wide hatch pen, optionally under a moved and scaled world.
