@@ -20,11 +20,11 @@ class DownloadSettingsTest : public ::testing::Test {
 
 TEST_F(DownloadSettingsTest, WithoutValuesThereIsNoAccountTlsIsTriedAndDownloadsStopAt512MB) {
   const DownloadSettings settings = readDownloadSettings();
-  EXPECT_TRUE(settings.ftpServer.isEmpty());
-  EXPECT_EQ(settings.ftpPort, 21);
-  EXPECT_TRUE(settings.ftpUser.isEmpty());
-  EXPECT_TRUE(settings.ftpPassword.isEmpty());
-  EXPECT_EQ(settings.ftpTls, FtpTlsMode::Try);
+  EXPECT_TRUE(settings.upload.server.isEmpty());
+  EXPECT_EQ(settings.upload.port, 21);
+  EXPECT_TRUE(settings.upload.user.isEmpty());
+  EXPECT_TRUE(settings.upload.password.isEmpty());
+  EXPECT_EQ(settings.upload.tls, FtpTlsMode::Try);
   EXPECT_EQ(settings.maxDownloadBytes, 512LL * 1024 * 1024);
 }
 
@@ -35,10 +35,10 @@ TEST_F(DownloadSettingsTest, StoredValuesAreRead) {
   Registry::StringSchreiben(HKEY_CURRENT_USER, key_, "FtpPassword", "from the store");
   Registry::DWordSchreiben(HKEY_CURRENT_USER, key_, "MaxDownloadMB", 64);
   const DownloadSettings settings = readDownloadSettings();
-  EXPECT_EQ(settings.ftpServer, "upload.example.org");
-  EXPECT_EQ(settings.ftpPort, 2121);
-  EXPECT_EQ(settings.ftpUser, "support");
-  EXPECT_EQ(settings.ftpPassword, "from the store");
+  EXPECT_EQ(settings.upload.server, "upload.example.org");
+  EXPECT_EQ(settings.upload.port, 2121);
+  EXPECT_EQ(settings.upload.user, "support");
+  EXPECT_EQ(settings.upload.password, "from the store");
   EXPECT_EQ(settings.maxDownloadBytes, 64LL * 1024 * 1024);
 }
 
@@ -52,7 +52,7 @@ TEST_F(DownloadSettingsTest, TlsModeAndLimitFallBackForUnknownOrNonPositiveValue
   };
   for (const auto& c : cases) {
     Registry::StringSchreiben(HKEY_CURRENT_USER, key_, "FtpTls", c.text);
-    EXPECT_EQ(readDownloadSettings().ftpTls, c.mode) << c.text;
+    EXPECT_EQ(readDownloadSettings().upload.tls, c.mode) << c.text;
   }
   Registry::DWordSchreiben(HKEY_CURRENT_USER, key_, "MaxDownloadMB", 0);
   EXPECT_EQ(readDownloadSettings().maxDownloadBytes, 512LL * 1024 * 1024);

@@ -72,13 +72,13 @@ void WebDownload::downloadFinished(const DownloadOutcome& outcome) {
 }
 
 QString WebDownload::upload() const {
-  if (settings_.ftpServer.isEmpty()) return QStringLiteral("No upload server is configured");
+  if (settings_.upload.server.isEmpty()) return QStringLiteral("No upload server is configured");
   clsFTP ftp;
   ftp.setPassiveConnection(true);
-  ftp.setServer(settings_.ftpServer);
-  ftp.setPort(settings_.ftpPort);
-  ftp.setTlsMode(settings_.ftpTls);
-  if (ftp.Connect(settings_.ftpUser, settings_.ftpPassword)) {
+  ftp.setServer(settings_.upload.server);
+  ftp.setPort(settings_.upload.port);
+  ftp.setTlsMode(settings_.upload.tls);
+  if (ftp.Connect(settings_.upload.user, settings_.upload.password)) {
     const QString folder = zielUpload_ + QLatin1Char('/');
     const QString expected = clsFTP::ResolvePath(ftp.CurrentDirectory(), folder);
     ftp.setCurrentDirectory(folder);

@@ -166,10 +166,10 @@ class WebUploadTest : public ::testing::Test {
     ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
     ftp_ = LocalServer::ftp(remote_.path(), "support", password_);
     ASSERT_TRUE(ftp_->isRunning()) << ftp_->error().toStdString();
-    settings_.ftpServer = "127.0.0.1";
-    settings_.ftpPort = ftp_->port();
-    settings_.ftpUser = "support";
-    settings_.ftpPassword = password_;
+    settings_.upload.server = "127.0.0.1";
+    settings_.upload.port = ftp_->port();
+    settings_.upload.user = "support";
+    settings_.upload.password = password_;
     ASSERT_TRUE(writeFile(report(), kReport));
   }
 
@@ -225,8 +225,8 @@ TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DownloadSettings settings = settings_;
-    settings.ftpPassword = c.password;
-    settings.ftpServer = c.server;
+    settings.upload.password = c.password;
+    settings.upload.server = c.server;
     WebDownload download(settings);
     const InetDownloadLog::Event event = upload(download, c.folder);
     EXPECT_EQ(event.ergebnis, 2);
