@@ -22,15 +22,13 @@ qint32 multiplierFromShift(quint8 shift) {
 }  // namespace
 
 Garmin_LBL::Garmin_LBL(ImgSource& source, SubfileExtent extent, QString fileName)
-    : Offset(extent.start), FileName(std::move(fileName)), source_(source), extent_(extent) {}
+    : SubfileReader(source, extent), FileName(std::move(fileName)) {}
 
 bool Garmin_LBL::ReadInfo() {
-  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
-  CommonHeader common;
-  const bool ok = readCommonHeader(source_, header, "GARMIN LBL", common);
-  Header = common.Header;
-  Locked = common.Locked;
-  if (!ok) return false;
+  QString typeText;
+  std::optional<ByteCursor> found = readHeader("GARMIN LBL", typeText);
+  if (!found) return false;
+  ByteCursor& header = *found;
   header.seek(Offset + 0x15);
   OffsetData = header.u32();
   OffsetLength = header.u32();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "garmin/img/label_decoder.h"
-#include "garmin/img/subfile_header.h"
+#include "garmin/img/subfile_reader.h"
 
 #include <QHash>
 
@@ -15,7 +15,7 @@ struct LblSection {
 };
 
 // Reader of one LBL subfile: the header and the labels, each decoded once and then cached.
-class Garmin_LBL {
+class Garmin_LBL : public SubfileReader {
  public:
   Garmin_LBL(ImgSource& source, SubfileExtent extent, QString fileName);
 
@@ -30,9 +30,6 @@ class Garmin_LBL {
   void Reset();
   bool NameExist(qint64 lblOffset) const;
 
-  qint64 Offset = 0;
-  qint32 Header = 0;
-  bool Locked = false;
   QString FileName;  // the subfile's directory name
   qint64 OffsetData = 0;
   qint64 OffsetLength = 0;
@@ -43,8 +40,6 @@ class Garmin_LBL {
   quint8 POIGlobalMask = 0;
 
  private:
-  ImgSource& source_;
-  SubfileExtent extent_;
   LazyBytes labelData_;
   LazyBytes poiProperties_;
   QHash<qint64, QString> labelCache_;

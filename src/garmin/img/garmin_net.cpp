@@ -8,21 +8,15 @@ constexpr int kMaxRoadShift = 7;
 
 }  // namespace
 
-Garmin_NET::Garmin_NET(ImgSource& source, SubfileExtent extent)
-    : Offset(extent.start), source_(source), extent_(extent) {}
+Garmin_NET::Garmin_NET(ImgSource& source, SubfileExtent extent) : SubfileReader(source, extent) {}
 
 bool Garmin_NET::ReadInfo() {
-  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
-  CommonHeader common;
-  const bool ok = readCommonHeader(source_, header, "GARMIN NET", common);
-  Header = common.Header;
-  FileName = common.FileName;
-  Locked = common.Locked;
-  if (!ok) return false;
-  header.seek(Offset + 0x15);
-  roadsOffset_ = header.u32();
-  roadsLength_ = header.u32();
-  roadsShift_ = header.u8();
+  std::optional<ByteCursor> header = readHeader("GARMIN NET", FileName);
+  if (!header) return false;
+  header->seek(Offset + 0x15);
+  roadsOffset_ = header->u32();
+  roadsLength_ = header->u32();
+  roadsShift_ = header->u8();
   if (roadsShift_ > kMaxRoadShift) failDamaged(QStringLiteral("Road record multiplier 2^%1").arg(roadsShift_));
   return true;
 }
@@ -33,17 +27,10 @@ qint64 Garmin_NET::ReadNET(qint64 netOffset) {
   return record.u24() & kLabelOffsetMask;
 }
 
-Garmin_NOD::Garmin_NOD(ImgSource& source, SubfileExtent extent)
-    : Offset(extent.start), source_(source), extent_(extent) {}
+Garmin_NOD::Garmin_NOD(ImgSource& source, SubfileExtent extent) : SubfileReader(source, extent) {}
 
 bool Garmin_NOD::ReadInfo() {
-  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
-  CommonHeader common;
-  const bool ok = readCommonHeader(source_, header, "GARMIN NOD", common);
-  Header = common.Header;
-  FileName = common.FileName;
-  Locked = common.Locked;
-  return ok;
+  return readHeader("GARMIN NOD", FileName).has_value();
 }
 
 }  // namespace korvian::garmin

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "garmin/img/subfile_header.h"
+#include "garmin/img/subfile_reader.h"
 
 namespace korvian::garmin {
 
 // Reader of one NET subfile: finds the label of a road through its road record.
-class Garmin_NET {
+class Garmin_NET : public SubfileReader {
  public:
   Garmin_NET(ImgSource& source, SubfileExtent extent);
 
@@ -15,14 +15,9 @@ class Garmin_NET {
   // the road-record section. Raises a damaged-file error for a record outside it.
   qint64 ReadNET(qint64 netOffset);
 
-  qint64 Offset = 0;
-  qint32 Header = 0;
-  QString FileName;
-  bool Locked = false;
+  QString FileName;  // the type text of the header
 
  private:
-  ImgSource& source_;
-  SubfileExtent extent_;
   qint64 roadsOffset_ = 0;
   qint64 roadsLength_ = 0;
   int roadsShift_ = 0;
@@ -30,20 +25,13 @@ class Garmin_NET {
 };
 
 // Reader of one NOD subfile: only its header is read.
-class Garmin_NOD {
+class Garmin_NOD : public SubfileReader {
  public:
   Garmin_NOD(ImgSource& source, SubfileExtent extent);
 
   bool ReadInfo();
 
-  qint64 Offset = 0;
-  qint32 Header = 0;
-  QString FileName;
-  bool Locked = false;
-
- private:
-  ImgSource& source_;
-  SubfileExtent extent_;
+  QString FileName;  // the type text of the header
 };
 
 }  // namespace korvian::garmin

@@ -197,20 +197,14 @@ class SubdivisionDecoder {
 
 }  // namespace
 
-Garmin_RGN::Garmin_RGN(ImgSource& source, SubfileExtent extent)
-    : Offset(extent.start), source_(source), extent_(extent) {}
+Garmin_RGN::Garmin_RGN(ImgSource& source, SubfileExtent extent) : SubfileReader(source, extent) {}
 
 bool Garmin_RGN::ReadInfo() {
-  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
-  CommonHeader common;
-  const bool ok = readCommonHeader(source_, header, "GARMIN RGN", common);
-  Header = common.Header;
-  FileName = common.FileName;
-  Locked = common.Locked;
-  if (!ok) return false;
-  header.seek(Offset + 0x15);
-  OffsetData = static_cast<qint32>(header.u32());
-  OffsetLength = header.u32();
+  std::optional<ByteCursor> header = readHeader("GARMIN RGN", FileName);
+  if (!header) return false;
+  header->seek(Offset + 0x15);
+  OffsetData = static_cast<qint32>(header->u32());
+  OffsetLength = header->u32();
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include "garmin/img/garmin_net.h"
 #include "garmin/img/garmin_rgnsubdiv.h"
 #include "garmin/img/rgn_objects.h"
-#include "garmin/img/subfile_header.h"
+#include "garmin/img/subfile_reader.h"
 
 #include <functional>
 
@@ -17,7 +17,7 @@ struct TileLabels {
 };
 
 // Reader of one RGN subfile: decodes the points, lines and polygons of a subdivision.
-class Garmin_RGN {
+class Garmin_RGN : public SubfileReader {
  public:
   Garmin_RGN(ImgSource& source, SubfileExtent extent);
 
@@ -29,17 +29,10 @@ class Garmin_RGN {
   DecodedSubdivision CacheRGN(const Garmin_RGNSubDiv& subDiv, const TileLabels& labels,
                               const std::function<bool()>& stopRequested);
 
-  qint64 Offset = 0;
-  qint32 Header = 0;
-  QString FileName;
-  bool Locked = false;
+  QString FileName;  // the type text of the header
   qint32 ShowPoints = 0;
   qint64 OffsetData = 0;
   qint64 OffsetLength = 0;
-
- private:
-  ImgSource& source_;
-  SubfileExtent extent_;
 };
 
 }  // namespace korvian::garmin

@@ -15,17 +15,12 @@ constexpr int kLastLevelRecordSize = 14;
 }  // namespace
 
 Garmin_TRE::Garmin_TRE(ImgSource& source, SubfileExtent extent, QString subFileName, const Clock& clock)
-    : Offset(extent.start), SubFileName(std::move(subFileName)), source_(source), extent_(extent), clock_(clock) {}
+    : SubfileReader(source, extent), SubFileName(std::move(subFileName)), clock_(clock) {}
 
 bool Garmin_TRE::ReadInfo() {
-  ByteCursor header = source_.cursor(extent_, Offset, kSubfileHeaderBytes);
-  CommonHeader common;
-  const bool ok = readCommonHeader(source_, header, "GARMIN TRE", common);
-  Header = common.Header;
-  FileName = common.FileName;
-  Locked = common.Locked;
-  if (!ok) return false;
-
+  std::optional<ByteCursor> found = readHeader("GARMIN TRE", FileName);
+  if (!found) return false;
+  ByteCursor& header = *found;
   header.seek(Offset + 0x15);
   BNorth = unitsToDegrees(signedUnits(header.u24(), 0x800000));
   BEast = unitsToDegrees(signedUnits(header.u24(), 0x800000));

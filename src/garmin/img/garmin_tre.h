@@ -38,7 +38,7 @@ class SubdivisionStore {
 };
 
 // Reader of one TRE subfile: the tile's bounds, levels and subdivision tree.
-class Garmin_TRE {
+class Garmin_TRE : public SubfileReader {
  public:
   Garmin_TRE(ImgSource& source, SubfileExtent extent, QString subFileName, const Clock& clock = systemClock());
 
@@ -59,12 +59,9 @@ class Garmin_TRE {
   const std::vector<Garmin_RGNSubDiv>& SubDivs() const { return subDivs_; }
   bool subDivsRead() const { return subDivsRead_; }
 
-  qint64 Offset = 0;
   QString SubFileName;
   qint64 DataOffsetStart = 0;
-  qint32 Header = 0;
-  QString FileName;
-  bool Locked = false;
+  QString FileName;  // the type text of the header
   float BNorth = 0, BEast = 0, BSouth = 0, BWest = 0;
   QString LevelInfo;  // "zoom,bits,count," per level record
   QDateTime LastAccess;
@@ -76,8 +73,6 @@ class Garmin_TRE {
  private:
   bool meetsBox(const Garmin_RGNSubDiv& sub, const ViewBox& box) const;
 
-  ImgSource& source_;
-  SubfileExtent extent_;
   const Clock& clock_;
   std::vector<TreLevel> levels_;
   qint64 subDivsOffset_ = 0;
