@@ -152,6 +152,20 @@ TEST_F(FetchlingTest, TheServerEndsWhenItsLastClientLeavesOrReleases) {
   EXPECT_TRUE(serverRuns(false));
 }
 
+TEST_F(FetchlingTest, AHandlerMayReleaseItsObjectInsideTheEvent) {
+  auto proxy = download("client", http_->url("Update.ini"), local_.filePath("Update.ini"), 3);
+  int ergebnis = 0;
+  QObject::connect(proxy.get(), &WebDownloadApi::InetDownload, [&](quint8 result, qint16) {
+    ergebnis = result;
+    proxy.reset();
+  });
+  proxy->StartDownload();
+  ASSERT_TRUE(serverRuns(true));
+  EXPECT_TRUE(serverRuns(false));
+  EXPECT_EQ(ergebnis, 1);
+  EXPECT_EQ(proxy, nullptr);
+}
+
 TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
   const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
   ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
