@@ -1,6 +1,7 @@
 #include "garmin/img/huge_binary_file.h"
 
 #include "common/vb_error.h"
+#include "garmin/img/testing/built_map.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,14 +14,7 @@ namespace {
 class HugeBinaryFileTest : public ::testing::Test {
  protected:
   // Opens a file holding `bytes`.
-  void openWith(const QByteArray& bytes) {
-    const QString path = dir_.filePath(QStringLiteral("map.img"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
-    file_.OpenFile(path);
-  }
+  void openWith(const QByteArray& bytes) { file_.OpenFile(testing::writeMapFile(dir_, bytes)); }
 
   int errorNumber(const std::function<void()>& call) {
     try {

@@ -11,16 +11,20 @@
 
 namespace korvian::garmin::testing {
 
+// Writes `bytes` as map.img into `dir` and returns its path.
+inline QString writeMapFile(const QTemporaryDir& dir, const QByteArray& bytes) {
+  const QString path = dir.filePath(QStringLiteral("map.img"));
+  QFile out(path);
+  EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  return path;
+}
+
 // A hand-made map written to a temporary folder and opened.
 class BuiltMap {
  public:
   explicit BuiltMap(const QByteArray& bytes) {
-    const QString path = dir_.filePath(QStringLiteral("map.img"));
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
-    file_.OpenFile(path);
+    file_.OpenFile(writeMapFile(dir_, bytes));
     map_ = std::make_unique<ImgMap>(file_);
   }
 
