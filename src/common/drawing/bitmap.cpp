@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTransform>
 
-#include <cmath>
 
 namespace korvian {
 namespace {

@@ -197,6 +197,31 @@ TEST_F(BitmapTest, AnimationFramesDelaysAndLoopCount) {
   EXPECT_EQ(value.toInt(), 0);
 }
 
+TEST_F(BitmapTest, LoopCountComesFromTheAnimationExtension) {
+  const QByteArray forever = animatedGif();
+  QByteArray threeTimes = forever;
+  threeTimes.replace(QByteArray::fromHex("0301000000"), QByteArray::fromHex("0301030000"));
+  QByteArray withoutExtension = forever;
+  withoutExtension.remove(forever.indexOf(QByteArray::fromHex("21ff0b")), 19);
+  struct Case {
+    const char* name;
+    QByteArray gif;
+    qint32 status;
+    qint32 loops;
+  };
+  const Case cases[] = {{"forever", forever, GdiOk, 0},
+                        {"three times", threeTimes, GdiOk, 3},
+                        {"no extension", withoutExtension, GdiPropertyNotFound, 0}};
+  for (const Case& c : cases) {
+    cBitmap animation;
+    ASSERT_EQ(animation.CreateFromStream(c.gif), GdiOk) << c.name;
+    QVariant value = 0;
+    EXPECT_EQ(animation.GetPropertyItem(PropertyTagLoopCount, value, 0), c.status) << c.name;
+    EXPECT_EQ(animation.GetLoopCount(), c.loops) << c.name;
+    EXPECT_EQ(animation.GetDelay(1), 20) << c.name;
+  }
+}
+
 TEST_F(BitmapTest, StillImageHasNoFrameProperties) {
   ASSERT_EQ(bitmap.CreateFromHBitmap(sample()), GdiOk);
   EXPECT_EQ(bitmap.GetLoopCount(), 0);

@@ -31,7 +31,7 @@ qint32 cFont::CreateFont(const QString& FontName, float FontSize, bool FontBold,
   italic_ = FontItalic;
   underline_ = Underline;
   size_ = FontSize;
-  family_name_ = installedFamilyFor(FontName);
+  familyName_ = installedFamilyFor(FontName);
   family_ = nextFontHandle();
   if (!(FontSize > 0)) {
     return CheckStatus(GdiInvalidParameter);
@@ -49,7 +49,7 @@ qint32 cFont::CreateFromHdc(const QFont& oFont) {
   size_ = static_cast<float>(oFont.pointSizeF() > 0 ? oFont.pointSizeF()
                                                      : oFont.pixelSize() * kPointsPerInch /
                                                            kDrawingDpi);
-  family_name_ = installedFamilyFor(name_);
+  familyName_ = installedFamilyFor(name_);
   if (!(size_ > 0)) {
     return CheckStatus(GdiInvalidParameter);
   }
@@ -66,7 +66,7 @@ void cFont::Dispose() {
 }
 
 QFont cFont::fontAt(qreal emPixels, qreal dpi) const {
-  QFont font(family_name_);
+  QFont font(familyName_);
   font.setPointSizeF(emPixels * kPointsPerInch / (dpi > 0 ? dpi : kDrawingDpi));
   font.setBold(bold_);
   font.setItalic(italic_);

@@ -48,7 +48,6 @@ class cFont : public GdiObject {
   qreal emPixels() const;
 
  private:
-  QString family_name_;
   qint32 handle_ = 0;
   qint32 family_ = 0;
   bool bold_ = false;
@@ -56,6 +55,7 @@ class cFont : public GdiObject {
   bool underline_ = false;
   bool strikeOut_ = false;
   QString name_;
+  QString familyName_;  // the installed family that draws the font
   float size_ = 0;
   qint32 style_ = 0;
   qint32 unit_ = 0;
