@@ -198,18 +198,18 @@ TEST_F(BitmapTest, AnimationFramesDelaysAndLoopCount) {
 }
 
 TEST_F(BitmapTest, LoopCountComesFromTheAnimationExtension) {
-  const QByteArray forever = animatedGif();
-  QByteArray threeTimes = forever;
+  const QByteArray endless = animatedGif();
+  QByteArray threeTimes = endless;
   threeTimes.replace(QByteArray::fromHex("0301000000"), QByteArray::fromHex("0301030000"));
-  QByteArray withoutExtension = forever;
-  withoutExtension.remove(forever.indexOf(QByteArray::fromHex("21ff0b")), 19);
+  QByteArray withoutExtension = endless;
+  withoutExtension.remove(endless.indexOf(QByteArray::fromHex("21ff0b")), 19);
   struct Case {
     const char* name;
     QByteArray gif;
     qint32 status;
     qint32 loops;
   };
-  const Case cases[] = {{"forever", forever, GdiOk, 0},
+  const Case cases[] = {{"forever", endless, GdiOk, 0},
                         {"three times", threeTimes, GdiOk, 3},
                         {"no extension", withoutExtension, GdiPropertyNotFound, 0}};
   for (const Case& c : cases) {
