@@ -17,8 +17,10 @@ QImage cPicture24::toImage() const {
 }
 
 void cPicture24::takeImage(const QImage& image) {
-  Reset();
   const QImage rgb = image.convertToFormat(QImage::Format_BGR888);
+  rows_.clear();
+  width_ = 0;
+  height_ = 0;
   if (rgb.isNull()) {
     return;
   }
@@ -46,6 +48,7 @@ bool cPicture24::Resize(qint32 NewWidth, qint32 NewHeight) {
     return false;
   }
   if (NewWidth != width_ || NewHeight != height_) {
+    DeleteRegion();
     takeImage(toImage().scaled(NewWidth, NewHeight, Qt::IgnoreAspectRatio,
                                Qt::FastTransformation));
   }
@@ -57,6 +60,7 @@ bool cPicture24::Crop(qint32 X, qint32 Y, qint32 Width, qint32 Height) {
   if (width_ == 0 || area.isEmpty() || !QRect(0, 0, width_, height_).contains(area)) {
     return false;
   }
+  DeleteRegion();
   takeImage(toImage().copy(area));
   return true;
 }

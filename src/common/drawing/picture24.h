@@ -22,9 +22,10 @@ class cPicture24 {
   // Takes a picture of at least 24 bits per pixel; anything else leaves the buffer empty.
   void setPicture(const QImage& vData);
 
-  // Nearest-pixel resize; false when empty or for a size below 1.
+  // Nearest-pixel resize (the region is deleted); false when empty or for a size below 1.
   bool Resize(qint32 NewWidth, qint32 NewHeight);
-  // Keeps the rectangle; false when empty or when the rectangle does not lie inside.
+  // Keeps the rectangle (the region is deleted); false when empty or when the rectangle does not
+  // lie inside.
   bool Crop(qint32 X, qint32 Y, qint32 Width, qint32 Height);
   // Shrinks (or with EnlargeOK also enlarges) to fit the box, keeping the aspect ratio.
   void FitInto(qint32 Width, qint32 Height, bool EnlargeOK);
@@ -59,6 +60,7 @@ class cPicture24 {
   qint32 stride() const { return width_ * 3 + Padding(); }
   // The buffer as an image sharing no memory with it.
   QImage toImage() const;
+  // Replaces the pixels; the region stays as it is.
   void takeImage(const QImage& image);
   uchar* pixelAt(qint32 X, qint32 Y);
   bool contains(qint32 X, qint32 Y) const;

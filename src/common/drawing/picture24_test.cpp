@@ -152,6 +152,14 @@ TEST(Picture24, RegionCoversThePixelsOfOtherColours) {
   EXPECT_EQ(ring.Region(), QRegion(0, 0, 3, 3).subtracted(QRegion(1, 1, 1, 1)));
   ring.DeleteRegion();
   EXPECT_FALSE(ring.HasRegion());
+
+  // Changing the size drops the region.
+  ring.CreateRegion(kGreen);
+  ring.Resize(6, 6);
+  EXPECT_FALSE(ring.HasRegion());
+  ring.CreateRegion(kGreen);
+  ring.Crop(0, 0, 2, 2);
+  EXPECT_FALSE(ring.HasRegion());
 }
 
 TEST(Picture24, WindowTakesACopyOfTheRegion) {
