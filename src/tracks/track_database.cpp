@@ -53,7 +53,8 @@ void TrackPoint::openDatabase() {
   try {
     if (!DateiExistiert(dbFile_, false)) {
       const QFileInfo file(dbFile_);
-      if (!file.absoluteDir().exists()) QDir().mkdir(file.absolutePath());
+      // The whole folder path: a program folder without "Log" must not stop recording.
+      QDir().mkpath(file.absolutePath());
       trackDb_ = SharedTrackDatabase::create(dbFile_, password);
       MakeTable(1);
       UpdateDataBase(-1);
