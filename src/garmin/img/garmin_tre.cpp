@@ -9,6 +9,7 @@ namespace korvian::garmin {
 namespace {
 
 constexpr int kLevelRecordSize = 4;
+constexpr int kMaxLevels = 16;
 constexpr int kSubDivRecordSize = 16;
 constexpr int kLastLevelRecordSize = 14;
 
@@ -36,6 +37,7 @@ bool Garmin_TRE::ReadInfo() {
   MaxSubDivs = 0;
   ByteCursor records = source_.cursor(extent_, Offset + levelsOffset, levelsSize);
   records.seek(Offset + levelsOffset);
+  if (levelsSize > kMaxLevels * kLevelRecordSize) failDamaged(QStringLiteral("%1 bytes of level records").arg(levelsSize));
   for (qint64 i = 0; i + kLevelRecordSize <= levelsSize; i += kLevelRecordSize) {
     TreLevel level;
     level.zoom = records.u8() & 0x0F;
@@ -52,10 +54,10 @@ bool Garmin_TRE::ReadInfo() {
 void Garmin_TRE::ReadSubDivs(const SubdivisionStore* store) {
   subDivs_.clear();
   subDivsRead_ = false;
-  ByteCursor section = source_.cursor(extent_, Offset + subDivsOffset_, subDivsSize_);
-  section.seek(Offset + subDivsOffset_);
   QString failure;
   try {
+    ByteCursor section = source_.cursor(extent_, Offset + subDivsOffset_, subDivsSize_);
+    section.seek(Offset + subDivsOffset_);
     for (std::size_t r = 0; r < levels_.size(); ++r) {
       const bool lastLevel = r + 1 == levels_.size();
       const int recordSize = lastLevel ? kLastLevelRecordSize : kSubDivRecordSize;

@@ -45,8 +45,8 @@ class Garmin_TRE : public SubfileReader {
   // Reads the header and the level records; false (with PendingError) when the subfile is
   // no TRE subfile. Raises a damaged-file error when a field points outside the subfile.
   bool ReadInfo();
-  // Reads every subdivision record; the store (may be null) gives the cached marks. A
-  // count that disagrees with the level records parks an error and keeps what was read.
+  // Reads every subdivision record; the store (may be null) gives the cached marks. Never
+  // raises: records that cannot be read park an error, and what was read is kept.
   void ReadSubDivs(const SubdivisionStore* store);
   // Decodes every subdivision of `level` that meets `box` and is not cached yet, and hands
   // it to the store; walks only the branches of the tree that meet the box. Never raises:

@@ -30,9 +30,6 @@ struct Garmin_IMGSubFile {
   quint32 Size = 0;     // the subfile's size in bytes as the slot states it
   qint32 Part = 0;      // 0 for the first slot of a subfile
   qint64 SubSize = 0;   // bytes of this slot's blocks
-  qint64 Offset = 0;    // where the subfile starts (first slot only)
-  qint32 Header = 0;
-  bool Locked = false;
   std::vector<quint16> Blocks;  // the slot's block numbers in order
 
   bool isFree() const { return Name.isEmpty() && Typ.isEmpty(); }

@@ -15,11 +15,14 @@ Reader* find(std::map<QString, Reader>& readers, const QString& name) {
   return it == readers.end() ? nullptr : &it->second;
 }
 
-// Files a reader under `name`; false when the name is taken.
+// Files a new reader under `name`; a name that is taken is an error, as in a keyed collection.
 template <typename Reader, typename... Args>
-Reader* file(std::map<QString, Reader>& readers, const QString& name, Args&&... args) {
+Reader& file(std::map<QString, Reader>& readers, const QString& name, Args&&... args) {
   const auto [it, inserted] = readers.try_emplace(name, std::forward<Args>(args)...);
-  return inserted ? &it->second : nullptr;
+  if (!inserted) {
+    throw VbError(457, QStringLiteral("This key is already associated with an element of this collection"));
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -89,32 +92,22 @@ SubfileExtent ImgMap::extentOf(std::size_t index) const {
 
 void ImgMap::setUpReader(const Garmin_IMGSubFile& entry, const SubfileExtent& extent) {
   const QString& name = entry.Name;
-  const QString duplicate = QStringLiteral("This key is already associated with an element of this collection");
   if (entry.Typ == QLatin1String("TRE")) {
-    Garmin_TRE* tre = file(TREReaders, name, source_, extent, name, clock_);
-    if (!tre) throw VbError(457, duplicate);
-    if (!tre->ReadInfo()) return;
-    for (const TreLevel& level : tre->levels()) LevelUsed[static_cast<std::size_t>(level.zoom)] = true;
-    LeftLon = std::min(LeftLon, tre->BWest);
-    RightLon = std::max(RightLon, tre->BEast);
-    BotLat = std::min(BotLat, tre->BSouth);
-    TopLat = std::max(TopLat, tre->BNorth);
+    Garmin_TRE& tre = file(TREReaders, name, source_, extent, name, clock_);
+    if (!tre.ReadInfo()) return;
+    for (const TreLevel& level : tre.levels()) LevelUsed[static_cast<std::size_t>(level.zoom)] = true;
+    LeftLon = std::min(LeftLon, tre.BWest);
+    RightLon = std::max(RightLon, tre.BEast);
+    BotLat = std::min(BotLat, tre.BSouth);
+    TopLat = std::max(TopLat, tre.BNorth);
   } else if (entry.Typ == QLatin1String("RGN")) {
-    Garmin_RGN* rgn = file(RGNReaders, name, source_, extent);
-    if (!rgn) throw VbError(457, duplicate);
-    rgn->ReadInfo();
+    file(RGNReaders, name, source_, extent).ReadInfo();
   } else if (entry.Typ == QLatin1String("LBL")) {
-    Garmin_LBL* lbl = file(LBLReaders, name, source_, extent, name);
-    if (!lbl) throw VbError(457, duplicate);
-    lbl->ReadInfo();
+    file(LBLReaders, name, source_, extent, name).ReadInfo();
   } else if (entry.Typ == QLatin1String("NET")) {
-    Garmin_NET* net = file(NETReaders, name, source_, extent);
-    if (!net) throw VbError(457, duplicate);
-    net->ReadInfo();
+    file(NETReaders, name, source_, extent).ReadInfo();
   } else if (entry.Typ == QLatin1String("NOD")) {
-    Garmin_NOD* nod = file(NODReaders, name, source_, extent);
-    if (!nod) throw VbError(457, duplicate);
-    nod->ReadInfo();
+    file(NODReaders, name, source_, extent).ReadInfo();
   }
 }
 
