@@ -9,12 +9,6 @@ constexpr qint32 kUnitPoint = 3;
 constexpr qreal kPointsPerInch = 72.0;
 constexpr qreal kDrawingDpi = 96.0;
 
-qint32 nextFontHandle() {
-  static qint32 last = 0;
-  last = last == std::numeric_limits<qint32>::max() ? 1 : last + 1;
-  return last;
-}
-
 }  // namespace
 
 cFont::cFont() : GdiObject(QStringLiteral("cFont")) {}
@@ -32,11 +26,11 @@ qint32 cFont::CreateFont(const QString& FontName, float FontSize, bool FontBold,
   underline_ = Underline;
   size_ = FontSize;
   familyName_ = installedFamilyFor(FontName);
-  family_ = nextFontHandle();
+  family_ = nextObjectHandle();
   if (!(FontSize > 0)) {
     return CheckStatus(GdiInvalidParameter);
   }
-  handle_ = nextFontHandle();
+  handle_ = nextObjectHandle();
   return CheckStatus(GdiOk);
 }
 
@@ -53,7 +47,7 @@ qint32 cFont::CreateFromHdc(const QFont& oFont) {
   if (!(size_ > 0)) {
     return CheckStatus(GdiInvalidParameter);
   }
-  handle_ = nextFontHandle();
+  handle_ = nextObjectHandle();
   style_ = (bold_ ? FontStyleBold : 0) | (italic_ ? FontStyleItalic : 0) |
            (underline_ ? FontStyleUnderline : 0) | (strikeOut_ ? FontStyleStrikeout : 0);
   unit_ = kUnitPoint;

@@ -1,6 +1,14 @@
 #include "common/drawing/gdi_object.h"
 
+#include <limits>
+
 namespace korvian {
+
+qint32 nextObjectHandle() {
+  static qint32 last = 0;
+  last = last == std::numeric_limits<qint32>::max() ? 1 : last + 1;
+  return last;
+}
 
 qint32 GdiObject::CheckStatus(qint32 status) {
   curErr_ = status;

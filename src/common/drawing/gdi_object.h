@@ -8,6 +8,9 @@
 
 namespace korvian {
 
+// A new handle for a font, family or graphics (never 0).
+qint32 nextObjectHandle();
+
 // What every drawing object shares: the `gdip` that reports its failures and the status of its
 // last call.
 class GdiObject {

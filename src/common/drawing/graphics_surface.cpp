@@ -7,12 +7,6 @@
 namespace korvian {
 namespace {
 
-qint32 nextGraphicsHandle() {
-  static qint32 last = 0;
-  last = last == std::numeric_limits<qint32>::max() ? 1 : last + 1;
-  return last;
-}
-
 constexpr qint32 kInterpolationNearestNeighbor = 5;
 constexpr qint32 kLastInterpolationMode = 7;
 constexpr qint32 kLastTextRenderingHint = 5;
@@ -35,7 +29,7 @@ qint32 cGraphics::begin(QPaintDevice* device, std::shared_ptr<GdiImage> target) 
     ++target->drawers;
     target_ = std::move(target);
   }
-  handle_ = nextGraphicsHandle();
+  handle_ = nextObjectHandle();
   return CheckStatus(GdiOk);
 }
 
@@ -46,7 +40,7 @@ qint32 cGraphics::CreateFromHdc(QPainter* lHdc) {
   painter_ = lHdc;
   painter_->save();
   painter_->resetTransform();
-  handle_ = nextGraphicsHandle();
+  handle_ = nextObjectHandle();
   return CheckStatus(GdiOk);
 }
 

@@ -1,5 +1,6 @@
 #include "common/drawing/image_store.h"
 
+#include <limits>
 #include <unordered_map>
 
 namespace korvian {

@@ -18,6 +18,7 @@ struct GdiImage {
 
 // Images are passed between drawing objects by handle (0 = none). A handle stays valid until it
 // is released; a graphics drawing into an image keeps the image alive until it is disposed.
+// Handles belong to the thread that draws (the program's one window thread).
 using ImageHandle = qint32;
 
 ImageHandle registerImage(std::shared_ptr<GdiImage> image);
