@@ -17,7 +17,7 @@ using testing::readAll;
 using testing::writeFile;
 
 // Bytes a text-mode transfer or a text decoder would change.
-const QByteArray kBinary = QByteArray("line 1\r\nline 2\n\0\xff\xfe end", 24).repeated(5000);
+const QByteArray kBinary = QByteArrayLiteral("line 1\r\nline 2\n\0\xff\xfe end").repeated(5000);
 
 class ClsFtpTest : public ::testing::Test {
  protected:

@@ -172,7 +172,7 @@ TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
   auto ftp = LocalServer::ftp(remote_.path(), "support", password);
   ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
   configureUpload(ftp->port(), password);
-  const QByteArray report = QByteArray("PK\x03\x04\r\n\0report", 15).repeated(4000);
+  const QByteArray report = QByteArrayLiteral("PK\x03\x04\r\n\0report").repeated(4000);
   const QString reportFile = local_.filePath("Log/4711.zip");
   ASSERT_TRUE(writeFile(reportFile, report));
 

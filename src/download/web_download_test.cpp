@@ -185,7 +185,7 @@ class WebUploadTest : public ::testing::Test {
     return log.events[0];
   }
 
-  const QByteArray kReport = QByteArray("PK\x03\x04\r\n\0binary", 15).repeated(1000);
+  const QByteArray kReport = QByteArrayLiteral("PK\x03\x04\r\n\0binary").repeated(1000);
   const QString password_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
   int argc_ = 0;
   QCoreApplication app_{argc_, nullptr};
