@@ -1,5 +1,8 @@
 #include "platform/dao/jet_functions.h"
 
+#include "common/vb_error.h"
+#include "common/vb_val.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -14,13 +17,6 @@ bool isAscii(const void* data, int size) {
     if (bytes[i] >= 0x80) return false;
   }
   return true;
-}
-
-int digitValue(QChar c, int base) {
-  const int value = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
-                    : (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')) ? c.toUpper().unicode() - 'A' + 10
-                                                                                      : -1;
-  return value < base ? value : -1;
 }
 
 int lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
@@ -59,7 +55,13 @@ void valFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_null(context);
     return;
   }
-  const double number = vbVal(textArgument(argv[0]));
+  double number = 0;
+  try {
+    number = Val(textArgument(argv[0]));
+  } catch (const VbError& error) {
+    sqlite3_result_error(context, error.what(), -1);
+    return;
+  }
   if (std::floor(number) == number && std::fabs(number) < 9.0e15) {
     sqlite3_result_int64(context, static_cast<sqlite3_int64>(number));
   } else {
@@ -137,47 +139,6 @@ int compareNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::
 
 bool jetLike(const QString& value, const QString& pattern) {
   return likeAt(value.toCaseFolded(), 0, pattern.toCaseFolded(), 0);
-}
-
-double vbVal(const QString& text) {
-  QString compact;
-  for (const QChar c : text) {
-    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-      compact.append(c);
-  }
-  if (compact.size() > 2 && compact[0] == QLatin1Char('&')) {
-    const QChar kind = compact[1].toUpper();
-    const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
-    if (base != 0) {
-      qsizetype end = 2;
-      while (end < compact.size() && digitValue(compact[end], base) >= 0) ++end;
-      bool ok = false;
-      const qlonglong value = compact.mid(2, end - 2).toLongLong(&ok, base);
-      return ok ? double(value) : 0.0;
-    }
-  }
-  qsizetype end = 0;
-  if (end < compact.size() && (compact[end] == QLatin1Char('+') || compact[end] == QLatin1Char('-'))) ++end;
-  const qsizetype digitsStart = end;
-  while (end < compact.size() && compact[end].isDigit() && compact[end].unicode() < 128) ++end;
-  if (end < compact.size() && compact[end] == QLatin1Char('.')) {
-    ++end;
-    while (end < compact.size() && compact[end].isDigit() && compact[end].unicode() < 128) ++end;
-  }
-  if (end == digitsStart) return 0.0;
-  qsizetype mantissaEnd = end;
-  if (end < compact.size() && (compact[end].toUpper() == QLatin1Char('E') || compact[end].toUpper() == QLatin1Char('D'))) {
-    qsizetype exp = end + 1;
-    if (exp < compact.size() && (compact[exp] == QLatin1Char('+') || compact[exp] == QLatin1Char('-'))) ++exp;
-    const qsizetype expDigits = exp;
-    while (exp < compact.size() && compact[exp].isDigit() && compact[exp].unicode() < 128) ++exp;
-    if (exp > expDigits) mantissaEnd = exp;
-  }
-  QString number = compact.left(mantissaEnd);
-  number.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-  bool ok = false;
-  const double value = number.toDouble(&ok);
-  return ok ? value : 0.0;
 }
 
 void registerJetFunctions(sqlite3* db) {

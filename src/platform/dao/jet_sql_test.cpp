@@ -86,7 +86,11 @@ TEST_F(JetSqlTest, ValReadsTheLeadingNumber) {
   };
   const Case cases[] = {{"12abc", 12}, {" 1 2 3", 123}, {"-3.5e2x", -350}, {"&H1F", 31}, {"&O17", 15},
                         {"abc", 0},    {"", 0},         {".5", 0.5},       {"1.06", 1.06}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(detail::vbVal(QString::fromLatin1(c.text)), c.value) << c.text;
+  for (const Case& c : cases) {
+    Recordset row = db_.OpenRecordset(QStringLiteral("SELECT Val(?) AS V"), dbOpenForwardOnly, 0,
+                                      {QString::fromLatin1(c.text)});
+    EXPECT_DOUBLE_EQ(row.Fields(QStringLiteral("V")).toDouble(), c.value) << c.text;
+  }
   Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT Val('1.06') AS V, Val(Name) AS W FROM Nodes"), dbOpenForwardOnly);
   EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("V")).toDouble(), 1.06);
   EXPECT_EQ(rs.Fields(QStringLiteral("W")).toInt(), 0);
