@@ -28,7 +28,7 @@ qint32 cFont::CreateFont(const QString& FontName, float FontSize, bool FontBold,
   familyName_ = installedFamilyFor(FontName);
   family_ = nextObjectHandle();
   if (!(FontSize > 0)) {
-    return CheckStatus(GdiInvalidParameter);
+    return RecordFontProblem(GdiInvalidParameter);
   }
   handle_ = nextObjectHandle();
   return CheckStatus(GdiOk);
@@ -45,7 +45,7 @@ qint32 cFont::CreateFromHdc(const QFont& oFont) {
                                                            kDrawingDpi);
   familyName_ = installedFamilyFor(name_);
   if (!(size_ > 0)) {
-    return CheckStatus(GdiInvalidParameter);
+    return RecordFontProblem(GdiInvalidParameter);
   }
   handle_ = nextObjectHandle();
   style_ = (bold_ ? FontStyleBold : 0) | (italic_ ? FontStyleItalic : 0) |

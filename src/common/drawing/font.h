@@ -17,13 +17,14 @@ enum FontStyle : qint32 {
 };
 
 // One font for the text members of cGraphics. Windows font names map to installed fonts; a
-// substitute is used silently.
+// substitute is used silently. Font problems are never reported to `gdip`: they leave the font
+// without a handle, and text drawn with it is left out.
 class cFont : public GdiObject {
  public:
   cFont();
   ~cFont();
 
-  // FontSize in points; a size of 0 or less is refused (status 2, no font).
+  // FontSize in points; a size of 0 or less is refused (status 2, no handle).
   qint32 CreateFont(const QString& FontName, float FontSize, bool FontBold = false,
                     bool FontItalic = false, bool Underline = false);
   // A font like the given standard font.

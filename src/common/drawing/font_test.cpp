@@ -68,7 +68,10 @@ TEST(CFont, PropertiesFollowTheArguments) {
 }
 
 TEST(CFont, DisposeTwiceIsHarmlessAndSizeMustBePositive) {
+  cGDIP gdip;
+  drawtest::ErrorLog log(gdip);
   cFont font;
+  font.gdip = &gdip;
   ASSERT_EQ(font.CreateFont(QStringLiteral("Arial"), 10), GdiOk);
   font.Dispose();
   EXPECT_EQ(font.handle(), 0);
@@ -78,6 +81,13 @@ TEST(CFont, DisposeTwiceIsHarmlessAndSizeMustBePositive) {
 
   EXPECT_EQ(font.CreateFont(QStringLiteral("Arial"), 0), GdiInvalidParameter);
   EXPECT_EQ(font.handle(), 0);
+
+  // Neither the refused font nor text drawn with it reaches the session.
+  drawtest::Canvas canvas(20, 20);
+  EXPECT_EQ(canvas.graphics.DrawString(QStringLiteral("x"), 0, font), GdiInvalidParameter);
+  EXPECT_EQ(canvas.graphics.CurErr(), GdiInvalidParameter);
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(canvas.log.errors.empty());
 }
 
 TEST(CFont, CreateFromHdcCopiesTheStandardFont) {

@@ -18,4 +18,9 @@ qint32 GdiObject::CheckStatus(qint32 status) {
   return curErr_;
 }
 
+qint32 GdiObject::RecordFontProblem(qint32 status) {
+  curErr_ = status;
+  return curErr_;
+}
+
 }  // namespace korvian

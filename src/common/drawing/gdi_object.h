@@ -28,6 +28,8 @@ class GdiObject {
 
   // Records the status of one call and reports a failure; returns the status.
   qint32 CheckStatus(qint32 status);
+  // Records a font problem without reporting it: a font never switches a window's drawing off.
+  qint32 RecordFontProblem(qint32 status);
 
  private:
   QString className_;

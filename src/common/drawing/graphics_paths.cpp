@@ -97,7 +97,7 @@ qint32 cGraphics::PathAddString(const QString& Path, const QString& sText, const
     return 0;
   }
   if (oFont.handle() == 0) {
-    return CheckStatus(GdiInvalidParameter);
+    return RecordFontProblem(GdiInvalidParameter);
   }
   if (!PathExist(Path)) {
     PathCreate(Path);

@@ -55,7 +55,7 @@ qint32 cGraphics::drawLaidText(const QString& text, const QColor& colour, const 
     return CurErr();
   }
   if (font.handle() == 0) {
-    return CheckStatus(GdiInvalidParameter);
+    return RecordFontProblem(GdiInvalidParameter);
   }
   const QFont qfont = deviceFont(font, *painter);
   const LaidText laid = layoutText(text, qfont, painter->device(), layout,
@@ -83,7 +83,7 @@ void cGraphics::MeasureString(const QString& sText, const cFont& oFont, RectF& B
     return;
   }
   if (oFont.handle() == 0) {
-    CheckStatus(GdiInvalidParameter);
+    RecordFontProblem(GdiInvalidParameter);
     return;
   }
   // Measuring numbers its alignments 1 centre, 2 near, 3 far.
@@ -176,7 +176,7 @@ qint32 cGraphics::DrawTextBox(const QString& sText, qint32 lColor, qint32 BackCo
     return 0;
   }
   if (oFont.handle() == 0) {
-    CheckStatus(GdiInvalidParameter);
+    RecordFontProblem(GdiInvalidParameter);
     return 0;
   }
   const QColor fore = colourOf(lColor, ARGBColor);
