@@ -44,6 +44,17 @@ TEST(ImgMapSetUp, HeaderFacts) {
   EXPECT_FALSE(map.LevelUsed[1]);
 }
 
+TEST(ImgMapSetUp, MaskedFilesAreUnmaskedWithTheirXorByte) {
+  QByteArray masked = oneTile().build();
+  for (char& c : masked) c = static_cast<char>(c ^ 0x5A);
+  BuiltMap built(masked);
+  ImgMap& map = built.map();
+  ASSERT_TRUE(map.ReadGarminHead()) << map.LastError.toStdString();
+  EXPECT_TRUE(map.setupErrors.isEmpty()) << map.setupErrors.join(u'\n').toStdString();
+  EXPECT_EQ(map.header.TxtDescription, QStringLiteral("MyMap"));
+  EXPECT_EQ(map.TREReaders.begin()->second.FileName, QStringLiteral("GARMIN TRE"));
+}
+
 TEST(ImgMapSetUp, UpdateYearsAndBlockSize) {
   struct Case {
     int yearByte;

@@ -71,12 +71,14 @@ inline QByteArray rgnSubfile(const QByteArray& objectData) {
   return rgn.data;
 }
 
-// An 8-bit LBL subfile with its label data and POI properties.
-inline QByteArray lblSubfile(const QByteArray& labels, const QByteArray& poiProperties) {
+// An LBL subfile with its label data and POI properties; the shifts give the offset
+// multipliers of labels and POI records.
+inline QByteArray lblSubfile(const QByteArray& labels, const QByteArray& poiProperties, int encoding = 9,
+                             int labelShift = 0, int poiShift = 0) {
   constexpr int kHeader = 0xC4;
   Bytes lbl = subfileHeader("GARMIN LBL", kHeader);
-  lbl.put(0x15, kHeader, 4).put(0x19, labels.size(), 4).put(0x1D, 0, 1).put(0x1E, 9, 1);
-  lbl.put(0x57, kHeader + labels.size(), 4).put(0x5B, poiProperties.size(), 4).put(0x5F, 0, 1);
+  lbl.put(0x15, kHeader, 4).put(0x19, labels.size(), 4).put(0x1D, labelShift, 1).put(0x1E, encoding, 1);
+  lbl.put(0x57, kHeader + labels.size(), 4).put(0x5B, poiProperties.size(), 4).put(0x5F, poiShift, 1);
   lbl.raw(labels).raw(poiProperties);
   return lbl.data;
 }
