@@ -1,0 +1,166 @@
+#include "tracks/testing/track_store_fixture.h"
+#include "tracks/track_functions.h"
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+using testing::at;
+using testing::fix;
+using testing::TrackStoreTest;
+
+class TrackSavingTest : public TrackStoreTest {
+ protected:
+  QStringList trackNumbers(const QString& table) const {
+    QStringList numbers;
+    for (const QVariantList& row : query(QStringLiteral("SELECT TrackNr FROM [%1] ORDER BY ID").arg(table))) {
+      if (!numbers.contains(row[0].toString())) numbers.append(row[0].toString());
+    }
+    return numbers;
+  }
+  qsizetype rowCount(const QString& table) const {
+    return query(QStringLiteral("SELECT ID FROM [%1]").arg(table)).size();
+  }
+  QVariantList trackRow(const QString& table, const QString& number) const {
+    return query(QStringLiteral("SELECT Start, Ende, DatumSave, TopLat, TopLon, BotLat, BotLon FROM [Trackdetail] "
+                                "WHERE TrackTable = ? AND TrackNr = ?"),
+                 {table, number})
+        .value(0);
+  }
+};
+
+TEST_F(TrackSavingTest, FirstSaveOfTheDayCreatesTableSummaryAndTrackOne) {
+  auto store = makeStore();
+  store->setZeitZone(2);
+  record(*store, at(2014, 3, 2, 10), 10);
+  store->SaveTrackPoints(true);
+  EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(store->TrackAnzahl(), 2);
+  EXPECT_EQ(query(QStringLiteral("SELECT TrackTable, TimeZone FROM [Tracks]")),
+            (QList<QVariantList>{{QStringLiteral("2014-03-02"), 2}}));
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 10);
+  EXPECT_EQ(trackNumbers(QStringLiteral("2014-03-02")), QStringList{QStringLiteral("1")});
+
+  const QVariantList track = trackRow(QStringLiteral("2014-03-02"), QStringLiteral("1"));
+  ASSERT_EQ(track.size(), 7);
+  EXPECT_EQ(calendarTime(track[0].toDateTime()), at(2014, 3, 2, 10));
+  EXPECT_EQ(calendarTime(track[1].toDateTime()), at(2014, 3, 2, 10, 0, 9));
+  EXPECT_EQ(track[2].toDateTime().date(), QDate(2014, 3, 2));  // the clock's day
+  EXPECT_FLOAT_EQ(track[3].toFloat(), 47.009f);                // north edge
+  EXPECT_FLOAT_EQ(track[4].toFloat(), 8.0f);                   // west edge
+  EXPECT_FLOAT_EQ(track[5].toFloat(), 47.0f);
+  EXPECT_FLOAT_EQ(track[6].toFloat(), 8.009f);
+
+  const auto point = query(QStringLiteral("SELECT TDate, Latitude, Longitude, TrackNr, Speed, Height, Sats, Richtung, "
+                                          "Bemerkung FROM [2014-03-02] ORDER BY ID"))
+                         .value(3);
+  EXPECT_EQ(calendarTime(point[0].toDateTime()), at(2014, 3, 2, 10, 0, 3));
+  EXPECT_FLOAT_EQ(point[1].toFloat(), 47.003f);
+  EXPECT_EQ(point.mid(3), (QVariantList{QStringLiteral("1"), 3, 400, 7, 90, QString()}));
+}
+
+TEST_F(TrackSavingTest, SaveAfterClearContinuesAfterTheTablesLastTrack) {
+  auto store = makeStore();
+  for (int track = 0; track < 3; ++track) {
+    record(*store, at(2014, 3, 2, 10 + track), 3);
+    store->SaveTrackPoints(true);
+  }
+  store->Clear();
+  record(*store, at(2014, 3, 2, 15), 2);
+  store->SaveTrackPoints(true);
+  EXPECT_EQ(trackNumbers(QStringLiteral("2014-03-02")), (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(query(QStringLiteral("SELECT ID FROM [Trackdetail]")).size(), 4);
+}
+
+TEST_F(TrackSavingTest, BatchSavesKeepTheNewestHundredAndTheTrackOpen) {
+  auto store = makeStore();
+  record(*store, at(2014, 3, 2, 10), 149);
+  EXPECT_EQ(store->Count(), 149);
+  record(*store, at(2014, 3, 2, 11), 1);  // the 150th point triggers the batch
+  EXPECT_EQ(store->Count(), 100);
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 50);
+  EXPECT_EQ(store->TrackAnzahl(), 1);
+  EXPECT_EQ(store->Item(1)->Zeit(), at(2014, 3, 2, 10, 0, 50));
+  const QVariantList track = trackRow(QStringLiteral("2014-03-02"), QStringLiteral("1"));
+  EXPECT_EQ(calendarTime(track[1].toDateTime()), at(2014, 3, 2, 11));  // first end: newest held point
+  EXPECT_TRUE(track[3].isNull());                                       // no box before a full save
+}
+
+TEST_F(TrackSavingTest, BatchOfHundredOrFewerWritesAllButLeavesTheTrackOpen) {
+  auto store = makeStore();
+  store->setReadOnly(true);
+  record(*store, at(2014, 3, 2, 10), 80);
+  store->SaveTrackPoints(false);
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 80);
+  EXPECT_EQ(store->TrackAnzahl(), 1);
+  EXPECT_TRUE(trackRow(QStringLiteral("2014-03-02"), QStringLiteral("1"))[3].isNull());
+}
+
+TEST_F(TrackSavingTest, TrackAcrossMidnightGoesOnInTheTableOfItsOldestUnsavedPoint) {
+  auto store = makeStore();
+  record(*store, at(2014, 3, 2, 23, 59), 150);  // batch: 50 points into 2014-03-02
+  record(*store, at(2014, 3, 3, 0, 5), 60);     // batch again when 150 are held
+  store->SaveTrackPoints(true);
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 100);
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-03")), 110);
+  EXPECT_EQ(trackNumbers(QStringLiteral("2014-03-03")), QStringList{QStringLiteral("1")});
+  EXPECT_EQ(query(QStringLiteral("SELECT TrackTable FROM [Tracks] ORDER BY TrackTable")),
+            (QList<QVariantList>{{QStringLiteral("2014-03-02")}, {QStringLiteral("2014-03-03")}}));
+  EXPECT_EQ(trackRow(QStringLiteral("2014-03-03"), QStringLiteral("1")).size(), 7);
+}
+
+TEST_F(TrackSavingTest, ReleasedStoreWritesItsPointsUnlessReadOnly) {
+  {
+    auto store = makeStore();
+    record(*store, at(2014, 3, 2, 10), 7);
+  }
+  {
+    auto viewer = makeStore();
+    viewer->setReadOnly(true);
+    record(*viewer, at(2014, 3, 4, 10), 7);
+  }
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 7);
+  EXPECT_EQ(query(QStringLiteral("SELECT ID FROM [Tracks]")).size(), 1);
+}
+
+TEST_F(TrackSavingTest, SetTrackInfoChangesTheChosenRowAndRefusesApostrophes) {
+  auto store = makeStore();
+  record(*store, at(2014, 3, 2, 10), 3);
+  store->SaveTrackPoints(true);
+  record(*store, at(2014, 3, 2, 11), 3);
+  store->SaveTrackPoints(true);
+
+  store->SetTrackInfo(QStringLiteral("2014-03-02"), QString(), QStringLiteral("Titel"), QStringLiteral("Sonntag"));
+  store->SetTrackInfo(QStringLiteral("2014-03-02"), QStringLiteral("2"), QStringLiteral("Bemerkung"),
+                      QStringLiteral("Heimweg"));
+  store->SetTrackInfo(QStringLiteral("2014-03-02"), QStringLiteral("2"), QStringLiteral("TrackPoint"),
+                      QStringLiteral("Tankstelle"));
+  EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
+  EXPECT_EQ(query(QStringLiteral("SELECT Titel FROM [Tracks]")).value(0).value(0), QStringLiteral("Sonntag"));
+  EXPECT_EQ(query(QStringLiteral("SELECT TrackNr, Bemerkung FROM [Trackdetail] ORDER BY TrackNr")),
+            (QList<QVariantList>{{QStringLiteral("1"), QVariant()}, {QStringLiteral("2"), QStringLiteral("Heimweg")}}));
+  EXPECT_EQ(query(QStringLiteral("SELECT Bemerkung FROM [2014-03-02] WHERE ID = 2")).value(0).value(0),
+            QStringLiteral("Tankstelle"));
+
+  // Neither an apostrophe in the text nor a column name from outside reaches the database.
+  store->SetTrackInfo(QStringLiteral("2014-03-02"), QString(), QStringLiteral("Titel"), QStringLiteral("x' --"));
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: "))) << store->LastError().toStdString();
+  store->setLastError({});
+  store->SetTrackInfo(QStringLiteral("2014-03-02"), QString(), QStringLiteral("Titel=Titel, TrackTable"),
+                      QStringLiteral("weg"));
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: ")));
+  EXPECT_EQ(query(QStringLiteral("SELECT TrackTable, Titel FROM [Tracks]")),
+            (QList<QVariantList>{{QStringLiteral("2014-03-02"), QStringLiteral("Sonntag")}}));
+}
+
+TEST_F(TrackSavingTest, SetTrackInfoOnAClosedStoreReports) {
+  auto store = makeStore();
+  store->SetTrackInfo(QStringLiteral("2014-03-02"), QString(), QStringLiteral("Titel"), QStringLiteral("x"));
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: 91/")));
+}
+
+}  // namespace
+}  // namespace korvian
