@@ -34,11 +34,16 @@ TEST(FontSubstitution, WindowsNamesMapToInstalledFonts) {
   }
 }
 
-TEST(CFont, UnknownNameGivesAUsableFontAndNoFailure) {
+// A font reporting to a session whose reports are recorded.
+class CFont : public ::testing::Test {
+ protected:
+  CFont() : log(gdip) { font.gdip = &gdip; }
   cGDIP gdip;
-  drawtest::ErrorLog log(gdip);
+  drawtest::ErrorLog log;
   cFont font;
-  font.gdip = &gdip;
+};
+
+TEST_F(CFont, UnknownNameGivesAUsableFontAndNoFailure) {
   EXPECT_EQ(font.CreateFont(QStringLiteral("Not Installed Anywhere"), 12), GdiOk);
   EXPECT_NE(font.handle(), 0);
   EXPECT_NE(font.Family(), 0);
@@ -51,8 +56,7 @@ TEST(CFont, UnknownNameGivesAUsableFontAndNoFailure) {
   EXPECT_GT(drawtest::pixelsNotOf(canvas.image(), QRect(0, 0, 60, 30), 0xFFFFFFFFu), 10);
 }
 
-TEST(CFont, PropertiesFollowTheArguments) {
-  cFont font;
+TEST_F(CFont, PropertiesFollowTheArguments) {
   ASSERT_EQ(font.CreateFont(QStringLiteral("Arial"), 9.5f, true, true, true), GdiOk);
   EXPECT_EQ(font.Style(), 7);
   EXPECT_TRUE(font.Bold());
@@ -67,11 +71,7 @@ TEST(CFont, PropertiesFollowTheArguments) {
   EXPECT_EQ(plain.Style(), 2);
 }
 
-TEST(CFont, DisposeTwiceIsHarmlessAndSizeMustBePositive) {
-  cGDIP gdip;
-  drawtest::ErrorLog log(gdip);
-  cFont font;
-  font.gdip = &gdip;
+TEST_F(CFont, DisposeTwiceIsHarmlessAndSizeMustBePositive) {
   ASSERT_EQ(font.CreateFont(QStringLiteral("Arial"), 10), GdiOk);
   font.Dispose();
   EXPECT_EQ(font.handle(), 0);
@@ -90,12 +90,11 @@ TEST(CFont, DisposeTwiceIsHarmlessAndSizeMustBePositive) {
   EXPECT_TRUE(canvas.log.errors.empty());
 }
 
-TEST(CFont, CreateFromHdcCopiesTheStandardFont) {
+TEST_F(CFont, CreateFromHdcCopiesTheStandardFont) {
   QFont standard(QStringLiteral("DejaVu Sans"));
   standard.setPointSizeF(11);
   standard.setBold(true);
   standard.setStrikeOut(true);
-  cFont font;
   ASSERT_EQ(font.CreateFromHdc(standard), GdiOk);
   EXPECT_EQ(font.Name(), QStringLiteral("DejaVu Sans"));
   EXPECT_TRUE(font.Bold());
