@@ -1,0 +1,82 @@
+#include "tracks/testing/track_store_fixture.h"
+#include "tracks/track_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace korvian {
+namespace {
+
+using testing::at;
+using testing::fix;
+using testing::TrackStoreTest;
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The table "Ausflug" (time zone 2): track 1 with two points and a title and remark of its
+// own, track 2 with one point and only a remark.
+class GpxExportTest : public TrackStoreTest {
+ protected:
+  void SetUp() override {
+    auto store = makeStore();
+    store->setZeitZone(2);
+    store->SetTrackPoint(fix(at(2014, 5, 1, 14, 30), 8.5f, 47.25f, 88, 270, 152, 9));
+    store->SetTrackPoint(fix(at(2014, 5, 1, 14, 31), -122.30589f, 37.520185f, 0, 0, -12, 0));
+    store->SaveTrackPoints(true, table_);
+    store->SetTrackPoint(fix(at(2014, 5, 1, 0, 30), 8.0f, 47.0f, 5, 1, 400, 4));
+    store->SaveTrackPoints(true, table_);
+    store->SetTrackInfo(table_, QStringLiteral("1"), QStringLiteral("Titel"), QStringLiteral("Hin & zurück <über> €"));
+    store->SetTrackInfo(table_, QStringLiteral("1"), QStringLiteral("Bemerkung"), QStringLiteral("Morgens"));
+    store->SetTrackInfo(table_, QStringLiteral("2"), QStringLiteral("Bemerkung"), QStringLiteral("Abends"));
+    ASSERT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
+  }
+  QString exportPath() const { return folder_.filePath(QStringLiteral("export.gpx")); }
+  const QString table_ = QStringLiteral("Ausflug");
+};
+
+TEST_F(GpxExportTest, WholeTableMatchesTheGoldenFile) {
+  auto store = makeStore();
+  store->setReadOnly(true);
+  EXPECT_EQ(store->ExportGPX(exportPath(), table_, 0), 3);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Export 3 TrackPoints"));
+  EXPECT_EQ(store->ZeitZone(), 2);
+  EXPECT_EQ(store->Count(), 3);
+  EXPECT_EQ(readAll(exportPath()), readAll(QStringLiteral(TRACKS_TESTDATA_DIR "/export_golden.gpx")));
+}
+
+TEST_F(GpxExportTest, SingleTrackWithoutTitleFallsBackToNumberAndTimes) {
+  execute(QStringLiteral("UPDATE [Trackdetail] SET Titel = NULL, Bemerkung = NULL"));
+  auto store = makeStore();
+  store->setReadOnly(true);
+  store->setZeitZone(-5);  // a single track keeps the caller's zone
+  EXPECT_EQ(store->ExportGPX(exportPath(), table_, 1), 2);
+  const QString text = QString::fromLatin1(readAll(exportPath()));
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\n      <name>Track 1</name>\r\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<desc>") + localDateTimeText(at(2014, 5, 1, 14, 30)) +
+                            QStringLiteral(" - ") + localDateTimeText(at(2014, 5, 1, 14, 31)) +
+                            QStringLiteral("</desc>")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<time>2014-05-01T19:30:00Z</time>")));
+}
+
+TEST_F(GpxExportTest, EmptySelectionWritesOneEmptyTrack) {
+  auto store = makeStore();
+  store->setReadOnly(true);
+  EXPECT_EQ(store->ExportGPX(exportPath(), table_, 7), 0);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Export 0 TrackPoints"));
+  const QString text = QString::fromLatin1(readAll(exportPath()));
+  EXPECT_TRUE(text.contains(QStringLiteral("<trkseg>\r\n      </trkseg>\r\n   </trk>\r\n</gpx>")));
+}
+
+TEST_F(GpxExportTest, UnwritableFileIsReportedAsAFailure) {
+  auto store = makeStore();
+  store->setReadOnly(true);
+  EXPECT_EQ(store->ExportGPX(folder_.filePath(QStringLiteral("missing/folder/export.gpx")), table_, 0), 0);
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Export Error: "))) << store->LastError().toStdString();
+}
+
+}  // namespace
+}  // namespace korvian
