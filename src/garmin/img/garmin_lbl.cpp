@@ -1,5 +1,7 @@
 #include "garmin/img/garmin_lbl.h"
 
+#include "common/vb_error.h"
+
 namespace korvian::garmin {
 namespace {
 
@@ -68,6 +70,61 @@ QString Garmin_LBL::ReadLBL(qint64 lblOffset, bool isPOI) {
   const QString text = decodeLabel(labels, start, Encoding);
   if (!text.isEmpty()) cache.insert(lblOffset, text);
   return text;
+}
+
+QString Garmin_LBL::placeName(quint32 labelField) {
+  try {
+    return ReadLBL(labelField & kLabelOffsetMask);
+  } catch (const VbError& e) {
+    source_.PendingError = QStringLiteral("GarminMap: Error by SearchIndex / ") + e.description();
+    return QString();
+  }
+}
+
+ByteCursor Garmin_LBL::sectionCursor(const LblSection& section) {
+  const qint64 start = Offset + section.offset;
+  ByteCursor records = source_.cursor(extent_, start, section.length <= 1 ? 0 : section.length);
+  records.seek(start);
+  return records;
+}
+
+QStringList Garmin_LBL::ReadCountries() {
+  QStringList countries;
+  ByteCursor records = sectionCursor(Countries);
+  while (!records.atEnd()) countries.append(placeName(records.u24()));
+  return countries;
+}
+
+std::vector<LblRegion> Garmin_LBL::ReadRegions() {
+  std::vector<LblRegion> regions;
+  ByteCursor records = sectionCursor(Regions);
+  while (!records.atEnd()) {
+    LblRegion region;
+    region.countryIndex = records.u16();
+    region.name = placeName(records.u24());
+    regions.push_back(std::move(region));
+  }
+  return regions;
+}
+
+std::vector<LblCity> Garmin_LBL::ReadCities() {
+  std::vector<LblCity> cities;
+  ByteCursor records = sectionCursor(Cities);
+  while (!records.atEnd()) {
+    const quint32 reference = records.u24();
+    const quint16 info = records.u16();
+    LblCity city;
+    city.isPoint = (info & 0x8000) != 0;
+    if (city.isPoint) {
+      city.pointIndex = static_cast<int>(reference & 0xFF);
+      city.subdivision = static_cast<int>(reference >> 8);
+    } else {
+      city.labelOffset = reference & kLabelOffsetMask;
+    }
+    (info & 0x4000 ? city.countryIndex : city.regionIndex) = info & 0x3FFF;
+    cities.push_back(city);
+  }
+  return cities;
 }
 
 void Garmin_LBL::Reset() {

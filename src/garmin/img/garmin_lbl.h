@@ -4,6 +4,9 @@
 #include "garmin/img/subfile_reader.h"
 
 #include <QHash>
+#include <QStringList>
+
+#include <vector>
 
 namespace korvian::garmin {
 
@@ -12,6 +15,25 @@ struct LblSection {
   qint64 offset = 0;
   qint64 length = 0;
   qint32 recordSize = 0;
+};
+
+// A record of the region section: its country (1-based record number) and name.
+struct LblRegion {
+  int countryIndex = 0;
+  QString name;
+};
+
+// A record of the city section. A point city names an indexed point of the tile's RGN
+// subfile (1-based point number within a 1-based subdivision); any other city has a label.
+struct LblCity {
+  bool isPoint = false;
+  int pointIndex = 0;
+  int subdivision = 0;
+  qint64 labelOffset = 0;
+  // 1-based record number of the region section, or of the country section when the city
+  // lies in no region (info bit 14); the other one is 0.
+  int regionIndex = 0;
+  int countryIndex = 0;
 };
 
 // Reader of one LBL subfile: the header and the labels, each decoded once and then cached.
@@ -30,6 +52,13 @@ class Garmin_LBL : public SubfileReader {
   void Reset();
   bool NameExist(qint64 lblOffset) const;
 
+  // The records of the place sections, in file order. A section of at most one byte has none.
+  // A name that cannot be read is empty and parks its error; a record cut short by the end of
+  // the subfile raises a damaged-file error.
+  QStringList ReadCountries();
+  std::vector<LblRegion> ReadRegions();
+  std::vector<LblCity> ReadCities();
+
   QString FileName;  // the subfile's directory name
   qint64 OffsetData = 0;
   qint64 OffsetLength = 0;
@@ -40,6 +69,9 @@ class Garmin_LBL : public SubfileReader {
   quint8 POIGlobalMask = 0;
 
  private:
+  ByteCursor sectionCursor(const LblSection& section);
+  QString placeName(quint32 labelField);
+
   LazyBytes labelData_;
   LazyBytes poiProperties_;
   QHash<qint64, QString> labelCache_;

@@ -95,6 +95,41 @@ ViewBox osmBounds(const QString& path) {
   return {value("maxlon"), value("maxlat"), value("minlon"), value("minlat")};
 }
 
+TEST(ImgMapRealFiles, PlaceSectionsNameCountriesAndPointCities) {
+  for (const char* name : {"liechtenstein-cp1252.img", "liechtenstein-label6.img"}) {
+    const auto opened = readMap(name);
+    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << name;
+    ImgMap& map = *opened->map;
+    auto& [tileName, tre] = *map.TREReaders.begin();
+    Garmin_LBL& lbl = map.LBLReaders.at(tileName);
+    EXPECT_EQ(lbl.ReadCountries(), (QStringList{QStringLiteral("Country"), QStringLiteral("Liechtenstein")}));
+    EXPECT_TRUE(lbl.ReadRegions().empty());
+
+    // Every point city names an indexed point with a label in its subdivision.
+    tre.ReadSubDivs(nullptr);
+    const std::vector<LblCity> cities = lbl.ReadCities();
+    ASSERT_EQ(cities.size(), 22U);
+    QStringList labelCities;
+    for (const LblCity& city : cities) {
+      if (!city.isPoint) {
+        labelCities.append(lbl.ReadLBL(city.labelOffset));
+        EXPECT_TRUE(city.countryIndex == 1 || city.countryIndex == 2) << city.countryIndex;
+        continue;
+      }
+      ASSERT_GE(city.subdivision, 1);
+      ASSERT_LE(city.subdivision, tre.MaxSubDivs);
+      const DecodedSubdivision objects = map.rgnOf(tileName)->CacheRGN(
+          tre.SubDivs()[static_cast<std::size_t>(city.subdivision) - 1], map.labelsOf(tileName), {});
+      const auto node = std::find_if(objects.nodes.begin(), objects.nodes.end(),
+                                     [&city](const GarminNode& n) { return n.indexNumber == city.pointIndex; });
+      ASSERT_NE(node, objects.nodes.end()) << name << " city at " << city.subdivision << "/" << city.pointIndex;
+      EXPECT_FALSE(node->Name.isEmpty());
+      EXPECT_LT(node->TypID, 0x1200) << "a place type";
+    }
+    EXPECT_TRUE(labelCities.contains(QStringLiteral("Vaduz"))) << labelCities.join(u',').toStdString();
+  }
+}
+
 TEST(ImgMapRealFiles, MapBoundsEncloseTheExtract) {
   const auto opened = readMap("liechtenstein-cp1252.img");
   if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";

@@ -78,6 +78,15 @@ bool openAndDecode(const QString& path) {
       }
     }
   }
+  for (auto& [name, lbl] : map.LBLReaders) {
+    try {
+      lbl.ReadCountries();
+      lbl.ReadRegions();
+      lbl.ReadCities();
+    } catch (const VbError& e) {
+      reported = true;
+    }
+  }
   return reported || !map.source().PendingError.isEmpty();
 }
 
