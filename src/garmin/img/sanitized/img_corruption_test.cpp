@@ -83,7 +83,7 @@ bool openAndDecode(const QString& path) {
       lbl.ReadCountries();
       lbl.ReadRegions();
       lbl.ReadCities();
-    } catch (const VbError& e) {
+    } catch (const VbError&) {
       reported = true;
     }
   }
