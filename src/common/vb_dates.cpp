@@ -22,7 +22,7 @@ QDateTime fromDateSerial(double serial) {
   qint64 ms = std::llround(std::fabs(serial - days) * kMsPerDay);
   if (ms >= static_cast<qint64>(kMsPerDay)) {  // rounded up to the next midnight
     ms = 0;
-    days += serial < 0 ? -1 : 1;
+    days += 1;  // the time of day counts forward before the epoch too
   }
   return QDateTime(epoch().addDays(static_cast<qint64>(days)),
                    QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));

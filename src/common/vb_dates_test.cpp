@@ -31,6 +31,9 @@ TEST(VbDatesTest, TimeFractionsRoundToTheMillisecondAndMidnight) {
   EXPECT_EQ(fromDateSerial(0.99999999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
   // Fractions of a day before the epoch count from the same day (-0.5 is noon of day 0).
   EXPECT_EQ(fromDateSerial(-0.5), QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
+  // ... so a time just before midnight rounds up into the following day there as well.
+  EXPECT_EQ(fromDateSerial(-1.99999999999), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+  EXPECT_EQ(fromDateSerial(-0.99999999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
   const QDateTime moment(QDate(2026, 7, 14), QTime(23, 59, 58, 250));
   EXPECT_EQ(fromDateSerial(toDateSerial(moment)), moment);
 }
