@@ -12,6 +12,12 @@ QVariant requiredValue(const dao::FieldValue& field) {
   return value;
 }
 
+namespace {
+constexpr int kTextColumnWidth = 255;
+}  // namespace
+
+QString fittingText(const QString& text) { return text.left(kTextColumnWidth); }
+
 QString storedValueText(const QVariant& value) {
   if (value.isNull()) return {};
   switch (value.metaType().id()) {

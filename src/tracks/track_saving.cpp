@@ -2,6 +2,7 @@
 #include "common/step_runner.h"
 #include "common/vb_val.h"
 #include "platform/dao/dao.h"
+#include "tracks/stored_values.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
@@ -94,8 +95,8 @@ void TrackPoint::writeHeldPoints(StepRunner& runner, dao::Recordset& points, boo
       set("Latitude", static_cast<double>(point.Y()));
       set("TDate", calendarTime(point.Zeit()));
       set("Height", point.hoehe());
-      set("Bemerkung", point.Bemerkung());
-      set("Symbol", point.Symbol());
+      set("Bemerkung", fittingText(point.Bemerkung()));
+      set("Symbol", fittingText(point.Symbol()));
       set("TrackNr", number);
       set("Speed", point.kmh());
       set("Sats", point.Sats());

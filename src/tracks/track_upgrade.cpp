@@ -1,6 +1,7 @@
 // Upgrades of older track database layouts and the version log in InfoDB.
 #include "common/step_runner.h"
 #include "platform/dao/dao.h"
+#include "tracks/stored_values.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr float kTextTableVersion = 1.03f;  // Tracks.TrackTable became text
 constexpr float kTimeZoneVersion = 1.04f;   // Tracks.TimeZone was added
-constexpr int kInfoTextWidth = 255;
 
 bool isTolerated(int error) {
   return error == dao::errNoSuchField || error == dao::errFieldExists || error == dao::errFieldDefinedTwice;
@@ -95,7 +95,7 @@ void TrackPoint::UpdateDataBase(float AltVersion) {
   runner.clearError();
   // The remark keeps what fits the column, so that the row can always be written.
   const QVariantList row{ProgVersion(), localDateTimeText(clock_->now()),
-                         failed ? QStringLiteral("Error") : QStringLiteral("OK"), lastError_.left(kInfoTextWidth)};
+                         failed ? QStringLiteral("Error") : QStringLiteral("OK"), fittingText(lastError_)};
   if (!runner.run([&] { db().Execute(QStringLiteral("INSERT INTO [InfoDB] VALUES (?,?,?,?)"), row); })) {
     lastError_ = failureText(QStringLiteral("Error by set database: "), runner);
   }

@@ -23,10 +23,10 @@ void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_T
     rows.Fields(QStringLiteral("Latitude")) = static_cast<double>(point.Y());
     rows.Fields(QStringLiteral("TDate")) = calendarTime(point.Zeit());
     rows.Fields(QStringLiteral("Height")) = point.hoehe();
-    rows.Fields(QStringLiteral("Name")) = point.Name();
-    rows.Fields(QStringLiteral("Bemerkung")) = point.Bemerkung();
-    rows.Fields(QStringLiteral("Symbol")) = point.Symbol();
-    rows.Fields(QStringLiteral("Link")) = point.Link();
+    rows.Fields(QStringLiteral("Name")) = fittingText(point.Name());
+    rows.Fields(QStringLiteral("Bemerkung")) = fittingText(point.Bemerkung());
+    rows.Fields(QStringLiteral("Symbol")) = fittingText(point.Symbol());
+    rows.Fields(QStringLiteral("Link")) = fittingText(point.Link());
     rows.Update();
   } catch (const VbError&) {
     rows.CancelUpdate();

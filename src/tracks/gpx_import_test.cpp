@@ -1,0 +1,325 @@
+#include "tracks/gpx_table_name.h"
+#include "tracks/testing/track_store_fixture.h"
+#include "tracks/track_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace korvian {
+namespace {
+
+using testing::at;
+using testing::fix;
+using testing::TrackStoreTest;
+
+struct TableNameCase {
+  const char* fileName;
+  const char* table;
+};
+
+class GpxTableNameTest : public ::testing::TestWithParam<TableNameCase> {};
+
+TEST_P(GpxTableNameTest, FileNameGivesTheTable) {
+  EXPECT_EQ(gpxTableName(QString::fromUtf8(GetParam().fileName)), QString::fromUtf8(GetParam().table));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, GpxTableNameTest,
+    ::testing::Values(TableNameCase{"/home/u/Alpen Tour 2014.gpx", "Alpen_Tour_2014"},
+                      TableNameCase{"Tracks.gpx", "Tracks_"}, TableNameCase{"WayPoints.gpx", "WayPoints_"},
+                      TableNameCase{"tracks.gpx", "tracks_"}, TableNameCase{"Trackdetail.gpx", "Trackdetail_"},
+                      TableNameCase{"INFODB.xml", "INFODB_"}, TableNameCase{".gpx", ""},
+                      TableNameCase{"abcdefghijklmnopqrstuvwxyz1234.gpx", "abcdefghijklmnopqrstu"},
+                      TableNameCase{"c*d<e>f|g[h] i:j.gpx", "c-d(e)f-g(h)_i_j"},
+                      TableNameCase{"O'Brien.gpx", "O'Brien"}));
+
+// Imports into the import database as the map window does it.
+class GpxImportTest : public TrackStoreTest {
+ protected:
+  std::unique_ptr<TrackPoint> importer(qint16 zone = 0) const {
+    auto store = makeStore();
+    store->setDBFile(trackingPath(QStringLiteral("Track_Import.res")));
+    store->Clear();
+    store->setReadOnly(true);
+    store->setZeitZone(zone);
+    store->setTr_K(-1);
+    return store;
+  }
+  QString gpxFile(const QString& name, const QByteArray& body) const {
+    const QString path = folder_.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(body);
+    return path;
+  }
+  static QByteArray gpx(const QByteArray& content) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+           content + "\n</gpx>\n";
+  }
+  static QByteArray track(const QByteArray& name, int points, const QByteArray& extra = {}) {
+    QByteArray text = "<trk>" + (name.isEmpty() ? QByteArray() : "<name>" + name + "</name>") + "<trkseg>";
+    for (int i = 0; i < points; ++i) text += "<trkpt lat=\"47.1\" lon=\"8.2\">" + extra + "</trkpt>";
+    return text + "</trkseg></trk>";
+  }
+  // The stored points of a table of the import database.
+  std::unique_ptr<TrackPoint> loaded(const QString& table) const {
+    auto store = importer();
+    EXPECT_TRUE(store->LoadTrackPoints(table, 0, 0)) << store->LastError().toStdString();
+    return store;
+  }
+  QStringList trackNumbers(const QString& table) const {
+    QStringList numbers;
+    for (const QVariantList& row :
+         query(QStringLiteral("SELECT TrackNr, Titel FROM [Trackdetail] WHERE TrackTable = ? ORDER BY ID"), {table}, 
+               QStringLiteral("Track_Import.res"))) {
+      numbers.append(row[0].toString() + QLatin1Char(':') + row[1].toString());
+    }
+    return numbers;
+  }
+};
+
+TEST_F(GpxImportTest, ExportedFileComesBackWithTheSameValues) {
+  auto recorder = makeStore();
+  recorder->setZeitZone(2);
+  recorder->SetTrackPoint(fix(at(2014, 5, 1, 23, 30), 8.25f, 47.5f, 88, 270, 152, 9));
+  recorder->SetTrackPoint(fix(at(2014, 5, 2, 0, 30), -3.5f, 40.125f, 120, 10, -12, 11));
+  recorder->SaveTrackPoints(true, QStringLiteral("Runde"));
+  recorder->SetTrackInfo(QStringLiteral("Runde"), QStringLiteral("1"), QStringLiteral("Titel"), QStringLiteral("Größe & mehr"));
+  recorder->SetTrackInfo(QStringLiteral("Runde"), QStringLiteral("1"), QStringLiteral("Bemerkung"), QStringLiteral("Abend"));
+  recorder->setReadOnly(true);
+  const QString file = folder_.filePath(QStringLiteral("Runde 2.gpx"));
+  ASSERT_EQ(recorder->ExportGPX(file, QStringLiteral("Runde"), 0), 2);
+
+  auto store = importer(2);
+  EXPECT_EQ(store->ImportGPX(file), 2);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from Runde 2.gpx :\r2 TrackPoints "));
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(store->TrackAnzahl(), 2);
+  EXPECT_EQ(trackNumbers(QStringLiteral("Runde_2")), QStringList{QStringLiteral("1:Größe & mehr")});
+
+  auto back = loaded(QStringLiteral("Runde_2"));
+  ASSERT_EQ(back->Count(), 2);
+  for (int i = 1; i <= 2; ++i) {
+    const col_TrackPoints& original = *recorder->Item(i);
+    const col_TrackPoints& imported = *back->Item(i);
+    EXPECT_EQ(imported.X(), original.X());
+    EXPECT_EQ(imported.Y(), original.Y());
+    EXPECT_EQ(imported.Richtung(), original.Richtung());
+    EXPECT_EQ(imported.hoehe(), original.hoehe());
+    EXPECT_EQ(imported.kmh(), original.kmh());
+    EXPECT_EQ(imported.Sats(), original.Sats());
+    EXPECT_EQ(imported.Zeit(), original.Zeit());
+  }
+  EXPECT_EQ(back->ZeitZone(), 2);
+}
+
+TEST_F(GpxImportTest, TimesAreShiftedByTheZoneAndFractionsAndOffsetsIgnored) {
+  const QString file = gpxFile(QStringLiteral("zeiten.gpx"), gpx(
+      "<trk><trkseg>"
+      "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T22:30:00Z</time></trkpt>"
+      "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T22:30:00.250+01:00</time></trkpt>"
+      "<trkpt lat=\"1\" lon=\"2\"></trkpt>"
+      "</trkseg></trk>"));
+  auto store = importer(2);
+  EXPECT_EQ(store->ImportGPX(file), 3);
+  auto back = loaded(QStringLiteral("zeiten"));
+  ASSERT_EQ(back->Count(), 3);
+  EXPECT_EQ(back->Item(1)->Zeit(), at(2014, 5, 2, 0, 30));
+  EXPECT_EQ(back->Item(2)->Zeit(), at(2014, 5, 2, 0, 30));
+  EXPECT_EQ(back->Item(3)->Zeit(), clock_.now());  // no time: the moment of the import
+}
+
+TEST_F(GpxImportTest, TracksThenRoutesBecomeNumberedTracksAndRepeatImportsFollowOn) {
+  const QString file = gpxFile(QStringLiteral("tour.gpx"), gpx(
+      "<rte><name>Route</name><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"1\" lon=\"3\"/></rte>" + track("Eins", 2) +
+      "<trk><name>Leer</name></trk>" +
+      "<trk><name>Zwei</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg><trkseg><trkpt lat=\"1\" lon=\"4\"/></trkseg></trk>" +
+      track("", 1)));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 7);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from tour.gpx :\r5 TrackPoints / 2 RoutePoints "));
+  EXPECT_EQ(trackNumbers(QStringLiteral("tour")), (QStringList{"1:Eins", "2:Zwei", "3:", "4:Route"}));
+  store->Clear();
+  store->ImportGPX(file);
+  EXPECT_EQ(trackNumbers(QStringLiteral("tour")).mid(4), (QStringList{"5:Eins", "6:Zwei", "7:", "8:Route"}));
+  EXPECT_EQ(loaded(QStringLiteral("tour"))->TrackAnzahl(), 8);
+}
+
+TEST_F(GpxImportTest, WayPointsTakeTheLastTrackAndMarkTheTable) {
+  const QString file = gpxFile(QStringLiteral("punkte.gpx"), gpx(
+      track("T", 1) + "<wpt lat=\"47.5\" lon=\"8,25\"><name>Hütte</name><desc>Einkehr</desc><sym>Bar</sym>"
+      "<link href=\"https://x.example\"><text>Seite</text></link><geoidheight>1200</geoidheight></wpt>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 2);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from punkte.gpx :\r1 TrackPoints / 1 WayPoints"));
+  EXPECT_EQ(store->GiveDBTable().value(1).value(3), QStringLiteral("1"));
+  auto points = importer();
+  ASSERT_TRUE(points->LoadWayPoints(QStringLiteral("punkte"), 1, 200));
+  ASSERT_EQ(points->Count(), 1);
+  EXPECT_EQ(points->Item(1)->X(), 8.25f);
+  EXPECT_EQ(points->Item(1)->Name(), QStringLiteral("Hütte"));
+  EXPECT_EQ(points->Item(1)->Bemerkung(), QStringLiteral("Einkehr"));
+  EXPECT_EQ(points->Item(1)->Symbol(), QStringLiteral("Bar"));
+  EXPECT_EQ(points->Item(1)->Link(), QStringLiteral("Seite"));
+  EXPECT_EQ(points->Item(1)->hoehe(), 1200);
+
+  const QString alone = gpxFile(QStringLiteral("nur.gpx"), gpx("<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"));
+  store->Clear();
+  store->ImportGPX(alone);
+  auto orphan = importer();
+  ASSERT_TRUE(orphan->LoadWayPoints(QStringLiteral("nur"), -1, 200));
+  EXPECT_EQ(orphan->Count(), 1);
+}
+
+TEST_F(GpxImportTest, MetadataNameAndDescriptionTitleTheTable) {
+  const QString file = gpxFile(QStringLiteral("meta.gpx"), gpx(
+      "<metadata><name>Rundweg</name><desc>Vom Gerät</desc></metadata>" + track("T", 1, "<ele>512.6</ele>")));
+  auto store = importer();
+  store->ImportGPX(file);
+  const QStringList row = store->GiveDBTable().value(1);
+  EXPECT_EQ(row.mid(0, 3), (QStringList{"meta", "meta - Rundweg", "Vom Gerät"}));
+  // A device's elevation is read as the course, as the export writes it.
+  EXPECT_EQ(loaded(QStringLiteral("meta"))->Item(1)->Richtung(), 513);
+}
+
+TEST_F(GpxImportTest, UnreadableValuesAreReportedButThePointIsStored) {
+  const QString file = gpxFile(QStringLiteral("kaputt.gpx"), gpx(track("T", 1, "<sat>300</sat><speed>abc</speed>")));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 1);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Error while Import: 6/Overflow"));
+  auto back = loaded(QStringLiteral("kaputt"));
+  ASSERT_EQ(back->Count(), 1);
+  EXPECT_EQ(back->Item(1)->Sats(), 0);
+  EXPECT_EQ(back->Item(1)->kmh(), 0);
+}
+
+TEST_F(GpxImportTest, BrokenAndForeignFilesStoreNothing) {
+  const QString broken = gpxFile(QStringLiteral("broken.gpx"), "<?xml version=\"1.0\"?>\n<gpx>\n<trk>\n</gpx>\n");
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(broken), 0);
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Error:"))) << store->LastError().toStdString();
+  EXPECT_TRUE(store->LastError().endsWith(QStringLiteral("\rLine: 4"))) << store->LastError().toStdString();
+  EXPECT_EQ(store->ImportGPX(folder_.filePath(QStringLiteral("fehlt.gpx"))), 0);
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Error:")));
+
+  // A document type is neither validated nor fetched, and entities are not expanded.
+  const QString foreign = gpxFile(QStringLiteral("fremd.xml"),
+                                  "<?xml version=\"1.0\"?>\n<!DOCTYPE kml SYSTEM \"http://127.0.0.1:9/x.dtd\" "
+                                  "[<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n<kml><name>&e;</name></kml>\n");
+  store->setLastError({});
+  EXPECT_EQ(store->ImportGPX(foreign), 0);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from fremd.xml :\r"));
+}
+
+TEST_F(GpxImportTest, FileNamedLikeASystemTableNeverWritesIntoIt) {
+  const QString file = gpxFile(QStringLiteral("trackdetail.gpx"), gpx(track("T", 2)));
+  auto store = importer();
+  store->ImportGPX(file);
+  EXPECT_EQ(query(QStringLiteral("SELECT TrackTable FROM [Tracks]"), {}, QStringLiteral("Track_Import.res")),
+            (QList<QVariantList>{{QStringLiteral("trackdetail_")}}));
+  EXPECT_EQ(loaded(QStringLiteral("trackdetail_"))->Count(), 2);
+}
+
+// Every GPX file of the shared data: counts, and the first and last point of each kind.
+struct SampleCase {
+  const char* file;
+  const char* table;
+  int trackPoints;
+  int wayPoints;
+  float firstLon, firstLat, lastLon, lastLat;
+  const char* firstTime;  // "" when the file gives none
+  const char* lastTime;
+};
+
+class GpxSampleTest : public GpxImportTest, public ::testing::WithParamInterface<SampleCase> {};
+
+TEST_P(GpxSampleTest, SharedSampleFileImports) {
+  const SampleCase& c = GetParam();
+  const QString path = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/gpx/") + QString::fromLatin1(c.file);
+  if (!QFile::exists(path)) GTEST_SKIP() << "shared data file missing: " << path.toStdString();
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(path), c.trackPoints + c.wayPoints);
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Import from "))) << store->LastError().toStdString();
+
+  auto back = importer();
+  const QString table = QString::fromLatin1(c.table);
+  if (c.trackPoints > 0) {
+    ASSERT_TRUE(back->LoadTrackPoints(table, 0, 0)) << back->LastError().toStdString();
+  } else {
+    ASSERT_TRUE(back->LoadWayPoints(table, 0, 10000)) << back->LastError().toStdString();
+  }
+  ASSERT_EQ(back->Count(), c.trackPoints > 0 ? c.trackPoints : c.wayPoints);
+  const auto time = [&](const char* text) {
+    return *text ? QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                       .toTimeSpec(Qt::UTC)
+                 : clock_.now();
+  };
+  const col_TrackPoints& first = *back->Item(1);
+  const col_TrackPoints& last = *back->Item(back->Count());
+  EXPECT_FLOAT_EQ(first.X(), c.firstLon);
+  EXPECT_FLOAT_EQ(first.Y(), c.firstLat);
+  EXPECT_FLOAT_EQ(last.X(), c.lastLon);
+  EXPECT_FLOAT_EQ(last.Y(), c.lastLat);
+  EXPECT_EQ(first.Zeit(), calendarTime(time(c.firstTime)));
+  EXPECT_EQ(last.Zeit(), calendarTime(time(c.lastTime)));
+  if (c.trackPoints > 0 && c.wayPoints > 0) {
+    auto wayPoints = importer();
+    ASSERT_TRUE(wayPoints->LoadWayPoints(table, 0, 10000));
+    EXPECT_EQ(wayPoints->Count(), c.wayPoints);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SharedData, GpxSampleTest,
+    ::testing::Values(
+        SampleCase{"fit-sample.gpx", "fit-sample", 533, 7, -1.449245140f, 53.744833376f, -1.449051183f, 53.744836310f,
+                   "2011-05-02 08:30:54", "2011-05-02 09:17:44"},
+        SampleCase{"tpo-sample1.gpx", "tpo-sample1", 1558, 0, -122.305890493f, 37.520185178f, -122.089028389f,
+                   41.431196221f, "", ""},
+        SampleCase{"tracks.gpx", "tracks_", 64, 0, -91.610350000f, 30.062183333f, -91.599666667f, 30.047133333f,
+                   "2002-05-25 17:06:21", "2002-05-25 19:05:57"},
+        SampleCase{"transform-wpt.gpx", "transform-wpt", 0, 46, -71.107628f, 42.43095f, -71.107628f, 42.43095f,
+                   "2001-06-02 00:18:15", "2001-06-02 00:18:15"},
+        SampleCase{"umsonstdraussen.gpx", "umsonstdraussen", 0, 78, 11.753660012f, 48.399400022f, 7.538499981f,
+                   52.180170016f, "", ""}),
+    [](const ::testing::TestParamInfo<SampleCase>& info) {
+      QString name = QString::fromLatin1(info.param.file).section(QLatin1Char('.'), 0, 0);
+      return name.remove(QLatin1Char('-')).toStdString();
+    });
+
+TEST_F(GpxImportTest, GpsbabelReadsTheSameCoordinatesAndTimesFromOurExport) {
+  const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+  if (gpsbabel.isEmpty()) GTEST_SKIP() << "gpsbabel is not installed (scripts/setup installs it)";
+  auto store = makeStore();
+  store->setZeitZone(1);
+  record(*store, at(2014, 12, 31, 23, 59), 90);
+  store->SaveTrackPoints(true, QStringLiteral("Silvester"));
+  store->setReadOnly(true);
+  const QString file = folder_.filePath(QStringLiteral("silvester.gpx"));
+  ASSERT_EQ(store->ExportGPX(file, QStringLiteral("Silvester"), 0), 90);
+
+  QProcess process;
+  process.start(gpsbabel, {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file,
+                           QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("-")});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 91);
+  const QStringList header = lines[0].trimmed().split(QLatin1Char(','));
+  const auto column = [&](const char* name) { return header.indexOf(QLatin1String(name)); };
+  for (int i = 1; i <= 90; ++i) {
+    const QStringList fields = lines[i].trimmed().split(QLatin1Char(','));
+    const col_TrackPoints& ours = *store->Item(i);
+    EXPECT_NEAR(fields[column("Longitude")].toDouble(), ours.X(), 1e-5) << i;
+    EXPECT_NEAR(fields[column("Latitude")].toDouble(), ours.Y(), 1e-5) << i;
+    const QDateTime utc = QDateTime::fromString(fields[column("Date")] + QLatin1Char(' ') + fields[column("Time")],
+                                                QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    EXPECT_EQ(calendarTime(utc), addHours(ours.Zeit(), -1)) << i;
+  }
+}
+
+}  // namespace
+}  // namespace korvian
