@@ -87,7 +87,7 @@ QList<LanguageMenuEntry> languageMenuEntries(const QString& languageFolder,
       continue;
     }
     const QString language = lower.chopped(4);
-    QString caption = name.chopped(4);
+    QString caption = language;
     if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
     entries.append({caption, language == sprachName});
   }

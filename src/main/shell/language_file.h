@@ -68,8 +68,8 @@ struct LanguageMenuEntry {
 };
 
 // The language files of a folder ("*.lng" in any letter case, without the active copy and its
-// backup), by name: caption = the name without ".lng" with its first letter upper-cased, ticked
-// when the lower-case name equals sprachName.
+// backup), by name: caption = the lower-case name without ".lng" with its first letter
+// upper-cased, ticked when the lower-case name equals sprachName.
 QList<LanguageMenuEntry> languageMenuEntries(const QString& languageFolder,
                                              const QString& sprachName);
 

@@ -181,11 +181,11 @@ TEST(MenuKeyRangeTest, KeysAndLimits) {
 TEST(LanguageMenuTest, ListsTheLanguageFilesWithoutTheActiveCopyAndItsBackup) {
   QTemporaryDir dir;
   for (const char* name : {"english.lng", "german.lng", "Standard.lng", "OldStandard.lng",
-                           "Francais.LNG", "notes.txt"}) {
+                           "Francais.LNG", "PortuGues.lng", "notes.txt"}) {
     ASSERT_TRUE(writeFile(dir.filePath(name), "[General]\r\n"));
   }
   const QList<LanguageMenuEntry> expected{
-      {"English", true}, {"Francais", false}, {"German", false}};
+      {"English", true}, {"Francais", false}, {"German", false}, {"Portugues", false}};
   EXPECT_EQ(languageMenuEntries(dir.path(), "english"), expected);
   EXPECT_TRUE(languageMenuEntries(dir.filePath("missing"), "german").isEmpty());
 }
