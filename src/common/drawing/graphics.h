@@ -34,6 +34,7 @@ class cGraphics : public GdiObject {
   // --- surfaces ---
   // Fills the whole surface with transparent white (&H00FFFFFF), within the clip.
   qint32 Clear();
+  // The three surface makers release an earlier surface first.
   // Draws through a painter of the caller's (which must stay active until Dispose); the
   // painter's state is restored on Dispose.
   qint32 CreateFromHdc(QPainter* lHdc);

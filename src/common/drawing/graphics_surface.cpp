@@ -18,6 +18,7 @@ cGraphics::cGraphics() : GdiObject(QStringLiteral("cGraphics")) {}
 cGraphics::~cGraphics() { Dispose(); }
 
 qint32 cGraphics::begin(QPaintDevice* device, std::shared_ptr<GdiImage> target) {
+  Dispose();
   auto painter = std::make_unique<QPainter>();
   if (device == nullptr || !painter->begin(device)) {
     return CheckStatus(GdiInvalidParameter);
@@ -34,9 +35,10 @@ qint32 cGraphics::begin(QPaintDevice* device, std::shared_ptr<GdiImage> target) 
 }
 
 qint32 cGraphics::CreateFromHdc(QPainter* lHdc) {
-  if (lHdc == nullptr || !lHdc->isActive()) {
+  if (lHdc == nullptr || !lHdc->isActive() || lHdc == ownPainter_.get()) {
     return CheckStatus(GdiInvalidParameter);
   }
+  Dispose();
   painter_ = lHdc;
   painter_->save();
   painter_->resetTransform();

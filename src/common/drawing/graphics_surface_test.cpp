@@ -149,5 +149,29 @@ TEST(GraphicsSurfaces, DrawsOnAPaintDeviceAndRefusesPalettedImages) {
   EXPECT_EQ(graphics.handle(), 0);
 }
 
+TEST(GraphicsSurfaces, ANewSurfaceReleasesTheEarlierOne) {
+  Canvas canvas(10, 10);
+  cBitmap second;
+  ASSERT_EQ(second.CreateFromScan0(10, 10, 0, PixelFormat32bppARGB), GdiOk);
+  ASSERT_EQ(canvas.graphics.GetGraphicsContext(second.handle()), GdiOk);
+  EXPECT_EQ(canvas.bitmap.RotateFlip(1), GdiOk);  // no longer drawn into
+
+  QImage image(10, 10, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  painter.translate(3, 3);
+  ASSERT_EQ(canvas.graphics.CreateFromHdc(&painter), GdiOk);
+  EXPECT_EQ(second.RotateFlip(1), GdiOk);
+  ASSERT_EQ(canvas.graphics.CreateFromHdc(&painter), GdiOk);  // the same painter again
+  canvas.graphics.TranslateTransform(1, 1);
+  canvas.graphics.Dispose();
+  EXPECT_EQ(painter.worldTransform(), QTransform::fromTranslate(3, 3));
+  painter.end();
+
+  ASSERT_EQ(canvas.graphics.GetGraphicsContext(second.handle()), GdiOk);
+  canvas.graphics.GetDC();
+  EXPECT_EQ(canvas.graphics.CreateFromHdc(canvas.graphics.DC()), GdiInvalidParameter);
+  EXPECT_EQ(canvas.log.errors.size(), 1u);
+}
+
 }  // namespace
 }  // namespace korvian
