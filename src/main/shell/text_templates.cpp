@@ -93,14 +93,14 @@ QString TextVorlage(const TemplateEnvironment& environment, const QString& vorla
   return text;
 }
 
-QString Systemsprache(bool englishName, const QString& sprachName) {
-  const QLocale system = QLocale::system();
+QString Systemsprache(bool englishName, const QString& sprachName, const QLocale& system) {
+  // The C locale ("C", "POSIX") names no language.
+  const bool named = system.language() != QLocale::C && system.language() != QLocale::AnyLanguage;
   if (englishName) {
-    const QString name = QLocale::languageToString(system.language()).toLower();
-    return name.isEmpty() ? sprachName : name;
+    return named ? QLocale::languageToString(system.language()).toLower() : sprachName;
   }
   const QString tag = system.bcp47Name();
-  return tag.size() >= 2 ? tag.left(2) : QString();
+  return named && tag.size() >= 2 ? tag.left(2) : QString();
 }
 
 }  // namespace korvian::SystemAPI

@@ -3,6 +3,7 @@
 #include "main/shell/language_texts.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -54,8 +55,10 @@ QString TextVorlage(const TemplateEnvironment& environment, const QString& vorla
 QString Fahrzeittext(const TemplateEnvironment& environment);
 
 // englishName true: the English name of the system's language in lower case (sprachName when
-// the system names none); false: the two-letter code of the system's locale ("" when none).
-QString Systemsprache(bool englishName, const QString& sprachName);
+// the system names none, as the C locale); false: the two-letter code of the system's locale
+// ("" when none).
+QString Systemsprache(bool englishName, const QString& sprachName,
+                      const QLocale& system = QLocale::system());
 
 }  // namespace SystemAPI
 }  // namespace korvian

@@ -134,5 +134,24 @@ TEST(SystemspracheTest, NamesTheSystemLanguage) {
   EXPECT_LE(SystemAPI::Systemsprache(false, "german").size(), 2);
 }
 
+TEST(SystemspracheTest, NamesAndCodesOfLocales) {
+  struct Case {
+    QLocale locale;
+    const char* name;
+    const char* code;
+  };
+  const Case cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany), "german", "de"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "english", "en"},
+      {QLocale(QLocale::French, QLocale::Canada), "french", "fr"},
+      // The C locale of a system without a language setting: the language file's name.
+      {QLocale::c(), "italian", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SystemAPI::Systemsprache(true, "italian", c.locale), c.name) << c.name;
+    EXPECT_EQ(SystemAPI::Systemsprache(false, "italian", c.locale), c.code) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace korvian
