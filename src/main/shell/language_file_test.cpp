@@ -1,6 +1,7 @@
 #include "main/shell/language_file.h"
 
 #include "common/text_encoding.h"
+#include "main/shell/testing/language_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,9 @@
 namespace korvian {
 namespace {
 
-const QString kTemplateLanguageFolder = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language");
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testing::fileBytes;
+using testing::kTemplateLanguageFolder;
+using testing::writeFile;
 
 TEST(LanguageVersionTest, TheFileMustBeNewerThanTheProgramsLimit) {
   struct Case {

@@ -1,5 +1,6 @@
 #include "main/shell/open_language.h"
 #include "main/shell/language_switch.h"
+#include "main/shell/testing/language_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,9 @@
 namespace korvian {
 namespace {
 
-const QString kTemplateLanguageFolder = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language");
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testing::fileBytes;
+using testing::kTemplateLanguageFolder;
+using testing::writeFile;
 
 // The main window's menus as far as loading a language touches them.
 class FakeHost : public LanguageHost {
