@@ -40,6 +40,22 @@ void readFlags(QList<bool>& flags, SettingsArray array) {
   }
 }
 
+// Whether the loading has allocated the array; arrays that were never loaded are never saved,
+// so they cannot overwrite the stored settings with empty texts and unticked checks.
+bool allocated(const SettingsArrays& settings, SettingsArray array) {
+  switch (array) {
+    case SettingsArray::Werte:
+      return !settings.EinstWerte[1].isEmpty();
+    case SettingsArray::Farben:
+      return !settings.EinstFarben[1].isEmpty();
+    case SettingsArray::Check:
+      return !settings.EinstCheck.isEmpty();
+    case SettingsArray::Options:
+      return !settings.EinstOptions.isEmpty();
+  }
+  return false;
+}
+
 QString numberText(double value) {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -86,12 +102,14 @@ void writeSettings(const SettingsArrays& settings, int firstNumber) {
   const Registry::WriteBatch batch;
   for (SettingsArray array : {SettingsArray::Werte, SettingsArray::Farben, SettingsArray::Check,
                               SettingsArray::Options}) {
+    if (!allocated(settings, array)) continue;
     const QString key = arrayKey(array);
     for (int number = firstNumber; number <= upperBound(array); ++number) {
       Registry::StringSchreiben(HKEY_CURRENT_USER, key, QString::number(number),
                                 settingText(settings, array, number));
     }
   }
+  if (settings.EinstSWerte.isEmpty()) return;
   for (int number = 0; number <= kSWerteUpperBound; ++number) {
     Registry::StringSchreiben(HKEY_CURRENT_USER, kStatisticValuesKey, QString::number(number),
                               statisticValueText(settings.EinstSWerte.value(number)));

@@ -28,7 +28,8 @@ void readStatisticValues(SettingsArrays& settings);
 void readSettings(SettingsArrays& settings);
 
 // Writes the four dialog arrays from firstNumber (0, or 100 for a reset) to their upper bounds
-// and all statistics values, in one store write.
+// and all statistics values, in one store write. Arrays not allocated by a loading are left
+// out, so a save before the first loading keeps what the store holds.
 void writeSettings(const SettingsArrays& settings, int firstNumber);
 
 // The stored text of a statistics value: "" for an empty value, numbers and dates in the

@@ -178,6 +178,26 @@ TEST_F(SettingsStoreTest, ResetSaveLeavesTheLowerNumbersToTheirDefaults) {
             kSWerteUpperBound + 1);
 }
 
+TEST_F(SettingsStoreTest, ASaveBeforeTheFirstLoadingKeepsTheStoredSettings) {
+  store("Werte", 200, "123456");
+  store("Farben", 0, "255");
+  store("Check", 200, "1");
+  store("Options", 17, "1");
+  store("SWerte", 5, "42");
+
+  SettingsArrays unloaded;
+  writeSettings(unloaded, 0);
+  writeSettings(unloaded, 100);
+
+  EXPECT_EQ(stored("Werte", 200), "123456");
+  EXPECT_EQ(stored("Werte", 201), "<none>");
+  EXPECT_EQ(stored("Farben", 0), "255");
+  EXPECT_EQ(stored("Check", 200), "1");
+  EXPECT_EQ(stored("Options", 17), "1");
+  EXPECT_EQ(stored("SWerte", 5), "42");
+  EXPECT_EQ(stored("SWerte", 6), "<none>");
+}
+
 TEST_F(SettingsStoreTest, CheckMenuIsRewrittenWithTheTickedItemsOnly) {
   writeCheckMenu({{CheckMenu::MLog, 3}, {CheckMenu::MEinst, 9}, {CheckMenu::MExtra, 2}});
   EXPECT_EQ(Registry::StringLesen(HKEY_CURRENT_USER, kProgramKey + "\\CheckMenu", "53"), "1");
