@@ -11,29 +11,23 @@
 namespace korvian::dao::detail {
 namespace {
 
-bool isAscii(const void* data, int size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (int i = 0; i < size; ++i) {
-    if (bytes[i] >= 0x80) return false;
-  }
-  return true;
-}
-
 int lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Skips the leading bytes that are equal or ASCII letters equal without case; only a difference
+// at a character beyond ASCII is compared as text, from the start of that character on.
 int collateNoCase(void*, int sizeA, const void* a, int sizeB, const void* b) {
-  if (isAscii(a, sizeA) && isAscii(b, sizeB)) {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    const int common = std::min(sizeA, sizeB);
-    for (int i = 0; i < common; ++i) {
-      const int diff = lowerAscii(x[i]) - lowerAscii(y[i]);
-      if (diff != 0) return diff;
-    }
-    return sizeA - sizeB;
-  }
-  return compareNoCase(QString::fromUtf8(static_cast<const char*>(a), sizeA),
-                       QString::fromUtf8(static_cast<const char*>(b), sizeB));
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  const int common = std::min(sizeA, sizeB);
+  int i = 0;
+  while (i < common && (x[i] == y[i] || (x[i] < 0x80 && y[i] < 0x80 && lowerAscii(x[i]) == lowerAscii(y[i])))) ++i;
+  if (i == common) return sizeA - sizeB;
+  if (x[i] < 0x80 && y[i] < 0x80) return lowerAscii(x[i]) - lowerAscii(y[i]);
+  while (i > 0 && (isContinuation(x[i]) || isContinuation(y[i]))) --i;
+  return compareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(x + i), sizeA - i),
+                       QString::fromUtf8(reinterpret_cast<const char*>(y + i), sizeB - i));
 }
 
 QString textArgument(sqlite3_value* value) {

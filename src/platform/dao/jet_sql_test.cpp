@@ -2,6 +2,8 @@
 #include "platform/dao/jet_functions.h"
 #include "platform/dao/jet_sql.h"
 
+#include <sqlite3.h>
+
 namespace korvian::dao {
 namespace {
 
@@ -53,6 +55,40 @@ TEST_F(JetSqlTest, LikeUsesTheEnginesPatterns) {
   db_.Execute(QStringLiteral("UPDATE Nodes SET Name='Track_1' WHERE NodeID=1"));
   EXPECT_EQ(count(QStringLiteral("Name like 'track_*'")), 1);
   EXPECT_EQ(count(QStringLiteral("Name like 'N*'")), 6);
+}
+
+// Sign of the collation's order of two texts on a bare connection.
+int collatedOrder(const QString& a, const QString& b) {
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  detail::registerJetFunctions(db);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT (?1 > ?2 COLLATE JETNOCASE) - (?1 < ?2 COLLATE JETNOCASE)", -1, &statement, nullptr);
+  const QByteArray x = a.toUtf8();
+  const QByteArray y = b.toUtf8();
+  sqlite3_bind_text(statement, 1, x.constData(), int(x.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 2, y.constData(), int(y.size()), SQLITE_TRANSIENT);
+  sqlite3_step(statement);
+  const int order = sqlite3_column_int(statement, 0);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return order;
+}
+
+TEST(JetNoCaseTest, CollationOrdersLikeTheTextComparison) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Müller", "MÜLLER"},    {"Müller", "Mueller"},   {"Straße 10", "STRASSE 9"}, {"Straße 10", "straße 9"},
+      {"Mü", "Müller"},        {"é", "É"},              {"é", "ö"},                 {"Ärger", "apfel"},
+      {"abc", "ABD"},          {"Zürich", "zurich"},    {"a", "Á"},                 {"", "ä"},
+      {"Ωmega", "ωMEGA"},      {"éa", "ÉB"},          {"Ñandú", "ñANDÚ 2"},       {"[", "a"},
+  };
+  const auto sign = [](int value) { return (value > 0) - (value < 0); };
+  for (const auto& [a, b] : cases) {
+    const QString x = QString::fromUtf8(a);
+    const QString y = QString::fromUtf8(b);
+    EXPECT_EQ(collatedOrder(x, y), sign(detail::compareNoCase(x, y))) << a << " / " << b;
+    EXPECT_EQ(collatedOrder(y, x), sign(detail::compareNoCase(y, x))) << b << " / " << a;
+  }
 }
 
 TEST_F(JetSqlTest, DoubleQuotedTextIsAStringEvenWhenItNamesAColumn) {
