@@ -89,6 +89,8 @@ double insertPlain(const QString& path, const std::vector<Row>& rows) {
   if (!check(db, sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr))) return 0;
   korvian::dao::detail::registerJetFunctions(db);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  // The layer's connection settings.
+  sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   check(db, sqlite3_prepare_v2(db, "INSERT INTO Nodes (NodeID,Name,Lon,Lat,POP,TypID) VALUES (?,?,?,?,?,?)", -1,

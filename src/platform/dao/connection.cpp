@@ -113,6 +113,7 @@ void Connection::openFile(const OpenRequest& request) {
   rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) raiseJet(errUnrecognizedFormat, request.path);
   if (rc != SQLITE_OK) raiseSqlite(db_, rc);
+  runStatement(db_, QStringLiteral("PRAGMA cache_size=-32768"));  // KiB: large tables, bulk writes
   if (writable_) {
     runStatement(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
     runStatement(db_, QStringLiteral("PRAGMA synchronous=NORMAL"));
