@@ -1,12 +1,11 @@
 #include "download/clsftp.h"
 
+#include "download/testing/download_test.h"
 #include "download/testing/local_servers.h"
 #include "download/testing/test_files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +18,12 @@ using testing::writeFile;
 // Bytes a text-mode transfer or a text decoder would change.
 const QByteArray kBinary = QByteArrayLiteral("line 1\r\nline 2\n\0\xff\xfe end").repeated(5000);
 
-class ClsFtpTest : public ::testing::Test {
+class ClsFtpTest : public testing::DownloadTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(remote_.isValid() && local_.isValid());
-    server_ = testing::LocalServer::ftp(remote_.path(), user_, password_);
-    ASSERT_TRUE(server_->isRunning()) << server_->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(serveFtp());
     ftp_.setServer("127.0.0.1");
-    ftp_.setPort(server_->port());
+    ftp_.setPort(ftpServer_->port());
   }
 
   QString lastError() const {
@@ -39,11 +36,6 @@ class ClsFtpTest : public ::testing::Test {
     return code;
   }
 
-  QTemporaryDir remote_;
-  QTemporaryDir local_;
-  const QString user_ = "reporter";
-  const QString password_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  std::unique_ptr<testing::LocalServer> server_;
   clsFTP ftp_;
 };
 
@@ -113,8 +105,8 @@ TEST(ClsFtpOffline, AnInvalidServerNameIsRefusedBeforeAnyConnection) {
 }
 
 TEST_F(ClsFtpTest, AWrongPasswordIsRefusedAndNeverShowsInTheError) {
-  const QString wrong = "wrong-" + password_;
-  EXPECT_FALSE(ftp_.Connect(user_, wrong));
+  const QString wrong = "wrong-" + ftpPassword_;
+  EXPECT_FALSE(ftp_.Connect(kFtpUser, wrong));
   EXPECT_EQ(lastErrorCode(), 530);
   EXPECT_FALSE(lastError().contains(wrong));
   EXPECT_TRUE(ftp_.CurrentDirectory().isEmpty());
@@ -123,7 +115,7 @@ TEST_F(ClsFtpTest, AWrongPasswordIsRefusedAndNeverShowsInTheError) {
 TEST_F(ClsFtpTest, UploadWithoutRemoteNameKeepsTheLocalNameAndEveryByte) {
   const QString localFile = local_.filePath("Log/Tracking/track.csv");
   ASSERT_TRUE(writeFile(localFile, kBinary));
-  ASSERT_TRUE(ftp_.Connect(user_, password_)) << lastError().toStdString();
+  ASSERT_TRUE(ftp_.Connect(kFtpUser, ftpPassword_)) << lastError().toStdString();
   EXPECT_EQ(ftp_.CurrentDirectory(), "/");
   ASSERT_TRUE(ftp_.File_Upload(localFile, "")) << lastError().toStdString();
   EXPECT_EQ(readAll(remote_.filePath("track.csv")), kBinary);
@@ -132,8 +124,7 @@ TEST_F(ClsFtpTest, UploadWithoutRemoteNameKeepsTheLocalNameAndEveryByte) {
 }
 
 TEST_F(ClsFtpTest, AFailedFolderChangeKeepsTheOldFolder) {
-  ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
-  ASSERT_TRUE(ftp_.Connect(user_, password_));
+  ASSERT_TRUE(ftp_.Connect(kFtpUser, ftpPassword_));
   ftp_.setCurrentDirectory("system/");
   EXPECT_EQ(ftp_.CurrentDirectory(), "/system");
   ftp_.setCurrentDirectory("missing/");
@@ -145,7 +136,7 @@ TEST_F(ClsFtpTest, AFailedFolderChangeKeepsTheOldFolder) {
 TEST_F(ClsFtpTest, FolderAndFileOperationsWorkRelativeToTheCurrentFolder) {
   const QString localFile = local_.filePath("report.txt");
   ASSERT_TRUE(writeFile(localFile, kBinary));
-  ASSERT_TRUE(ftp_.Connect(user_, password_));
+  ASSERT_TRUE(ftp_.Connect(kFtpUser, ftpPassword_));
 
   ASSERT_TRUE(ftp_.Directory_Create("inbox")) << lastError().toStdString();
   ftp_.setCurrentDirectory("/inbox/");
@@ -169,7 +160,7 @@ TEST_F(ClsFtpTest, FolderAndFileOperationsWorkRelativeToTheCurrentFolder) {
 
 TEST_F(ClsFtpTest, NamesThatWouldSplitACommandAreRefused) {
   ASSERT_TRUE(writeFile(remote_.filePath("keep.txt"), "keep"));
-  ASSERT_TRUE(ftp_.Connect(user_, password_));
+  ASSERT_TRUE(ftp_.Connect(kFtpUser, ftpPassword_));
   EXPECT_FALSE(ftp_.Directory_Create("x\r\nDELE keep.txt"));
   EXPECT_FALSE(ftp_.File_Delete("keep.txt\nDELE keep.txt"));
   EXPECT_EQ(lastError(), "Invalid remote name");

@@ -2,6 +2,7 @@
 
 #include "download/download_settings.h"
 #include "download/fetchling_names.h"
+#include "download/testing/download_test.h"
 #include "download/testing/inet_download_log.h"
 #include "download/testing/local_servers.h"
 #include "download/testing/test_files.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -20,20 +20,16 @@ namespace korvian {
 namespace {
 
 using testing::InetDownloadLog;
-using testing::LocalServer;
 using testing::readAll;
 using testing::writeFile;
 
 constexpr int kNameTimeoutMs = 10000;
 
-class FetchlingTest : public ::testing::Test {
+class FetchlingTest : public testing::DownloadTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(config_.isValid() && www_.isValid() && local_.isValid() && remote_.isValid());
-    ASSERT_TRUE(writeFile(www_.filePath("traffic.xml"), kTraffic));
-    ASSERT_TRUE(writeFile(www_.filePath("Update.ini"), kUpdate));
-    http_ = LocalServer::http(www_.path());
-    ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
+    ASSERT_TRUE(config_.isValid());
+    ASSERT_NO_FATAL_FAILURE(serveHttp({{"traffic.xml", kTraffic}, {"Update.ini", kUpdate}}));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KORVIAN_CONFIG_HOME", config_.path());
@@ -42,13 +38,13 @@ class FetchlingTest : public ::testing::Test {
   }
 
   // Server settings the activated fetchling reads from the store.
-  void configureUpload(quint16 port, const QString& password) {
+  void configureUpload() {
     const Registry::ScopedStoreFolder store(QDir(config_.path()).filePath("Korvian"));
     const QString key = kDownloadSettingsKey;
     Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpServer", "127.0.0.1");
-    Registry::DWordSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpPort", port);
-    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpUser", "support");
-    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpPassword", password);
+    Registry::DWordSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpPort", ftpServer_->port());
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpUser", kFtpUser);
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, "FtpPassword", ftpPassword_);
   }
 
   std::unique_ptr<WebDownloadProxy> download(const QString& client, const QString& url,
@@ -67,13 +63,7 @@ class FetchlingTest : public ::testing::Test {
 
   const QByteArray kTraffic = "<traffic>jam</traffic>";
   const QByteArray kUpdate = "[Update]\nVersion=2\n";
-  int argc_ = 0;
-  QCoreApplication app_{argc_, nullptr};
   QTemporaryDir config_;
-  QTemporaryDir www_;
-  QTemporaryDir local_;
-  QTemporaryDir remote_;
-  std::unique_ptr<LocalServer> http_;
   std::unique_ptr<dbus::testing::PrivateSessionBus> bus_;
 };
 
@@ -167,11 +157,8 @@ TEST_F(FetchlingTest, AHandlerMayReleaseItsObjectInsideTheEvent) {
 }
 
 TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
-  const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
-  auto ftp = LocalServer::ftp(remote_.path(), "support", password);
-  ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
-  configureUpload(ftp->port(), password);
+  ASSERT_NO_FATAL_FAILURE(serveFtp());
+  configureUpload();
   const QByteArray report = QByteArrayLiteral("PK\x03\x04\r\n\0report").repeated(4000);
   const QString reportFile = local_.filePath("Log/4711.zip");
   ASSERT_TRUE(writeFile(reportFile, report));

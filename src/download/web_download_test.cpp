@@ -1,14 +1,12 @@
 #include "download/web_download.h"
 
+#include "download/testing/download_test.h"
 #include "download/testing/inet_download_log.h"
 #include "download/testing/local_servers.h"
 #include "download/testing/test_files.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -16,20 +14,16 @@ namespace korvian {
 namespace {
 
 using testing::InetDownloadLog;
-using testing::LocalServer;
 using testing::readAll;
 using testing::runEventsFor;
 using testing::writeFile;
 
-class WebDownloadTest : public ::testing::Test {
+class WebDownloadTest : public testing::DownloadTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(www_.isValid() && local_.isValid());
-    ASSERT_TRUE(writeFile(www_.filePath("Update.ini"), kNewContent));
-    ASSERT_TRUE(writeFile(www_.filePath("empty.txt"), QByteArray()));
-    ASSERT_TRUE(writeFile(www_.filePath("big.bin"), QByteArray(2 * 1024 * 1024, 'x')));
-    http_ = LocalServer::http(www_.path());
-    ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(serveHttp({{"Update.ini", kNewContent},
+                                       {"empty.txt", QByteArray()},
+                                       {"big.bin", QByteArray(2 * 1024 * 1024, 'x')}}));
   }
 
   QString target(const QString& name = "Update.ini") const { return local_.filePath(name); }
@@ -47,11 +41,6 @@ class WebDownloadTest : public ::testing::Test {
 
   const QByteArray kOldContent = "[Update]\nVersion=1\n";
   const QByteArray kNewContent = "[Update]\nVersion=2\n";
-  int argc_ = 0;
-  QCoreApplication app_{argc_, nullptr};
-  QTemporaryDir www_;
-  QTemporaryDir local_;
-  std::unique_ptr<LocalServer> http_;
 };
 
 TEST_F(WebDownloadTest, ADownloadReplacesTheTargetAndReportsTheCallersTag) {
@@ -159,17 +148,14 @@ TEST_F(WebDownloadTest, ExistCountsAnEmptyFileWithADotAsMissing) {
   EXPECT_FALSE(download.exist(""));
 }
 
-class WebUploadTest : public ::testing::Test {
+class WebUploadTest : public testing::DownloadTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(remote_.isValid() && local_.isValid());
-    ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
-    ftp_ = LocalServer::ftp(remote_.path(), "support", password_);
-    ASSERT_TRUE(ftp_->isRunning()) << ftp_->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(serveFtp());
     settings_.upload.server = "127.0.0.1";
-    settings_.upload.port = ftp_->port();
-    settings_.upload.user = "support";
-    settings_.upload.password = password_;
+    settings_.upload.port = ftpServer_->port();
+    settings_.upload.user = kFtpUser;
+    settings_.upload.password = ftpPassword_;
     ASSERT_TRUE(writeFile(report(), kReport));
   }
 
@@ -186,12 +172,6 @@ class WebUploadTest : public ::testing::Test {
   }
 
   const QByteArray kReport = QByteArrayLiteral("PK\x03\x04\r\n\0binary").repeated(1000);
-  const QString password_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  int argc_ = 0;
-  QCoreApplication app_{argc_, nullptr};
-  QTemporaryDir remote_;
-  QTemporaryDir local_;
-  std::unique_ptr<LocalServer> ftp_;
   DownloadSettings settings_;
 };
 
@@ -210,7 +190,7 @@ TEST_F(WebUploadTest, AnUploadArrivesByteIdenticalInTheNamedFolder) {
 }
 
 TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
-  const QString wrongPassword = password_ + "-old";
+  const QString wrongPassword = ftpPassword_ + "-old";
   const struct {
     const char* name;
     QString folder;
@@ -218,9 +198,9 @@ TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
     QString server;
     const char* errorStart;
   } cases[] = {
-      {"missing folder", "/nowhere", password_, "127.0.0.1", "550"},
+      {"missing folder", "/nowhere", ftpPassword_, "127.0.0.1", "550"},
       {"wrong password", "/system", wrongPassword, "127.0.0.1", "530"},
-      {"no server configured", "/system", password_, "", "No upload server is configured"},
+      {"no server configured", "/system", ftpPassword_, "", "No upload server is configured"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

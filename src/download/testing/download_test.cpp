@@ -1,0 +1,23 @@
+#include "download/testing/download_test.h"
+
+#include "download/testing/test_files.h"
+
+#include <QDir>
+
+namespace korvian::testing {
+
+void DownloadTest::serveHttp(const std::vector<std::pair<QString, QByteArray>>& files) {
+  ASSERT_TRUE(www_.isValid() && local_.isValid());
+  for (const auto& [name, bytes] : files) ASSERT_TRUE(writeFile(www_.filePath(name), bytes));
+  http_ = LocalServer::http(www_.path());
+  ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
+}
+
+void DownloadTest::serveFtp() {
+  ASSERT_TRUE(remote_.isValid() && local_.isValid());
+  ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
+  ftpServer_ = LocalServer::ftp(remote_.path(), QString::fromLatin1(kFtpUser), ftpPassword_);
+  ASSERT_TRUE(ftpServer_->isRunning()) << ftpServer_->error().toStdString();
+}
+
+}  // namespace korvian::testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "download/testing/local_servers.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace korvian::testing {
+
+// Folders and local servers of a download test on 127.0.0.1: www_ is served over HTTP,
+// remote_ is the home of the FTP account kFtpUser (with its folder "system"), local_ holds the
+// files on this side.
+class DownloadTest : public ::testing::Test {
+ protected:
+  static constexpr char kFtpUser[] = "support";
+
+  // Writes the files into www_ and serves that folder.
+  void serveHttp(const std::vector<std::pair<QString, QByteArray>>& files);
+  // Starts the FTP server of the account.
+  void serveFtp();
+
+  const QString ftpPassword_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  int argc_ = 0;
+  QCoreApplication app_{argc_, nullptr};
+  QTemporaryDir www_;
+  QTemporaryDir local_;
+  QTemporaryDir remote_;
+  std::unique_ptr<LocalServer> http_;
+  std::unique_ptr<LocalServer> ftpServer_;
+};
+
+}  // namespace korvian::testing
