@@ -1,5 +1,7 @@
 #include "common/file_functions.h"
 
+#include "common/path_functions.h"
+
 #include <QFileInfo>
 
 namespace korvian {
@@ -12,7 +14,8 @@ bool DateiExistiert(const QString& pfad, bool leer) {
   if (!info.exists()) {
     return false;
   }
-  if (leer || !pfad.contains(QLatin1Char('.'))) {
+  // Only the name counts: folders such as ~/.local hold every file of the program folder.
+  if (leer || !NurDateiname(pfad).contains(QLatin1Char('.'))) {
     return true;
   }
   const qint64 laenge = info.isDir() ? 0 : info.size();

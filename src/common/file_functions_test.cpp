@@ -49,6 +49,16 @@ TEST_F(DateiExistiertTest, FolderCountsAsEmpty) {
   EXPECT_TRUE(DateiExistiert(pfad("sub.d"), true));
 }
 
+TEST_F(DateiExistiertTest, DotsInTheFoldersAboveDoNotCount) {
+  // As below ~/.local/share/Korvian: the program folder's own path holds a dot.
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral(".local/Korvian/POI")));
+  anlegen(QStringLiteral(".local/Korvian/leer"), {});
+  anlegen(QStringLiteral(".local/Korvian/leer.dat"), {});
+  EXPECT_TRUE(DateiExistiert(pfad(".local/Korvian/POI")));
+  EXPECT_TRUE(DateiExistiert(pfad(".local/Korvian/leer")));
+  EXPECT_FALSE(DateiExistiert(pfad(".local/Korvian/leer.dat")));
+}
+
 TEST_F(DateiExistiertTest, MissingOrEmptyPathIsFalse) {
   EXPECT_FALSE(DateiExistiert(pfad("fehlt.txt"), true));
   EXPECT_FALSE(DateiExistiert(QString(), true));
