@@ -88,7 +88,8 @@ TEST(ClsFtpOffline, OperationsWithoutAConnectionFailWithAReason) {
 TEST(ClsFtpOffline, ARefusedConnectionFailsWithTheLibrarysReason) {
   clsFTP ftp;
   ftp.setServer("127.0.0.1");
-  ftp.setPort(testing::unusedPort());
+  const testing::RefusingPort refusing;
+  ftp.setPort(refusing.port());
   EXPECT_FALSE(ftp.Connect("user", "password"));
   qint32 code = 0;
   EXPECT_FALSE(ftp.LastError(code).isEmpty());

@@ -86,13 +86,14 @@ TEST_F(FetchlingTest, AClientStartsTheServerAndReceivesItsDownloadEvent) {
 
 TEST_F(FetchlingTest, FailedDownloadsReportWhyAndKeepTheOldFile) {
   const QByteArray old = "<traffic>old</traffic>";
+  const testing::RefusingPort refusing;
   const struct {
     const char* name;
     QString url;
     const char* errorPart;
   } cases[] = {
       {"not found", http_->url("gone.xml"), "API: 22 / ModulError: 404"},
-      {"refused", QString("http://127.0.0.1:%1/traffic.xml").arg(testing::unusedPort()),
+      {"refused", QString("http://127.0.0.1:%1/traffic.xml").arg(refusing.port()),
        "API: 7 / ModulError: 0"},
   };
   for (const auto& c : cases) {

@@ -59,6 +59,7 @@ TEST_F(WebDownloadTest, ADownloadReplacesTheTargetAndReportsTheCallersTag) {
 }
 
 TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
+  const testing::RefusingPort refusing;
   const struct {
     const char* name;
     QString url;
@@ -67,7 +68,7 @@ TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
     const char* errorPart;
   } cases[] = {
       {"not found", http_->url("missing.ini"), 1 << 20, "API: 22 / ModulError: 404 - ", "404"},
-      {"refused", QString("http://127.0.0.1:%1/Update.ini").arg(testing::unusedPort()), 1 << 20,
+      {"refused", QString("http://127.0.0.1:%1/Update.ini").arg(refusing.port()), 1 << 20,
        "API: 7 / ModulError: 0 - ", "127.0.0.1"},
       {"too large", http_->url("big.bin"), 1 << 20, "API: 63 / ", "limit of 1 MB"},
       {"empty answer", http_->url("empty.txt"), 1 << 20, "API: 0 / ModulError: 200 - ", "no data"},

@@ -1,7 +1,6 @@
 #include "download/testing/local_servers.h"
 
 #include <QDeadlineTimer>
-#include <QTcpServer>
 
 #include <algorithm>
 
@@ -84,12 +83,6 @@ LocalServer::~LocalServer() {
 
 QString LocalServer::url(const QString& path) const {
   return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path);
-}
-
-quint16 unusedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
 }
 
 }  // namespace korvian::testing

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QProcess>
 #include <QString>
+#include <QTcpSocket>
 
 #include <memory>
 
@@ -36,7 +38,15 @@ class LocalServer {
   QString error_;
 };
 
-// A port on 127.0.0.1 where nobody listens (connections are refused).
-quint16 unusedPort();
+// A port on 127.0.0.1 that refuses connections while the object lives: it is bound, so no other
+// server can take it, but never listens.
+class RefusingPort {
+ public:
+  RefusingPort() { socket_.bind(QHostAddress::LocalHost, 0); }
+  quint16 port() const { return socket_.localPort(); }
+
+ private:
+  QTcpSocket socket_;
+};
 
 }  // namespace korvian::testing
