@@ -1,29 +1,19 @@
 #include "platform/file_version.h"
 
+#include "common/vb_format.h"
 #include "platform/pe_version_resource.h"
 
 namespace korvian::SystemAPI {
-namespace {
-
-QString zweistellig(std::uint32_t zahl) { return QStringLiteral("%1").arg(zahl, 2, 10, QLatin1Char('0')); }
-
-// A signed number with at least four digits, the sign before them ("0000", "-2147418112").
-QString vierstellig(std::int32_t zahl) {
-  const QString ziffern = QStringLiteral("%1").arg(std::abs(static_cast<std::int64_t>(zahl)), 4, 10,
-                                                   QLatin1Char('0'));
-  return zahl < 0 ? QLatin1Char('-') + ziffern : ziffern;
-}
-
-}  // namespace
 
 QString versionsText(std::uint32_t versionMS, std::uint32_t versionLS) {
-  QString text = QString::number(versionMS >> 16) + QLatin1Char('.') +
-                 zweistellig(versionMS & 0xFFFFu) + QLatin1Char('.');
+  const QString text = QString::number(versionMS >> 16) + QLatin1Char('.') +
+                       Format(versionMS & 0xFFFFu, QStringLiteral("00")) + QLatin1Char('.');
   const auto niedrig = static_cast<std::int32_t>(versionLS);
   if (niedrig <= 0) {
-    return text + vierstellig(niedrig);
+    return text + Format(niedrig, QStringLiteral("0000"));
   }
-  return text + zweistellig(versionLS >> 16) + QLatin1Char('.') + zweistellig(versionLS & 0xFFFFu);
+  return text + Format(versionLS >> 16, QStringLiteral("00")) + QLatin1Char('.') +
+         Format(versionLS & 0xFFFFu, QStringLiteral("00"));
 }
 
 QString DateiVersion(const QString& datei) {

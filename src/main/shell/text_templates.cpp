@@ -1,5 +1,6 @@
 #include "main/shell/text_templates.h"
 
+#include "common/vb_format.h"
 #include "common/vb_rounding.h"
 
 #include <QLocale>
@@ -27,7 +28,7 @@ QString fillArguments(QString text, const std::array<QString, 5>& arguments,
 
 QString withoutFraction(double value) { return QString::number(static_cast<qint64>(Fix(value))); }
 QString rounded(double value) { return QString::number(CLng(value)); }
-QString twoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(qint64 value) { return Format(static_cast<double>(value), QStringLiteral("00")); }
 
 }  // namespace
 
