@@ -170,7 +170,11 @@ void Connection::beginWrite() {
 void Connection::commitBatch() {
   if (!inBatch_ || transactionDepth_ > 0) return;
   const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) raiseSqlite(db_, sqlite3_extended_errcode(db_));
+  if (rc != SQLITE_OK) {
+    const int error = sqlite3_extended_errcode(db_);
+    if (sqlite3_get_autocommit(db_)) inBatch_ = false;  // the engine rolled the batch back
+    raiseSqlite(db_, error);
+  }
   inBatch_ = false;
 }
 

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace korvian::dao::detail {
 namespace {
 
@@ -31,7 +33,13 @@ void requireDataStatement(const QString& sql) {
 DatabaseState::DatabaseState(std::shared_ptr<Connection> connection, QString name, bool readOnly, bool exclusive)
     : connection_(std::move(connection)), name_(std::move(name)), readOnly_(readOnly), exclusive_(exclusive) {}
 
-DatabaseState::~DatabaseState() { close(); }
+DatabaseState::~DatabaseState() {
+  try {
+    close();
+  } catch (const VbError& error) {
+    qWarning("Database %s closed without its last writes: %s", qPrintable(name_), qPrintable(error.description()));
+  }
+}
 
 Connection& DatabaseState::connection() const {
   if (!connection_) raiseJet(errObjectInvalid);
@@ -54,14 +62,8 @@ void DatabaseState::close() {
     if (const auto recordset = weak.lock()) recordset->close();
   }
   recordsets_.clear();
-  const bool last = connection_.use_count() == 1;
-  if (last) {
-    try {
-      connection_->commitBatch();
-    } catch (const VbError& error) {
-      qWarning("Database %s closed without its last writes: %s", qPrintable(name_), qPrintable(error.description()));
-    }
-  }
+  // A batch that cannot be written is reported; the database then stays open.
+  if (connection_.use_count() == 1) connection_->commitBatch();
   connection_.reset();
 }
 
@@ -122,9 +124,17 @@ std::vector<std::shared_ptr<DatabaseState>> WorkspaceState::openDatabases() {
 
 void WorkspaceState::close() {
   while (transactionDepth_ > 0) rollbackTransaction();
-  for (const auto& database : openDatabases()) database->close();
+  std::optional<VbError> failure;
+  for (const auto& database : openDatabases()) {
+    try {
+      database->close();
+    } catch (const VbError& error) {
+      if (!failure) failure = error;
+    }
+  }
   databases_.clear();
   closed_ = true;
+  if (failure) throw *failure;
 }
 
 void WorkspaceState::beginTransaction() {

@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace korvian::dao {
 namespace {
 
+using testing::errorNumberOf;
+using testing::probeCode;
 using testing::runProbe;
 
 class WriteBatchTest : public testing::DaoTest {};
@@ -27,6 +32,32 @@ TEST_F(WriteBatchTest, TheBatchIsCommittedWhenTheEventLoopRuns) {
   addNode(db, 3, QStringLiteral("c"), 3, 3);
   db.Close();
   EXPECT_EQ(runProbe(QStringLiteral("count"), file), 3);
+}
+
+TEST_F(WriteBatchTest, CloseReportsABatchThatCannotBeWritten) {
+  const QString file = path("f.mdb");
+  Database created = DBEngine::instance().CreateDatabase(file);
+  makeNodes(created);
+  created.Close();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int number = errorNumberOf([&] {
+      Database db = DBEngine::instance().OpenDatabase(file);
+      for (int i = 0; i < 500; ++i) addNode(db, i, QString(90, QLatin1Char('x')), i, i);
+      // From here on no file may grow: the commit at close cannot be written.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit noGrowth{0, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &noGrowth);
+      db.Close();
+    });
+    std::_Exit(probeCode(number));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_TRUE(WEXITSTATUS(status) == probeCode(errDiskIo) || WEXITSTATUS(status) == probeCode(errDiskFull))
+      << "exit code " << WEXITSTATUS(status);
+  EXPECT_EQ(runProbe(QStringLiteral("count"), file), 0);
 }
 
 }  // namespace
