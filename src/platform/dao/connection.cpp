@@ -213,13 +213,13 @@ qint64 Connection::reserveCounter(const QString& table) {
   return next;
 }
 
-const TableSpec& Connection::tableSpec(const QString& name) {
+const TableLayout& Connection::tableLayout(const QString& name) {
   const QString key = name.toLower();
   auto found = tables_.find(key);
   if (found == tables_.end()) {
-    std::optional<TableSpec> spec = readTableSpec(db_, name);
-    if (!spec) raiseJet(errTableMissing, name);
-    found = tables_.insert(key, *spec);
+    std::optional<TableLayout> layout = readTableLayout(db_, name);
+    if (!layout) raiseJet(errTableMissing, name);
+    found = tables_.insert(key, *layout);
   }
   return *found;
 }

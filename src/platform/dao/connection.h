@@ -49,7 +49,7 @@ class Connection {
   // The next auto-increment value of a table, reserved for this connection.
   qint64 reserveCounter(const QString& table);
   // The table's definition (3078 when missing), cached until the schema changes.
-  const TableSpec& tableSpec(const QString& name);
+  const TableLayout& tableLayout(const QString& name);
   void schemaChanged();
   // Stops every running statement before a schema change (SQLite refuses to drop tables under
   // them); recordsets see the new epoch and restart their walk from their current record.
@@ -71,7 +71,7 @@ class Connection {
   int transactionDepth_ = 0;
   QString verifiedPassword_;
   QHash<QString, qint64> reservedCounters_;
-  QHash<QString, TableSpec> tables_;
+  QHash<QString, TableLayout> tables_;
   quint64 schemaEpoch_ = 0;
 };
 

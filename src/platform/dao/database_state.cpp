@@ -91,7 +91,7 @@ void DatabaseState::execute(const QString& sql, const QVariantList& params) {
 void DatabaseState::executeSchemaStatement(const DdlStatement& statement) {
   Connection& link = connection();
   switch (statement.kind) {
-    case DdlStatement::CreateTable: appendTable(link, statement.tableSpec, systemClock().now()); break;
+    case DdlStatement::CreateTable: appendTable(link, statement.tableLayout, systemClock().now()); break;
     case DdlStatement::CreateIndex: createIndex(link, statement.table, statement.index); break;
     case DdlStatement::DropIndex: dropIndex(link, statement.table, statement.index.name); break;
     case DdlStatement::DropTable: dropTable(link, statement.table, errTableNotExists); break;

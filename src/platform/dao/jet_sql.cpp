@@ -141,8 +141,8 @@ bool takeWord(const std::vector<SqlToken>& tokens, size_t* i, const char* word) 
 }
 
 // "name type[(n)] [NOT NULL] [PRIMARY KEY]"; primary set when the column says PRIMARY KEY.
-FieldSpec takeColumn(const std::vector<SqlToken>& tokens, size_t* i, bool* primary) {
-  FieldSpec field;
+FieldLayout takeColumn(const std::vector<SqlToken>& tokens, size_t* i, bool* primary) {
+  FieldLayout field;
   field.name = takeName(tokens, i);
   if (*i >= tokens.size() || tokens[*i].kind != SqlToken::Word) raiseJet(errSqlStatement);
   field.type = typeOfWord(tokens[(*i)++].text, &field.attributes);
@@ -188,12 +188,12 @@ QStringList takeColumnList(const std::vector<SqlToken>& tokens, size_t* i) {
 
 DdlStatement parseCreateTable(const std::vector<SqlToken>& tokens, size_t i) {
   DdlStatement statement{DdlStatement::CreateTable, takeName(tokens, &i), {}, {}, {}};
-  statement.tableSpec.name = statement.table;
+  statement.tableLayout.name = statement.table;
   if (i >= tokens.size() || !isPunct(tokens[i], "(")) raiseJet(errSqlStatement);
   ++i;
   for (;;) {
     if (takeWord(tokens, &i, "CONSTRAINT")) {
-      IndexSpec index;
+      IndexLayout index;
       index.name = takeName(tokens, &i);
       if (takeWord(tokens, &i, "PRIMARY")) {
         if (!takeWord(tokens, &i, "KEY")) raiseJet(errSqlStatement);
@@ -204,12 +204,12 @@ DdlStatement parseCreateTable(const std::vector<SqlToken>& tokens, size_t i) {
         raiseJet(errSqlStatement);
       }
       index.fields = takeColumnList(tokens, &i);
-      statement.tableSpec.indexes.push_back(index);
+      statement.tableLayout.indexes.push_back(index);
     } else {
       bool primary = false;
-      const FieldSpec field = takeColumn(tokens, &i, &primary);
-      statement.tableSpec.fields.push_back(field);
-      if (primary) statement.tableSpec.indexes.push_back(IndexSpec{QStringLiteral("PrimaryKey"), true, true, {field.name}});
+      const FieldLayout field = takeColumn(tokens, &i, &primary);
+      statement.tableLayout.fields.push_back(field);
+      if (primary) statement.tableLayout.indexes.push_back(IndexLayout{QStringLiteral("PrimaryKey"), true, true, {field.name}});
     }
     if (i < tokens.size() && isPunct(tokens[i], ",")) {
       ++i;
@@ -221,7 +221,7 @@ DdlStatement parseCreateTable(const std::vector<SqlToken>& tokens, size_t i) {
 }
 
 DdlStatement parseCreateIndex(const std::vector<SqlToken>& tokens, size_t i, bool unique) {
-  IndexSpec index;
+  IndexLayout index;
   index.unique = unique;
   index.name = takeName(tokens, &i);
   if (!takeWord(tokens, &i, "ON")) raiseJet(errSqlStatement);
@@ -418,7 +418,7 @@ std::optional<DdlStatement> parseDdl(const QString& sql) {
       return statement;
     }
     if (takeWord(tokens, &i, "INDEX")) {
-      IndexSpec index;
+      IndexLayout index;
       index.name = takeName(tokens, &i);
       if (!takeWord(tokens, &i, "ON")) raiseJet(errSqlStatement);
       DdlStatement statement{DdlStatement::DropIndex, takeName(tokens, &i), {}, index, {}};

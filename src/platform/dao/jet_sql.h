@@ -32,9 +32,9 @@ struct DdlStatement {
   enum Kind { CreateTable, CreateIndex, DropIndex, DropTable, AddColumn, DropColumn, AlterColumn };
   Kind kind;
   QString table;
-  TableSpec tableSpec;  // CreateTable
-  IndexSpec index;      // CreateIndex (fields), DropIndex (name)
-  FieldSpec field;      // AddColumn, AlterColumn (new type), DropColumn (name)
+  TableLayout tableLayout;  // CreateTable
+  IndexLayout index;      // CreateIndex (fields), DropIndex (name)
+  FieldLayout field;      // AddColumn, AlterColumn (new type), DropColumn (name)
 };
 
 // nullopt when the text is no schema statement; 3129/3075 for a malformed one.

@@ -105,12 +105,12 @@ sqlite3_stmt* RecordsetState::cachedStatement(const QString& key, const QString&
 
 QString RecordsetState::selectColumns() const {
   QStringList columns{QStringLiteral("rowid")};
-  for (const FieldSpec& field : table_.fields) columns << quoteIdentifier(field.name);
+  for (const FieldLayout& field : table_.fields) columns << quoteIdentifier(field.name);
   return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), quoteIdentifier(table_.name));
 }
 
 void RecordsetState::openTable(const QString& table, bool readOnly) {
-  table_ = connection().tableSpec(table);
+  table_ = connection().tableLayout(table);
   fields_ = table_.fields;
   typed_.assign(fields_.size(), true);
   updatable_ = !readOnly;
@@ -118,7 +118,7 @@ void RecordsetState::openTable(const QString& table, bool readOnly) {
 }
 
 void RecordsetState::openDynaset(const QString& table, const QString& sql, const QVariantList& params) {
-  table_ = connection().tableSpec(table);
+  table_ = connection().tableLayout(table);
   fields_ = table_.fields;
   typed_.assign(fields_.size(), true);
   QString keySql = translateJetSql(sql);
@@ -139,7 +139,7 @@ void RecordsetState::openQuery(const QString& sql, const QVariantList& params) {
     const char* declared = sqlite3_column_decltype(query_.get(), i);
     typed_.push_back(declared != nullptr);
     fields_.push_back(declared ? fieldFromDeclared(name, QString::fromUtf8(declared), false, false)
-                               : FieldSpec{name, dbText, 0, 0, true, false});
+                               : FieldLayout{name, dbText, 0, 0, true, false});
   }
   if (kind_ == Kind::ForwardOnly) {
     bof_ = true;
@@ -186,7 +186,7 @@ int RecordsetState::fieldPosition(const QString& name) const {
   raiseJet(errItemNotFound);
 }
 
-const FieldSpec& RecordsetState::field(int column) const {
+const FieldLayout& RecordsetState::field(int column) const {
   requireOpen();
   if (column < 0 || size_t(column) >= fields_.size()) raiseJet(errItemNotFound);
   return fields_[size_t(column)];
@@ -200,7 +200,7 @@ QVariant RecordsetState::value(int column) const {
 }
 
 void RecordsetState::setValue(int column, const QVariant& value) {
-  const FieldSpec& target = field(column);
+  const FieldLayout& target = field(column);
   requireUpdatable();
   if (editMode_ == dbEditNone) raiseJet(errUpdateWithoutEdit);
   if (target.autoIncrement()) raiseJet(errFieldNotUpdatable);

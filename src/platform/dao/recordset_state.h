@@ -36,7 +36,7 @@ class RecordsetState {
 
   int fieldCount() const;
   int fieldPosition(const QString& name) const;  // 3265 when missing
-  const FieldSpec& field(int column) const;
+  const FieldLayout& field(int column) const;
   QVariant value(int column) const;
   void setValue(int column, const QVariant& value);
 
@@ -90,8 +90,8 @@ class RecordsetState {
   QString name_;
   bool open_ = true;
   bool updatable_ = false;
-  TableSpec table_;                // Table and Dynaset
-  std::vector<FieldSpec> fields_;  // the columns as read
+  TableLayout table_;                // Table and Dynaset
+  std::vector<FieldLayout> fields_;  // the columns as read
   std::vector<bool> typed_;        // whether fields_[i] is a table column's definition
 
   std::vector<QVariant> current_;

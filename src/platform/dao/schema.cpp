@@ -17,7 +17,7 @@ QString columnText(sqlite3_stmt* statement, int column) {
                            sqlite3_column_bytes(statement, column));
 }
 
-QString declaredType(const FieldSpec& field) {
+QString declaredType(const FieldLayout& field) {
   switch (field.type) {
     case dbBoolean: return QStringLiteral("BOOLEAN");
     case dbByte: return QStringLiteral("BYTE");
@@ -44,8 +44,8 @@ std::optional<std::pair<qint64, qint64>> integerRange(DataType type) {
 
 }  // namespace
 
-FieldSpec fieldFromDeclared(const QString& name, const QString& declared, bool notNull, bool rowidAlias) {
-  FieldSpec field;
+FieldLayout fieldFromDeclared(const QString& name, const QString& declared, bool notNull, bool rowidAlias) {
+  FieldLayout field;
   field.name = name;
   field.required = notNull;
   const QString type = declared.toUpper();
@@ -76,15 +76,15 @@ FieldSpec fieldFromDeclared(const QString& name, const QString& declared, bool n
   return field;
 }
 
-int TableSpec::fieldIndex(const QString& field) const {
+int TableLayout::fieldIndex(const QString& field) const {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].name.compare(field, Qt::CaseInsensitive) == 0) return int(i);
   }
   return -1;
 }
 
-const IndexSpec* TableSpec::index(const QString& indexName) const {
-  for (const IndexSpec& candidate : indexes) {
+const IndexLayout* TableLayout::index(const QString& indexName) const {
+  for (const IndexLayout& candidate : indexes) {
     if (candidate.name.compare(indexName, Qt::CaseInsensitive) == 0) return &candidate;
   }
   return nullptr;
@@ -100,7 +100,7 @@ void validateName(const QString& name) {
   if (!valid) raiseJet(errInvalidName, name);
 }
 
-QString columnDefinition(const FieldSpec& field, bool inPrimaryKey) {
+QString columnDefinition(const FieldLayout& field, bool inPrimaryKey) {
   const QString column = quoteIdentifier(field.name);
   QString sql = column + QLatin1Char(' ') + declaredType(field);
   if (field.autoIncrement()) return sql + QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
@@ -122,24 +122,24 @@ QString columnDefinition(const FieldSpec& field, bool inPrimaryKey) {
   return sql;
 }
 
-QString createTableSql(const TableSpec& table) {
+QString createTableSql(const TableLayout& table) {
   QStringList primaryColumns;
-  for (const IndexSpec& index : table.indexes) {
+  for (const IndexLayout& index : table.indexes) {
     if (index.primary) primaryColumns += index.fields;
   }
   QStringList columns;
-  for (const FieldSpec& field : table.fields) {
+  for (const FieldLayout& field : table.fields) {
     columns << columnDefinition(field, primaryColumns.contains(field.name, Qt::CaseInsensitive));
   }
   return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name), columns.join(QStringLiteral(", ")));
 }
 
-QString storedIndexName(const QString& table, const IndexSpec& index) {
+QString storedIndexName(const QString& table, const IndexLayout& index) {
   const QString kind = index.primary ? QStringLiteral("pk") : index.unique ? QStringLiteral("ux") : QStringLiteral("ix");
   return kind + QLatin1Char(':') + table + QLatin1Char(':') + index.name;
 }
 
-QString createIndexSql(const QString& table, const IndexSpec& index) {
+QString createIndexSql(const QString& table, const IndexLayout& index) {
   QStringList columns;
   for (const QString& field : index.fields) columns << quoteIdentifier(field);
   return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
@@ -147,7 +147,7 @@ QString createIndexSql(const QString& table, const IndexSpec& index) {
            quoteIdentifier(storedIndexName(table, index)), quoteIdentifier(table), columns.join(QLatin1Char(',')));
 }
 
-QString dropIndexSql(const QString& table, const IndexSpec& index) {
+QString dropIndexSql(const QString& table, const IndexLayout& index) {
   return QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(storedIndexName(table, index)));
 }
 
@@ -163,13 +163,13 @@ QStringList userTableNames(sqlite3* db) {
   return names;
 }
 
-std::optional<TableSpec> readTableSpec(sqlite3* db, const QString& name) {
+std::optional<TableLayout> readTableLayout(sqlite3* db, const QString& name) {
   QString storedName;
   for (const QString& candidate : userTableNames(db)) {
     if (candidate.compare(name, Qt::CaseInsensitive) == 0) storedName = candidate;
   }
   if (storedName.isEmpty()) return std::nullopt;
-  TableSpec table;
+  TableLayout table;
   table.name = storedName;
   {
     StatementPtr info = prepareOne(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(storedName)));
@@ -182,7 +182,7 @@ std::optional<TableSpec> readTableSpec(sqlite3* db, const QString& name) {
   StatementPtr list = prepareOne(db, QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(storedName)));
   while (stepRow(db, list.get())) {
     const QString stored = columnText(list.get(), 1);
-    IndexSpec index;
+    IndexLayout index;
     const QString prefix = QLatin1Char(':') + storedName + QLatin1Char(':');
     if (stored.size() > 3 && stored.mid(2, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0) {
       const QString kind = stored.left(2);

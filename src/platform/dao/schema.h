@@ -15,7 +15,7 @@ namespace korvian::dao::detail {
 
 // What a column is, as the engine sees it. Stored in the declared SQLite type
 // ("TEXT(100)", "TEXT ZEROLENGTH(255)", "LONG", ...); the counter is the rowid alias.
-struct FieldSpec {
+struct FieldLayout {
   QString name;
   DataType type = dbText;
   int size = 0;  // Text width; 0 = 255
@@ -27,39 +27,39 @@ struct FieldSpec {
   int textWidth() const { return size > 0 ? size : 255; }
 };
 
-struct IndexSpec {
+struct IndexLayout {
   QString name;
   bool primary = false;
   bool unique = false;
   QStringList fields;
 };
 
-struct TableSpec {
+struct TableLayout {
   QString name;
-  std::vector<FieldSpec> fields;
-  std::vector<IndexSpec> indexes;
+  std::vector<FieldLayout> fields;
+  std::vector<IndexLayout> indexes;
 
   // Position of a field by name (any case), or -1.
   int fieldIndex(const QString& field) const;
-  const IndexSpec* index(const QString& indexName) const;
+  const IndexLayout* index(const QString& indexName) const;
 };
 
 // A column definition from its declared SQLite type (rowidAlias: the INTEGER PRIMARY KEY).
-FieldSpec fieldFromDeclared(const QString& name, const QString& declared, bool notNull, bool rowidAlias);
+FieldLayout fieldFromDeclared(const QString& name, const QString& declared, bool notNull, bool rowidAlias);
 
 // Names of tables, fields and indexes: 1..64 characters, no leading blank, none of . ! ` [ ]
 // and no control characters; else 3125.
 void validateName(const QString& name);
 
-QString columnDefinition(const FieldSpec& field, bool inPrimaryKey);
-QString createTableSql(const TableSpec& table);
+QString columnDefinition(const FieldLayout& field, bool inPrimaryKey);
+QString createTableSql(const TableLayout& table);
 // The per-file name of a per-table index, and back.
-QString storedIndexName(const QString& table, const IndexSpec& index);
-QString createIndexSql(const QString& table, const IndexSpec& index);
-QString dropIndexSql(const QString& table, const IndexSpec& index);
+QString storedIndexName(const QString& table, const IndexLayout& index);
+QString createIndexSql(const QString& table, const IndexLayout& index);
+QString dropIndexSql(const QString& table, const IndexLayout& index);
 
 // The table as stored, found by name in any case; nullopt when missing.
-std::optional<TableSpec> readTableSpec(sqlite3* db, const QString& name);
+std::optional<TableLayout> readTableLayout(sqlite3* db, const QString& name);
 // The user tables (the engine's own tables hidden), in creation order.
 QStringList userTableNames(sqlite3* db);
 long long tableRowCount(sqlite3* db, const QString& table);

@@ -14,7 +14,7 @@ namespace {
 
 void run(Connection& connection, const QString& sql) { runStatement(connection.db(), sql); }
 
-void checkIndex(const TableSpec& table, const IndexSpec& index) {
+void checkIndex(const TableLayout& table, const IndexLayout& index) {
   validateName(index.name);
   if (index.fields.isEmpty()) raiseJet(errNoFields);
   for (const QString& field : index.fields) {
@@ -23,7 +23,7 @@ void checkIndex(const TableSpec& table, const IndexSpec& index) {
 }
 
 // The SQL that turns a stored value of the old column into one of the new type.
-QString convertedValue(const FieldSpec& from, const FieldSpec& to) {
+QString convertedValue(const FieldLayout& from, const FieldLayout& to) {
   const QString column = quoteIdentifier(from.name);
   switch (to.type) {
     case dbText:
@@ -44,12 +44,12 @@ QString convertedValue(const FieldSpec& from, const FieldSpec& to) {
 
 }  // namespace
 
-void appendTable(Connection& connection, const TableSpec& table, const QDateTime& created) {
+void appendTable(Connection& connection, const TableLayout& table, const QDateTime& created) {
   validateName(table.name);
   if (table.fields.empty()) raiseJet(errNoFields);
   QSet<QString> names;
   int counters = 0;
-  for (const FieldSpec& field : table.fields) {
+  for (const FieldLayout& field : table.fields) {
     validateName(field.name);
     if (names.contains(field.name.toLower())) raiseJet(errFieldDefinedTwice);
     names.insert(field.name.toLower());
@@ -57,97 +57,97 @@ void appendTable(Connection& connection, const TableSpec& table, const QDateTime
   }
   if (counters > 1) raiseJet(errInvalidProperty);
   int primaries = 0;
-  for (const IndexSpec& index : table.indexes) {
+  for (const IndexLayout& index : table.indexes) {
     checkIndex(table, index);
     if (index.primary) ++primaries;
   }
   if (primaries > 1) raiseJet(errPrimaryKeyExists);
-  if (readTableSpec(connection.db(), table.name)) raiseJet(errTableExists, table.name);
+  if (readTableLayout(connection.db(), table.name)) raiseJet(errTableExists, table.name);
   connection.beginWrite();
   connection.prepareSchemaChange();
   run(connection, createTableSql(table));
-  for (const IndexSpec& index : table.indexes) run(connection, createIndexSql(table.name, index));
+  for (const IndexLayout& index : table.indexes) run(connection, createIndexSql(table.name, index));
   setMetaValue(connection.db(), createdKey(table.name), storedDateText(created));
   connection.schemaChanged();
 }
 
 void dropTable(Connection& connection, const QString& table, int missingError) {
-  const auto spec = readTableSpec(connection.db(), table);
-  if (!spec) raiseJet(missingError, table);
+  const auto layout = readTableLayout(connection.db(), table);
+  if (!layout) raiseJet(missingError, table);
   connection.beginWrite();
   connection.prepareSchemaChange();
-  run(connection, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(spec->name)));
-  removeMetaValue(connection.db(), createdKey(spec->name));
+  run(connection, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(layout->name)));
+  removeMetaValue(connection.db(), createdKey(layout->name));
   connection.schemaChanged();
 }
 
 void renameTable(Connection& connection, const QString& table, const QString& newName) {
   validateName(newName);
-  const TableSpec spec = connection.tableSpec(table);
-  if (spec.name.compare(newName, Qt::CaseInsensitive) != 0 && readTableSpec(connection.db(), newName))
+  const TableLayout layout = connection.tableLayout(table);
+  if (layout.name.compare(newName, Qt::CaseInsensitive) != 0 && readTableLayout(connection.db(), newName))
     raiseJet(errTableExists, newName);
   connection.beginWrite();
   connection.prepareSchemaChange();
-  for (const IndexSpec& index : spec.indexes) run(connection, dropIndexSql(spec.name, index));
-  run(connection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(spec.name), quoteIdentifier(newName)));
-  for (const IndexSpec& index : spec.indexes) run(connection, createIndexSql(newName, index));
-  const QString created = metaValue(connection.db(), createdKey(spec.name));
-  removeMetaValue(connection.db(), createdKey(spec.name));
+  for (const IndexLayout& index : layout.indexes) run(connection, dropIndexSql(layout.name, index));
+  run(connection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(layout.name), quoteIdentifier(newName)));
+  for (const IndexLayout& index : layout.indexes) run(connection, createIndexSql(newName, index));
+  const QString created = metaValue(connection.db(), createdKey(layout.name));
+  removeMetaValue(connection.db(), createdKey(layout.name));
   if (!created.isEmpty()) setMetaValue(connection.db(), createdKey(newName), created);
   connection.schemaChanged();
 }
 
-void addColumn(Connection& connection, const QString& table, const FieldSpec& field) {
+void addColumn(Connection& connection, const QString& table, const FieldLayout& field) {
   validateName(field.name);
-  const TableSpec spec = connection.tableSpec(table);
-  if (spec.fieldIndex(field.name) >= 0) raiseJet(errFieldExists, field.name, spec.name);
+  const TableLayout layout = connection.tableLayout(table);
+  if (layout.fieldIndex(field.name) >= 0) raiseJet(errFieldExists, field.name, layout.name);
   if (field.autoIncrement()) raiseJet(errOperationNotSupported);
-  FieldSpec added = field;
+  FieldLayout added = field;
   added.required = false;  // existing rows hold Null
   connection.beginWrite();
   connection.prepareSchemaChange();
-  run(connection, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(spec.name), columnDefinition(added, false)));
+  run(connection, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(layout.name), columnDefinition(added, false)));
   connection.schemaChanged();
 }
 
 void dropColumn(Connection& connection, const QString& table, const QString& field, int missingError) {
-  const TableSpec spec = connection.tableSpec(table);
-  const int position = spec.fieldIndex(field);
-  if (position < 0) raiseJet(missingError, field, spec.name);
-  for (const IndexSpec& index : spec.indexes) {
+  const TableLayout layout = connection.tableLayout(table);
+  const int position = layout.fieldIndex(field);
+  if (position < 0) raiseJet(missingError, field, layout.name);
+  for (const IndexLayout& index : layout.indexes) {
     if (index.fields.contains(field, Qt::CaseInsensitive)) raiseJet(errFieldInIndex);
   }
-  if (spec.fields.size() == 1 || spec.fields[size_t(position)].autoIncrement()) raiseJet(errFieldInIndex);
+  if (layout.fields.size() == 1 || layout.fields[size_t(position)].autoIncrement()) raiseJet(errFieldInIndex);
   connection.beginWrite();
   connection.prepareSchemaChange();
   run(connection, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                      .arg(quoteIdentifier(spec.name), quoteIdentifier(spec.fields[size_t(position)].name)));
+                      .arg(quoteIdentifier(layout.name), quoteIdentifier(layout.fields[size_t(position)].name)));
   connection.schemaChanged();
 }
 
 void renameColumn(Connection& connection, const QString& table, const QString& field, const QString& newName) {
   validateName(newName);
-  const TableSpec spec = connection.tableSpec(table);
-  const int position = spec.fieldIndex(field);
+  const TableLayout layout = connection.tableLayout(table);
+  const int position = layout.fieldIndex(field);
   if (position < 0) raiseJet(errItemNotFound);
-  const int existing = spec.fieldIndex(newName);
+  const int existing = layout.fieldIndex(newName);
   if (existing >= 0 && existing != position) raiseJet(errFieldDefinedTwice);
   connection.beginWrite();
   connection.prepareSchemaChange();
   run(connection, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
-                      .arg(quoteIdentifier(spec.name), quoteIdentifier(spec.fields[size_t(position)].name),
+                      .arg(quoteIdentifier(layout.name), quoteIdentifier(layout.fields[size_t(position)].name),
                            quoteIdentifier(newName)));
   connection.schemaChanged();
 }
 
-void alterColumn(Connection& connection, const QString& table, const FieldSpec& field) {
-  const TableSpec spec = connection.tableSpec(table);
-  const int position = spec.fieldIndex(field.name);
-  if (position < 0) raiseJet(errNoSuchField, field.name, spec.name);
-  if (field.autoIncrement() || spec.fields[size_t(position)].autoIncrement()) raiseJet(errOperationNotSupported);
-  TableSpec rebuilt = spec;
-  const FieldSpec& old = spec.fields[size_t(position)];
-  FieldSpec& changed = rebuilt.fields[size_t(position)];
+void alterColumn(Connection& connection, const QString& table, const FieldLayout& field) {
+  const TableLayout layout = connection.tableLayout(table);
+  const int position = layout.fieldIndex(field.name);
+  if (position < 0) raiseJet(errNoSuchField, field.name, layout.name);
+  if (field.autoIncrement() || layout.fields[size_t(position)].autoIncrement()) raiseJet(errOperationNotSupported);
+  TableLayout rebuilt = layout;
+  const FieldLayout& old = layout.fields[size_t(position)];
+  FieldLayout& changed = rebuilt.fields[size_t(position)];
   changed.type = field.type;
   changed.size = field.size;
   changed.required = false;
@@ -156,44 +156,44 @@ void alterColumn(Connection& connection, const QString& table, const FieldSpec& 
 
   QStringList columns;
   QStringList values;
-  for (size_t i = 0; i < spec.fields.size(); ++i) {
-    columns << quoteIdentifier(spec.fields[i].name);
-    values << (int(i) == position ? convertedValue(old, changed) : quoteIdentifier(spec.fields[i].name));
+  for (size_t i = 0; i < layout.fields.size(); ++i) {
+    columns << quoteIdentifier(layout.fields[i].name);
+    values << (int(i) == position ? convertedValue(old, changed) : quoteIdentifier(layout.fields[i].name));
   }
   connection.beginWrite();
   connection.prepareSchemaChange();
   run(connection, createTableSql(rebuilt));
   run(connection, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                       .arg(quoteIdentifier(rebuilt.name), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
-                           quoteIdentifier(spec.name)));
-  run(connection, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(spec.name)));
-  run(connection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(rebuilt.name), quoteIdentifier(spec.name)));
-  for (const IndexSpec& index : spec.indexes) run(connection, createIndexSql(spec.name, index));
+                           quoteIdentifier(layout.name)));
+  run(connection, QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(layout.name)));
+  run(connection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(rebuilt.name), quoteIdentifier(layout.name)));
+  for (const IndexLayout& index : layout.indexes) run(connection, createIndexSql(layout.name, index));
   connection.schemaChanged();
 }
 
-void createIndex(Connection& connection, const QString& table, const IndexSpec& index) {
-  const TableSpec spec = connection.tableSpec(table);
-  checkIndex(spec, index);
-  if (spec.index(index.name)) raiseJet(errIndexExists, spec.name, index.name);
+void createIndex(Connection& connection, const QString& table, const IndexLayout& index) {
+  const TableLayout layout = connection.tableLayout(table);
+  checkIndex(layout, index);
+  if (layout.index(index.name)) raiseJet(errIndexExists, layout.name, index.name);
   if (index.primary) {
-    for (const IndexSpec& other : spec.indexes) {
+    for (const IndexLayout& other : layout.indexes) {
       if (other.primary) raiseJet(errPrimaryKeyExists);
     }
   }
   connection.beginWrite();
   connection.prepareSchemaChange();
-  run(connection, createIndexSql(spec.name, index));
+  run(connection, createIndexSql(layout.name, index));
   connection.schemaChanged();
 }
 
 void dropIndex(Connection& connection, const QString& table, const QString& index) {
-  const TableSpec spec = connection.tableSpec(table);
-  const IndexSpec* found = spec.index(index);
+  const TableLayout layout = connection.tableLayout(table);
+  const IndexLayout* found = layout.index(index);
   if (!found) raiseJet(errItemNotFound);
   connection.beginWrite();
   connection.prepareSchemaChange();
-  run(connection, dropIndexSql(spec.name, *found));
+  run(connection, dropIndexSql(layout.name, *found));
   connection.schemaChanged();
 }
 

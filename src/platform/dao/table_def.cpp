@@ -33,21 +33,21 @@ int positionByName(const std::vector<Item>& items, const QString& name) {
 
 namespace detail {
 
-TableSpec TableState::spec() const {
-  TableSpec table;
+TableLayout TableState::layout() const {
+  TableLayout table;
   table.name = name;
   for (const Field& field : fields) {
-    FieldSpec spec;
-    spec.name = field.Name();
-    spec.type = field.Type();
-    spec.size = field.Type() == dbText ? field.Size() : 0;
-    spec.attributes = field.Attributes();
-    spec.allowZeroLength = field.AllowZeroLength();
-    spec.required = field.Required();
-    table.fields.push_back(spec);
+    FieldLayout layout;
+    layout.name = field.Name();
+    layout.type = field.Type();
+    layout.size = field.Type() == dbText ? field.Size() : 0;
+    layout.attributes = field.Attributes();
+    layout.allowZeroLength = field.AllowZeroLength();
+    layout.required = field.Required();
+    table.fields.push_back(layout);
   }
   for (const Index& index : indexes) {
-    table.indexes.push_back(IndexSpec{index.Name(), index.Primary(), index.Unique(), index.FieldNames()});
+    table.indexes.push_back(IndexLayout{index.Name(), index.Primary(), index.Unique(), index.FieldNames()});
   }
   return table;
 }
@@ -59,66 +59,66 @@ TableSpec TableState::spec() const {
 Field::Field() : state_(std::make_shared<FieldState>()) {}
 Field::Field(std::shared_ptr<FieldState> state) : state_(std::move(state)) {}
 
-QString Field::Name() const { return state_->spec.name; }
+QString Field::Name() const { return state_->layout.name; }
 
 void Field::setName(const QString& name) {
   if (const auto table = ownerOf(*state_)) {
-    detail::renameColumn(table->database->connection(), table->name, state_->spec.name, name);
+    detail::renameColumn(table->database->connection(), table->name, state_->layout.name, name);
   } else {
     detail::validateName(name);
   }
-  state_->spec.name = name;
+  state_->layout.name = name;
 }
 
-DataType Field::Type() const { return state_->spec.type; }
+DataType Field::Type() const { return state_->layout.type; }
 
 void Field::setType(DataType type) {
   if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
-  state_->spec.type = type;
+  state_->layout.type = type;
 }
 
-int Field::Size() const { return state_->spec.type == dbText ? state_->spec.textWidth() : 0; }
+int Field::Size() const { return state_->layout.type == dbText ? state_->layout.textWidth() : 0; }
 
 void Field::setSize(int size) {
   if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
   if (size < 0 || size > 255) raiseJet(errInvalidProperty);
-  state_->spec.size = size;
+  state_->layout.size = size;
 }
 
 int Field::Attributes() const {
-  const int layout = state_->spec.type == dbText ? dbVariableField : dbFixedField;
-  return (state_->spec.attributes & dbAutoIncrField) | layout;
+  const int storage = state_->layout.type == dbText ? dbVariableField : dbFixedField;
+  return (state_->layout.attributes & dbAutoIncrField) | storage;
 }
 
 void Field::setAttributes(int attributes) {
   if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
-  if ((attributes & dbAutoIncrField) && state_->spec.type != dbLong) raiseJet(errInvalidProperty);
-  state_->spec.attributes = attributes;
+  if ((attributes & dbAutoIncrField) && state_->layout.type != dbLong) raiseJet(errInvalidProperty);
+  state_->layout.attributes = attributes;
 }
 
-bool Field::AllowZeroLength() const { return state_->spec.type == dbText && state_->spec.allowZeroLength; }
+bool Field::AllowZeroLength() const { return state_->layout.type == dbText && state_->layout.allowZeroLength; }
 
 void Field::setAllowZeroLength(bool allow) {
-  if (state_->spec.type != dbText && allow) raiseJet(errInvalidProperty);
+  if (state_->layout.type != dbText && allow) raiseJet(errInvalidProperty);
   if (const auto table = ownerOf(*state_)) {
-    detail::FieldSpec changed = state_->spec;
+    detail::FieldLayout changed = state_->layout;
     changed.allowZeroLength = allow;
     detail::alterColumn(table->database->connection(), table->name, changed);
   }
-  state_->spec.allowZeroLength = allow;
+  state_->layout.allowZeroLength = allow;
 }
 
-bool Field::Required() const { return state_->spec.required; }
+bool Field::Required() const { return state_->layout.required; }
 
 void Field::setRequired(bool required) {
   if (ownerOf(*state_)) raiseJet(errOperationNotSupported);
-  state_->spec.required = required;
+  state_->layout.required = required;
 }
 
 int Field::OrdinalPosition() const {
   const auto table = state_->table.lock();
   if (!table) return 0;
-  return positionByName(table->fields, state_->spec.name);
+  return positionByName(table->fields, state_->layout.name);
 }
 
 // ---- FieldCollection -------------------------------------------------------------------------
@@ -146,7 +146,7 @@ void FieldCollection::Append(const Field& field) {
   if (Contains(field.Name())) raiseJet(table_ && table_->appended() ? errFieldExists : errFieldDefinedTwice, field.Name(),
                                        table_ ? table_->name : QString());
   if (table_ && table_->appended()) {
-    detail::addColumn(table_->database->connection(), table_->name, field.state_->spec);
+    detail::addColumn(table_->database->connection(), table_->name, field.state_->layout);
   }
   if (table_) field.state_->table = table_;
   fields_->push_back(field);
@@ -166,18 +166,18 @@ void FieldCollection::Delete(const QString& name) {
 Index::Index() : state_(std::make_shared<IndexState>()) {}
 Index::Index(std::shared_ptr<IndexState> state) : state_(std::move(state)) {}
 
-QString Index::Name() const { return state_->spec.name; }
-bool Index::Primary() const { return state_->spec.primary; }
+QString Index::Name() const { return state_->layout.name; }
+bool Index::Primary() const { return state_->layout.primary; }
 void Index::setPrimary(bool primary) {
-  state_->spec.primary = primary;
-  if (primary) state_->spec.unique = true;
+  state_->layout.primary = primary;
+  if (primary) state_->layout.unique = true;
 }
-bool Index::Unique() const { return state_->spec.unique || state_->spec.primary; }
-void Index::setUnique(bool unique) { state_->spec.unique = unique; }
+bool Index::Unique() const { return state_->layout.unique || state_->layout.primary; }
+void Index::setUnique(bool unique) { state_->layout.unique = unique; }
 
 Field Index::CreateField(const QString& name) const {
   Field field;
-  field.state_->spec.name = name;
+  field.state_->layout.name = name;
   return field;
 }
 
@@ -213,7 +213,7 @@ void IndexCollection::Append(const Index& index) {
   if (Contains(index.Name())) raiseJet(errIndexExists, table_->name, index.Name());
   if (table_->appended()) {
     detail::createIndex(table_->database->connection(), table_->name,
-                        detail::IndexSpec{index.Name(), index.Primary(), index.Unique(), index.FieldNames()});
+                        detail::IndexLayout{index.Name(), index.Primary(), index.Unique(), index.FieldNames()});
   }
   table_->indexes.push_back(index);
 }
@@ -244,15 +244,15 @@ void TableDef::setName(const QString& name) {
 Field TableDef::CreateField(const QString& name, DataType type, int size) const {
   if (size < 0 || size > 255) raiseJet(errInvalidProperty);
   Field field;
-  field.state_->spec.name = name;
-  field.state_->spec.type = type;
-  field.state_->spec.size = type == dbText ? size : 0;
+  field.state_->layout.name = name;
+  field.state_->layout.type = type;
+  field.state_->layout.size = type == dbText ? size : 0;
   return field;
 }
 
 Index TableDef::CreateIndex(const QString& name) const {
   Index index;
-  index.state_->spec.name = name;
+  index.state_->layout.name = name;
   return index;
 }
 
@@ -300,23 +300,23 @@ TableDef TableDefCollection::Item(int index) const {
 }
 
 TableDef TableDefCollection::operator()(const QString& name) const {
-  const std::optional<detail::TableSpec> spec = detail::readTableSpec(database_->connection().db(), name);
-  if (!spec) raiseJet(errItemNotFound);
+  const std::optional<detail::TableLayout> layout = detail::readTableLayout(database_->connection().db(), name);
+  if (!layout) raiseJet(errItemNotFound);
   auto state = std::make_shared<TableState>();
-  state->name = spec->name;
+  state->name = layout->name;
   state->database = database_;
-  for (const detail::FieldSpec& fieldSpec : spec->fields) {
+  for (const detail::FieldLayout& fieldLayout : layout->fields) {
     auto field = std::make_shared<FieldState>();
-    field->spec = fieldSpec;
+    field->layout = fieldLayout;
     field->table = state;
     state->fields.push_back(Field(field));
   }
-  for (const detail::IndexSpec& indexSpec : spec->indexes) {
+  for (const detail::IndexLayout& indexLayout : layout->indexes) {
     auto index = std::make_shared<IndexState>();
-    index->spec = indexSpec;
-    for (const QString& column : indexSpec.fields) {
+    index->layout = indexLayout;
+    for (const QString& column : indexLayout.fields) {
       Field field;
-      field.state_->spec.name = column;
+      field.state_->layout.name = column;
       index->fields.push_back(field);
     }
     state->indexes.push_back(Index(index));
@@ -328,7 +328,7 @@ bool TableDefCollection::Contains(const QString& name) const { return names_.con
 
 void TableDefCollection::Append(const TableDef& table) {
   if (table.state_->appended()) raiseJet(errTableExists, table.Name());
-  detail::appendTable(database_->connection(), table.state_->spec(), systemClock().now());
+  detail::appendTable(database_->connection(), table.state_->layout(), systemClock().now());
   table.state_->database = database_;
   for (Field& field : table.state_->fields) field.state_->table = table.state_;
   names_ << table.Name();

@@ -11,12 +11,12 @@ namespace korvian::dao::detail {
 class DatabaseState;
 
 struct FieldState {
-  FieldSpec spec;
+  FieldLayout layout;
   std::weak_ptr<TableState> table;  // set while the field belongs to a table definition
 };
 
 struct IndexState {
-  IndexSpec spec;
+  IndexLayout layout;
   std::vector<Field> fields;
 };
 
@@ -28,7 +28,7 @@ struct TableState {
   std::shared_ptr<DatabaseState> database;
 
   bool appended() const { return database != nullptr; }
-  TableSpec spec() const;
+  TableLayout layout() const;
 };
 
 }  // namespace korvian::dao::detail

@@ -69,7 +69,7 @@ QVariant integerFor(const QVariant& value, qint64 low, qint64 high) {
 
 QString storedDateText(const QDateTime& value) { return value.toString(kDateFormat); }
 
-QVariant readColumn(sqlite3_stmt* statement, int column, const FieldSpec* field) {
+QVariant readColumn(sqlite3_stmt* statement, int column, const FieldLayout* field) {
   const int storage = sqlite3_column_type(statement, column);
   if (storage == SQLITE_NULL) return {};
   if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
@@ -125,7 +125,7 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
   }
 }
 
-QVariant valueForField(const QVariant& value, const FieldSpec& field) {
+QVariant valueForField(const QVariant& value, const FieldLayout& field) {
   if (value.isNull()) return {};
   switch (field.type) {
     case dbBoolean: return QVariant(numberOf(value) != 0.0);

@@ -13,13 +13,13 @@ QString storedDateText(const QDateTime& value);
 
 // A value read from a result column. field: the column's definition when the column comes from
 // a table, else nullptr (the value keeps its storage class).
-QVariant readColumn(sqlite3_stmt* statement, int column, const FieldSpec* field);
+QVariant readColumn(sqlite3_stmt* statement, int column, const FieldLayout* field);
 
 // Binds a value to parameter index (1-based); dates go in as ISO text, booleans as 0/1.
 void bindValue(sqlite3_stmt* statement, int index, const QVariant& value);
 
 // A value made fit for a field at assignment: converted to the field's type and checked (3163
 // text too long, 3315 "" refused, 3349 out of range, 3421 not convertible). Null stays Null.
-QVariant valueForField(const QVariant& value, const FieldSpec& field);
+QVariant valueForField(const QVariant& value, const FieldLayout& field);
 
 }  // namespace korvian::dao::detail
