@@ -69,9 +69,8 @@ void syncFolder(const QByteArray& folder) {
   }
 }
 
-}  // namespace
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, mode_t newFileMode) {
+bool replaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode,
+                 bool keepExistingMode) {
   const QFileInfo info(path);
   const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
   const QByteArray targetName = QFile::encodeName(target);
@@ -84,7 +83,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, mode_t ne
     if (::access(targetName.constData(), W_OK) != 0) {
       return false;
     }
-    mode = existing.st_mode & 07777;
+    if (keepExistingMode) {
+      mode = existing.st_mode & 07777;
+    }
   }
 
   TemporaryFile temporary(folder + "/." + QFile::encodeName(QFileInfo(target).fileName()) +
@@ -102,6 +103,16 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, mode_t ne
   temporary.release();
   syncFolder(folder);
   return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, mode_t newFileMode) {
+  return replaceFile(path, bytes, newFileMode, true);
+}
+
+bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes) {
+  return replaceFile(path, bytes, 0600, false);
 }
 
 }  // namespace korvian

@@ -14,4 +14,8 @@ namespace korvian {
 // errno set) on failure.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, mode_t newFileMode = 0644);
 
+// The same for a file that holds secrets: it always ends up with mode 0600, whatever mode an
+// existing file had.
+bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes);
+
 }  // namespace korvian

@@ -17,7 +17,6 @@
 namespace korvian::Registry {
 namespace {
 
-constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
 
 QString& folderOverride() {
@@ -130,7 +129,7 @@ class StoreFiles {
       QDir().mkpath(folder);
       ::chmod(QFile::encodeName(folder).constData(), kFolderMode);
     }
-    if (writeFileAtomically(path, entry.store.toBytes(), kFileMode)) {
+    if (writePrivateFileAtomically(path, entry.store.toBytes())) {
       entry.stamp = fileStamp(path);
     } else {
       entries_.remove(path);

@@ -142,6 +142,13 @@ TEST_F(RegistryTest, LocalMachineLivesInItsOwnFile) {
 }
 
 TEST_F(RegistryTest, FilesArePrivateAndReplacedWithoutTemporaries) {
+  // A store file left readable by others (an old copy) becomes private on the next write.
+  QDir().mkpath(dir_.filePath("Korvian"));
+  QFile readable(dir_.filePath("Korvian/registry.ini"));
+  ASSERT_TRUE(readable.open(QIODevice::WriteOnly));
+  readable.close();
+  ::chmod(QFile::encodeName(readable.fileName()).constData(), 0644);
+
   StringSchreiben(HKEY_CURRENT_USER, kKey, "1", "x");
   StringSchreiben(HKEY_LOCAL_MACHINE, kKey, "1", "x");
   for (const char* name : {"Korvian/registry.ini", "Korvian/machine.ini"}) {
