@@ -70,12 +70,26 @@ quint8 satelliteCount(const QString& text) {
   return static_cast<quint8>(count);
 }
 
-// A GPX time stamp: the date in characters 1 to 10, the time of day in 12 to 19; anything after
-// (fractions, zone) is ignored.
+// The whole number written with exactly these digits of text, or -1.
+int digits(const QString& text, qsizetype from, qsizetype count) {
+  if (text.size() < from + count) return -1;
+  int value = 0;
+  for (qsizetype i = from; i < from + count; ++i) {
+    const QChar c = text[i];
+    if (!c.isDigit()) return -1;
+    value = value * 10 + c.digitValue();
+  }
+  return value;
+}
+
+// A GPX time stamp: the date in characters 1 to 10 ("2014-05-01"), the time of day in 12 to
+// 19 ("22:30:00"); anything after (fractions, zone) is ignored.
 QDateTime gpxTime(const QString& text, int zoneHours) {
-  const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-  const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-  if (!date.isValid() || !time.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
+  const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+  const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+  const bool separated = text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
+                         text[13] == QLatin1Char(':') && text[16] == QLatin1Char(':');
+  if (!separated || !date.isValid() || !time.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
   return addHours(QDateTime(date, time, Qt::UTC), zoneHours);
 }
 
@@ -196,10 +210,12 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   const auto importTracks = [&](const char* trackElement, const char* pointElement, qint32& counter) {
     for (const pugi::xml_node& track : descendants(document, trackElement)) {
       qint32 read = 0;
+      // Points without a time of their own get the moment their track is read.
+      const QDateTime now = calendarTime(clock_->now());
       for (const pugi::xml_node& node : descendants(track, pointElement)) {
         ++counter;
         ++read;
-        SetTrackPoint(trackPointOf(node, calendarTime(clock_->now()), zeitZone_, runner));
+        SetTrackPoint(trackPointOf(node, now, zeitZone_, runner));
       }
       pumpEvents();
       bool stored = false;
@@ -222,9 +238,10 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   importTracks("trk", "trkpt", trackPoints);
   importTracks("rte", "rtept", routePoints);
 
+  const QDateTime now = calendarTime(clock_->now());
   for (const pugi::xml_node& node : descendants(document, "wpt")) {
     ++wayPoints;
-    SetTrackPoint(wayPointOf(node, calendarTime(clock_->now()), zeitZone_, lastStoredTrack, runner));
+    SetTrackPoint(wayPointOf(node, now, zeitZone_, lastStoredTrack, runner));
   }
   if (wayPoints > 0) {
     pumpEvents();

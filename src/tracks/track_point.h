@@ -179,7 +179,9 @@ class TrackPoint {
   void pumpEvents() const;
 
   void createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number);
-  void writeHeldPoints(StepRunner& runner, dao::Recordset& points, bool all);
+  void writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all);
+  void insertHeldPoints(const QString& table, const QString& number, std::size_t rows);
+  void appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number);
   void closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end);
   bool deleteTable(const QString& table);
   bool deleteStep(const std::function<void()>& statement);

@@ -14,6 +14,8 @@ namespace {
 
 // A batch save writes the oldest points until this many are held.
 constexpr std::size_t kKeptAfterBatch = 100;
+// Points written by one INSERT statement.
+constexpr std::size_t kRowsPerInsert = 20;
 
 const QString kTrackRowQuery =
     QStringLiteral("SELECT * FROM [Trackdetail] WHERE TrackTable = ? AND TrackNr = ?");
@@ -61,7 +63,7 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
   if (!opened) return;
 
   const QDateTime end = punkte_.back().point->Zeit();
-  writeHeldPoints(runner, points, All);
+  writeHeldPoints(runner, table, points, All);
   if (runner.lastError() == dao::errItemNotFound) runner.clearError();
   if (All) {
     closeTrackRow(runner, table, number, end);
@@ -83,29 +85,58 @@ void TrackPoint::createTrackRowIfMissing(StepRunner& runner, const QString& tabl
   });
 }
 
-void TrackPoint::writeHeldPoints(StepRunner& runner, dao::Recordset& points, bool all) {
+void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all) {
+  const std::size_t count =
+      all || punkte_.size() <= kKeptAfterBatch ? punkte_.size() : punkte_.size() - kKeptAfterBatch;
   const QString number = QString::number(trackAnzahl_);
-  while (!punkte_.empty()) {
-    const col_TrackPoints& point = *punkte_.front().point;
-    if (runner.run([&] { points.AddNew(); })) {
-      const auto set = [&](const char* column, const QVariant& value) {
-        runner.run([&] { points.Fields(QLatin1String(column)) = value; });
-      };
-      set("Longitude", static_cast<double>(point.X()));
-      set("Latitude", static_cast<double>(point.Y()));
-      set("TDate", calendarTime(point.Zeit()));
-      set("Height", point.hoehe());
-      set("Bemerkung", fittingText(point.Bemerkung()));
-      set("Symbol", fittingText(point.Symbol()));
-      set("TrackNr", number);
-      set("Speed", point.kmh());
-      set("Sats", point.Sats());
-      set("Richtung", point.Richtung());
-      if (!runner.run([&] { points.Update(); })) runner.run([&] { points.CancelUpdate(); });
+  for (std::size_t written = 0; written < count;) {
+    const std::size_t rows = std::min(kRowsPerInsert, count - written);
+    StepRunner together;
+    if (!together.run([&] { insertHeldPoints(table, number, rows); })) {
+      for (std::size_t row = 0; row < rows; ++row) appendHeldPoint(runner, points, *punkte_[row].point, number);
     }
-    punkte_.pop_front();
-    if (!all && punkte_.size() == kKeptAfterBatch) break;
+    punkte_.erase(punkte_.begin(), punkte_.begin() + static_cast<std::ptrdiff_t>(rows));
+    written += rows;
   }
+}
+
+void TrackPoint::insertHeldPoints(const QString& table, const QString& number, std::size_t rows) {
+  static const QString columns =
+      QStringLiteral("(Longitude,Latitude,TDate,Height,Bemerkung,Symbol,TrackNr,Speed,Sats,Richtung)");
+  static const QString values = QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
+  QStringList tuples;
+  QVariantList params;
+  params.reserve(static_cast<qsizetype>(rows) * 10);
+  for (std::size_t row = 0; row < rows; ++row) {
+    const col_TrackPoints& point = *punkte_[row].point;
+    tuples.append(values);
+    params << static_cast<double>(point.X()) << static_cast<double>(point.Y()) << storedDateText(point.Zeit())
+           << point.hoehe() << fittingText(point.Bemerkung()) << fittingText(point.Symbol()) << number << point.kmh()
+           << point.Sats() << point.Richtung();
+  }
+  db().Execute(QStringLiteral("INSERT INTO %1 %2 VALUES %3").arg(bracketedTable(table), columns, tuples.join(QLatin1Char(','))),
+               params);
+}
+
+// The careful way: one row, each column on its own, so that a column that cannot be written
+// costs only itself.
+void TrackPoint::appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point,
+                                 const QString& number) {
+  if (!runner.run([&] { points.AddNew(); })) return;
+  const auto set = [&](const char* column, const QVariant& value) {
+    runner.run([&] { points.Fields(QLatin1String(column)) = value; });
+  };
+  set("Longitude", static_cast<double>(point.X()));
+  set("Latitude", static_cast<double>(point.Y()));
+  set("TDate", calendarTime(point.Zeit()));
+  set("Height", point.hoehe());
+  set("Bemerkung", fittingText(point.Bemerkung()));
+  set("Symbol", fittingText(point.Symbol()));
+  set("TrackNr", number);
+  set("Speed", point.kmh());
+  set("Sats", point.Sats());
+  set("Richtung", point.Richtung());
+  if (!runner.run([&] { points.Update(); })) runner.run([&] { points.CancelUpdate(); });
 }
 
 void TrackPoint::closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end) {

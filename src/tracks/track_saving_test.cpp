@@ -112,6 +112,19 @@ TEST_F(TrackSavingTest, TrackAcrossMidnightGoesOnInTheTableOfItsOldestUnsavedPoi
   EXPECT_EQ(trackRow(QStringLiteral("2014-03-03"), QStringLiteral("1")).size(), 7);
 }
 
+TEST_F(TrackSavingTest, PointTableWithoutAColumnStillTakesTheOtherColumns) {
+  auto store = makeStore();
+  record(*store, at(2014, 3, 2, 10), 3);
+  store->SaveTrackPoints(true);
+  execute(QStringLiteral("ALTER TABLE [2014-03-02] DROP COLUMN Symbol"));
+  record(*store, at(2014, 3, 2, 11), 4);
+  store->SaveTrackPoints(true);
+  EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();  // 3265 is forgiven
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(trackNumbers(QStringLiteral("2014-03-02")), (QStringList{"1", "2"}));
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 7);
+}
+
 TEST_F(TrackSavingTest, ReleasedStoreWritesItsPointsUnlessReadOnly) {
   {
     auto store = makeStore();
