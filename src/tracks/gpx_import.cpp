@@ -93,35 +93,42 @@ QDateTime gpxTime(const QString& text, int zoneHours) {
   return addHours(QDateTime(date, time, Qt::UTC), zoneHours);
 }
 
-// A track or route point. Each child that cannot be read leaves its field as it was and
-// leaves the failure pending in runner.
-TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, StepRunner& runner) {
+// A record at the element's position, timed at now until a time child says otherwise; each
+// listed child is then read by readChild(name, child). A child that cannot be read leaves its
+// field as it was and its failure pending in runner.
+template <typename ReadChild>
+TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepRunner& runner, ReadChild readChild) {
   auto point = std::make_shared<col_TrackPoints>();
   point->setX(static_cast<float>(ValLocale(attribute(node, "lon"))));
   point->setY(static_cast<float>(ValLocale(attribute(node, "lat"))));
   point->setZeit(now);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const char* name = child.name();
-    runner.run([&] {
-      if (std::strcmp(name, "speed") == 0) {
-        point->setKmh(roundedNumber(textOf(child)));
-      } else if (std::strcmp(name, "sat") == 0) {
-        point->setSats(satelliteCount(textOf(child)));
-      } else if (std::strcmp(name, "geoidheight") == 0) {
-        point->setHoehe(roundedNumber(textOf(child)));
-      } else if (std::strcmp(name, "ele") == 0) {
-        point->setRichtung(roundedNumber(textOf(child)));
-      } else if (std::strcmp(name, "symbol") == 0) {
-        point->setSymbol(textOf(child));
-      } else if (std::strcmp(name, "name") == 0) {
-        point->setBemerkung(textOf(child));
-      } else if (std::strcmp(name, "time") == 0) {
-        point->setZeit(gpxTime(textOf(child), zoneHours));
-      }
-    });
+    if (child.type() == pugi::node_element) runner.run([&] { readChild(*point, child.name(), child); });
   }
   return point;
+}
+
+bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+// A track or route point.
+TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, StepRunner& runner) {
+  return pointOf(node, now, runner, [zoneHours](col_TrackPoints& point, const char* name, const pugi::xml_node& child) {
+    if (is(name, "speed")) {
+      point.setKmh(roundedNumber(textOf(child)));
+    } else if (is(name, "sat")) {
+      point.setSats(satelliteCount(textOf(child)));
+    } else if (is(name, "geoidheight")) {
+      point.setHoehe(roundedNumber(textOf(child)));
+    } else if (is(name, "ele")) {
+      point.setRichtung(roundedNumber(textOf(child)));
+    } else if (is(name, "symbol")) {
+      point.setSymbol(textOf(child));
+    } else if (is(name, "name")) {
+      point.setBemerkung(textOf(child));
+    } else if (is(name, "time")) {
+      point.setZeit(gpxTime(textOf(child), zoneHours));
+    }
+  });
 }
 
 // A whole number written as such (no decimal-separator handling).
@@ -134,30 +141,23 @@ qint16 wholeNumber(const QString& text) {
 
 TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, qint16 trackNr,
                             StepRunner& runner) {
-  auto point = std::make_shared<col_TrackPoints>();
-  point->setX(static_cast<float>(ValLocale(attribute(node, "lon"))));
-  point->setY(static_cast<float>(ValLocale(attribute(node, "lat"))));
-  point->setZeit(now);
+  TrackPointRecord point =
+      pointOf(node, now, runner, [zoneHours](col_TrackPoints& point, const char* name, const pugi::xml_node& child) {
+        if (is(name, "name")) {
+          point.setName(textOf(child));
+        } else if (is(name, "desc")) {
+          point.setBemerkung(textOf(child));
+        } else if (is(name, "geoidheight")) {
+          point.setHoehe(wholeNumber(textOf(child)));
+        } else if (is(name, "link")) {
+          point.setLink(textOf(child));
+        } else if (is(name, "sym")) {
+          point.setSymbol(textOf(child));
+        } else if (is(name, "time")) {
+          point.setZeit(gpxTime(textOf(child), zoneHours));
+        }
+      });
   point->setTrackNr(trackNr);
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const char* name = child.name();
-    runner.run([&] {
-      if (std::strcmp(name, "name") == 0) {
-        point->setName(textOf(child));
-      } else if (std::strcmp(name, "desc") == 0) {
-        point->setBemerkung(textOf(child));
-      } else if (std::strcmp(name, "geoidheight") == 0) {
-        point->setHoehe(wholeNumber(textOf(child)));
-      } else if (std::strcmp(name, "link") == 0) {
-        point->setLink(textOf(child));
-      } else if (std::strcmp(name, "sym") == 0) {
-        point->setSymbol(textOf(child));
-      } else if (std::strcmp(name, "time") == 0) {
-        point->setZeit(gpxTime(textOf(child), zoneHours));
-      }
-    });
-  }
   return point;
 }
 
