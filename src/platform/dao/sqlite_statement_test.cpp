@@ -1,0 +1,46 @@
+#include "platform/dao/dao_test_fixture.h"
+#include "platform/dao/jet_errors.h"
+#include "platform/dao/sqlite_statement.h"
+
+#include <sqlite3.h>
+
+namespace korvian::dao {
+namespace {
+
+using testing::errorNumberOf;
+
+TEST(SqliteErrorTest, ResultCodesBecomeTheEnginesNumbers) {
+  struct Case {
+    int code;
+    int number;
+  };
+  const Case cases[] = {
+      {SQLITE_CONSTRAINT_UNIQUE, errDuplicateKey},  {SQLITE_CONSTRAINT_PRIMARYKEY, errDuplicateKey},
+      {SQLITE_CONSTRAINT_NOTNULL, errNullInKey},    {SQLITE_BUSY, errLocked},
+      {SQLITE_BUSY_SNAPSHOT, errLocked},            {SQLITE_BUSY_TIMEOUT, errLocked},
+      {SQLITE_LOCKED, errLocked},                   {SQLITE_READONLY, errReadOnly},
+      {SQLITE_FULL, errDiskFull},                   {SQLITE_IOERR, errDiskIo},
+      {SQLITE_IOERR_WRITE, errDiskIo},              {SQLITE_IOERR_FSYNC, errDiskIo},
+      {SQLITE_IOERR_SHORT_READ, errDiskIo},         {SQLITE_CORRUPT, errCorrupt},
+      {SQLITE_NOTADB, errCorrupt},                  {SQLITE_CANTOPEN, errCannotOpen},
+      {SQLITE_PERM, errCannotOpen},                 {SQLITE_MISMATCH, errTypeConversion},
+      {SQLITE_TOOBIG, errTextTooLong},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(errorNumberOf([&] { detail::raiseSqlite(nullptr, c.code); }), c.number) << "code " << c.code;
+  }
+}
+
+TEST(SqliteErrorTest, LocksAndDiskErrorsNeverLookLikeDamageOrAnotherUsersChange) {
+  // Callers delete files on 3049 and 3197.
+  for (const int code : {SQLITE_BUSY, SQLITE_BUSY_RECOVERY, SQLITE_BUSY_SNAPSHOT, SQLITE_LOCKED,
+                         SQLITE_LOCKED_SHAREDCACHE, SQLITE_IOERR, SQLITE_IOERR_READ, SQLITE_IOERR_LOCK,
+                         SQLITE_IOERR_SHMMAP, SQLITE_FULL, SQLITE_PROTOCOL}) {
+    const int number = errorNumberOf([&] { detail::raiseSqlite(nullptr, code); });
+    EXPECT_NE(number, errCorrupt) << "code " << code;
+    EXPECT_NE(number, errChangedByOther) << "code " << code;
+  }
+}
+
+}  // namespace
+}  // namespace korvian::dao
