@@ -69,8 +69,9 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
     closeTrackRow(runner, table, number, end);
     ++trackAnzahl_;
   }
-  if (runner.lastError() != 0) lastError_ += QStringLiteral("*") + failureText(QStringLiteral("SaveTrack Error: "), runner);
+  // Written points reach the file now, not at the next event pump.
   runner.run([] { dao::DBEngine::instance().Idle(); });
+  if (runner.lastError() != 0) lastError_ += QStringLiteral("*") + failureText(QStringLiteral("SaveTrack Error: "), runner);
 }
 
 void TrackPoint::createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number) {
