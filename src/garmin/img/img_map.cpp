@@ -25,6 +25,15 @@ Reader& file(std::map<QString, Reader>& readers, const QString& name, Args&&... 
   return it->second;
 }
 
+// Whether slot `index` continues the subfile of the slot before it. Its part number cannot
+// tell after 255 slots: map files keep it in one byte, which then starts again at 0.
+bool continuesPrevious(const std::vector<Garmin_IMGSubFile>& directory, std::size_t index) {
+  if (index == 0 || directory[index].isFree()) return false;
+  const Garmin_IMGSubFile& slot = directory[index];
+  const Garmin_IMGSubFile& previous = directory[index - 1];
+  return slot.Name == previous.Name && slot.Typ == previous.Typ;
+}
+
 }  // namespace
 
 ImgMap::ImgMap(HugeBinaryFile& file, const Clock& clock) : source_(file), clock_(clock) {}
@@ -68,10 +77,8 @@ bool ImgMap::ReadGarminHead() {
 SubfileExtent ImgMap::extentOf(std::size_t index) const {
   const Garmin_IMGSubFile& first = SubFileList[index];
   std::vector<quint16> blocks;
-  for (std::size_t i = index; i < SubFileList.size(); ++i) {
-    const Garmin_IMGSubFile& slot = SubFileList[i];
-    if (i > index && (slot.Part == 0 || slot.Name != first.Name || slot.Typ != first.Typ)) break;
-    blocks.insert(blocks.end(), slot.Blocks.begin(), slot.Blocks.end());
+  for (std::size_t i = index; i < SubFileList.size() && (i == index || continuesPrevious(SubFileList, i)); ++i) {
+    blocks.insert(blocks.end(), SubFileList[i].Blocks.begin(), SubFileList[i].Blocks.end());
   }
   if (blocks.empty()) failDamaged(QStringLiteral("Subfile %1.%2 without blocks").arg(first.Name, first.Typ));
   for (std::size_t i = 1; i < blocks.size(); ++i) {
@@ -123,7 +130,7 @@ void ImgMap::ReadSubDiv() {
   source_.PendingError.clear();
   for (std::size_t i = 0; i < SubFileList.size(); ++i) {
     const Garmin_IMGSubFile& entry = SubFileList[i];
-    if (entry.Part != 0 || !readerTypes.contains(entry.Typ)) continue;
+    if (entry.Part != 0 || continuesPrevious(SubFileList, i) || !readerTypes.contains(entry.Typ)) continue;
     try {
       setUpReader(entry, extentOf(i));
     } catch (const VbError& e) {

@@ -111,6 +111,32 @@ TEST(ImgMapSetUp, SubfilesAreFoundByTheirBlocksAfterAnMpsSubfile) {
   EXPECT_NEAR(map.TopLat, 0x228000 * 360.0 / 16777216, 1e-4);
 }
 
+TEST(ImgMapSetUp, SubfilesOfMoreThan255SlotsAreReadWhole) {
+  // One block per slot: the RGN subfile fills 300 slots, whose one-byte part numbers start
+  // again at 0 after 255. Its only subdivision holds one point in its last bytes.
+  constexpr qint64 kObjects = 300 * 512 - 0x7D;
+  const QByteArray point = Bytes().u8(0x2C).u24(0).u16(0).u16(0).data;
+  const QByteArray objects = QByteArray(kObjects - point.size(), '\0') + point;
+  const QByteArray record = testing::subDivisionRecord(kObjects - point.size(), 0x10, 0x060000, 0x220000, 0x8010, 0x10);
+  ImgBuilder builder;
+  builder.add("00000001", "TRE", testing::treSubfile(0x228000, 0x070000, 0x218000, 0x050000, {{0, 24, 1}}, record));
+  builder.add("00000001", "RGN", testing::rgnSubfile(objects), 1);
+  builder.add("00000001", "LBL", testing::lblSubfile(QByteArray(1, '\0'), QByteArray()));
+  BuiltMap built(builder.build());
+  ImgMap& map = built.map();
+  ASSERT_TRUE(map.ReadGarminHead()) << map.LastError.toStdString();
+  EXPECT_EQ(map.SubFileList.size(), 303U);
+  EXPECT_TRUE(map.setupErrors.isEmpty()) << map.setupErrors.join(u'\n').toStdString();
+  ASSERT_EQ(map.RGNReaders.size(), 1U);
+  EXPECT_EQ(map.LBLReaders.begin()->second.Offset, map.RGNReaders.begin()->second.Offset + 300 * 512);
+
+  Garmin_TRE& tre = map.TREReaders.begin()->second;
+  tre.ReadSubDivs(nullptr);
+  const DecodedSubdivision decoded = map.rgnOf(tre.SubFileName)->CacheRGN(tre.SubDivs().at(0), map.labelsOf(tre.SubFileName), {});
+  EXPECT_TRUE(decoded.Cached) << decoded.PendingError.toStdString();
+  EXPECT_EQ(decoded.nodes.size(), 1U);
+}
+
 TEST(ImgMapSetUp, BrokenSubfilesAreReportedAndTheRestIsRead) {
   ImgBuilder builder = oneTile();
   builder.add("00000001", "TRE", oneLevelTre());                         // same name again

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -92,21 +93,28 @@ inline QByteArray netSubfile(const QByteArray& roads) {
 }
 
 // Assembles an IMG container with 512-byte blocks: header, directory, then each subfile in
-// whole blocks, in the order added.
+// whole blocks, in the order added. A subfile takes as many directory slots as its blocks
+// need; the slots after its first carry the part number in one byte at 0x11, as map files do.
 class ImgBuilder {
  public:
   struct Subfile {
     QByteArray name;  // 8 characters
     QByteArray type;
     QByteArray data;
+    int blocksPerSlot = 240;
   };
 
-  void add(const char* name, const char* type, const QByteArray& data) { subfiles.push_back({name, type, data}); }
+  void add(const char* name, const char* type, const QByteArray& data, int blocksPerSlot = 240) {
+    subfiles.push_back({name, type, data, blocksPerSlot});
+  }
 
   QByteArray build() const {
     constexpr int kBlock = 512;
     const qint64 directoryStart = 0x600;
-    const qint64 firstSub = directoryStart + static_cast<qint64>(subfiles.size() + 1) * kBlock;
+    const auto blocksOf = [](const Subfile& sub) { return std::max<qint64>(1, (sub.data.size() + kBlock - 1) / kBlock); };
+    qint64 slotCount = 1;  // and one free slot at the end
+    for (const Subfile& sub : subfiles) slotCount += (blocksOf(sub) + sub.blocksPerSlot - 1) / sub.blocksPerSlot;
+    const qint64 firstSub = directoryStart + slotCount * kBlock;
     Bytes file;
     file.put(0x0A, 3, 1).put(0x0B, 110, 1);          // updated 3.2010
     file.put(0x39, 2010, 2).put(0x3B, 5, 1).put(0x3C, 9, 1);
@@ -114,13 +122,17 @@ class ImgBuilder {
     file.put(0x61, 9, 1).put(0x62, 0, 1);
     file.put(0x40C, firstSub, 4);
     qint64 block = firstSub / kBlock;
-    for (std::size_t i = 0; i < subfiles.size(); ++i) {
-      const Subfile& sub = subfiles[i];
-      const qint64 slot = directoryStart + static_cast<qint64>(i) * kBlock;
-      const qint64 blocks = std::max<qint64>(1, (sub.data.size() + kBlock - 1) / kBlock);
-      file.put(slot, 1, 1).putText(slot + 1, sub.name).putText(slot + 9, sub.type);
-      file.put(slot + 12, sub.data.size(), 4);
-      for (qint64 b = 0; b < 240; ++b) file.put(slot + 32 + 2 * b, b < blocks ? block + b : 0xFFFF, 2);
+    qint64 slot = directoryStart;
+    for (const Subfile& sub : subfiles) {
+      const qint64 blocks = blocksOf(sub);
+      for (qint64 first = 0, part = 0; first < blocks; first += sub.blocksPerSlot, ++part, slot += kBlock) {
+        file.put(slot, 1, 1).putText(slot + 1, sub.name).putText(slot + 9, sub.type);
+        file.put(slot + 12, part == 0 ? sub.data.size() : 0, 4).put(slot + 0x11, part, 1);
+        for (qint64 b = 0; b < 240; ++b) {
+          const bool used = b < sub.blocksPerSlot && first + b < blocks;
+          file.put(slot + 32 + 2 * b, used ? block + first + b : 0xFFFF, 2);
+        }
+      }
       file.putText(block * kBlock, sub.data);
       block += blocks;
       if (file.data.size() < block * kBlock) file.data.resize(block * kBlock, '\0');
