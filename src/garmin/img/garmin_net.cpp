@@ -16,8 +16,9 @@ bool Garmin_NET::ReadInfo() {
   header->seek(Offset + 0x15);
   roadsOffset_ = header->u32();
   roadsLength_ = header->u32();
-  roadsShift_ = header->u8();
-  if (roadsShift_ > kMaxRoadShift) failDamaged(QStringLiteral("Road record multiplier 2^%1").arg(roadsShift_));
+  const int shift = header->u8();
+  if (shift > kMaxRoadShift) failDamaged(QStringLiteral("Road record multiplier 2^%1").arg(shift));
+  roadsShift_ = shift;
   return true;
 }
 
