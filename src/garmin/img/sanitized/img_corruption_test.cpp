@@ -17,15 +17,22 @@ namespace {
 
 constexpr ViewBox kWholeWorld{180, 90, -180, -90};
 
-// Byte ranges where damage matters most: the container header and directory, and the start
-// of every subfile (its header and first records).
+// Byte ranges where damage matters most: the container header and directory, the start of
+// every subfile (its header and first records), the object data of the RGN subfiles and the
+// label data of the LBL subfiles.
 std::vector<std::pair<qint64, qint64>> sensitiveRanges(ImgMap& map) {
   std::vector<std::pair<qint64, qint64>> ranges{{0, map.header.FirstSubOffset}};
-  const auto add = [&ranges](qint64 offset) { ranges.emplace_back(offset, offset + 0x400); };
-  for (const auto& entry : map.TREReaders) add(entry.second.Offset);
-  for (const auto& entry : map.RGNReaders) add(entry.second.Offset);
-  for (const auto& entry : map.LBLReaders) add(entry.second.Offset);
-  for (const auto& entry : map.NETReaders) add(entry.second.Offset);
+  const auto add = [&ranges](qint64 offset, qint64 length) { ranges.emplace_back(offset, offset + length); };
+  for (const auto& entry : map.TREReaders) add(entry.second.Offset, 0x400);
+  for (const auto& [name, rgn] : map.RGNReaders) {
+    add(rgn.Offset, 0x400);
+    add(rgn.Offset + rgn.OffsetData, rgn.OffsetLength);
+  }
+  for (const auto& [name, lbl] : map.LBLReaders) {
+    add(lbl.Offset, 0x400);
+    add(lbl.Offset + lbl.OffsetData, lbl.OffsetLength);
+  }
+  for (const auto& entry : map.NETReaders) add(entry.second.Offset, 0x400);
   return ranges;
 }
 
