@@ -2,6 +2,8 @@
 
 #include "common/text_encoding.h"
 
+#include <algorithm>
+
 namespace korvian::garmin {
 namespace {
 
@@ -12,6 +14,9 @@ constexpr int kAbbreviationSeparator = 29;
 constexpr int kFirstShield = 42;
 constexpr char kEndOfLabel = 0;
 constexpr char kEndOfName = 0x1D;
+// No name is longer; label data without end codes would otherwise make every offset into it
+// a label of the whole rest of the data.
+constexpr qsizetype kMaxLabelBytes = 1024;
 
 // The symbol set of 6-bit labels (after code 28); '\0' where no character is defined.
 constexpr char kSymbols[] =
@@ -40,7 +45,7 @@ class CaseFolder {
 // 6-bit codes, most significant bit first across the bytes.
 class SixBitReader {
  public:
-  SixBitReader(const QByteArray& data, qsizetype start) : data_(data), byte_(start) {}
+  explicit SixBitReader(const QByteArray& data) : data_(data) {}
   int next() {
     while (bitsHeld_ < 6) {
       if (byte_ >= data_.size()) return kSixBitEnd;
@@ -53,7 +58,7 @@ class SixBitReader {
 
  private:
   const QByteArray& data_;
-  qsizetype byte_;
+  qsizetype byte_ = 0;
   quint32 buffer_ = 0;
   int bitsHeld_ = 0;
 };
@@ -64,11 +69,11 @@ struct RawLabel {
   bool roadNumberMark = false;
 };
 
-RawLabel decodeSixBit(const QByteArray& data, qsizetype start) {
+RawLabel decodeSixBit(const QByteArray& data) {
   RawLabel label;
   QString& text = label.text;
   CaseFolder folder;
-  SixBitReader codes(data, start);
+  SixBitReader codes(data);
   for (int code = codes.next(); code < kSixBitEnd; code = codes.next()) {
     if (code == 0) {
       folder.append(text, u' ');
@@ -97,10 +102,9 @@ struct ByteLabel {
   bool roadNumberMark = false;
 };
 
-ByteLabel collectBytes(const QByteArray& data, qsizetype start) {
+ByteLabel collectBytes(const QByteArray& data) {
   ByteLabel label;
-  for (qsizetype i = start; i < data.size(); ++i) {
-    const char c = data[i];
+  for (const char c : data) {
     if (c == kEndOfLabel || c == kEndOfName) break;
     if (c >= 1 && c <= 6) {  // highway shields
       label.roadNumberMark = true;
@@ -138,11 +142,12 @@ LabelEncoding labelEncodingFromHeader(quint8 value) {
 
 QString decodeLabel(const QByteArray& data, qsizetype start, LabelEncoding encoding) {
   if (start < 0 || start >= data.size()) return QString();
+  const QByteArray bytes = QByteArray::fromRawData(data.constData() + start, std::min(data.size() - start, kMaxLabelBytes));
   if (encoding == LabelEncoding::SixBit) {
-    const RawLabel label = decodeSixBit(data, start);
+    const RawLabel label = decodeSixBit(bytes);
     return composeLabel(label.text, label.roadNumberMark, false);
   }
-  const ByteLabel label = collectBytes(data, start);
+  const ByteLabel label = collectBytes(bytes);
   if (encoding == LabelEncoding::Utf8) return composeLabel(QString::fromUtf8(label.bytes), label.roadNumberMark, false);
   return composeLabel(decodeWindows1252(label.bytes), label.roadNumberMark, true);
 }

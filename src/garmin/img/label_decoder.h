@@ -12,7 +12,7 @@ enum class LabelEncoding { SixBit = 6, EightBit = 8, Utf8 = 10 };
 LabelEncoding labelEncodingFromHeader(quint8 value);
 
 // Decodes the label that starts at `start` of `data` (the label data of an LBL subfile); a
-// label without its end code ends with the data.
+// label without its end code ends with the data, and none runs beyond 1024 bytes.
 //  - 6-bit: letters, digits, the symbol set after code 28 and the lower-case set after code
 //    27; code 29 (country abbreviation follows) ends the name; 30 and 31 are markers.
 //  - 8-bit (Windows-1252) and UTF-8: 0 and 29 end the label; 30 and 31 are markers.

@@ -85,6 +85,19 @@ TEST(LabelDecoder, StartsAtTheGivenByteAndToleratesBadStarts) {
   EXPECT_EQ(decodeLabel(data, -1, LabelEncoding::SixBit), QString());
 }
 
+TEST(LabelDecoder, DataWithoutEndCodesGivesNoLabelLongerThanAnyName) {
+  // Every offset into such data would otherwise decode, and be kept, as a text of the whole
+  // rest of the data.
+  const QByteArray endless(1 << 16, 'A');
+  for (const LabelEncoding encoding : {LabelEncoding::SixBit, LabelEncoding::EightBit, LabelEncoding::Utf8}) {
+    const QString text = decodeLabel(endless, 0, encoding);
+    EXPECT_GT(text.size(), 255) << static_cast<int>(encoding);
+    EXPECT_LE(text.size(), 1024 * 4 / 3) << static_cast<int>(encoding);
+  }
+  const QByteArray longName = QByteArray(300, 'X') + QByteArray("\0", 1);
+  EXPECT_EQ(decodeLabel(longName, 0, LabelEncoding::Utf8).size(), 300);
+}
+
 TEST(LabelDecoder, EncodingByteOfTheHeader) {
   EXPECT_EQ(labelEncodingFromHeader(6), LabelEncoding::SixBit);
   EXPECT_EQ(labelEncodingFromHeader(9), LabelEncoding::EightBit);
