@@ -52,7 +52,7 @@ bool Garmin_LBL::ReadInfo() {
 
 QString Garmin_LBL::ReadLBL(qint64 lblOffset, bool isPOI) {
   if (lblOffset == 0 && !isPOI) return QString();
-  QHash<qint64, QString>& cache = isPOI ? poilabelCache__ : labelCache_;
+  QHash<qint64, QString>& cache = isPOI ? poiLabelCache_ : labelCache_;
   if (const auto cached = cache.constFind(lblOffset); cached != cache.cend()) return *cached;
 
   qint64 labelOffset = lblOffset;
@@ -129,7 +129,7 @@ std::vector<LblCity> Garmin_LBL::ReadCities() {
 
 void Garmin_LBL::Reset() {
   labelCache_.clear();
-  poilabelCache__.clear();
+  poiLabelCache_.clear();
 }
 
 bool Garmin_LBL::NameExist(qint64 lblOffset) const {

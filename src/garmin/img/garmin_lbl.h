@@ -75,7 +75,7 @@ class Garmin_LBL : public SubfileReader {
   LazyBytes labelData_;
   LazyBytes poiProperties_;
   QHash<qint64, QString> labelCache_;
-  QHash<qint64, QString> poilabelCache__;
+  QHash<qint64, QString> poiLabelCache_;
 };
 
 }  // namespace korvian::garmin
