@@ -58,7 +58,7 @@ bool TrackPoint::LoadTrackPoints(const QString& TrackTable, qint16 TrackNr, qint
   trackListe_[0].number = QStringLiteral("0");
   trackAnzahl_ = 0;
   try {
-    const QString points = bracketedTable(TrackTable);
+    const QString points = bracketedPointTable(TrackTable);
     QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(points);
     QVariantList params;
     if (TrackNr == 0) {

@@ -13,6 +13,7 @@ namespace korvian {
 
 bool TrackPoint::DeleteDB(const QString& TrackTable, qint16 TrackNr) {
   if (!ensureOpen()) return false;
+  if (!deleteStep([&] { bracketedPointTable(TrackTable); })) return false;
   if (TrackNr == 0) return deleteTable(TrackTable);
 
   bool complete = true;
@@ -22,7 +23,7 @@ bool TrackPoint::DeleteDB(const QString& TrackTable, qint16 TrackNr) {
   long long deleted = -2;
   step([&] { rowCount = db().TableDefs(TrackTable).RecordCount(); });
   step([&] {
-    db().Execute(QStringLiteral("DELETE * FROM %1 WHERE TrackNr = ?").arg(bracketedTable(TrackTable)), {number});
+    db().Execute(QStringLiteral("DELETE * FROM %1 WHERE TrackNr = ?").arg(bracketedPointTable(TrackTable)), {number});
     deleted = db().RecordsAffected();
   });
   if (deleted == rowCount) return deleteTable(TrackTable) && complete;
@@ -39,7 +40,7 @@ bool TrackPoint::deleteTable(const QString& table) {
     db().Execute(QStringLiteral("DELETE * FROM [Trackdetail] WHERE TrackTable = ?"), {table});
   }) && complete;
   complete = deleteStep([&] {
-    bracketedTable(table);
+    bracketedPointTable(table);
     db().TableDefs().Delete(table);
   }) && complete;
   return complete;

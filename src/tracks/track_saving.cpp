@@ -30,11 +30,15 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
 
   StepRunner runner;
   bool exists = false;
-  runner.run([&] {
-    bracketedTable(table);
-    exists = db().TableDefs().Contains(table);
-  });
-  if (runner.lastError() == 0 && !exists) {
+  if (!runner.run([&] {
+        bracketedPointTable(table);
+        exists = db().TableDefs().Contains(table);
+      })) {
+    // No point table of that name can be written: the points stay held.
+    lastError_ = failureText(QStringLiteral("SaveTrack Error: "), runner);
+    return;
+  }
+  if (!exists) {
     makeTable(5, table, runner);
     runner.run([&] {
       db().Execute(QStringLiteral("INSERT INTO [Tracks] (TrackTable,TimeZone) VALUES (?,?)"), {table, zeitZone_});
@@ -115,7 +119,7 @@ void TrackPoint::insertHeldPoints(const QString& table, const QString& number, s
            << point.hoehe() << fittingText(point.Bemerkung()) << fittingText(point.Symbol()) << number << point.kmh()
            << point.Sats() << point.Richtung();
   }
-  db().Execute(QStringLiteral("INSERT INTO %1 %2 VALUES %3").arg(bracketedTable(table), columns, tuples.join(QLatin1Char(','))),
+  db().Execute(QStringLiteral("INSERT INTO %1 %2 VALUES %3").arg(bracketedPointTable(table), columns, tuples.join(QLatin1Char(','))),
                params);
 }
 
@@ -172,7 +176,7 @@ void TrackPoint::SetTrackInfo(const QString& TrackTable, const QString& SearchTx
       db().Execute(QStringLiteral("UPDATE [Trackdetail] SET [%1]=? WHERE TrackTable = ? AND TrackNr = ?").arg(TxtTyp),
                    {Txt, TrackTable, SearchTxt});
     } else {
-      db().Execute(QStringLiteral("UPDATE %1 SET Bemerkung=? WHERE ID = ?").arg(bracketedTable(TrackTable)),
+      db().Execute(QStringLiteral("UPDATE %1 SET Bemerkung=? WHERE ID = ?").arg(bracketedPointTable(TrackTable)),
                    {Txt, search});
     }
   });

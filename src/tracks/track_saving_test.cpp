@@ -175,5 +175,39 @@ TEST_F(TrackSavingTest, SetTrackInfoOnAClosedStoreReports) {
   EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: 91/")));
 }
 
+TEST_F(TrackSavingTest, DatabaseOwnTablesAreNeverTakenAsPointTables) {
+  auto store = makeStore();
+  record(*store, at(2014, 3, 2, 10), 3);
+  store->SaveTrackPoints(true);
+  record(*store, at(2014, 3, 2, 11), 2);
+  store->SaveWayPoints(QStringLiteral("2014-03-02"));
+  record(*store, at(2014, 3, 2, 12), 2);
+  const auto snapshot = [&] {
+    QList<qsizetype> rows;
+    for (const char* table : {"Tracks", "Trackdetail", "InfoDB", "WayPoints"}) {
+      rows.append(query(QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table))).size());
+    }
+    return rows;
+  };
+  const QList<qsizetype> before = snapshot();
+
+  for (const char* name : {"Tracks", "Trackdetail", "InfoDB", "WayPoints", "waypoints", "sqlite_sequence"}) {
+    SCOPED_TRACE(name);
+    const QString table = QLatin1String(name);
+    store->setLastError({});
+    store->SaveTrackPoints(true, table);
+    EXPECT_EQ(store->Count(), 2);  // held for a save that can take them
+    EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("SaveTrack Error: 3125/"))) << store->LastError().toStdString();
+
+    store->SetTrackInfo(table, QStringLiteral("1"), QStringLiteral("TrackPoint"), QStringLiteral("x"));
+    EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: 3125/"))) << store->LastError().toStdString();
+    EXPECT_FALSE(store->DeleteDB(table, 1));
+    EXPECT_FALSE(store->DeleteDB(table, 0));
+    EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Error by Delete Database / "))) << store->LastError().toStdString();
+  }
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(tables(), (QStringList{"Tracks", "InfoDB", "Trackdetail", "WayPoints", "2014-03-02"}));
+}
+
 }  // namespace
 }  // namespace korvian
