@@ -133,6 +133,7 @@ Connection::~Connection() {
   } catch (const VbError&) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  statements_.clear();
   sqlite3_close_v2(db_);
   const auto found = registry().find(path_);
   if (found != registry().end() && found->expired()) registry().erase(found);
@@ -196,19 +197,22 @@ void Connection::rollbackTransaction() {
   runStatement(db_, QStringLiteral("ROLLBACK TO dao_%1").arg(transactionDepth_));
   runStatement(db_, QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
   --transactionDepth_;
-  tables_.clear();
+  forgetSchema();
   reservedCounters_.clear();
 }
 
 qint64 Connection::reserveCounter(const QString& table) {
-  StatementPtr statement = prepareOne(
-      db_, QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1),0),"
-                          "coalesce((SELECT max(rowid) FROM %1),0))")
-               .arg(quoteIdentifier(table)));
+  const QString sql = QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?),0),"
+                                     "coalesce((SELECT max(rowid) FROM %1),0))")
+                          .arg(quoteIdentifier(table));
+  sqlite3_stmt* statement = statements_.find(sql);
+  if (!statement) statement = statements_.insert(sql, prepareOne(db_, sql));
   const QByteArray name = table.toUtf8();
-  sqlite3_bind_text(statement.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-  stepRow(db_, statement.get());
-  const qint64 next = std::max(sqlite3_column_int64(statement.get(), 0), reservedCounters_.value(table)) + 1;
+  sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+  stepRow(db_, statement);
+  const qint64 stored = sqlite3_column_int64(statement, 0);
+  sqlite3_reset(statement);  // ends its read of the table
+  const qint64 next = std::max(stored, reservedCounters_.value(table)) + 1;
   reservedCounters_.insert(table, next);
   return next;
 }
@@ -224,7 +228,12 @@ const TableLayout& Connection::tableLayout(const QString& name) {
   return *found;
 }
 
-void Connection::schemaChanged() { tables_.clear(); }
+void Connection::schemaChanged() { forgetSchema(); }
+
+void Connection::forgetSchema() {
+  tables_.clear();
+  statements_.clear();
+}
 
 void Connection::prepareSchemaChange() {
   ++schemaEpoch_;

@@ -2,6 +2,7 @@
 
 #include "platform/dao/schema.h"
 #include "platform/dao/side_lock.h"
+#include "platform/dao/statement_cache.h"
 
 #include <QHash>
 #include <QString>
@@ -50,6 +51,8 @@ class Connection {
   qint64 reserveCounter(const QString& table);
   // The table's definition (3078 when missing), cached until the schema changes.
   const TableLayout& tableLayout(const QString& name);
+  // Prepared statements kept for reuse; emptied whenever the schema may have changed.
+  StatementCache& statements() { return statements_; }
   void schemaChanged();
   // Stops every running statement before a schema change (SQLite refuses to drop tables under
   // them); recordsets see the new epoch and restart their walk from their current record.
@@ -62,6 +65,7 @@ class Connection {
   void openFile(const OpenRequest& request);
   void checkPassword(const QString& password);
   static void scheduleCommit();
+  void forgetSchema();
 
   QString path_;
   sqlite3* db_ = nullptr;
@@ -72,6 +76,7 @@ class Connection {
   QString verifiedPassword_;
   QHash<QString, qint64> reservedCounters_;
   QHash<QString, TableLayout> tables_;
+  StatementCache statements_;
   quint64 schemaEpoch_ = 0;
 };
 

@@ -69,21 +69,26 @@ void DatabaseState::close() {
 
 void DatabaseState::execute(const QString& sql, const QVariantList& params) {
   Connection& link = connection();
-  if (const std::optional<DdlStatement> statement = parseDdl(sql)) {
-    requireWritable();
-    executeSchemaStatement(*statement);
-    recordsAffected_ = 0;
-    return;
+  // A statement kept by the connection passed the checks below when it was prepared.
+  sqlite3_stmt* statement = link.statements().find(sql);
+  if (!statement) {
+    if (const std::optional<DdlStatement> schemaStatement = parseDdl(sql)) {
+      requireWritable();
+      executeSchemaStatement(*schemaStatement);
+      recordsAffected_ = 0;
+      return;
+    }
+    requireDataStatement(sql);
+    StatementPtr prepared = prepareOne(link.db(), translateJetSql(sql));
+    if (sqlite3_column_count(prepared.get()) > 0) raiseJet(errCannotExecuteSelect);
+    statement = link.statements().insert(sql, std::move(prepared));
   }
-  requireDataStatement(sql);
-  StatementPtr statement = prepareOne(link.db(), translateJetSql(sql));
-  if (sqlite3_column_count(statement.get()) > 0) raiseJet(errCannotExecuteSelect);
-  const int expected = sqlite3_bind_parameter_count(statement.get());
+  const int expected = sqlite3_bind_parameter_count(statement);
   if (params.size() < expected) raiseJet(errTooFewParameters, QString::number(expected - params.size()));
-  for (int i = 0; i < expected; ++i) bindValue(statement.get(), i + 1, params[i]);
+  for (int i = 0; i < expected; ++i) bindValue(statement, i + 1, params[i]);
   requireWritable();
   link.beginWrite();
-  while (stepRow(link.db(), statement.get())) {
+  while (stepRow(link.db(), statement)) {
   }
   recordsAffected_ = sqlite3_changes64(link.db());
 }
