@@ -93,7 +93,7 @@ class TrackPoint {
   void SetTrackPoint(const TrackPointRecord& TP);
   // All false: writes the oldest held points until 100 remain (all when 100 or fewer) and keeps
   // the track open; All true: writes every held point and closes the track. SaveTable empty:
-  // the day table of the first held point.
+  // the day table of the first held point. Points whose row cannot be stored stay held.
   void SaveTrackPoints(bool All = false, const QString& SaveTable = {});
   // Writes Txt into column TxtTyp of the point table's Tracks row (SearchTxt 0 or empty), of a
   // track's Trackdetail row (SearchTxt its number), or the remark of one point row (TxtTyp
@@ -181,7 +181,7 @@ class TrackPoint {
   void createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number);
   void writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all);
   void insertHeldPoints(const QString& table, const QString& number, std::size_t rows);
-  void appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number);
+  bool appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number);
   void closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end);
   bool deleteTable(const QString& table);
   bool deleteStep(const std::function<void()>& statement);

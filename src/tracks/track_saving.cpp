@@ -94,15 +94,20 @@ void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::
   const std::size_t count =
       all || punkte_.size() <= kKeptAfterBatch ? punkte_.size() : punkte_.size() - kKeptAfterBatch;
   const QString number = QString::number(trackAnzahl_);
+  // Points whose row the table refused stay held, in their order, for a later save.
+  std::deque<HeldPoint> refused;
   for (std::size_t written = 0; written < count;) {
     const std::size_t rows = std::min(kRowsPerInsert, count - written);
     StepRunner together;
     if (!together.run([&] { insertHeldPoints(table, number, rows); })) {
-      for (std::size_t row = 0; row < rows; ++row) appendHeldPoint(runner, points, *punkte_[row].point, number);
+      for (std::size_t row = 0; row < rows; ++row) {
+        if (!appendHeldPoint(runner, points, *punkte_[row].point, number)) refused.push_back(punkte_[row]);
+      }
     }
     punkte_.erase(punkte_.begin(), punkte_.begin() + static_cast<std::ptrdiff_t>(rows));
     written += rows;
   }
+  punkte_.insert(punkte_.begin(), refused.cbegin(), refused.cend());
 }
 
 void TrackPoint::insertHeldPoints(const QString& table, const QString& number, std::size_t rows) {
@@ -124,10 +129,10 @@ void TrackPoint::insertHeldPoints(const QString& table, const QString& number, s
 }
 
 // The careful way: one row, each column on its own, so that a column that cannot be written
-// costs only itself.
-void TrackPoint::appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point,
+// costs only itself. False when the row could not be stored at all.
+bool TrackPoint::appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point,
                                  const QString& number) {
-  if (!runner.run([&] { points.AddNew(); })) return;
+  if (!runner.run([&] { points.AddNew(); })) return false;
   const auto set = [&](const char* column, const QVariant& value) {
     runner.run([&] { points.Fields(QLatin1String(column)) = value; });
   };
@@ -141,7 +146,9 @@ void TrackPoint::appendHeldPoint(StepRunner& runner, dao::Recordset& points, con
   set("Speed", point.kmh());
   set("Sats", point.Sats());
   set("Richtung", point.Richtung());
-  if (!runner.run([&] { points.Update(); })) runner.run([&] { points.CancelUpdate(); });
+  if (runner.run([&] { points.Update(); })) return true;
+  runner.run([&] { points.CancelUpdate(); });
+  return false;
 }
 
 void TrackPoint::closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end) {

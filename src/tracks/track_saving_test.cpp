@@ -209,5 +209,33 @@ TEST_F(TrackSavingTest, DatabaseOwnTablesAreNeverTakenAsPointTables) {
   EXPECT_EQ(tables(), (QStringList{"Tracks", "InfoDB", "Trackdetail", "WayPoints", "2014-03-02"}));
 }
 
+TEST_F(TrackSavingTest, PointsWhoseRowsTheTableRefusesStayHeldForTheNextSave) {
+  auto store = makeStore();
+  store->TrackDatabase(true);
+  // A point table of the day whose every row needs a value the store never writes.
+  auto database = SharedTrackDatabase::open(trackingPath(QStringLiteral("Track_DB.res")), trackDatabasePassword());
+  dao::TableDef day = database->db().CreateTableDef(QStringLiteral("2014-03-02"));
+  dao::Field id = day.CreateField(QStringLiteral("ID"), dao::dbLong);
+  id.setAttributes(dao::dbAutoIncrField);
+  day.Fields().Append(id);
+  day.Fields().Append(day.CreateField(QStringLiteral("TrackNr"), dao::dbText));
+  dao::Field required = day.CreateField(QStringLiteral("Pflicht"), dao::dbText);
+  required.setRequired(true);
+  day.Fields().Append(required);
+  database->db().TableDefs().Append(day);
+
+  record(*store, at(2014, 3, 2, 10), 4);
+  store->SaveTrackPoints(true);
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("*SaveTrack Error: 3058/"))) << store->LastError().toStdString();
+  ASSERT_EQ(store->Count(), 4);
+  EXPECT_EQ(store->Item(1)->Zeit(), at(2014, 3, 2, 10));
+
+  execute(QStringLiteral("ALTER TABLE [2014-03-02] DROP COLUMN Pflicht"));
+  store->setLastError({});
+  store->SaveTrackPoints(true);
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 4);
+}
+
 }  // namespace
 }  // namespace korvian
