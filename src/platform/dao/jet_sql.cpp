@@ -380,7 +380,8 @@ QString translateJetSql(const QString& sql) {
         continue;
       }
     }
-    out += tokenSql(token);
+    // A plain ? takes the next number by itself; numbered ones cost SQLite a lookup each.
+    out += token.kind == SqlToken::Param ? QStringLiteral("?") : tokenSql(token);
   }
   if (!limit.isEmpty()) {
     while (out.endsWith(QLatin1Char(';')) || (!out.isEmpty() && out.back().isSpace())) out.chop(1);

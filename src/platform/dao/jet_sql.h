@@ -20,7 +20,7 @@ struct SqlToken {
 std::vector<SqlToken> tokenizeSql(const QString& sql);
 
 // The engine's SQL as SQLite text: ".." strings, #date# literals, DELETE *, SELECT TOP n, &
-// as text join, Between with its bounds ordered, anonymous ? numbered in order.
+// as text join, Between with its bounds ordered (its ? numbered: they appear twice).
 QString translateJetSql(const QString& sql);
 
 // The table of "SELECT * FROM <table> [WHERE ..] [ORDER BY ..]", the shape of an updatable

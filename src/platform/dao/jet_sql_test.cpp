@@ -173,6 +173,34 @@ TEST_F(JetSqlTest, BoundValuesNeverBecomeSql) {
             errTooFewParameters);
 }
 
+TEST_F(JetSqlTest, ParametersAroundABetweenKeepTheirPlaces) {
+  EXPECT_EQ(detail::translateJetSql(QStringLiteral("a=? AND d BETWEEN ? AND ? AND c=?")),
+            QStringLiteral("a=? AND d BETWEEN min(?2,?3) AND max(?2,?3) AND c=?"));
+  struct Case {
+    const char* where;
+    QVariantList params;
+    long long rows;
+  };
+  const Case cases[] = {
+      {"Name=? AND Lon Between ? and ? AND Lat=?", {QStringLiteral("N3"), 5, 2, 30}, 1},
+      {"Name=? AND Lon Between ? and ? AND Lat=?", {QStringLiteral("N3"), 5, 4, 30}, 0},
+      {"Lon Between ? and ? AND Lat Between ? and ?", {1, 6, 70, 40}, 3},
+      {"Lat>? AND Lon Between ? and 7 AND Lon<>?", {15, 3, 5}, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(count(QString::fromLatin1(c.where), c.params), c.rows) << c.where;
+  }
+  // Many parameters in one statement, as bulk inserts write them.
+  QStringList tuples;
+  QVariantList params;
+  for (int i = 0; i < 200; ++i) {
+    tuples << QStringLiteral("(?,?)");
+    params << 100 + i << QStringLiteral("B%1").arg(i);
+  }
+  db_.Execute(QStringLiteral("INSERT INTO Nodes (NodeID, Name) VALUES ") + tuples.join(QLatin1Char(',')), params);
+  EXPECT_EQ(count(QStringLiteral("NodeID=? AND Name=?"), {299, QStringLiteral("B199")}), 1);
+}
+
 TEST_F(JetSqlTest, TranslationKeepsStringsAndNamesApart) {
   EXPECT_EQ(detail::translateJetSql(QStringLiteral("DELETE * FROM [Level 01] WHERE a=\"b'c\" AND d BETWEEN ? AND ?")),
             QStringLiteral("DELETE FROM \"Level 01\" WHERE a='b''c' AND d BETWEEN min(?1,?2) AND max(?1,?2)"));
