@@ -1,9 +1,9 @@
 // GPX 1.0 export of a track or of every track of a point table.
 #include "common/atomic_file.h"
-#include "common/vb_format.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <cerrno>
@@ -48,6 +48,12 @@ QString element(int indent, const char* name, const QString& text) {
   return QString(indent, QLatin1Char(' ')) + QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), escaped(text));
 }
 
+// Decimal degrees of a single-precision value: at most seven significant digits, "." as decimal
+// point and never an exponent (0.00005, not 5E-05), as the schema's decimal type requires.
+QString degrees(float value) {
+  return QString::number(QString::number(value, 'g', 7).toDouble(), 'f', QLocale::FloatingPointShortest);
+}
+
 QString tag(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text; }
 
 }  // namespace
@@ -90,7 +96,7 @@ qint32 TrackPoint::ExportGPX(const QString& XMLFileName, const QString& TrackTab
       openTrack(current);
     }
     ++written;
-    lines << tag(9, QStringLiteral("<trkpt lon=\"%1\" lat=\"%2\">").arg(CStr(point.X()), CStr(point.Y())))
+    lines << tag(9, QStringLiteral("<trkpt lon=\"%1\" lat=\"%2\">").arg(degrees(point.X()), degrees(point.Y())))
           << element(12, "ele", QString::number(point.Richtung()))
           << element(12, "time", GPXZeit(addHours(point.Zeit(), -zeitZone_)))
           << element(12, "speed", QString::number(point.kmh())) << element(12, "sat", QString::number(point.Sats()))

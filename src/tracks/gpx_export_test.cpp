@@ -78,5 +78,14 @@ TEST_F(GpxExportTest, UnwritableFileIsReportedAsAFailure) {
   EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Export Error: "))) << store->LastError().toStdString();
 }
 
+TEST_F(GpxExportTest, CoordinatesNearZeroAreWrittenWithoutExponent) {
+  auto store = makeStore();
+  store->SetTrackPoint(fix(at(2014, 6, 1, 12), 0.00005f, -0.0000123f));
+  store->SaveTrackPoints(true, QStringLiteral("Greenwich"));
+  EXPECT_EQ(store->ExportGPX(exportPath(), QStringLiteral("Greenwich"), 0), 1);
+  const QString text = QString::fromLatin1(readAll(exportPath()));
+  EXPECT_TRUE(text.contains(QStringLiteral("<trkpt lon=\"0.00005\" lat=\"-0.0000123\">"))) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace korvian
