@@ -15,6 +15,7 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QVariant parseStoredDate(const QString& text) {
+  if (const std::optional<QDateTime> fixed = fixedFormDate(QStringView(text))) return *fixed;
   QDateTime value = QDateTime::fromString(text, kDateFormat);
   if (!value.isValid()) value = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
   return value.isValid() ? QVariant(value) : QVariant(text);
@@ -67,12 +68,15 @@ QVariant integerFor(const QVariant& value, qint64 low, qint64 high) {
 
 }  // namespace
 
-QString storedDateText(const QDateTime& value) { return value.toString(kDateFormat); }
-
 QVariant readColumn(sqlite3_stmt* statement, int column, const FieldLayout* field) {
   const int storage = sqlite3_column_type(statement, column);
   if (storage == SQLITE_NULL) return {};
   if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
+    if (field && field->type == dbDate && storage == SQLITE_TEXT) {
+      const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                sqlite3_column_bytes(statement, column));
+      if (const std::optional<QDateTime> fixed = fixedFormDate(utf8)) return *fixed;
+    }
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                                            sqlite3_column_bytes(statement, column));
     if (field && field->type == dbDate) return parseStoredDate(text);

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/dao/schema.h"
+#include "platform/dao/stored_date.h"
 
 #include <QVariant>
 
 struct sqlite3_stmt;
 
 namespace korvian::dao::detail {
-
-// Dates are stored as ISO text "YYYY-MM-DD HH:MM:SS".
-QString storedDateText(const QDateTime& value);
 
 // A value read from a result column. field: the column's definition when the column comes from
 // a table, else nullptr (the value keeps its storage class).

@@ -1,0 +1,72 @@
+#include "platform/dao/stored_date.h"
+
+#include <array>
+
+namespace korvian::dao::detail {
+namespace {
+
+constexpr qsizetype kFixedLength = 19;  // "YYYY-MM-DD HH:MM:SS"
+
+char16_t unit(char c) { return static_cast<unsigned char>(c); }
+char16_t unit(QChar c) { return c.unicode(); }
+
+// The number written by the digits text[from, from + count), or -1.
+template <typename Text>
+int digitsAt(const Text& text, qsizetype from, qsizetype count) {
+  int value = 0;
+  for (qsizetype i = from; i < from + count; ++i) {
+    const char16_t c = unit(text[i]);
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+template <typename Text>
+std::optional<QDateTime> parseFixedForm(const Text& text) {
+  if (text.size() != kFixedLength) return std::nullopt;
+  const auto at = [&](qsizetype i) { return unit(text[i]); };
+  if (at(4) != u'-' || at(7) != u'-' || at(10) != u' ' || at(13) != u':' || at(16) != u':') return std::nullopt;
+  const int year = digitsAt(text, 0, 4);
+  const int month = digitsAt(text, 5, 2);
+  const int day = digitsAt(text, 8, 2);
+  const int hour = digitsAt(text, 11, 2);
+  const int minute = digitsAt(text, 14, 2);
+  const int second = digitsAt(text, 17, 2);
+  if (year < 1 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return std::nullopt;
+  const QDate date(year, month, day);
+  const QTime time(hour, minute, second);
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  QDateTime value(date, time);
+  // A time the local clock skips would come back moved.
+  if (!value.isValid() || value.date() != date || value.time() != time) return std::nullopt;
+  return value;
+}
+
+void putDigits(char* out, int value, int count) {
+  for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+QString storedDateText(const QDateTime& value) {
+  const QDate date = value.date();
+  if (!value.isValid() || date.year() < 1 || date.year() > 9999) {
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  }
+  const QTime time = value.time();
+  std::array<char, kFixedLength> text{'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ',
+                                      '0', '0', ':', '0', '0', ':', '0', '0'};
+  putDigits(text.data(), date.year(), 4);
+  putDigits(text.data() + 5, date.month(), 2);
+  putDigits(text.data() + 8, date.day(), 2);
+  putDigits(text.data() + 11, time.hour(), 2);
+  putDigits(text.data() + 14, time.minute(), 2);
+  putDigits(text.data() + 17, time.second(), 2);
+  return QString::fromLatin1(text.data(), kFixedLength);
+}
+
+std::optional<QDateTime> fixedFormDate(QByteArrayView utf8) { return parseFixedForm(utf8); }
+std::optional<QDateTime> fixedFormDate(QStringView text) { return parseFixedForm(text); }
+
+}  // namespace korvian::dao::detail

@@ -1,0 +1,125 @@
+#include "platform/dao/dao_test_fixture.h"
+#include "platform/dao/stored_date.h"
+
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace korvian::dao {
+namespace {
+
+using detail::fixedFormDate;
+using detail::storedDateText;
+
+const QString kQtFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Both spellings of the text give the same answer.
+std::optional<QDateTime> parsed(const char* text) {
+  const std::optional<QDateTime> fromBytes = fixedFormDate(QByteArrayView(text));
+  const std::optional<QDateTime> fromText = fixedFormDate(QStringView(QString::fromUtf8(text)));
+  EXPECT_EQ(fromBytes, fromText) << text;
+  return fromBytes;
+}
+
+TEST(StoredDateTest, TheStoredFormReadsAsTheLocalTimeItNames) {
+  for (const char* text : {"2014-05-01 22:30:00", "2000-02-29 00:00:00", "2100-02-28 23:59:59", "0001-01-01 00:00:00",
+                           "9999-12-31 23:59:59", "1899-12-30 12:00:00", "1970-01-01 00:00:00"}) {
+    const std::optional<QDateTime> value = parsed(text);
+    ASSERT_TRUE(value) << text;
+    EXPECT_EQ(value->timeSpec(), Qt::LocalTime) << text;
+    EXPECT_EQ(*value, QDateTime::fromString(QString::fromLatin1(text), kQtFormat)) << text;
+    EXPECT_EQ(storedDateText(*value), QString::fromLatin1(text));
+  }
+}
+
+TEST(StoredDateTest, AnyOtherTextIsLeftToTheGeneralParser) {
+  for (const char* text : {"", "2014-05-01", "2014-05-01 22:30", "2014-05-01T22:30:00", "2014-05-01 22:30:00.5",
+                           "2014-05-01 22:30:00Z", " 2014-05-01 22:30:00", "2014-5-01 22:30:00", "14-05-01 22:30:00",
+                           "2014-05-01 2:30:00 ", "2014/05/01 22:30:00", "2014-05-01 22-30-00", "2014-0x-01 22:30:00",
+                           "2014-05-01 22:30:+1", "0000-01-01 00:00:00", "2014-00-10 00:00:00", "2014-13-01 00:00:00",
+                           "2014-04-31 00:00:00", "1900-02-29 00:00:00", "2014-05-00 00:00:00", "2014-05-01 24:00:00",
+                           "2014-05-01 23:60:00", "2014-05-01 23:59:60", "２０１４-05-01 22:30:00"}) {
+    EXPECT_EQ(parsed(text), std::nullopt) << text;
+  }
+}
+
+// Runs the test body with the process in another time zone.
+class LocalZone {
+ public:
+  explicit LocalZone(const char* zone) : old_(qgetenv("TZ")), hadOld_(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", zone);
+    ::tzset();
+  }
+  ~LocalZone() {
+    if (hadOld_) {
+      qputenv("TZ", old_);
+    } else {
+      qunsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  QByteArray old_;
+  bool hadOld_;
+};
+
+TEST(StoredDateTest, ATimeTheLocalClockSkipsIsLeftToTheGeneralParser) {
+  if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid()) GTEST_SKIP() << "no time zone data";
+  const LocalZone berlin("Europe/Berlin");
+  EXPECT_EQ(parsed("2014-03-30 02:30:00"), std::nullopt);
+  const std::optional<QDateTime> before = parsed("2014-03-30 01:59:59");
+  const std::optional<QDateTime> after = parsed("2014-03-30 03:00:00");
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(before->secsTo(*after), 1);
+  // The hour the clock repeats in autumn is still a time of day.
+  EXPECT_TRUE(parsed("2014-10-26 02:30:00"));
+}
+
+TEST(StoredDateTest, WritingMatchesTheGeneralFormatter) {
+  const QDateTime cases[] = {
+      QDateTime(QDate(2014, 5, 1), QTime(22, 30, 0, 999)),
+      QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+      QDateTime(QDate(10000, 1, 1), QTime(0, 0)),
+      QDateTime(QDate(-44, 3, 15), QTime(12, 0)),
+      QDateTime(QDate(2014, 5, 1), QTime(7, 8, 9), Qt::UTC),
+      QDateTime(QDate(2014, 5, 1), QTime(7, 8, 9), Qt::OffsetFromUTC, 3600),
+      QDateTime(),
+  };
+  for (const QDateTime& value : cases) {
+    EXPECT_EQ(storedDateText(value), value.toString(kQtFormat)) << qPrintable(value.toString(Qt::ISODateWithMs));
+  }
+  EXPECT_TRUE(storedDateText(QDateTime()).isEmpty());
+}
+
+class StoredDateColumnTest : public testing::DaoTest {};
+
+TEST_F(StoredDateColumnTest, DateColumnsReadEveryStoredShape) {
+  Database db = DBEngine::instance().CreateDatabase(path("d.mdb"));
+  db.Execute(QStringLiteral("CREATE TABLE Times (ID LONG, Moment DATETIME)"));
+  struct Case {
+    const char* stored;
+    QVariant read;
+  };
+  const Case cases[] = {
+      {"2014-05-01 22:30:00", QDateTime(QDate(2014, 5, 1), QTime(22, 30))},
+      {"2014-05-01", QDateTime(QDate(2014, 5, 1), QTime(0, 0))},
+      {"2014-05-01T22:30:00", QDateTime(QDate(2014, 5, 1), QTime(0, 0))},
+      {"2014-02-30 10:00:00", QStringLiteral("2014-02-30 10:00:00")},
+      {"soon", QStringLiteral("soon")},
+  };
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    db.Execute(QStringLiteral("INSERT INTO Times (ID, Moment) VALUES (?, ?)"), {i, QString::fromLatin1(cases[i].stored)});
+  }
+  Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Times ORDER BY ID"), dbOpenForwardOnly);
+  for (const Case& c : cases) {
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(QStringLiteral("Moment")), c.read) << c.stored;
+    rs.MoveNext();
+  }
+}
+
+}  // namespace
+}  // namespace korvian::dao
