@@ -79,6 +79,28 @@ TEST_F(TrackDatabaseTest, PasswordComesFromTheSetting) {
   EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
 }
 
+TEST_F(TrackDatabaseTest, MissingPasswordSettingIsMadeOnceAndKept) {
+  const auto stored = [] {
+    return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QString::fromLatin1(kTrackStoreSettingsKey),
+                                 QStringLiteral("DatabasePassword"));
+  };
+  ASSERT_TRUE(stored().isEmpty());
+  makeStore()->TrackDatabase(true);
+  const QString made = stored();
+  EXPECT_GE(made.size(), 16);
+  EXPECT_THROW(dao::DBEngine::instance().OpenDatabase(trackingPath(QStringLiteral("Track_DB.res")), false, false,
+                                                      QStringLiteral(";PWD=Spurbuch")),
+               VbError);
+  auto store = makeStore();
+  store->TrackDatabase(true);
+  EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
+  EXPECT_EQ(stored(), made);
+  {
+    Registry::ScopedStoreFolder otherUser(folder_.filePath(QStringLiteral("other")));
+    EXPECT_NE(trackDatabasePassword(), made);
+  }
+}
+
 TEST_F(TrackDatabaseTest, CurrentVersionOpensWithoutUpgrade) {
   recordVersion(QStringLiteral("1.06"));
   auto store = makeStore();
