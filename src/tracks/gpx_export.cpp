@@ -64,7 +64,8 @@ qint32 TrackPoint::ExportGPX(const QString& XMLFileName, const QString& TrackTab
       QStringLiteral("<gpx xmlns=\"%1\" xmlns:xsi=\"%2\" xsi:schemaLocation=\"%1 %1/gpx.xsd\" version=\"1.0\" "
                      "creator=\"Trailkeep\">")
           .arg(kGpxNamespace, kSchemaInstanceNamespace),
-      element(0, "time", GPXZeit(clock_->now())),
+      // GPX times are universal time; the machine's clock runs in local time.
+      element(0, "time", GPXZeit(clock_->now().toUTC())),
   };
   Clear();
   LoadTrackPoints(TrackTable, TrackNr, 0);

@@ -87,5 +87,14 @@ TEST_F(GpxExportTest, CoordinatesNearZeroAreWrittenWithoutExponent) {
   EXPECT_TRUE(text.contains(QStringLiteral("<trkpt lon=\"0.00005\" lat=\"-0.0000123\">"))) << text.toStdString();
 }
 
+TEST_F(GpxExportTest, CreationTimeIsUniversalTime) {
+  clock_.set(QDateTime(QDate(2014, 3, 2), QTime(1, 0), Qt::OffsetFromUTC, 2 * 3600));
+  auto store = makeStore();
+  store->setReadOnly(true);
+  store->ExportGPX(exportPath(), table_, 0);
+  const QString text = QString::fromLatin1(readAll(exportPath()));
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\n<time>2014-03-01T23:00:00Z</time>\r\n"))) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace korvian
