@@ -9,7 +9,7 @@
 namespace korvian {
 
 // Track times are calendar values without a time zone, as the recording receives them: they
-// are held with Qt::UTC as their spec so that arithmetic never meets a daylight-saving gap.
+// are held in Qt::UTC so that arithmetic never meets a daylight-saving gap.
 
 // The same date and time of day, as a zone-less calendar value.
 QDateTime calendarTime(const QDateTime& moment);

@@ -12,7 +12,7 @@ namespace {
 
 enum class Column { Plain, Counter, EmptyAllowed };
 
-struct ColumnSpec {
+struct ColumnDef {
   const char* name;
   dao::DataType type;
   Column kind;
@@ -24,20 +24,20 @@ using dao::dbInteger;
 using dao::dbLong;
 using dao::dbText;
 
-constexpr ColumnSpec kTracks[] = {
+constexpr ColumnDef kTracks[] = {
     {"ID", dbLong, Column::Counter},          {"TrackTable", dbText, Column::Plain},
     {"Titel", dbText, Column::EmptyAllowed},  {"Bemerkung", dbText, Column::EmptyAllowed},
     {"TimeZone", dbLong, Column::Plain},      {"WayPoints", dbText, Column::EmptyAllowed},
 };
 
-constexpr ColumnSpec kInfoDB[] = {
+constexpr ColumnDef kInfoDB[] = {
     {"Version", dbText, Column::Plain},
     {"Datum", dbText, Column::Plain},
     {"Status", dbText, Column::Plain},
     {"Bemerkung", dbText, Column::EmptyAllowed},
 };
 
-constexpr ColumnSpec kTrackdetail[] = {
+constexpr ColumnDef kTrackdetail[] = {
     {"ID", dbLong, Column::Counter},         {"TrackTable", dbText, Column::Plain},
     {"TrackNr", dbText, Column::Plain},      {"Start", dbDate, Column::Plain},
     {"Ende", dbDate, Column::Plain},         {"Fahrtzeit", dbLong, Column::Plain},
@@ -47,7 +47,7 @@ constexpr ColumnSpec kTrackdetail[] = {
     {"BotLat", dbDouble, Column::Plain},     {"BotLon", dbDouble, Column::Plain},
 };
 
-constexpr ColumnSpec kWayPoints[] = {
+constexpr ColumnDef kWayPoints[] = {
     {"ID", dbLong, Column::Counter},           {"TrackTable", dbText, Column::Plain},
     {"TrackNr", dbText, Column::Plain},        {"TDate", dbDate, Column::Plain},
     {"Latitude", dbDouble, Column::Plain},     {"Longitude", dbDouble, Column::Plain},
@@ -56,7 +56,7 @@ constexpr ColumnSpec kWayPoints[] = {
     {"Link", dbText, Column::EmptyAllowed},
 };
 
-constexpr ColumnSpec kPointTable[] = {
+constexpr ColumnDef kPointTable[] = {
     {"ID", dbLong, Column::Counter},        {"TDate", dbDate, Column::Plain},
     {"Latitude", dbDouble, Column::Plain},  {"Longitude", dbDouble, Column::Plain},
     {"TrackNr", dbText, Column::Plain},     {"Speed", dbInteger, Column::Plain},
@@ -67,7 +67,7 @@ constexpr ColumnSpec kPointTable[] = {
 
 struct TableLayout {
   const char* name;  // nullptr: the name the caller gives
-  std::span<const ColumnSpec> columns;
+  std::span<const ColumnDef> columns;
 };
 
 const TableLayout* layoutFor(quint8 index) {
@@ -92,7 +92,7 @@ void TrackPoint::makeTable(quint8 index, const QString& saveTable, StepRunner& r
   const QString name = layout->name ? QString::fromLatin1(layout->name) : saveTable;
   dao::TableDef table;
   runner.run([&] { table = db().CreateTableDef(name); });
-  for (const ColumnSpec& column : layout->columns) {
+  for (const ColumnDef& column : layout->columns) {
     runner.run([&] {
       dao::Field field = table.CreateField(QString::fromLatin1(column.name), column.type);
       if (column.kind == Column::Counter) field.setAttributes(dao::dbAutoIncrField);
