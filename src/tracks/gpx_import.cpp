@@ -4,6 +4,7 @@
 #include "common/step_runner.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
+#include "tracks/gpx_import_number.h"
 #include "tracks/gpx_table_name.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
@@ -58,14 +59,23 @@ QString textOf(const pugi::xml_node& node) {
   return text.trimmed();
 }
 
-QString attribute(const pugi::xml_node& node, const char* name) {
-  return QString::fromUtf8(node.attribute(name).value());
+// The text of an element holding one run of text and nothing else, as parsed; else nullptr.
+const char* soleText(const pugi::xml_node& element) {
+  const pugi::xml_node text = element.first_child();
+  if (!text || text.next_sibling() || text.type() != pugi::node_pcdata) return nullptr;
+  return text.value();
 }
 
-qint16 roundedNumber(const QString& text) { return CInt(ValLocale(text)); }
+// ValLocale of the element's text content.
+double numberIn(const pugi::xml_node& element) {
+  const char* text = soleText(element);
+  return text ? gpxNumber(text) : ValLocale(textOf(element));
+}
 
-quint8 satelliteCount(const QString& text) {
-  const qint16 count = CInt(ValLocale(text));
+qint16 roundedNumber(const pugi::xml_node& element) { return CInt(numberIn(element)); }
+
+quint8 satelliteCount(const pugi::xml_node& element) {
+  const qint16 count = CInt(numberIn(element));
   if (count < 0 || count > 255) throw VbError(6, QStringLiteral("Overflow"));
   return static_cast<quint8>(count);
 }
@@ -99,8 +109,8 @@ QDateTime gpxTime(const QString& text, int zoneHours) {
 template <typename ReadChild>
 TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepRunner& runner, ReadChild readChild) {
   auto point = std::make_shared<col_TrackPoints>();
-  point->setX(static_cast<float>(ValLocale(attribute(node, "lon"))));
-  point->setY(static_cast<float>(ValLocale(attribute(node, "lat"))));
+  point->setX(static_cast<float>(gpxNumber(node.attribute("lon").value())));
+  point->setY(static_cast<float>(gpxNumber(node.attribute("lat").value())));
   point->setZeit(now);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element) runner.run([&] { readChild(*point, child.name(), child); });
@@ -114,13 +124,13 @@ bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted)
 TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, StepRunner& runner) {
   return pointOf(node, now, runner, [zoneHours](col_TrackPoints& point, const char* name, const pugi::xml_node& child) {
     if (is(name, "speed")) {
-      point.setKmh(roundedNumber(textOf(child)));
+      point.setKmh(roundedNumber(child));
     } else if (is(name, "sat")) {
-      point.setSats(satelliteCount(textOf(child)));
+      point.setSats(satelliteCount(child));
     } else if (is(name, "geoidheight")) {
-      point.setHoehe(roundedNumber(textOf(child)));
+      point.setHoehe(roundedNumber(child));
     } else if (is(name, "ele")) {
-      point.setRichtung(roundedNumber(textOf(child)));
+      point.setRichtung(roundedNumber(child));
     } else if (is(name, "symbol")) {
       point.setSymbol(textOf(child));
     } else if (is(name, "name")) {

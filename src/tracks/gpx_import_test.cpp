@@ -186,6 +186,51 @@ TEST_F(GpxImportTest, MetadataNameAndDescriptionTitleTheTable) {
   EXPECT_EQ(loaded(QStringLiteral("meta"))->Item(1)->Richtung(), 513);
 }
 
+TEST_F(GpxImportTest, NumbersReadTheSameInEveryShapeTheFileGivesThem) {
+  struct Case {
+    const char* lat;
+    const char* lon;
+    const char* children;
+    float y;
+    float x;
+    qint16 course;  // from <ele>
+    qint16 height;  // from <geoidheight>
+    qint16 speed;
+    quint8 sats;
+  };
+  const Case cases[] = {
+      {"47.25", "-8.5", "<ele>512.6</ele><geoidheight>-12</geoidheight><speed>88</speed><sat>9</sat>", 47.25f, -8.5f,
+       513, -12, 88, 9},
+      {"47,25", "8,125", "<ele>512,4</ele><geoidheight>0,5</geoidheight><speed>1,5</speed><sat>7,0</sat>", 47.25f,
+       8.125f, 512, 0, 2, 7},
+      {" 47.5 ", "\t8.75\n", "<ele> 99.5 </ele><geoidheight>\n1.5\n</geoidheight><speed> 2,5</speed><sat> 4 </sat>",
+       47.5f, 8.75f, 100, 2, 2, 4},
+      {"-0", "0.0", "<ele><![CDATA[12.5]]></ele><geoidheight>-0</geoidheight><speed><x>3</x></speed><sat/>", 0.0f,
+       0.0f, 12, 0, 3, 0},
+      {"1e1", "north", "<ele>1.2.3</ele><geoidheight>-</geoidheight><speed>5.</speed><sat>.5</sat>", 10.0f, 0.0f, 0,
+       0, 5, 0},
+  };
+  QByteArray points;
+  for (const Case& c : cases) {
+    points += QByteArray("<trkpt lat=\"") + c.lat + "\" lon=\"" + c.lon + "\">" + c.children + "</trkpt>";
+  }
+  const QString file = gpxFile(QStringLiteral("formen.gpx"), gpx("<trk><trkseg>" + points + "</trkseg></trk>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), int(std::size(cases)));
+  auto back = loaded(QStringLiteral("formen"));
+  ASSERT_EQ(back->Count(), int(std::size(cases)));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const Case& c = cases[i];
+    const col_TrackPoints& point = *back->Item(i + 1);
+    EXPECT_EQ(point.Y(), c.y) << "point " << i + 1;
+    EXPECT_EQ(point.X(), c.x) << "point " << i + 1;
+    EXPECT_EQ(point.Richtung(), c.course) << "point " << i + 1;
+    EXPECT_EQ(point.hoehe(), c.height) << "point " << i + 1;
+    EXPECT_EQ(point.kmh(), c.speed) << "point " << i + 1;
+    EXPECT_EQ(point.Sats(), c.sats) << "point " << i + 1;
+  }
+}
+
 TEST_F(GpxImportTest, UnreadableValuesAreReportedButThePointIsStored) {
   const QString file = gpxFile(QStringLiteral("kaputt.gpx"), gpx(track("T", 1, "<sat>300</sat><speed>abc</speed>")));
   auto store = importer();
