@@ -10,6 +10,11 @@ using testing::at;
 using testing::fix;
 using testing::TrackStoreTest;
 
+QStringList& criticalMessages() {
+  static QStringList messages;
+  return messages;
+}
+
 class TrackSavingTest : public TrackStoreTest {
  protected:
   QStringList trackNumbers(const QString& table) const {
@@ -21,6 +26,19 @@ class TrackSavingTest : public TrackStoreTest {
   }
   qsizetype rowCount(const QString& table) const {
     return query(QStringLiteral("SELECT ID FROM [%1]").arg(table)).size();
+  }
+  // Makes "2014-03-02" a point table whose every row needs a value the store never writes.
+  void makeRefusingDayTable() const {
+    auto database = SharedTrackDatabase::open(trackingPath(QStringLiteral("Track_DB.res")), trackDatabasePassword());
+    dao::TableDef day = database->db().CreateTableDef(QStringLiteral("2014-03-02"));
+    dao::Field id = day.CreateField(QStringLiteral("ID"), dao::dbLong);
+    id.setAttributes(dao::dbAutoIncrField);
+    day.Fields().Append(id);
+    day.Fields().Append(day.CreateField(QStringLiteral("TrackNr"), dao::dbText));
+    dao::Field required = day.CreateField(QStringLiteral("Pflicht"), dao::dbText);
+    required.setRequired(true);
+    day.Fields().Append(required);
+    database->db().TableDefs().Append(day);
   }
   QVariantList trackRow(const QString& table, const QString& number) const {
     return query(QStringLiteral("SELECT Start, Ende, DatumSave, TopLat, TopLon, BotLat, BotLon FROM [Trackdetail] "
@@ -212,17 +230,7 @@ TEST_F(TrackSavingTest, DatabaseOwnTablesAreNeverTakenAsPointTables) {
 TEST_F(TrackSavingTest, PointsWhoseRowsTheTableRefusesStayHeldForTheNextSave) {
   auto store = makeStore();
   store->TrackDatabase(true);
-  // A point table of the day whose every row needs a value the store never writes.
-  auto database = SharedTrackDatabase::open(trackingPath(QStringLiteral("Track_DB.res")), trackDatabasePassword());
-  dao::TableDef day = database->db().CreateTableDef(QStringLiteral("2014-03-02"));
-  dao::Field id = day.CreateField(QStringLiteral("ID"), dao::dbLong);
-  id.setAttributes(dao::dbAutoIncrField);
-  day.Fields().Append(id);
-  day.Fields().Append(day.CreateField(QStringLiteral("TrackNr"), dao::dbText));
-  dao::Field required = day.CreateField(QStringLiteral("Pflicht"), dao::dbText);
-  required.setRequired(true);
-  day.Fields().Append(required);
-  database->db().TableDefs().Append(day);
+  makeRefusingDayTable();
 
   record(*store, at(2014, 3, 2, 10), 4);
   store->SaveTrackPoints(true);
@@ -235,6 +243,22 @@ TEST_F(TrackSavingTest, PointsWhoseRowsTheTableRefusesStayHeldForTheNextSave) {
   store->SaveTrackPoints(true);
   EXPECT_EQ(store->Count(), 0);
   EXPECT_EQ(rowCount(QStringLiteral("2014-03-02")), 4);
+}
+
+TEST_F(TrackSavingTest, ReleaseReportsThePointsItCannotSave) {
+  makeStore()->TrackDatabase(true);
+  makeRefusingDayTable();
+  criticalMessages().clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg) criticalMessages().append(text);
+  });
+  {
+    auto store = makeStore();
+    record(*store, at(2014, 3, 2, 10), 4);
+  }
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(criticalMessages().size(), 1);
+  EXPECT_TRUE(criticalMessages()[0].contains(QStringLiteral("could not be saved"))) << criticalMessages()[0].toStdString();
 }
 
 }  // namespace
