@@ -69,7 +69,7 @@ void DatabaseState::close() {
 
 void DatabaseState::execute(const QString& sql, const QVariantList& params) {
   Connection& link = connection();
-  // A statement kept by the connection passed the checks below when it was prepared.
+  // The connection keeps only data statements: a text found there is none of the schema's.
   sqlite3_stmt* statement = link.statements().find(sql);
   if (!statement) {
     if (const std::optional<DdlStatement> schemaStatement = parseDdl(sql)) {
@@ -79,10 +79,9 @@ void DatabaseState::execute(const QString& sql, const QVariantList& params) {
       return;
     }
     requireDataStatement(sql);
-    StatementPtr prepared = prepareOne(link.db(), translateJetSql(sql));
-    if (sqlite3_column_count(prepared.get()) > 0) raiseJet(errCannotExecuteSelect);
-    statement = link.statements().insert(sql, std::move(prepared));
+    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql)));
   }
+  if (sqlite3_column_count(statement) > 0) raiseJet(errCannotExecuteSelect);
   const int expected = sqlite3_bind_parameter_count(statement);
   if (params.size() < expected) raiseJet(errTooFewParameters, QString::number(expected - params.size()));
   for (int i = 0; i < expected; ++i) bindValue(statement, i + 1, params[i]);

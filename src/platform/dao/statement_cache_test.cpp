@@ -142,6 +142,14 @@ TEST_F(ExecuteReuseTest, AnotherHandleOnTheFileSharesTheStatementsButNotTheRefus
   EXPECT_TRUE(row(2).isEmpty());
 }
 
+TEST_F(ExecuteReuseTest, TheLayersOwnQueriesNeverRunAsStatements) {
+  db_.Execute(QStringLiteral("CREATE TABLE Log (ID COUNTER, Text TEXT(20))"));
+  db_.OpenRecordset(QStringLiteral("Log")).AddNew();  // keeps the query for the next counter value
+  const QString counterQuery = QStringLiteral(
+      "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?),0),coalesce((SELECT max(rowid) FROM \"Log\"),0))");
+  EXPECT_EQ(errorNumberOf([&] { db_.Execute(counterQuery, {QStringLiteral("Log")}); }), errCannotExecuteSelect);
+}
+
 TEST_F(ExecuteReuseTest, CountersFollowATableMadeAgain) {
   const auto makeLog = [&] { db_.Execute(QStringLiteral("CREATE TABLE Log (ID COUNTER, Text TEXT(20))")); };
   const auto append = [&](const QString& text) {
