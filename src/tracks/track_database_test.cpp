@@ -72,29 +72,30 @@ TEST_F(TrackDatabaseTest, PasswordComesFromTheSetting) {
                             QStringLiteral("DatabasePassword"), QStringLiteral("Anderes1"));
   makeStore()->TrackDatabase(true);
   EXPECT_THROW(dao::DBEngine::instance().OpenDatabase(trackingPath(QStringLiteral("Track_DB.res")), false, false,
-                                                      QStringLiteral(";PWD=Spurbuch")),
+                                                      QStringLiteral(";PWD=" KORVIAN_TRACK_DB_DEFAULT_PASSWORD)),
                VbError);
   auto store = makeStore();
   store->TrackDatabase(true);
   EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
 }
 
-TEST_F(TrackDatabaseTest, MissingPasswordSettingIsMadeOnceAndKept) {
+TEST_F(TrackDatabaseTest, MissingPasswordSettingGivesTheStoresDefault) {
   const auto stored = [] {
     return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QString::fromLatin1(kTrackStoreSettingsKey),
                                  QStringLiteral("DatabasePassword"));
   };
   ASSERT_TRUE(stored().isEmpty());
   makeStore()->TrackDatabase(true);
-  const QString made = stored();
-  EXPECT_GE(made.size(), 16);
-  EXPECT_NO_THROW(SharedTrackDatabase::open(trackingPath(QStringLiteral("Track_DB.res")), made));
-  makeStore()->TrackDatabase(true);
-  EXPECT_EQ(stored(), made);
+  EXPECT_TRUE(stored().isEmpty()) << "the default is not written into the user's settings";
+  EXPECT_FALSE(trackDatabasePassword().isEmpty());
   {
+    // Every user without the setting reaches the same databases.
     Registry::ScopedStoreFolder otherUser(folder_.filePath(QStringLiteral("other")));
-    EXPECT_NE(trackDatabasePassword(), made);
+    EXPECT_EQ(trackDatabasePassword(), QStringLiteral(KORVIAN_TRACK_DB_DEFAULT_PASSWORD));
   }
+  auto store = makeStore();
+  store->TrackDatabase(true);
+  EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
 }
 
 TEST_F(TrackDatabaseTest, CurrentVersionOpensWithoutUpgrade) {
