@@ -4,8 +4,6 @@
 #include "common/vb_format.h"
 #include "tracks/track_functions.h"
 
-#include <cstdio>
-
 namespace korvian {
 
 QVariant requiredValue(const dao::FieldValue& field) {
@@ -19,15 +17,6 @@ constexpr int kTextColumnWidth = 255;
 }  // namespace
 
 QString fittingText(const QString& text) { return text.left(kTextColumnWidth); }
-
-QString storedDateText(const QDateTime& moment) {
-  const QDate date = moment.date();
-  const QTime time = moment.time();
-  char text[20];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
-                time.minute(), time.second());
-  return QString::fromLatin1(text, 19);
-}
 
 QString storedValueText(const QVariant& value) {
   if (value.isNull()) return {};

@@ -14,10 +14,6 @@ QVariant requiredValue(const dao::FieldValue& field);
 // long remark from an imported file costs its tail, not its row.
 QString fittingText(const QString& text);
 
-// A date-time in the form the database layer stores dates in ("2014-05-01 22:30:00"), for
-// statements that write many rows.
-QString storedDateText(const QDateTime& moment);
-
 // A stored value as the locale writes it (dates in the general form); Null gives "".
 QString storedValueText(const QVariant& value);
 

@@ -120,7 +120,7 @@ void TrackPoint::insertHeldPoints(const QString& table, const QString& number, s
   for (std::size_t row = 0; row < rows; ++row) {
     const col_TrackPoints& point = *punkte_[row].point;
     tuples.append(values);
-    params << static_cast<double>(point.X()) << static_cast<double>(point.Y()) << storedDateText(point.Zeit())
+    params << static_cast<double>(point.X()) << static_cast<double>(point.Y()) << point.Zeit()
            << point.hoehe() << fittingText(point.Bemerkung()) << fittingText(point.Symbol()) << number << point.kmh()
            << point.Sats() << point.Richtung();
   }
