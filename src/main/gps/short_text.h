@@ -18,7 +18,8 @@ class ShortText {
 
   void assign(QByteArrayView text) {
     size_ = static_cast<int>(std::min<qsizetype>(text.size(), N));
-    std::memcpy(bytes_, text.data(), static_cast<size_t>(size_));
+    // An empty field may come as a null view, which memcpy must not see.
+    if (size_ > 0) std::memcpy(bytes_, text.data(), static_cast<size_t>(size_));
   }
   void clear() { size_ = 0; }
 
