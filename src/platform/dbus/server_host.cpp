@@ -94,12 +94,14 @@ QDBusObjectPath ServerHost::CreateObject(const QString& className) {
   const QString path =
       QStringLiteral("%1/%2/%3").arg(rootPath_, className).arg(nextObjectNumber_++);
   std::unique_ptr<QObject> object = factory->second();
-  if (!object || !bus_.registerObject(path, object.get(), QDBusConnection::ExportAdaptors)) {
+  auto exported =
+      object ? std::make_unique<ClientObject>(std::move(object), owner, bus_, path) : nullptr;
+  if (!exported || !bus_.registerVirtualObject(path, exported.get())) {
     sendErrorReply(QDBusError::Failed, QStringLiteral("cannot create %1").arg(className));
     return {};
   }
   startupTimer_.stop();
-  objects_.emplace(path, Entry{owner, std::move(object)});
+  objects_.emplace(path, std::move(exported));
   if (!owner.isEmpty()) watchClient(owner);
   return QDBusObjectPath(path);
 }
@@ -107,7 +109,7 @@ QDBusObjectPath ServerHost::CreateObject(const QString& className) {
 void ServerHost::ReleaseObject(const QDBusObjectPath& path) {
   const auto entry = objects_.find(path.path());
   const QString caller = calledFromDBus() ? message().service() : QString();
-  if (entry == objects_.end() || entry->second.owner != caller) {
+  if (entry == objects_.end() || entry->second->owner() != caller) {
     sendErrorReply(QDBusError::InvalidArgs,
                    QStringLiteral("no object %1 of this client").arg(path.path()));
     return;
@@ -126,18 +128,19 @@ void ServerHost::releaseClient(const QString& owner) {
   clientWatcher_.removeWatchedService(owner);
   for (auto entry = objects_.begin(); entry != objects_.end();) {
     const auto next = std::next(entry);
-    if (entry->second.owner == owner) release(entry);
+    if (entry->second->owner() == owner) release(entry);
     entry = next;
   }
 }
 
-void ServerHost::release(std::map<QString, Entry>::iterator entry) {
+void ServerHost::release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry) {
   bus_.unregisterObject(entry->first);
-  entry->second.object.release()->deleteLater();
-  const QString owner = entry->second.owner;
+  const QString owner = entry->second->owner();
+  entry->second.release()->deleteLater();
   objects_.erase(entry);
-  const bool ownerHasMore = std::any_of(objects_.begin(), objects_.end(),
-                                        [&](const auto& other) { return other.second.owner == owner; });
+  const bool ownerHasMore =
+      std::any_of(objects_.begin(), objects_.end(),
+                  [&](const auto& other) { return other.second->owner() == owner; });
   if (!ownerHasMore && !owner.isEmpty()) clientWatcher_.removeWatchedService(owner);
   if (objects_.empty()) emit idle();
 }

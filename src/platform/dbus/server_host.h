@@ -28,8 +28,15 @@
 //     CreateObject(s className) -> o path    a new object for the calling client, at
 //                                            "/org/korvian/<Server>/<Class>/<n>"
 //     ReleaseObject(o path)                  only the creating client may release it
-//   Each object belongs to the client (unique bus name) that created it. Its signals are
-//   emitted on its own path; a client listens on the path it was given.
+//   Each object belongs to the client (unique bus name) that created it, and no other client
+//   reaches it: the object is registered as a ClientObject (client_object.h), a virtual object
+//   that answers any call from another sender (adaptor methods, Properties Get/Set/GetAll,
+//   Introspect) with org.freedesktop.DBus.Error.AccessDenied before the object is touched.
+//   Qt's own export does not tell who reads or writes a property, so ClientObject dispatches
+//   its owner's calls to the adaptors itself: slots take their arguments by value or const
+//   reference and answer with their return value; Set takes only the property's own D-Bus
+//   type. Its signals are emitted on its own path (signal_relay.h); a client listens on the
+//   path it was given.
 //
 // Release and the end of the process
 //   An object is released by ReleaseObject or when its client leaves the bus (crash included).
@@ -46,6 +53,8 @@
 // Client side: RemoteObject (remote_object.h) under a proxy with the server class's interface
 // (an abstract base both derive from, see download/web_download_api.h). Client calls block
 // without running events; signals reach the proxy from the event loop.
+
+#include "platform/dbus/client_object.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -105,21 +114,16 @@ class ServerHost : public QObject, protected QDBusContext {
   void busLost();
 
  private:
-  struct Entry {
-    QString owner;
-    std::unique_ptr<QObject> object;
-  };
-
   void watchClient(const QString& owner);
   void releaseClient(const QString& owner);
-  void release(std::map<QString, Entry>::iterator entry);
+  void release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry);
   void checkBus();
 
   QDBusConnection bus_;
   QString serviceName_;
   QString rootPath_;
   std::map<QString, Factory> factories_;
-  std::map<QString, Entry> objects_;
+  std::map<QString, std::unique_ptr<ClientObject>> objects_;  // by path
   QDBusServiceWatcher clientWatcher_;
   QTimer startupTimer_;
   QTimer busCheckTimer_;

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr char kService[] = "org.korvian.HostTest";
 constexpr char kInterface[] = "org.korvian.HostTest.Counter";
+constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
+constexpr char kIntrospectableInterface[] = "org.freedesktop.DBus.Introspectable";
 
 class Counter : public QObject {
   Q_OBJECT
@@ -126,6 +130,14 @@ class ServerHostTest : public ::testing::Test {
     server_.wait();
   }
 
+  // A plain call from the client's connection, past RemoteObject.
+  QDBusMessage callFrom(const QString& client, const QString& path, const char* interfaceName,
+                        const char* member, const QList<QVariant>& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interfaceName, member);
+    call.setArguments(arguments);
+    return bus_.connect(client).call(call);
+  }
+
   std::unique_ptr<RemoteObject> create(const QString& client, const QString& className = "Counter") {
     return std::make_unique<RemoteObject>(bus_.connect(client), kService, className, kInterface);
   }
@@ -192,6 +204,90 @@ TEST_F(ServerHostTest, AClientCannotReleaseAnotherClientsObject) {
   const QDBusMessage reply = bus_.connect("intruder").call(release);
   EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
   EXPECT_EQ(owned->call("Bump").type(), QDBusMessage::ReplyMessage);
+}
+
+TEST_F(ServerHostTest, AnotherClientIsDeniedEveryAccessToAnObjectAndLeavesItUntouched) {
+  auto owned = create("clientA");
+  ASSERT_TRUE(owned->setProperty("Value", 7));
+  ChangeListener ownerEvents;
+  ASSERT_TRUE(owned->connectSignal("Changed", &ownerEvents, SLOT(onChanged(int))));
+
+  const struct {
+    const char* name;
+    const char* interfaceName;
+    const char* member;
+    QList<QVariant> arguments;
+  } requests[] = {
+      {"method call", kInterface, "Bump", {}},
+      {"property read", kPropertiesInterface, "Get", {kInterface, "Value"}},
+      {"property write", kPropertiesInterface, "Set",
+       {kInterface, "Value", QVariant::fromValue(QDBusVariant(99))}},
+      {"all properties", kPropertiesInterface, "GetAll", {kInterface}},
+      {"introspection", kIntrospectableInterface, "Introspect", {}},
+  };
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request.name);
+    const QDBusMessage reply = callFrom("intruder", owned->path(), request.interfaceName,
+                                        request.member, request.arguments);
+    EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied");
+  }
+
+  EXPECT_EQ(owned->property("Value").toInt(), 7);
+  EXPECT_EQ(owned->call("Bump").type(), QDBusMessage::ReplyMessage);
+  ASSERT_TRUE(waitUntil([&] { return !ownerEvents.values.isEmpty(); }));
+  EXPECT_EQ(ownerEvents.values, QList<int>{8});
+}
+
+TEST_F(ServerHostTest, TheOwnerReadsAllPropertiesAndIntrospectsItsObject) {
+  auto owned = create("clientA");
+  ASSERT_TRUE(owned->setProperty("Value", 5));
+
+  const QDBusMessage all =
+      callFrom("clientA", owned->path(), kPropertiesInterface, "GetAll", {kInterface});
+  ASSERT_EQ(all.type(), QDBusMessage::ReplyMessage) << all.errorMessage().toStdString();
+  const QVariantMap values = qdbus_cast<QVariantMap>(all.arguments().constFirst());
+  EXPECT_EQ(values, (QVariantMap{{"Value", 5}}));
+
+  const QDBusMessage introspection =
+      callFrom("clientA", owned->path(), kIntrospectableInterface, "Introspect", {});
+  ASSERT_EQ(introspection.type(), QDBusMessage::ReplyMessage);
+  const QString xml = introspection.arguments().constFirst().toString();
+  for (const char* part : {"<interface name=\"org.korvian.HostTest.Counter\">",
+                           "<property name=\"Value\" type=\"i\" access=\"readwrite\"/>",
+                           "<method name=\"Bump\">", "<signal name=\"Changed\">",
+                           "<arg name=\"Value\" type=\"i\"/>"}) {
+    EXPECT_TRUE(xml.contains(QLatin1String(part))) << part << "\n" << xml.toStdString();
+  }
+}
+
+TEST_F(ServerHostTest, TheOwnersCallsMustFitTheMembersTypes) {
+  auto owned = create("clientA");
+  ASSERT_TRUE(owned->setProperty("Value", 3));
+  const struct {
+    const char* name;
+    const char* interfaceName;
+    const char* member;
+    QList<QVariant> arguments;
+    const char* error;
+  } requests[] = {
+      {"text for a number", kPropertiesInterface, "Set",
+       {kInterface, "Value", QVariant::fromValue(QDBusVariant("4"))},
+       "org.freedesktop.DBus.Error.InvalidSignature"},
+      {"unknown property", kPropertiesInterface, "Get", {kInterface, "Count"},
+       "org.freedesktop.DBus.Error.UnknownProperty"},
+      {"argument too many", kInterface, "Bump", {1}, "org.freedesktop.DBus.Error.UnknownMethod"},
+      {"unknown method", kInterface, "Reset", {}, "org.freedesktop.DBus.Error.UnknownMethod"},
+      {"unknown interface", kPropertiesInterface, "GetAll", {"org.korvian.Other"},
+       "org.freedesktop.DBus.Error.UnknownInterface"},
+  };
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request.name);
+    const QDBusMessage reply = callFrom("clientA", owned->path(), request.interfaceName,
+                                        request.member, request.arguments);
+    EXPECT_EQ(reply.errorName().toStdString(), request.error);
+  }
+  EXPECT_EQ(owned->property("Value").toInt(), 3);
 }
 
 TEST_F(ServerHostTest, UnknownClassGivesAnInvalidObjectWithTheReason) {

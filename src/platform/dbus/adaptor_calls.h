@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDBusMessage>
+#include <QObject>
+
+namespace korvian::dbus {
+
+// Answers a method call on the object's adaptors: the public adaptor slot whose name and argument
+// types match the call runs, and its return value (if any) is the reply. A call no slot takes
+// gets UnknownMethod.
+QDBusMessage answerMethodCall(QObject& object, const QDBusMessage& call);
+
+}  // namespace korvian::dbus

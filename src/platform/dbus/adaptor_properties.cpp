@@ -1,0 +1,123 @@
+#include "platform/dbus/adaptor_properties.h"
+
+#include "platform/dbus/adaptor_members.h"
+
+#include <QDBusError>
+#include <QDBusVariant>
+
+#include <optional>
+
+namespace korvian::dbus {
+
+namespace {
+
+struct Property {
+  QDBusAbstractAdaptor* adaptor;
+  QMetaProperty meta;
+};
+
+std::optional<Property> findProperty(const QObject& object, const QString& interfaceName,
+                                     const QString& name) {
+  const QByteArray wanted = name.toLatin1();
+  for (QDBusAbstractAdaptor* adaptor : adaptorsOf(object, interfaceName)) {
+    for (const QMetaProperty& property : ownProperties(*adaptor->metaObject())) {
+      if (wanted == property.name()) return Property{adaptor, property};
+    }
+  }
+  return std::nullopt;
+}
+
+QDBusMessage unknownProperty(const QDBusMessage& call) {
+  const QList<QVariant> arguments = call.arguments();
+  return call.createErrorReply(
+      QDBusError::UnknownProperty,
+      QStringLiteral("no property %1.%2").arg(arguments[0].toString(), arguments[1].toString()));
+}
+
+// Get(s interface, s name) -> v value
+QDBusMessage get(QObject& object, const QDBusMessage& call) {
+  const QList<QVariant> arguments = call.arguments();
+  const auto property = findProperty(object, arguments[0].toString(), arguments[1].toString());
+  if (!property || !property->meta.isReadable()) return unknownProperty(call);
+  return call.createReply(
+      QVariant::fromValue(QDBusVariant(property->meta.read(property->adaptor))));
+}
+
+// Set(s interface, s name, v value)
+QDBusMessage set(QObject& object, const QDBusMessage& call) {
+  const QList<QVariant> arguments = call.arguments();
+  const auto property = findProperty(object, arguments[0].toString(), arguments[1].toString());
+  if (!property) return unknownProperty(call);
+  if (!property->meta.isWritable()) {
+    return call.createErrorReply(QDBusError::PropertyReadOnly,
+                                 QStringLiteral("property %1 is read-only")
+                                     .arg(QLatin1String(property->meta.name())));
+  }
+  const QMetaType type = property->meta.metaType();
+  // A property of D-Bus type "v" takes the variant itself.
+  const QVariant busValue = type == QMetaType::fromType<QDBusVariant>()
+                                ? arguments[2]
+                                : qvariant_cast<QDBusVariant>(arguments[2]).variant();
+  const std::optional<QVariant> value = valueAs(busValue, type);
+  if (!value) {
+    return call.createErrorReply(QDBusError::InvalidSignature,
+                                 QStringLiteral("property %1 takes \"%2\"")
+                                     .arg(QLatin1String(property->meta.name()), signatureOf(type)));
+  }
+  if (!property->meta.write(property->adaptor, *value)) {
+    return call.createErrorReply(QDBusError::Failed,
+                                 QStringLiteral("property %1 was not written")
+                                     .arg(QLatin1String(property->meta.name())));
+  }
+  return call.createReply();
+}
+
+// GetAll(s interface) -> a{sv} values
+QDBusMessage getAll(QObject& object, const QDBusMessage& call) {
+  const QString interfaceName = call.arguments().constFirst().toString();
+  const auto adaptors = adaptorsOf(object, interfaceName);
+  if (adaptors.empty()) {
+    return call.createErrorReply(QDBusError::UnknownInterface,
+                                 QStringLiteral("no interface %1").arg(interfaceName));
+  }
+  QVariantMap values;
+  for (QDBusAbstractAdaptor* adaptor : adaptors) {
+    for (const QMetaProperty& property : ownProperties(*adaptor->metaObject())) {
+      if (property.isReadable()) {
+        values.insert(QLatin1String(property.name()), property.read(adaptor));
+      }
+    }
+  }
+  return call.createReply(QVariant::fromValue(values));
+}
+
+struct Request {
+  const char* member;
+  const char* signature;
+  QDBusMessage (*answer)(QObject&, const QDBusMessage&);
+};
+
+constexpr Request kRequests[] = {
+    {"Get", "ss", &get},
+    {"Set", "ssv", &set},
+    {"GetAll", "s", &getAll},
+};
+
+}  // namespace
+
+QDBusMessage answerPropertiesCall(QObject& object, const QDBusMessage& call) {
+  for (const Request& request : kRequests) {
+    if (call.member() != QLatin1String(request.member)) continue;
+    if (call.signature() != QLatin1String(request.signature)) {
+      return call.createErrorReply(QDBusError::InvalidArgs,
+                                   QStringLiteral("%1 takes \"%2\"")
+                                       .arg(call.member(), QLatin1String(request.signature)));
+    }
+    return request.answer(object, call);
+  }
+  return call.createErrorReply(QDBusError::UnknownMethod,
+                               QStringLiteral("no method %1 of %2")
+                                   .arg(call.member(), call.interface()));
+}
+
+}  // namespace korvian::dbus

@@ -1,0 +1,40 @@
+#include "platform/dbus/signal_relay.h"
+
+#include "platform/dbus/adaptor_members.h"
+
+#include <QDBusMessage>
+
+namespace korvian::dbus {
+
+SignalRelay::SignalRelay(const QObject& object, const QDBusConnection& bus, const QString& path)
+    : bus_(bus), path_(path) {
+  const int firstSlot = QObject::staticMetaObject.methodCount();
+  for (QDBusAbstractAdaptor* adaptor : adaptorsOf(object, QString())) {
+    for (const QMetaMethod& signal : ownMethods(*adaptor->metaObject(), QMetaMethod::Signal)) {
+      const int slot = firstSlot + static_cast<int>(relayed_.size());
+      relayed_.push_back({interfaceOf(*adaptor), signal});
+      QMetaObject::connect(adaptor, signal.methodIndex(), this, slot, Qt::DirectConnection);
+    }
+  }
+}
+
+int SignalRelay::qt_metacall(QMetaObject::Call call, int id, void** arguments) {
+  id = QObject::qt_metacall(call, id, arguments);
+  if (id < 0 || call != QMetaObject::InvokeMetaMethod) return id;
+  const int count = static_cast<int>(relayed_.size());
+  if (id >= count) return id - count;
+  send(relayed_[static_cast<size_t>(id)], arguments);
+  return -1;
+}
+
+void SignalRelay::send(const Relayed& relayed, void** arguments) const {
+  QDBusMessage message = QDBusMessage::createSignal(path_, relayed.interfaceName,
+                                                    QString::fromLatin1(relayed.signal.name()));
+  // arguments[0] is the (unused) return value, the signal's parameters follow.
+  for (int i = 0; i < relayed.signal.parameterCount(); ++i) {
+    message << QVariant(relayed.signal.parameterMetaType(i), arguments[i + 1]);
+  }
+  bus_.send(message);
+}
+
+}  // namespace korvian::dbus

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QMetaMethod>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+namespace korvian::dbus {
+
+// Sends the signals of an object's adaptors to the bus from the object's path while it lives.
+// Each adaptor signal is connected to a slot index of its own past QObject's methods, caught in
+// qt_metacall (there is no slot per signature to connect to).
+class SignalRelay : public QObject {
+ public:
+  SignalRelay(const QObject& object, const QDBusConnection& bus, const QString& path);
+
+  int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
+
+ private:
+  struct Relayed {
+    QString interfaceName;
+    QMetaMethod signal;
+  };
+
+  void send(const Relayed& relayed, void** arguments) const;
+
+  QDBusConnection bus_;
+  QString path_;
+  std::vector<Relayed> relayed_;
+};
+
+}  // namespace korvian::dbus
