@@ -7,10 +7,12 @@
 #include "download/testing/local_servers.h"
 #include "download/testing/test_files.h"
 #include "download/web_download_proxy.h"
+#include "platform/dbus/remote_object.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QDBusVariant>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -175,6 +177,22 @@ TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
   EXPECT_EQ(log.events[0].ergebnis, 1) << proxy->ErrorTxt().toStdString();
   EXPECT_EQ(log.events[0].ziel, 2);
   EXPECT_EQ(readAll(remote_.filePath("system/4711.zip")), report);
+}
+
+TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {
+  dbus::RemoteObject owned(bus_->connect("client"), kFetchlingService, "WebDownload",
+                           kWebDownloadInterface);
+  ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
+  const QString target = local_.filePath("Update.ini");
+  ASSERT_TRUE(owned.setProperty("TargetFile", target));
+
+  QDBusMessage redirect = QDBusMessage::createMethodCall(
+      kFetchlingService, owned.path(), "org.freedesktop.DBus.Properties", "Set");
+  redirect << kWebDownloadInterface << "TargetFile"
+           << QVariant::fromValue(QDBusVariant(local_.filePath("elsewhere.ini")));
+  const QDBusMessage reply = bus_->connect("intruder").call(redirect);
+  EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied");
+  EXPECT_EQ(owned.property("TargetFile").toString(), target);
 }
 
 TEST(FetchlingOffline, AProxyWithoutServerIsInvalidAndHarmless) {
