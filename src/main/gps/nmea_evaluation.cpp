@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvian {
 
@@ -57,6 +58,13 @@ int minutenteil(double tage) {
 // "000.0" with "." as the decimal mark.
 void zahlFormat000(QByteArray& ziel, double value) {
   ziel.append(Format(value, QStringLiteral("000.0")).toLatin1());
+}
+
+// `Richtung` is a Single: a course beyond its range is an overflow and leaves the last one.
+void kursSetzen(float& richtung, double kurs) {
+  if (std::fabs(kurs) <= std::numeric_limits<float>::max()) {
+    richtung = static_cast<float>(kurs);
+  }
 }
 
 // A speed as a whole number; 0 for a value out of range.
@@ -217,8 +225,10 @@ void NmeaAuswertung::zeitfeld(QByteArrayView feld) {
     const QByteArrayView neu(text, std::max(laenge, 0));
     z.ZeitGleichZaehler = neu == uhrzeitAnzeige_.view() ? z.ZeitGleichZaehler + 1 : 0;
     z.FixZeitText.assign(neu);
+    // A text that is no time of day ("75:15:30" from hour digits "99") leaves the time.
     fixZeitGueltig_ = zweiZiffern(minutenText) && zweiZiffern(sekundenText) &&
-                      stunde == std::trunc(stunde) && nmeaNumber(minutenText) < 60 &&
+                      stunde == std::trunc(stunde) && stunde >= 0 && stunde < 24 &&
+                      nmeaNumber(minutenText) < 60 &&
                       nmeaNumber(sekundenText) < 60;
     if (fixZeitGueltig_) {
       fixZeitTage_ =
@@ -297,7 +307,7 @@ void NmeaAuswertung::vtg(const NmeaFields& felder) {
   z.RohGeschwindigkeit = kmh >= knoten - 1 ? kmh : knoten;
   fix.Geschwindigkeit = geschwindigkeitAus((fix.Geschwindigkeit + 3 * z.RohGeschwindigkeit) / 4);
   if (kmh > 2) {
-    fix.Richtung = static_cast<float>(kurs);
+    kursSetzen(fix.Richtung, kurs);
   }
 }
 
@@ -322,7 +332,7 @@ void NmeaAuswertung::rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis
     z.GeschwindigkeitNeu = true;
   }
   if (fix.Geschwindigkeit > 3) {
-    fix.Richtung = static_cast<float>(nmeaNumber(felder[8]));
+    kursSetzen(fix.Richtung, nmeaNumber(felder[8]));
   }
   if (!z.VTGEmpfangen) {
     vtgKnoten_ = knoten;
