@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/vb_error.h"
+#include "platform/xml_text.h"
 
 #include <QFile>
 
@@ -58,13 +59,18 @@ pugi::xpath_node auswaehlen(const pugi::xml_document& dokument, const QString& x
   return knoten;
 }
 
-void textSammeln(const pugi::xml_node& knoten, std::string& text) {
-  for (const pugi::xml_node& kind : knoten.children()) {
-    if (kind.type() == pugi::node_pcdata || kind.type() == pugi::node_cdata) {
-      text += kind.value();
-    } else if (kind.type() == pugi::node_element) {
-      textSammeln(kind, text);
+// Removes the element's children leaf by leaf: the parser's own removal recurses into the
+// subtree and would exhaust the stack on deep nesting.
+void kinderEntfernen(const pugi::xml_node& element) {
+  pugi::xml_node knoten = element.first_child();
+  while (knoten) {
+    if (knoten.first_child()) {
+      knoten = knoten.first_child();
+      continue;
     }
+    pugi::xml_node eltern = knoten.parent();
+    eltern.remove_child(knoten);
+    knoten = eltern == element ? element.first_child() : eltern;
   }
 }
 
@@ -77,9 +83,7 @@ bool textSetzen(const pugi::xpath_node& knoten, const std::string& wert) {
   if (element.type() != pugi::node_element) {
     return element.set_value(wert.c_str());
   }
-  while (element.first_child()) {
-    element.remove_child(element.first_child());
-  }
+  kinderEntfernen(element);
   return element.append_child(pugi::node_pcdata).set_value(wert.c_str());
 }
 
@@ -102,13 +106,9 @@ QString XMLLesen(const QString& datei, const QString& xpath) {
   if (knoten.attribute()) {
     return QString::fromUtf8(knoten.attribute().value());
   }
-  std::string text;
-  if (knoten.node().type() == pugi::node_element || knoten.node().type() == pugi::node_document) {
-    textSammeln(knoten.node(), text);
-  } else {
-    text = knoten.node().value();
-  }
-  return QString::fromStdString(text);
+  const pugi::xml_node node = knoten.node();
+  const bool mitKindern = node.type() == pugi::node_element || node.type() == pugi::node_document;
+  return QString::fromStdString(mitKindern ? xmlTextContent(node) : std::string(node.value()));
 }
 
 bool XMLSchreiben(const QString& datei, const QString& xpath, const QString& text) {
