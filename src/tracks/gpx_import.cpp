@@ -4,6 +4,7 @@
 #include "common/step_runner.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
+#include "platform/xml_text.h"
 #include "tracks/gpx_import_number.h"
 #include "tracks/gpx_table_name.h"
 #include "tracks/track_failure.h"
@@ -15,7 +16,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvian {
 
@@ -47,17 +50,7 @@ pugi::xml_node firstDescendant(const pugi::xml_node& node, const char* name) {
 }
 
 // The element's text content: all text below it, white space at the ends removed.
-QString textOf(const pugi::xml_node& node) {
-  QString text;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      text += QString::fromUtf8(child.value());
-    } else if (child.type() == pugi::node_element) {
-      text += textOf(child);
-    }
-  }
-  return text.trimmed();
-}
+QString textOf(const pugi::xml_node& node) { return QString::fromStdString(xmlTextContent(node)).trimmed(); }
 
 // The text of an element holding one run of text and nothing else, as parsed; else nullptr.
 const char* soleText(const pugi::xml_node& element) {
@@ -70,6 +63,12 @@ const char* soleText(const pugi::xml_node& element) {
 double numberIn(const pugi::xml_node& element) {
   const char* text = soleText(element);
   return text ? gpxNumber(text) : ValLocale(textOf(element));
+}
+
+// A coordinate in single precision; one beyond its range is an overflow.
+float single(double value) {
+  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) throw VbError(6, QStringLiteral("Overflow"));
+  return static_cast<float>(value);
 }
 
 qint16 roundedNumber(const pugi::xml_node& element) { return CInt(numberIn(element)); }
@@ -109,8 +108,8 @@ QDateTime gpxTime(const QString& text, int zoneHours) {
 template <typename ReadChild>
 TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepRunner& runner, ReadChild readChild) {
   auto point = std::make_shared<col_TrackPoints>();
-  point->setX(static_cast<float>(gpxNumber(node.attribute("lon").value())));
-  point->setY(static_cast<float>(gpxNumber(node.attribute("lat").value())));
+  runner.run([&] { point->setX(single(gpxNumber(node.attribute("lon").value()))); });
+  runner.run([&] { point->setY(single(gpxNumber(node.attribute("lat").value()))); });
   point->setZeit(now);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element) runner.run([&] { readChild(*point, child.name(), child); });
