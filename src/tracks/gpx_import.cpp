@@ -5,6 +5,7 @@
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
 #include "platform/xml_text.h"
+#include "tracks/gpx_element_groups.h"
 #include "tracks/gpx_import_number.h"
 #include "tracks/gpx_table_name.h"
 #include "tracks/track_failure.h"
@@ -43,10 +44,6 @@ std::vector<pugi::xml_node> descendants(const pugi::xml_node& node, const char* 
   collector.nodes = &found;
   const_cast<pugi::xml_node&>(node).traverse(collector);
   return found;
-}
-
-pugi::xml_node firstDescendant(const pugi::xml_node& node, const char* name) {
-  return node.find_node([name](const pugi::xml_node& candidate) { return named(candidate, name); });
 }
 
 // The element's text content: all text below it, white space at the ends removed.
@@ -217,14 +214,16 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   qint16 lastStoredTrack = -1;
 
   const auto importTracks = [&](const char* trackElement, const char* pointElement, qint32& counter) {
-    for (const pugi::xml_node& track : descendants(document, trackElement)) {
+    const ElementGroups tracks(document, trackElement, pointElement);
+    for (const ElementGroups::Group& group : tracks.groups()) {
+      const pugi::xml_node& track = group.container;
       qint32 read = 0;
       // Points without a time of their own get the moment their track is read.
       const QDateTime now = calendarTime(clock_->now());
-      for (const pugi::xml_node& node : descendants(track, pointElement)) {
+      for (std::size_t i = group.begin; i < group.end; ++i) {
         ++counter;
         ++read;
-        SetTrackPoint(trackPointOf(node, now, zeitZone_, runner));
+        SetTrackPoint(trackPointOf(tracks.items()[i], now, zeitZone_, runner));
       }
       pumpEvents();
       bool stored = false;
@@ -267,15 +266,12 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     if (routePoints > 0) summary += QStringLiteral("/ ") + QString::number(routePoints) + QStringLiteral(" RoutePoints ");
     if (wayPoints > 0) summary += QStringLiteral("/ ") + QString::number(wayPoints) + QStringLiteral(" WayPoints");
     lastError_ = summary;
-    pugi::xml_node name;
-    pugi::xml_node desc;
-    for (const pugi::xml_node& metadata : descendants(document.document_element(), "metadata")) {
-      if (!name) name = firstDescendant(metadata, "name");
-      if (!desc) desc = firstDescendant(metadata, "desc");
-    }
-    if (name && desc) {
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"), table + QStringLiteral(" - ") + textOf(name));
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(desc));
+    const ElementGroups names(document.document_element(), "metadata", "name");
+    const ElementGroups descriptions(document.document_element(), "metadata", "desc");
+    if (!names.items().empty() && !descriptions.items().empty()) {
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"),
+                   table + QStringLiteral(" - ") + textOf(names.items().front()));
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(descriptions.items().front()));
     }
   }
   return trackPoints + routePoints + wayPoints;

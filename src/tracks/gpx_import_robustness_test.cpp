@@ -116,6 +116,16 @@ TEST_F(GpxImportRobustnessTest, DeepNestingIsReadWithoutExhaustingTheStack) {
   EXPECT_EQ(wayPointName(path, 1), QStringLiteral("x"));
 }
 
+TEST_F(GpxImportRobustnessTest, DeeplyNestedContainersAreWalkedOnce) {
+  // Every level is a track, a route or a metadata block of its own, and none holds a point.
+  const auto nested = [](const QByteArray& element) {
+    return ("<" + element + ">").repeated(testing::kDeepNesting) + ("</" + element + ">").repeated(testing::kDeepNesting);
+  };
+  const QByteArray body = gpx(nested("trk") + nested("rte") + nested("metadata") + "<wpt lat=\"1\" lon=\"2\"/>");
+  EXPECT_EQ(importChecked(write(QStringLiteral("verschachtelt.gpx"), body), body),
+            QStringLiteral("Import from verschachtelt.gpx :\r/ 1 WayPoints"));
+}
+
 TEST_F(GpxImportRobustnessTest, ExternalEntitiesAreNeitherFetchedNorExpanded) {
   const QString secret = write(QStringLiteral("geheim.txt"), "GEHEIMER-INHALT");
   QTcpServer listener;
