@@ -92,6 +92,9 @@ TEST_F(XmlAccessRobustnessTest, DeepNestingIsReadAndReplaced) {
                              "</tief><flach>f</flach></einstellungen>");
   EXPECT_EQ(XMLLesen(pfad, QStringLiteral("tief")), QStringLiteral("x"));
   EXPECT_EQ(XMLLesen(pfad, QStringLiteral("flach")), QStringLiteral("f"));
+  EXPECT_EQ(XMLLesen(pfad, QStringLiteral("//a")), QStringLiteral("x"));
+  ASSERT_TRUE(XMLSchreiben(pfad, QStringLiteral("//a[not(a)]"), QStringLiteral("innen")));
+  EXPECT_EQ(XMLLesen(pfad, QStringLiteral(".")), QStringLiteral("innenf"));
   ASSERT_TRUE(XMLSchreiben(pfad, QStringLiteral("tief"), QStringLiteral("neu")));
   EXPECT_EQ(XMLLesen(pfad, QStringLiteral(".")), QStringLiteral("neuf"));
 }
