@@ -119,7 +119,8 @@ TEST_F(GpxImportRobustnessTest, DeepNestingIsReadWithoutExhaustingTheStack) {
 TEST_F(GpxImportRobustnessTest, DeeplyNestedContainersAreWalkedOnce) {
   // Every level is a track, a route or a metadata block of its own, and none holds a point.
   const auto nested = [](const QByteArray& element) {
-    return ("<" + element + ">").repeated(testing::kDeepNesting) + ("</" + element + ">").repeated(testing::kDeepNesting);
+    const int depth = testing::kDeepNesting;
+    return ("<" + element + ">").repeated(depth) + ("</" + element + ">").repeated(depth);
   };
   const QByteArray body = gpx(nested("trk") + nested("rte") + nested("metadata") + "<wpt lat=\"1\" lon=\"2\"/>");
   EXPECT_EQ(importChecked(write(QStringLiteral("verschachtelt.gpx"), body), body),
@@ -141,8 +142,8 @@ TEST_F(GpxImportRobustnessTest, ExternalEntitiesAreNeitherFetchedNorExpanded) {
 }
 
 TEST_F(GpxImportRobustnessTest, EntityBombIsNotExpanded) {
-  const QByteArray body =
-      testing::billionLaughsDocument("gpx", "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"><name>", "</name></wpt></gpx>");
+  const QByteArray body = testing::billionLaughsDocument(
+      "gpx", "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"><name>", "</name></wpt></gpx>");
   const QString path = write(QStringLiteral("bombe.gpx"), body);
   importChecked(path, body);
   EXPECT_LE(wayPointName(path).size(), body.size());
