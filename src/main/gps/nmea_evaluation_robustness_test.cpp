@@ -20,7 +20,7 @@ const QString kNmeaDir = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/nmea");
 
 // How much of each capture seeds the variants, and how many variants each gets.
 constexpr qsizetype kSeedBytes = 16 * 1024;
-constexpr int kVariantsPerLog = 12;
+constexpr int kVariantsPerLog = 15;
 // The GPS loop cuts a buffer longer than this to its last kBufferKeep bytes.
 constexpr qsizetype kBufferLimit = 1000;
 constexpr qsizetype kBufferKeep = 900;
@@ -44,15 +44,17 @@ struct Betriebsart {
   bool pruefsummePruefen;
   bool wiedergabe;
   bool standortDienst;
+  bool logAuswertung;
   bool meilen;
   double zeitzoneStunden;
 };
 
 constexpr Betriebsart kBetriebsarten[] = {
-    {"live, checksums checked", true, false, false, false, 0},
-    {"playback, checksums ignored", false, true, false, false, 0},
-    {"playback, miles, zone +5:30", false, true, false, true, 5.5},
-    {"location service, zone -9:30", false, false, true, false, -9.5},
+    {"live, checksums checked", true, false, false, false, false, 0},
+    {"playback, checksums ignored", false, true, false, false, false, 0},
+    {"playback, miles, zone +5:30", false, true, false, false, true, 5.5},
+    {"location service, zone -9:30", false, false, true, false, false, -9.5},
+    {"log evaluation", true, true, false, true, false, 1},
 };
 
 bool endlich(std::initializer_list<double> werte) {
@@ -110,6 +112,7 @@ class Empfaenger {
   // Feeds the bytes in chunks of random size; false with the failure as soon as a check fails.
   ::testing::AssertionResult empfangen(const QByteArray& daten, ByteMutator& zufall) {
     const GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = art_.wiedergabe,
+                                       .logAuswertung = art_.logAuswertung,
                                        .standortDienst = art_.standortDienst};
     qsizetype saetze = 0;
     for (qsizetype pos = 0; pos < daten.size();) {
@@ -212,7 +215,7 @@ TEST(NmeaRobustness, HostileFieldValuesKeepTheEvaluationSane) {
       "", "-", ".", "-.", "+", "00", "99", "999999.999", "-999999", "0.000000000000000000001",
       QByteArray(45, '9'), "-" + QByteArray(45, '9'), "9" + QByteArray(30, '0') + "." + QByteArray(10, '9'),
       "1e308", "nan", "inf", "\xFF\xFE", QByteArray(1, '\0') + "12", "12\x80", "235959.99", "246060"};
-  const QByteArray vorlauf = log.left(log.lastIndexOf('\n', 4096) + 1);
+  const QByteArray vorlauf = log.left(log.lastIndexOf('\n', 1024) + 1);
   ByteMutator zufall(7);
   for (const Betriebsart& art : kBetriebsarten) {
     for (const QByteArray& beispiel : beispiele) {
