@@ -174,14 +174,27 @@ bool clsFTP::prepare(const QString& remotePath, bool isDirectory) {
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
   setTransferBounds(handle, errorBuffer_);
   curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutS);
+  if (stop_.stop_possible()) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &clsFTP::checkStop);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+  }
   return true;
 }
 
 bool clsFTP::perform() {
+  if (stop_.stop_requested()) {
+    fail(QStringLiteral("Cancelled"));
+    return false;
+  }
   responseSeen_ = false;
   errorBuffer_[0] = '\0';
   const CURLcode result = curl_easy_perform(session_.get());
   if (result == CURLE_OK) return true;
+  if (result == CURLE_ABORTED_BY_CALLBACK) {
+    fail(QStringLiteral("Cancelled"));
+    return false;
+  }
   // A failure after a positive reply (or none) is explained by the transfer library.
   if (!responseSeen_ || lastResponseCode_ < 400) {
     lastResponse_ = QString::fromUtf8(errorBuffer_[0] != '\0' ? errorBuffer_
@@ -266,6 +279,10 @@ size_t clsFTP::writeFile(char* data, size_t size, size_t count, void* file) {
   const qint64 written =
       static_cast<QSaveFile*>(file)->write(data, static_cast<qint64>(size * count));
   return written < 0 ? 0 : static_cast<size_t>(written);
+}
+
+int clsFTP::checkStop(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const clsFTP*>(self)->stop_.stop_requested() ? 1 : 0;
 }
 
 }  // namespace korvian

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <stop_token>
+
 namespace korvian {
 
 // Whether the FTP connection is protected by TLS (AUTH TLS).
@@ -17,7 +19,8 @@ enum class FtpTlsMode {
 // A small FTP client: one object holds one login on one server; every remote operation works on
 // that connection and answers with a Boolean, the reason being the server's last response
 // (LastError). Remote names are taken relative to CurrentDirectory unless they begin with "/".
-// The password is kept only for the session and never appears in LastError.
+// The password is kept only for the session and never appears in LastError. Operations are
+// synchronous; another thread may end them early through the object's stop token.
 class clsFTP {
  public:
   clsFTP() = default;
@@ -35,6 +38,9 @@ class clsFTP {
   void setUseBinaryMode(bool binary) { binary_ = binary; }
   FtpTlsMode TlsMode() const { return tlsMode_; }
   void setTlsMode(FtpTlsMode mode) { tlsMode_ = mode; }
+  // Once a stop is requested, a running operation fails within about a second and later ones
+  // fail at once, with LastError "Cancelled".
+  void setStopToken(std::stop_token stop) { stop_ = std::move(stop); }
 
   // Logs in on Server:Port. A failed login leaves the object disconnected.
   bool Connect(const QString& strUsername, const QString& strPassword);
@@ -79,12 +85,14 @@ class clsFTP {
   static size_t receiveResponse(char* data, size_t size, size_t count, void* self);
   static size_t readFile(char* buffer, size_t size, size_t count, void* file);
   static size_t writeFile(char* data, size_t size, size_t count, void* file);
+  static int checkStop(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
   bool passive_ = true;
   QString server_;
   qint32 port_ = 21;
   bool binary_ = true;
   FtpTlsMode tlsMode_ = FtpTlsMode::Try;
+  std::stop_token stop_;
 
   CurlEasy session_;
   QByteArray user_;

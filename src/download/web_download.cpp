@@ -32,7 +32,7 @@ void WebDownload::StartUpload() { arm(Job::UploadPending); }
 bool WebDownload::exist(const QString& Datei) const { return DateiExistiert(Datei); }
 
 void WebDownload::Download() {
-  if (running_) {
+  if (busy()) {
     arm(Job::DownloadPending);
     return;
   }
@@ -42,10 +42,14 @@ void WebDownload::Download() {
 }
 
 void WebDownload::WebUpLoad() {
+  if (busy()) {
+    arm(Job::UploadPending);
+    return;
+  }
   job_ = Job::Idle;
-  errorTxt_ = upload();
-  if (!running_) timer_.stop();
-  report(errorTxt_.isEmpty());
+  uploading_ = std::make_unique<UploadJob>(UploadRequest{settings_.upload, upLoadFile_, zielUpload_},
+                                           this,
+                                           [this](const QString& error) { uploadFinished(error); });
 }
 
 void WebDownload::arm(Job job) {
@@ -54,7 +58,7 @@ void WebDownload::arm(Job job) {
 }
 
 void WebDownload::onTick() {
-  if (running_) return;
+  if (busy()) return;
   if (job_ == Job::DownloadPending) {
     Download();
   } else if (job_ == Job::UploadPending) {
@@ -66,31 +70,18 @@ void WebDownload::onTick() {
 
 void WebDownload::downloadFinished(const DownloadOutcome& outcome) {
   running_.reset();
-  errorTxt_ = outcome.ok ? QString() : errorText(outcome);
+  finish(outcome.ok ? QString() : errorText(outcome));
+}
+
+void WebDownload::uploadFinished(const QString& error) {
+  uploading_.reset();
+  finish(error);
+}
+
+void WebDownload::finish(const QString& error) {
+  errorTxt_ = error;
   if (job_ == Job::Idle) timer_.stop();
-  report(outcome.ok);
-}
-
-QString WebDownload::upload() const {
-  if (settings_.upload.server.isEmpty()) return QStringLiteral("No upload server is configured");
-  clsFTP ftp;
-  ftp.setPassiveConnection(true);
-  ftp.setServer(settings_.upload.server);
-  ftp.setPort(settings_.upload.port);
-  ftp.setTlsMode(settings_.upload.tls);
-  if (ftp.Connect(settings_.upload.user, settings_.upload.password)) {
-    const QString folder = zielUpload_ + QLatin1Char('/');
-    const QString expected = clsFTP::ResolvePath(ftp.CurrentDirectory(), folder);
-    ftp.setCurrentDirectory(folder);
-    if (ftp.CurrentDirectory() == expected && ftp.File_Upload(upLoadFile_, QString())) return {};
-  }
-  qint32 code = 0;
-  const QString reason = ftp.LastError(code);
-  return reason.isEmpty() ? QStringLiteral("The upload failed") : reason;
-}
-
-void WebDownload::report(bool done) {
-  emit InetDownload(done ? 1 : 2, static_cast<qint16>(target_));
+  emit InetDownload(error.isEmpty() ? 1 : 2, static_cast<qint16>(target_));
 }
 
 }  // namespace korvian

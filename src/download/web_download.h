@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/download_settings.h"
+#include "download/upload_job.h"
 #include "download/url_download.h"
 #include "download/web_download_api.h"
 
@@ -11,9 +12,9 @@
 namespace korvian {
 
 // The download server's object: downloads URL to TargetFile and uploads UpLoadFile by FTP into
-// ZielUpload on the configured upload server. Jobs run on the object's own 100 ms timer; a
-// download runs without blocking the process, an upload blocks it until done (bounded by
-// time-outs). Every outcome arrives as InetDownload.
+// ZielUpload on the configured upload server. Jobs run on the object's own 100 ms timer, one at
+// a time, without blocking the process (an upload runs on a thread of its own). Every outcome
+// arrives as InetDownload; releasing the object cancels its running job.
 class WebDownload final : public WebDownloadApi {
   Q_OBJECT
 
@@ -42,7 +43,7 @@ class WebDownload final : public WebDownloadApi {
 
   // Starts the download now (after a running one ends); InetDownload reports its end.
   void Download();
-  // Runs the upload now and reports it by InetDownload.
+  // Starts the upload now (after a running job ends); InetDownload reports its end.
   void WebUpLoad();
 
  private:
@@ -50,10 +51,11 @@ class WebDownload final : public WebDownloadApi {
 
   void arm(Job job);
   void onTick();
+  bool busy() const { return running_ || uploading_; }
   void downloadFinished(const DownloadOutcome& outcome);
-  // Empty when the upload arrived, else why not.
-  QString upload() const;
-  void report(bool done);
+  void uploadFinished(const QString& error);
+  // Keeps the job's error text and raises InetDownload.
+  void finish(const QString& error);
 
   DownloadSettings settings_;
   quint8 target_ = 0;
@@ -67,6 +69,7 @@ class WebDownload final : public WebDownloadApi {
   Job job_ = Job::Idle;
   QTimer timer_;
   std::unique_ptr<UrlDownload> running_;
+  std::unique_ptr<UploadJob> uploading_;
 };
 
 }  // namespace korvian
