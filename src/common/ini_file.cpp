@@ -157,34 +157,43 @@ class IniDocument {
 
   // Removes the key from every section of that name; true when something was removed.
   bool removeKey(const QString& section, const QString& key) {
-    bool removed = false;
-    for (qsizetype header = findSection(section, 0); header >= 0;
-         header = findSection(section, header + 1)) {
-      for (qsizetype i = sectionEnd(header) - 1; i > header; --i) {
-        const ParsedLine parsed = parseLine(lines_.at(i));
-        if (parsed.kind == LineKind::Key && nameKey(parsed.name) == nameKey(key)) {
-          lines_.removeAt(i);
-          removed = true;
-        }
-      }
-    }
-    reindex();
-    return removed;
+    const QString wanted = nameKey(key);
+    return removeLinesIf(section, [&wanted](const ParsedLine& parsed) {
+      return parsed.kind == LineKind::Key && nameKey(parsed.name) == wanted;
+    });
   }
 
   // Removes every section of that name with all its lines; true when something was removed.
   bool removeSection(const QString& section) {
-    bool removed = false;
-    for (qsizetype header = findSection(section, 0); header >= 0;
-         header = findSection(section, header)) {
-      lines_.remove(header, sectionEnd(header) - header);
-      removed = true;
-    }
-    reindex();
-    return removed;
+    return removeLinesIf(section, [](const ParsedLine&) { return true; });
   }
 
  private:
+  // Drops the lines of every section of that name (header included) that `drop` picks, in one
+  // pass, so that a file repeating a section many times is not rewritten once per repetition.
+  template <typename Drop>
+  bool removeLinesIf(const QString& section, Drop drop) {
+    const QString wanted = nameKey(section);
+    QStringList kept;
+    kept.reserve(lines_.size());
+    bool inSection = false;
+    for (const QString& line : lines_) {
+      const ParsedLine parsed = parseLine(line);
+      if (parsed.kind == LineKind::Section) {
+        inSection = nameKey(parsed.name) == wanted;
+      }
+      if (!inSection || !drop(parsed)) {
+        kept.append(line);
+      }
+    }
+    if (kept.size() == lines_.size()) {
+      return false;
+    }
+    lines_ = std::move(kept);
+    reindex();
+    return true;
+  }
+
   qsizetype findSection(const QString& section, qsizetype from) const {
     for (qsizetype i = from; i < lines_.size(); ++i) {
       const ParsedLine parsed = parseLine(lines_.at(i));

@@ -122,5 +122,18 @@ TEST_F(IniFileRobustnessTest, HostileValuesStayOneLineOfOneKey) {
   }
 }
 
+TEST_F(IniFileRobustnessTest, ManyRepeatedSectionsAndKeysAreDeletedInOnePass) {
+  constexpr int kWiederholungen = 100000;
+  const QByteArray block = "[Robust]\nNeu=1\nAlt=2\n";
+  const QString pfad = datei(echt_ + block.repeated(kWiederholungen));
+  const Werte vorher = alleWerte(pfad);
+  INILoeschen(pfad, QStringLiteral("Robust"), QStringLiteral("Neu"), false);
+  EXPECT_EQ(INILesen(pfad, QStringLiteral("Robust"), QStringLiteral("Neu"), kVorgabe), kVorgabe);
+  EXPECT_EQ(INILesen(pfad, QStringLiteral("Robust"), QStringLiteral("Alt")), QStringLiteral("2"));
+  INILoeschen(pfad, QStringLiteral("Robust"), {}, false);
+  EXPECT_EQ(INILesen(pfad, QStringLiteral("Robust"), QStringLiteral("Alt"), kVorgabe), kVorgabe);
+  EXPECT_EQ(alleWerte(pfad), vorher);
+}
+
 }  // namespace
 }  // namespace korvian
