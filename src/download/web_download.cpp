@@ -47,9 +47,10 @@ void WebDownload::WebUpLoad() {
     return;
   }
   job_ = Job::Idle;
-  uploading_ = std::make_unique<UploadJob>(UploadRequest{settings_.upload, upLoadFile_, zielUpload_},
-                                           this,
-                                           [this](const QString& error) { uploadFinished(error); });
+  UploadRequest request{settings_.upload, upLoadFile_, zielUpload_};
+  uploading_ = std::make_unique<UploadJob>(std::move(request), this, [this](const QString& error) {
+    uploadFinished(error);
+  });
 }
 
 void WebDownload::arm(Job job) {
