@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 namespace korvian {
 namespace {
 
@@ -166,6 +168,20 @@ TEST_F(ClsFtpTest, NamesThatWouldSplitACommandAreRefused) {
   EXPECT_FALSE(ftp_.File_Delete("keep.txt\nDELE keep.txt"));
   EXPECT_EQ(lastError(), "Invalid remote name");
   EXPECT_TRUE(QFile::exists(remote_.filePath("keep.txt")));
+}
+
+TEST_F(ClsFtpTest, AfterAStopRequestOperationsFailWithoutTouchingTheServer) {
+  const QString local = local_.filePath("track.csv");
+  ASSERT_TRUE(writeFile(local, kBinary));
+  std::stop_source stop;
+  ftp_.setStopToken(stop.get_token());
+  ASSERT_TRUE(ftp_.Connect(kFtpUser, ftpPassword_)) << lastError().toStdString();
+  stop.request_stop();
+  EXPECT_FALSE(ftp_.File_Upload(local, ""));
+  EXPECT_EQ(lastError(), "Cancelled");
+  EXPECT_FALSE(ftp_.Directory_Create("inbox"));
+  EXPECT_EQ(QDir(remote_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList{"system"});
 }
 
 }  // namespace

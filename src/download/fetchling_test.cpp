@@ -8,12 +8,15 @@
 #include "download/testing/test_files.h"
 #include "download/web_download_proxy.h"
 #include "platform/dbus/remote_object.h"
+#include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@ using testing::readAll;
 using testing::writeFile;
 
 constexpr int kNameTimeoutMs = 10000;
+constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 
 class FetchlingTest : public testing::DownloadTest {
  protected:
@@ -57,6 +61,15 @@ class FetchlingTest : public testing::DownloadTest {
     proxy->setURL(url);
     proxy->setTargetFile(targetFile);
     return proxy;
+  }
+
+  // A plain call from the client; false when it was not answered.
+  bool call(const QString& client, const QString& path, const QString& interface,
+            const QString& method, const QVariantList& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kFetchlingService, path, interface, method);
+    message.setArguments(arguments);
+    return bus_->connect(client).call(message).type() == QDBusMessage::ReplyMessage;
   }
 
   bool serverRuns(bool runs) {
@@ -177,6 +190,82 @@ TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
   EXPECT_EQ(log.events[0].ergebnis, 1) << proxy->ErrorTxt().toStdString();
   EXPECT_EQ(log.events[0].ziel, 2);
   EXPECT_EQ(readAll(remote_.filePath("system/4711.zip")), report);
+}
+
+// Uploads at this rate take the server a few seconds per 100 KB.
+constexpr int kSlowUploadBytesPerSecond = 32 * 1024;
+
+TEST_F(FetchlingTest, WhileAnUploadRunsOtherClientsAreServed) {
+  ASSERT_NO_FATAL_FAILURE(serveFtp(kSlowUploadBytesPerSecond));
+  configureUpload();
+  const QByteArray report = QByteArray(256 * 1024, 'r');
+  const QString reportFile = local_.filePath("Log/4711.zip");
+  ASSERT_TRUE(writeFile(reportFile, report));
+  auto uploader = std::make_unique<WebDownloadProxy>(bus_->connect("uploader"));
+  ASSERT_TRUE(uploader->isValid()) << uploader->lastError().toStdString();
+  uploader->setTarget(2);
+  uploader->setUpLoadFile(reportFile);
+  uploader->setZielUpload("/system");
+  InetDownloadLog uploadLog(*uploader);
+  uploader->StartUpload();
+  ASSERT_TRUE(waitForPartOf("system/4711.zip"));
+
+  const QString target = local_.filePath("Update.ini");
+  auto other = download("other", http_->url("Update.ini"), target, 3);
+  EXPECT_EQ(other->TargetFile(), target);
+  EXPECT_EQ(uploader->ZielUpload(), "/system");
+  InetDownloadLog downloadLog(*other);
+  other->StartDownload();
+  ASSERT_TRUE(downloadLog.waitFor(1));
+  EXPECT_EQ(downloadLog.events[0].ergebnis, 1);
+  EXPECT_EQ(readAll(target), kUpdate);
+  EXPECT_TRUE(uploadLog.events.isEmpty()) << "the upload ended before the download was served";
+
+  ASSERT_TRUE(uploadLog.waitFor(1));
+  EXPECT_EQ(uploadLog.events[0].ergebnis, 1) << uploader->ErrorTxt().toStdString();
+  EXPECT_EQ(readAll(remote_.filePath("system/4711.zip")), report);
+}
+
+TEST_F(FetchlingTest, AnUploadCutShortByItsClientLeavesTheServerWorkingAndEnding) {
+  ASSERT_NO_FATAL_FAILURE(serveFtp(kSlowUploadBytesPerSecond));
+  configureUpload();
+  // Far longer than the server may take to end.
+  const QString reportFile = local_.filePath("Log/4711.zip");
+  ASSERT_TRUE(writeFile(reportFile, QByteArray(4 * 1024 * 1024, 'r')));
+  const struct {
+    const char* name;
+    bool clientLeaves;  // else it releases its object
+  } cases[] = {{"released", false}, {"client left", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(remote_.filePath("system/4711.zip"));
+    const QString client = QString("uploader ") + c.name;
+    const QString target = local_.filePath("Update.ini");
+    auto stays = download("stays", http_->url("Update.ini"), target, 3);
+    const QString uploading = bus_->createObject(client, kFetchlingService, "WebDownload");
+    ASSERT_FALSE(uploading.isEmpty());
+    for (const auto& [property, value] : {std::pair{"UpLoadFile", reportFile},
+                                          std::pair{"ZielUpload", QString("/system")}}) {
+      ASSERT_TRUE(call(client, uploading, kPropertiesInterface, "Set",
+                       {kWebDownloadInterface, property, QVariant::fromValue(QDBusVariant(value))}));
+    }
+    ASSERT_TRUE(call(client, uploading, kWebDownloadInterface, "StartUpload", {}));
+    ASSERT_TRUE(waitForPartOf("system/4711.zip"));
+    if (c.clientLeaves) {
+      bus_->disconnect(client);
+    } else {
+      ASSERT_TRUE(call(client, dbus::factoryPath(kFetchlingService), dbus::kFactoryInterface,
+                       "ReleaseObject", {QVariant::fromValue(QDBusObjectPath(uploading))}));
+    }
+
+    InetDownloadLog log(*stays);
+    stays->StartDownload();
+    ASSERT_TRUE(log.waitFor(1));
+    EXPECT_EQ(log.events[0].ergebnis, 1);
+    EXPECT_EQ(stays->TargetFile(), target);
+    stays.reset();
+    EXPECT_TRUE(serverRuns(false));
+  }
 }
 
 TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST_F(WebDownloadTest, ExistCountsAnEmptyFileWithADotAsMissing) {
 class WebUploadTest : public testing::DownloadTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(serveFtp());
+    ASSERT_NO_FATAL_FAILURE(serveFtp(uploadBytesPerSecond_));
     settings_.upload.server = "127.0.0.1";
     settings_.upload.port = ftpServer_->port();
     settings_.upload.user = kFtpUser;
@@ -173,6 +174,7 @@ class WebUploadTest : public testing::DownloadTest {
   }
 
   const QByteArray kReport = QByteArrayLiteral("PK\x03\x04\r\n\0binary").repeated(1000);
+  int uploadBytesPerSecond_ = 0;
   DownloadSettings settings_;
 };
 
@@ -216,6 +218,23 @@ TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
     EXPECT_FALSE(download.ErrorTxt().contains(c.password));
   }
   EXPECT_EQ(QDir(remote_.filePath("system")).entryList(QDir::Files), QStringList{});
+}
+
+class SlowWebUploadTest : public WebUploadTest {
+ protected:
+  SlowWebUploadTest() { uploadBytesPerSecond_ = 32 * 1024; }
+};
+
+TEST_F(SlowWebUploadTest, DestroyingTheObjectCutsItsUploadShort) {
+  const QByteArray large(4 * 1024 * 1024, 'r');
+  ASSERT_TRUE(writeFile(report(), large));
+  auto download = std::make_unique<WebDownload>(settings_);
+  download->setUpLoadFile(report());
+  download->setZielUpload("/system");
+  download->WebUpLoad();
+  ASSERT_TRUE(waitForPartOf("system/4711.zip"));
+  download.reset();
+  EXPECT_LT(QFileInfo(remote_.filePath("system/4711.zip")).size(), large.size());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "download/testing/test_files.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 
 namespace korvian::testing {
 
@@ -13,11 +15,22 @@ void DownloadTest::serveHttp(const std::vector<std::pair<QString, QByteArray>>& 
   ASSERT_TRUE(http_->isRunning()) << http_->error().toStdString();
 }
 
-void DownloadTest::serveFtp() {
+void DownloadTest::serveFtp(int uploadBytesPerSecond) {
   ASSERT_TRUE(remote_.isValid() && local_.isValid());
   ASSERT_TRUE(QDir(remote_.path()).mkdir("system"));
-  ftpServer_ = LocalServer::ftp(remote_.path(), QString::fromLatin1(kFtpUser), ftpPassword_);
+  ftpServer_ = LocalServer::ftp(remote_.path(), QString::fromLatin1(kFtpUser), ftpPassword_,
+                                uploadBytesPerSecond);
   ASSERT_TRUE(ftpServer_->isRunning()) << ftpServer_->error().toStdString();
+}
+
+bool DownloadTest::waitForPartOf(const QString& remoteFile, int timeoutMs) const {
+  const QString path = remote_.filePath(remoteFile);
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!deadline.hasExpired()) {
+    if (QFileInfo(path).size() > 0) return true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return false;
 }
 
 }  // namespace korvian::testing

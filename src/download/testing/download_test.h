@@ -25,8 +25,10 @@ class DownloadTest : public ::testing::Test {
 
   // Writes the files into www_ and serves that folder.
   void serveHttp(const std::vector<std::pair<QString, QByteArray>>& files);
-  // Starts the FTP server of the account.
-  void serveFtp();
+  // Starts the FTP server of the account, taking uploads at the given rate (0: unlimited).
+  void serveFtp(int uploadBytesPerSecond = 0);
+  // Runs events until the file has arrived in part on the FTP server; false after the time-out.
+  bool waitForPartOf(const QString& remoteFile, int timeoutMs = 20000) const;
 
   const QString ftpPassword_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
   int argc_ = 0;

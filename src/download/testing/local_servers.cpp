@@ -26,13 +26,17 @@ server.serve_forever()
 constexpr char kFtpScript[] = R"(
 import logging, os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 logging.basicConfig(level=logging.ERROR)
 authorizer = DummyAuthorizer()
 authorizer.add_user(os.environ["KORVIAN_TEST_FTP_USER"], os.environ["KORVIAN_TEST_FTP_PASSWORD"],
                     sys.argv[1], perm="elradfmwMT")
 FTPHandler.authorizer = authorizer
+read_limit = int(os.environ.get("KORVIAN_TEST_FTP_READ_LIMIT", "0"))
+if read_limit > 0:
+    ThrottledDTPHandler.read_limit = read_limit
+    FTPHandler.dtp_handler = ThrottledDTPHandler
 server = FTPServer(("127.0.0.1", 0), FTPHandler)
 print(server.address[1], flush=True)
 server.serve_forever()
@@ -46,10 +50,12 @@ std::unique_ptr<LocalServer> LocalServer::http(const QString& rootFolder) {
 }
 
 std::unique_ptr<LocalServer> LocalServer::ftp(const QString& rootFolder, const QString& user,
-                                              const QString& password) {
+                                              const QString& password, int uploadBytesPerSecond) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("KORVIAN_TEST_FTP_USER"), user);
   environment.insert(QStringLiteral("KORVIAN_TEST_FTP_PASSWORD"), password);
+  environment.insert(QStringLiteral("KORVIAN_TEST_FTP_READ_LIMIT"),
+                     QString::number(uploadBytesPerSecond));
   return std::unique_ptr<LocalServer>(
       new LocalServer(QString::fromLatin1(kFtpScript), {rootFolder}, environment));
 }

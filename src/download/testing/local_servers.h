@@ -14,9 +14,10 @@ class LocalServer {
  public:
   // Serves the files of rootFolder over HTTP (a missing file answers 404).
   static std::unique_ptr<LocalServer> http(const QString& rootFolder);
-  // An FTP server with one account whose home is rootFolder (full rights).
+  // An FTP server with one account whose home is rootFolder (full rights); it takes uploads at
+  // no more than uploadBytesPerSecond (0: as fast as they come).
   static std::unique_ptr<LocalServer> ftp(const QString& rootFolder, const QString& user,
-                                          const QString& password);
+                                          const QString& password, int uploadBytesPerSecond = 0);
 
   ~LocalServer();
   LocalServer(const LocalServer&) = delete;
