@@ -1,5 +1,7 @@
 #include "common/file_functions.h"
 
+#include "common/testing/test_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,9 +15,7 @@ class DateiExistiertTest : public ::testing::Test {
  protected:
   QString pfad(const QString& name) const { return dir_.filePath(name); }
   void anlegen(const QString& name, const QByteArray& inhalt) const {
-    QFile file(pfad(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(inhalt);
+    ASSERT_TRUE(testing::writeFile(pfad(name), inhalt));
   }
 
   QTemporaryDir dir_;

@@ -1,8 +1,8 @@
 #include "download/clsftp.h"
 
+#include "common/testing/test_files.h"
 #include "download/testing/download_test.h"
 #include "download/testing/local_servers.h"
-#include "download/testing/test_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // fetchling started by D-Bus activation on a private bus, driven through WebDownloadProxy.
 
+#include "common/testing/test_files.h"
 #include "download/download_settings.h"
 #include "download/fetchling_names.h"
 #include "download/testing/download_test.h"
 #include "download/testing/inet_download_log.h"
 #include "download/testing/local_servers.h"
-#include "download/testing/test_files.h"
 #include "download/web_download_proxy.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/server_host.h"

@@ -1,9 +1,9 @@
 #include "download/web_download.h"
 
+#include "common/testing/test_files.h"
 #include "download/testing/download_test.h"
 #include "download/testing/inet_download_log.h"
 #include "download/testing/local_servers.h"
-#include "download/testing/test_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "platform/program_folder.h"
 
+#include "common/testing/test_files.h"
 #include "platform/registry.h"
 
 #include <QDir>
@@ -16,10 +17,7 @@ class ProgramFolderTest : public ::testing::Test {
   QString path(const QString& relative) const { return dir_.filePath(relative); }
 
   void writeFile(const QString& relative, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path(relative)).path()));
-    QFile file(path(relative));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    ASSERT_TRUE(testing::writeFile(path(relative), bytes));
   }
 
   QByteArray readFile(const QString& relative) const {

@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "common/testing/test_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,10 +17,7 @@ const QString kKey = QStringLiteral("Software\\Korvian\\Werte");
 
 class RegistryTest : public ::testing::Test {
  protected:
-  QByteArray fileBytes(const QString& name) const {
-    QFile file(dir_.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  QByteArray fileBytes(const QString& name) const { return testing::readAll(dir_.filePath(name)); }
 
   QTemporaryDir dir_;
   ScopedStoreFolder store_{dir_.filePath(QStringLiteral("Korvian"))};

@@ -1,7 +1,7 @@
 #include "platform/system_info.h"
 
-#include <QDir>
-#include <QFile>
+#include "common/testing/test_files.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,10 +31,7 @@ class ProzessorFixture : public ::testing::Test {
   }
 
   void schreiben(const QString& pfad, const QByteArray& inhalt) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(pfad).absolutePath()));
-    QFile file(pfad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(inhalt);
+    ASSERT_TRUE(testing::writeFile(pfad, inhalt));
   }
 
   void maxFreq(const QString& cpu, const QByteArray& kHz) {

@@ -1,21 +1,16 @@
+#include "common/testing/test_files.h"
 #include "tracks/testing/track_store_fixture.h"
 #include "tracks/track_functions.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
 
 namespace korvian {
 namespace {
 
 using testing::at;
 using testing::fix;
+using testing::readAll;
 using testing::TrackStoreTest;
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The table "Ausflug" (time zone 2): track 1 with two points and a title and remark of its
 // own, track 2 with one point and only a remark.

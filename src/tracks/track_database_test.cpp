@@ -1,3 +1,4 @@
+#include "common/testing/test_files.h"
 #include "tracks/testing/track_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,7 @@ class TrackDatabaseTest : public TrackStoreTest {
   }
   int versionRows() const { return static_cast<int>(query(QStringLiteral("SELECT * FROM [InfoDB]")).size()); }
   void writeFile(const QString& path, const QByteArray& bytes) const {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(testing::writeFile(path, bytes));
   }
 };
 

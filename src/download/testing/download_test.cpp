@@ -1,6 +1,6 @@
 #include "download/testing/download_test.h"
 
-#include "download/testing/test_files.h"
+#include "common/testing/test_files.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "common/ini_file.h"
 #include "common/testing/byte_mutations.h"
+#include "common/testing/test_files.h"
 #include "main/shell/testing/language_test_files.h"
 #include "platform/program_folder.h"
 
@@ -56,7 +57,7 @@ qsizetype longestText(const LanguageTexts& texts) {
 class LanguageFileRobustnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    real_ = testing::fileBytes(testing::kTemplateLanguageFolder + QStringLiteral("/Standard.lng"));
+    real_ = testing::readAll(testing::kTemplateLanguageFolder + QStringLiteral("/Standard.lng"));
     if (real_.isEmpty()) GTEST_SKIP() << "no language file in " << testing::kTemplateLanguageFolder.toStdString();
   }
 

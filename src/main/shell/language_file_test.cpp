@@ -1,5 +1,6 @@
 #include "main/shell/language_file.h"
 
+#include "common/testing/test_files.h"
 #include "common/text_encoding.h"
 #include "main/shell/testing/language_test_files.h"
 
@@ -15,8 +16,8 @@
 namespace korvian {
 namespace {
 
-using testing::fileBytes;
 using testing::kTemplateLanguageFolder;
+using testing::readAll;
 using testing::writeFile;
 
 TEST(LanguageVersionTest, TheFileMustBeNewerThanTheProgramsLimit) {
@@ -112,7 +113,7 @@ TEST(LanguageTextsTest, TheShippedFilesAreCurrentAndComplete) {
 QMap<QString, QMap<QString, QString>> readSections(const QString& path) {
   QMap<QString, QMap<QString, QString>> sections;
   QString section;
-  const QStringList lines = decodeText(fileBytes(path)).split(QStringLiteral("\r\n"));
+  const QStringList lines = decodeText(readAll(path)).split(QStringLiteral("\r\n"));
   for (const QString& line : lines) {
     if (line.startsWith('[')) {
       section = line.mid(1, line.indexOf(']') - 1);

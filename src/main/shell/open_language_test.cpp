@@ -1,5 +1,7 @@
 #include "main/shell/open_language.h"
 #include "main/shell/language_switch.h"
+
+#include "common/testing/test_files.h"
 #include "main/shell/testing/language_test_files.h"
 
 #include <QDir>
@@ -14,8 +16,8 @@
 namespace korvian {
 namespace {
 
-using testing::fileBytes;
 using testing::kTemplateLanguageFolder;
+using testing::readAll;
 using testing::writeFile;
 
 // The main window's menus as far as loading a language touches them.
@@ -97,10 +99,10 @@ TEST_F(OpenLanguageTest, SwitchToEnglishAndBack) {
   EXPECT_TRUE(host_.visible_.at({MenuArray::MEinst, 0}));
   EXPECT_EQ(host_.languageMenu_, (QList<LanguageMenuEntry>{{"English", false}, {"German", true}}));
 
-  const QByteArray german = fileBytes(languageFile("Standard.lng"));
+  const QByteArray german = readAll(languageFile("Standard.lng"));
   ASSERT_EQ(switchLanguageFile(languageFolder_, "English"), std::nullopt);
-  EXPECT_EQ(fileBytes(languageFile("Standard.lng")), fileBytes(languageFile("english.lng")));
-  EXPECT_EQ(fileBytes(languageFile("OldStandard.lng")), german);
+  EXPECT_EQ(readAll(languageFile("Standard.lng")), readAll(languageFile("english.lng")));
+  EXPECT_EQ(readAll(languageFile("OldStandard.lng")), german);
   ASSERT_TRUE(open());
   EXPECT_EQ(texts_.SprachName, "english");
   EXPECT_EQ(host_.caption(MenuArray::MGPS, 2), "&Connect");
@@ -114,7 +116,7 @@ TEST_F(OpenLanguageTest, SwitchToEnglishAndBack) {
   EXPECT_EQ(host_.languageMenu_, (QList<LanguageMenuEntry>{{"English", true}, {"German", false}}));
 
   ASSERT_EQ(switchLanguageFile(languageFolder_, "German"), std::nullopt);
-  EXPECT_EQ(fileBytes(languageFile("Standard.lng")), german);
+  EXPECT_EQ(readAll(languageFile("Standard.lng")), german);
   ASSERT_TRUE(open());
   EXPECT_EQ(texts_.SprachName, "german");
   EXPECT_EQ(host_.caption(MenuArray::MGPS, 2), "&Verbinden");
@@ -161,24 +163,24 @@ TEST_F(OpenLanguageTest, MenuCaptionsKeepTheirDesignTextAndTheirMicroSigns) {
 }
 
 TEST_F(OpenLanguageTest, SwitchingToAMissingLanguageChangesNothing) {
-  const QByteArray german = fileBytes(languageFile("Standard.lng"));
+  const QByteArray german = readAll(languageFile("Standard.lng"));
   const std::optional<VbError> missing = switchLanguageFile(languageFolder_, "Klingon");
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(missing->number(), 53);
   EXPECT_EQ(languageSwitchErrorText(*missing, "Korvian"), "Language setting\r\nFile not found(53)");
-  EXPECT_EQ(fileBytes(languageFile("Standard.lng")), german);
+  EXPECT_EQ(readAll(languageFile("Standard.lng")), german);
   EXPECT_FALSE(QFile::exists(languageFile("OldStandard.lng")));
 }
 
 TEST_F(OpenLanguageTest, AFailedBackupKeepsTheActiveLanguageFile) {
   // A folder in the way of the backup copy makes the switch fail before anything is replaced.
   ASSERT_TRUE(QDir().mkpath(languageFile("OldStandard.lng") + "/blocked"));
-  const QByteArray german = fileBytes(languageFile("Standard.lng"));
+  const QByteArray german = readAll(languageFile("Standard.lng"));
   const std::optional<VbError> failed = switchLanguageFile(languageFolder_, "english");
   ASSERT_TRUE(failed.has_value());
   EXPECT_EQ(failed->number(), 75);
   EXPECT_EQ(languageSwitchErrorText(*failed, "Korvian"), "Please open Korvian as Admin!");
-  EXPECT_EQ(fileBytes(languageFile("Standard.lng")), german);
+  EXPECT_EQ(readAll(languageFile("Standard.lng")), german);
 }
 
 }  // namespace

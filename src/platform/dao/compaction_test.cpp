@@ -1,11 +1,14 @@
 #include "platform/dao/compaction.h"
 #include "platform/dao/dao_test_fixture.h"
 
+#include "common/testing/test_files.h"
+
 #include <QFile>
 
 namespace korvian::dao {
 namespace {
 
+using korvian::testing::readAll;
 using testing::errorNumberOf;
 using testing::probeCode;
 using testing::runProbe;
@@ -50,11 +53,6 @@ class CompactionTest : public testing::DaoTest {
   static QString secret() { return QStringLiteral("compaction test secret"); }
   static QString connect() { return QStringLiteral(";PWD=") + secret(); }
 
-  QByteArray contents(const QString& name) const {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
   long long rows(const QString& name) const {
     Database db = DBEngine::instance().OpenDatabase(name, false, true, connect());
     return db.TableDefs(QStringLiteral("Nodes")).RecordCount();
@@ -80,13 +78,13 @@ TEST_F(CompactionTest, CopyKeepsRowsIndexesAndPassword) {
 }
 
 TEST_F(CompactionTest, RefusedWhileTheFileIsOpenAnywhere) {
-  const QByteArray before = contents(file_);
+  const QByteArray before = readAll(file_);
   {
     Database open = DBEngine::instance().OpenDatabase(file_, false, true, connect());
     EXPECT_EQ(errorNumberOf([&] { DBEngine::instance().CompactInPlace(file_, connect()); }), errFileInUse);
     EXPECT_EQ(runProbe(QStringLiteral("compact"), file_), probeCode(errFileInUse));
   }
-  EXPECT_EQ(contents(file_), before);
+  EXPECT_EQ(readAll(file_), before);
   EXPECT_FALSE(QFile::exists(file_ + QStringLiteral(".compacting")));
   EXPECT_EQ(errorNumberOf([&] { DBEngine::instance().CompactInPlace(file_, QStringLiteral(";PWD=wrong")); }),
             errBadPassword);
@@ -108,10 +106,10 @@ TEST_F(CompactionTest, InPlaceReplacesTheFileAndLeavesTheBackupCopy) {
 
 TEST_F(CompactionTest, AFailingStepLeavesTheOriginalUntouched) {
   for (const auto failing : {FailingSteps::Failing::Sync, FailingSteps::Failing::Replace, FailingSteps::Failing::Copy}) {
-    const QByteArray before = contents(file_);
+    const QByteArray before = readAll(file_);
     FailingSteps steps(failing);
     EXPECT_NE(errorNumberOf([&] { detail::compactFileInPlace(file_, secret(), path("c.sav"), steps); }), 0);
-    EXPECT_EQ(contents(file_), before);
+    EXPECT_EQ(readAll(file_), before);
     EXPECT_EQ(rows(file_), 20);
     EXPECT_FALSE(QFile::exists(file_ + QStringLiteral(".compacting")));
     EXPECT_FALSE(QFile::exists(path("c.sav.compacting")));
@@ -127,7 +125,7 @@ TEST_F(CompactionTest, DamagedOrMissingFiles) {
   junk.write(QByteArray(8192, '\x5a'));
   junk.close();
   EXPECT_EQ(errorNumberOf([&] { DBEngine::instance().CompactInPlace(path("junk.mdb")); }), errCorrupt);
-  EXPECT_EQ(contents(path("junk.mdb")).size(), 8192);
+  EXPECT_EQ(readAll(path("junk.mdb")).size(), 8192);
   EXPECT_EQ(errorNumberOf([&] { DBEngine::instance().CompactInPlace(path("none.mdb")); }), errFileNotFound);
 }
 

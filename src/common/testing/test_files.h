@@ -1,17 +1,23 @@
-#include "download/testing/test_files.h"
+#pragma once
 
+// Reading and writing whole files in tests.
+
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 
 namespace korvian::testing {
 
-QByteArray readAll(const QString& path) {
+// The file's bytes; empty when it cannot be read.
+inline QByteArray readAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+// Writes the bytes, creating missing folders; false when that fails.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
