@@ -2,8 +2,10 @@
 
 #include "platform/pe_version_resource.h"
 
+#include "common/testing/little_endian_bytes.h"
+#include "common/testing/test_files.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,102 +13,70 @@
 namespace korvian::SystemAPI {
 namespace {
 
-// Little-endian byte writer for the fixtures.
-class Bytes {
- public:
-  Bytes& u16(quint32 v) {
-    daten.append(char(v & 0xFF));
-    daten.append(char((v >> 8) & 0xFF));
-    return *this;
-  }
-  Bytes& u32(quint32 v) { return u16(v & 0xFFFF).u16(v >> 16); }
-  Bytes& utf16z(const QString& text) {
-    for (const QChar c : text) u16(c.unicode());
-    return u16(0);
-  }
-  Bytes& roh(const QByteArray& bytes) {
-    daten.append(bytes);
-    return *this;
-  }
-  Bytes& ausrichten(qsizetype raster) {
-    while (daten.size() % raster != 0) daten.append('\0');
-    return *this;
-  }
-  Bytes& bis(qsizetype offset) {
-    daten.append(QByteArray(offset - daten.size(), '\0'));
-    return *this;
-  }
-  void setzen16(qsizetype offset, quint32 v) {
-    daten[offset] = char(v & 0xFF);
-    daten[offset + 1] = char((v >> 8) & 0xFF);
-  }
-  QByteArray daten;
-};
+using korvian::testing::Bytes;
 
 // A node of a version block: length, value length, type, key, value, children.
 QByteArray block(const QString& schluessel, quint16 typ, const QByteArray& wert, quint16 wertLaenge,
                  const QList<QByteArray>& kinder = {}) {
   Bytes b;
-  b.u16(0).u16(wertLaenge).u16(typ).utf16z(schluessel).ausrichten(4).roh(wert);
+  b.u16(0).u16(wertLaenge).u16(typ).utf16z(schluessel).align(4).raw(wert);
   for (const QByteArray& kind : kinder) {
-    b.ausrichten(4).roh(kind);
+    b.align(4).raw(kind);
   }
-  b.setzen16(0, static_cast<quint32>(b.daten.size()));
-  return b.daten;
+  b.put(0, b.data.size(), 2);
+  return b.data;
 }
 
 QByteArray textBlock(const QString& name, const QString& wert) {
   Bytes w;
   w.utf16z(wert);
-  return block(name, 1, w.daten, static_cast<quint16>(wert.size() + 1));
+  return block(name, 1, w.data, static_cast<quint16>(wert.size() + 1));
 }
 
 QByteArray versionsDaten(quint32 ms, quint32 ls, const QString& tabelle, quint16 sprache,
                          quint16 codeseite) {
   Bytes fest;
   fest.u32(0xFEEF04BD).u32(0x00010000).u32(ms).u32(ls).u32(ms).u32(ls);
-  fest.bis(52);
+  fest.padTo(52);
   Bytes uebersetzung;
   uebersetzung.u16(sprache).u16(codeseite);
-  return block(QStringLiteral("VS_VERSION_INFO"), 0, fest.daten, 52,
+  return block(QStringLiteral("VS_VERSION_INFO"), 0, fest.data, 52,
                {block(QStringLiteral("StringFileInfo"), 1, {}, 0,
                       {block(tabelle, 1, {}, 0,
                              {textBlock(QStringLiteral("CompanyName"), QStringLiteral("Maker")),
                               textBlock(QStringLiteral("FileDescription"),
                                         QStringLiteral(u"Navigator Straße"))})}),
                 block(QStringLiteral("VarFileInfo"), 1, {}, 0,
-                      {block(QStringLiteral("Translation"), 0, uebersetzung.daten, 4)})});
+                      {block(QStringLiteral("Translation"), 0, uebersetzung.data, 4)})});
 }
 
 // A PE32 image with one resource section at RVA 0x1000 holding the version data.
 QByteArray peBild(const QByteArray& version) {
   Bytes pe;
-  pe.roh("MZ").bis(0x3C).u32(0x40).bis(0x40).roh(QByteArray("PE\0\0", 4));
+  pe.raw("MZ").padTo(0x3C).u32(0x40).padTo(0x40).raw(QByteArray("PE\0\0", 4));
   pe.u16(0x14C).u16(1).u32(0).u32(0).u32(0).u16(0xE0).u16(0x102);
-  const qsizetype optional = pe.daten.size();
-  pe.u16(0x10B).bis(optional + 92).u32(16);
-  const qsizetype verzeichnisse = pe.daten.size();
-  pe.bis(verzeichnisse + 16).u32(0x1000).u32(0x58 + static_cast<quint32>(version.size()));
-  pe.bis(optional + 0xE0);
+  const qsizetype optional = pe.data.size();
+  pe.u16(0x10B).padTo(optional + 92).u32(16);
+  const qsizetype verzeichnisse = pe.data.size();
+  pe.padTo(verzeichnisse + 16).u32(0x1000).u32(0x58 + static_cast<quint32>(version.size()));
+  pe.padTo(optional + 0xE0);
   const quint32 groesse = 0x58 + static_cast<quint32>(version.size());
-  pe.roh(QByteArray(".rsrc\0\0\0", 8)).u32(groesse).u32(0x1000).u32(groesse).u32(0x200);
-  pe.bis(0x200);
+  pe.raw(QByteArray(".rsrc\0\0\0", 8)).u32(groesse).u32(0x1000).u32(groesse).u32(0x200);
+  pe.padTo(0x200);
   // type directory -> RT_VERSION -> name 1 -> language 0x409 -> data entry
   pe.u32(0).u32(0).u16(0).u16(0).u16(0).u16(1).u32(16).u32(0x80000018);
   pe.u32(0).u32(0).u16(0).u16(0).u16(0).u16(1).u32(1).u32(0x80000030);
   pe.u32(0).u32(0).u16(0).u16(0).u16(0).u16(1).u32(0x409).u32(0x48);
   pe.u32(0x1058).u32(static_cast<quint32>(version.size())).u32(0).u32(0);
-  pe.roh(version);
-  return pe.daten;
+  pe.raw(version);
+  return pe.data;
 }
 
 class FileVersionTest : public ::testing::Test {
  protected:
   QString ablegen(const QString& name, const QByteArray& bytes) const {
     const QString pfad = dir_.filePath(name);
-    QFile file(pfad);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    EXPECT_TRUE(testing::writeFile(pfad, bytes));
     return pfad;
   }
 

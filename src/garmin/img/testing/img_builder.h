@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/testing/little_endian_bytes.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -10,28 +12,7 @@
 
 namespace korvian::garmin::testing {
 
-// Little-endian byte writing for hand-made map files.
-class Bytes {
- public:
-  Bytes& u8(int v) { data.append(static_cast<char>(v & 0xFF)); return *this; }
-  Bytes& u16(int v) { return u8(v).u8(v >> 8); }
-  Bytes& u24(qint64 v) { return u8(static_cast<int>(v)).u8(static_cast<int>(v >> 8)).u8(static_cast<int>(v >> 16)); }
-  Bytes& u32(qint64 v) { return u16(static_cast<int>(v)).u16(static_cast<int>(v >> 16)); }
-  Bytes& raw(const QByteArray& bytes) { data.append(bytes); return *this; }
-  // Writes `value` of `width` bytes at `position`.
-  Bytes& put(qsizetype position, qint64 value, int width) {
-    if (data.size() < position + width) data.resize(position + width, '\0');
-    for (int i = 0; i < width; ++i) data[position + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return *this;
-  }
-  Bytes& putText(qsizetype position, const QByteArray& text) {
-    if (data.size() < position + text.size()) data.resize(position + text.size(), '\0');
-    for (qsizetype i = 0; i < text.size(); ++i) data[position + i] = text[i];
-    return *this;
-  }
-
-  QByteArray data;
-};
+using korvian::testing::Bytes;
 
 // A subfile header of `length` bytes with the common fields.
 inline Bytes subfileHeader(const char* type, int length) {
