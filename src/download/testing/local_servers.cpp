@@ -1,8 +1,6 @@
 #include "download/testing/local_servers.h"
 
-#include <QDeadlineTimer>
-
-#include <algorithm>
+#include "common/testing/child_process.h"
 
 namespace korvian::testing {
 
@@ -65,12 +63,7 @@ LocalServer::LocalServer(const QString& script, const QStringList& arguments,
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start(QStringLiteral(KORVIAN_TEST_PYTHON), QStringList{QStringLiteral("-c"), script} + arguments);
-  const QDeadlineTimer deadline(kStartTimeoutMs);
-  while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
-         !deadline.hasExpired()) {
-    process_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-  }
-  const uint port = process_.canReadLine() ? process_.readLine().trimmed().toUInt() : 0;
+  const uint port = waitForLine(process_, kStartTimeoutMs) ? process_.readLine().trimmed().toUInt() : 0;
   if (port == 0 || port > 65535) {
     error_ = QStringLiteral("python3 server did not start: %1").arg(process_.errorString());
     return;
@@ -78,14 +71,7 @@ LocalServer::LocalServer(const QString& script, const QStringList& arguments,
   port_ = static_cast<quint16>(port);
 }
 
-LocalServer::~LocalServer() {
-  if (process_.state() == QProcess::NotRunning) return;
-  process_.terminate();
-  if (!process_.waitForFinished(kStopTimeoutMs)) {
-    process_.kill();
-    process_.waitForFinished(kStopTimeoutMs);
-  }
-}
+LocalServer::~LocalServer() { stopProcess(process_, kStopTimeoutMs); }
 
 QString LocalServer::url(const QString& path) const {
   return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path);

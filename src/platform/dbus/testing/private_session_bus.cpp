@@ -1,5 +1,6 @@
 #include "platform/dbus/testing/private_session_bus.h"
 
+#include "common/testing/child_process.h"
 #include "platform/dbus/server_host.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
-
-#include <algorithm>
 
 namespace korvian::dbus::testing {
 
@@ -47,12 +46,7 @@ PrivateSessionBus::PrivateSessionBus(const QProcessEnvironment& serverEnvironmen
 
 PrivateSessionBus::~PrivateSessionBus() {
   for (const QString& name : connectionNames_) QDBusConnection::disconnectFromBus(name);
-  if (daemon_.state() == QProcess::NotRunning) return;
-  daemon_.terminate();
-  if (!daemon_.waitForFinished(kDaemonStopTimeoutMs)) {
-    daemon_.kill();
-    daemon_.waitForFinished(kDaemonStopTimeoutMs);
-  }
+  korvian::testing::stopProcess(daemon_, kDaemonStopTimeoutMs);
 }
 
 bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
@@ -85,12 +79,7 @@ bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
     error_ = QStringLiteral("dbus-daemon did not start: %1").arg(daemon_.errorString());
     return false;
   }
-  const QDeadlineTimer deadline(kDaemonStartTimeoutMs);
-  while (!daemon_.canReadLine() && !deadline.hasExpired() &&
-         daemon_.state() == QProcess::Running) {
-    daemon_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-  }
-  if (!daemon_.canReadLine()) {
+  if (!korvian::testing::waitForLine(daemon_, kDaemonStartTimeoutMs)) {
     error_ = QStringLiteral("dbus-daemon printed no address");
     return false;
   }
