@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 
 #include "common/testing/byte_mutations.h"
+#include "common/testing/test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,9 +58,7 @@ class IniFileRobustnessTest : public ::testing::Test {
   // Each variant gets a file of its own, so no cached parse of an earlier one can answer.
   QString datei(const QByteArray& bytes) {
     const QString pfad = dir_.filePath(QStringLiteral("v%1.ini").arg(++dateien_));
-    QFile file(pfad);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    EXPECT_TRUE(testing::writeFile(pfad, bytes));
     return pfad;
   }
 

@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 
+#include "common/testing/test_files.h"
 #include "common/vb_error.h"
 
 #include <QDir>
@@ -24,14 +25,11 @@ class IniFileTest : public ::testing::Test {
   }
 
   void writeBytes(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini")) {
-    QFile file(path(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    ASSERT_TRUE(testing::writeFile(path(name), bytes));
   }
 
   QByteArray readBytes(const QString& name = QStringLiteral("test.ini")) const {
-    QFile file(path(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testing::readAll(path(name));
   }
 
   QTemporaryDir dir_;

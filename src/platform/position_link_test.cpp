@@ -1,5 +1,7 @@
 #include "platform/position_link.h"
 
+#include "common/testing/test_files.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -33,11 +35,7 @@ class PositionsURLTest : public ::testing::Test {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
 
-  void vorbelegen(const QByteArray& bytes) const {
-    QFile file(link_.datei);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
+  void vorbelegen(const QByteArray& bytes) const { ASSERT_TRUE(testing::writeFile(link_.datei, bytes)); }
 
   QTemporaryDir dir_;
   PositionsLink link_;

@@ -3,6 +3,7 @@
 #include "platform/xml_access.h"
 
 #include "common/testing/byte_mutations.h"
+#include "common/testing/test_files.h"
 #include "common/testing/xml_attacks.h"
 #include "common/vb_error.h"
 
@@ -31,9 +32,7 @@ class XmlAccessRobustnessTest : public ::testing::Test {
  protected:
   QString datei(const QByteArray& bytes) const {
     const QString pfad = dir_.filePath(QStringLiteral("einstellungen.xml"));
-    QFile file(pfad);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    EXPECT_TRUE(testing::writeFile(pfad, bytes));
     return pfad;
   }
 

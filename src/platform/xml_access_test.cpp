@@ -1,8 +1,8 @@
 #include "platform/xml_access.h"
 
+#include "common/testing/test_files.h"
 #include "common/vb_error.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,16 +30,9 @@ class XmlAccessTest : public ::testing::Test {
     schreiben(kSettings);
   }
 
-  void schreiben(const QByteArray& bytes) const {
-    QFile file(datei_);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-  }
+  void schreiben(const QByteArray& bytes) const { ASSERT_TRUE(testing::writeFile(datei_, bytes)); }
 
-  QByteArray lesen() const {
-    QFile file(datei_);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  QByteArray lesen() const { return testing::readAll(datei_); }
 
   static int fehlerNummer(const std::function<void()>& aufruf) {
     try {

@@ -1,6 +1,7 @@
 // Damaged and hostile GPX files: the import neither crashes nor stalls, fetches or expands
 // nothing, and what it stores and reports stays sane.
 #include "common/testing/byte_mutations.h"
+#include "common/testing/test_files.h"
 #include "common/testing/xml_attacks.h"
 #include "tracks/gpx_table_name.h"
 #include "tracks/testing/track_store_fixture.h"
@@ -33,9 +34,7 @@ class GpxImportRobustnessTest : public testing::TrackStoreTest {
 
   QString write(const QString& name, const QByteArray& body) const {
     const QString path = folder_.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(body);
+    EXPECT_TRUE(testing::writeFile(path, body));
     return path;
   }
 

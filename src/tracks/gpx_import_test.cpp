@@ -1,3 +1,4 @@
+#include "common/testing/test_files.h"
 #include "tracks/gpx_table_name.h"
 #include "tracks/testing/track_store_fixture.h"
 #include "tracks/track_functions.h"
@@ -50,9 +51,7 @@ class GpxImportTest : public TrackStoreTest {
   }
   QString gpxFile(const QString& name, const QByteArray& body) const {
     const QString path = folder_.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(body);
+    testing::writeFile(path, body);
     return path;
   }
   static QByteArray gpx(const QByteArray& content) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/testing/test_files.h"
 #include "garmin/img/img_map.h"
 #include "garmin/img/testing/img_builder.h"
 
@@ -14,9 +15,7 @@ namespace korvian::garmin::testing {
 // Writes `bytes` as map.img into `dir` and returns its path.
 inline QString writeMapFile(const QTemporaryDir& dir, const QByteArray& bytes) {
   const QString path = dir.filePath(QStringLiteral("map.img"));
-  QFile out(path);
-  EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(bytes);
+  EXPECT_TRUE(korvian::testing::writeFile(path, bytes));
   return path;
 }
 
