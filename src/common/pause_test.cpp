@@ -1,6 +1,7 @@
 #include "common/pause.h"
 
-#include <QCoreApplication>
+#include "common/testing/core_application.h"
+
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -10,12 +11,7 @@ namespace {
 
 class PauseTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "pause_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-  }
+  static void SetUpTestSuite() { testing::coreApplication(); }
 
   ManualClock clock_{QDateTime(QDate(2026, 1, 1), QTime(0, 0))};
 };

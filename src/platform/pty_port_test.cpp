@@ -1,5 +1,6 @@
 #include "platform/pty_port.h"
 
+#include "common/testing/core_application.h"
 #include "platform/registry.h"
 #include "platform/serial_port.h"
 
@@ -18,18 +19,10 @@
 namespace korvian {
 namespace {
 
-QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "pty_port_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication instance(argc, argv);
-  return instance;
-}
-
 class PtyPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    testing::coreApplication();
     ASSERT_TRUE(ordner.isValid());
   }
 
