@@ -1,8 +1,8 @@
 #include "download/testing/download_test.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/test_files.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,12 +25,7 @@ void DownloadTest::serveFtp(int uploadBytesPerSecond) {
 
 bool DownloadTest::waitForPartOf(const QString& remoteFile, int timeoutMs) const {
   const QString path = remote_.filePath(remoteFile);
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!deadline.hasExpired()) {
-    if (QFileInfo(path).size() > 0) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return false;
+  return waitUntil([&] { return QFileInfo(path).size() > 0; }, timeoutMs);
 }
 
 }  // namespace korvian::testing

@@ -1,5 +1,7 @@
 #include "download/testing/inet_download_log.h"
 
+#include "common/testing/event_wait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -11,11 +13,7 @@ InetDownloadLog::InetDownloadLog(WebDownloadApi& download) {
 }
 
 bool InetDownloadLog::waitFor(qsizetype count, int timeoutMs) const {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (events.size() < count && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return events.size() >= count;
+  return waitUntil([&] { return events.size() >= count; }, timeoutMs);
 }
 
 void runEventsFor(int ms) {

@@ -1,5 +1,6 @@
 #include "platform/dbus/server_host.h"
 
+#include "common/testing/event_wait.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
@@ -7,7 +8,6 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -64,14 +64,7 @@ class ChangeListener : public QObject {
   void onChanged(int value) { values.append(value); }
 };
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using korvian::testing::waitUntil;
 
 // Runs the server side on a thread of its own, as a server process would: clients block on
 // their calls.
