@@ -3,6 +3,7 @@
 #include "platform/xml_access.h"
 
 #include "common/testing/byte_mutations.h"
+#include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "common/testing/xml_attacks.h"
 #include "common/vb_error.h"
@@ -21,7 +22,7 @@ namespace {
 
 using testing::ByteMutator;
 
-const QString kXmlDir = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/gpx");
+const QString kXmlDir = testing::sharedDataPath(QStringLiteral("gpx"));
 constexpr int kVariantsPerFile = 60;
 
 // Paths relative to the document element, as the callers give them.

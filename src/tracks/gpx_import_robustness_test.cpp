@@ -1,6 +1,7 @@
 // Damaged and hostile GPX files: the import neither crashes nor stalls, fetches or expands
 // nothing, and what it stores and reports stays sane.
 #include "common/testing/byte_mutations.h"
+#include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "common/testing/xml_attacks.h"
 #include "tracks/gpx_table_name.h"
@@ -19,7 +20,7 @@ namespace {
 
 using testing::ByteMutator;
 
-const QString kGpxDir = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/gpx");
+const QString kGpxDir = testing::sharedDataPath(QStringLiteral("gpx"));
 constexpr int kVariantsPerFile = 16;
 
 class GpxImportRobustnessTest : public testing::TrackStoreTest {

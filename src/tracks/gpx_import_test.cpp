@@ -1,3 +1,4 @@
+#include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "tracks/gpx_table_name.h"
 #include "tracks/testing/track_store_fixture.h"
@@ -283,7 +284,7 @@ class GpxSampleTest : public GpxImportTest, public ::testing::WithParamInterface
 
 TEST_P(GpxSampleTest, SharedSampleFileImports) {
   const SampleCase& c = GetParam();
-  const QString path = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/gpx/") + QString::fromLatin1(c.file);
+  const QString path = testing::sharedDataPath(QStringLiteral("gpx/") + QString::fromLatin1(c.file));
   if (!QFile::exists(path)) GTEST_SKIP() << "shared data file missing: " << path.toStdString();
   auto store = importer();
   EXPECT_EQ(store->ImportGPX(path), c.trackPoints + c.wayPoints);

@@ -1,6 +1,8 @@
 // Real receiver captures against a reference decoding of the same bytes.
 #include "main/gps/nmea_evaluation.h"
 
+#include "common/testing/shared_data.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,7 +17,7 @@
 namespace korvian {
 namespace {
 
-const QString kNmeaDir = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/nmea");
+const QString kNmeaDir = testing::sharedDataPath(QStringLiteral("nmea"));
 
 // Our state after one taken sentence.
 struct Schnappschuss {

@@ -1,6 +1,7 @@
 // Damaged receiver data: real captures changed in many ways must neither crash nor stall the
 // evaluation, and what it derives stays within sane bounds.
 #include "common/testing/byte_mutations.h"
+#include "common/testing/shared_data.h"
 #include "main/gps/nmea_checksum.h"
 #include "main/gps/nmea_evaluation.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 using testing::ByteMutator;
 
-const QString kNmeaDir = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/nmea");
+const QString kNmeaDir = testing::sharedDataPath(QStringLiteral("nmea"));
 
 // How much of each capture seeds the variants, and how many variants each gets.
 constexpr qsizetype kSeedBytes = 16 * 1024;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/testing/shared_data.h"
 #include "garmin/img/img_map.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
@@ -12,9 +12,7 @@
 
 namespace korvian::garmin::testing {
 
-inline QString sharedDataPath(const QString& relative) {
-  return QDir(QStringLiteral(KORVIAN_SHARED_DATA_DIR)).filePath(relative);
-}
+using korvian::testing::sharedDataPath;
 
 // An open map file with its readers set up.
 struct OpenedMap {
