@@ -1,5 +1,6 @@
 #include "tracks/track_functions.h"
 
+#include "common/number_text.h"
 #include "common/vb_format.h"
 
 namespace korvian {
@@ -12,15 +13,7 @@ QDateTime addHours(const QDateTime& moment, int hours) {
   return calendarTime(moment).addSecs(static_cast<qint64>(hours) * 3600);
 }
 
-double ValLocale(const QVariant& value) {
-  if (value.isNull()) return 0;
-  QString text = value.toString().trimmed();
-  if (text.isEmpty()) return 0;
-  text.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool ok = false;
-  const double number = text.toDouble(&ok);
-  return ok ? number : 0;
-}
+double ValLocale(const QVariant& value) { return SystemAPI::ZahlAusText(value); }
 
 QString GPXZeit(const QDateTime& moment) {
   return calendarTime(moment).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));

@@ -17,7 +17,7 @@ QDateTime calendarTime(const QDateTime& moment);
 QDateTime addHours(const QDateTime& moment, int hours);
 
 // A number read from a text written with "." or "," as decimal separator; Null, "" and texts
-// that are no number give 0.
+// that are no finite number give 0 (the shared locale-independent reading).
 double ValLocale(const QVariant& value);
 
 // The GPX time stamp of a calendar value, unchanged: "2014-03-02T17:05:09Z".

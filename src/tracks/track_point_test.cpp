@@ -152,6 +152,10 @@ TEST(TrackFunctionsTest, ValLocaleReadsPointAndCommaAndGivesZeroForNoNumber) {
   EXPECT_EQ(ValLocale(QString()), 0);
   EXPECT_EQ(ValLocale(QVariant()), 0);
   EXPECT_EQ(ValLocale(QStringLiteral("Norden")), 0);
+  // A GPX file cannot smuggle an infinite or undefined number in.
+  EXPECT_EQ(ValLocale(QStringLiteral("inf")), 0);
+  EXPECT_EQ(ValLocale(QStringLiteral("-Infinity")), 0);
+  EXPECT_EQ(ValLocale(QStringLiteral("nan")), 0);
 }
 
 TEST(TrackFunctionsTest, GpxTimeWritesTheValueUnchangedAndHoursCrossMidnight) {
