@@ -11,24 +11,35 @@ function(korvian_sources var)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>]):
-# one test program per <name>_test.cpp in the folder, registered with ctest under the label.
+# korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
+#               [DEFINITIONS <k=v...>]):
+# one test program for all <name>_test.cpp files of the folder, named after the folder
+# (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own.
 function(korvian_tests)
-  cmake_parse_arguments(ARG "" "LABEL;DIR" "LIBS;ENV;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;DIR" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   file(GLOB tests CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
-  foreach(test_source ${tests})
-    get_filename_component(name "${test_source}" NAME_WE)
-    add_executable(${name} ${test_source} ${ARG_EXTRA_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${name} PRIVATE
-      KORVIAN_SHARED_DATA_DIR="${KORVIAN_SHARED_DATA_DIR}"
-      KORVIAN_DATA_TEMPLATE_DIR="${KORVIAN_DATA_TEMPLATE_DIR}"
-      KORVIAN_BUILD_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${name}
-      PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
-      DISCOVERY_TIMEOUT 60)
-  endforeach()
+  if(NOT tests)
+    return()
+  endif()
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${ARG_DIR}")
+  string(REGEX REPLACE "^src/" "" folder "${folder}")
+  string(REPLACE "/" "_" name "${folder}_tests")
+  add_executable(${name} ${tests} ${ARG_EXTRA_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KORVIAN_SHARED_DATA_DIR="${KORVIAN_SHARED_DATA_DIR}"
+    KORVIAN_DATA_TEMPLATE_DIR="${KORVIAN_DATA_TEMPLATE_DIR}"
+    KORVIAN_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    ${ARG_DEFINITIONS})
+  target_precompile_headers(${name} PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h> <QByteArray> <QDir> <QString> <QStringList> <string> <vector>)
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+    DISCOVERY_TIMEOUT 60)
 endfunction()
