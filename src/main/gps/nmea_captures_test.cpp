@@ -163,10 +163,8 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
       ++gefunden;
     }
     if (gefunden == unsere.size()) {
-      // Sentences of 100 characters or more are not taken.
-      if (r.satz.size() < 100) {
-        vergleich.abweichungen << QStringLiteral("not taken: ") + QString::fromLatin1(r.satz);
-      }
+      // Lines of 100 characters or more are taken too, as skipped ones.
+      vergleich.abweichungen << QStringLiteral("not taken: ") + QString::fromLatin1(r.satz);
       continue;
     }
     i = gefunden + 1;
