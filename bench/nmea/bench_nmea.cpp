@@ -1,5 +1,8 @@
 // Evaluates all NMEA captures concatenated 200 times, as the GPS loop takes them from a port in
-// 512-byte reads, and runs gpsdecode on the same input in the same run.
+// 512-byte reads, and runs gpsdecode on the same input, alternating, 5 times each. The two do
+// different work on the whole input (we decode GGA, VTG, RMC and GSV and only frame and check
+// the rest; gpsdecode decodes everything and writes JSON), so the headline ratio is measured
+// again on an input of just the sentences both decode.
 //
 //   bench_nmea [folder with *.log]
 
@@ -13,11 +16,15 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int kRepetitions = 200;
+constexpr int kRuns = 5;
 constexpr qsizetype kReadSize = 512;
 
 QByteArray concatenatedLogs(const QString& folder) {
@@ -32,9 +39,23 @@ QByteArray concatenatedLogs(const QString& folder) {
       }
     }
   }
-  return once.repeated(kRepetitions) + "$";
+  return once;
 }
 
+// The lines of sentence types both sides decode, from the talkers the evaluation takes.
+QByteArray commonSentences(const QByteArray& logs) {
+  static const QByteArrayList talkers = {"GN", "GP", "GL", "GA", "GB", "BD"};
+  static const QByteArrayList types = {"GGA", "VTG", "RMC", "GSV"};
+  QByteArray common;
+  for (const QByteArray& line : logs.split('\n')) {
+    if (line.startsWith('$') && talkers.contains(line.mid(1, 2)) && types.contains(line.mid(3, 3))) {
+      common += line + '\n';
+    }
+  }
+  return common;
+}
+
+// Sentences evaluated and the seconds it took.
 struct OurRun {
   long long sentences = 0;
   double seconds = 0;
@@ -63,30 +84,74 @@ OurRun evaluate(const QByteArray& input) {
   return run;
 }
 
-// Seconds gpsdecode needs to decode the input; negative when it cannot run.
-double gpsdecodeSeconds(const QByteArray& input) {
-  const QString program = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
-  if (program.isEmpty()) {
-    std::fprintf(stderr, "gpsdecode not found on PATH (Debian package gpsd-clients)\n");
-    return -1;
+// Runs gpsdecode on one file; its seconds, or none when it cannot run.
+class Gpsdecode {
+ public:
+  explicit Gpsdecode(const QByteArray& input)
+      : program_(QStandardPaths::findExecutable(QStringLiteral("gpsdecode"))) {
+    if (program_.isEmpty()) {
+      std::fprintf(stderr, "gpsdecode not found on PATH (Debian package gpsd-clients)\n");
+    } else if (!file_.open() || file_.write(input) != input.size() || !file_.flush()) {
+      std::fprintf(stderr, "cannot write the input for gpsdecode to %s\n", qPrintable(file_.fileName()));
+      program_.clear();
+    }
   }
-  QTemporaryFile file;
-  if (!file.open() || file.write(input) != input.size() || !file.flush()) {
-    std::fprintf(stderr, "cannot write the input for gpsdecode\n");
-    return -1;
+
+  std::optional<double> run() {
+    if (program_.isEmpty()) {
+      return std::nullopt;
+    }
+    QProcess process;
+    process.setStandardInputFile(file_.fileName());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program_, {QStringLiteral("-d")});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+      std::fprintf(stderr, "gpsdecode failed: %s\n", qPrintable(process.errorString()));
+      program_.clear();
+      return std::nullopt;
+    }
+    return timer.nsecsElapsed() / 1e9;
   }
-  QProcess process;
-  process.setStandardInputFile(file.fileName());
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  QElapsedTimer timer;
-  timer.start();
-  process.start(program, {QStringLiteral("-d")});
-  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-    std::fprintf(stderr, "gpsdecode failed: %s\n", qPrintable(process.errorString()));
-    return -1;
+
+ private:
+  QString program_;
+  QTemporaryFile file_;
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Median seconds of both sides over kRuns alternating runs; gpsdecode's are empty when it
+// could not run.
+struct Comparison {
+  long long sentences = 0;
+  double ourSeconds = 0;
+  std::optional<double> theirSeconds;
+};
+
+Comparison compare(const QByteArray& input) {
+  Gpsdecode gpsdecode(input);
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  Comparison comparison;
+  for (int run = 0; run < kRuns; ++run) {
+    const OurRun our = evaluate(input);
+    comparison.sentences = our.sentences;
+    ours.push_back(our.seconds);
+    if (const auto their = gpsdecode.run()) {
+      theirs.push_back(*their);
+    }
   }
-  return timer.nsecsElapsed() / 1e9;
+  comparison.ourSeconds = median(ours);
+  if (theirs.size() == ours.size()) {
+    comparison.theirSeconds = median(theirs);
+  }
+  return comparison;
 }
 
 }  // namespace
@@ -95,20 +160,27 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QStringLiteral(KORVIAN_SHARED_DATA_DIR "/nmea");
-  const QByteArray input = concatenatedLogs(folder);
-  if (input.size() <= 1) {
+  const QByteArray logs = concatenatedLogs(folder);
+  if (logs.isEmpty()) {
     std::fprintf(stderr, "no *.log files in %s\n", qPrintable(folder));
     return 1;
   }
-  const OurRun ours = evaluate(input);
-  const double ourRate = ours.sentences / ours.seconds;
-  std::printf("sentences: %lld\n", ours.sentences);
+  // The "$" at the end lets the last sentence be taken.
+  const Comparison all = compare(logs.repeated(kRepetitions) + "$");
+  const double ourRate = all.sentences / all.ourSeconds;
+  std::printf("sentences: %lld\n", all.sentences);
   std::printf("sentences_per_s: %.0f\n", ourRate);
-  const double theirSeconds = gpsdecodeSeconds(input);
-  if (theirSeconds > 0) {
-    const double theirRate = ours.sentences / theirSeconds;
-    std::printf("gpsdecode_sentences_per_s: %.0f\n", theirRate);
-    std::printf("ratio: %.2f\n", ourRate / theirRate);
+  if (!all.theirSeconds) {
+    return 0;
+  }
+  const double theirRate = all.sentences / *all.theirSeconds;
+  std::printf("gpsdecode_sentences_per_s: %.0f\n", theirRate);
+  std::printf("ratio_all: %.2f\n", ourRate / theirRate);
+  const Comparison common = compare(commonSentences(logs).repeated(kRepetitions) + "$");
+  std::fflush(stdout);
+  std::fprintf(stderr, "ratio on %lld sentences of the types GGA, VTG, RMC and GSV\n", common.sentences);
+  if (common.theirSeconds) {
+    std::printf("ratio: %.2f\n", *common.theirSeconds / common.ourSeconds);
   }
   return 0;
 }

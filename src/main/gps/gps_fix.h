@@ -27,7 +27,7 @@ struct Satellit {
   int stempel = 0;     // `AusfallZaehler` of the GSV sentence that last named it
 };
 
-// Satellites by number 1..36 (index 0 unused).
+// GPS satellites by number 1..36 (index 0 unused); other systems' satellites are not held.
 inline constexpr int kMaxSatellit = 36;
 using SatTabelle = std::array<Satellit, kMaxSatellit + 1>;
 

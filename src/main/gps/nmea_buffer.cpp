@@ -30,6 +30,13 @@ qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from, qsizetype 
   return found ? found - text.data() : -1;
 }
 
+// The first CR or LF from `from` to `to`, -1 when there is none.
+qsizetype firstLineEnd(QByteArrayView text, qsizetype from, qsizetype to) {
+  const qsizetype cr = indexOfByte(text, '\r', from, to);
+  const qsizetype lf = indexOfByte(text, '\n', from, cr < 0 ? to : cr);
+  return lf >= 0 ? lf : cr;
+}
+
 // End of the text from `start` to `end` without trailing line-end bytes and blanks.
 qsizetype withoutLineEnd(QByteArrayView text, qsizetype start, qsizetype end) {
   while (end > start &&
@@ -65,6 +72,12 @@ void NmeaPuffer::clear() {
   start_ = 0;
 }
 
+void NmeaPuffer::begrenzen() {
+  if (size() > kPufferGrenze) {
+    consume(size() - kPufferRest);
+  }
+}
+
 std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst) {
   const qsizetype size = puffer.size();
   qsizetype start = indexOfByte(puffer, '$', 0, size);
@@ -75,22 +88,25 @@ std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst
     return std::nullopt;
   }
   // `grenze` limits what may be taken with the sentence, `ende` is the sentence's own end.
+  // A line end also ends the sentence, so that a line of another kind ("!AIVDM") that follows
+  // is not taken as part of it.
   qsizetype grenze = indexOfByte(puffer, '$', start + 1, size);
-  qsizetype ende = 0;
-  if (grenze >= 0) {
-    // A line end also ends the sentence, so that a line of another kind ("!AIVDM") that
-    // follows is not taken as part of it.
-    const qsizetype cr = indexOfByte(puffer, '\r', start, grenze);
-    const qsizetype lf = indexOfByte(puffer, '\n', start, cr < 0 ? grenze : cr);
-    const qsizetype zeilenende = lf >= 0 ? lf : cr;
-    ende = withoutLineEnd(puffer, start, zeilenende >= 0 ? zeilenende : grenze);
-  } else {
+  const bool naechsterDa = grenze >= 0;
+  if (!naechsterDa) {
+    grenze = size;
+  }
+  const qsizetype zeilenende = firstLineEnd(puffer, start, grenze);
+  qsizetype ende = withoutLineEnd(puffer, start, zeilenende >= 0 ? zeilenende : grenze);
+  if (!naechsterDa) {
     const qsizetype star = standortDienst ? indexOfByte(puffer, '*', start, size) : -1;
-    if (star < 0 || star + 3 > size) {
+    // Damaged bytes after the line end (a receiver restarting) need not wait for the next
+    // sentence, and a line already too long is skipped before its end arrives.
+    const bool schadenFolgt = zeilenende >= 0 && size - zeilenende > kMaxSatzLaenge;
+    if (star >= 0 && star + 3 <= size) {
+      ende = star + 3;
+    } else if (!schadenFolgt && ende - start < kMaxSatzLaenge) {
       return std::nullopt;
     }
-    grenze = size;
-    ende = star + 3;
   }
   const qsizetype tmcRecord = indexOfByte(puffer, '?', start + 1, ende);
   if (tmcRecord >= 0) {
@@ -98,10 +114,7 @@ std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst
     ende = withoutLineEnd(puffer, start, tmcRecord);
   }
   const qsizetype laenge = ende - start;
-  if (laenge >= kMaxSatzLaenge) {
-    return std::nullopt;
-  }
-  return SatzPosition{start, laenge, std::min(ende + 1, grenze)};
+  return SatzPosition{start, laenge, std::min(ende + 1, grenze), laenge >= kMaxSatzLaenge};
 }
 
 }  // namespace korvian

@@ -15,6 +15,8 @@ class NmeaPuffer {
   // Removes `count` bytes from the front (all when count exceeds the size).
   void consume(qsizetype count);
   void clear();
+  // Keeps the last kPufferRest bytes of a buffer longer than kPufferGrenze (the GPS loop's cut).
+  void begrenzen();
 
   QByteArrayView view() const { return QByteArrayView(data_).sliced(start_); }
   qsizetype size() const { return data_.size() - start_; }
@@ -30,16 +32,24 @@ struct SatzPosition {
   qsizetype start = 0;       // its "$"
   qsizetype laenge = 0;      // without the line end
   qsizetype verbraucht = 0;  // bytes to take from the front of the buffer with it
+  bool zuLang = false;       // a line of kMaxSatzLaenge or more: skipped, not evaluated
 };
 
-// Sentences are shorter than this; a longer text is not taken.
+// Sentences are shorter than this; a longer line is skipped.
 inline constexpr qsizetype kMaxSatzLaenge = 100;
 
+// The GPS loop cuts a buffer longer than kPufferGrenze bytes to its last kPufferRest bytes
+// before it frames a sentence, so each search stays short.
+inline constexpr qsizetype kPufferGrenze = 1000;
+inline constexpr qsizetype kPufferRest = 900;
+
 // The first sentence of a known talker ("$GN", "$GP", "$GL", "$GA", "$GB", "$BD") in arrival
-// order. It is taken once the next "$" has arrived and ends at its line end, the next "$" or a
-// TMC record's "?", whichever comes first. A sentence from the location service (they arrive
-// one at a time) may also end two characters after its "*". None while the sentence is still
-// incomplete or when it is too long.
+// order. It ends at its line end, the next "$" or a TMC record's "?", whichever comes first, and
+// is taken once the next "$" has arrived, or once more than kMaxSatzLaenge bytes without one
+// follow its line end (damaged bytes). A sentence from the location service (they arrive one at
+// a time) may also end two characters after its "*". A line of kMaxSatzLaenge characters or
+// more is found with `zuLang` as soon as that is certain, so that it is skipped, and what comes
+// after it starts afresh at the next "$". None while the sentence is still incomplete.
 std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst);
 
 }  // namespace korvian

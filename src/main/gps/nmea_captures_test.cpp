@@ -10,9 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <random>
 
 namespace korvian {
 namespace {
@@ -22,7 +24,7 @@ const QString kNmeaDir = testing::sharedDataPath(QStringLiteral("nmea"));
 // Our state after one taken sentence.
 struct Schnappschuss {
   QByteArray satz;
-  bool pruefsummeFalsch = false;
+  AuswertungsErgebnis::Art art = AuswertungsErgebnis::Art::KeinSatz;
   Satzart satzart = Satzart::Andere;
   int fixQualitaet = 0;
   double breite = 0;
@@ -50,7 +52,8 @@ QByteArray logOhneKommentare(const QString& path) {
   return daten;
 }
 
-// Evaluates a log as it would arrive from a port, 512 bytes at a time.
+// Evaluates a log as it would arrive from a port, 512 bytes at a time, into a buffer the GPS
+// loop keeps short.
 std::vector<Schnappschuss> auswerten(const QByteArray& daten) {
   ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
   UnavailableClockSetter setter;
@@ -63,14 +66,14 @@ std::vector<Schnappschuss> auswerten(const QByteArray& daten) {
   const QByteArray mitEnde = daten + "$";
   for (qsizetype pos = 0; pos < mitEnde.size(); pos += 512) {
     puffer.append(QByteArrayView(mitEnde).sliced(pos, std::min<qsizetype>(512, mitEnde.size() - pos)));
+    puffer.begrenzen();
     for (;;) {
       const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
       if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) {
         break;
       }
       const GpsAuswertungsZustand& z = auswertung.zustand;
-      ergebnisse.push_back({ergebnis.satz.toByteArray(),
-                            ergebnis.art == AuswertungsErgebnis::Art::PruefsummenFehler,
+      ergebnisse.push_back({ergebnis.satz.toByteArray(), ergebnis.art,
                             ergebnis.satzart, z.FixQualitaet, auswertung.fix.Breite,
                             auswertung.fix.Laenge, z.HoeheRoh, z.SatsGenutzt.toString().toDouble(),
                             z.RohGeschwindigkeit, z.VTGGeschwindigkeit,
@@ -130,6 +133,17 @@ const std::map<QString, QStringList> kBekannteAbweichungen = {
      {QStringLiteral("not taken: $GPGSV,4,1,15,02,11,115,36,05,34,060,48,07,00,023,,13,56,090,49*71")}},
 };
 
+// The sentences of a known talker whose checksum is wrong, by log; in all others every
+// checksum is right.
+const std::map<QString, int> kPruefsummenFehler = {
+    {QStringLiteral("firefly-II.log"), 23},      // every GGA
+    {QStringLiteral("garmin-geko201.log"), 1},   // an empty BOD with "*" and no digits
+    {QStringLiteral("holux-gm-210.log"), 1},     // a GGA cut off at the end
+    {QStringLiteral("isync.log"), 1},            // the interrupted GSV (see below)
+    {QStringLiteral("sl869.log"), 1},            // a TXT without checksum
+    {QStringLiteral("triton400.log"), 1},        // a GGA cut off at the end
+};
+
 // How our decoding compares with the reference.
 struct Vergleich {
   QStringList abweichungen;
@@ -149,15 +163,13 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
       ++gefunden;
     }
     if (gefunden == unsere.size()) {
-      // Sentences of 100 characters or more are not taken.
-      if (r.satz.size() < 100) {
-        vergleich.abweichungen << QStringLiteral("not taken: ") + QString::fromLatin1(r.satz);
-      }
+      // Lines of 100 characters or more are taken too, as skipped ones.
+      vergleich.abweichungen << QStringLiteral("not taken: ") + QString::fromLatin1(r.satz);
       continue;
     }
     i = gefunden + 1;
     const Schnappschuss& s = unsere[gefunden];
-    if (s.pruefsummeFalsch || r.tpv.empty() || s.fixQualitaet == 0) {
+    if (s.art != AuswertungsErgebnis::Art::Ausgewertet || r.tpv.empty() || s.fixQualitaet == 0) {
       continue;
     }
     const QJsonObject& tpv = r.tpv.back();
@@ -217,11 +229,11 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
     const std::vector<Schnappschuss> unsere = auswerten(daten);
     int falsch = 0;
     for (const Schnappschuss& s : unsere) {
-      falsch += s.pruefsummeFalsch ? 1 : 0;
+      falsch += s.art == AuswertungsErgebnis::Art::PruefsummenFehler ? 1 : 0;
     }
     EXPECT_FALSE(unsere.empty()) << log.toStdString();
-    // A few captures carry sentences with wrong checksums (firefly-II: every GGA).
-    EXPECT_LT(falsch * 2, static_cast<int>(unsere.size())) << log.toStdString();
+    const auto erwartet = kPruefsummenFehler.find(log);
+    EXPECT_EQ(falsch, erwartet == kPruefsummenFehler.end() ? 0 : erwartet->second) << log.toStdString();
     const QString chk = dir.filePath(log + ".chk");
     if (!QFile::exists(chk)) {
       continue;
@@ -237,6 +249,97 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
         << log.toStdString() << ":\n" << vergleich.abweichungen.join('\n').toStdString();
   }
   EXPECT_GT(verglichen, 3000);
+}
+
+// What a receiver sends while it restarts, put between the lines of a capture.
+enum class Schadensart { Verklebt, Nullen, Abgeschnitten, AbgeschnittenMitNullen, Muell };
+constexpr Schadensart kSchadensarten[] = {Schadensart::Verklebt, Schadensart::Nullen,
+                                          Schadensart::Abgeschnitten,
+                                          Schadensart::AbgeschnittenMitNullen, Schadensart::Muell};
+
+bool bekannterTalker(const QByteArray& zeile) {
+  return zeile.startsWith('$') &&
+         QByteArrayList{"GN", "GP", "GL", "GA", "GB", "BD"}.contains(zeile.mid(1, 2));
+}
+
+// The capture with damage after every fifth line; `ueberlang` counts the lines of 100
+// characters or more put in.
+QByteArray beschaedigt(const QByteArray& daten, int& ueberlang) {
+  const QByteArrayList zeilen = daten.split('\n');
+  QByteArrayList saetze;
+  for (const QByteArray& zeile : zeilen) {
+    if (bekannterTalker(zeile)) saetze.append(zeile.trimmed());
+  }
+  if (saetze.isEmpty()) return daten;
+  std::mt19937 zufall(4711);
+  QByteArray ergebnis;
+  int eingefuegt = 0;
+  for (qsizetype i = 0; i < zeilen.size(); ++i) {
+    ergebnis += zeilen[i] + '\n';
+    if (i % 5 != 4) continue;
+    const QByteArray& satz = saetze[(i / 5) % saetze.size()];
+    const QByteArray halb = satz.left(satz.size() / 2);
+    switch (kSchadensarten[eingefuegt++ % std::size(kSchadensarten)]) {
+      case Schadensart::Verklebt: {  // sentences joined without their "$" and line ends
+        QByteArray zeile = satz;
+        while (zeile.size() < kMaxSatzLaenge) zeile += satz.mid(1);
+        ergebnis += zeile + "\r\n";
+        ++ueberlang;
+        break;
+      }
+      case Schadensart::Nullen:
+        ergebnis += QByteArray(300, '\0');
+        break;
+      case Schadensart::Abgeschnitten:
+        ergebnis += halb;
+        break;
+      case Schadensart::AbgeschnittenMitNullen:
+        ergebnis += halb + QByteArray(300, '\0');
+        ++ueberlang;
+        break;
+      case Schadensart::Muell:
+        for (int n = 0; n < 3000; ++n) {
+          const char byte = static_cast<char>(zufall() & 0xFF);
+          ergebnis += byte == '$' ? '#' : byte;
+        }
+        break;
+    }
+  }
+  return ergebnis;
+}
+
+TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
+  const QDir dir(kNmeaDir);
+  if (!dir.exists()) {
+    GTEST_SKIP() << "shared NMEA captures not found at " << kNmeaDir.toStdString();
+  }
+  for (const QString& log : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+    const QByteArray daten = logOhneKommentare(dir.filePath(log));
+    int ueberlang = 0;
+    const std::vector<Schnappschuss> heil = auswerten(daten);
+    const std::vector<Schnappschuss> nachSchaden = auswerten(beschaedigt(daten, ueberlang));
+    // The intact sentences come in the same order with the same outcome, among the damaged ones.
+    size_t i = 0;
+    QStringList fehlend;
+    for (const Schnappschuss& satz : heil) {
+      size_t gefunden = i;
+      while (gefunden < nachSchaden.size() &&
+             (nachSchaden[gefunden].satz != satz.satz || nachSchaden[gefunden].art != satz.art)) {
+        ++gefunden;
+      }
+      if (gefunden == nachSchaden.size()) {
+        fehlend << QString::fromLatin1(satz.satz);
+      } else {
+        i = gefunden + 1;
+      }
+    }
+    EXPECT_TRUE(fehlend.isEmpty()) << log.toStdString() << ": " << fehlend.size() << " of "
+                                   << heil.size() << " lost, first " << fehlend.value(0).toStdString();
+    const auto uebersprungen = std::count_if(nachSchaden.begin(), nachSchaden.end(), [](const Schnappschuss& s) {
+      return s.art == AuswertungsErgebnis::Art::ZuLang;
+    });
+    EXPECT_EQ(uebersprungen, ueberlang) << log.toStdString();
+  }
 }
 
 }  // namespace

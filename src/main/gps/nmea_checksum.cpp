@@ -6,6 +6,14 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// Value of a hexadecimal digit of either case; -1 for any other byte.
+int hexDigitValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  return -1;
+}
+
 }  // namespace
 
 quint8 nmeaChecksumValue(QByteArrayView satz) {
@@ -27,8 +35,9 @@ bool nmeaChecksumMatches(QByteArrayView satz) {
   if (star < 0 || star + 2 >= satz.size()) {
     return false;
   }
-  const quint8 sum = nmeaChecksumValue(satz);
-  return satz[star + 1] == kHexDigits[sum >> 4] && satz[star + 2] == kHexDigits[sum & 0x0F];
+  const int high = hexDigitValue(satz[star + 1]);
+  const int low = hexDigitValue(satz[star + 2]);
+  return high >= 0 && low >= 0 && (high << 4 | low) == nmeaChecksumValue(satz);
 }
 
 QByteArray nmeaSentence(QByteArrayView body) {

@@ -13,8 +13,8 @@ quint8 nmeaChecksumValue(QByteArrayView satz);
 // The checksum as two upper-case hexadecimal digits, zero padded.
 QString NMEAPruefsumme(QByteArrayView satz);
 
-// True when the two characters after the first '*' of `satz` are the checksum's upper-case
-// digits. A sentence without '*' or with lower-case digits does not match.
+// True when the two characters after the first '*' of `satz` are the checksum's hexadecimal
+// digits, upper or lower case (receivers write either). A sentence without '*' does not match.
 bool nmeaChecksumMatches(QByteArrayView satz);
 
 // `body` (starting with '$', without '*') followed by '*', its checksum and CR LF.

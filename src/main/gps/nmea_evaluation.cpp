@@ -10,7 +10,7 @@
 #include <QLocale>
 
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <limits>
 
 namespace korvian {
@@ -49,6 +49,13 @@ Satzart satzartVon(QByteArrayView satz) {
   return Satzart::Andere;
 }
 
+// The table holds GPS satellites (with SBAS from 33). Only the GP and GN talkers number them
+// so; Galileo, BeiDou and the other systems count their own satellites from 1 again.
+bool gpsNummern(QByteArrayView satz) {
+  const QByteArrayView talker = satz.sliced(1, 2);
+  return talker == "GP" || talker == "GN";
+}
+
 // Minutes part of a time span in days, as the time functions of the original read it.
 int minutenteil(double tage) {
   const auto sekunden = std::llround(std::abs(tage - std::trunc(tage)) * kSekundenProTag);
@@ -85,14 +92,21 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
   if (!position) {
     return ergebnis;
   }
-  std::memcpy(satz_, puffer.view().data() + position->start, static_cast<size_t>(position->laenge));
-  const QByteArrayView satz(satz_, position->laenge);
+  // The sentence is kept beyond the buffer's change: the result shows it until the next call.
+  satz_.resize(0);
+  satz_.append(puffer.view().sliced(position->start, position->laenge));
+  const QByteArrayView satz(satz_);
   ergebnis.satz = satz;
   puffer.consume(position->verbraucht);
 
   zustand.GGAGesehen = false;
   zustand.GeschwindigkeitNeu = false;
   zustand.Positionssatz = false;
+
+  if (position->zuLang) {
+    ergebnis.art = AuswertungsErgebnis::Art::ZuLang;
+    return ergebnis;
+  }
 
   if (einstellungen.pruefsummePruefen && !schleife.logAuswertung &&
       !SystemAPI::nmeaChecksumMatches(satz)) {
@@ -119,7 +133,7 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
       rmc(felder, ergebnis);
       break;
     case Satzart::GSV:
-      gsv(felder);
+      gsv(felder, gpsNummern(satz));
       break;
     case Satzart::Andere:
       break;
@@ -340,7 +354,7 @@ void NmeaAuswertung::rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis
   }
 }
 
-void NmeaAuswertung::gsv(const NmeaFields& felder) {
+void NmeaAuswertung::gsv(const NmeaFields& felder, bool gpsNummern) {
   GpsAuswertungsZustand& z = zustand;
   z.GSVEmpfangen = true;
   const int zaehler = ++z.AusfallZaehler;
@@ -351,7 +365,7 @@ void NmeaAuswertung::gsv(const NmeaFields& felder) {
   }
   z.SatsSichtbar = static_cast<int>(nmeaNumber(felder[3]));
   constexpr int kMaxBloecke = 11;
-  for (int block = 0; block < kMaxBloecke; ++block) {
+  for (int block = 0; gpsNummern && block < kMaxBloecke; ++block) {
     const int feld = 4 + 4 * block;
     if (!felder.has(feld + 3)) {
       break;

@@ -44,9 +44,11 @@ enum class Satzart { Andere, GGA, VTG, RMC, GSV };
 
 // What one call of the evaluation did.
 struct AuswertungsErgebnis {
-  enum class Art { KeinSatz, PruefsummenFehler, Ausgewertet };
+  // ZuLang: a line of kMaxSatzLaenge characters or more was skipped unevaluated (the loop
+  // still logs and forwards it).
+  enum class Art { KeinSatz, PruefsummenFehler, Ausgewertet, ZuLang };
   Art art = Art::KeinSatz;
-  // The sentence taken (without line end); valid until the next call.
+  // The sentence or skipped line taken (without line end); valid until the next call.
   QByteArrayView satz;
   Satzart satzart = Satzart::Andere;
   bool positionssatz = false;
@@ -89,7 +91,8 @@ class NmeaAuswertung {
   void gga(const NmeaFields& felder);
   void vtg(const NmeaFields& felder);
   void rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis);
-  void gsv(const NmeaFields& felder);
+  // `gpsNummern`: the sentence numbers its satellites as the table does.
+  void gsv(const NmeaFields& felder, bool gpsNummern);
   void nachJedemSatz(const GpsSchleifenZustand& schleife, AuswertungsErgebnis& ergebnis);
   void tagesReset();
   void position(const GpsSchleifenZustand& schleife, AuswertungsErgebnis& ergebnis);
@@ -101,7 +104,7 @@ class NmeaAuswertung {
   double fixZeitTage_ = 0;  // time of FixZeitText, days
   double vtgKnoten_ = 0;    // knots of the last RMC, for the built VTG
   QDate resetGeprueftAm_;
-  char satz_[kMaxSatzLaenge] = {};
+  QByteArray satz_;
 };
 
 }  // namespace korvian

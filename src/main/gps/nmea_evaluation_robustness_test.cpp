@@ -22,9 +22,6 @@ const QString kNmeaDir = testing::sharedDataPath(QStringLiteral("nmea"));
 // How much of each capture seeds the variants, and how many variants each gets.
 constexpr qsizetype kSeedBytes = 16 * 1024;
 constexpr int kVariantsPerLog = 15;
-// The GPS loop cuts a buffer longer than this to its last kBufferKeep bytes.
-constexpr qsizetype kBufferLimit = 1000;
-constexpr qsizetype kBufferKeep = 900;
 constexpr qsizetype kMaxChunk = 600;
 
 QByteArray startOf(const QString& path) {
@@ -66,8 +63,9 @@ bool endlich(std::initializer_list<double> werte) {
 ::testing::AssertionResult vernuenftig(NmeaAuswertung& auswertung, const AuswertungsErgebnis& ergebnis) {
   const GpsFix& fix = auswertung.fix;
   const GpsAuswertungsZustand& z = auswertung.zustand;
+  const bool zuLang = ergebnis.art == AuswertungsErgebnis::Art::ZuLang;
   if (ergebnis.art != AuswertungsErgebnis::Art::KeinSatz &&
-      (ergebnis.satz.size() >= kMaxSatzLaenge || !ergebnis.satz.startsWith('$'))) {
+      (zuLang != (ergebnis.satz.size() >= kMaxSatzLaenge) || !ergebnis.satz.startsWith('$'))) {
     return ::testing::AssertionFailure() << "sentence taken: " << ergebnis.satz.toByteArray().toStdString();
   }
   if (!endlich({fix.Laenge, fix.Breite, fix.Richtung, fix.Zeit, fix.Tageskm, fix.Gesamtkm})) {
@@ -120,11 +118,9 @@ class Empfaenger {
       const qsizetype stueck = std::min(zufall.number(1, kMaxChunk), daten.size() - pos);
       puffer_.append(QByteArrayView(daten).sliced(pos, stueck));
       pos += stueck;
-      if (puffer_.size() > kBufferLimit) {
-        puffer_.consume(puffer_.size() - kBufferKeep);
-      }
+      puffer_.begrenzen();
       // Every taken sentence removes at least one byte, so this ends within the buffer's size.
-      for (qsizetype aufrufe = 0; aufrufe <= kBufferLimit + kMaxChunk; ++aufrufe) {
+      for (qsizetype aufrufe = 0; aufrufe <= kPufferGrenze + kMaxChunk; ++aufrufe) {
         clock_.advanceMs(100);
         const AuswertungsErgebnis ergebnis = auswertung_.NMEA_Auswertung(puffer_, schleife);
         if (auto ok = vernuenftig(auswertung_, ergebnis); !ok) {
@@ -135,7 +131,7 @@ class Empfaenger {
         }
         ++saetze;
       }
-      if (puffer_.size() > kBufferLimit + kMaxChunk) {
+      if (puffer_.size() > kPufferGrenze + kMaxChunk) {
         return ::testing::AssertionFailure() << "buffer holds " << puffer_.size() << " bytes";
       }
     }

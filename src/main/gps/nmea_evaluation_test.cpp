@@ -106,10 +106,18 @@ TEST_F(NmeaAuswertungTest, ChecksumMismatchIsDroppedAndReported) {
   EXPECT_NEAR(auswertung.fix.Breite, 48.1173, 1e-9);
 }
 
-TEST_F(NmeaAuswertungTest, ChecksumWithoutStarOrLowerCaseFails) {
+TEST_F(NmeaAuswertungTest, ChecksumWithoutStarFailsAndLowerCaseDigitsAreItsValue) {
   EXPECT_EQ(eins("$GPGSA,A,3,17,28,,1.8\r\n").art, AuswertungsErgebnis::Art::PruefsummenFehler);
-  EXPECT_EQ(eins("$PSRF107,0,1000,1000*3D\r\n$GPTXT,x*3d\r\n").art,
-            AuswertungsErgebnis::Art::PruefsummenFehler);
+  EXPECT_EQ(eins("$GPTXT,x*1c\r\n").art, AuswertungsErgebnis::Art::PruefsummenFehler);
+  EXPECT_EQ(hinweise.size(), 2);
+
+  QByteArray klein = kGga;
+  klein.replace("*47", "*4a");
+  klein.replace(",545.4,", ",545.9,");  // checksum 4A
+  ASSERT_EQ(SystemAPI::NMEAPruefsumme(klein), QStringLiteral("4A"));
+  EXPECT_EQ(eins(klein).art, AuswertungsErgebnis::Art::Ausgewertet);
+  EXPECT_DOUBLE_EQ(auswertung.zustand.HoeheRoh, 545.9);
+  EXPECT_EQ(hinweise.size(), 2);
 }
 
 TEST_F(NmeaAuswertungTest, VtgSpeedAndCourse) {
@@ -210,12 +218,78 @@ TEST_F(NmeaAuswertungTest, FramingKeepsTmcRecordInTheBuffer) {
   EXPECT_TRUE(puffer.view().startsWith(tmc));
 }
 
-TEST_F(NmeaAuswertungTest, SentenceOfHundredCharactersIsNotTaken) {
+TEST_F(NmeaAuswertungTest, LineOfHundredCharactersIsSkippedAndTheNextSentenceTaken) {
   const QByteArray lang = satz(("GPTXT," + QByteArray(90, 'x')).constData());
   ASSERT_EQ(lang.size() - 2, 100);
-  puffer.append(lang + "$GP");
+  const QByteArray knapp = satz(("GPTXT," + QByteArray(89, 'x')).constData());
+  const auto ergebnisse = auswerten(lang + knapp + kGga);
+  ASSERT_EQ(ergebnisse.size(), 3u);
+  EXPECT_EQ(ergebnisse[0].art, AuswertungsErgebnis::Art::ZuLang);
+  EXPECT_EQ(genommen[0], lang.chopped(2));
+  EXPECT_EQ(ergebnisse[1].art, AuswertungsErgebnis::Art::Ausgewertet);
+  EXPECT_EQ(genommen[1], knapp.chopped(2));
+  EXPECT_EQ(ergebnisse[2].satzart, Satzart::GGA);
+  EXPECT_TRUE(hinweise.isEmpty());
+}
+
+// Bytes a receiver sends while it restarts, each followed by an intact GGA.
+struct Schaden {
+  const char* name;
+  QByteArray bytes;
+};
+
+const Schaden kSchaeden[] = {
+    {"two sentences spliced into one line",
+     "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W" + kGga.mid(1)},
+    {"cut sentence", "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,0"},
+    {"cut sentence and NUL run", "$GPGGA,1235" + QByteArray(300, '\0')},
+    {"NUL run between lines", QByteArray(300, '\0')},
+    {"NUL run inside a sentence", "$GPVTG,054.7,T," + QByteArray(120, '\0') + ",M,005.5,N*48\r\n"},
+    {"long garbage with a talker", "$GNGSA" + QByteArray(5000, '\x81')},
+    {"long garbage with line ends", QByteArray("\x81\xFE\r\n\x01", 5).repeated(1000)},
+};
+
+TEST_F(NmeaAuswertungTest, AfterDamagedBytesTheNextSentenceIsTaken) {
+  for (const Schaden& schaden : kSchaeden) {
+    // The reading timer hands over at most 512 bytes at a time.
+    for (const qsizetype stueck : {qsizetype{1}, qsizetype{7}, qsizetype{100}, qsizetype{512}}) {
+      NmeaAuswertung frisch(zeit);
+      const QByteArray daten = kGga + schaden.bytes + kGga + kGga + "$GP";
+      NmeaPuffer empfang;
+      int ggas = 0;
+      for (qsizetype pos = 0; pos < daten.size(); pos += stueck) {
+        empfang.append(QByteArrayView(daten).sliced(pos, std::min(stueck, daten.size() - pos)));
+        empfang.begrenzen();
+        for (;;) {
+          const AuswertungsErgebnis ergebnis = frisch.NMEA_Auswertung(empfang, schleife);
+          if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
+          ggas += ergebnis.satzart == Satzart::GGA ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(ggas, 3) << schaden.name << ", read " << stueck << " bytes at a time";
+      EXPECT_EQ(empfang.view(), QByteArrayView("\n$GP")) << schaden.name << ", read " << stueck;
+    }
+  }
+}
+
+TEST_F(NmeaAuswertungTest, OverlongLineIsSkippedBeforeItsEndArrives) {
+  puffer.append("$GPGSV," + QByteArray(92, '7'));
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
-  EXPECT_EQ(puffer.size(), lang.size() + 3);
+  puffer.append("7");
+  const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
+  EXPECT_EQ(ergebnis.art, AuswertungsErgebnis::Art::ZuLang);
+  EXPECT_EQ(ergebnis.satz.size(), 100);
+  EXPECT_TRUE(puffer.isEmpty());
+  // The rest of that line goes with the next sentence.
+  puffer.append("777*00\r\n" + kGga + "$GP");
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).satzart, Satzart::GGA);
+}
+
+TEST_F(NmeaAuswertungTest, SentenceFollowedByDamagedBytesDoesNotWaitForTheNext) {
+  puffer.append(kGga + QByteArray(kMaxSatzLaenge - 2, '\0'));
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
+  puffer.append(QByteArray(1, '\0'));
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).satzart, Satzart::GGA);
 }
 
 TEST_F(NmeaAuswertungTest, AltitudeSmoothingAndGeoid) {
@@ -356,6 +430,22 @@ TEST_F(NmeaAuswertungTest, SatellitesOutsideTheTableAreIgnored) {
   }
   EXPECT_EQ(auswertung.zustand.SatsSichtbar, 40);
   EXPECT_EQ(auswertung.zustand.SatsAnzeige, 36);
+}
+
+TEST_F(NmeaAuswertungTest, SatellitesOfOtherSystemsNeverTakeGpsEntries) {
+  auswerten(satz("GPGSV,1,1,02,11,40,100,35,12,50,200,0") + satz("GNGSV,1,1,01,05,60,300,41") +
+            satz("GAGSV,1,1,02,11,20,210,30,13,10,90,28") + satz("GBGSV,1,1,01,12,15,45,33") +
+            satz("BDGSV,1,1,01,14,25,135,31") + satz("GQGSV,1,1,01,02,70,10,44"));
+  const SatTabelle& tabelle = auswertung.satelliten;
+  EXPECT_DOUBLE_EQ(tabelle[11].hoehe, 40);
+  EXPECT_DOUBLE_EQ(tabelle[11].signal, 35);
+  EXPECT_DOUBLE_EQ(tabelle[12].signal, 0);
+  EXPECT_TRUE(tabelle[5].sichtbar);
+  for (const int fremd : {2, 13, 14}) {
+    EXPECT_FALSE(tabelle[static_cast<size_t>(fremd)].sichtbar) << fremd;
+  }
+  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 2);
+  EXPECT_TRUE(auswertung.systeme.SystemGalileo && auswertung.systeme.SystemBeiDou);
 }
 
 TEST_F(NmeaAuswertungTest, SatelliteLeavesViewAfterSixGsvWithoutIt) {

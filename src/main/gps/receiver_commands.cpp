@@ -108,6 +108,15 @@ QByteArray sirfDgpsModePayload(bool on) { return bytes({0x8A, on ? 0x00 : 0x02, 
 
 QByteArray sirfPollVersionPayload() { return bytes({0x84, 0x00}); }
 
+QByteArray sirfOptimalSettings() {
+  QByteArray frames;
+  for (const QByteArray& payload :
+       {sirfPowerMaskPayload(25), sirfElevationMaskPayload(7), sirfPowerPayload(100)}) {
+    frames += sirfFrame(payload) + "\r\n";
+  }
+  return frames;
+}
+
 QByteArray sirfVersionText(QByteArrayView answer) {
   static const QByteArray header = bytes({0xA0, 0xA2, 0x00, 0x15, 0x06});
   const qsizetype start = answer.indexOf(header);

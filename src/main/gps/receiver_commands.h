@@ -39,6 +39,10 @@ QByteArray sirfDgpsSbasPayload();
 QByteArray sirfDgpsModePayload(bool on);
 QByteArray sirfPollVersionPayload();
 
+// The "Optimal Settings" sequence: power mask 25 dBHz, elevation mask 7 degrees and full
+// power, each as a frame followed by CR LF.
+QByteArray sirfOptimalSettings();
+
 // The 20-byte version text of a version answer (A0 A2 00 15 06 ...), empty when `answer`
 // holds none.
 QByteArray sirfVersionText(QByteArrayView answer);

@@ -30,13 +30,17 @@ TEST(NmeaChecksum, KnownSentences) {
   }
 }
 
-TEST(NmeaChecksum, MatchIsCaseSensitiveAndNeedsStar) {
+TEST(NmeaChecksum, MatchComparesTheValueAndNeedsStar) {
   EXPECT_TRUE(SystemAPI::nmeaChecksumMatches("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48"));
   EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*49"));
   EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"));
-  EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3d"));
   EXPECT_TRUE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3D"));
+  // Some receivers write the digits in lower case.
+  EXPECT_TRUE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3d"));
+  EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3e"));
   EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3"));
+  EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3G"));
+  EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3:"));
 }
 
 TEST(SirfBinary, PayloadChecksumsAsPublished) {
@@ -82,6 +86,12 @@ TEST(SirfBinary, FrameAndVersionAnswer) {
   const QByteArray answer = hex("0000A0A2001506") + "GSW3.2.4_3.1.00.12-S" + hex("1234B0B3");
   EXPECT_EQ(sirfVersionText(answer), QByteArray("GSW3.2.4_3.1.00.12-S"));
   EXPECT_TRUE(sirfVersionText(hex("A0A2001506") + "short").isEmpty());
+}
+
+TEST(SirfBinary, OptimalSettingsEndEachFrameWithCrLf) {
+  EXPECT_EQ(sirfOptimalSettings(), hex("A0A20003 8C1C19 00C1 B0B3 0D0A"
+                                       "A0A20005 8B00320046 0103 B0B3 0D0A"
+                                       "A0A20009 97000003E8000003E8 026D B0B3 0D0A"));
 }
 
 TEST(SirfNmea, SwitchAndColdStartSentences) {

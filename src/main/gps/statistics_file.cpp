@@ -83,12 +83,19 @@ bool statistikTagAnhaengen(const QString& programmPfad, const StatistikTag& tag)
   if (!QDir().mkpath(QFileInfo(pfad).path())) {
     return false;
   }
+  // Unbuffered, so that what failed to be written can be cut off again.
   QFile datei(pfad);
-  if (!datei.open(QIODevice::WriteOnly | QIODevice::Append)) {
+  if (!datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
     return false;
   }
+  const qint64 vorher = datei.size();
   const QByteArray zeile = statistikZeile(tag).toLatin1() + "\r\n";
-  return datei.write(zeile) == zeile.size() && datei.flush();
+  if (datei.write(zeile) == zeile.size()) {
+    return true;
+  }
+  // A line written in part would spoil the file once the record is written again.
+  datei.resize(vorher);
+  return false;
 }
 
 }  // namespace korvian

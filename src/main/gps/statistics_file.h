@@ -29,7 +29,7 @@ std::optional<StatistikTag> statistikZeileLesen(const QString& zeile);
 QString statistikDatei(const QString& programmPfad, const QDate& tag);
 
 // Appends the record to its month file, creating the folders; false when it could not be
-// written.
+// written, and then the file is left as it was.
 bool statistikTagAnhaengen(const QString& programmPfad, const StatistikTag& tag);
 
 }  // namespace korvian

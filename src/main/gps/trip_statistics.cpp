@@ -1,7 +1,6 @@
 #include "main/gps/trip_statistics.h"
 
 #include "common/vb_dates.h"
-#include "main/gps/statistics_file.h"
 
 #include <QTime>
 
@@ -25,6 +24,7 @@ QTime alsUhrzeit(double tageWert) {
 void Tagesstatistik::StatistikSchreiben(float strecke, float tempo, float hoehe) {
   const QDateTime jetztZeit = zeit_.ZeitJetzt();
   const double jetzt = toDateSerial(jetztZeit);
+  ausstehendeTageSchreiben();
 
   if (StatStartZeit == 0) {
     StatStillstand = false;
@@ -90,12 +90,12 @@ void Tagesstatistik::StatistikSchreiben(float strecke, float tempo, float hoehe)
 }
 
 void Tagesstatistik::tagAbschliessen(const QDateTime& tag, double jetzt) {
-  // A record that cannot be written is lost; the day values start again all the same.
-  statistikTagAnhaengen(programmPfad_, {tag.date(), tage(werte_.wert(FahrzeitHeute)),
-                                        tage(werte_.wert(StillstandHeute)),
-                                        zahl(werte_.wert(StreckeHeute)),
-                                        zahl(werte_.wert(HoeheMittelHeute)),
-                                        static_cast<qint32>(zahl(werte_.wert(HoeheAnzahlHeute)))});
+  // The day values start again even when the record must wait to be written.
+  ausstehend_.push_back({tag.date(), tage(werte_.wert(FahrzeitHeute)),
+                         tage(werte_.wert(StillstandHeute)), zahl(werte_.wert(StreckeHeute)),
+                         zahl(werte_.wert(HoeheMittelHeute)),
+                         static_cast<qint32>(zahl(werte_.wert(HoeheAnzahlHeute)))});
+  ausstehendeTageSchreiben();
   StatTagesKm = 0;
   StatFahrzeitVorher = 0;
   werte_.setzen(StillstandHeute, QTime(0, 0));
@@ -119,6 +119,12 @@ void Tagesstatistik::zaehllaufBeginnen(const QDateTime& jetztZeit) {
   }
   StatStillstand = false;
   StatLetzteFahrt = 0;
+}
+
+void Tagesstatistik::ausstehendeTageSchreiben() {
+  while (!ausstehend_.empty() && statistikTagAnhaengen(programmPfad_, ausstehend_.front())) {
+    ausstehend_.pop_front();
+  }
 }
 
 }  // namespace korvian

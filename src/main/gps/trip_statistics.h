@@ -1,9 +1,12 @@
 #pragma once
 
 #include "main/gps/clock_shift.h"
+#include "main/gps/statistics_file.h"
 #include "main/gps/statistics_values.h"
 
 #include <QString>
+
+#include <deque>
 
 namespace korvian {
 
@@ -29,7 +32,8 @@ inline constexpr int HoeheAnzahlHeute = 35;
 }  // namespace StatistikSlot
 
 // `Anzeigen.StatistikSchreiben`: running trip statistics in the slots of `EinstSWerte`; the
-// first update of a new day appends the closed day to its month file.
+// first update of a new day appends the closed day to its month file. A record that cannot be
+// written is kept and written, oldest first, at the next update that can.
 class Tagesstatistik {
  public:
   Tagesstatistik(StatistikWerte& werte, const ClockShift& zeit, QString programmPfad)
@@ -41,6 +45,9 @@ class Tagesstatistik {
 
   // The next update starts a new counting run (GPS port opened, long outage, Reset).
   void zaehllaufBeenden() { StatStartZeit = 0; }
+
+  // Closed days whose record is not in its file yet, oldest first.
+  const std::deque<StatistikTag>& ausstehendeTage() const { return ausstehend_; }
 
   // Module state; the statistics window shows the first three as current values.
   double StatTagesKm = 0;
@@ -57,10 +64,12 @@ class Tagesstatistik {
  private:
   void tagAbschliessen(const QDateTime& tag, double jetzt);
   void zaehllaufBeginnen(const QDateTime& jetzt);
+  void ausstehendeTageSchreiben();
 
   StatistikWerte& werte_;
   const ClockShift& zeit_;
   QString programmPfad_;
+  std::deque<StatistikTag> ausstehend_;
 };
 
 }  // namespace korvian

@@ -1,12 +1,18 @@
 #include "main/gps/trip_statistics.h"
 
+#include "common/testing/test_files.h"
 #include "main/gps/statistics_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace korvian {
 namespace {
@@ -123,6 +129,70 @@ TEST_F(TagesstatistikTest, StoredValuesReadBackAsTextContinueTheDay) {
   EXPECT_FLOAT_EQ(slot(HoeheMittelHeute), 120);
   EXPECT_EQ(slotWerte[StillstandHeute].toString(), "00:10:00");
   EXPECT_TRUE(zeilen(QDate(2024, 3, 1)).isEmpty());
+}
+
+TEST_F(TagesstatistikTest, ClosedDaysThatCannotBeWrittenAreWrittenLaterInOrder) {
+  // A file where the folder belongs keeps the records out.
+  const QString sperre = QDir(ordner.path()).filePath(QStringLiteral("LOG"));
+  ASSERT_TRUE(testing::writeFile(sperre, "no folder"));
+  um(QDate(2024, 3, 5), QTime(23, 0));
+  statistik.StatistikSchreiben(1, 50, 100);
+  um(QDate(2024, 3, 6), QTime(0, 10));
+  statistik.StatistikSchreiben(2, 50, 120);
+  um(QDate(2024, 3, 6), QTime(0, 20));
+  statistik.StatistikSchreiben(3, 50, 130);
+  um(QDate(2024, 3, 7), QTime(0, 10));
+  statistik.StatistikSchreiben(4, 50, 140);
+  ASSERT_EQ(statistik.ausstehendeTage().size(), 2u);
+  EXPECT_EQ(statistik.ausstehendeTage().front().datum, QDate(2024, 3, 5));
+  EXPECT_FLOAT_EQ(slot(StreckeHeute), 4);
+
+  ASSERT_TRUE(QFile::remove(sperre));
+  um(QDate(2024, 3, 7), QTime(0, 20));
+  statistik.StatistikSchreiben(1, 50, 150);
+  EXPECT_TRUE(statistik.ausstehendeTage().empty());
+  EXPECT_EQ(zeilen(QDate(2024, 3, 1)),
+            QStringList({"\"05.03.2024\",\"00:00:00\",\"00:00:00\",\"1.00\",\"100\",\"1\"",
+                         "\"06.03.2024\",\"00:10:00\",\"00:00:00\",\"5.00\",\"125\",\"2\""}));
+}
+
+// Limits the size of files this process writes while it lives.
+class DateiGroessenGrenze {
+ public:
+  explicit DateiGroessenGrenze(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &vorher_);
+    signalVorher_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit grenze{bytes, vorher_.rlim_max};
+    gesetzt_ = setrlimit(RLIMIT_FSIZE, &grenze) == 0;
+  }
+  ~DateiGroessenGrenze() {
+    setrlimit(RLIMIT_FSIZE, &vorher_);
+    std::signal(SIGXFSZ, signalVorher_);
+  }
+  DateiGroessenGrenze(const DateiGroessenGrenze&) = delete;
+  DateiGroessenGrenze& operator=(const DateiGroessenGrenze&) = delete;
+  bool gesetzt() const { return gesetzt_; }
+
+ private:
+  rlimit vorher_{};
+  void (*signalVorher_)(int) = nullptr;
+  bool gesetzt_ = false;
+};
+
+TEST(StatistikDatei, RecordThatDoesNotFitLeavesNoPartOfItsLine) {
+  QTemporaryDir ordner;
+  const StatistikTag tag{QDate(2024, 3, 5), 0.25, 0.01, 123.45, 245.5, 1834};
+  ASSERT_TRUE(statistikTagAnhaengen(ordner.path(), tag));
+  const QString pfad = statistikDatei(ordner.path(), tag.datum);
+  const qint64 groesse = QFileInfo(pfad).size();
+  {
+    const DateiGroessenGrenze grenze(static_cast<rlim_t>(groesse + 10));
+    ASSERT_TRUE(grenze.gesetzt());
+    EXPECT_FALSE(statistikTagAnhaengen(ordner.path(), tag));
+  }
+  EXPECT_EQ(QFileInfo(pfad).size(), groesse);
+  EXPECT_TRUE(statistikTagAnhaengen(ordner.path(), tag));
+  EXPECT_EQ(QFileInfo(pfad).size(), 2 * groesse);
 }
 
 TEST(StatistikZeile, WrittenInOneFormatAndReadBack) {
