@@ -135,6 +135,37 @@ TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys) {
   EXPECT_EQ(INILesen(path(), "Evil", "X", "none"), "none");
 }
 
+TEST_F(IniFileTest, NamesThatWouldBreakTheLineStructureAreRefused) {
+  writeBytes("[S]\nK=1\n");
+  struct NameCase {
+    QString section;
+    QString key;
+  };
+  const NameCase cases[] = {
+      {QStringLiteral("S]\n[Evil"), QStringLiteral("X")},
+      {QStringLiteral("Evil\r"), QStringLiteral("X")},
+      {QStringLiteral("S"), QStringLiteral("X\n[Evil]\nY")},
+      {QStringLiteral("S"), QStringLiteral("X\rY")},
+      {QStringLiteral("S") + QChar(0) + QStringLiteral("T"), QStringLiteral("X")},
+      {QStringLiteral("S"), QStringLiteral("X") + QChar(0)},
+      {QStringLiteral("S]"), QStringLiteral("X")},
+      {QStringLiteral("S"), QStringLiteral("K=2")},
+  };
+  for (const NameCase& c : cases) {
+    try {
+      INISchreiben(path(), c.section, c.key, "v");
+      ADD_FAILURE() << "accepted " << c.section.toStdString() << " / " << c.key.toStdString();
+    } catch (const VbError& error) {
+      EXPECT_EQ(error.number(), 5);
+      EXPECT_TRUE(error.description().startsWith(u"Invalid INI ")) << error.description().toStdString();
+    }
+  }
+  EXPECT_EQ(readBytes(), QByteArray("[S]\nK=1\n"));
+  // What a key name may hold: "]" and a section name: "=".
+  INISchreiben(path(), "S=1", "K]", "v");
+  EXPECT_EQ(INILesen(path(), "S=1", "K]"), "v");
+}
+
 TEST_F(IniFileTest, Windows1252FileIsReadAndWrittenBackInWindows1252) {
   writeBytes(
       "[Stra\xDF"
