@@ -167,8 +167,14 @@ class SubdivisionDecoder {
     qint64 lonUnits = subDiv_.lonUnits + shiftDelta(dLon, subDiv_.Bits);
     qint64 latUnits = subDiv_.latUnits + shiftDelta(dLat, subDiv_.Bits);
     const qint64 labelRef = labelField & kLabelOffsetMask;
-    QStringList labelTexts = (labelField & kNetFlag) ? roadLabels(labelRef) : QStringList{label(labelRef, false)};
-    const QString labelText = labelTexts.takeFirst();
+    QStringList searchNames;
+    QString labelText;
+    if (labelField & kNetFlag) {
+      searchNames = roadLabels(labelRef);
+      labelText = searchNames.takeFirst();
+    } else {
+      labelText = label(labelRef, false);
+    }
     const bool directed = !polygon && (typeByte & 0x40);
     const ShapeClass cls = polygon ? GetPolygonLevel(typeByte & 0x7F) : GetLineLevel(typeByte & 0x3F, labelText);
     if (cls.level <= 0) return;
@@ -180,7 +186,7 @@ class SubdivisionDecoder {
     shape.TypID = cls.TypClass * 100000 + cls.TrackTyp * 10 + (directed ? 10000 : 0);
     shape.Level = cls.level;
     shape.Name = labelText;
-    shape.searchNames = std::move(labelTexts);
+    shape.searchNames = std::move(searchNames);
     shape.LatIndex = cellIndex(latUnits);
     shape.LonIndex = cellIndex(lonUnits);
     shape.points.push_back({storedChecked(latUnits), storedChecked(lonUnits)});
