@@ -37,7 +37,9 @@ Counts decodeMap(const QString& path) {
       counts.objects += objects.ShowPoints;
       for (const GarminNode& node : objects.nodes) counts.labels += node.Name.isEmpty() ? 0 : 1;
       for (const GarminPoi& poi : objects.pois) counts.labels += poi.POIName.isEmpty() ? 0 : 1;
-      for (const GarminShape& shape : objects.shapes) counts.labels += shape.Name.isEmpty() ? 0 : 1;
+      for (const GarminShape& shape : objects.shapes) {
+        counts.labels += (shape.Name.isEmpty() ? 0 : 1) + shape.searchNames.size();
+      }
     }
   }
   return counts;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,19 @@ QString unquoted(const QString& value) {
     return value.mid(1, value.size() - 2);
   }
   return value;
+}
+
+// A name with a line break would write lines of its own (new keys or sections) into the file;
+// a "]" ends a section header early and a "=" ends a key early. Such names are refused.
+void checkName(const QString& name, QChar terminator, const char* what) {
+  const bool broken = std::any_of(name.begin(), name.end(), [terminator](QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar(0) || c == terminator;
+  });
+  if (broken) {
+    throw VbError(5, QStringLiteral("Invalid INI %1 name: it holds a line break, NUL or '%2'")
+                         .arg(QLatin1String(what), terminator),
+                  QStringLiteral("INISchreiben"));
+  }
 }
 
 // A line break inside a value would split it into lines of their own (new keys or sections).
@@ -347,6 +361,8 @@ void INISchreiben(const QString& path, const QString& section, const QString& ke
   if (trimSpaces(path).isEmpty() || trimSpaces(section).isEmpty() || trimSpaces(key).isEmpty()) {
     return;
   }
+  checkName(section, u']', "section");
+  checkName(key, u'=', "key");
   IniCache& cache = IniCache::instance();
   const QString file = cacheKey(path);
   IniDocument document;

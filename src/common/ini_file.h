@@ -21,7 +21,9 @@ namespace korvian {
 //   of keys of one file costs one parse.
 
 // Writes Key=Value into Section of the file, creating section and file when missing.
-// Failures (read-only file, missing folder) are ignored.
+// Failures (read-only file, missing folder) are ignored. A section or key name with CR, LF
+// or NUL, a section name with "]" or a key name with "=" raises VbError 5 and writes nothing;
+// line breaks in the value become blanks.
 void INISchreiben(const QString& path, const QString& section, const QString& key,
                   const QString& value);
 

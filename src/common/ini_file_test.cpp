@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include "common/testing/test_files.h"
+#include "common/testing/unprivileged.h"
 #include "common/vb_error.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace korvian {
 namespace {
@@ -135,6 +135,37 @@ TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys) {
   EXPECT_EQ(INILesen(path(), "Evil", "X", "none"), "none");
 }
 
+TEST_F(IniFileTest, NamesThatWouldBreakTheLineStructureAreRefused) {
+  writeBytes("[S]\nK=1\n");
+  struct NameCase {
+    QString section;
+    QString key;
+  };
+  const NameCase cases[] = {
+      {QStringLiteral("S]\n[Evil"), QStringLiteral("X")},
+      {QStringLiteral("Evil\r"), QStringLiteral("X")},
+      {QStringLiteral("S"), QStringLiteral("X\n[Evil]\nY")},
+      {QStringLiteral("S"), QStringLiteral("X\rY")},
+      {QStringLiteral("S") + QChar(0) + QStringLiteral("T"), QStringLiteral("X")},
+      {QStringLiteral("S"), QStringLiteral("X") + QChar(0)},
+      {QStringLiteral("S]"), QStringLiteral("X")},
+      {QStringLiteral("S"), QStringLiteral("K=2")},
+  };
+  for (const NameCase& c : cases) {
+    try {
+      INISchreiben(path(), c.section, c.key, "v");
+      ADD_FAILURE() << "accepted " << c.section.toStdString() << " / " << c.key.toStdString();
+    } catch (const VbError& error) {
+      EXPECT_EQ(error.number(), 5);
+      EXPECT_TRUE(error.description().startsWith(u"Invalid INI ")) << error.description().toStdString();
+    }
+  }
+  EXPECT_EQ(readBytes(), QByteArray("[S]\nK=1\n"));
+  // What a key name may hold: "]" and a section name: "=".
+  INISchreiben(path(), "S=1", "K]", "v");
+  EXPECT_EQ(INILesen(path(), "S=1", "K]"), "v");
+}
+
 TEST_F(IniFileTest, Windows1252FileIsReadAndWrittenBackInWindows1252) {
   writeBytes(
       "[Stra\xDF"
@@ -176,13 +207,13 @@ TEST_F(IniFileTest, WriteIntoAMissingFolderIsIgnored) {
 }
 
 TEST_F(IniFileTest, WriteToAReadOnlyFileLeavesItUnchanged) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root may write read-only files";
-  }
   writeBytes("[S]\nK=1\n");
   ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
-  INISchreiben(path(), "S", "K", "2");
-  EXPECT_EQ(readBytes(), QByteArray("[S]\nK=1\n"));
+  EXPECT_EQ(testing::withoutRootRights({dir_.path()}, [this]() -> std::string {
+              INISchreiben(path(), "S", "K", "2");
+              return readBytes() == "[S]\nK=1\n" ? "" : "the file now holds " + readBytes().toStdString();
+            }),
+            "");
 }
 
 TEST_F(IniFileTest, DeletesKeySectionAndFile) {
@@ -236,20 +267,22 @@ TEST_F(IniFileTest, DeleteFailuresRaiseUnlessIgnored) {
 }
 
 TEST_F(IniFileTest, DeleteOfAKeyInAnUnwritableFolderRaisesTheSystemError) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root may write read-only folders";
-  }
   writeBytes("[S]\nK=1\n");
   ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
-  try {
-    INILoeschen(path(), "S", "K", false);
-    ADD_FAILURE() << "a failed delete must raise";
-  } catch (const VbError& error) {
-    EXPECT_EQ(error.number(), 5);
-    EXPECT_EQ(error.source(), "DeleteSetting [INI-File]");
-    EXPECT_EQ(error.description(), "System Error Code");
-  }
-  EXPECT_NO_THROW(INILoeschen(path(), "S", "K", true));
+  EXPECT_EQ(testing::withoutRootRights({dir_.path()}, [this]() -> std::string {
+              try {
+                INILoeschen(path(), "S", "K", false);
+                return "a failed delete must raise";
+              } catch (const VbError& error) {
+                if (error.number() != 5 || error.source() != "DeleteSetting [INI-File]" ||
+                    error.description() != "System Error Code") {
+                  return "raised " + error.source().toStdString() + " / " + error.description().toStdString();
+                }
+              }
+              INILoeschen(path(), "S", "K", true);  // ignored: no exception
+              return "";
+            }),
+            "");
   ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
   EXPECT_EQ(readBytes(), QByteArray("[S]\nK=1\n"));
 }

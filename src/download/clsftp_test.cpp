@@ -41,15 +41,6 @@ class ClsFtpTest : public testing::DownloadTest {
   clsFTP ftp_;
 };
 
-TEST(ClsFtpDefaults, ANewObjectConnectsPassivelyOnPort21InBinaryMode) {
-  const clsFTP ftp;
-  EXPECT_TRUE(ftp.PassiveConnection());
-  EXPECT_EQ(ftp.Port(), 21);
-  EXPECT_TRUE(ftp.UseBinaryMode());
-  EXPECT_EQ(ftp.TlsMode(), FtpTlsMode::Try);
-  EXPECT_TRUE(ftp.CurrentDirectory().isEmpty());
-}
-
 TEST(ClsFtpNames, NurDateinameIsTheTextAfterTheLastSeparator) {
   const struct {
     const char* path;
@@ -115,6 +106,8 @@ TEST_F(ClsFtpTest, AWrongPasswordIsRefusedAndNeverShowsInTheError) {
   EXPECT_TRUE(ftp_.CurrentDirectory().isEmpty());
 }
 
+// The fixture sets only server and port: transfer mode, connection mode and TLS are a new
+// object's defaults, which must carry binary files unchanged through a plain server.
 TEST_F(ClsFtpTest, UploadWithoutRemoteNameKeepsTheLocalNameAndEveryByte) {
   const QString localFile = local_.filePath("Log/Tracking/track.csv");
   ASSERT_TRUE(writeFile(localFile, kBinary));

@@ -72,6 +72,8 @@ TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
       {"refused", QString("http://127.0.0.1:%1/Update.ini").arg(refusing.port()), 1 << 20,
        "API: 7 / ModulError: 0 - ", "127.0.0.1"},
       {"too large", http_->url("big.bin"), 1 << 20, "API: 63 / ", "limit of 1 MB"},
+      {"too large without a length", http_->url("big.bin?chunked"), 1 << 20, "API: 63 / ", "limit of 1 MB"},
+      {"cut off", http_->url("big.bin?cut"), 4 << 20, "API: 18 / ModulError: 200 - ", "remaining"},
       {"empty answer", http_->url("empty.txt"), 1 << 20, "API: 0 / ModulError: 200 - ", "no data"},
       {"other scheme", "file:///etc/hostname", 1 << 20, "API: 1 / ModulError: 0 - ",
        "Only http, https and ftp"},
@@ -93,6 +95,15 @@ TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
     EXPECT_EQ(readAll(target()), kOldContent);
     EXPECT_EQ(filesBesideTarget(), QStringList{"Update.ini"});
   }
+}
+
+TEST_F(WebDownloadTest, AChunkedDownloadWithinTheLimitArrivesWhole) {
+  auto download = downloadOf(http_->url("big.bin?chunked"));
+  InetDownloadLog log(*download);
+  download->StartDownload();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 1) << download->ErrorTxt().toStdString();
+  EXPECT_EQ(readAll(target()), QByteArray(2 * 1024 * 1024, 'x'));
 }
 
 TEST_F(WebDownloadTest, AFailedDownloadWithoutPreviousFileLeavesNoFile) {

@@ -123,5 +123,15 @@ TEST(InkpanePaths, SlotsGrowOnCreateAndClearFollowsTheHighestSlot) {
   EXPECT_EQ(graphics.PathCreate(-1), GdiInvalidParameter);
 }
 
+TEST(InkpanePaths, AddingFromOrToAnEmptySlotIsAStatus) {
+  cGraphics graphics;
+  const std::vector<PointF> line = {{0, 0}, {5, 5}};
+  graphics.PathAddLines(1, line, 2);
+  EXPECT_EQ(graphics.PathAddPath(1, 7, 0), GdiInvalidParameter);
+  EXPECT_EQ(graphics.PathAddPath(8, 1, 0), GdiInvalidParameter);
+  std::vector<PointF> points;
+  EXPECT_EQ(graphics.PathGetPath(1, points), 1);
+}
+
 }  // namespace
 }  // namespace korvian::inkpane

@@ -55,9 +55,7 @@ void linkDateiSchreiben(const PositionsLink& link, const QString& url) {
   for (const QString& zeile : zeilen) {
     inhalt += zeile.toUtf8() + kZeilenende;
   }
-  if (!writeFileAtomically(link.datei, inhalt)) {
-    QFile::remove(link.datei);
-  }
+  writeFileAtomically(link.datei, inhalt);  // a failed write leaves the old file whole
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ using UrlVorlageFueller = std::function<QString(const QString& vorlage, const QS
 // "." as decimal mark, the time as ISO text (yyyy-MM-ddThh:mm:ss). With schreiben the URL becomes
 // the first line of the link file: the only line when the file is missing or fewer than 3 lines
 // are kept, else followed by the file's newest lines up to link.werte lines in all. The file is
-// replaced atomically; when it cannot be read or written it is deleted (the next call starts
-// it afresh) and the URL is still returned.
+// replaced atomically: when it cannot be written it stays as it was; when it cannot be read it
+// is deleted (the next call starts it afresh). The URL is returned either way.
 QString PositionsURL(const PositionsLink& link, double breite, double laenge,
                      const QDateTime& zeit, const UrlVorlageFueller& fuellen,
                      bool schreiben = true);

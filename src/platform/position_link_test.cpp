@@ -1,6 +1,7 @@
 #include "platform/position_link.h"
 
 #include "common/testing/test_files.h"
+#include "common/testing/unprivileged.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,14 +98,25 @@ TEST_F(PositionsURLTest, UnreadableLinkFileIsStartedAfresh) {
   link_.url = QStringLiteral("#1;#2");
   vorbelegen("alt\r\n");
   ASSERT_TRUE(QFile::setPermissions(link_.datei, QFile::WriteOwner));
-  QFile probe(link_.datei);
-  if (probe.open(QIODevice::ReadOnly)) {
-    GTEST_SKIP() << "running with rights that read any file";
-  }
-  EXPECT_EQ(url(50, 7), QStringLiteral("50;7"));
-  EXPECT_FALSE(QFile::exists(link_.datei));
-  EXPECT_EQ(url(51, 7), QStringLiteral("51;7"));
-  EXPECT_EQ(inhalt(), QByteArray("51;7\r\n"));
+  EXPECT_EQ(testing::withoutRootRights({dir_.path()}, [this]() -> std::string {
+              if (url(50, 7) != QStringLiteral("50;7")) return "wrong URL";
+              if (QFile::exists(link_.datei)) return "the unreadable file was kept";
+              url(51, 7);
+              return inhalt() == "51;7\r\n" ? "" : "new file holds " + inhalt().toStdString();
+            }),
+            "");
+}
+
+TEST_F(PositionsURLTest, FailedWriteKeepsTheOldLinkFile) {
+  link_.werte = 5;
+  link_.url = QStringLiteral("#1;#2");
+  vorbelegen("alt\r\n");
+  ASSERT_TRUE(QFile::setPermissions(link_.datei, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  EXPECT_EQ(testing::withoutRootRights({dir_.path()}, [this]() -> std::string {
+              if (url(50, 7) != QStringLiteral("50;7")) return "wrong URL";
+              return inhalt() == "alt\r\n" ? "" : "the link file now holds " + inhalt().toStdString();
+            }),
+            "");
 }
 
 }  // namespace

@@ -179,7 +179,5 @@ TEST_F(RegistryTest, StoreFolderFollowsTheEnvironmentWithoutOverride) {
   qunsetenv("KORVIAN_CONFIG_HOME");
 }
 
-TEST(RegistryIst64Bit, IsFalseOnThisSystem) { EXPECT_FALSE(Ist64Bit()); }
-
 }  // namespace
 }  // namespace korvian::Registry

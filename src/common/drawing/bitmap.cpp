@@ -146,11 +146,8 @@ qint32 cBitmap::ExtensionExists(const QString& sKey) const { return encoderIndex
 
 qint32 cBitmap::GetPixelFormat() {
   const auto held = image();
-  if (!held) {
-    return CheckStatus(GdiInvalidParameter);
-  }
-  pixelFormat_ = pixelFormatOf(held->image.format());
-  CheckStatus(GdiOk);
+  pixelFormat_ = held ? pixelFormatOf(held->image.format()) : PixelFormatUndefined;
+  CheckStatus(held ? GdiOk : GdiInvalidParameter);
   return pixelFormat_;
 }
 
@@ -228,7 +225,7 @@ qint32 cBitmap::SetPalette(const QList<QRgb>& palette) {
 qint32 cBitmap::SaveToFile(const QString& sFile, qint32 Quality) {
   const int encoder = encoderIndexOfFileName(sFile);
   if (encoder < 0) {
-    return 0;
+    return CheckStatus(GdiUnknownImageFormat);
   }
   const int quality = Quality > 100 ? 100 : Quality == 0 ? 95 : Quality < 0 ? 0 : Quality;
   const auto held = image();

@@ -57,6 +57,8 @@ class cBitmap : public GdiObject {
   qint32 Width() const { return width_; }
   qint32 Height() const { return height_; }
   qint32 PixelFormat() const { return pixelFormat_; }
+  // The image's pixel format, also kept in PixelFormat; PixelFormatUndefined (status
+  // GdiInvalidParameter) without an image.
   qint32 GetPixelFormat();
   // 0 until the first SelectActiveFrame.
   qint32 FrameCount() const { return frameCount_; }
@@ -80,8 +82,9 @@ class cBitmap : public GdiObject {
   void SetTransColor(quint8 lIndex);
   qint32 SetPalette(const QList<QRgb>& palette);
 
-  // Saves by the file name's last three characters: "jpg", "gif", "tif", "png"; any other
-  // ending saves nothing and returns 0. Quality above 100 is 100, 0 is 95, below 0 is 0.
+  // Saves by the file name's ending: "jpg" or ".jpeg", "gif", "tif" or ".tiff", "png"; any
+  // other ending saves nothing and returns GdiUnknownImageFormat. Quality above 100 is 100,
+  // 0 is 95, below 0 is 0.
   qint32 SaveToFile(const QString& sFile, qint32 Quality);
 
  private:

@@ -133,16 +133,26 @@ TEST_F(BitmapTest, GifKeepsTransparencyAndDithersManyColours) {
   EXPECT_TRUE(pixelIs(back, 31, 31, qRgb(248, 248, 248), 60));
 }
 
-TEST_F(BitmapTest, SaveChoosesByTheLastThreeCharacters) {
+TEST_F(BitmapTest, SaveChoosesTheFormatByTheEnding) {
   ASSERT_EQ(bitmap.CreateFromHBitmap(sample()), GdiOk);
-  const QString jpeg = dir.filePath(QStringLiteral("photo.jpeg"));
-  EXPECT_EQ(bitmap.SaveToFile(jpeg, 50), 0);
-  EXPECT_FALSE(QFile::exists(jpeg));
+  for (const auto& [name, format] : {std::pair{"photo.jpeg", "jpeg"}, std::pair{"scan.TIFF", "tiff"}}) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_EQ(bitmap.SaveToFile(path, 50), GdiOk) << name;
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray(format)) << name;
+    EXPECT_EQ(reader.read().size(), sample().size()) << name;
+  }
+  EXPECT_TRUE(log.errors.empty());
+
+  // An ending no encoder answers to saves nothing and says so.
+  const QString unknown = dir.filePath(QStringLiteral("photo.xyz"));
+  EXPECT_EQ(bitmap.SaveToFile(unknown, 0), GdiUnknownImageFormat);
+  EXPECT_FALSE(QFile::exists(unknown));
 
   // A file that cannot be written is reported and leaves nothing behind.
   const QString blocked = dir.filePath(QStringLiteral("missing/folder/x.png"));
   EXPECT_EQ(bitmap.SaveToFile(blocked, 0), GdiWin32Error);
-  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors.size(), 2u);
 }
 
 TEST_F(BitmapTest, JpegQualityFollowsTheClampedSetting) {
@@ -291,6 +301,10 @@ TEST_F(BitmapTest, DisposeReleasesTheHandleAndPictureIsEmptyWithoutImage) {
   EXPECT_EQ(bitmap.handle(), 0);
   EXPECT_EQ(findImage(handle), nullptr);
   EXPECT_TRUE(bitmap.Picture().isNull());
+  // Without an image there is no pixel format; the status goes to the error report.
+  EXPECT_EQ(bitmap.GetPixelFormat(), PixelFormatUndefined);
+  EXPECT_EQ(bitmap.PixelFormat(), PixelFormatUndefined);
+  EXPECT_EQ(log.errors.size(), 1u);
 }
 
 TEST_F(BitmapTest, ImageIsBusyWhileAGraphicsDrawsIntoIt) {

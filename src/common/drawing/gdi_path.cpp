@@ -55,15 +55,18 @@ void GdiPath::addLines(const QPolygonF& points) {
 }
 
 void GdiPath::addOutline(const QPainterPath& outline) {
+  // The outline's figures are closed; an open figure the path had before stays open.
+  bool outlineFigureOpen = false;
   for (int i = 0; i < outline.elementCount(); ++i) {
     const QPainterPath::Element element = outline.elementAt(i);
     switch (element.type) {
       case QPainterPath::MoveToElement:
-        if (!newFigure_) {
+        if (outlineFigureOpen) {
           closeFigure();
         }
         append(element, PathPointTypeStart);
         newFigure_ = false;
+        outlineFigureOpen = true;
         break;
       case QPainterPath::LineToElement:
         append(element, PathPointTypeLine);
@@ -74,7 +77,7 @@ void GdiPath::addOutline(const QPainterPath& outline) {
         break;
     }
   }
-  if (!newFigure_) {
+  if (outlineFigureOpen) {
     closeFigure();
   }
 }

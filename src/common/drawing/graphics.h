@@ -132,12 +132,12 @@ class cGraphics : public GdiObject {
                   const QString& Text, const QString& FontName, QPainter* ZHdc);
 
   // --- named paths (names compare without regard to case) ---
-  // Throws VbError 457 when the name exists.
+  // GdiInvalidParameter when the name exists (the path stays as it is).
   qint32 PathCreate(const QString& Path);
   qint32 PathCreate2(const QString& Path, std::span<const PointF> pt,
                      std::span<const quint8> ptTypes, qint32 Count);
   bool PathExist(const QString& Path) const;
-  // Throws VbError 5 when either name is missing.
+  // GdiInvalidParameter when either name is missing.
   qint32 PathAddPath(const QString& Path, const QString& addpath, qint32 Connect);
   qint32 PathAddLines(const QString& Path, std::span<const PointF> pt, qint32 Count,
                       bool CloseFig = false);
@@ -177,7 +177,6 @@ class cGraphics : public GdiObject {
   qint32 drawLaidText(const QString& text, const QColor& colour, const cFont& font,
                       const QRectF& layout, int align, int lineAlign);
   GdiPath* findPath(const QString& name);
-  GdiPath& pathOrThrow(const QString& name);
 
   std::unique_ptr<QPainter> ownPainter_;
   QPainter* painter_ = nullptr;

@@ -4,8 +4,6 @@
 #include "common/drawing/graphics.h"
 #include "common/drawing/text_layout.h"
 
-#include "common/vb_error.h"
-
 #include <QPainterPathStroker>
 
 namespace korvian {
@@ -16,11 +14,6 @@ constexpr int kOutlinePixels = 256;
 
 QString keyOf(const QString& name) { return name.toLower(); }
 
-[[noreturn]] void throwMissingKey() {
-  throw VbError(5, QStringLiteral("Invalid procedure call or argument"),
-                QStringLiteral("cGraphics"));
-}
-
 }  // namespace
 
 GdiPath* cGraphics::findPath(const QString& name) {
@@ -28,19 +21,9 @@ GdiPath* cGraphics::findPath(const QString& name) {
   return it == paths_.end() ? nullptr : &it.value();
 }
 
-GdiPath& cGraphics::pathOrThrow(const QString& name) {
-  GdiPath* path = findPath(name);
-  if (path == nullptr) {
-    throwMissingKey();
-  }
-  return *path;
-}
-
 qint32 cGraphics::PathCreate(const QString& Path) {
   if (PathExist(Path)) {
-    throw VbError(457,
-                  QStringLiteral("This key is already associated with an element of this collection"),
-                  QStringLiteral("cGraphics"));
+    return CheckStatus(GdiInvalidParameter);
   }
   paths_.insert(keyOf(Path), GdiPath());
   return CheckStatus(GdiOk);
@@ -54,19 +37,22 @@ qint32 cGraphics::PathCreate2(const QString& Path, std::span<const PointF> pt,
   }
   auto path = GdiPath::fromData(pt.first(static_cast<size_t>(Count)),
                                 ptTypes.first(static_cast<size_t>(Count)));
-  if (!path) {
+  if (!path || PathExist(Path)) {
     return CheckStatus(GdiInvalidParameter);
   }
-  PathCreate(Path);
-  paths_[keyOf(Path)] = std::move(*path);
+  paths_.insert(keyOf(Path), std::move(*path));
   return CheckStatus(GdiOk);
 }
 
 bool cGraphics::PathExist(const QString& Path) const { return paths_.contains(keyOf(Path)); }
 
 qint32 cGraphics::PathAddPath(const QString& Path, const QString& addpath, qint32 Connect) {
-  const GdiPath added = pathOrThrow(addpath);
-  pathOrThrow(Path).addPath(added, Connect != 0);
+  const GdiPath* added = findPath(addpath);
+  GdiPath* path = findPath(Path);
+  if (added == nullptr || path == nullptr) {
+    return CheckStatus(GdiInvalidParameter);
+  }
+  path->addPath(GdiPath(*added), Connect != 0);  // a copy: a path may be added to itself
   return CheckStatus(GdiOk);
 }
 

@@ -7,8 +7,6 @@
 #include "common/drawing/testsupport/pixel_probe.h"
 #include "common/drawing/testsupport/test_colours.h"
 
-#include "common/vb_error.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,7 +49,15 @@ TEST(NamedPaths, NamesIgnoreCaseAndClearWorksByNameOrAll) {
   graphics.PathCreate(QStringLiteral("road"));
   EXPECT_TRUE(graphics.PathExist(QStringLiteral("ROAD")));
   EXPECT_FALSE(graphics.PathExist(QStringLiteral("rail")));
-  EXPECT_THROW(graphics.PathCreate(QStringLiteral("Road")), VbError);
+  const std::vector<PointF> line = {{0, 0}, {10, 0}};
+  graphics.PathAddLines(QStringLiteral("road"), line, 2);
+  // A name in use is refused with a status and keeps its path.
+  EXPECT_EQ(graphics.PathCreate(QStringLiteral("Road")), GdiInvalidParameter);
+  const std::vector<quint8> start = {PathPointTypeStart};
+  EXPECT_EQ(graphics.PathCreate2(QStringLiteral("ROAD"), line, start, 1), GdiInvalidParameter);
+  EXPECT_EQ(figuresOf(graphics, QStringLiteral("road")), 1);
+  std::vector<PointF> kept;
+  EXPECT_EQ(graphics.PathGetcPath(QStringLiteral("road"), kept, 0), 1);
 
   graphics.PathCreate(QStringLiteral("rail"));
   graphics.PathClear(QStringLiteral("RAIL"));
@@ -63,7 +69,7 @@ TEST(NamedPaths, NamesIgnoreCaseAndClearWorksByNameOrAll) {
   graphics.PathClear();  // an empty table stays empty
 }
 
-TEST(NamedPaths, MissingNamesDoNothingOrRaiseTheCollectionError) {
+TEST(NamedPaths, MissingNamesDoNothingOrReportAStatus) {
   Canvas canvas(20, 20);
   std::vector<PointF> points = {{1, 1}};
   std::vector<quint8> types;
@@ -73,13 +79,14 @@ TEST(NamedPaths, MissingNamesDoNothingOrRaiseTheCollectionError) {
   EXPECT_EQ(canvas.graphics.PathGetcPath(QStringLiteral("none"), points, 0), 0);
   EXPECT_EQ(canvas.graphics.PathGetData(QStringLiteral("none"), points, types), 0);
   EXPECT_EQ(points.size(), 1u);  // untouched
-  try {
-    canvas.graphics.PathAddPath(QStringLiteral("none"), QStringLiteral("other"), 0);
-    FAIL() << "no error";
-  } catch (const VbError& error) {
-    EXPECT_EQ(error.number(), 5);
-  }
   EXPECT_TRUE(canvas.log.errors.empty());
+
+  // Adding to or from a missing path is a status, never an exception out of a drawing call.
+  canvas.graphics.PathCreate(QStringLiteral("some"));
+  EXPECT_EQ(canvas.graphics.PathAddPath(QStringLiteral("none"), QStringLiteral("some"), 0), GdiInvalidParameter);
+  EXPECT_EQ(canvas.graphics.PathAddPath(QStringLiteral("some"), QStringLiteral("none"), 0), GdiInvalidParameter);
+  EXPECT_FALSE(canvas.graphics.PathExist(QStringLiteral("none")));
+  EXPECT_EQ(canvas.log.errors.size(), 2u);
 }
 
 TEST(NamedPaths, GetcPathAndGetDataReturnPointsAndTypes) {
@@ -182,6 +189,20 @@ TEST(NamedPaths, DrawMusterStrokesWithTheHatch) {
   EXPECT_TRUE(pixelIs(image, 10, 24, kRedArgb));
   EXPECT_TRUE(pixelIs(image, 10, 25, kBlueArgb));
   EXPECT_TRUE(pixelIs(image, 10, 10, kWhite));
+}
+
+TEST(NamedPaths, AStringLeavesAnOpenFigureOpen) {
+  cFont font;
+  ASSERT_EQ(font.CreateFont(QStringLiteral("Arial"), 20, true), GdiOk);
+  cGraphics graphics;
+  const std::vector<PointF> open = {{0, 0}, {50, 0}, {50, 50}};
+  graphics.PathAddLines(QStringLiteral("mixed"), open, 3);
+  ASSERT_EQ(graphics.PathAddString(QStringLiteral("mixed"), QStringLiteral("H"), font, 0, 0, 60, 0), GdiOk);
+  std::vector<PointF> points;
+  std::vector<quint8> types;
+  ASSERT_GT(graphics.PathGetData(QStringLiteral("mixed"), points, types), 3);
+  EXPECT_EQ(types[2], PathPointTypeLine) << "no segment back to the figure's start";
+  EXPECT_EQ(types[3] & PathPointTypeMask, PathPointTypeStart);
 }
 
 TEST(NamedPaths, StringOutlinesUseTheSizeAsEmAndCanBeFilled) {

@@ -36,6 +36,8 @@ int encoderIndexOfPattern(const QString& pattern) {
 }
 
 int encoderIndexOfFileName(const QString& fileName) {
+  if (fileName.endsWith(u".jpeg", Qt::CaseInsensitive)) return 1;
+  if (fileName.endsWith(u".tiff", Qt::CaseInsensitive)) return 3;
   const QString ending = fileName.right(3).toLower();
   if (ending == u"jpg") return 1;
   if (ending == u"gif") return 2;

@@ -19,7 +19,7 @@ const std::vector<ImageEncoder>& imageEncoders();
 int encoderIndexOfPattern(const QString& pattern);
 
 // Encoder index chosen by the last three characters of a file name ("jpg", "gif", "tif",
-// "png"); -1 for any other ending.
+// "png") or by the endings ".jpeg" and ".tiff"; -1 for any other ending.
 int encoderIndexOfFileName(const QString& fileName);
 
 // Writes the image with an encoder of the table; the file is replaced only when it was written

@@ -8,6 +8,7 @@ namespace korvian {
 
 // Pixel-format numbers the callers pass and read (they are part of their data).
 enum PixelFormats : qint32 {
+  PixelFormatUndefined = 0,  // no image
   PixelFormat1bppIndexed = 0x00030101,
   PixelFormat4bppIndexed = 0x00030402,
   PixelFormat8bppIndexed = 0x00030803,

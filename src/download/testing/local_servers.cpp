@@ -10,12 +10,38 @@ constexpr int kStartTimeoutMs = 15000;
 constexpr int kStopTimeoutMs = 5000;
 
 // Each script binds port 0, prints the port it got and serves until it is ended.
+// The HTTP server answers "<file>?chunked" without a Content-Length (chunked) and "<file>?cut"
+// with the whole length announced but the connection closed after half the body.
 constexpr char kHttpScript[] = R"(
 import functools, http.server, sys
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class TestHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
-handler = functools.partial(QuietHandler, directory=sys.argv[1])
+    def do_GET(self):
+        path, _, mode = self.path.partition("?")
+        if mode not in ("chunked", "cut"):
+            return super().do_GET()
+        try:
+            with open(self.translate_path(path), "rb") as file:
+                body = file.read()
+        except OSError:
+            return self.send_error(404)
+        self.protocol_version = "HTTP/1.1"
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Connection", "close")
+        if mode == "chunked":
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            for start in range(0, len(body), 65536):
+                piece = body[start:start + 65536]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            self.wfile.write(b"0\r\n\r\n")
+        else:
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body[:len(body) // 2])
+handler = functools.partial(TestHandler, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 print(server.server_address[1], flush=True)
 server.serve_forever()
@@ -31,6 +57,7 @@ authorizer = DummyAuthorizer()
 authorizer.add_user(os.environ["KORVIAN_TEST_FTP_USER"], os.environ["KORVIAN_TEST_FTP_PASSWORD"],
                     sys.argv[1], perm="elradfmwMT")
 FTPHandler.authorizer = authorizer
+FTPHandler.auth_failed_timeout = 0  # tests try wrong passwords on purpose
 read_limit = int(os.environ.get("KORVIAN_TEST_FTP_READ_LIMIT", "0"))
 if read_limit > 0:
     ThrottledDTPHandler.read_limit = read_limit

@@ -12,7 +12,8 @@ namespace korvian::testing {
 // A server for tests on 127.0.0.1 at a free port, run by python3 until the object ends.
 class LocalServer {
  public:
-  // Serves the files of rootFolder over HTTP (a missing file answers 404).
+  // Serves the files of rootFolder over HTTP (a missing file answers 404). "<file>?chunked"
+  // sends a file without Content-Length, "<file>?cut" closes the connection after half of it.
   static std::unique_ptr<LocalServer> http(const QString& rootFolder);
   // An FTP server with one account whose home is rootFolder (full rights); it takes uploads at
   // no more than uploadBytesPerSecond (0: as fast as they come).

@@ -4,6 +4,8 @@ namespace korvian::garmin {
 namespace {
 
 constexpr quint32 kLabelOffsetMask = 0x3FFFFF;
+constexpr quint32 kLastLabelFlag = 0x800000;
+constexpr std::size_t kMaxRoadLabels = 4;
 constexpr int kMaxRoadShift = 7;
 
 }  // namespace
@@ -22,10 +24,16 @@ bool Garmin_NET::ReadInfo() {
   return true;
 }
 
-qint64 Garmin_NET::ReadNET(qint64 netOffset) {
+std::vector<qint64> Garmin_NET::ReadNET(qint64 netOffset) {
   ByteCursor record(roads_.get(source_, extent_, Offset + roadsOffset_, roadsLength_), 0);
   record.seek(netOffset << roadsShift_);
-  return record.u24() & kLabelOffsetMask;
+  std::vector<qint64> labels;
+  for (bool last = false; !last && labels.size() < kMaxRoadLabels;) {
+    const quint32 reference = record.u24();
+    labels.push_back(reference & kLabelOffsetMask);
+    last = (reference & kLastLabelFlag) != 0;
+  }
+  return labels;
 }
 
 Garmin_NOD::Garmin_NOD(ImgSource& source, SubfileExtent extent) : SubfileReader(source, extent) {}

@@ -2,18 +2,21 @@
 
 #include "garmin/img/subfile_reader.h"
 
+#include <vector>
+
 namespace korvian::garmin {
 
-// Reader of one NET subfile: finds the label of a road through its road record.
+// Reader of one NET subfile: finds the labels of a road through its road record.
 class Garmin_NET : public SubfileReader {
  public:
   Garmin_NET(ImgSource& source, SubfileExtent extent);
 
   // Reads the header; false (with PendingError) when the subfile is no NET subfile.
   bool ReadInfo();
-  // The label offset of the road record at `netOffset` (before the header's multiplier) of
-  // the road-record section. Raises a damaged-file error for a record outside it.
-  qint64 ReadNET(qint64 netOffset);
+  // The label offsets of the road record at `netOffset` (before the header's multiplier) of
+  // the road-record section, in record order: mkgmap puts a road's number before its street
+  // name. Raises a damaged-file error for a record outside the section.
+  std::vector<qint64> ReadNET(qint64 netOffset);
 
   QString FileName;  // the type text of the header
 

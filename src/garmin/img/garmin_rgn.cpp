@@ -112,16 +112,19 @@ class SubdivisionDecoder {
     }
   }
 
-  qint64 roadLabelOffset(qint64 netOffset) {
+  // The labels of the road record at `netOffset`; one empty label when it cannot be read.
+  QStringList roadLabels(qint64 netOffset) {
     if (!labels_.net) {
       noteError(QStringLiteral("No NET subfile for ") + subDiv_.SubFileName);
-      return 0;
+      return {QString()};
     }
     try {
-      return labels_.net->ReadNET(netOffset);
+      QStringList texts;
+      for (const qint64 offset : labels_.net->ReadNET(netOffset)) texts.append(label(offset, false));
+      return texts;
     } catch (const VbError& e) {
       noteError(e.description());
-      return 0;
+      return {QString()};
     }
   }
 
@@ -164,7 +167,14 @@ class SubdivisionDecoder {
     qint64 lonUnits = subDiv_.lonUnits + shiftDelta(dLon, subDiv_.Bits);
     qint64 latUnits = subDiv_.latUnits + shiftDelta(dLat, subDiv_.Bits);
     const qint64 labelRef = labelField & kLabelOffsetMask;
-    const QString labelText = label((labelField & kNetFlag) ? roadLabelOffset(labelRef) : labelRef, false);
+    QStringList searchNames;
+    QString labelText;
+    if (labelField & kNetFlag) {
+      searchNames = roadLabels(labelRef);
+      labelText = searchNames.takeFirst();
+    } else {
+      labelText = label(labelRef, false);
+    }
     const bool directed = !polygon && (typeByte & 0x40);
     const ShapeClass cls = polygon ? GetPolygonLevel(typeByte & 0x7F) : GetLineLevel(typeByte & 0x3F, labelText);
     if (cls.level <= 0) return;
@@ -176,6 +186,7 @@ class SubdivisionDecoder {
     shape.TypID = cls.TypClass * 100000 + cls.TrackTyp * 10 + (directed ? 10000 : 0);
     shape.Level = cls.level;
     shape.Name = labelText;
+    shape.searchNames = std::move(searchNames);
     shape.LatIndex = cellIndex(latUnits);
     shape.LonIndex = cellIndex(lonUnits);
     shape.points.push_back({storedChecked(latUnits), storedChecked(lonUnits)});

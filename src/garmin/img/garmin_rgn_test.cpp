@@ -32,6 +32,7 @@ class GarminRgnTest : public ::testing::Test {
     good_ = labels_.add("(2 - GOOD)");
     viaNet_ = labels_.add("ROAD VIA NET");
     cafe_ = labels_.add("CAFE");
+    b96_ = labels_.add("B96");
   }
 
   // Decodes one subdivision of level 0 with `bits` bits whose object data is `objects`.
@@ -41,7 +42,8 @@ class GarminRgnTest : public ::testing::Test {
     builder.add("00000001", "TRE", testing::treSubfile(0x228000, 0x070000, 0x218000, 0x050000, {{0, bits, 1}}, record));
     builder.add("00000001", "RGN", testing::rgnSubfile(objects));
     builder.add("00000001", "LBL", testing::lblSubfile(labels_.data, Bytes().u24(cafe_).data));
-    builder.add("00000001", "NET", testing::netSubfile(Bytes().u24(0).u24(0xC00000 | viaNet_).data));
+    builder.add("00000001", "NET", testing::netSubfile(
+        Bytes().u24(0).u24(0xC00000 | viaNet_).u24(b96_).u24(0x800000 | mainSt_).data));
     built_ = std::make_unique<BuiltMap>(builder.build());
     ImgMap& map = built_->map();
     EXPECT_TRUE(map.ReadGarminHead());
@@ -67,7 +69,7 @@ class GarminRgnTest : public ::testing::Test {
   }
 
   Labels labels_;
-  qint64 mainSt_, good_, viaNet_, cafe_;
+  qint64 mainSt_, good_, viaNet_, cafe_, b96_;
   std::unique_ptr<BuiltMap> built_;
   Garmin_RGN* rgn_ = nullptr;
   qint64 objectData_ = 0;
@@ -160,10 +162,19 @@ TEST_F(GarminRgnTest, TracksBuildingsAndSkippedTypes) {
   EXPECT_EQ(cacheTableName(out.shapes[2].table, 0), QStringLiteral("Buildings_00"));
 }
 
-TEST_F(GarminRgnTest, RoadsTakeTheirLabelThroughTheNetRecord) {
-  const DecodedSubdivision out = decode(0x40, shape(0x06, 0x800000 | 3, 0, 0, QByteArray::fromHex("D9")));
-  ASSERT_EQ(out.shapes.size(), 1U);
+TEST_F(GarminRgnTest, RoadsTakeEveryLabelOfTheirNetRecord) {
+  // Road records at 3 (one label) and 6 (number, then street name).
+  const QByteArray lines = shape(0x06, 0x800000 | 3, 0, 0, QByteArray::fromHex("D9")) +
+                           shape(0x06, 0x800000 | 6, 0, 0, QByteArray::fromHex("D9")) +
+                           shape(0x06, mainSt_, 0, 0, QByteArray::fromHex("D9"));
+  const DecodedSubdivision out = decode(0x40, lines);
+  ASSERT_TRUE(out.Cached) << out.PendingError.toStdString();
+  ASSERT_EQ(out.shapes.size(), 3U);
   EXPECT_EQ(out.shapes[0].Name, QStringLiteral("Road Via Net"));
+  EXPECT_TRUE(out.shapes[0].searchNames.isEmpty());
+  EXPECT_EQ(out.shapes[1].Name, QStringLiteral("B96"));
+  EXPECT_EQ(out.shapes[1].searchNames, QStringList{QStringLiteral("Main St")});
+  EXPECT_TRUE(out.shapes[2].searchNames.isEmpty());
 }
 
 TEST_F(GarminRgnTest, EmptyAndBrokenSubdivisions) {

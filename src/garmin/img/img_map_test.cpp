@@ -271,13 +271,17 @@ TEST(ImgMapRealFiles, LabelsReadTheSameInBothEncodings) {
   EXPECT_TRUE(sixBitLabels.contains(QStringLiteral("Furst-Franz-Josef-Strasse")));
 }
 
-// Named streets of an OSM extract with the positions of their nodes.
+using LatLon = std::pair<double, double>;
+
+// Named streets of an OSM extract with the positions of their nodes, by name in capitals.
 struct OsmStreets {
-  std::unordered_map<qint64, std::pair<double, double>> nodes;  // id -> lat, lon
-  std::map<QString, std::vector<std::pair<double, double>>> streets;
+  std::unordered_map<qint64, LatLon> nodes;  // id -> lat, lon
+  std::map<QString, std::vector<LatLon>> streets;       // main road classes only
+  std::map<QString, std::vector<std::vector<LatLon>>> highwayWays;  // every highway, node by node
   std::vector<qint64> wayNodes;
   QString highwayName;
   bool highway = false;
+  bool mainRoad = false;
   bool inWay = false;
 };
 
@@ -296,6 +300,7 @@ void XMLCALL osmStart(void* data, const XML_Char* element, const XML_Char** attr
   } else if (std::strcmp(element, "way") == 0) {
     osm.inWay = true;
     osm.highway = false;
+    osm.mainRoad = false;
     osm.highwayName.clear();
     osm.wayNodes.clear();
   } else if (osm.inWay && std::strcmp(element, "nd") == 0) {
@@ -305,9 +310,10 @@ void XMLCALL osmStart(void* data, const XML_Char* element, const XML_Char** attr
     if (std::strcmp(key, "highway") == 0) {
       static const std::set<std::string> roads{"primary", "secondary", "tertiary", "residential", "unclassified",
                                                "living_street"};
-      osm.highway = roads.count(attribute(attributes, "v")) > 0;
+      osm.highway = true;
+      osm.mainRoad = roads.count(attribute(attributes, "v")) > 0;
     }
-    if (std::strcmp(key, "name") == 0) osm.highwayName = QString::fromUtf8(attribute(attributes, "v"));
+    if (std::strcmp(key, "name") == 0) osm.highwayName = QString::fromUtf8(attribute(attributes, "v")).toUpper();
   }
 }
 
@@ -316,10 +322,13 @@ void XMLCALL osmEnd(void* data, const XML_Char* element) {
   if (std::strcmp(element, "way") != 0) return;
   osm.inWay = false;
   if (!osm.highway || osm.highwayName.isEmpty()) return;
-  auto& points = osm.streets[osm.highwayName];
+  std::vector<LatLon> points;
   for (const qint64 id : osm.wayNodes) {
     if (const auto it = osm.nodes.find(id); it != osm.nodes.end()) points.push_back(it->second);
   }
+  const auto append = [&points](std::vector<LatLon>& to) { to.insert(to.end(), points.begin(), points.end()); };
+  if (osm.mainRoad) append(osm.streets[osm.highwayName]);
+  osm.highwayWays[osm.highwayName].push_back(std::move(points));
 }
 
 // Streams the bzip2-compressed OSM file through expat.
@@ -345,43 +354,76 @@ bool readOsmStreets(const QString& path, OsmStreets& osm) {
   return ok;
 }
 
+// The OSM extract of the Liechtenstein maps, read once for all tests.
+const OsmStreets* liechtensteinStreets() {
+  static const std::unique_ptr<OsmStreets> streets = [] {
+    auto osm = std::make_unique<OsmStreets>();
+    const QString path = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+    if (!QFileInfo::exists(path)) return std::unique_ptr<OsmStreets>();
+    EXPECT_TRUE(readOsmStreets(path, *osm));
+    return osm;
+  }();
+  return streets.get();
+}
+
+// An OSM position in metres east and north of a decoded point near Liechtenstein.
+std::pair<double, double> metresFrom(const GarminShapePoint& p, const LatLon& osm) {
+  constexpr double kMetresPerDegree = 111320.0;
+  static const double lonScale = std::cos(47.15 * M_PI / 180.0);
+  return {(osm.second - p.Lon / 100000.0) * kMetresPerDegree * lonScale, (osm.first - p.Lat / 100000.0) * kMetresPerDegree};
+}
+
+double metresBetween(const GarminShapePoint& p, const LatLon& osm) {
+  const auto [east, north] = metresFrom(p, osm);
+  return std::hypot(east, north);
+}
+
+double nearestMetres(const GarminShapePoint& p, const std::vector<LatLon>& candidates) {
+  double nearest = 1e9;
+  for (const LatLon& osm : candidates) nearest = std::min(nearest, metresBetween(p, osm));
+  return nearest;
+}
+
+// Every label of a line in capitals, as the OSM names are kept (the map holds "ß" as "SS").
+QStringList upperLabels(const GarminShape& shape) {
+  QStringList labels{shape.Name.toUpper()};
+  for (const QString& name : shape.searchNames) labels.append(name.toUpper());
+  labels.removeAll(QString());
+  return labels;
+}
+
 TEST(ImgMapRealFiles, OsmStreetsAreFoundNearTheirPositions) {
   const auto opened = readMap("liechtenstein-cp1252.img");
   if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
-  OsmStreets osm;
-  const QString osmPath = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFileInfo::exists(osmPath)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
-  ASSERT_TRUE(readOsmStreets(osmPath, osm));
-  ASSERT_GT(osm.streets.size(), 500U);
+  const OsmStreets* osm = liechtensteinStreets();
+  if (!osm) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  ASSERT_GT(osm->streets.size(), 500U);
 
-  // Decoded street points by name. The map holds names in capitals (and "ß" as "SS").
+  // Decoded street points under every label of their line.
   std::map<QString, std::vector<GarminShapePoint>> decoded;
-  ImgMap& map = *opened->map;
-  for (const DecodedSubdivision& sub : decodeAll(map)) {
+  int withSearchNames = 0;
+  for (const DecodedSubdivision& sub : decodeAll(*opened->map)) {
     for (const GarminShape& shape : sub.shapes) {
-      if (shape.polygon || shape.Name.isEmpty()) continue;
-      auto& points = decoded[shape.Name.toUpper()];
-      points.insert(points.end(), shape.points.begin(), shape.points.end());
-    }
-  }
-
-  const double metresPerDegree = 111320.0;
-  const double lonScale = std::cos(47.15 * M_PI / 180.0);
-  int checked = 0;
-  int found = 0;
-  for (const auto& [name, osmPoints] : osm.streets) {
-    if (osmPoints.empty()) continue;
-    ++checked;
-    const auto it = decoded.find(name.toUpper());
-    if (it == decoded.end()) continue;
-    double nearest = 1e9;
-    for (const GarminShapePoint& p : it->second) {
-      for (const auto& [lat, lon] : osmPoints) {
-        const double dLat = (p.Lat / 100000.0 - lat) * metresPerDegree;
-        const double dLon = (p.Lon / 100000.0 - lon) * metresPerDegree * lonScale;
-        nearest = std::min(nearest, std::hypot(dLat, dLon));
+      if (shape.polygon) continue;
+      if (!shape.searchNames.isEmpty()) ++withSearchNames;
+      for (const QString& label : upperLabels(shape)) {
+        auto& points = decoded[label];
+        points.insert(points.end(), shape.points.begin(), shape.points.end());
       }
     }
+  }
+  // Numbered roads carry their street name as a second label.
+  EXPECT_GE(withSearchNames, 50);
+
+  int checked = 0;
+  int found = 0;
+  for (const auto& [name, osmPoints] : osm->streets) {
+    if (osmPoints.empty()) continue;
+    ++checked;
+    const auto it = decoded.find(name);
+    if (it == decoded.end()) continue;
+    double nearest = 1e9;
+    for (const GarminShapePoint& p : it->second) nearest = std::min(nearest, nearestMetres(p, osmPoints));
     if (nearest < 25.0) {
       ++found;
     } else {
@@ -389,6 +431,80 @@ TEST(ImgMapRealFiles, OsmStreetsAreFoundNearTheirPositions) {
     }
   }
   EXPECT_GE(found, checked * 95 / 100) << found << " of " << checked << " OSM street names";
+}
+
+// A point that mkgmap added where it cut a line at the map's bounds.
+bool onMapBounds(const GarminShapePoint& p, const ImgMap& map) {
+  constexpr qint32 kTolerance = 5;  // degrees x 100000, about 4 m
+  const auto near = [](qint32 value, float bound) { return std::abs(value - std::lround(bound * 100000.0)) <= kTolerance; };
+  return near(p.Lon, map.LeftLon) || near(p.Lon, map.RightLon) || near(p.Lat, map.TopLat) || near(p.Lat, map.BotLat);
+}
+
+// Metres from a decoded point to the nearest segment of the ways.
+double metresFromWays(const GarminShapePoint& p, const std::vector<std::vector<LatLon>>& ways) {
+  double nearest = 1e9;
+  for (const std::vector<LatLon>& way : ways) {
+    if (way.size() == 1) nearest = std::min(nearest, metresBetween(p, way[0]));
+    for (std::size_t i = 1; i < way.size(); ++i) {
+      const auto [ax, ay] = metresFrom(p, way[i - 1]);
+      const auto [bx, by] = metresFrom(p, way[i]);
+      const double length2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+      const double t = length2 > 0 ? std::clamp(-(ax * (bx - ax) + ay * (by - ay)) / length2, 0.0, 1.0) : 0.0;
+      nearest = std::min(nearest, std::hypot(ax + t * (bx - ax), ay + t * (by - ay)));
+    }
+  }
+  return nearest;
+}
+
+TEST(ImgMapRealFiles, EveryLevelZeroPointOfANamedRoadLiesOnItsOsmWay) {
+  const OsmStreets* osm = liechtensteinStreets();
+  if (!osm) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  // 6-bit labels hold no accents: names are compared without them.
+  std::map<QString, std::vector<std::vector<LatLon>>> waysByName;
+  for (const auto& [name, ways] : osm->highwayWays) {
+    auto& all = waysByName[withoutAccents(name)];
+    all.insert(all.end(), ways.begin(), ways.end());
+  }
+  for (const char* mapName : {"liechtenstein-cp1252.img", "liechtenstein-label6.img"}) {
+    const auto opened = readMap(mapName);
+    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << mapName;
+    ImgMap& map = *opened->map;
+    auto& [tileName, tre] = *map.TREReaders.begin();
+    tre.ReadSubDivs(nullptr);
+    int roads = 0;
+    int points = 0;
+    int atNodes = 0;
+    for (const Garmin_RGNSubDiv& sub : tre.SubDivs()) {
+      if (sub.Level != 0) continue;
+      const DecodedSubdivision objects = map.rgnOf(tileName)->CacheRGN(sub, map.labelsOf(tileName), {});
+      for (const GarminShape& shape : objects.shapes) {
+        if (shape.polygon) continue;
+        const std::vector<std::vector<LatLon>>* ways = nullptr;
+        for (const QString& label : upperLabels(shape)) {
+          if (const auto it = waysByName.find(withoutAccents(label)); it != waysByName.end()) {
+            ways = &it->second;
+            break;
+          }
+        }
+        if (!ways) continue;
+        ++roads;
+        for (const GarminShapePoint& p : shape.points) {
+          if (onMapBounds(p, map)) continue;
+          ++points;
+          // mkgmap also adds points on a way where it crosses a national border.
+          const double metres = metresFromWays(p, *ways);
+          EXPECT_LT(metres, 4.0) << mapName << ": " << shape.Name.toStdString() << " point " << (&p - shape.points.data())
+                                 << " at " << p.Lat << "," << p.Lon << " lies " << metres << " m from its way";
+          double nearestNode = 1e9;
+          for (const std::vector<LatLon>& way : *ways) nearestNode = std::min(nearestNode, nearestMetres(p, way));
+          if (nearestNode < 4.0) ++atNodes;
+        }
+      }
+    }
+    EXPECT_GT(roads, 900) << mapName;
+    EXPECT_GT(points, 10000) << mapName;
+    EXPECT_GE(atNodes, points - points / 200) << mapName << ": points on a way but at none of its nodes";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -46,7 +47,8 @@ struct GarminShape {
   bool polygon = false;
   int TypID = 0;
   int Level = 0;  // stored in Streets_NN only
-  QString Name;
+  QString Name;            // the display label
+  QStringList searchNames;  // a road's further labels (its street name after its number)
   qint32 LatIndex = 0;
   qint32 LonIndex = 0;
   std::vector<GarminShapePoint> points;

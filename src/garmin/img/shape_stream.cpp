@@ -36,8 +36,7 @@ int baseWidth(int base) {
 struct CoordinateCoding {
   bool commonSign = false;
   bool negative = false;
-  int width = 0;         // bits of one field, the extra bit included
-  bool extraBit = false;
+  int width = 0;  // bits of one field
 };
 
 std::optional<CoordinateCoding> readSignHeader(BitReader& bits) {
@@ -55,25 +54,22 @@ std::optional<CoordinateCoding> readSignHeader(BitReader& bits) {
 
 // One delta, escapes resolved; nullopt when the stream ends first.
 std::optional<qint64> readDelta(BitReader& bits, const CoordinateCoding& coding) {
-  const int valueBits = coding.width - (coding.extraBit ? 1 : 0);
   if (coding.commonSign) {
-    if (coding.extraBit && !bits.take(1)) return std::nullopt;
-    const std::optional<quint32> magnitude = bits.take(valueBits);
+    const std::optional<quint32> magnitude = bits.take(coding.width);
     if (!magnitude) return std::nullopt;
     const auto value = static_cast<qint64>(*magnitude);
     return coding.negative ? -value : value;
   }
-  const quint32 signBit = quint32{1} << (valueBits - 1);
+  const quint32 signBit = quint32{1} << (coding.width - 1);
   qint64 carry = 0;
   for (;;) {
-    if (coding.extraBit && !bits.take(1)) return std::nullopt;
-    const std::optional<quint32> field = bits.take(valueBits);
+    const std::optional<quint32> field = bits.take(coding.width);
     if (!field) return std::nullopt;
-    if (*field == signBit && valueBits > 1) {
+    if (*field == signBit && coding.width > 1) {
       carry += signBit - 1;
       continue;
     }
-    const qint64 value = (*field & signBit) ? static_cast<qint64>(*field) - (qint64{1} << valueBits)
+    const qint64 value = (*field & signBit) ? static_cast<qint64>(*field) - (qint64{1} << coding.width)
                                             : static_cast<qint64>(*field);
     return value >= 0 ? value + carry : value - carry;
   }
@@ -88,11 +84,12 @@ std::vector<ShapeDelta> decodeShapeStream(const QByteArray& stream, quint8 info,
   if (!lon) return deltas;
   std::optional<CoordinateCoding> lat = readSignHeader(bits);
   if (!lat) return deltas;
-  lon->extraBit = extraBit;
-  lon->width = baseWidth(info & 0x0F) + (lon->commonSign ? 0 : 1) + (extraBit ? 1 : 0);
+  lon->width = baseWidth(info & 0x0F) + (lon->commonSign ? 0 : 1);
   lat->width = baseWidth(info >> 4) + (lat->commonSign ? 0 : 1);
+  const int extraBits = extraBit ? 1 : 0;
 
-  while (bits.remaining() >= lon->width + lat->width) {
+  while (bits.remaining() >= extraBits + lon->width + lat->width) {
+    bits.take(extraBits);  // the loop condition leaves room for it
     const std::optional<qint64> dLon = readDelta(bits, *lon);
     if (!dLon) break;
     const std::optional<qint64> dLat = readDelta(bits, *lat);

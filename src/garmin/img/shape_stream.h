@@ -14,8 +14,9 @@ struct ShapeDelta {
 
 // Decodes the bit stream of a polyline or polygon into the deltas of the points after its
 // first one. `info` holds the longitude base (low four bits) and latitude base (high four
-// bits); `extraBit` says every point carries one unused leading bit. Bits left over that
-// cannot make a whole point are padding.
+// bits); `extraBit` says every point starts with one unused bit, read once before its
+// longitude (escaped longitude fields carry none). Bits left over that cannot make a whole
+// point are padding.
 std::vector<ShapeDelta> decodeShapeStream(const QByteArray& stream, quint8 info, bool extraBit);
 
 }  // namespace korvian::garmin

@@ -54,9 +54,11 @@ TEST(ShapeStream, ExtraBitIsReadAndDropped) {
   // Longitude own sign: 2 + 1 + 1 extra bit = 4 bits, the extra bit read first.
   EXPECT_EQ(pairs(decodeShapeStream(bitStream({"0", "1", "0", "1", "111", "01", "0", "001", "10"}), 0x00, true)),
             (Pairs{{-1, 1}, {1, 2}}));
-  // An escape in a longitude field is followed by another extra bit.
-  EXPECT_EQ(pairs(decodeShapeStream(bitStream({"0", "1", "0", "1", "100", "0", "001", "01"}), 0x00, true)),
-            (Pairs{{4, 1}}));
+  // An escaped longitude: the extra bit comes once, before the first field; the
+  // continuation field follows at once.
+  // Latitude base 1: 3-bit fields.
+  EXPECT_EQ(pairs(decodeShapeStream(bitStream({"0", "1", "0", "1", "100", "001", "001", "1", "010", "011"}), 0x10, true)),
+            (Pairs{{4, 1}, {2, 3}}));
 }
 
 TEST(ShapeStream, FieldWidthsFollowTheBases) {

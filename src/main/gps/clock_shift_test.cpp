@@ -58,10 +58,14 @@ TEST_F(ClockShiftTest, RefusedResetKeepsTheShiftRecorded) {
   EXPECT_EQ(shift.ZeitJetzt(), QDateTime(QDate(2024, 6, 10), QTime(13, 0)));
 }
 
-TEST(ClockSetter, DefaultIsNotAvailable) {
+TEST(ClockSetter, WithTheDefaultSetterTheShiftStaysInForce) {
+  ManualClock clock{QDateTime(QDate(2024, 6, 10), QTime(14, 0))};
   UnavailableClockSetter setter;
-  EXPECT_FALSE(setter.isAvailable());
-  EXPECT_FALSE(setter.setDateTime(QDateTime::currentDateTime()));
+  ClockShift shift{clock, setter};
+  shift.UhrVersetzt = 1;
+  shift.UhrZurueckstellen();
+  EXPECT_EQ(shift.UhrVersetzt, 1);
+  EXPECT_EQ(shift.ZeitJetzt(), QDateTime(QDate(2024, 6, 10), QTime(13, 0)));
 }
 
 TEST(ZeitzonenOffset, CentralEuropeInSummerAndWinter) {

@@ -115,8 +115,16 @@ TEST(Ubx, MessagesAndChecksumForms) {
   EXPECT_EQ(SystemAPI::UBXPruefsumme(hex("B56206040400FFFF0000"), false), hex("0C5D"));
 }
 
-TEST(SpecialReceiver, SequenceIsSeventeenBytes) {
-  EXPECT_EQ(specialReceiverGgaVtg(), hex("2525F1040101010100000000F50D0A0301"));
+TEST(SpecialReceiver, GgaVtgCommandIsFramedAndCarriesTheXorOfItsMessage) {
+  const QByteArray command = specialReceiverGgaVtg();
+  EXPECT_EQ(command, hex("2525F1040101010100000000F50D0A0301"));
+  // "%%", message, XOR of the message, CR LF, then two trailing bytes.
+  ASSERT_EQ(command.size(), 17);
+  EXPECT_TRUE(command.startsWith("%%"));
+  char check = 0;
+  for (qsizetype i = 2; i < 12; ++i) check ^= command[i];
+  EXPECT_EQ(check, command[12]);
+  EXPECT_EQ(command.mid(13, 2), QByteArray("\r\n"));
 }
 
 }  // namespace
