@@ -13,13 +13,7 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') 
 
 // The text of a #..# literal as stored date text.
 QString dateLiteral(const QString& text) {
-  static const QStringList formats{QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
-                                   QStringLiteral("M/d/yyyy H:mm:ss"),   QStringLiteral("M/d/yyyy"),
-                                   QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("yyyy/M/d")};
-  for (const QString& format : formats) {
-    const QDateTime value = QDateTime::fromString(text.trimmed(), format);
-    if (value.isValid()) return storedDateText(value);
-  }
+  if (const std::optional<QDateTime> value = dateFromText(text)) return storedDateText(*value);
   raiseJet(errSqlSyntax, QLatin1Char('#') + text + QLatin1Char('#'));
 }
 

@@ -22,13 +22,13 @@ std::optional<QDateTime> parsed(const char* text) {
   return fromBytes;
 }
 
-TEST(StoredDateTest, TheStoredFormReadsAsTheLocalTimeItNames) {
+TEST(StoredDateTest, TheStoredFormReadsAsTheWallClockItNames) {
   for (const char* text : {"2014-05-01 22:30:00", "2000-02-29 00:00:00", "2100-02-28 23:59:59", "0001-01-01 00:00:00",
                            "9999-12-31 23:59:59", "1899-12-30 12:00:00", "1970-01-01 00:00:00"}) {
     const std::optional<QDateTime> value = parsed(text);
     ASSERT_TRUE(value) << text;
-    EXPECT_EQ(value->timeSpec(), Qt::LocalTime) << text;
-    EXPECT_EQ(*value, QDateTime::fromString(QString::fromLatin1(text), kQtFormat)) << text;
+    EXPECT_EQ(value->timeSpec(), Qt::UTC) << text;
+    EXPECT_EQ(value->toString(kQtFormat), QString::fromLatin1(text));
     EXPECT_EQ(storedDateText(*value), QString::fromLatin1(text));
   }
 }
@@ -65,17 +65,53 @@ class LocalZone {
   bool hadOld_;
 };
 
-TEST(StoredDateTest, ATimeTheLocalClockSkipsIsLeftToTheGeneralParser) {
-  if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid()) GTEST_SKIP() << "no time zone data";
-  const LocalZone berlin("Europe/Berlin");
-  EXPECT_EQ(parsed("2014-03-30 02:30:00"), std::nullopt);
-  const std::optional<QDateTime> before = parsed("2014-03-30 01:59:59");
-  const std::optional<QDateTime> after = parsed("2014-03-30 03:00:00");
-  ASSERT_TRUE(before && after);
-  EXPECT_EQ(before->secsTo(*after), 1);
-  // The hour the clock repeats in autumn is still a time of day.
-  EXPECT_TRUE(parsed("2014-10-26 02:30:00"));
+TEST(StoredDateTest, DateTextOfSqlAndAssignments) {
+  struct Case {
+    const char* text;
+    std::optional<QDateTime> value;
+  };
+  const auto at = [](int y, int m, int d, int h = 0, int min = 0, int sec = 0) {
+    return std::optional<QDateTime>(QDateTime(QDate(y, m, d), QTime(h, min, sec), Qt::UTC));
+  };
+  const Case cases[] = {
+      {"2014-08-03", at(2014, 8, 3)},          {"2014-08-03 14:05:06", at(2014, 8, 3, 14, 5, 6)},
+      {"8/3/2014", at(2014, 8, 3)},            {"08/03/2014 2:05:06 PM", at(2014, 8, 3, 14, 5, 6)},
+      {"2014/8/3", at(2014, 8, 3)},            {"03.08.2014", at(2014, 8, 3)},
+      {" 3.8.2014 14:05 ", at(2014, 8, 3, 14, 5)}, {"2024-03-31 02:30:00", at(2024, 3, 31, 2, 30)},
+      {"31.02.2014", std::nullopt},            {"2014-08-03 25:00", std::nullopt},
+      {"soon", std::nullopt},                  {"", std::nullopt},
+      {"2014-08-03 14:05 x", std::nullopt},    {"2014-08-03T14:05:06", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(detail::dateFromText(QString::fromLatin1(c.text)), c.value) << c.text;
 }
+
+class StoredDateZoneTest : public testing::DaoTest, public ::testing::WithParamInterface<const char*> {};
+
+// Every value comes back as written, also in the hour a daylight-saving clock skips or repeats.
+TEST_P(StoredDateZoneTest, DatesRoundTripUnderEveryZone) {
+  if (!QTimeZone(QByteArray(GetParam())).isValid()) GTEST_SKIP() << "no time zone data";
+  const LocalZone zone(GetParam());
+  const char* texts[] = {"2024-03-31 02:30:00", "2024-10-27 02:30:00", "2024-03-10 02:30:00", "2014-05-01 22:30:00"};
+  for (const char* text : texts) {
+    const std::optional<QDateTime> value = parsed(text);
+    ASSERT_TRUE(value) << text;
+    EXPECT_EQ(storedDateText(*value), QString::fromLatin1(text));
+  }
+  Database db = DBEngine::instance().CreateDatabase(path("z.mdb"));
+  db.Execute(QStringLiteral("CREATE TABLE Times (ID LONG, Moment DATETIME)"));
+  db.Execute(QStringLiteral("INSERT INTO Times VALUES (1, #2024-03-31 02:30:00#)"));
+  db.Execute(QStringLiteral("INSERT INTO Times VALUES (2, ?)"), {QDateTime(QDate(2024, 3, 31), QTime(2, 45), Qt::UTC)});
+  db.Execute(QStringLiteral("INSERT INTO Times VALUES (3, ?)"), {QStringLiteral("2024-03-31 02:50:00")});
+  Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Times ORDER BY ID"), dbOpenForwardOnly);
+  for (const char* expected : {"2024-03-31 02:30:00", "2024-03-31 02:45:00", "2024-03-31 02:50:00"}) {
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(QStringLiteral("Moment")).Value().toDateTime().toString(kQtFormat), QString::fromLatin1(expected));
+    rs.MoveNext();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, StoredDateZoneTest,
+                         ::testing::Values("UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe"));
 
 TEST(StoredDateTest, WritingMatchesTheGeneralFormatter) {
   const QDateTime cases[] = {
@@ -104,9 +140,9 @@ TEST_F(StoredDateColumnTest, DateColumnsReadEveryStoredShape) {
     QVariant read;
   };
   const Case cases[] = {
-      {"2014-05-01 22:30:00", QDateTime(QDate(2014, 5, 1), QTime(22, 30))},
-      {"2014-05-01", QDateTime(QDate(2014, 5, 1), QTime(0, 0))},
-      {"2014-05-01T22:30:00", QDateTime(QDate(2014, 5, 1), QTime(0, 0))},
+      {"2014-05-01 22:30:00", QDateTime(QDate(2014, 5, 1), QTime(22, 30), Qt::UTC)},
+      {"2014-05-01", QDateTime(QDate(2014, 5, 1), QTime(0, 0), Qt::UTC)},
+      {"2014-05-01T22:30:00", QDateTime(QDate(2014, 5, 1), QTime(0, 0), Qt::UTC)},
       {"2014-02-30 10:00:00", QStringLiteral("2014-02-30 10:00:00")},
       {"soon", QStringLiteral("soon")},
   };
