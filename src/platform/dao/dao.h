@@ -42,6 +42,7 @@
 #include "platform/dao/dao_types.h"    // IWYU pragma: export
 #include "platform/dao/database.h"     // IWYU pragma: export
 #include "platform/dao/db_engine.h"    // IWYU pragma: export
+#include "platform/dao/integrity_check.h"  // IWYU pragma: export
 #include "platform/dao/jet_errors.h"   // IWYU pragma: export
 #include "platform/dao/recordset.h"    // IWYU pragma: export
 #include "platform/dao/table_def.h"    // IWYU pragma: export

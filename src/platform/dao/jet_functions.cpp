@@ -1,5 +1,7 @@
 #include "platform/dao/jet_functions.h"
 
+#include "platform/dao/jet_collation.h"
+
 #include "common/vb_error.h"
 #include "common/vb_val.h"
 
@@ -10,25 +12,6 @@
 
 namespace korvian::dao::detail {
 namespace {
-
-int lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Skips the leading bytes that are equal or ASCII letters equal without case; only a difference
-// at a character beyond ASCII is compared as text, from the start of that character on.
-int collateNoCase(void*, int sizeA, const void* a, int sizeB, const void* b) {
-  const auto* x = static_cast<const unsigned char*>(a);
-  const auto* y = static_cast<const unsigned char*>(b);
-  const int common = std::min(sizeA, sizeB);
-  int i = 0;
-  while (i < common && (x[i] == y[i] || (x[i] < 0x80 && y[i] < 0x80 && lowerAscii(x[i]) == lowerAscii(y[i])))) ++i;
-  if (i == common) return sizeA - sizeB;
-  if (x[i] < 0x80 && y[i] < 0x80) return lowerAscii(x[i]) - lowerAscii(y[i]);
-  while (i > 0 && (isContinuation(x[i]) || isContinuation(y[i]))) --i;
-  return compareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(x + i), sizeA - i),
-                       QString::fromUtf8(reinterpret_cast<const char*>(y + i), sizeB - i));
-}
 
 QString textArgument(sqlite3_value* value) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
@@ -129,14 +112,12 @@ bool likeAt(const QString& value, qsizetype v, const QString& pattern, qsizetype
 
 }  // namespace
 
-int compareNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
-
 bool jetLike(const QString& value, const QString& pattern) {
   return likeAt(value.toCaseFolded(), 0, pattern.toCaseFolded(), 0);
 }
 
 void registerJetFunctions(sqlite3* db) {
-  sqlite3_create_collation_v2(db, "JETNOCASE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+  registerJetCollation(db);
   constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "Val", 1, flags, nullptr, valFunction, nullptr, nullptr, nullptr);

@@ -1,4 +1,5 @@
 #include "platform/dao/dao_test_fixture.h"
+#include "platform/dao/jet_collation.h"
 #include "platform/dao/jet_functions.h"
 #include "platform/dao/jet_sql.h"
 
