@@ -1,6 +1,7 @@
 #include "platform/dao/jet_functions.h"
 
 #include "platform/dao/jet_collation.h"
+#include "platform/dao/jet_like.h"
 
 #include "common/vb_error.h"
 #include "common/vb_val.h"
@@ -8,7 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 namespace korvian::dao::detail {
 namespace {
@@ -24,7 +25,16 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_null(context);
     return;
   }
-  sqlite3_result_int(context, jetLike(textArgument(argv[1]), textArgument(argv[0])) ? 1 : 0);
+  // The compiled pattern is kept with the statement while the pattern argument stays the same.
+  std::optional<LikePattern> uncached;
+  auto* pattern = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+  if (!pattern) {
+    sqlite3_set_auxdata(context, 0, new LikePattern(textArgument(argv[0])),
+                        [](void* compiled) { delete static_cast<LikePattern*>(compiled); });
+    pattern = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) pattern = &uncached.emplace(textArgument(argv[0]));  // SQLite could not keep it
+  }
+  sqlite3_result_int(context, pattern->matches(textArgument(argv[1])) ? 1 : 0);
 }
 
 void valFunction(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -46,75 +56,7 @@ void valFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   }
 }
 
-// Matches one [..] set at pattern[p] (p after '['); returns the index after ']' or -1 when the
-// set is not closed.
-qsizetype matchSet(const QString& pattern, qsizetype p, QChar c, bool* matched) {
-  bool negate = false;
-  if (p < pattern.size() && pattern[p] == QLatin1Char('!')) {
-    negate = true;
-    ++p;
-  }
-  bool found = false;
-  bool first = true;
-  while (p < pattern.size() && (pattern[p] != QLatin1Char(']') || first)) {
-    const QChar low = pattern[p];
-    if (p + 2 < pattern.size() && pattern[p + 1] == QLatin1Char('-') && pattern[p + 2] != QLatin1Char(']')) {
-      const QChar high = pattern[p + 2];
-      if (c >= low && c <= high) found = true;
-      p += 3;
-    } else {
-      if (c == low) found = true;
-      ++p;
-    }
-    first = false;
-  }
-  if (p >= pattern.size()) return -1;
-  *matched = found != negate;
-  return p + 1;
-}
-
-bool likeAt(const QString& value, qsizetype v, const QString& pattern, qsizetype p) {
-  while (p < pattern.size()) {
-    const QChar token = pattern[p];
-    if (token == QLatin1Char('*')) {
-      while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
-      if (p == pattern.size()) return true;
-      for (qsizetype start = v; start <= value.size(); ++start) {
-        if (likeAt(value, start, pattern, p)) return true;
-      }
-      return false;
-    }
-    if (v >= value.size()) return false;
-    const QChar c = value[v];
-    if (token == QLatin1Char('?')) {
-      ++p;
-    } else if (token == QLatin1Char('#')) {
-      if (!c.isDigit()) return false;
-      ++p;
-    } else if (token == QLatin1Char('[')) {
-      bool matched = false;
-      const qsizetype next = matchSet(pattern, p + 1, c, &matched);
-      if (next < 0) {  // an unclosed '[' stands for itself
-        if (c != token) return false;
-        ++p;
-      } else {
-        if (!matched) return false;
-        p = next;
-      }
-    } else {
-      if (c != token) return false;
-      ++p;
-    }
-    ++v;
-  }
-  return v == value.size();
-}
-
 }  // namespace
-
-bool jetLike(const QString& value, const QString& pattern) {
-  return likeAt(value.toCaseFolded(), 0, pattern.toCaseFolded(), 0);
-}
 
 void registerJetFunctions(sqlite3* db) {
   registerJetCollation(db);

@@ -1,6 +1,7 @@
 #include "platform/dao/dao_test_fixture.h"
 #include "platform/dao/jet_collation.h"
 #include "platform/dao/jet_functions.h"
+#include "platform/dao/jet_like.h"
 #include "platform/dao/jet_sql.h"
 
 #include <sqlite3.h>
@@ -48,11 +49,24 @@ TEST_F(JetSqlTest, LikeUsesTheEnginesPatterns) {
       {"abc", "a#c", false},        {"Müller", "mü*", true},       {"b", "[a-c]", true},
       {"d", "[!a-c]", true},        {"b", "[!a-c]", false},        {"a*b", "a[*]b", true},
       {"axb", "a[*]b", false},      {"12", "12", true},            {"12", "1", false},
+      {"abcabd", "*ab?", true},     {"abcab", "*ab?", false},      {"ab", "*ab?", false},
+      {"aXbXc", "a*b*c", true},     {"abcb", "a*b*c", false},      {"a", "a*****", true},
+      {"", "*", true},              {"", "", true},                {"x", "", false},
+      {"aa", "*a*a*", true},        {"a", "*a*a*", false},         {"abab", "*ab*ab", true},
+      {"aba", "ab*ba", false},      {"abba", "ab*ba", true},       {"[x", "[x", true},
+      {"]", "[]]", true},           {"a]", "[!]]]", true},         {"STRASSE 4711", "straße*", false},
+      {"Straße 4711a", "STRASSE*", false}, {"Straße 4711a", "straße 4711*", true}, {"x9y", "*#?", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(detail::jetLike(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.matches)
         << c.value << " Like " << c.pattern;
   }
+  // No backtracking across stars: a hopeless pattern fails after one pass over the text.
+  const QString as = QString(5000, QLatin1Char('a'));
+  EXPECT_FALSE(detail::jetLike(as, QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b")));
+  EXPECT_TRUE(detail::jetLike(as + QLatin1Char('b'), QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b")));
+  EXPECT_FALSE(detail::jetLike(as, QStringLiteral("*") + QString(70, QLatin1Char('a')) + QStringLiteral("b*")));
+  EXPECT_TRUE(detail::jetLike(as + QStringLiteral("b"), QStringLiteral("*") + QString(70, QLatin1Char('a')) + QStringLiteral("b*")));
   db_.Execute(QStringLiteral("UPDATE Nodes SET Name='Track_1' WHERE NodeID=1"));
   EXPECT_EQ(count(QStringLiteral("Name like 'track_*'")), 1);
   EXPECT_EQ(count(QStringLiteral("Name like 'N*'")), 6);
