@@ -1,7 +1,9 @@
 #include "platform/dao/jet_functions.h"
 
 #include "platform/dao/jet_collation.h"
+#include "platform/dao/jet_errors.h"
 #include "platform/dao/jet_like.h"
+#include "platform/dao/value_codec.h"
 
 #include "common/vb_error.h"
 #include "common/vb_val.h"
@@ -37,6 +39,63 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_int(context, pattern->matches(textArgument(argv[1])) ? 1 : 0);
 }
 
+// Len(text): its length in characters; Null stays Null.
+void lenFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  sqlite3_result_int64(context, textArgument(argv[0]).size());
+}
+
+QVariant variantOf(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
+    case SQLITE_NULL: return {};
+    default: return textArgument(value);
+  }
+}
+
+void resultOf(sqlite3_context* context, const QVariant& value) {
+  switch (value.metaType().id()) {
+    case QMetaType::Bool: sqlite3_result_int(context, value.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::LongLong: sqlite3_result_int64(context, value.toLongLong()); return;
+    case QMetaType::Float:
+    case QMetaType::Double: sqlite3_result_double(context, value.toDouble()); return;
+    default: {
+      const QByteArray text = value.metaType().id() == QMetaType::QDateTime ? storedDateText(value.toDateTime()).toUtf8()
+                                                                            : value.toString().toUtf8();
+      sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+// JetAs(value, type): the value as a column of that DataType stores it, converted as at a field
+// assignment; "" is Null. Text that does not convert fails with SQLITE_MISMATCH (3421); a
+// number out of range goes through unchanged for the column's check to refuse (3349).
+void jetAsFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  QVariant value = variantOf(argv[0]);
+  if (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty()) value = QVariant();
+  if (value.isNull()) {
+    sqlite3_result_null(context);
+    return;
+  }
+  FieldLayout field;
+  field.type = static_cast<DataType>(sqlite3_value_int(argv[1]));
+  try {
+    resultOf(context, valueForField(value, field));
+  } catch (const VbError& error) {
+    if (error.number() != errTypeConversion) {
+      sqlite3_result_value(context, argv[0]);
+      return;
+    }
+    sqlite3_result_error(context, qPrintable(error.description()), -1);
+    sqlite3_result_error_code(context, SQLITE_MISMATCH);
+  }
+}
+
 void valFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
     sqlite3_result_null(context);
@@ -63,6 +122,8 @@ void registerJetFunctions(sqlite3* db) {
   constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "Val", 1, flags, nullptr, valFunction, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "Len", 1, flags, nullptr, lenFunction, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "JetAs", 2, flags, nullptr, jetAsFunction, nullptr, nullptr, nullptr);
 }
 
 }  // namespace korvian::dao::detail

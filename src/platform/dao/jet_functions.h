@@ -7,7 +7,8 @@ struct sqlite3;
 namespace korvian::dao::detail {
 
 // Registers what the engine's SQL relies on, on one connection: the collation JETNOCASE
-// (jet_collation.h), Like with the engine's patterns, Val() (the VB Val).
+// (jet_collation.h), Like with the engine's patterns (jet_like.h), Val() (the VB Val), Len() and
+// JetAs() (a value converted for a column type, as translated SQL writes it).
 void registerJetFunctions(sqlite3* db);
 
 }  // namespace korvian::dao::detail

@@ -190,7 +190,7 @@ TEST_F(JetSqlTest, BoundValuesNeverBecomeSql) {
 
 TEST_F(JetSqlTest, ParametersAroundABetweenKeepTheirPlaces) {
   EXPECT_EQ(detail::translateJetSql(QStringLiteral("a=? AND d BETWEEN ? AND ? AND c=?")),
-            QStringLiteral("a=? AND d BETWEEN min(?2,?3) AND max(?2,?3) AND c=?"));
+            QStringLiteral("a=? AND d BETWEEN min(?2 COLLATE JETNOCASE,?3) AND max(?2 COLLATE JETNOCASE,?3) AND c=?"));
   struct Case {
     const char* where;
     QVariantList params;
@@ -218,7 +218,8 @@ TEST_F(JetSqlTest, ParametersAroundABetweenKeepTheirPlaces) {
 
 TEST_F(JetSqlTest, TranslationKeepsStringsAndNamesApart) {
   EXPECT_EQ(detail::translateJetSql(QStringLiteral("DELETE * FROM [Level 01] WHERE a=\"b'c\" AND d BETWEEN ? AND ?")),
-            QStringLiteral("DELETE FROM \"Level 01\" WHERE a='b''c' AND d BETWEEN min(?1,?2) AND max(?1,?2)"));
+            QStringLiteral("DELETE FROM \"Level 01\" WHERE a='b''c' AND d BETWEEN min(?1 COLLATE JETNOCASE,?2) AND "
+                           "max(?1 COLLATE JETNOCASE,?2)"));
   EXPECT_EQ(detail::singleTableOfSelectAll(QStringLiteral("SELECT * FROM [Streets] WHERE (Name='x')")),
             std::optional<QString>(QStringLiteral("Streets")));
   EXPECT_EQ(detail::singleTableOfSelectAll(QStringLiteral("SELECT * FROM A, B")), std::nullopt);

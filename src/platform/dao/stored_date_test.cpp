@@ -1,6 +1,8 @@
 #include "platform/dao/dao_test_fixture.h"
 #include "platform/dao/stored_date.h"
 
+#include <sqlite3.h>
+
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -146,9 +148,16 @@ TEST_F(StoredDateColumnTest, DateColumnsReadEveryStoredShape) {
       {"2014-02-30 10:00:00", QStringLiteral("2014-02-30 10:00:00")},
       {"soon", QStringLiteral("soon")},
   };
+  db.Close();
+  // Shapes other programs wrote; the layer itself converts what it writes.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path("d.mdb").toUtf8().constData(), &raw), SQLITE_OK);
   for (int i = 0; i < int(std::size(cases)); ++i) {
-    db.Execute(QStringLiteral("INSERT INTO Times (ID, Moment) VALUES (?, ?)"), {i, QString::fromLatin1(cases[i].stored)});
+    const QByteArray sql = QStringLiteral("INSERT INTO Times (ID, Moment) VALUES (%1, '%2')").arg(i).arg(QString::fromLatin1(cases[i].stored)).toUtf8();
+    EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
   }
+  sqlite3_close(raw);
+  db = DBEngine::instance().OpenDatabase(path("d.mdb"));
   Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Times ORDER BY ID"), dbOpenForwardOnly);
   for (const Case& c : cases) {
     ASSERT_FALSE(rs.Eof());

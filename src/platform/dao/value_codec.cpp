@@ -33,6 +33,11 @@ QDateTime dateOf(const QVariant& value) {
 
 double numberOf(const QVariant& value) {
   if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
+  if (value.metaType().id() == QMetaType::QString) {
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return -1.0;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return 0.0;
+  }
   bool ok = false;
   const double number = value.metaType().id() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
                                                                     : value.toDouble(&ok);
