@@ -10,24 +10,15 @@
 namespace korvian::dao::detail {
 namespace {
 
-// Words that may stand before "(" without calling a function.
-bool isKeywordBeforeGroup(const SqlToken& token) {
-  static const QStringList keywords{
-      QStringLiteral("AND"),    QStringLiteral("OR"),     QStringLiteral("NOT"),     QStringLiteral("IN"),
-      QStringLiteral("EXISTS"), QStringLiteral("VALUES"), QStringLiteral("WHERE"),   QStringLiteral("SELECT"),
-      QStringLiteral("FROM"),   QStringLiteral("ON"),     QStringLiteral("AS"),      QStringLiteral("IS"),
-      QStringLiteral("BETWEEN"), QStringLiteral("LIKE"),  QStringLiteral("WHEN"),    QStringLiteral("THEN"),
-      QStringLiteral("ELSE"),   QStringLiteral("CASE"),   QStringLiteral("SET"),     QStringLiteral("HAVING"),
-      QStringLiteral("BY"),     QStringLiteral("JOIN"),   QStringLiteral("UNION"),   QStringLiteral("ALL"),
-      QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("TOP"), QStringLiteral("MOD")};
-  return keywords.contains(token.text, Qt::CaseInsensitive);
-}
-
-// Functions with the engine's meaning: SQLite's aggregates and Abs, and ours (jet_functions.h).
-bool isKnownFunction(const SqlToken& token) {
-  static const QStringList functions{QStringLiteral("Count"), QStringLiteral("Sum"), QStringLiteral("Min"),
-                                     QStringLiteral("Max"),   QStringLiteral("Avg"), QStringLiteral("Abs"),
-                                     QStringLiteral("Val"),   QStringLiteral("Len")};
+// Functions of the engine that SQLite lacks or answers differently (Format is printf there,
+// InStr and Replace compare case, Round rounds half away from zero, Log is base 10, ...).
+bool isEngineOnlyFunction(const SqlToken& token) {
+  static const QStringList functions = QStringLiteral(
+      "Left Right Mid Nz Format InStr InStrRev IIf Replace Round UCase LCase StrConv StrComp StrReverse Str CStr CInt "
+      "CLng CDbl CSng CBool CDate CByte CCur CVar CDec Int Fix Sgn Hex Oct Log Sqr Chr ChrW Asc AscW Space String Year "
+      "Month Day Hour Minute Second Weekday WeekdayName MonthName DateAdd DateDiff DatePart DateSerial DateValue "
+      "TimeSerial TimeValue Now Date Time Timer IsNull IsNumeric IsDate IsEmpty Switch Choose First Last StDev StDevP "
+      "Var VarP").split(QLatin1Char(' '));
   return functions.contains(token.text, Qt::CaseInsensitive);
 }
 
@@ -315,14 +306,12 @@ TableFinder tablesOf(Connection& connection) {
 
 void requireKnownFunctions(const std::vector<SqlToken>& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != SqlToken::Word) continue;
+    if (!isEngineOnlyFunction(tokens[i])) continue;
     const size_t next = skipSpaces(tokens, i + 1);
-    if (next >= tokens.size() || !isPunct(tokens[next], "(")) continue;
     const size_t previous = previousSignificant(tokens, i);
-    const bool tableName = previous < tokens.size() && (isWord(tokens[previous], "INTO") || isWord(tokens[previous], "JOIN") ||
-                                                        isWord(tokens[previous], "FROM"));
-    if (tableName || isKeywordBeforeGroup(tokens[i]) || isKnownFunction(tokens[i])) continue;
-    raiseJet(errUndefinedFunction, tokens[i].text);
+    const bool tableName = previous < tokens.size() && (isWord(tokens[previous], "INTO") || isWord(tokens[previous], "FROM") ||
+                                                        isWord(tokens[previous], "JOIN") || isWord(tokens[previous], "UPDATE"));
+    if (next < tokens.size() && isPunct(tokens[next], "(") && !tableName) raiseJet(errUndefinedFunction, tokens[i].text);
   }
 }
 

@@ -22,8 +22,8 @@ struct TokenNotes {
   std::vector<std::optional<QString>> replacement;
 };
 
-// Refuses calls of functions the layer does not give the engine's meaning (3085), so that no
-// query answers silently wrong.
+// Refuses calls of the engine's functions that SQLite lacks or answers differently (3085), so
+// that no query answers silently wrong. SQLite's own functions stay available.
 void requireKnownFunctions(const std::vector<SqlToken>& tokens);
 
 // Notes the rewrites that need the columns' types, with the tables the statement names:

@@ -141,9 +141,9 @@ TEST_F(JetSqlTypingTest, FunctionsWithoutTheEnginesMeaningAreRefused) {
   }
   EXPECT_EQ(errorNumberOf([&] { db_.Execute(QStringLiteral("UPDATE Places SET Name=Left(Name,1)")); }),
             errUndefinedFunction);
-  // Names before a group that are no calls.
+  // Calls of SQLite's own functions, and words before a group that are no calls.
   db_.Execute(QStringLiteral("INSERT INTO Places(ID, Name) VALUES(2, 'x')"));
-  EXPECT_EQ(count(QStringLiteral("ID IN(1,2) AND NOT(ID=3) AND Abs(ID)>0 AND Val(Name)=0")), 2);
+  EXPECT_EQ(count(QStringLiteral("ID IN(1,2) AND NOT(ID=3) AND Abs(ID)>0 AND Val(Name)=0 AND lower(Name)<>''")), 2);
 }
 
 TEST_F(JetSqlTypingTest, LenSelectsAnUpdatableDynaset) {
