@@ -72,10 +72,34 @@ void resultOf(sqlite3_context* context, const QVariant& value) {
   }
 }
 
+// Values a column of the type stores as they are: whole numbers for whole-number columns (their
+// checks refuse those out of range), numbers for number columns, dates in the stored form.
+bool storedAsIs(sqlite3_value* value, DataType type) {
+  const int storage = sqlite3_value_type(value);
+  switch (type) {
+    case dbByte:
+    case dbInteger:
+    case dbLong: return storage == SQLITE_INTEGER;
+    case dbSingle:
+    case dbDouble: return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    case dbDate:
+      return storage == SQLITE_TEXT &&
+             fixedFormDate(QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value)));
+    case dbBoolean: return storage == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1);
+    case dbText: return true;
+  }
+  return false;
+}
+
 // JetAs(value, type): the value as a column of that DataType stores it, converted as at a field
 // assignment; "" is Null. Text that does not convert fails with SQLITE_MISMATCH (3421); a
 // number out of range goes through unchanged for the column's check to refuse (3349).
 void jetAsFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  const auto type = static_cast<DataType>(sqlite3_value_int(argv[1]));
+  if (storedAsIs(argv[0], type)) {
+    sqlite3_result_value(context, argv[0]);
+    return;
+  }
   QVariant value = variantOf(argv[0]);
   if (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty()) value = QVariant();
   if (value.isNull()) {
@@ -83,7 +107,7 @@ void jetAsFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     return;
   }
   FieldLayout field;
-  field.type = static_cast<DataType>(sqlite3_value_int(argv[1]));
+  field.type = type;
   try {
     resultOf(context, valueForField(value, field));
   } catch (const VbError& error) {
