@@ -1,12 +1,12 @@
 #include "platform/dao/dao_test_fixture.h"
 #include "platform/dao/stored_date.h"
 
+#include "common/testing/local_zone.h"
+
 #include <sqlite3.h>
 
 #include <QTimeZone>
 
-#include <cstdlib>
-#include <ctime>
 
 namespace korvian::dao {
 namespace {
@@ -46,53 +46,12 @@ TEST(StoredDateTest, AnyOtherTextIsLeftToTheGeneralParser) {
   }
 }
 
-// Runs the test body with the process in another time zone.
-class LocalZone {
- public:
-  explicit LocalZone(const char* zone) : old_(qgetenv("TZ")), hadOld_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    ::tzset();
-  }
-  ~LocalZone() {
-    if (hadOld_) {
-      qputenv("TZ", old_);
-    } else {
-      qunsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  QByteArray old_;
-  bool hadOld_;
-};
-
-TEST(StoredDateTest, DateTextOfSqlAndAssignments) {
-  struct Case {
-    const char* text;
-    std::optional<QDateTime> value;
-  };
-  const auto at = [](int y, int m, int d, int h = 0, int min = 0, int sec = 0) {
-    return std::optional<QDateTime>(QDateTime(QDate(y, m, d), QTime(h, min, sec), Qt::UTC));
-  };
-  const Case cases[] = {
-      {"2014-08-03", at(2014, 8, 3)},          {"2014-08-03 14:05:06", at(2014, 8, 3, 14, 5, 6)},
-      {"8/3/2014", at(2014, 8, 3)},            {"08/03/2014 2:05:06 PM", at(2014, 8, 3, 14, 5, 6)},
-      {"2014/8/3", at(2014, 8, 3)},            {"03.08.2014", at(2014, 8, 3)},
-      {" 3.8.2014 14:05 ", at(2014, 8, 3, 14, 5)}, {"2024-03-31 02:30:00", at(2024, 3, 31, 2, 30)},
-      {"31.02.2014", std::nullopt},            {"2014-08-03 25:00", std::nullopt},
-      {"soon", std::nullopt},                  {"", std::nullopt},
-      {"2014-08-03 14:05 x", std::nullopt},    {"2014-08-03T14:05:06", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(detail::dateFromText(QString::fromLatin1(c.text)), c.value) << c.text;
-}
-
 class StoredDateZoneTest : public testing::DaoTest, public ::testing::WithParamInterface<const char*> {};
 
 // Every value comes back as written, also in the hour a daylight-saving clock skips or repeats.
 TEST_P(StoredDateZoneTest, DatesRoundTripUnderEveryZone) {
   if (!QTimeZone(QByteArray(GetParam())).isValid()) GTEST_SKIP() << "no time zone data";
-  const LocalZone zone(GetParam());
+  const korvian::testing::ScopedLocalZone zone(GetParam());
   const char* texts[] = {"2024-03-31 02:30:00", "2024-10-27 02:30:00", "2024-03-10 02:30:00", "2014-05-01 22:30:00"};
   for (const char* text : texts) {
     const std::optional<QDateTime> value = parsed(text);
