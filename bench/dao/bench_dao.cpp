@@ -1,6 +1,7 @@
 // Rows per second of AddNew+Update through the database layer and of the same inserts with
 // plain SQLite prepared statements in one transaction, on the same generated rows and schema;
-// Seek "=" per second on the filled table. Optional argument: the number of rows.
+// Seek "=" per second and a Like with a literal prefix on the filled table. Optional argument:
+// the number of rows.
 
 #include "platform/dao/dao.h"
 #include "platform/dao/jet_functions.h"
@@ -133,6 +134,24 @@ double seekRate(const QString& path, const std::vector<Row>& rows) {
   return double(seeks) / seconds;
 }
 
+// Milliseconds of a Like with a literal prefix through the layer (opening the query and reading
+// every matching row), median of 11 runs on the filled table.
+double likePrefixMs(const QString& path) {
+  Database db = DBEngine::instance().OpenDatabase(path, false, true);
+  std::vector<double> times;
+  size_t matches = 0;
+  for (int run = 0; run < 11; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Nodes WHERE Name Like 'Straße 4711*'"), dbOpenForwardOnly);
+    for (matches = 0; !rs.Eof(); rs.MoveNext()) ++matches;
+    times.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  if (matches == 0) std::fprintf(stderr, "like: no rows\n");
+  std::nth_element(times.begin(), times.begin() + 5, times.end());
+  return times[5];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,9 +170,11 @@ int main(int argc, char** argv) {
     const double plainRate = insertPlain(plain, rows);
     const double ourRate = insertThroughLayer(ours, rows);
     const double seeks = seekRate(ours, rows);
+    const double likeMs = likePrefixMs(ours);
     std::printf("insert_rows_per_s: %.0f rows/s\n", ourRate);
     std::printf("sqlite_rows_per_s: %.0f rows/s\n", plainRate);
     std::printf("seek_per_s: %.0f seeks/s\n", seeks);
+    std::printf("like_prefix_ms: %.3f ms\n", likeMs);
     std::printf("ratio: %.3f\n", plainRate > 0 ? ourRate / plainRate : 0.0);
   } catch (const korvian::VbError& error) {
     std::fprintf(stderr, "error %d: %s\n", error.number(), qPrintable(error.description()));

@@ -1,6 +1,8 @@
 #include "tracks/testing/track_store_fixture.h"
 #include "tracks/track_functions.h"
 
+#include "common/testing/local_zone.h"
+
 #include <gtest/gtest.h>
 
 namespace korvian {
@@ -90,6 +92,18 @@ TEST_F(TrackSavingTest, SaveAfterClearContinuesAfterTheTablesLastTrack) {
   store->SaveTrackPoints(true);
   EXPECT_EQ(trackNumbers(QStringLiteral("2014-03-02")), (QStringList{"1", "2", "3", "4"}));
   EXPECT_EQ(query(QStringLiteral("SELECT ID FROM [Trackdetail]")).size(), 4);
+}
+
+TEST_F(TrackSavingTest, PointsInTheHourADaylightSavingClockSkipsKeepTheirTime) {
+  const korvian::testing::ScopedLocalZone berlin("Europe/Berlin");
+  auto store = makeStore();
+  record(*store, at(2014, 3, 30, 2, 30), 3);
+  store->SaveTrackPoints(true);
+  ASSERT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
+  store->Clear();
+  ASSERT_TRUE(store->LoadTrackPoints(QStringLiteral("2014-03-30"), 0, 0)) << store->LastError().toStdString();
+  ASSERT_EQ(store->Count(), 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(store->Item(i)->Zeit(), at(2014, 3, 30, 2, 30, i - 1)) << i;
 }
 
 TEST_F(TrackSavingTest, BatchSavesKeepTheNewestHundredAndTheTrackOpen) {

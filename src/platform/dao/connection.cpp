@@ -1,5 +1,6 @@
 #include "platform/dao/connection.h"
 
+#include "platform/dao/jet_collation.h"
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/jet_functions.h"
 #include "platform/dao/password_hash.h"
@@ -124,6 +125,7 @@ void Connection::openFile(const OpenRequest& request) {
   } else {
     checkPassword(request.password);
   }
+  if (writable_) refreshCollatedIndexes(db_);
 }
 
 Connection::~Connection() {

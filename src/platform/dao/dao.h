@@ -36,12 +36,15 @@
 // Every failure is a korvian::VbError carrying the engine's error number (jet_errors.h).
 // Writes are batched in an implicit transaction, committed when the Qt event loop runs, at
 // DBEngine::Idle() (call it before raising an event others react to, and per step of a bulk
-// job) and at close. Field values are QVariant: Date fields QDateTime, Boolean fields bool.
+// job) and at close. Field values are QVariant: Date fields QDateTime (the stored wall clock
+// without zone, time spec Qt::UTC), Boolean fields bool. checkDatabaseIntegrity checks a file
+// with the layer's collation registered.
 // Passwords are passed by the callers, who read them from their settings.
 
 #include "platform/dao/dao_types.h"    // IWYU pragma: export
 #include "platform/dao/database.h"     // IWYU pragma: export
 #include "platform/dao/db_engine.h"    // IWYU pragma: export
+#include "platform/dao/integrity_check.h"  // IWYU pragma: export
 #include "platform/dao/jet_errors.h"   // IWYU pragma: export
 #include "platform/dao/recordset.h"    // IWYU pragma: export
 #include "platform/dao/table_def.h"    // IWYU pragma: export

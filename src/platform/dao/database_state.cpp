@@ -2,6 +2,7 @@
 
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/jet_sql.h"
+#include "platform/dao/jet_sql_typing.h"
 #include "platform/dao/recordset_state.h"
 #include "platform/dao/schema_editor.h"
 #include "platform/dao/sqlite_statement.h"
@@ -79,7 +80,7 @@ void DatabaseState::execute(const QString& sql, const QVariantList& params) {
       return;
     }
     requireDataStatement(sql);
-    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql)));
+    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql, tablesOf(link))));
   }
   if (sqlite3_column_count(statement) > 0) raiseJet(errCannotExecuteSelect);
   const int expected = sqlite3_bind_parameter_count(statement);

@@ -40,6 +40,7 @@ const QHash<int, QString>& descriptions() {
       {errNullInKey, QStringLiteral("Index or primary key cannot contain a Null value.")},
       {errTooFewParameters, QStringLiteral("Too few parameters. Expected |.")},
       {errSqlSyntax, QStringLiteral("Syntax error in query expression '|'.")},
+      {errUndefinedFunction, QStringLiteral("Undefined function '|' in expression.")},
       {errTableMissing, QStringLiteral("The database engine cannot find the input table or query '|'.")},
       {errInvalidName, QStringLiteral("'|' is not a valid name.")},
       {errSqlStatement, QStringLiteral("Invalid SQL statement.")},

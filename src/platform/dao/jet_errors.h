@@ -27,6 +27,7 @@ enum JetError : int {
   errNullInKey = 3058,            // index or primary key cannot contain a Null value
   errTooFewParameters = 3061,     // unknown name in the SQL text
   errSqlSyntax = 3075,            // syntax error in query expression
+  errUndefinedFunction = 3085,    // undefined function '|' in expression
   errTableMissing = 3078,         // cannot find the input table or query '|'
   errInvalidName = 3125,          // '|' is not a valid name
   errCannotExecuteSelect = 3065,  // Execute given a SELECT

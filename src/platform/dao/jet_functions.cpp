@@ -1,34 +1,20 @@
 #include "platform/dao/jet_functions.h"
 
+#include "platform/dao/jet_collation.h"
+#include "platform/dao/jet_errors.h"
+#include "platform/dao/jet_like.h"
+#include "platform/dao/value_codec.h"
+
 #include "common/vb_error.h"
 #include "common/vb_val.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 namespace korvian::dao::detail {
 namespace {
-
-int lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Skips the leading bytes that are equal or ASCII letters equal without case; only a difference
-// at a character beyond ASCII is compared as text, from the start of that character on.
-int collateNoCase(void*, int sizeA, const void* a, int sizeB, const void* b) {
-  const auto* x = static_cast<const unsigned char*>(a);
-  const auto* y = static_cast<const unsigned char*>(b);
-  const int common = std::min(sizeA, sizeB);
-  int i = 0;
-  while (i < common && (x[i] == y[i] || (x[i] < 0x80 && y[i] < 0x80 && lowerAscii(x[i]) == lowerAscii(y[i])))) ++i;
-  if (i == common) return sizeA - sizeB;
-  if (x[i] < 0x80 && y[i] < 0x80) return lowerAscii(x[i]) - lowerAscii(y[i]);
-  while (i > 0 && (isContinuation(x[i]) || isContinuation(y[i]))) --i;
-  return compareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(x + i), sizeA - i),
-                       QString::fromUtf8(reinterpret_cast<const char*>(y + i), sizeB - i));
-}
 
 QString textArgument(sqlite3_value* value) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
@@ -41,7 +27,97 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_null(context);
     return;
   }
-  sqlite3_result_int(context, jetLike(textArgument(argv[1]), textArgument(argv[0])) ? 1 : 0);
+  // The compiled pattern is kept with the statement while the pattern argument stays the same.
+  std::optional<LikePattern> uncached;
+  auto* pattern = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+  if (!pattern) {
+    sqlite3_set_auxdata(context, 0, new LikePattern(textArgument(argv[0])),
+                        [](void* compiled) { delete static_cast<LikePattern*>(compiled); });
+    pattern = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) pattern = &uncached.emplace(textArgument(argv[0]));  // SQLite could not keep it
+  }
+  sqlite3_result_int(context, pattern->matches(textArgument(argv[1])) ? 1 : 0);
+}
+
+// Len(text): its length in characters; Null stays Null.
+void lenFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  sqlite3_result_int64(context, textArgument(argv[0]).size());
+}
+
+QVariant variantOf(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
+    case SQLITE_NULL: return {};
+    default: return textArgument(value);
+  }
+}
+
+void resultOf(sqlite3_context* context, const QVariant& value) {
+  switch (value.metaType().id()) {
+    case QMetaType::Bool: sqlite3_result_int(context, value.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::LongLong: sqlite3_result_int64(context, value.toLongLong()); return;
+    case QMetaType::Float:
+    case QMetaType::Double: sqlite3_result_double(context, value.toDouble()); return;
+    default: {
+      const QByteArray text = value.metaType().id() == QMetaType::QDateTime ? storedDateText(value.toDateTime()).toUtf8()
+                                                                            : value.toString().toUtf8();
+      sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+// Values a column of the type stores as they are: whole numbers for whole-number columns (their
+// checks refuse those out of range), numbers for number columns, dates in the stored form.
+bool storedAsIs(sqlite3_value* value, DataType type) {
+  const int storage = sqlite3_value_type(value);
+  switch (type) {
+    case dbByte:
+    case dbInteger:
+    case dbLong: return storage == SQLITE_INTEGER;
+    case dbSingle:
+    case dbDouble: return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    case dbDate:
+      return storage == SQLITE_TEXT &&
+             fixedFormDate(QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value)));
+    case dbBoolean: return storage == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1);
+    case dbText: return true;
+  }
+  return false;
+}
+
+// JetAs(value, type): the value as a column of that DataType stores it, converted as at a field
+// assignment; "" is Null. Text that does not convert fails with SQLITE_MISMATCH (3421); a
+// number out of range goes through unchanged for the column's check to refuse (3349).
+void jetAsFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  const auto type = static_cast<DataType>(sqlite3_value_int(argv[1]));
+  if (storedAsIs(argv[0], type)) {
+    sqlite3_result_value(context, argv[0]);
+    return;
+  }
+  QVariant value = variantOf(argv[0]);
+  if (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty()) value = QVariant();
+  if (value.isNull()) {
+    sqlite3_result_null(context);
+    return;
+  }
+  FieldLayout field;
+  field.type = type;
+  try {
+    resultOf(context, valueForField(value, field));
+  } catch (const VbError& error) {
+    if (error.number() != errTypeConversion) {
+      sqlite3_result_value(context, argv[0]);
+      return;
+    }
+    sqlite3_result_error(context, qPrintable(error.description()), -1);
+    sqlite3_result_error_code(context, SQLITE_MISMATCH);
+  }
 }
 
 void valFunction(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -63,83 +139,15 @@ void valFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   }
 }
 
-// Matches one [..] set at pattern[p] (p after '['); returns the index after ']' or -1 when the
-// set is not closed.
-qsizetype matchSet(const QString& pattern, qsizetype p, QChar c, bool* matched) {
-  bool negate = false;
-  if (p < pattern.size() && pattern[p] == QLatin1Char('!')) {
-    negate = true;
-    ++p;
-  }
-  bool found = false;
-  bool first = true;
-  while (p < pattern.size() && (pattern[p] != QLatin1Char(']') || first)) {
-    const QChar low = pattern[p];
-    if (p + 2 < pattern.size() && pattern[p + 1] == QLatin1Char('-') && pattern[p + 2] != QLatin1Char(']')) {
-      const QChar high = pattern[p + 2];
-      if (c >= low && c <= high) found = true;
-      p += 3;
-    } else {
-      if (c == low) found = true;
-      ++p;
-    }
-    first = false;
-  }
-  if (p >= pattern.size()) return -1;
-  *matched = found != negate;
-  return p + 1;
-}
-
-bool likeAt(const QString& value, qsizetype v, const QString& pattern, qsizetype p) {
-  while (p < pattern.size()) {
-    const QChar token = pattern[p];
-    if (token == QLatin1Char('*')) {
-      while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
-      if (p == pattern.size()) return true;
-      for (qsizetype start = v; start <= value.size(); ++start) {
-        if (likeAt(value, start, pattern, p)) return true;
-      }
-      return false;
-    }
-    if (v >= value.size()) return false;
-    const QChar c = value[v];
-    if (token == QLatin1Char('?')) {
-      ++p;
-    } else if (token == QLatin1Char('#')) {
-      if (!c.isDigit()) return false;
-      ++p;
-    } else if (token == QLatin1Char('[')) {
-      bool matched = false;
-      const qsizetype next = matchSet(pattern, p + 1, c, &matched);
-      if (next < 0) {  // an unclosed '[' stands for itself
-        if (c != token) return false;
-        ++p;
-      } else {
-        if (!matched) return false;
-        p = next;
-      }
-    } else {
-      if (c != token) return false;
-      ++p;
-    }
-    ++v;
-  }
-  return v == value.size();
-}
-
 }  // namespace
 
-int compareNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
-
-bool jetLike(const QString& value, const QString& pattern) {
-  return likeAt(value.toCaseFolded(), 0, pattern.toCaseFolded(), 0);
-}
-
 void registerJetFunctions(sqlite3* db) {
-  sqlite3_create_collation_v2(db, "JETNOCASE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+  registerJetCollation(db);
   constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "Val", 1, flags, nullptr, valFunction, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "Len", 1, flags, nullptr, lenFunction, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "JetAs", 2, flags, nullptr, jetAsFunction, nullptr, nullptr, nullptr);
 }
 
 }  // namespace korvian::dao::detail

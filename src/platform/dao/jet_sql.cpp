@@ -1,5 +1,8 @@
 #include "platform/dao/jet_sql.h"
 
+#include "platform/dao/jet_sql_tokens.h"
+#include "platform/dao/jet_sql_typing.h"
+
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/value_codec.h"
 
@@ -11,44 +14,6 @@ namespace {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
-// The text of a #..# literal as stored date text.
-QString dateLiteral(const QString& text) {
-  static const QStringList formats{QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
-                                   QStringLiteral("M/d/yyyy H:mm:ss"),   QStringLiteral("M/d/yyyy"),
-                                   QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("yyyy/M/d")};
-  for (const QString& format : formats) {
-    const QDateTime value = QDateTime::fromString(text.trimmed(), format);
-    if (value.isValid()) return storedDateText(value);
-  }
-  raiseJet(errSqlSyntax, QLatin1Char('#') + text + QLatin1Char('#'));
-}
-
-QString quotedString(const QString& text) {
-  QString escaped = text;
-  escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
-
-QString tokenSql(const SqlToken& token) {
-  switch (token.kind) {
-    case SqlToken::Quoted: {
-      QString name = token.text;
-      name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-      return QLatin1Char('"') + name + QLatin1Char('"');
-    }
-    case SqlToken::String: return quotedString(token.text);
-    case SqlToken::Date: return quotedString(dateLiteral(token.text));
-    default: return token.text;
-  }
-}
-
-bool isWord(const SqlToken& token, const char* word) {
-  return token.kind == SqlToken::Word && token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-bool isPunct(const SqlToken& token, const char* punct) {
-  return token.kind == SqlToken::Punct && token.text == QLatin1String(punct);
-}
-
 // Tokens without blanks.
 std::vector<SqlToken> significant(const QString& sql) {
   std::vector<SqlToken> tokens;
@@ -57,45 +22,6 @@ std::vector<SqlToken> significant(const QString& sql) {
   }
   while (!tokens.empty() && isPunct(tokens.back(), ";")) tokens.pop_back();
   return tokens;
-}
-
-size_t skipSpaces(const std::vector<SqlToken>& tokens, size_t i) {
-  while (i < tokens.size() && tokens[i].kind == SqlToken::Space) ++i;
-  return i;
-}
-
-// End (exclusive) of the group opened by tokens[i] == "(".
-size_t groupEnd(const std::vector<SqlToken>& tokens, size_t i) {
-  int depth = 0;
-  for (; i < tokens.size(); ++i) {
-    if (isPunct(tokens[i], "(")) ++depth;
-    if (isPunct(tokens[i], ")") && --depth == 0) return i + 1;
-  }
-  return 0;
-}
-
-// End (exclusive) of one simple operand from i (blanks skipped): a signed literal, a name
-// (also table.name), a parameter, a function call or a group; 0 when none stands there.
-size_t operandEnd(const std::vector<SqlToken>& tokens, size_t i) {
-  i = skipSpaces(tokens, i);
-  if (i < tokens.size() && (isPunct(tokens[i], "-") || isPunct(tokens[i], "+"))) i = skipSpaces(tokens, i + 1);
-  if (i >= tokens.size()) return 0;
-  if (isPunct(tokens[i], "(")) return groupEnd(tokens, i);
-  const SqlToken::Kind kind = tokens[i].kind;
-  if (kind == SqlToken::Punct || kind == SqlToken::Space) return 0;
-  if (kind == SqlToken::Word && (isWord(tokens[i], "AND") || isWord(tokens[i], "NOT"))) return 0;
-  size_t end = i + 1;
-  if (kind == SqlToken::Word && end < tokens.size() && isPunct(tokens[end], "(")) return groupEnd(tokens, end);
-  while (end + 1 < tokens.size() && isPunct(tokens[end], ".") &&
-         (tokens[end + 1].kind == SqlToken::Word || tokens[end + 1].kind == SqlToken::Quoted))
-    end += 2;
-  return end;
-}
-
-QString joinSql(const std::vector<SqlToken>& tokens, size_t from, size_t to) {
-  QString text;
-  for (size_t i = from; i < to; ++i) text += tokenSql(tokens[i]);
-  return text.trimmed();
 }
 
 DataType typeOfWord(const QString& word, int* attributes) {
@@ -248,9 +174,14 @@ DdlStatement parseAlterTable(const std::vector<SqlToken>& tokens, size_t i) {
     takeWord(tokens, &i, "COLUMN");
     statement.field = takeColumn(tokens, &i, nullptr);
   } else if (takeWord(tokens, &i, "DROP")) {
-    takeWord(tokens, &i, "COLUMN");
-    statement.kind = DdlStatement::DropColumn;
-    statement.field.name = takeName(tokens, &i);
+    if (takeWord(tokens, &i, "CONSTRAINT")) {  // a constraint is one of the table's indexes
+      statement.kind = DdlStatement::DropIndex;
+      statement.index.name = takeName(tokens, &i);
+    } else {
+      takeWord(tokens, &i, "COLUMN");
+      statement.kind = DdlStatement::DropColumn;
+      statement.field.name = takeName(tokens, &i);
+    }
   } else if (takeWord(tokens, &i, "ALTER")) {
     takeWord(tokens, &i, "COLUMN");
     statement.kind = DdlStatement::AlterColumn;
@@ -335,25 +266,34 @@ std::vector<SqlToken> tokenizeSql(const QString& sql) {
   return tokens;
 }
 
-QString translateJetSql(const QString& sql) {
+QString translateJetSql(const QString& sql, const TableFinder& tables) {
   std::vector<SqlToken> tokens = tokenizeSql(sql);
+  requireKnownFunctions(tokens);
   int parameter = 0;
   for (SqlToken& token : tokens) {
     if (token.kind == SqlToken::Param) token.text = QStringLiteral("?%1").arg(++parameter);
-    if (isPunct(token, "&")) token.text = QStringLiteral("||");
   }
+  TokenNotes notes(tokens.size());
+  noteTypedRewrites(tokens, tables, notes);
+  const auto noted = [&](size_t i, const QString& text) { return notes.before[i] + text + notes.after[i]; };
+  const auto sqlOf = [&](size_t i) { return noted(i, notes.replacement[i].value_or(tokenSql(tokens[i]))); };
+  const auto joined = [&](size_t from, size_t to) {
+    QString text;
+    for (size_t i = from; i < to; ++i) text += sqlOf(i);
+    return text.trimmed();
+  };
   QString out;
   QString limit;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const SqlToken& token = tokens[i];
     if (isWord(token, "DELETE")) {
-      out += token.text;
+      out += noted(i, token.text);
       const size_t next = skipSpaces(tokens, i + 1);
       if (next < tokens.size() && isPunct(tokens[next], "*")) i = next;
       continue;
     }
     if (isWord(token, "SELECT")) {
-      out += token.text;
+      out += noted(i, token.text);
       size_t next = skipSpaces(tokens, i + 1);
       if (next < tokens.size() && (isWord(tokens[next], "DISTINCT") || isWord(tokens[next], "DISTINCTROW"))) {
         out += QStringLiteral(" DISTINCT");
@@ -373,15 +313,15 @@ QString translateJetSql(const QString& sql) {
       const size_t andAt = lowEnd ? skipSpaces(tokens, lowEnd) : 0;
       const size_t highEnd = andAt && andAt < tokens.size() && isWord(tokens[andAt], "AND") ? operandEnd(tokens, andAt + 1) : 0;
       if (highEnd) {
-        const QString low = joinSql(tokens, i + 1, lowEnd);
-        const QString high = joinSql(tokens, andAt + 1, highEnd);
-        out += QStringLiteral("BETWEEN min(%1,%2) AND max(%1,%2)").arg(low, high);
+        // Text bounds are ordered by the column's collation, numbers by value.
+        out += QStringLiteral("BETWEEN min(%1 COLLATE JETNOCASE,%2) AND max(%1 COLLATE JETNOCASE,%2)")
+                   .arg(joined(i + 1, lowEnd), joined(andAt + 1, highEnd));
         i = highEnd - 1;
         continue;
       }
     }
     // A plain ? takes the next number by itself; numbered ones cost SQLite a lookup each.
-    out += token.kind == SqlToken::Param ? QStringLiteral("?") : tokenSql(token);
+    out += token.kind == SqlToken::Param ? noted(i, QStringLiteral("?")) : sqlOf(i);
   }
   if (!limit.isEmpty()) {
     while (out.endsWith(QLatin1Char(';')) || (!out.isEmpty() && out.back().isSpace())) out.chop(1);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,9 +20,14 @@ struct SqlToken {
 // dates). Unclosed quotes raise 3075.
 std::vector<SqlToken> tokenizeSql(const QString& sql);
 
+// The stored definition of a table a statement names; nullopt when there is none.
+using TableFinder = std::function<std::optional<TableLayout>(const QString& table)>;
+
 // The engine's SQL as SQLite text: ".." strings, #date# literals, DELETE *, SELECT TOP n, &
-// as text join, Between with its bounds ordered (its ? numbered: they appear twice).
-QString translateJetSql(const QString& sql);
+// as text join, Between with its bounds ordered (its ? numbered: they appear twice), functions
+// without the engine's meaning refused (3085). With the tables, also the rewrites that need
+// the columns' types (jet_sql_typing.h).
+QString translateJetSql(const QString& sql, const TableFinder& tables = {});
 
 // The table of "SELECT * FROM <table> [WHERE ..] [ORDER BY ..]", the shape of an updatable
 // dynaset; nullopt for anything else.

@@ -1,5 +1,7 @@
 #include "platform/dao/dao_test_fixture.h"
+#include "platform/dao/jet_collation.h"
 #include "platform/dao/jet_functions.h"
+#include "platform/dao/jet_like.h"
 #include "platform/dao/jet_sql.h"
 
 #include <sqlite3.h>
@@ -47,11 +49,24 @@ TEST_F(JetSqlTest, LikeUsesTheEnginesPatterns) {
       {"abc", "a#c", false},        {"Müller", "mü*", true},       {"b", "[a-c]", true},
       {"d", "[!a-c]", true},        {"b", "[!a-c]", false},        {"a*b", "a[*]b", true},
       {"axb", "a[*]b", false},      {"12", "12", true},            {"12", "1", false},
+      {"abcabd", "*ab?", true},     {"abcab", "*ab?", false},      {"ab", "*ab?", false},
+      {"aXbXc", "a*b*c", true},     {"abcb", "a*b*c", false},      {"a", "a*****", true},
+      {"", "*", true},              {"", "", true},                {"x", "", false},
+      {"aa", "*a*a*", true},        {"a", "*a*a*", false},         {"abab", "*ab*ab", true},
+      {"aba", "ab*ba", false},      {"abba", "ab*ba", true},       {"[x", "[x", true},
+      {"]", "[]]", true},           {"a]", "[!]]]", true},         {"STRASSE 4711", "straße*", false},
+      {"Straße 4711a", "STRASSE*", false}, {"Straße 4711a", "straße 4711*", true}, {"x9y", "*#?", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(detail::jetLike(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.matches)
         << c.value << " Like " << c.pattern;
   }
+  // No backtracking across stars: a hopeless pattern fails after one pass over the text.
+  const QString as = QString(5000, QLatin1Char('a'));
+  EXPECT_FALSE(detail::jetLike(as, QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b")));
+  EXPECT_TRUE(detail::jetLike(as + QLatin1Char('b'), QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b")));
+  EXPECT_FALSE(detail::jetLike(as, QStringLiteral("*") + QString(70, QLatin1Char('a')) + QStringLiteral("b*")));
+  EXPECT_TRUE(detail::jetLike(as + QStringLiteral("b"), QStringLiteral("*") + QString(70, QLatin1Char('a')) + QStringLiteral("b*")));
   db_.Execute(QStringLiteral("UPDATE Nodes SET Name='Track_1' WHERE NodeID=1"));
   EXPECT_EQ(count(QStringLiteral("Name like 'track_*'")), 1);
   EXPECT_EQ(count(QStringLiteral("Name like 'N*'")), 6);
@@ -175,7 +190,7 @@ TEST_F(JetSqlTest, BoundValuesNeverBecomeSql) {
 
 TEST_F(JetSqlTest, ParametersAroundABetweenKeepTheirPlaces) {
   EXPECT_EQ(detail::translateJetSql(QStringLiteral("a=? AND d BETWEEN ? AND ? AND c=?")),
-            QStringLiteral("a=? AND d BETWEEN min(?2,?3) AND max(?2,?3) AND c=?"));
+            QStringLiteral("a=? AND d BETWEEN min(?2 COLLATE JETNOCASE,?3) AND max(?2 COLLATE JETNOCASE,?3) AND c=?"));
   struct Case {
     const char* where;
     QVariantList params;
@@ -203,7 +218,8 @@ TEST_F(JetSqlTest, ParametersAroundABetweenKeepTheirPlaces) {
 
 TEST_F(JetSqlTest, TranslationKeepsStringsAndNamesApart) {
   EXPECT_EQ(detail::translateJetSql(QStringLiteral("DELETE * FROM [Level 01] WHERE a=\"b'c\" AND d BETWEEN ? AND ?")),
-            QStringLiteral("DELETE FROM \"Level 01\" WHERE a='b''c' AND d BETWEEN min(?1,?2) AND max(?1,?2)"));
+            QStringLiteral("DELETE FROM \"Level 01\" WHERE a='b''c' AND d BETWEEN min(?1 COLLATE JETNOCASE,?2) AND "
+                           "max(?1 COLLATE JETNOCASE,?2)"));
   EXPECT_EQ(detail::singleTableOfSelectAll(QStringLiteral("SELECT * FROM [Streets] WHERE (Name='x')")),
             std::optional<QString>(QStringLiteral("Streets")));
   EXPECT_EQ(detail::singleTableOfSelectAll(QStringLiteral("SELECT * FROM A, B")), std::nullopt);

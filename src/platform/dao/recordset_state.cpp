@@ -4,6 +4,7 @@
 #include "platform/dao/database_state.h"
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/jet_sql.h"
+#include "platform/dao/jet_sql_typing.h"
 #include "platform/dao/recordset.h"
 #include "platform/dao/value_codec.h"
 
@@ -121,7 +122,7 @@ void RecordsetState::openDynaset(const QString& table, const QString& sql, const
   table_ = connection().tableLayout(table);
   fields_ = table_.fields;
   typed_.assign(fields_.size(), true);
-  QString keySql = translateJetSql(sql);
+  QString keySql = translateJetSql(sql, tablesOf(connection()));
   keySql.replace(keySql.indexOf(QLatin1Char('*')), 1, quoteIdentifier(table_.name) + QStringLiteral(".rowid"));
   StatementPtr keys = prepareOne(connection().db(), keySql);
   bindAll(keys.get(), params);
@@ -130,7 +131,7 @@ void RecordsetState::openDynaset(const QString& table, const QString& sql, const
 }
 
 void RecordsetState::openQuery(const QString& sql, const QVariantList& params) {
-  query_ = prepareOne(connection().db(), translateJetSql(sql));
+  query_ = prepareOne(connection().db(), translateJetSql(sql, tablesOf(connection())));
   if (!sqlite3_stmt_readonly(query_.get()) || sqlite3_column_count(query_.get()) == 0) raiseJet(errOperationNotSupported);
   bindAll(query_.get(), params);
   const int columns = sqlite3_column_count(query_.get());

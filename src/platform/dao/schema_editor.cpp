@@ -1,6 +1,7 @@
 #include "platform/dao/schema_editor.h"
 
 #include "platform/dao/connection.h"
+#include "platform/dao/jet_collation.h"
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/sqlite_statement.h"
 #include "platform/dao/value_codec.h"
@@ -68,6 +69,7 @@ void appendTable(Connection& connection, const TableLayout& table, const QDateTi
   run(connection, createTableSql(table));
   for (const IndexLayout& index : table.indexes) run(connection, createIndexSql(table.name, index));
   setMetaValue(connection.db(), createdKey(table.name), storedDateText(created));
+  recordCollationVersion(connection.db());
   connection.schemaChanged();
 }
 

@@ -37,10 +37,7 @@ std::optional<QDateTime> parseFixedForm(const Text& text) {
   const QDate date(year, month, day);
   const QTime time(hour, minute, second);
   if (!date.isValid() || !time.isValid()) return std::nullopt;
-  QDateTime value(date, time);
-  // A time the local clock skips would come back moved.
-  if (!value.isValid() || value.date() != date || value.time() != time) return std::nullopt;
-  return value;
+  return zonelessDateTime(date, time);
 }
 
 void putDigits(char* out, int value, int count) {
@@ -64,6 +61,29 @@ QString storedDateText(const QDateTime& value) {
   putDigits(text.data() + 14, time.minute(), 2);
   putDigits(text.data() + 17, time.second(), 2);
   return QString::fromLatin1(text.data(), kFixedLength);
+}
+
+QDateTime zonelessDateTime(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }
+
+std::optional<QDateTime> dateFromText(QStringView text) {
+  static const QString dateFormats[] = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("M/d/yyyy"),
+                                        QStringLiteral("yyyy/M/d"), QStringLiteral("d.M.yyyy")};
+  static const QString timeFormats[] = {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"),
+                                        QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP")};
+  const QStringView trimmed = text.trimmed();
+  const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+  const QString datePart = (blank < 0 ? trimmed : trimmed.left(blank)).toString();
+  const QString timePart = blank < 0 ? QString() : trimmed.mid(blank + 1).trimmed().toString();
+  QDate date;
+  for (const QString& format : dateFormats) {
+    if (date = QDate::fromString(datePart, format); date.isValid()) break;
+  }
+  if (!date.isValid()) return std::nullopt;
+  if (timePart.isEmpty()) return zonelessDateTime(date, QTime(0, 0));
+  for (const QString& format : timeFormats) {
+    if (const QTime time = QTime::fromString(timePart, format); time.isValid()) return zonelessDateTime(date, time);
+  }
+  return std::nullopt;
 }
 
 std::optional<QDateTime> fixedFormDate(QByteArrayView utf8) { return parseFixedForm(utf8); }

@@ -1,10 +1,12 @@
 #include "platform/dao/dao_test_fixture.h"
 #include "platform/dao/stored_date.h"
 
+#include "common/testing/local_zone.h"
+
+#include <sqlite3.h>
+
 #include <QTimeZone>
 
-#include <cstdlib>
-#include <ctime>
 
 namespace korvian::dao {
 namespace {
@@ -22,13 +24,13 @@ std::optional<QDateTime> parsed(const char* text) {
   return fromBytes;
 }
 
-TEST(StoredDateTest, TheStoredFormReadsAsTheLocalTimeItNames) {
+TEST(StoredDateTest, TheStoredFormReadsAsTheWallClockItNames) {
   for (const char* text : {"2014-05-01 22:30:00", "2000-02-29 00:00:00", "2100-02-28 23:59:59", "0001-01-01 00:00:00",
                            "9999-12-31 23:59:59", "1899-12-30 12:00:00", "1970-01-01 00:00:00"}) {
     const std::optional<QDateTime> value = parsed(text);
     ASSERT_TRUE(value) << text;
-    EXPECT_EQ(value->timeSpec(), Qt::LocalTime) << text;
-    EXPECT_EQ(*value, QDateTime::fromString(QString::fromLatin1(text), kQtFormat)) << text;
+    EXPECT_EQ(value->timeSpec(), Qt::UTC) << text;
+    EXPECT_EQ(value->toString(kQtFormat), QString::fromLatin1(text));
     EXPECT_EQ(storedDateText(*value), QString::fromLatin1(text));
   }
 }
@@ -44,38 +46,33 @@ TEST(StoredDateTest, AnyOtherTextIsLeftToTheGeneralParser) {
   }
 }
 
-// Runs the test body with the process in another time zone.
-class LocalZone {
- public:
-  explicit LocalZone(const char* zone) : old_(qgetenv("TZ")), hadOld_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    ::tzset();
-  }
-  ~LocalZone() {
-    if (hadOld_) {
-      qputenv("TZ", old_);
-    } else {
-      qunsetenv("TZ");
-    }
-    ::tzset();
-  }
+class StoredDateZoneTest : public testing::DaoTest, public ::testing::WithParamInterface<const char*> {};
 
- private:
-  QByteArray old_;
-  bool hadOld_;
-};
-
-TEST(StoredDateTest, ATimeTheLocalClockSkipsIsLeftToTheGeneralParser) {
-  if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid()) GTEST_SKIP() << "no time zone data";
-  const LocalZone berlin("Europe/Berlin");
-  EXPECT_EQ(parsed("2014-03-30 02:30:00"), std::nullopt);
-  const std::optional<QDateTime> before = parsed("2014-03-30 01:59:59");
-  const std::optional<QDateTime> after = parsed("2014-03-30 03:00:00");
-  ASSERT_TRUE(before && after);
-  EXPECT_EQ(before->secsTo(*after), 1);
-  // The hour the clock repeats in autumn is still a time of day.
-  EXPECT_TRUE(parsed("2014-10-26 02:30:00"));
+// Every value comes back as written, also in the hour a daylight-saving clock skips or repeats.
+TEST_P(StoredDateZoneTest, DatesRoundTripUnderEveryZone) {
+  if (!QTimeZone(QByteArray(GetParam())).isValid()) GTEST_SKIP() << "no time zone data";
+  const korvian::testing::ScopedLocalZone zone(GetParam());
+  const char* texts[] = {"2024-03-31 02:30:00", "2024-10-27 02:30:00", "2024-03-10 02:30:00", "2014-05-01 22:30:00"};
+  for (const char* text : texts) {
+    const std::optional<QDateTime> value = parsed(text);
+    ASSERT_TRUE(value) << text;
+    EXPECT_EQ(storedDateText(*value), QString::fromLatin1(text));
+  }
+  Database db = DBEngine::instance().CreateDatabase(path("z.mdb"));
+  db.Execute(QStringLiteral("CREATE TABLE Times (ID LONG, Moment DATETIME)"));
+  db.Execute(QStringLiteral("INSERT INTO Times VALUES (1, #2024-03-31 02:30:00#)"));
+  db.Execute(QStringLiteral("INSERT INTO Times VALUES (2, ?)"), {QDateTime(QDate(2024, 3, 31), QTime(2, 45), Qt::UTC)});
+  db.Execute(QStringLiteral("INSERT INTO Times VALUES (3, ?)"), {QStringLiteral("2024-03-31 02:50:00")});
+  Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Times ORDER BY ID"), dbOpenForwardOnly);
+  for (const char* expected : {"2024-03-31 02:30:00", "2024-03-31 02:45:00", "2024-03-31 02:50:00"}) {
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(QStringLiteral("Moment")).Value().toDateTime().toString(kQtFormat), QString::fromLatin1(expected));
+    rs.MoveNext();
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, StoredDateZoneTest,
+                         ::testing::Values("UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe"));
 
 TEST(StoredDateTest, WritingMatchesTheGeneralFormatter) {
   const QDateTime cases[] = {
@@ -104,15 +101,22 @@ TEST_F(StoredDateColumnTest, DateColumnsReadEveryStoredShape) {
     QVariant read;
   };
   const Case cases[] = {
-      {"2014-05-01 22:30:00", QDateTime(QDate(2014, 5, 1), QTime(22, 30))},
-      {"2014-05-01", QDateTime(QDate(2014, 5, 1), QTime(0, 0))},
-      {"2014-05-01T22:30:00", QDateTime(QDate(2014, 5, 1), QTime(0, 0))},
+      {"2014-05-01 22:30:00", QDateTime(QDate(2014, 5, 1), QTime(22, 30), Qt::UTC)},
+      {"2014-05-01", QDateTime(QDate(2014, 5, 1), QTime(0, 0), Qt::UTC)},
+      {"2014-05-01T22:30:00", QDateTime(QDate(2014, 5, 1), QTime(0, 0), Qt::UTC)},
       {"2014-02-30 10:00:00", QStringLiteral("2014-02-30 10:00:00")},
       {"soon", QStringLiteral("soon")},
   };
+  db.Close();
+  // Shapes other programs wrote; the layer itself converts what it writes.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path("d.mdb").toUtf8().constData(), &raw), SQLITE_OK);
   for (int i = 0; i < int(std::size(cases)); ++i) {
-    db.Execute(QStringLiteral("INSERT INTO Times (ID, Moment) VALUES (?, ?)"), {i, QString::fromLatin1(cases[i].stored)});
+    const QByteArray sql = QStringLiteral("INSERT INTO Times (ID, Moment) VALUES (%1, '%2')").arg(i).arg(QString::fromLatin1(cases[i].stored)).toUtf8();
+    EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
   }
+  sqlite3_close(raw);
+  db = DBEngine::instance().OpenDatabase(path("d.mdb"));
   Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Times ORDER BY ID"), dbOpenForwardOnly);
   for (const Case& c : cases) {
     ASSERT_FALSE(rs.Eof());

@@ -12,24 +12,20 @@
 namespace korvian::dao::detail {
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
+// Stored text of a Date column; text that is no date stays text.
 QVariant parseStoredDate(const QString& text) {
-  if (const std::optional<QDateTime> fixed = fixedFormDate(QStringView(text))) return *fixed;
-  QDateTime value = QDateTime::fromString(text, kDateFormat);
-  if (!value.isValid()) value = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-  return value.isValid() ? QVariant(value) : QVariant(text);
+  if (const std::optional<QDateTime> value = dateFromText(text)) return *value;
+  const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  return day.isValid() ? QVariant(zonelessDateTime(day, QTime(0, 0))) : QVariant(text);
 }
 
 QDateTime dateOf(const QVariant& value) {
   switch (value.metaType().id()) {
     case QMetaType::QDateTime: return value.toDateTime();
-    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QString: {
-      const QVariant parsed = parseStoredDate(value.toString());
-      if (parsed.metaType().id() == QMetaType::QDateTime) return parsed.toDateTime();
+    case QMetaType::QDate: return zonelessDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QString:
+      if (const std::optional<QDateTime> parsed = dateFromText(value.toString())) return *parsed;
       break;
-    }
     default: break;
   }
   raiseJet(errTypeConversion);
@@ -37,6 +33,11 @@ QDateTime dateOf(const QVariant& value) {
 
 double numberOf(const QVariant& value) {
   if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
+  if (value.metaType().id() == QMetaType::QString) {
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return -1.0;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return 0.0;
+  }
   bool ok = false;
   const double number = value.metaType().id() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
                                                                     : value.toDouble(&ok);
