@@ -12,12 +12,14 @@ WebDownloadProxy::WebDownloadProxy(const QDBusConnection& bus, QObject* parent)
               QString::fromLatin1(kWebDownloadInterface)) {
   remote_.connectSignal(QStringLiteral("InetDownload"), this,
                         SLOT(relayInetDownload(quint8, qint16)));
+  remote_.onServerGone([this] { serverGone(); });
 }
 
 quint8 WebDownloadProxy::Target() const {
   return static_cast<quint8>(remote_.property(QStringLiteral("Target")).toUInt());
 }
 void WebDownloadProxy::setTarget(quint8 target) {
+  target_ = target;
   remote_.setProperty(QStringLiteral("Target"), QVariant::fromValue(target));
 }
 QString WebDownloadProxy::TargetFile() const { return text("TargetFile"); }
@@ -42,14 +44,20 @@ QString WebDownloadProxy::ZielUpload() const { return text("ZielUpload"); }
 void WebDownloadProxy::setZielUpload(const QString& folder) {
   remote_.setProperty(QStringLiteral("ZielUpload"), folder);
 }
-QString WebDownloadProxy::ErrorTxt() const { return text("ErrorTxt"); }
+QString WebDownloadProxy::ErrorTxt() const {
+  return remote_.isValid() ? text("ErrorTxt") : remote_.lastError();
+}
 void WebDownloadProxy::setErrorTxt(const QString& text) {
   remote_.setProperty(QStringLiteral("ErrorTxt"), text);
 }
 
-void WebDownloadProxy::StartDownload() { remote_.call(QStringLiteral("StartDownload")); }
+void WebDownloadProxy::StartDownload() {
+  jobStarted_ |= remote_.call(QStringLiteral("StartDownload")).type() == QDBusMessage::ReplyMessage;
+}
 
-void WebDownloadProxy::StartUpload() { remote_.call(QStringLiteral("StartUpload")); }
+void WebDownloadProxy::StartUpload() {
+  jobStarted_ |= remote_.call(QStringLiteral("StartUpload")).type() == QDBusMessage::ReplyMessage;
+}
 
 bool WebDownloadProxy::exist(const QString& Datei) const {
   const QDBusMessage reply = remote_.call(QStringLiteral("exist"), {Datei});
@@ -58,7 +66,15 @@ bool WebDownloadProxy::exist(const QString& Datei) const {
 }
 
 void WebDownloadProxy::relayInetDownload(quint8 Ergebnis, qint16 Ziel) {
-  QTimer::singleShot(0, this, [this, Ergebnis, Ziel] { emit InetDownload(Ergebnis, Ziel); });
+  QTimer::singleShot(0, this, [this, Ergebnis, Ziel] {
+    jobStarted_ = false;
+    emit InetDownload(Ergebnis, Ziel);
+  });
+}
+
+void WebDownloadProxy::serverGone() {
+  if (!std::exchange(jobStarted_, false)) return;
+  emit InetDownload(2, target_);
 }
 
 QString WebDownloadProxy::text(const char* property) const {

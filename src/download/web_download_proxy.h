@@ -10,7 +10,8 @@ namespace korvian {
 // A WebDownload object in the download server, reached over the session bus. Creating the proxy
 // creates the object (starting the server when needed); destroying it releases the object. When
 // the server cannot be reached, isValid() is false, reads answer empty and starts do nothing.
-// InetDownload arrives from the event loop, so a handler may delete the proxy.
+// When the server ends under a started job, the job fails: InetDownload(2, Target) with the
+// reason in ErrorTxt. InetDownload arrives from the event loop, so a handler may delete the proxy.
 class WebDownloadProxy final : public WebDownloadApi {
   Q_OBJECT
 
@@ -45,8 +46,11 @@ class WebDownloadProxy final : public WebDownloadApi {
 
  private:
   QString text(const char* property) const;
+  void serverGone();
 
   dbus::RemoteObject remote_;
+  quint8 target_ = 0;  // the Target this client set, for the failure of a server that ended
+  bool jobStarted_ = false;
 };
 
 }  // namespace korvian

@@ -17,7 +17,7 @@ std::optional<std::vector<QVariant>> argumentsFor(const QMetaMethod& slot,
   if (slot.parameterCount() != busArguments.size()) return std::nullopt;
   std::vector<QVariant> arguments;
   for (int i = 0; i < slot.parameterCount(); ++i) {
-    std::optional<QVariant> argument = valueAs(busArguments[i], slot.parameterMetaType(i));
+    std::optional<QVariant> argument = valueAs(busArguments[i], parameterType(slot, i));
     if (!argument) return std::nullopt;
     arguments.push_back(std::move(*argument));
   }
@@ -33,7 +33,13 @@ QDBusMessage invoke(QDBusAbstractAdaptor& adaptor, const QMetaMethod& slot,
   for (QVariant& argument : arguments) slotArguments.push_back(argument.data());
   QMetaObject::metacall(&adaptor, QMetaObject::InvokeMetaMethod, slot.methodIndex(),
                         slotArguments.data());
-  return answersValue ? call.createReply(result) : call.createReply();
+  // The return value, then the by-reference arguments as the slot left them.
+  QList<QVariant> outputs;
+  if (answersValue) outputs.append(result);
+  for (int i = 0; i < slot.parameterCount(); ++i) {
+    if (isByReference(slot, i)) outputs.append(arguments[static_cast<size_t>(i)]);
+  }
+  return call.createReply(outputs);
 }
 
 }  // namespace

@@ -21,11 +21,17 @@ QString memberElement(const QMetaMethod& member) {
   QString element = QStringLiteral("    <%1 name=\"%2\">\n").arg(tag, QLatin1String(member.name()));
   const QList<QByteArray> names = member.parameterNames();
   for (int i = 0; i < member.parameterCount(); ++i) {
-    element += argElement(names.value(i), member.parameterMetaType(i),
+    element += argElement(names.value(i), parameterType(member, i),
                           isSignal ? QString() : QStringLiteral("in"));
   }
   if (!isSignal && member.returnMetaType().id() != QMetaType::Void) {
     element += argElement({}, member.returnMetaType(), QStringLiteral("out"));
+  }
+  // By-reference arguments come back after the return value.
+  for (int i = 0; !isSignal && i < member.parameterCount(); ++i) {
+    if (isByReference(member, i)) {
+      element += argElement(names.value(i), parameterType(member, i), QStringLiteral("out"));
+    }
   }
   return element + QStringLiteral("    </%1>\n").arg(tag);
 }

@@ -4,6 +4,8 @@
 #include <QDBusMetaType>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace korvian::dbus {
 
@@ -11,12 +13,59 @@ namespace {
 
 bool isCallableSlot(const QMetaMethod& slot) {
   if (slot.access() != QMetaMethod::Public) return false;
-  const QList<QByteArray> types = slot.parameterTypes();
-  return std::none_of(types.begin(), types.end(),
-                      [](const QByteArray& type) { return type.endsWith('&'); });
+  for (int i = 0; i < slot.parameterCount(); ++i) {
+    if (signatureOf(parameterType(slot, i)).isEmpty()) return false;
+  }
+  return true;
+}
+
+struct IntegerRange {
+  QMetaType::Type type;
+  qlonglong min;
+  qulonglong max;
+};
+
+constexpr IntegerRange kIntegerRanges[] = {
+    {QMetaType::UChar, 0, 0xff},
+    {QMetaType::Short, -0x8000, 0x7fff},
+    {QMetaType::UShort, 0, 0xffff},
+    {QMetaType::Int, -0x7fffffffLL - 1, 0x7fffffff},
+    {QMetaType::UInt, 0, 0xffffffffULL},
+    {QMetaType::LongLong, std::numeric_limits<qlonglong>::min(),
+     std::numeric_limits<qlonglong>::max()},
+    {QMetaType::ULongLong, 0, std::numeric_limits<qulonglong>::max()},
+};
+
+const IntegerRange* integerRangeOf(QMetaType type) {
+  const auto range = std::find_if(std::begin(kIntegerRanges), std::end(kIntegerRanges),
+                                  [&](const IntegerRange& r) { return r.type == type.id(); });
+  return range == std::end(kIntegerRanges) ? nullptr : range;
+}
+
+// An integer of another width or sign, when its value fits the type.
+std::optional<QVariant> integerAs(const QVariant& busValue, QMetaType type) {
+  const IntegerRange* source = integerRangeOf(busValue.metaType());
+  const IntegerRange* target = integerRangeOf(type);
+  if (!source || !target) return std::nullopt;
+  const bool fits = source->min < 0 && busValue.toLongLong() < 0
+                        ? busValue.toLongLong() >= target->min
+                        : busValue.toULongLong() <= target->max;
+  if (!fits) return std::nullopt;
+  QVariant value = busValue;
+  if (!value.convert(type)) return std::nullopt;
+  return value;
 }
 
 }  // namespace
+
+QMetaType parameterType(const QMetaMethod& method, int index) {
+  if (!isByReference(method, index)) return method.parameterMetaType(index);
+  return QMetaType::fromName(method.parameterTypes().at(index).chopped(1));
+}
+
+bool isByReference(const QMetaMethod& method, int index) {
+  return method.parameterTypes().at(index).endsWith('&');
+}
 
 QString interfaceOf(const QDBusAbstractAdaptor& adaptor) {
   const QMetaObject* adaptorClass = adaptor.metaObject();
@@ -66,6 +115,7 @@ QString signatureOf(QMetaType type) {
 
 std::optional<QVariant> valueAs(const QVariant& busValue, QMetaType type) {
   if (busValue.metaType() == type) return busValue;
+  if (auto integer = integerAs(busValue, type)) return integer;
   if (busValue.metaType() != QMetaType::fromType<QDBusArgument>()) return std::nullopt;
   QVariant value(type);
   if (!QDBusMetaType::demarshall(qvariant_cast<QDBusArgument>(busValue), type, value.data())) {

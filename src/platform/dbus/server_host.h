@@ -101,7 +101,9 @@ class ServerHost : public QObject, protected QDBusContext {
   // is left (again after the next idle() when one was created meanwhile).
   void retire();
 
+  // Objects on the bus; released ones still finishing their job or a call.
   int objectCount() const { return static_cast<int>(objects_.size()); }
+  int retiringCount() const { return static_cast<int>(retiring_.size()); }
 
   // Exported members (the factory interface).
  public slots:
@@ -118,12 +120,14 @@ class ServerHost : public QObject, protected QDBusContext {
   void releaseClient(const QString& owner);
   void release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry);
   void checkBus();
+  bool nothingLeft() const;
 
   QDBusConnection bus_;
   QString serviceName_;
   QString rootPath_;
   std::map<QString, Factory> factories_;
   std::map<QString, std::unique_ptr<ClientObject>> objects_;  // by path
+  std::map<QString, std::unique_ptr<ClientObject>> retiring_;  // released, by path
   QDBusServiceWatcher clientWatcher_;
   QTimer startupTimer_;
   QTimer busCheckTimer_;

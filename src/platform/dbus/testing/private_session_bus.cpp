@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <iostream>
+
 namespace korvian::dbus::testing {
 
 namespace {
@@ -25,6 +27,13 @@ QString configText(const QString& socketPath, const QString& serviceFolder) {
              "  <type>session</type>\n"
              "  <listen>unix:path=%1</listen>\n"
              "  <servicedir>%2</servicedir>\n"
+             // The limits of the real session bus (the daemon's defaults are far lower).
+             "  <limit name=\"max_incoming_bytes\">1000000000</limit>\n"
+             "  <limit name=\"max_outgoing_bytes\">1000000000</limit>\n"
+             "  <limit name=\"max_message_size\">1000000000</limit>\n"
+             "  <limit name=\"service_start_timeout\">120000</limit>\n"
+             "  <limit name=\"max_match_rules_per_connection\">50000</limit>\n"
+             "  <limit name=\"max_replies_per_connection\">50000</limit>\n"
              "  <policy context=\"default\">\n"
              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
              "    <allow eavesdrop=\"true\"/>\n"
@@ -47,6 +56,16 @@ PrivateSessionBus::PrivateSessionBus(const QProcessEnvironment& serverEnvironmen
 PrivateSessionBus::~PrivateSessionBus() {
   for (const QString& name : connectionNames_) QDBusConnection::disconnectFromBus(name);
   korvian::testing::stopProcess(daemon_, kDaemonStopTimeoutMs);
+  forwardErrorOutput();
+}
+
+void PrivateSessionBus::forwardErrorOutput() {
+  const QList<QByteArray> lines = daemon_.readAllStandardError().split('\n');
+  for (const QByteArray& line : lines) {
+    if (!line.isEmpty() && !line.contains("Failed to set fd limit")) {
+      std::cerr << line.constData() << '\n';
+    }
+  }
 }
 
 bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
@@ -70,8 +89,9 @@ bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
   // Activated servers find this bus as their session bus too.
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
   daemon_.setProcessEnvironment(environment);
-  // Its complaints about resource limits it may not raise are noise in test output.
-  daemon_.setStandardErrorFile(QProcess::nullDevice());
+  // Activated servers write to the daemon's stderr: it goes on to the test's output, without the
+  // daemon's complaint about resource limits it may not raise.
+  QObject::connect(&daemon_, &QProcess::readyReadStandardError, [this] { forwardErrorOutput(); });
   daemon_.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                  QStringLiteral("--config-file=") + configPath});

@@ -10,7 +10,8 @@ namespace korvian::dbus::testing {
 
 // A session bus of its own for one test: a dbus-daemon whose configuration lists the build
 // tree's service folder, so servers start by activation from the build. Servers it activates
-// inherit the given environment. Independent of any bus the test itself runs under.
+// inherit the given environment; what they write to stderr shows in the test's output.
+// Independent of any bus the test itself runs under.
 class PrivateSessionBus {
  public:
   explicit PrivateSessionBus(
@@ -39,6 +40,7 @@ class PrivateSessionBus {
 
  private:
   bool start(const QProcessEnvironment& serverEnvironment, const QString& serviceFolder);
+  void forwardErrorOutput();
 
   QTemporaryDir folder_;
   QProcess daemon_;
