@@ -58,10 +58,11 @@ class ProbeServerTest : public ::testing::Test {
 
   bool serverRuns(bool runs) { return bus_->waitForName(kService, runs, kProcessTimeoutMs); }
 
-  QStringList milestones() const {
+  // The probe server's milestones so far, one per line.
+  std::string milestones() const {
     QFile log(log_.filePath("probe.log"));
     if (!log.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    return log.readAll().toStdString();
   }
 
   int argc_ = 0;
@@ -82,18 +83,27 @@ TEST_F(ProbeServerTest, AnObjectReleasedWhileItsSlotRunsEventsIsDeletedAfterTheS
   ASSERT_TRUE(finished(pumping));
   EXPECT_EQ(pumping.reply().type(), QDBusMessage::ReplyMessage)
       << pumping.reply().errorMessage().toStdString();
-  ASSERT_TRUE(waitUntil([&] { return milestones().contains("object gone"); }));
+  ASSERT_TRUE(waitUntil([&] { return milestones() == "object gone\n"; }));
   EXPECT_EQ(other->call("Echo", {7}).arguments().value(0).toInt(), 7);
 }
 
 TEST_F(ProbeServerTest, AReleasedObjectFinishesItsJobBeforeTheServerEnds) {
-  auto probe = create("client");
-  QDBusPendingCall work = start("client", *probe, "Work", {500});
-  probe.reset();
-  ASSERT_TRUE(finished(work));
-  EXPECT_EQ(work.reply().type(), QDBusMessage::ReplyMessage);
-  ASSERT_TRUE(serverRuns(false));
-  EXPECT_EQ(milestones(), (QStringList{"job done", "object gone", "process ends"}));
+  const struct {
+    const char* name;
+    const char* member;
+  } jobs[] = {{"started by a call that returned", "StartWork"},
+              {"of a call still awaiting its reply", "Work"}};
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    QFile::remove(log_.filePath("probe.log"));
+    auto probe = create("client");
+    QDBusPendingCall work = start("client", *probe, job.member, {500});
+    probe.reset();
+    ASSERT_TRUE(finished(work));
+    EXPECT_EQ(work.reply().type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(serverRuns(false));
+    EXPECT_EQ(milestones(), "job done\nobject gone\nprocess ends\n");
+  }
 }
 
 // A member longer than the bus's own 25 s time-out, awaited with the client's loop running.

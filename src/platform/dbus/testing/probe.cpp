@@ -78,6 +78,10 @@ void ProbeAdaptor::Work(int ms) {
   probe_->work(ms, [reply] { reply.send(); });
 }
 
+void ProbeAdaptor::StartWork(int ms) {
+  probe_->work(ms, [this] { emit WorkDone(); });
+}
+
 void ProbeAdaptor::Fail(int number, const QString& description) {
   throw VbError(number, description, QStringLiteral("Probe"));
 }

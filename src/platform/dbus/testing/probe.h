@@ -72,6 +72,8 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   void PumpEvents(int ms);
   // A long member: replies after ms of work in slices.
   void Work(int ms);
+  // The same job, started by a call that returns at once; WorkDone reports its end.
+  void StartWork(int ms);
   void Fail(int number, const QString& description);
   void Throw();
   // By reference: Value comes back doubled.
@@ -82,6 +84,7 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
 
  signals:
   void Pinged(int Count);
+  void WorkDone();
 
  private:
   Probe* probe_;
