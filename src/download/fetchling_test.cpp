@@ -13,11 +13,14 @@
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,38 @@ TEST_F(FetchlingTest, AnUploadCutShortByItsClientLeavesTheServerWorkingAndEnding
     stays.reset();
     EXPECT_TRUE(serverRuns(false));
   }
+}
+
+TEST_F(FetchlingTest, AServerKilledUnderAJobBecomesItsFailureEvent) {
+  ASSERT_NO_FATAL_FAILURE(serveFtp(kSlowUploadBytesPerSecond));
+  configureUpload();
+  const QString reportFile = local_.filePath("Log/4711.zip");
+  ASSERT_TRUE(writeFile(reportFile, QByteArray(4 * 1024 * 1024, 'r')));
+  auto uploader = std::make_unique<WebDownloadProxy>(bus_->connect("uploader"));
+  ASSERT_TRUE(uploader->isValid()) << uploader->lastError().toStdString();
+  uploader->setTarget(2);
+  uploader->setUpLoadFile(reportFile);
+  uploader->setZielUpload("/system");
+  InetDownloadLog log(*uploader);
+  uploader->StartUpload();
+  ASSERT_TRUE(waitForPartOf("system/4711.zip"));
+
+  const uint pid = bus_->connect("killer").interface()->servicePid(kFetchlingService).value();
+  ASSERT_GT(pid, 0u);
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 2);
+  EXPECT_EQ(log.events[0].ziel, 2);
+  EXPECT_FALSE(uploader->isValid());
+  EXPECT_TRUE(uploader->ErrorTxt().contains("has ended")) << uploader->ErrorTxt().toStdString();
+
+  const QString target = local_.filePath("Update.ini");
+  auto fresh = download("uploader", http_->url("Update.ini"), target, 3);
+  InetDownloadLog freshLog(*fresh);
+  fresh->StartDownload();
+  ASSERT_TRUE(freshLog.waitFor(1));
+  EXPECT_EQ(freshLog.events[0].ergebnis, 1);
+  EXPECT_EQ(log.events.size(), 1);
 }
 
 TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {
