@@ -14,7 +14,7 @@ namespace korvian::dbus {
 // worker thread with its own database connections instead (as UploadJob does).
 class SlicedJob : public QObject {
  public:
-  static constexpr int kSliceMs = 50;
+  static constexpr int kSliceMs = 25;
 
   SlicedJob(std::function<bool()> step, std::function<void()> finished, QObject* parent = nullptr);
 
