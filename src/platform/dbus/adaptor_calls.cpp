@@ -24,14 +24,14 @@ std::optional<std::vector<QVariant>> argumentsFor(const QMetaMethod& slot,
   return arguments;
 }
 
-QDBusMessage invoke(QDBusAbstractAdaptor& adaptor, const QMetaMethod& slot,
+QDBusMessage invoke(QObject& target, const QMetaMethod& slot,
                     std::vector<QVariant> arguments, const QDBusMessage& call) {
   const bool answersValue = slot.returnMetaType().id() != QMetaType::Void;
   QVariant result = answersValue ? QVariant(slot.returnMetaType()) : QVariant();
   // The slot's return slot first, then one pointer per parameter.
   std::vector<void*> slotArguments{answersValue ? result.data() : nullptr};
   for (QVariant& argument : arguments) slotArguments.push_back(argument.data());
-  QMetaObject::metacall(&adaptor, QMetaObject::InvokeMetaMethod, slot.methodIndex(),
+  QMetaObject::metacall(&target, QMetaObject::InvokeMetaMethod, slot.methodIndex(),
                         slotArguments.data());
   // The return value, then the by-reference arguments as the slot left them.
   QList<QVariant> outputs;
@@ -46,11 +46,11 @@ QDBusMessage invoke(QDBusAbstractAdaptor& adaptor, const QMetaMethod& slot,
 
 QDBusMessage answerMethodCall(QObject& object, const QDBusMessage& call) {
   const QByteArray member = call.member().toLatin1();
-  for (QDBusAbstractAdaptor* adaptor : adaptorsOf(object, call.interface())) {
-    for (const QMetaMethod& slot : ownMethods(*adaptor->metaObject(), QMetaMethod::Slot)) {
+  for (const ExportedInterface& exported : interfacesOf(object, call.interface())) {
+    for (const QMetaMethod& slot : ownMethods(exported, QMetaMethod::Slot)) {
       if (slot.name() != member) continue;
       if (auto arguments = argumentsFor(slot, call.arguments())) {
-        return invoke(*adaptor, slot, std::move(*arguments), call);
+        return invoke(*exported.target, slot, std::move(*arguments), call);
       }
     }
   }

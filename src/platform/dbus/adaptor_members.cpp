@@ -56,6 +56,15 @@ std::optional<QVariant> integerAs(const QVariant& busValue, QMetaType type) {
   return value;
 }
 
+// The interface a class of the object's line declares itself; empty when it declares none (an
+// adaptor class is found as a child, not here).
+QString interfaceNameOf(const QMetaObject& type) {
+  if (type.inherits(&QDBusAbstractAdaptor::staticMetaObject)) return {};
+  const int info = type.indexOfClassInfo("D-Bus Interface");
+  if (info < type.classInfoOffset()) return {};
+  return QString::fromLatin1(type.classInfo(info).value());
+}
+
 }  // namespace
 
 QMetaType parameterType(const QMetaMethod& method, int index) {
@@ -67,31 +76,38 @@ bool isByReference(const QMetaMethod& method, int index) {
   return method.parameterTypes().at(index).endsWith('&');
 }
 
-QString interfaceOf(const QDBusAbstractAdaptor& adaptor) {
-  const QMetaObject* adaptorClass = adaptor.metaObject();
-  const int info = adaptorClass->indexOfClassInfo("D-Bus Interface");
-  return info < 0 ? QString() : QString::fromLatin1(adaptorClass->classInfo(info).value());
-}
-
-std::vector<QDBusAbstractAdaptor*> adaptorsOf(const QObject& object,
-                                              const QString& interfaceName) {
-  std::vector<QDBusAbstractAdaptor*> adaptors;
+std::vector<ExportedInterface> interfacesOf(const QObject& object,
+                                            const QString& interfaceName) {
+  std::vector<ExportedInterface> interfaces;
+  const auto add = [&](const QString& name, QObject* target, const QMetaObject* declaringClass,
+                       int firstMethod, int firstProperty) {
+    if (interfaceName.isEmpty() || name == interfaceName) {
+      interfaces.push_back({name, target, declaringClass, firstMethod, firstProperty});
+    }
+  };
+  auto* target = const_cast<QObject*>(&object);
+  for (const QMetaObject* type = object.metaObject(); type; type = type->superClass()) {
+    const QString name = interfaceNameOf(*type);
+    if (!name.isEmpty()) add(name, target, type, type->methodOffset(), type->propertyOffset());
+  }
   for (QDBusAbstractAdaptor* adaptor :
        object.findChildren<QDBusAbstractAdaptor*>(Qt::FindDirectChildrenOnly)) {
-    const QString name = interfaceOf(*adaptor);
-    if (!name.isEmpty() && (interfaceName.isEmpty() || name == interfaceName)) {
-      adaptors.push_back(adaptor);
-    }
+    const QMetaObject* type = adaptor->metaObject();
+    const int info = type->indexOfClassInfo("D-Bus Interface");
+    if (info < 0) continue;
+    add(QString::fromLatin1(type->classInfo(info).value()), adaptor, type,
+        QDBusAbstractAdaptor::staticMetaObject.methodCount(),
+        QDBusAbstractAdaptor::staticMetaObject.propertyCount());
   }
-  return adaptors;
+  return interfaces;
 }
 
-std::vector<QMetaMethod> ownMethods(const QMetaObject& adaptorClass,
+std::vector<QMetaMethod> ownMethods(const ExportedInterface& exported,
                                     QMetaMethod::MethodType kind) {
   std::vector<QMetaMethod> methods;
-  for (int i = QDBusAbstractAdaptor::staticMetaObject.methodCount();
-       i < adaptorClass.methodCount(); ++i) {
-    const QMetaMethod method = adaptorClass.method(i);
+  const QMetaObject& type = *exported.declaringClass;
+  for (int i = exported.firstMethod; i < type.methodCount(); ++i) {
+    const QMetaMethod method = type.method(i);
     if (method.methodType() == kind &&
         (kind == QMetaMethod::Signal || isCallableSlot(method))) {
       methods.push_back(method);
@@ -100,11 +116,11 @@ std::vector<QMetaMethod> ownMethods(const QMetaObject& adaptorClass,
   return methods;
 }
 
-std::vector<QMetaProperty> ownProperties(const QMetaObject& adaptorClass) {
+std::vector<QMetaProperty> ownProperties(const ExportedInterface& exported) {
   std::vector<QMetaProperty> properties;
-  for (int i = QDBusAbstractAdaptor::staticMetaObject.propertyCount();
-       i < adaptorClass.propertyCount(); ++i) {
-    properties.push_back(adaptorClass.property(i));
+  const QMetaObject& type = *exported.declaringClass;
+  for (int i = exported.firstProperty; i < type.propertyCount(); ++i) {
+    properties.push_back(type.property(i));
   }
   return properties;
 }

@@ -11,22 +11,31 @@
 
 namespace korvian::dbus {
 
-// The D-Bus side of an exported object: its adaptor children and the members they declare
-// themselves (the adaptor base class's members are never exported).
+// The D-Bus side of an exported object. An interface is exported by
+// - a class of the object's own line of classes that declares "D-Bus Interface" class info
+//   itself (an interface class both server class and proxy derive from): the members that class
+//   declares, called on the object;
+// - an adaptor child with that class info: the members its class adds to QDBusAbstractAdaptor,
+//   called on the adaptor.
+struct ExportedInterface {
+  QString name;
+  QObject* target;
+  const QMetaObject* declaringClass;
+  int firstMethod;
+  int firstProperty;
+};
 
-// The interface an adaptor exports (its "D-Bus Interface" class info).
-QString interfaceOf(const QDBusAbstractAdaptor& adaptor);
+// The object's interfaces named interfaceName; all of them for an empty name.
+std::vector<ExportedInterface> interfacesOf(const QObject& object, const QString& interfaceName);
 
-// The object's adaptors for interfaceName; all of them for an empty name.
-std::vector<QDBusAbstractAdaptor*> adaptorsOf(const QObject& object, const QString& interfaceName);
-
-// The public slots (kind Slot) or the signals (kind Signal) an adaptor class declares. Slots
+// The public slots (kind Slot) or the signals (kind Signal) an interface declares. Slots
 // take their arguments by value or const reference, or by plain reference for an in/out pair
 // (the value comes with the call and goes back in the reply); a slot with a parameter of a type
 // that cannot cross the bus is left out.
-std::vector<QMetaMethod> ownMethods(const QMetaObject& adaptorClass, QMetaMethod::MethodType kind);
+std::vector<QMetaMethod> ownMethods(const ExportedInterface& exported,
+                                    QMetaMethod::MethodType kind);
 
-std::vector<QMetaProperty> ownProperties(const QMetaObject& adaptorClass);
+std::vector<QMetaProperty> ownProperties(const ExportedInterface& exported);
 
 // The type of a method's parameter, a by-reference one's included.
 QMetaType parameterType(const QMetaMethod& method, int index);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/dbus/bus_errors.h"
+
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace korvian::dbus {
 
@@ -52,7 +56,37 @@ class RemoteObject {
   // Runs once, from the event loop, when the server holding the object has ended.
   void onServerGone(std::function<void()> handler) { serverGoneHandler_ = std::move(handler); }
 
+  // Typed members for a proxy, which names them by its own members (remote_members.h):
+  // a failed call gives a default value (reason in lastError()), a numbered error of the
+  // server is thrown as VbError.
+  template <class T>
+  T get(const char* property) const {
+    return qdbus_cast<T>(this->property(QLatin1String(property)));
+  }
+  template <class T>
+  bool set(const char* property, const T& value) {
+    return setProperty(QLatin1String(property), QVariant::fromValue(value));
+  }
+  // Calls the method member of the interface class under name with the member's own types;
+  // by-reference arguments take the values the server sends back. A method without a result
+  // answers whether the call succeeded.
+  template <class R, class Api, class... Params>
+  auto invoke(R (Api::*)(Params...), const char* name, std::type_identity_t<Params>... arguments) {
+    return callTyped<R, Params...>(name, arguments...);
+  }
+  template <class R, class Api, class... Params>
+  auto invoke(R (Api::*)(Params...) const, const char* name,
+              std::type_identity_t<Params>... arguments) const {
+    return callTyped<R, Params...>(name, arguments...);
+  }
+
  private:
+  template <class R, class... Params>
+  std::conditional_t<std::is_void_v<R>, bool, R> callTyped(const char* name,
+                                                           Params... arguments) const;
+  template <class Param>
+  static void takeOutput(Param argument, const QList<QVariant>& outputs, qsizetype& next);
+
   QDBusMessage send(const QString& serviceName, const QString& path, const QString& interfaceName,
                     const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;
   QDBusMessage send(const QString& interfaceName, const QString& method,
@@ -74,5 +108,31 @@ class RemoteObject {
   // Tells a wait that this object was deleted by a handler that ran inside it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <class R, class... Params>
+std::conditional_t<std::is_void_v<R>, bool, R> RemoteObject::callTyped(const char* name,
+                                                                       Params... arguments) const {
+  const QDBusMessage reply =
+      call(QLatin1String(name), {QVariant::fromValue(std::as_const(arguments))...});
+  if (auto error = numberedErrorOf(reply)) throw *error;
+  const bool answered = reply.type() == QDBusMessage::ReplyMessage;
+  const QList<QVariant> outputs = answered ? reply.arguments() : QList<QVariant>();
+  // The result comes first, the by-reference arguments after it.
+  [[maybe_unused]] qsizetype next = std::is_void_v<R> ? 0 : 1;
+  (takeOutput<Params>(arguments, outputs, next), ...);
+  if constexpr (std::is_void_v<R>) {
+    return answered;
+  } else {
+    return outputs.isEmpty() ? R() : qdbus_cast<R>(outputs.constFirst());
+  }
+}
+
+template <class Param>
+void RemoteObject::takeOutput(Param argument, const QList<QVariant>& outputs, qsizetype& next) {
+  using Value = std::remove_reference_t<Param>;
+  if constexpr (std::is_lvalue_reference_v<Param> && !std::is_const_v<Value>) {
+    if (next < outputs.size()) argument = qdbus_cast<Value>(outputs[next++]);
+  }
+}
 
 }  // namespace korvian::dbus

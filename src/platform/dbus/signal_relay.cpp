@@ -10,11 +10,12 @@ SignalRelay::SignalRelay(const QObject& object, const QDBusConnection& bus, cons
                          const QString& owner)
     : bus_(bus), path_(path), owner_(owner) {
   const int firstSlot = QObject::staticMetaObject.methodCount();
-  for (QDBusAbstractAdaptor* adaptor : adaptorsOf(object, QString())) {
-    for (const QMetaMethod& signal : ownMethods(*adaptor->metaObject(), QMetaMethod::Signal)) {
+  for (const ExportedInterface& exported : interfacesOf(object, QString())) {
+    for (const QMetaMethod& signal : ownMethods(exported, QMetaMethod::Signal)) {
       const int slot = firstSlot + static_cast<int>(relayed_.size());
-      relayed_.push_back({interfaceOf(*adaptor), signal});
-      QMetaObject::connect(adaptor, signal.methodIndex(), this, slot, Qt::DirectConnection);
+      relayed_.push_back({exported.name, signal});
+      QMetaObject::connect(exported.target, signal.methodIndex(), this, slot,
+                           Qt::DirectConnection);
     }
   }
 }

@@ -9,9 +9,9 @@
 
 namespace korvian::dbus {
 
-// Sends the signals of an object's adaptors from the object's path while it lives, addressed to
+// Sends the signals of an object's exported interfaces from its path while it lives, addressed to
 // its owner alone (to every listener when the owner is empty).
-// Each adaptor signal is connected to a slot index of its own past QObject's methods, caught in
+// Each such signal is connected to a slot index of its own past QObject's methods, caught in
 // qt_metacall (there is no slot per signature to connect to).
 class SignalRelay : public QObject {
  public:
