@@ -303,6 +303,34 @@ TEST_F(FetchlingTest, AServerKilledUnderAJobBecomesItsFailureEvent) {
   EXPECT_EQ(log.events.size(), 1);
 }
 
+TEST_F(FetchlingTest, TheServerExportsTheMembersOfTheInterfaceClassOnly) {
+  dbus::RemoteObject owned(bus_->connect("client"), kFetchlingService, "WebDownload",
+                           kWebDownloadInterface);
+  ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
+  QDBusMessage introspect = QDBusMessage::createMethodCall(
+      kFetchlingService, owned.path(), "org.freedesktop.DBus.Introspectable", "Introspect");
+  const QString xml = bus_->connect("client").call(introspect).arguments().value(0).toString();
+  for (const char* part :
+       {"<interface name=\"org.korvian.Fetchling.WebDownload\">",
+        "<property name=\"Target\" type=\"y\" access=\"readwrite\"/>",
+        "<property name=\"MaxTime\" type=\"d\" access=\"readwrite\"/>",
+        "<property name=\"ErrorTxt\" type=\"s\" access=\"readwrite\"/>",
+        "<method name=\"StartDownload\">", "<method name=\"StartUpload\">",
+        "<method name=\"exist\">\n      <arg name=\"Datei\" type=\"s\" direction=\"in\"/>\n"
+        "      <arg type=\"b\" direction=\"out\"/>",
+        "<signal name=\"InetDownload\">\n      <arg name=\"Ergebnis\" type=\"y\"/>\n"
+        "      <arg name=\"Ziel\" type=\"n\"/>"}) {
+    EXPECT_TRUE(xml.contains(QLatin1String(part))) << part << "\n" << xml.toStdString();
+  }
+  for (const char* internal : {"\"Download\"", "\"WebUpLoad\"", "destroyed", "objectName"}) {
+    EXPECT_FALSE(xml.contains(QLatin1String(internal))) << internal;
+  }
+  // A client may send the tag as any integer that fits.
+  EXPECT_TRUE(owned.setProperty("Target", 3));
+  EXPECT_FALSE(owned.setProperty("Target", 300));
+  EXPECT_EQ(owned.get<quint8>("Target"), 3);
+}
+
 TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {
   dbus::RemoteObject owned(bus_->connect("client"), kFetchlingService, "WebDownload",
                            kWebDownloadInterface);

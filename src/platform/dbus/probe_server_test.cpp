@@ -166,11 +166,27 @@ TEST_F(ProbeServerTest, ErrorsOfASlotCrossTheBusAndTheServerGoesOn) {
   EXPECT_EQ(probe->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }
 
+TEST_F(ProbeServerTest, ATypedCallRaisesTheServersNumberedErrorAgain) {
+  auto probe = create("client");
+  try {
+    probe->invoke(&testing::ProbeAdaptor::Fail, "Fail", 3265, QString("item not found"));
+    FAIL() << "no error raised";
+  } catch (const VbError& error) {
+    EXPECT_EQ(error.number(), 3265);
+    EXPECT_EQ(error.description(), "item not found");
+  }
+  EXPECT_EQ(probe->invoke(&testing::ProbeAdaptor::Echo, "Echo", 9), 9);
+}
+
 TEST_F(ProbeServerTest, AByReferenceArgumentComesBackInTheReply) {
   auto probe = create("client");
   const QDBusMessage reply = probe->call("Twice", {21});
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   EXPECT_EQ(reply.arguments(), QList<QVariant>{42});
+  // A typed call keeps the member's C++ signature.
+  int value = 4;
+  EXPECT_TRUE(probe->invoke(&testing::ProbeAdaptor::Twice, "Twice", value));
+  EXPECT_EQ(value, 8);
 
   QDBusMessage introspect = QDBusMessage::createMethodCall(
       kService, probe->path(), "org.freedesktop.DBus.Introspectable", "Introspect");
