@@ -150,6 +150,14 @@ TEST_F(ProbeServerTest, AKilledServerBecomesTheFailureAndANewObjectStartsAFreshS
   EXPECT_EQ(fresh->call("Echo", {2}).arguments().value(0).toInt(), 2);
 }
 
+TEST_F(ProbeServerTest, AServerThatLosesTheBusEnds) {
+  auto probe = create("client");
+  bus_->stop();
+  EXPECT_TRUE(waitUntil([&] { return milestones().ends_with("process ends\n"); },
+                        kProcessTimeoutMs))
+      << milestones();
+}
+
 TEST_F(ProbeServerTest, ErrorsOfASlotCrossTheBusAndTheServerGoesOn) {
   auto probe = create("client");
   const QDBusMessage numbered = probe->call("Fail", {3044, "no such path"});

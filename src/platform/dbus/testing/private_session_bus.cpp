@@ -55,6 +55,10 @@ PrivateSessionBus::PrivateSessionBus(const QProcessEnvironment& serverEnvironmen
 
 PrivateSessionBus::~PrivateSessionBus() {
   for (const QString& name : connectionNames_) QDBusConnection::disconnectFromBus(name);
+  stop();
+}
+
+void PrivateSessionBus::stop() {
   korvian::testing::stopProcess(daemon_, kDaemonStopTimeoutMs);
   forwardErrorOutput();
 }

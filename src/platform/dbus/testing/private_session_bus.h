@@ -35,6 +35,8 @@ class PrivateSessionBus {
   // disconnect(connectionName) the client has left without releasing it. Empty on failure.
   QString createObject(const QString& connectionName, const QString& serviceName,
                        const QString& className);
+  // Ends the daemon, as a session that ends would: every connection loses the bus.
+  void stop();
   // Waits (running events) until the name has an owner or has none; false after timeoutMs.
   bool waitForName(const QString& name, bool owned, int timeoutMs);
 
