@@ -66,6 +66,16 @@ class FetchlingTest : public testing::DownloadTest {
     return proxy;
   }
 
+  // An upload of the file into "/system", tagged 2, not started yet.
+  std::unique_ptr<WebDownloadProxy> upload(const QString& client, const QString& file) {
+    auto proxy = std::make_unique<WebDownloadProxy>(bus_->connect(client));
+    EXPECT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
+    proxy->setTarget(2);
+    proxy->setUpLoadFile(file);
+    proxy->setZielUpload("/system");
+    return proxy;
+  }
+
   // A plain call from the client; false when it was not answered.
   bool call(const QString& client, const QString& path, const QString& interface,
             const QString& method, const QVariantList& arguments) {
@@ -182,11 +192,8 @@ TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
   const QString reportFile = local_.filePath("Log/4711.zip");
   ASSERT_TRUE(writeFile(reportFile, report));
 
-  auto proxy = std::make_unique<WebDownloadProxy>(bus_->connect("client"));
-  ASSERT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
-  proxy->setTarget(2);
-  proxy->setUpLoadFile(reportFile);
-  proxy->setZielUpload("/system");
+  auto proxy = upload("client", reportFile);
+  ASSERT_TRUE(proxy->isValid());
   InetDownloadLog log(*proxy);
   proxy->StartUpload();
   ASSERT_TRUE(log.waitFor(1));
@@ -204,11 +211,8 @@ TEST_F(FetchlingTest, WhileAnUploadRunsOtherClientsAreServed) {
   const QByteArray report = QByteArray(256 * 1024, 'r');
   const QString reportFile = local_.filePath("Log/4711.zip");
   ASSERT_TRUE(writeFile(reportFile, report));
-  auto uploader = std::make_unique<WebDownloadProxy>(bus_->connect("uploader"));
-  ASSERT_TRUE(uploader->isValid()) << uploader->lastError().toStdString();
-  uploader->setTarget(2);
-  uploader->setUpLoadFile(reportFile);
-  uploader->setZielUpload("/system");
+  auto uploader = upload("uploader", reportFile);
+  ASSERT_TRUE(uploader->isValid());
   InetDownloadLog uploadLog(*uploader);
   uploader->StartUpload();
   ASSERT_TRUE(waitForPartOf("system/4711.zip"));
@@ -276,11 +280,8 @@ TEST_F(FetchlingTest, AServerKilledUnderAJobBecomesItsFailureEvent) {
   configureUpload();
   const QString reportFile = local_.filePath("Log/4711.zip");
   ASSERT_TRUE(writeFile(reportFile, QByteArray(4 * 1024 * 1024, 'r')));
-  auto uploader = std::make_unique<WebDownloadProxy>(bus_->connect("uploader"));
-  ASSERT_TRUE(uploader->isValid()) << uploader->lastError().toStdString();
-  uploader->setTarget(2);
-  uploader->setUpLoadFile(reportFile);
-  uploader->setZielUpload("/system");
+  auto uploader = upload("uploader", reportFile);
+  ASSERT_TRUE(uploader->isValid());
   InetDownloadLog log(*uploader);
   uploader->StartUpload();
   ASSERT_TRUE(waitForPartOf("system/4711.zip"));
