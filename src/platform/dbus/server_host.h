@@ -10,16 +10,18 @@
 // use testing::PrivateSessionBus, a bus of their own that activates servers from the build tree.
 //
 // Exporting a class
-//   The server class is a plain QObject (tested in-process). Give it a QDBusAbstractAdaptor
-//   child with Q_CLASSINFO("D-Bus Interface", "org.korvian.<Server>.<Class>") that forwards the
-//   members clients call (properties and methods under their own names) and relays the class's
-//   events as signals (setAutoRelaySignals). Internal members stay off the adaptor.
+//   The server class is a plain QObject (tested in-process) that implements an abstract
+//   interface class, and the client's proxy implements it too. That interface class is the one
+//   description of the D-Bus interface: it carries Q_CLASSINFO("D-Bus Interface",
+//   "org.korvian.<Server>.<Class>"), Q_PROPERTY lines for the properties clients use, the
+//   methods they call as public slots and the events as signals; those members, and no member of
+//   the server class itself, are exported (download/web_download_api.h). The proxy forwards the
+//   same members through remote_members.h, so the compiler checks every name and type against
+//   the interface class (name each Q_PROPERTY like its getter). A class that cannot carry the interface itself may have a
+//   QDBusAbstractAdaptor child with that class info instead, whose own members are exported (the
+//   probe server's ProbeAdaptor).
 //   In main(): ServerHost host(serverBus(), "org.korvian.<Server>");
-//              host.addClass("<Class>", [] {
-//                auto object = std::make_unique<Class>(...);
-//                new ClassAdaptor(object.get());
-//                return object;
-//              });
+//              host.addClass("<Class>", [] { return std::make_unique<Class>(...); });
 //              connect idle() (to retire() when nothing keeps the server), retired() and
 //              busLost() to quit; host.start(&error). fetchling_main.cpp is the smallest
 //              example, platform/dbus/testing/probe.h shows every kind of member.
@@ -78,8 +80,8 @@
 //   retired() follows once no object is left; quit on retired().
 //
 // Client side
-//   RemoteObject (remote_object.h) under a proxy with the server class's interface (an abstract
-//   base both derive from, see download/web_download_api.h). Calls and property access are sent
+//   RemoteObject (remote_object.h) under a proxy that derives from the interface class (see
+//   download/web_download_proxy.h). Calls and property access are sent
 //   asynchronously and awaited with the client's event loop running, with a per-call time-out
 //   (the bus's 25 s, or kNoTimeout for a member whose job runs for minutes); handlers that run
 //   during the wait guard against re-entry. Signals reach the proxy from the event loop. When

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <iostream>
+#include <utility>
 
 namespace korvian::dbus::testing {
 
@@ -18,6 +19,27 @@ namespace {
 
 constexpr int kDaemonStartTimeoutMs = 10000;
 constexpr int kDaemonStopTimeoutMs = 5000;
+
+// The limits of the real session bus (session.conf); the daemon's own defaults are far lower,
+// 32 MB messages among them.
+QString sessionLimits() {
+  static constexpr std::pair<const char*, const char*> kLimits[] = {
+      {"max_incoming_bytes", "1000000000"},     {"max_incoming_unix_fds", "250000000"},
+      {"max_outgoing_bytes", "1000000000"},     {"max_outgoing_unix_fds", "250000000"},
+      {"max_message_size", "1000000000"},       {"service_start_timeout", "120000"},
+      {"auth_timeout", "240000"},               {"pending_fd_timeout", "150000"},
+      {"max_completed_connections", "100000"},  {"max_incomplete_connections", "10000"},
+      {"max_connections_per_user", "100000"},   {"max_pending_service_starts", "10000"},
+      {"max_names_per_connection", "50000"},    {"max_match_rules_per_connection", "50000"},
+      {"max_replies_per_connection", "50000"},
+  };
+  QString limits;
+  for (const auto& [name, value] : kLimits) {
+    limits += QStringLiteral("  <limit name=\"%1\">%2</limit>\n")
+                  .arg(QLatin1String(name), QLatin1String(value));
+  }
+  return limits;
+}
 
 QString configText(const QString& socketPath, const QString& serviceFolder) {
   return QStringLiteral(
@@ -27,20 +49,14 @@ QString configText(const QString& socketPath, const QString& serviceFolder) {
              "  <type>session</type>\n"
              "  <listen>unix:path=%1</listen>\n"
              "  <servicedir>%2</servicedir>\n"
-             // The limits of the real session bus (the daemon's defaults are far lower).
-             "  <limit name=\"max_incoming_bytes\">1000000000</limit>\n"
-             "  <limit name=\"max_outgoing_bytes\">1000000000</limit>\n"
-             "  <limit name=\"max_message_size\">1000000000</limit>\n"
-             "  <limit name=\"service_start_timeout\">120000</limit>\n"
-             "  <limit name=\"max_match_rules_per_connection\">50000</limit>\n"
-             "  <limit name=\"max_replies_per_connection\">50000</limit>\n"
+             "%3"
              "  <policy context=\"default\">\n"
              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
              "    <allow eavesdrop=\"true\"/>\n"
              "    <allow own=\"*\"/>\n"
              "  </policy>\n"
              "</busconfig>\n")
-      .arg(socketPath.toHtmlEscaped(), serviceFolder.toHtmlEscaped());
+      .arg(socketPath.toHtmlEscaped(), serviceFolder.toHtmlEscaped(), sessionLimits());
 }
 
 }  // namespace
