@@ -18,6 +18,8 @@ inline constexpr char kNumberedErrorName[] = "org.korvian.Error.Err";
 inline constexpr char kFailedErrorName[] = "org.korvian.Error.Failed";
 // A reply over the bus's message size limit, refused by the server.
 inline constexpr char kTooLargeErrorName[] = "org.korvian.Error.TooLarge";
+// A long member called on a client's object while the client awaits another long member of it.
+inline constexpr char kBusyErrorName[] = "org.korvian.Error.Busy";
 // A call on an object whose server has ended.
 inline constexpr char kServerGoneErrorName[] = "org.korvian.Error.ServerGone";
 

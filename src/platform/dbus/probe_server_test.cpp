@@ -56,7 +56,9 @@ class ProbeServerTest : public ::testing::Test {
     return bus_->connect(client).asyncCall(call, RemoteObject::kNoTimeout);
   }
 
-  bool serverRuns(bool runs) { return bus_->waitForName(kService, runs, kProcessTimeoutMs); }
+  bool processEnded() const {
+    return waitUntil([&] { return milestones().ends_with("process ends\n"); }, kProcessTimeoutMs);
+  }
 
   // The probe server's milestones so far, one per line.
   std::string milestones() const {
@@ -101,7 +103,8 @@ TEST_F(ProbeServerTest, AReleasedObjectFinishesItsJobBeforeTheServerEnds) {
     probe.reset();
     ASSERT_TRUE(finished(work));
     EXPECT_EQ(work.reply().type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(serverRuns(false));
+    // The name goes with retire(), a moment before the process ends.
+    ASSERT_TRUE(processEnded()) << milestones();
     EXPECT_EQ(milestones(), "job done\nobject gone\nprocess ends\n");
   }
 }
@@ -123,6 +126,22 @@ TEST_F(ProbeServerTest, ALongMemberHoldsNeitherItsCallerNorOtherClients) {
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   EXPECT_GT(otherCalls, 20);
   EXPECT_GT(createdMeanwhile, 20);
+}
+
+TEST_F(ProbeServerTest, ALongMemberCalledAgainDuringItsWaitIsRefusedButOtherCallsRun) {
+  auto probe = create("client");
+  QString nestedLong;
+  int nestedEcho = 0;
+  QTimer::singleShot(50, [&] {
+    nestedLong = probe->call("Work", {10}, RemoteObject::kNoTimeout).errorName();
+    nestedEcho = probe->call("Echo", {4}).arguments().value(0).toInt();
+  });
+  const QDBusMessage reply = probe->call("Work", {1000}, RemoteObject::kNoTimeout);
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_EQ(nestedLong.toStdString(), kBusyErrorName);
+  EXPECT_EQ(nestedEcho, 4);
+  EXPECT_EQ(probe->call("Work", {10}, RemoteObject::kNoTimeout).type(),
+            QDBusMessage::ReplyMessage);
 }
 
 TEST_F(ProbeServerTest, ACallEndsAtItsOwnTimeOut) {
@@ -153,9 +172,7 @@ TEST_F(ProbeServerTest, AKilledServerBecomesTheFailureAndANewObjectStartsAFreshS
 TEST_F(ProbeServerTest, AServerThatLosesTheBusEnds) {
   auto probe = create("client");
   bus_->stop();
-  EXPECT_TRUE(waitUntil([&] { return milestones().ends_with("process ends\n"); },
-                        kProcessTimeoutMs))
-      << milestones();
+  EXPECT_TRUE(processEnded()) << milestones();
 }
 
 TEST_F(ProbeServerTest, ErrorsOfASlotCrossTheBusAndTheServerGoesOn) {

@@ -78,6 +78,12 @@ QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& met
 QDBusMessage RemoteObject::send(const QString& serviceName, const QString& path,
                                 const QString& interfaceName, const QString& method,
                                 const QList<QVariant>& arguments, int timeoutMs) const {
+  const bool longMember = timeoutMs == kNoTimeout;
+  if (longMember && awaitingLongMember_) {
+    return QDBusMessage::createError(QString::fromLatin1(kBusyErrorName),
+                                     QStringLiteral("%1 called while another long member runs")
+                                         .arg(method));
+  }
   QDBusMessage message = QDBusMessage::createMethodCall(serviceName, path, interfaceName, method);
   message.setArguments(arguments);
   const QDBusPendingCall pending = bus_.asyncCall(message, timeoutMs);
@@ -91,9 +97,12 @@ QDBusMessage RemoteObject::send(const QString& serviceName, const QString& path,
     }
     const std::shared_ptr<bool> alive = alive_;
     ++awaiting_;
+    const bool outerLongMember = awaitingLongMember_;
+    awaitingLongMember_ = awaitingLongMember_ || longMember;
     loop.exec();
     if (!*alive) return pending.isFinished() ? pending.reply() : QDBusMessage();
     --awaiting_;
+    awaitingLongMember_ = outerLongMember;
     if (!pending.isFinished()) {
       return QDBusMessage::createError(QString::fromLatin1(kServerGoneErrorName), lastError_);
     }

@@ -25,7 +25,8 @@ namespace korvian::dbus {
 // Every call is sent asynchronously and awaited with this thread's event loop running, so the
 // client's timers, windows and signals go on while a server works; handlers that run during the
 // wait must guard against re-entry themselves (isAwaitingReply() tells them), and one may even
-// delete this object. The server that holds the object is watched: when it ends, the handler
+// delete this object. A long member (kNoTimeout) called again on the object while one is
+// awaited fails at once with org.korvian.Error.Busy instead of stacking a second wait. The server that holds the object is watched: when it ends, the handler
 // given to onServerGone() runs from the event loop and every later call fails at once.
 class RemoteObject {
  public:
@@ -102,6 +103,7 @@ class RemoteObject {
   QString path_;
   mutable QString lastError_;
   mutable int awaiting_ = 0;
+  mutable bool awaitingLongMember_ = false;
   bool serverGone_ = false;
   std::unique_ptr<QDBusServiceWatcher> serverWatcher_;
   std::function<void()> serverGoneHandler_;
