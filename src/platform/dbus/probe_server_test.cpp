@@ -24,7 +24,7 @@ namespace {
 using korvian::testing::waitUntil;
 using testing::kProbeInterface;
 
-constexpr char kService[] = "org.korvian.SanitizedProbe";
+constexpr const char* kService = testing::kSanitizedProbeService;
 constexpr int kProcessTimeoutMs = 20000;
 
 class ProbeServerTest : public ::testing::Test {

@@ -1,6 +1,5 @@
 #include "platform/dbus/remote_object.h"
 
-#include "platform/dbus/bus_errors.h"
 #include "platform/dbus/server_host.h"
 
 #include <QDBusConnectionInterface>

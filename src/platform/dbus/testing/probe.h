@@ -15,7 +15,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace korvian::dbus::testing {
 
