@@ -25,6 +25,10 @@ ClientObject::ClientObject(std::unique_ptr<QObject> object, QString owner,
       owner_(std::move(owner)),
       signalRelay_(*object_, bus, path, owner_) {}
 
+// The object goes first, while this one is whole: a delayed reply its job still holds is
+// answered (with an error) and counted off here.
+ClientObject::~ClientObject() { object_.reset(); }
+
 QString ClientObject::introspect(const QString&) const { return introspectAdaptors(*object_); }
 
 bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {

@@ -25,6 +25,7 @@ class ClientObject : public QDBusVirtualObject {
  public:
   ClientObject(std::unique_ptr<QObject> object, QString owner, const QDBusConnection& bus,
                const QString& path);
+  ~ClientObject() override;
 
   const QString& owner() const { return owner_; }
 

@@ -169,8 +169,10 @@ TEST_F(ProbeServerTest, AKilledServerBecomesTheFailureAndANewObjectStartsAFreshS
   EXPECT_EQ(fresh->call("Echo", {2}).arguments().value(0).toInt(), 2);
 }
 
-TEST_F(ProbeServerTest, AServerThatLosesTheBusEnds) {
+TEST_F(ProbeServerTest, AServerThatLosesTheBusEndsEvenUnderAJob) {
   auto probe = create("client");
+  start("client", *probe, "Work", {60000});
+  ASSERT_EQ(probe->call("Echo", {1}).type(), QDBusMessage::ReplyMessage);  // the job runs
   bus_->stop();
   EXPECT_TRUE(processEnded()) << milestones();
 }
