@@ -8,7 +8,8 @@ namespace korvian {
 
 // A run-time error with the number, source and description the program reports: what the
 // original raised as a numbered error (database errors keep their engine numbers, e.g. 3022).
-// Servers never let it cross the bus; step runners trap it and go on.
+// Thrown in a server slot it crosses the bus (platform/dbus/bus_errors.h); step runners trap it
+// and go on.
 class VbError : public std::runtime_error {
  public:
   VbError(int number, QString description, QString source = {})

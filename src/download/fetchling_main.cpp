@@ -4,7 +4,6 @@
 #include "download/download_settings.h"
 #include "download/fetchling_names.h"
 #include "download/web_download.h"
-#include "download/web_download_adaptor.h"
 #include "platform/dbus/server_host.h"
 
 #include <QCoreApplication>
@@ -16,9 +15,7 @@ int main(int argc, char* argv[]) {
   korvian::dbus::ServerHost host(korvian::dbus::serverBus(),
                                  QString::fromLatin1(korvian::kFetchlingService));
   host.addClass(QStringLiteral("WebDownload"), [] {
-    auto download = std::make_unique<korvian::WebDownload>(korvian::readDownloadSettings());
-    new korvian::WebDownloadAdaptor(download.get());
-    return download;
+    return std::make_unique<korvian::WebDownload>(korvian::readDownloadSettings());
   });
   QObject::connect(&host, &korvian::dbus::ServerHost::idle, &host,
                    &korvian::dbus::ServerHost::retire);

@@ -13,11 +13,14 @@
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,16 @@ class FetchlingTest : public testing::DownloadTest {
     proxy->setTarget(tag);
     proxy->setURL(url);
     proxy->setTargetFile(targetFile);
+    return proxy;
+  }
+
+  // An upload of the file into "/system", tagged 2, not started yet.
+  std::unique_ptr<WebDownloadProxy> upload(const QString& client, const QString& file) {
+    auto proxy = std::make_unique<WebDownloadProxy>(bus_->connect(client));
+    EXPECT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
+    proxy->setTarget(2);
+    proxy->setUpLoadFile(file);
+    proxy->setZielUpload("/system");
     return proxy;
   }
 
@@ -179,11 +192,8 @@ TEST_F(FetchlingTest, AnUploadArrivesByteIdenticalInTheFolderNamed) {
   const QString reportFile = local_.filePath("Log/4711.zip");
   ASSERT_TRUE(writeFile(reportFile, report));
 
-  auto proxy = std::make_unique<WebDownloadProxy>(bus_->connect("client"));
-  ASSERT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
-  proxy->setTarget(2);
-  proxy->setUpLoadFile(reportFile);
-  proxy->setZielUpload("/system");
+  auto proxy = upload("client", reportFile);
+  ASSERT_TRUE(proxy->isValid());
   InetDownloadLog log(*proxy);
   proxy->StartUpload();
   ASSERT_TRUE(log.waitFor(1));
@@ -201,11 +211,8 @@ TEST_F(FetchlingTest, WhileAnUploadRunsOtherClientsAreServed) {
   const QByteArray report = QByteArray(256 * 1024, 'r');
   const QString reportFile = local_.filePath("Log/4711.zip");
   ASSERT_TRUE(writeFile(reportFile, report));
-  auto uploader = std::make_unique<WebDownloadProxy>(bus_->connect("uploader"));
-  ASSERT_TRUE(uploader->isValid()) << uploader->lastError().toStdString();
-  uploader->setTarget(2);
-  uploader->setUpLoadFile(reportFile);
-  uploader->setZielUpload("/system");
+  auto uploader = upload("uploader", reportFile);
+  ASSERT_TRUE(uploader->isValid());
   InetDownloadLog uploadLog(*uploader);
   uploader->StartUpload();
   ASSERT_TRUE(waitForPartOf("system/4711.zip"));
@@ -266,6 +273,63 @@ TEST_F(FetchlingTest, AnUploadCutShortByItsClientLeavesTheServerWorkingAndEnding
     stays.reset();
     EXPECT_TRUE(serverRuns(false));
   }
+}
+
+TEST_F(FetchlingTest, AServerKilledUnderAJobBecomesItsFailureEvent) {
+  ASSERT_NO_FATAL_FAILURE(serveFtp(kSlowUploadBytesPerSecond));
+  configureUpload();
+  const QString reportFile = local_.filePath("Log/4711.zip");
+  ASSERT_TRUE(writeFile(reportFile, QByteArray(4 * 1024 * 1024, 'r')));
+  auto uploader = upload("uploader", reportFile);
+  ASSERT_TRUE(uploader->isValid());
+  InetDownloadLog log(*uploader);
+  uploader->StartUpload();
+  ASSERT_TRUE(waitForPartOf("system/4711.zip"));
+
+  const uint pid = bus_->connect("killer").interface()->servicePid(kFetchlingService).value();
+  ASSERT_GT(pid, 0u);
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 2);
+  EXPECT_EQ(log.events[0].ziel, 2);
+  EXPECT_FALSE(uploader->isValid());
+  EXPECT_TRUE(uploader->ErrorTxt().contains("has ended")) << uploader->ErrorTxt().toStdString();
+
+  const QString target = local_.filePath("Update.ini");
+  auto fresh = download("uploader", http_->url("Update.ini"), target, 3);
+  InetDownloadLog freshLog(*fresh);
+  fresh->StartDownload();
+  ASSERT_TRUE(freshLog.waitFor(1));
+  EXPECT_EQ(freshLog.events[0].ergebnis, 1);
+  EXPECT_EQ(log.events.size(), 1);
+}
+
+TEST_F(FetchlingTest, TheServerExportsTheMembersOfTheInterfaceClassOnly) {
+  dbus::RemoteObject owned(bus_->connect("client"), kFetchlingService, "WebDownload",
+                           kWebDownloadInterface);
+  ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
+  QDBusMessage introspect = QDBusMessage::createMethodCall(
+      kFetchlingService, owned.path(), "org.freedesktop.DBus.Introspectable", "Introspect");
+  const QString xml = bus_->connect("client").call(introspect).arguments().value(0).toString();
+  for (const char* part :
+       {"<interface name=\"org.korvian.Fetchling.WebDownload\">",
+        "<property name=\"Target\" type=\"y\" access=\"readwrite\"/>",
+        "<property name=\"MaxTime\" type=\"d\" access=\"readwrite\"/>",
+        "<property name=\"ErrorTxt\" type=\"s\" access=\"readwrite\"/>",
+        "<method name=\"StartDownload\">", "<method name=\"StartUpload\">",
+        "<method name=\"exist\">\n      <arg name=\"Datei\" type=\"s\" direction=\"in\"/>\n"
+        "      <arg type=\"b\" direction=\"out\"/>",
+        "<signal name=\"InetDownload\">\n      <arg name=\"Ergebnis\" type=\"y\"/>\n"
+        "      <arg name=\"Ziel\" type=\"n\"/>"}) {
+    EXPECT_TRUE(xml.contains(QLatin1String(part))) << part << "\n" << xml.toStdString();
+  }
+  for (const char* internal : {"\"Download\"", "\"WebUpLoad\"", "destroyed", "objectName"}) {
+    EXPECT_FALSE(xml.contains(QLatin1String(internal))) << internal;
+  }
+  // A client may send the tag as any integer that fits.
+  EXPECT_TRUE(owned.setProperty("Target", 3));
+  EXPECT_FALSE(owned.setProperty("Target", 300));
+  EXPECT_EQ(owned.get<quint8>("Target"), 3);
 }
 
 TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {

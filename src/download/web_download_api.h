@@ -11,8 +11,20 @@ namespace korvian {
 // A caller fills the fields, calls StartDownload or StartUpload (both return at once) and learns
 // the outcome from InetDownload: Ergebnis 1 done, 2 failed (reason in ErrorTxt); Ziel is the
 // caller's Target tag.
+//
+// This class is also the D-Bus interface of the download server: its properties, public slots
+// and signal are what the server exports (platform/dbus/server_host.h), and the proxy forwards
+// the same members.
 class WebDownloadApi : public QObject {
   Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.korvian.Fetchling.WebDownload")
+  Q_PROPERTY(quint8 Target READ Target WRITE setTarget)
+  Q_PROPERTY(QString TargetFile READ TargetFile WRITE setTargetFile)
+  Q_PROPERTY(QString URL READ URL WRITE setURL)
+  Q_PROPERTY(double MaxTime READ MaxTime WRITE setMaxTime)
+  Q_PROPERTY(QString UpLoadFile READ UpLoadFile WRITE setUpLoadFile)
+  Q_PROPERTY(QString ZielUpload READ ZielUpload WRITE setZielUpload)
+  Q_PROPERTY(QString ErrorTxt READ ErrorTxt WRITE setErrorTxt)
 
  public:
   using QObject::QObject;
@@ -35,6 +47,7 @@ class WebDownloadApi : public QObject {
   virtual QString ErrorTxt() const = 0;
   virtual void setErrorTxt(const QString& text) = 0;
 
+ public slots:
   // Arm the object's job for its next timer tick (about 100 ms); a second start before that
   // tick replaces the pending job.
   virtual void StartDownload() = 0;

@@ -12,57 +12,41 @@ WebDownloadProxy::WebDownloadProxy(const QDBusConnection& bus, QObject* parent)
               QString::fromLatin1(kWebDownloadInterface)) {
   remote_.connectSignal(QStringLiteral("InetDownload"), this,
                         SLOT(relayInetDownload(quint8, qint16)));
+  remote_.onServerGone([this] { serverGone(); });
 }
 
-quint8 WebDownloadProxy::Target() const {
-  return static_cast<quint8>(remote_.property(QStringLiteral("Target")).toUInt());
-}
-void WebDownloadProxy::setTarget(quint8 target) {
-  remote_.setProperty(QStringLiteral("Target"), QVariant::fromValue(target));
-}
-QString WebDownloadProxy::TargetFile() const { return text("TargetFile"); }
-void WebDownloadProxy::setTargetFile(const QString& file) {
-  remote_.setProperty(QStringLiteral("TargetFile"), file);
-}
-QString WebDownloadProxy::URL() const { return text("URL"); }
-void WebDownloadProxy::setURL(const QString& url) {
-  remote_.setProperty(QStringLiteral("URL"), url);
-}
-double WebDownloadProxy::MaxTime() const {
-  return remote_.property(QStringLiteral("MaxTime")).toDouble();
-}
-void WebDownloadProxy::setMaxTime(double seconds) {
-  remote_.setProperty(QStringLiteral("MaxTime"), seconds);
-}
-QString WebDownloadProxy::UpLoadFile() const { return text("UpLoadFile"); }
-void WebDownloadProxy::setUpLoadFile(const QString& file) {
-  remote_.setProperty(QStringLiteral("UpLoadFile"), file);
-}
-QString WebDownloadProxy::ZielUpload() const { return text("ZielUpload"); }
-void WebDownloadProxy::setZielUpload(const QString& folder) {
-  remote_.setProperty(QStringLiteral("ZielUpload"), folder);
-}
-QString WebDownloadProxy::ErrorTxt() const { return text("ErrorTxt"); }
-void WebDownloadProxy::setErrorTxt(const QString& text) {
-  remote_.setProperty(QStringLiteral("ErrorTxt"), text);
+QString WebDownloadProxy::ErrorTxt() const {
+  return remote_.isValid() ? remote_.get<QString>(__func__) : remote_.lastError();
 }
 
-void WebDownloadProxy::StartDownload() { remote_.call(QStringLiteral("StartDownload")); }
+void WebDownloadProxy::StartDownload() {
+  jobStarted(remote_.invoke(&WebDownloadApi::StartDownload, __func__));
+}
 
-void WebDownloadProxy::StartUpload() { remote_.call(QStringLiteral("StartUpload")); }
+void WebDownloadProxy::StartUpload() {
+  jobStarted(remote_.invoke(&WebDownloadApi::StartUpload, __func__));
+}
 
 bool WebDownloadProxy::exist(const QString& Datei) const {
-  const QDBusMessage reply = remote_.call(QStringLiteral("exist"), {Datei});
-  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-         reply.arguments().constFirst().toBool();
+  return remote_.invoke(&WebDownloadApi::exist, __func__, Datei);
 }
 
 void WebDownloadProxy::relayInetDownload(quint8 Ergebnis, qint16 Ziel) {
-  QTimer::singleShot(0, this, [this, Ergebnis, Ziel] { emit InetDownload(Ergebnis, Ziel); });
+  QTimer::singleShot(0, this, [this, Ergebnis, Ziel] {
+    jobStarted_ = false;
+    emit InetDownload(Ergebnis, Ziel);
+  });
 }
 
-QString WebDownloadProxy::text(const char* property) const {
-  return remote_.property(QString::fromLatin1(property)).toString();
+void WebDownloadProxy::jobStarted(bool started) {
+  if (!started) return;
+  jobStarted_ = true;
+  jobTarget_ = Target();
+}
+
+void WebDownloadProxy::serverGone() {
+  if (!std::exchange(jobStarted_, false)) return;
+  emit InetDownload(2, jobTarget_);
 }
 
 }  // namespace korvian

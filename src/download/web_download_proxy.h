@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/web_download_api.h"
+#include "platform/dbus/remote_members.h"
 #include "platform/dbus/remote_object.h"
 
 #include <QDBusConnection>
@@ -10,7 +11,8 @@ namespace korvian {
 // A WebDownload object in the download server, reached over the session bus. Creating the proxy
 // creates the object (starting the server when needed); destroying it releases the object. When
 // the server cannot be reached, isValid() is false, reads answer empty and starts do nothing.
-// InetDownload arrives from the event loop, so a handler may delete the proxy.
+// When the server ends under a started job, the job fails: InetDownload(2, Target) with the
+// reason in ErrorTxt. InetDownload arrives from the event loop, so a handler may delete the proxy.
 class WebDownloadProxy final : public WebDownloadApi {
   Q_OBJECT
 
@@ -21,20 +23,14 @@ class WebDownloadProxy final : public WebDownloadApi {
   bool isValid() const { return remote_.isValid(); }
   const QString& lastError() const { return remote_.lastError(); }
 
-  quint8 Target() const override;
-  void setTarget(quint8 target) override;
-  QString TargetFile() const override;
-  void setTargetFile(const QString& file) override;
-  QString URL() const override;
-  void setURL(const QString& url) override;
-  double MaxTime() const override;
-  void setMaxTime(double seconds) override;
-  QString UpLoadFile() const override;
-  void setUpLoadFile(const QString& file) override;
-  QString ZielUpload() const override;
-  void setZielUpload(const QString& folder) override;
+  KORVIAN_REMOTE_PROPERTY(quint8, Target)
+  KORVIAN_REMOTE_PROPERTY(QString, TargetFile)
+  KORVIAN_REMOTE_PROPERTY(QString, URL)
+  KORVIAN_REMOTE_PROPERTY(double, MaxTime)
+  KORVIAN_REMOTE_PROPERTY(QString, UpLoadFile)
+  KORVIAN_REMOTE_PROPERTY(QString, ZielUpload)
+  KORVIAN_REMOTE_SETTER(QString, ErrorTxt)
   QString ErrorTxt() const override;
-  void setErrorTxt(const QString& text) override;
 
   void StartDownload() override;
   void StartUpload() override;
@@ -44,9 +40,12 @@ class WebDownloadProxy final : public WebDownloadApi {
   void relayInetDownload(quint8 Ergebnis, qint16 Ziel);
 
  private:
-  QString text(const char* property) const;
+  void jobStarted(bool started);
+  void serverGone();
 
   dbus::RemoteObject remote_;
+  bool jobStarted_ = false;
+  quint8 jobTarget_ = 0;  // the Target of the started job, for its failure when the server ends
 };
 
 }  // namespace korvian

@@ -17,34 +17,40 @@ std::optional<std::vector<QVariant>> argumentsFor(const QMetaMethod& slot,
   if (slot.parameterCount() != busArguments.size()) return std::nullopt;
   std::vector<QVariant> arguments;
   for (int i = 0; i < slot.parameterCount(); ++i) {
-    std::optional<QVariant> argument = valueAs(busArguments[i], slot.parameterMetaType(i));
+    std::optional<QVariant> argument = valueAs(busArguments[i], parameterType(slot, i));
     if (!argument) return std::nullopt;
     arguments.push_back(std::move(*argument));
   }
   return arguments;
 }
 
-QDBusMessage invoke(QDBusAbstractAdaptor& adaptor, const QMetaMethod& slot,
+QDBusMessage invoke(QObject& target, const QMetaMethod& slot,
                     std::vector<QVariant> arguments, const QDBusMessage& call) {
   const bool answersValue = slot.returnMetaType().id() != QMetaType::Void;
   QVariant result = answersValue ? QVariant(slot.returnMetaType()) : QVariant();
   // The slot's return slot first, then one pointer per parameter.
   std::vector<void*> slotArguments{answersValue ? result.data() : nullptr};
   for (QVariant& argument : arguments) slotArguments.push_back(argument.data());
-  QMetaObject::metacall(&adaptor, QMetaObject::InvokeMetaMethod, slot.methodIndex(),
+  QMetaObject::metacall(&target, QMetaObject::InvokeMetaMethod, slot.methodIndex(),
                         slotArguments.data());
-  return answersValue ? call.createReply(result) : call.createReply();
+  // The return value, then the by-reference arguments as the slot left them.
+  QList<QVariant> outputs;
+  if (answersValue) outputs.append(result);
+  for (int i = 0; i < slot.parameterCount(); ++i) {
+    if (isByReference(slot, i)) outputs.append(arguments[static_cast<size_t>(i)]);
+  }
+  return call.createReply(outputs);
 }
 
 }  // namespace
 
 QDBusMessage answerMethodCall(QObject& object, const QDBusMessage& call) {
   const QByteArray member = call.member().toLatin1();
-  for (QDBusAbstractAdaptor* adaptor : adaptorsOf(object, call.interface())) {
-    for (const QMetaMethod& slot : ownMethods(*adaptor->metaObject(), QMetaMethod::Slot)) {
+  for (const ExportedInterface& exported : interfacesOf(object, call.interface())) {
+    for (const QMetaMethod& slot : ownMethods(exported, QMetaMethod::Slot)) {
       if (slot.name() != member) continue;
       if (auto arguments = argumentsFor(slot, call.arguments())) {
-        return invoke(*adaptor, slot, std::move(*arguments), call);
+        return invoke(*exported.target, slot, std::move(*arguments), call);
       }
     }
   }

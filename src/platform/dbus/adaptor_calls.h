@@ -5,9 +5,9 @@
 
 namespace korvian::dbus {
 
-// Answers a method call on the object's adaptors: the public adaptor slot whose name and argument
-// types match the call runs, and its return value (if any) is the reply. A call no slot takes
-// gets UnknownMethod.
+// Answers a method call on the object's exported interfaces: the public slot whose name and
+// argument types match the call runs; the reply holds its return value (if any) followed by its
+// by-reference arguments. A call no slot takes gets UnknownMethod.
 QDBusMessage answerMethodCall(QObject& object, const QDBusMessage& call);
 
 }  // namespace korvian::dbus

@@ -21,11 +21,17 @@ QString memberElement(const QMetaMethod& member) {
   QString element = QStringLiteral("    <%1 name=\"%2\">\n").arg(tag, QLatin1String(member.name()));
   const QList<QByteArray> names = member.parameterNames();
   for (int i = 0; i < member.parameterCount(); ++i) {
-    element += argElement(names.value(i), member.parameterMetaType(i),
+    element += argElement(names.value(i), parameterType(member, i),
                           isSignal ? QString() : QStringLiteral("in"));
   }
   if (!isSignal && member.returnMetaType().id() != QMetaType::Void) {
     element += argElement({}, member.returnMetaType(), QStringLiteral("out"));
+  }
+  // By-reference arguments come back after the return value.
+  for (int i = 0; !isSignal && i < member.parameterCount(); ++i) {
+    if (isByReference(member, i)) {
+      element += argElement(names.value(i), parameterType(member, i), QStringLiteral("out"));
+    }
   }
   return element + QStringLiteral("    </%1>\n").arg(tag);
 }
@@ -38,16 +44,16 @@ QString propertyElement(const QMetaProperty& property) {
       .arg(QLatin1String(property.name()), signatureOf(property.metaType()), access);
 }
 
-QString interfaceElement(const QDBusAbstractAdaptor& adaptor) {
-  const QMetaObject& adaptorClass = *adaptor.metaObject();
-  const int given = adaptorClass.indexOfClassInfo("D-Bus Introspection");
-  if (given >= 0) return QString::fromUtf8(adaptorClass.classInfo(given).value());
-  QString element = QStringLiteral("  <interface name=\"%1\">\n").arg(interfaceOf(adaptor));
-  for (const QMetaProperty& property : ownProperties(adaptorClass)) {
+QString interfaceElement(const ExportedInterface& exported) {
+  const QMetaObject& type = *exported.declaringClass;
+  const int given = type.indexOfClassInfo("D-Bus Introspection");
+  if (given >= 0) return QString::fromUtf8(type.classInfo(given).value());
+  QString element = QStringLiteral("  <interface name=\"%1\">\n").arg(exported.name);
+  for (const QMetaProperty& property : ownProperties(exported)) {
     element += propertyElement(property);
   }
   for (const auto kind : {QMetaMethod::Slot, QMetaMethod::Signal}) {
-    for (const QMetaMethod& member : ownMethods(adaptorClass, kind)) {
+    for (const QMetaMethod& member : ownMethods(exported, kind)) {
       element += memberElement(member);
     }
   }
@@ -58,8 +64,8 @@ QString interfaceElement(const QDBusAbstractAdaptor& adaptor) {
 
 QString introspectAdaptors(const QObject& object) {
   QString interfaces;
-  for (const QDBusAbstractAdaptor* adaptor : adaptorsOf(object, QString())) {
-    interfaces += interfaceElement(*adaptor);
+  for (const ExportedInterface& exported : interfacesOf(object, QString())) {
+    interfaces += interfaceElement(exported);
   }
   return interfaces;
 }

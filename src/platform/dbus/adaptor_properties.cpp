@@ -12,16 +12,16 @@ namespace korvian::dbus {
 namespace {
 
 struct Property {
-  QDBusAbstractAdaptor* adaptor;
+  QObject* target;
   QMetaProperty meta;
 };
 
 std::optional<Property> findProperty(const QObject& object, const QString& interfaceName,
                                      const QString& name) {
   const QByteArray wanted = name.toLatin1();
-  for (QDBusAbstractAdaptor* adaptor : adaptorsOf(object, interfaceName)) {
-    for (const QMetaProperty& property : ownProperties(*adaptor->metaObject())) {
-      if (wanted == property.name()) return Property{adaptor, property};
+  for (const ExportedInterface& exported : interfacesOf(object, interfaceName)) {
+    for (const QMetaProperty& property : ownProperties(exported)) {
+      if (wanted == property.name()) return Property{exported.target, property};
     }
   }
   return std::nullopt;
@@ -40,7 +40,7 @@ QDBusMessage get(QObject& object, const QDBusMessage& call) {
   const auto property = findProperty(object, arguments[0].toString(), arguments[1].toString());
   if (!property || !property->meta.isReadable()) return unknownProperty(call);
   return call.createReply(
-      QVariant::fromValue(QDBusVariant(property->meta.read(property->adaptor))));
+      QVariant::fromValue(QDBusVariant(property->meta.read(property->target))));
 }
 
 // Set(s interface, s name, v value)
@@ -64,7 +64,7 @@ QDBusMessage set(QObject& object, const QDBusMessage& call) {
                                  QStringLiteral("property %1 takes \"%2\"")
                                      .arg(QLatin1String(property->meta.name()), signatureOf(type)));
   }
-  if (!property->meta.write(property->adaptor, *value)) {
+  if (!property->meta.write(property->target, *value)) {
     return call.createErrorReply(QDBusError::Failed,
                                  QStringLiteral("property %1 was not written")
                                      .arg(QLatin1String(property->meta.name())));
@@ -75,16 +75,16 @@ QDBusMessage set(QObject& object, const QDBusMessage& call) {
 // GetAll(s interface) -> a{sv} values
 QDBusMessage getAll(QObject& object, const QDBusMessage& call) {
   const QString interfaceName = call.arguments().constFirst().toString();
-  const auto adaptors = adaptorsOf(object, interfaceName);
-  if (adaptors.empty()) {
+  const auto interfaces = interfacesOf(object, interfaceName);
+  if (interfaces.empty()) {
     return call.createErrorReply(QDBusError::UnknownInterface,
                                  QStringLiteral("no interface %1").arg(interfaceName));
   }
   QVariantMap values;
-  for (QDBusAbstractAdaptor* adaptor : adaptors) {
-    for (const QMetaProperty& property : ownProperties(*adaptor->metaObject())) {
+  for (const ExportedInterface& exported : interfaces) {
+    for (const QMetaProperty& property : ownProperties(exported)) {
       if (property.isReadable()) {
-        values.insert(QLatin1String(property.name()), property.read(adaptor));
+        values.insert(QLatin1String(property.name()), property.read(exported.target));
       }
     }
   }

@@ -3,8 +3,12 @@
 #include "platform/dbus/adaptor_calls.h"
 #include "platform/dbus/adaptor_introspection.h"
 #include "platform/dbus/adaptor_properties.h"
+#include "platform/dbus/bus_errors.h"
+#include "platform/dbus/delayed_reply.h"
+#include "platform/dbus/release_hook.h"
 
 #include <QDBusError>
+#include <QPointer>
 
 namespace korvian::dbus {
 
@@ -17,7 +21,13 @@ constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 
 ClientObject::ClientObject(std::unique_ptr<QObject> object, QString owner,
                            const QDBusConnection& bus, const QString& path)
-    : object_(std::move(object)), owner_(std::move(owner)), signalRelay_(*object_, bus, path) {}
+    : object_(std::move(object)),
+      owner_(std::move(owner)),
+      signalRelay_(*object_, bus, path, owner_) {}
+
+// The object goes first, while this one is whole: a delayed reply its job still holds is
+// answered (with an error) and counted off here.
+ClientObject::~ClientObject() { object_.reset(); }
 
 QString ClientObject::introspect(const QString&) const { return introspectAdaptors(*object_); }
 
@@ -26,13 +36,40 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
   // Introspect of the owner is answered by Qt from introspect().
   const bool foreign = message.service() != owner_;
   if (!foreign && message.interface() == QLatin1String(kIntrospectableInterface)) return false;
-  const QDBusMessage reply =
-      foreign ? message.createErrorReply(
-                    QDBusError::AccessDenied,
-                    QStringLiteral("%1 belongs to another client").arg(message.path()))
-              : answer(message);
-  if (message.isReplyRequired()) connection.send(reply);
+  if (foreign) {
+    if (message.isReplyRequired()) {
+      connection.send(message.createErrorReply(
+          QDBusError::AccessDenied,
+          QStringLiteral("%1 belongs to another client").arg(message.path())));
+    }
+    return true;
+  }
+  ++callsInProgress_;
+  auto pending = std::make_shared<PendingCall>(connection, message,
+                                               [self = QPointer<ClientObject>(this)] {
+                                                 if (self) self->callEnded();
+                                               });
+  const CurrentCall current(pending);
+  QDBusMessage reply;
+  try {
+    reply = answer(message);
+  } catch (...) {
+    reply = errorReplyFor(message, std::current_exception());
+  }
+  if (!pending->isDelayed() || reply.type() == QDBusMessage::ErrorMessage) pending->answer(reply);
   return true;
+}
+
+void ClientObject::retire(std::function<void()> whenGone) {
+  whenGone_ = std::move(whenGone);
+  auto* hook = dynamic_cast<ReleaseHook*>(object_.get());
+  if (!hook) {
+    jobDone();
+    return;
+  }
+  hook->release([self = QPointer<ClientObject>(this)] {
+    if (self) self->jobDone();
+  });
 }
 
 QDBusMessage ClientObject::answer(const QDBusMessage& call) {
@@ -40,6 +77,27 @@ QDBusMessage ClientObject::answer(const QDBusMessage& call) {
     return answerPropertiesCall(*object_, call);
   }
   return answerMethodCall(*object_, call);
+}
+
+void ClientObject::callEnded() {
+  --callsInProgress_;
+  reportGoneWhenFree();
+}
+
+void ClientObject::jobDone() {
+  jobRunning_ = false;
+  reportGoneWhenFree();
+}
+
+void ClientObject::reportGoneWhenFree() {
+  if (!whenGone_ || jobRunning_ || callsInProgress_ > 0) return;
+  // From the event loop: the call that ended last may still be on the stack.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (whenGone_) std::exchange(whenGone_, {})();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace korvian::dbus

@@ -7,6 +7,7 @@
 #include <QDBusVirtualObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace korvian::dbus {
@@ -15,23 +16,38 @@ namespace korvian::dbus {
 // object at its path. Calls are answered only for the client (unique bus name) that created it;
 // any other sender gets AccessDenied and the object is not touched. For its owner it dispatches
 // adaptor methods, org.freedesktop.DBus.Properties and Introspect as an object registered with
-// ExportAdaptors would, and relays the adaptors' signals from its path.
+// ExportAdaptors would, sends the adaptors' signals from its path to the owner alone, and
+// answers any exception a slot raises as an error (bus_errors.h).
+//
+// It counts the calls in progress (a slot that lets events run, a delayed reply not yet sent):
+// once retired it reports gone only when none runs and the object's release hook has said done.
 class ClientObject : public QDBusVirtualObject {
  public:
   ClientObject(std::unique_ptr<QObject> object, QString owner, const QDBusConnection& bus,
                const QString& path);
+  ~ClientObject() override;
 
   const QString& owner() const { return owner_; }
+
+  // Called once the object is off the bus: runs its release hook, then whenGone from the event
+  // loop when neither a call nor its job keeps it; the caller deletes it there.
+  void retire(std::function<void()> whenGone);
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
  private:
   QDBusMessage answer(const QDBusMessage& call);
+  void callEnded();
+  void jobDone();
+  void reportGoneWhenFree();
 
   std::unique_ptr<QObject> object_;
   QString owner_;
   SignalRelay signalRelay_;
+  int callsInProgress_ = 0;
+  bool jobRunning_ = true;  // until the release hook has said done
+  std::function<void()> whenGone_;
 };
 
 }  // namespace korvian::dbus

@@ -1,41 +1,99 @@
 #pragma once
 
+#include "platform/dbus/bus_errors.h"
+
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <type_traits>
 
 namespace korvian::dbus {
 
 // Client side of one server object: creates it through the server's factory (which starts the
 // server by activation when needed), calls its methods and properties, listens to its signals
 // and releases it when destroyed. Failures never throw: they leave isValid() false or return an
-// empty answer, with the reason in lastError().
+// empty answer or an error reply, with the reason in lastError().
+//
+// Every call is sent asynchronously and awaited with this thread's event loop running, so the
+// client's timers, windows and signals go on while a server works; handlers that run during the
+// wait must guard against re-entry themselves (isAwaitingReply() tells them), and one may even
+// delete this object. A long member (kNoTimeout) called again on the object while one is
+// awaited fails at once with org.korvian.Error.Busy instead of stacking a second wait. The server that holds the object is watched: when it ends, the handler
+// given to onServerGone() runs from the event loop and every later call fails at once.
 class RemoteObject {
  public:
+  // The bus's own time-out (25 s), and none, for a member whose job runs for minutes.
+  static constexpr int kBusTimeout = -1;
+  static constexpr int kNoTimeout = std::numeric_limits<int>::max();
+
   RemoteObject(const QDBusConnection& bus, const QString& serviceName, const QString& className,
                const QString& interfaceName);
   ~RemoteObject();
   RemoteObject(const RemoteObject&) = delete;
   RemoteObject& operator=(const RemoteObject&) = delete;
 
-  bool isValid() const { return !path_.isEmpty(); }
+  bool isValid() const { return !path_.isEmpty() && !serverGone_; }
   const QString& lastError() const { return lastError_; }
   const QString& path() const { return path_; }
+  bool isAwaitingReply() const { return awaiting_ > 0; }
 
   // The property's value; invalid when the call failed.
   QVariant property(const QString& name) const;
-  // The value must carry the property's D-Bus type (uchar for a byte, qint16 for a short).
+  // The server takes integers of another width when the value fits the property.
   bool setProperty(const QString& name, const QVariant& value);
-  // The reply; an ErrorMessage when the call failed.
-  QDBusMessage call(const QString& method, const QList<QVariant>& arguments = {}) const;
+  // The reply; an ErrorMessage when the call failed (numberedErrorOf() reads a server's VbError).
+  QDBusMessage call(const QString& method, const QList<QVariant>& arguments = {},
+                    int timeoutMs = kBusTimeout) const;
   // Connects a signal of this object to a slot of the receiver.
   bool connectSignal(const QString& name, QObject* receiver, const char* slot);
+  // Runs once, from the event loop, when the server holding the object has ended.
+  void onServerGone(std::function<void()> handler) { serverGoneHandler_ = std::move(handler); }
+
+  // Typed members for a proxy, which names them by its own members (remote_members.h):
+  // a failed call gives a default value (reason in lastError()), a numbered error of the
+  // server is thrown as VbError.
+  template <class T>
+  T get(const char* property) const {
+    return qdbus_cast<T>(this->property(QLatin1String(property)));
+  }
+  template <class T>
+  bool set(const char* property, const T& value) {
+    return setProperty(QLatin1String(property), QVariant::fromValue(value));
+  }
+  // Calls the method member of the interface class under name with the member's own types;
+  // by-reference arguments take the values the server sends back. A method without a result
+  // answers whether the call succeeded.
+  template <class R, class Api, class... Params>
+  auto invoke(R (Api::*)(Params...), const char* name, std::type_identity_t<Params>... arguments) {
+    return callTyped<R, Params...>(name, arguments...);
+  }
+  template <class R, class Api, class... Params>
+  auto invoke(R (Api::*)(Params...) const, const char* name,
+              std::type_identity_t<Params>... arguments) const {
+    return callTyped<R, Params...>(name, arguments...);
+  }
 
  private:
+  template <class R, class... Params>
+  std::conditional_t<std::is_void_v<R>, bool, R> callTyped(const char* name,
+                                                           Params... arguments) const;
+  template <class Param>
+  static void takeOutput(Param argument, const QList<QVariant>& outputs, qsizetype& next);
+
+  QDBusMessage send(const QString& serviceName, const QString& path, const QString& interfaceName,
+                    const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;
   QDBusMessage send(const QString& interfaceName, const QString& method,
-                    const QList<QVariant>& arguments) const;
+                    const QList<QVariant>& arguments, int timeoutMs = kBusTimeout) const;
+  void watchServer();
+  void serverGone();
   void release();
 
   QDBusConnection bus_;
@@ -44,6 +102,39 @@ class RemoteObject {
   QString owner_;  // unique name of the server process that holds the object
   QString path_;
   mutable QString lastError_;
+  mutable int awaiting_ = 0;
+  mutable bool awaitingLongMember_ = false;
+  bool serverGone_ = false;
+  std::unique_ptr<QDBusServiceWatcher> serverWatcher_;
+  std::function<void()> serverGoneHandler_;
+  // Tells a wait that this object was deleted by a handler that ran inside it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <class R, class... Params>
+std::conditional_t<std::is_void_v<R>, bool, R> RemoteObject::callTyped(const char* name,
+                                                                       Params... arguments) const {
+  const QDBusMessage reply =
+      call(QLatin1String(name), {QVariant::fromValue(std::as_const(arguments))...});
+  if (auto error = numberedErrorOf(reply)) throw *error;
+  const bool answered = reply.type() == QDBusMessage::ReplyMessage;
+  const QList<QVariant> outputs = answered ? reply.arguments() : QList<QVariant>();
+  // The result comes first, the by-reference arguments after it.
+  [[maybe_unused]] qsizetype next = std::is_void_v<R> ? 0 : 1;
+  (takeOutput<Params>(arguments, outputs, next), ...);
+  if constexpr (std::is_void_v<R>) {
+    return answered;
+  } else {
+    return outputs.isEmpty() ? R() : qdbus_cast<R>(outputs.constFirst());
+  }
+}
+
+template <class Param>
+void RemoteObject::takeOutput(Param argument, const QList<QVariant>& outputs, qsizetype& next) {
+  using Value = std::remove_reference_t<Param>;
+  if constexpr (std::is_lvalue_reference_v<Param> && !std::is_const_v<Value>) {
+    if (next < outputs.size()) argument = qdbus_cast<Value>(outputs[next++]);
+  }
+}
 
 }  // namespace korvian::dbus

@@ -1,5 +1,7 @@
 #include "platform/dbus/server_host.h"
 
+#include "platform/dbus/bus_errors.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 
@@ -36,7 +38,7 @@ ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, Q
           &ServerHost::releaseClient);
   startupTimer_.setSingleShot(true);
   connect(&startupTimer_, &QTimer::timeout, this, [this] {
-    if (objects_.empty()) emit idle();
+    if (nothingLeft()) emit idle();
   });
   busCheckTimer_.setInterval(kBusCheckIntervalMs);
   connect(&busCheckTimer_, &QTimer::timeout, this, &ServerHost::checkBus);
@@ -44,6 +46,7 @@ ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, Q
 
 ServerHost::~ServerHost() {
   for (const auto& [path, entry] : objects_) bus_.unregisterObject(path);
+  // Retiring objects went off the bus when they were released.
   if (bus_.isConnected()) {
     bus_.unregisterObject(rootPath_);
     if (nameOwned_) bus_.unregisterService(serviceName_);
@@ -80,7 +83,7 @@ void ServerHost::retire() {
   nameOwned_ = false;
   // Calls routed to this process before the name went are already queued; they run first.
   QTimer::singleShot(0, this, [this] {
-    if (objects_.empty()) emit retired();
+    if (nothingLeft()) emit retired();
   });
 }
 
@@ -93,7 +96,16 @@ QDBusObjectPath ServerHost::CreateObject(const QString& className) {
   const QString owner = calledFromDBus() ? message().service() : QString();
   const QString path =
       QStringLiteral("%1/%2/%3").arg(rootPath_, className).arg(nextObjectNumber_++);
-  std::unique_ptr<QObject> object = factory->second();
+  std::unique_ptr<QObject> object;
+  try {
+    object = factory->second();
+  } catch (...) {
+    if (calledFromDBus()) {
+      setDelayedReply(true);
+      connection().send(errorReplyFor(message(), std::current_exception()));
+    }
+    return {};
+  }
   auto exported =
       object ? std::make_unique<ClientObject>(std::move(object), owner, bus_, path) : nullptr;
   if (!exported || !bus_.registerVirtualObject(path, exported.get())) {
@@ -134,16 +146,22 @@ void ServerHost::releaseClient(const QString& owner) {
 }
 
 void ServerHost::release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry) {
-  bus_.unregisterObject(entry->first);
+  const QString path = entry->first;
+  bus_.unregisterObject(path);
   const QString owner = entry->second->owner();
-  entry->second.release()->deleteLater();
+  ClientObject& retiring = *retiring_.emplace(path, std::move(entry->second)).first->second;
   objects_.erase(entry);
   const bool ownerHasMore =
       std::any_of(objects_.begin(), objects_.end(),
                   [&](const auto& other) { return other.second->owner() == owner; });
   if (!ownerHasMore && !owner.isEmpty()) clientWatcher_.removeWatchedService(owner);
-  if (objects_.empty()) emit idle();
+  retiring.retire([this, path] {
+    retiring_.erase(path);
+    if (nothingLeft()) emit idle();
+  });
 }
+
+bool ServerHost::nothingLeft() const { return objects_.empty() && retiring_.empty(); }
 
 void ServerHost::checkBus() {
   if (!bus_.isConnected()) {

@@ -10,18 +10,21 @@
 // use testing::PrivateSessionBus, a bus of their own that activates servers from the build tree.
 //
 // Exporting a class
-//   The server class is a plain QObject (tested in-process). Give it a QDBusAbstractAdaptor
-//   child with Q_CLASSINFO("D-Bus Interface", "org.korvian.<Server>.<Class>") that forwards the
-//   members clients call (properties and methods under their own names) and relays the class's
-//   events as signals (setAutoRelaySignals). Internal members stay off the adaptor.
+//   The server class is a plain QObject (tested in-process) that implements an abstract
+//   interface class, and the client's proxy implements it too. That interface class is the one
+//   description of the D-Bus interface: it carries Q_CLASSINFO("D-Bus Interface",
+//   "org.korvian.<Server>.<Class>"), Q_PROPERTY lines for the properties clients use, the
+//   methods they call as public slots and the events as signals; those members, and no member of
+//   the server class itself, are exported (download/web_download_api.h). The proxy forwards the
+//   same members through remote_members.h, so the compiler checks every name and type against
+//   the interface class (name each Q_PROPERTY like its getter). A class that cannot carry the interface itself may have a
+//   QDBusAbstractAdaptor child with that class info instead, whose own members are exported (the
+//   probe server's ProbeAdaptor).
 //   In main(): ServerHost host(serverBus(), "org.korvian.<Server>");
-//              host.addClass("<Class>", [] {
-//                auto object = std::make_unique<Class>(...);
-//                new ClassAdaptor(object.get());
-//                return object;
-//              });
-//              connect idle() (to retire() when nothing keeps the server) and retired() to
-//              quit; host.start(&error). fetchling_main.cpp is the smallest example.
+//              host.addClass("<Class>", [] { return std::make_unique<Class>(...); });
+//              connect idle() (to retire() when nothing keeps the server), retired() and
+//              busLost() to quit; host.start(&error). fetchling_main.cpp is the smallest
+//              example, platform/dbus/testing/probe.h shows every kind of member.
 //
 // Factory and object paths
 //   ServerHost exports "org.korvian.Server" at "/org/korvian/<Server>" with
@@ -32,27 +35,65 @@
 //   reaches it: the object is registered as a ClientObject (client_object.h), a virtual object
 //   that answers any call from another sender (adaptor methods, Properties Get/Set/GetAll,
 //   Introspect) with org.freedesktop.DBus.Error.AccessDenied before the object is touched.
-//   Qt's own export does not tell who reads or writes a property, so ClientObject dispatches
-//   its owner's calls to the adaptors itself: slots take their arguments by value or const
-//   reference and answer with their return value; Set takes only the property's own D-Bus
-//   type. Its signals are emitted on its own path (signal_relay.h); a client listens on the
-//   path it was given.
+//   Its signals are sent from its own path to its owner alone; a client listens on the path it
+//   was given.
+//
+// Members and their types
+//   Slots take their arguments by value or const reference and answer with their return value.
+//   A plain reference argument (ReCache(bool& SelfRun)) is an in/out pair: its value comes with
+//   the call and goes back in the reply after the return value, so the proxy keeps the C++
+//   signature. Integers of another width or sign are taken when the value fits (a client may
+//   send an int for a byte). A property's Set takes the property's own type the same way.
+//   Custom types (a structure, a list of them) need QDBusArgument operators and
+//   qDBusRegisterMetaType in server and client before the first object is made (the probe's
+//   Coordinate). A reply is limited to kMaxMessageBytes (message_size.h): a larger one is
+//   answered with org.korvian.Error.TooLarge instead of costing the server its connection; send
+//   bulk data in pieces or through a file.
+//
+// Errors
+//   A slot raises a numbered error by throwing VbError: the caller gets org.korvian.Error.Err
+//   with the description and the number, which numberedErrorOf() turns back into the same
+//   VbError. Any other exception is answered as org.korvian.Error.Failed with its text; no call
+//   ends the server. Members whose callers expect an event instead (fetchling's jobs) keep
+//   setting their error text and emitting it.
+//
+// Long members and jobs
+//   No handler holds the server's loop for more than about 100 ms, or every other client waits.
+//   A job runs in slices on the object's own timer (SlicedJob, sliced_job.h), or on a worker
+//   thread with its own database connections (as UploadJob does). A member that the caller
+//   awaits while such a job runs (ImportOSM, ReOrgDB, CompactDir) takes its reply with
+//   replyLater() (delayed_reply.h) and sends it, or an error, when the job ends; the loop serves
+//   other calls, CreateObject included, meanwhile. A slot that lets events run (a nested loop)
+//   is safe too, but must expect other calls of its own object inside it.
 //
 // Release and the end of the process
 //   An object is released by ReleaseObject or when its client leaves the bus (crash included).
-//   idle() is emitted when the last object has gone, or when no object was created within the
-//   start-up grace time after activation; busLost() when the bus connection dropped. The server
-//   decides when to end (fetchling at once, a server with a pending job after it) and then calls
-//   retire(): the well-known name is given up, so the next client activates a fresh process,
-//   calls that were already on their way are still served, and retired() follows once no object
-//   is left; quit on retired(). Released objects are deleted from the event loop, never inside a
-//   running handler.
+//   It goes off the bus at once (no further call reaches it); a server object that implements
+//   ReleaseHook (release_hook.h) is told and may let its job finish or cancel it, saying done
+//   when it has ended. The object is deleted, from the event loop, only once it has said done and
+//   none of its calls runs (a slot that lets events run, a delayed reply not yet sent).
+//   idle() is emitted when the last object has gone, retiring ones included, or when no object
+//   was created within the start-up grace time after activation; busLost() when the bus
+//   connection dropped, and the server then ends. The server decides when to end (at once, or
+//   after a job) and then calls retire(): the well-known name is given up, so the next client
+//   activates a fresh process, calls that were already on their way are still served, and
+//   retired() follows once no object is left; quit on retired().
 //
-// Calls never block past the bus time-out: long work is started by a call and reported by a
-// signal. Servers never raise across the bus; they set their error texts and emit their event.
-// Client side: RemoteObject (remote_object.h) under a proxy with the server class's interface
-// (an abstract base both derive from, see download/web_download_api.h). Client calls block
-// without running events; signals reach the proxy from the event loop.
+// Client side
+//   RemoteObject (remote_object.h) under a proxy that derives from the interface class (see
+//   download/web_download_proxy.h). Calls and property access are sent
+//   asynchronously and awaited with the client's event loop running, with a per-call time-out
+//   (the bus's 25 s, or kNoTimeout for a member whose job runs for minutes); handlers that run
+//   during the wait guard against re-entry. Signals reach the proxy from the event loop. When
+//   the server process ends, the proxy turns that into its failure event (fetchling:
+//   InetDownload 2 with the reason in ErrorTxt) and every later call fails at once; a new proxy
+//   activates a new server.
+//
+// Tests
+//   testing::PrivateSessionBus runs a bus of their own with the real session bus's limits that
+//   activates servers from the build tree; what the servers write to stderr shows in the test
+//   output. A server for tests only is declared with korvian_dbus_service(... TEST_ONLY), as the
+//   probe server is (built with AddressSanitizer for the tests, plain for bench_dbus).
 
 #include "platform/dbus/client_object.h"
 
@@ -101,7 +142,9 @@ class ServerHost : public QObject, protected QDBusContext {
   // is left (again after the next idle() when one was created meanwhile).
   void retire();
 
+  // Objects on the bus; released ones still finishing their job or a call.
   int objectCount() const { return static_cast<int>(objects_.size()); }
+  int retiringCount() const { return static_cast<int>(retiring_.size()); }
 
   // Exported members (the factory interface).
  public slots:
@@ -118,12 +161,14 @@ class ServerHost : public QObject, protected QDBusContext {
   void releaseClient(const QString& owner);
   void release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry);
   void checkBus();
+  bool nothingLeft() const;
 
   QDBusConnection bus_;
   QString serviceName_;
   QString rootPath_;
   std::map<QString, Factory> factories_;
   std::map<QString, std::unique_ptr<ClientObject>> objects_;  // by path
+  std::map<QString, std::unique_ptr<ClientObject>> retiring_;  // released, by path
   QDBusServiceWatcher clientWatcher_;
   QTimer startupTimer_;
   QTimer busCheckTimer_;

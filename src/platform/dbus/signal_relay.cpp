@@ -6,14 +6,16 @@
 
 namespace korvian::dbus {
 
-SignalRelay::SignalRelay(const QObject& object, const QDBusConnection& bus, const QString& path)
-    : bus_(bus), path_(path) {
+SignalRelay::SignalRelay(const QObject& object, const QDBusConnection& bus, const QString& path,
+                         const QString& owner)
+    : bus_(bus), path_(path), owner_(owner) {
   const int firstSlot = QObject::staticMetaObject.methodCount();
-  for (QDBusAbstractAdaptor* adaptor : adaptorsOf(object, QString())) {
-    for (const QMetaMethod& signal : ownMethods(*adaptor->metaObject(), QMetaMethod::Signal)) {
+  for (const ExportedInterface& exported : interfacesOf(object, QString())) {
+    for (const QMetaMethod& signal : ownMethods(exported, QMetaMethod::Signal)) {
       const int slot = firstSlot + static_cast<int>(relayed_.size());
-      relayed_.push_back({interfaceOf(*adaptor), signal});
-      QMetaObject::connect(adaptor, signal.methodIndex(), this, slot, Qt::DirectConnection);
+      relayed_.push_back({exported.name, signal});
+      QMetaObject::connect(exported.target, signal.methodIndex(), this, slot,
+                           Qt::DirectConnection);
     }
   }
 }
@@ -28,8 +30,11 @@ int SignalRelay::qt_metacall(QMetaObject::Call call, int id, void** arguments) {
 }
 
 void SignalRelay::send(const Relayed& relayed, void** arguments) const {
-  QDBusMessage message = QDBusMessage::createSignal(path_, relayed.interfaceName,
-                                                    QString::fromLatin1(relayed.signal.name()));
+  const QString name = QString::fromLatin1(relayed.signal.name());
+  QDBusMessage message =
+      owner_.isEmpty()
+          ? QDBusMessage::createSignal(path_, relayed.interfaceName, name)
+          : QDBusMessage::createTargetedSignal(owner_, path_, relayed.interfaceName, name);
   // arguments[0] is the (unused) return value, the signal's parameters follow.
   for (int i = 0; i < relayed.signal.parameterCount(); ++i) {
     message << QVariant(relayed.signal.parameterMetaType(i), arguments[i + 1]);

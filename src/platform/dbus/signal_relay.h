@@ -9,12 +9,14 @@
 
 namespace korvian::dbus {
 
-// Sends the signals of an object's adaptors to the bus from the object's path while it lives.
-// Each adaptor signal is connected to a slot index of its own past QObject's methods, caught in
+// Sends the signals of an object's exported interfaces from its path while it lives, addressed to
+// its owner alone (to every listener when the owner is empty).
+// Each such signal is connected to a slot index of its own past QObject's methods, caught in
 // qt_metacall (there is no slot per signature to connect to).
 class SignalRelay : public QObject {
  public:
-  SignalRelay(const QObject& object, const QDBusConnection& bus, const QString& path);
+  SignalRelay(const QObject& object, const QDBusConnection& bus, const QString& path,
+              const QString& owner);
 
   int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
 
@@ -28,6 +30,7 @@ class SignalRelay : public QObject {
 
   QDBusConnection bus_;
   QString path_;
+  QString owner_;
   std::vector<Relayed> relayed_;
 };
 

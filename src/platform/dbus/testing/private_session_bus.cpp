@@ -10,12 +10,36 @@
 #include <QFile>
 #include <QThread>
 
+#include <iostream>
+#include <utility>
+
 namespace korvian::dbus::testing {
 
 namespace {
 
 constexpr int kDaemonStartTimeoutMs = 10000;
 constexpr int kDaemonStopTimeoutMs = 5000;
+
+// The limits of the real session bus (session.conf); the daemon's own defaults are far lower,
+// 32 MB messages among them.
+QString sessionLimits() {
+  static constexpr std::pair<const char*, const char*> kLimits[] = {
+      {"max_incoming_bytes", "1000000000"},     {"max_incoming_unix_fds", "250000000"},
+      {"max_outgoing_bytes", "1000000000"},     {"max_outgoing_unix_fds", "250000000"},
+      {"max_message_size", "1000000000"},       {"service_start_timeout", "120000"},
+      {"auth_timeout", "240000"},               {"pending_fd_timeout", "150000"},
+      {"max_completed_connections", "100000"},  {"max_incomplete_connections", "10000"},
+      {"max_connections_per_user", "100000"},   {"max_pending_service_starts", "10000"},
+      {"max_names_per_connection", "50000"},    {"max_match_rules_per_connection", "50000"},
+      {"max_replies_per_connection", "50000"},
+  };
+  QString limits;
+  for (const auto& [name, value] : kLimits) {
+    limits += QStringLiteral("  <limit name=\"%1\">%2</limit>\n")
+                  .arg(QLatin1String(name), QLatin1String(value));
+  }
+  return limits;
+}
 
 QString configText(const QString& socketPath, const QString& serviceFolder) {
   return QStringLiteral(
@@ -25,13 +49,14 @@ QString configText(const QString& socketPath, const QString& serviceFolder) {
              "  <type>session</type>\n"
              "  <listen>unix:path=%1</listen>\n"
              "  <servicedir>%2</servicedir>\n"
+             "%3"
              "  <policy context=\"default\">\n"
              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
              "    <allow eavesdrop=\"true\"/>\n"
              "    <allow own=\"*\"/>\n"
              "  </policy>\n"
              "</busconfig>\n")
-      .arg(socketPath.toHtmlEscaped(), serviceFolder.toHtmlEscaped());
+      .arg(socketPath.toHtmlEscaped(), serviceFolder.toHtmlEscaped(), sessionLimits());
 }
 
 }  // namespace
@@ -46,7 +71,21 @@ PrivateSessionBus::PrivateSessionBus(const QProcessEnvironment& serverEnvironmen
 
 PrivateSessionBus::~PrivateSessionBus() {
   for (const QString& name : connectionNames_) QDBusConnection::disconnectFromBus(name);
+  stop();
+}
+
+void PrivateSessionBus::stop() {
   korvian::testing::stopProcess(daemon_, kDaemonStopTimeoutMs);
+  forwardErrorOutput();
+}
+
+void PrivateSessionBus::forwardErrorOutput() {
+  const QList<QByteArray> lines = daemon_.readAllStandardError().split('\n');
+  for (const QByteArray& line : lines) {
+    if (!line.isEmpty() && !line.contains("Failed to set fd limit")) {
+      std::cerr << line.constData() << '\n';
+    }
+  }
 }
 
 bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
@@ -70,8 +109,9 @@ bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
   // Activated servers find this bus as their session bus too.
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
   daemon_.setProcessEnvironment(environment);
-  // Its complaints about resource limits it may not raise are noise in test output.
-  daemon_.setStandardErrorFile(QProcess::nullDevice());
+  // Activated servers write to the daemon's stderr: it goes on to the test's output, without the
+  // daemon's complaint about resource limits it may not raise.
+  QObject::connect(&daemon_, &QProcess::readyReadStandardError, [this] { forwardErrorOutput(); });
   daemon_.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                  QStringLiteral("--config-file=") + configPath});

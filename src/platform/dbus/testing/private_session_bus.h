@@ -10,7 +10,8 @@ namespace korvian::dbus::testing {
 
 // A session bus of its own for one test: a dbus-daemon whose configuration lists the build
 // tree's service folder, so servers start by activation from the build. Servers it activates
-// inherit the given environment. Independent of any bus the test itself runs under.
+// inherit the given environment; what they write to stderr shows in the test's output.
+// Independent of any bus the test itself runs under.
 class PrivateSessionBus {
  public:
   explicit PrivateSessionBus(
@@ -34,11 +35,14 @@ class PrivateSessionBus {
   // disconnect(connectionName) the client has left without releasing it. Empty on failure.
   QString createObject(const QString& connectionName, const QString& serviceName,
                        const QString& className);
+  // Ends the daemon, as a session that ends would: every connection loses the bus.
+  void stop();
   // Waits (running events) until the name has an owner or has none; false after timeoutMs.
   bool waitForName(const QString& name, bool owned, int timeoutMs);
 
  private:
   bool start(const QProcessEnvironment& serverEnvironment, const QString& serviceFolder);
+  void forwardErrorOutput();
 
   QTemporaryDir folder_;
   QProcess daemon_;

@@ -1,0 +1,63 @@
+#include "platform/dbus/delayed_reply.h"
+
+#include "platform/dbus/bus_errors.h"
+#include "platform/dbus/message_size.h"
+
+#include <QDBusError>
+
+#include <stdexcept>
+
+namespace korvian::dbus {
+
+namespace {
+
+thread_local std::shared_ptr<PendingCall> currentCall;
+
+}  // namespace
+
+PendingCall::PendingCall(const QDBusConnection& bus, const QDBusMessage& call,
+                         std::function<void()> callEnded)
+    : bus_(bus), call_(call), callEnded_(std::move(callEnded)) {}
+
+PendingCall::~PendingCall() {
+  answer(call_.createErrorReply(QDBusError::Failed,
+                                QStringLiteral("%1 ended without an answer").arg(call_.member())));
+}
+
+void PendingCall::answer(const QDBusMessage& reply) {
+  if (answered_) return;
+  answered_ = true;
+  if (call_.isReplyRequired() && bus_.isConnected()) {
+    // Sent, it would cost the server its connection and every client its objects.
+    const qint64 bytes = estimatedSize(reply);
+    bus_.send(bytes <= kMaxMessageBytes
+                  ? reply
+                  : call_.createErrorReply(QString::fromLatin1(kTooLargeErrorName),
+                                           QStringLiteral("the reply of %1 takes %2 bytes, over %3")
+                                               .arg(call_.member())
+                                               .arg(bytes)
+                                               .arg(kMaxMessageBytes)));
+  }
+  callEnded_();
+}
+
+void DelayedReply::send(const QList<QVariant>& values) const {
+  pending_->answer(pending_->call().createReply(values));
+}
+
+void DelayedReply::sendError(const VbError& error) const {
+  pending_->answer(errorReplyFor(pending_->call(), std::make_exception_ptr(error)));
+}
+
+DelayedReply replyLater() {
+  if (!currentCall) throw std::logic_error("replyLater() outside a call from the bus");
+  currentCall->delay();
+  return DelayedReply(currentCall);
+}
+
+CurrentCall::CurrentCall(std::shared_ptr<PendingCall> pending)
+    : previous_(std::exchange(currentCall, std::move(pending))) {}
+
+CurrentCall::~CurrentCall() { currentCall = std::move(previous_); }
+
+}  // namespace korvian::dbus

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/vb_error.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace korvian::dbus {
+
+// One call to a client object while it is answered: the object counts it as running until the
+// reply has gone (callEnded then runs), so the object is never deleted under it. A call dropped
+// unanswered is answered with an error.
+class PendingCall {
+ public:
+  PendingCall(const QDBusConnection& bus, const QDBusMessage& call,
+              std::function<void()> callEnded);
+  ~PendingCall();
+  PendingCall(const PendingCall&) = delete;
+  PendingCall& operator=(const PendingCall&) = delete;
+
+  const QDBusMessage& call() const { return call_; }
+  bool isDelayed() const { return delayed_; }
+  void delay() { delayed_ = true; }
+  // Sends the reply (or error) once, an error instead when it is over the bus's size limit;
+  // later answers are dropped.
+  void answer(const QDBusMessage& reply);
+
+ private:
+  QDBusConnection bus_;
+  QDBusMessage call_;
+  std::function<void()> callEnded_;
+  bool delayed_ = false;
+  bool answered_ = false;
+};
+
+// The reply of a long member, sent when its job ends while the server's loop runs on. A slot
+// takes it with replyLater(); its own return value is then ignored. Copies share one reply; when
+// the last copy goes unanswered the caller gets an error.
+class DelayedReply {
+ public:
+  // The values are the member's return value (if any) followed by its by-reference arguments.
+  void send(const QList<QVariant>& values = {}) const;
+  void sendError(const VbError& error) const;
+
+ private:
+  friend DelayedReply replyLater();
+  explicit DelayedReply(std::shared_ptr<PendingCall> pending) : pending_(std::move(pending)) {}
+
+  std::shared_ptr<PendingCall> pending_;
+};
+
+// Only inside a slot of a client object that is answering a call from the bus.
+DelayedReply replyLater();
+
+// Makes pending the call replyLater() takes on this thread while it lives.
+class CurrentCall {
+ public:
+  explicit CurrentCall(std::shared_ptr<PendingCall> pending);
+  ~CurrentCall();
+  CurrentCall(const CurrentCall&) = delete;
+  CurrentCall& operator=(const CurrentCall&) = delete;
+
+ private:
+  std::shared_ptr<PendingCall> previous_;
+};
+
+}  // namespace korvian::dbus

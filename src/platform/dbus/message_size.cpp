@@ -1,0 +1,50 @@
+#include "platform/dbus/message_size.h"
+
+#include <QAssociativeIterable>
+#include <QDBusVariant>
+#include <QSequentialIterable>
+
+namespace korvian::dbus {
+
+namespace {
+
+constexpr qint64 kLengthBytes = 4;
+
+qint64 sizeOf(const QVariant& value) {
+  const QMetaType type = value.metaType();
+  switch (type.id()) {
+    case QMetaType::QString:
+      return kLengthBytes + value.toString().toUtf8().size() + 1;
+    case QMetaType::QByteArray:
+      return kLengthBytes + value.toByteArray().size();
+    default:
+      break;
+  }
+  if (type == QMetaType::fromType<QDBusVariant>()) {
+    return sizeOf(qvariant_cast<QDBusVariant>(value).variant()) + kLengthBytes;
+  }
+  if (value.canConvert<QAssociativeIterable>()) {
+    qint64 bytes = kLengthBytes;
+    const auto map = value.value<QAssociativeIterable>();
+    for (auto entry = map.begin(); entry != map.end(); ++entry) {
+      bytes += sizeOf(entry.key()) + sizeOf(entry.value());
+    }
+    return bytes;
+  }
+  if (value.canConvert<QSequentialIterable>()) {
+    qint64 bytes = kLengthBytes;
+    for (const QVariant& element : value.value<QSequentialIterable>()) bytes += sizeOf(element);
+    return bytes;
+  }
+  return std::max<qint64>(type.sizeOf(), 1);
+}
+
+}  // namespace
+
+qint64 estimatedSize(const QDBusMessage& message) {
+  qint64 bytes = 0;
+  for (const QVariant& argument : message.arguments()) bytes += sizeOf(argument);
+  return bytes;
+}
+
+}  // namespace korvian::dbus

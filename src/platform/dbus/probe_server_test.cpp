@@ -1,0 +1,293 @@
+// The machinery against a real server process: the probe server, built with AddressSanitizer,
+// started by activation on a private bus.
+
+#include "common/testing/event_wait.h"
+#include "platform/dbus/bus_errors.h"
+#include "platform/dbus/remote_object.h"
+#include "platform/dbus/testing/private_session_bus.h"
+#include "platform/dbus/testing/probe.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCall>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace korvian::dbus {
+namespace {
+
+using korvian::testing::waitUntil;
+using testing::kProbeInterface;
+
+constexpr const char* kService = testing::kSanitizedProbeService;
+constexpr int kProcessTimeoutMs = 20000;
+
+class ProbeServerTest : public ::testing::Test {
+ protected:
+  ProbeServerTest() {
+    testing::registerProbeTypes();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(testing::kProbeLogVariable, log_.filePath("probe.log"));
+    // Qt keeps some memory to the end of the process on purpose.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
+  }
+
+  void SetUp() override { ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString(); }
+
+  std::unique_ptr<RemoteObject> create(const QString& client) {
+    auto probe = std::make_unique<RemoteObject>(bus_->connect(client), kService, "Probe",
+                                                kProbeInterface);
+    EXPECT_TRUE(probe->isValid()) << probe->lastError().toStdString();
+    return probe;
+  }
+
+  // A call sent without waiting for its reply.
+  QDBusPendingCall start(const QString& client, const RemoteObject& probe, const char* member,
+                         const QList<QVariant>& arguments = {}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, probe.path(), kProbeInterface,
+                                                       member);
+    call.setArguments(arguments);
+    return bus_->connect(client).asyncCall(call, RemoteObject::kNoTimeout);
+  }
+
+  bool processEnded() const {
+    return waitUntil([&] { return milestones().ends_with("process ends\n"); }, kProcessTimeoutMs);
+  }
+
+  // The probe server's milestones so far, one per line.
+  std::string milestones() const {
+    QFile log(log_.filePath("probe.log"));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return log.readAll().toStdString();
+  }
+
+  int argc_ = 0;
+  QCoreApplication app_{argc_, nullptr};
+  QTemporaryDir log_;
+  std::unique_ptr<testing::PrivateSessionBus> bus_;
+};
+
+bool finished(QDBusPendingCall& call) {
+  return waitUntil([&] { return call.isFinished(); }, kProcessTimeoutMs);
+}
+
+TEST_F(ProbeServerTest, AnObjectReleasedWhileItsSlotRunsEventsIsDeletedAfterTheSlot) {
+  auto other = create("other");
+  auto probe = create("client");
+  QDBusPendingCall pumping = start("client", *probe, "PumpEvents", {300});
+  probe.reset();  // the release arrives while PumpEvents lets events run
+  ASSERT_TRUE(finished(pumping));
+  EXPECT_EQ(pumping.reply().type(), QDBusMessage::ReplyMessage)
+      << pumping.reply().errorMessage().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return milestones() == "object gone\n"; }));
+  EXPECT_EQ(other->call("Echo", {7}).arguments().value(0).toInt(), 7);
+}
+
+TEST_F(ProbeServerTest, AReleasedObjectFinishesItsJobBeforeTheServerEnds) {
+  const struct {
+    const char* name;
+    const char* member;
+  } jobs[] = {{"started by a call that returned", "StartWork"},
+              {"of a call still awaiting its reply", "Work"}};
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    QFile::remove(log_.filePath("probe.log"));
+    auto probe = create("client");
+    QDBusPendingCall work = start("client", *probe, job.member, {500});
+    probe.reset();
+    ASSERT_TRUE(finished(work));
+    EXPECT_EQ(work.reply().type(), QDBusMessage::ReplyMessage);
+    // The name goes with retire(), a moment before the process ends.
+    ASSERT_TRUE(processEnded()) << milestones();
+    EXPECT_EQ(milestones(), "job done\nobject gone\nprocess ends\n");
+  }
+}
+
+// A member longer than the bus's own 25 s time-out, awaited with the client's loop running.
+TEST_F(ProbeServerTest, ALongMemberHoldsNeitherItsCallerNorOtherClients) {
+  auto worker = create("worker");
+  auto other = create("other");
+  int otherCalls = 0;
+  int createdMeanwhile = 0;
+  QTimer meanwhile;
+  QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+    if (!worker->isAwaitingReply()) return;
+    if (other->call("Echo", {otherCalls}).arguments().value(0).toInt() == otherCalls) ++otherCalls;
+    if (create("newcomer")->isValid()) ++createdMeanwhile;
+  });
+  meanwhile.start(1000);
+  const QDBusMessage reply = worker->call("Work", {27000}, RemoteObject::kNoTimeout);
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_GT(otherCalls, 20);
+  EXPECT_GT(createdMeanwhile, 20);
+}
+
+TEST_F(ProbeServerTest, ALongMemberCalledAgainDuringItsWaitIsRefusedButOtherCallsRun) {
+  auto probe = create("client");
+  QString nestedLong;
+  int nestedEcho = 0;
+  QTimer::singleShot(50, [&] {
+    nestedLong = probe->call("Work", {10}, RemoteObject::kNoTimeout).errorName();
+    nestedEcho = probe->call("Echo", {4}).arguments().value(0).toInt();
+  });
+  const QDBusMessage reply = probe->call("Work", {1000}, RemoteObject::kNoTimeout);
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_EQ(nestedLong.toStdString(), kBusyErrorName);
+  EXPECT_EQ(nestedEcho, 4);
+  EXPECT_EQ(probe->call("Work", {10}, RemoteObject::kNoTimeout).type(),
+            QDBusMessage::ReplyMessage);
+}
+
+TEST_F(ProbeServerTest, ACallEndsAtItsOwnTimeOut) {
+  auto probe = create("client");
+  const QDBusMessage reply = probe->call("Work", {3000}, 200);
+  EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.NoReply");
+  EXPECT_EQ(probe->call("Echo", {1}).arguments().value(0).toInt(), 1);
+}
+
+TEST_F(ProbeServerTest, AKilledServerBecomesTheFailureAndANewObjectStartsAFreshServer) {
+  auto probe = create("client");
+  bool gone = false;
+  probe->onServerGone([&] { gone = true; });
+  QDBusConnectionInterface& daemon = *bus_->connect("killer").interface();
+  const uint pid = daemon.servicePid(kService).value();
+  ASSERT_GT(pid, 0u);
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  ASSERT_TRUE(waitUntil([&] { return gone; }));
+  EXPECT_FALSE(probe->isValid());
+  EXPECT_EQ(probe->call("Echo", {1}).errorName().toStdString(), kServerGoneErrorName);
+  EXPECT_FALSE(probe->property("Count").isValid());
+  EXPECT_TRUE(probe->lastError().contains("has ended")) << probe->lastError().toStdString();
+
+  auto fresh = create("client");
+  EXPECT_EQ(fresh->call("Echo", {2}).arguments().value(0).toInt(), 2);
+}
+
+TEST_F(ProbeServerTest, AServerThatLosesTheBusEndsEvenUnderAJob) {
+  auto probe = create("client");
+  start("client", *probe, "Work", {60000});
+  ASSERT_EQ(probe->call("Echo", {1}).type(), QDBusMessage::ReplyMessage);  // the job runs
+  bus_->stop();
+  EXPECT_TRUE(processEnded()) << milestones();
+}
+
+TEST_F(ProbeServerTest, ErrorsOfASlotCrossTheBusAndTheServerGoesOn) {
+  auto probe = create("client");
+  const QDBusMessage numbered = probe->call("Fail", {3044, "no such path"});
+  const std::optional<VbError> error = numberedErrorOf(numbered);
+  ASSERT_TRUE(error) << numbered.errorName().toStdString();
+  EXPECT_EQ(error->number(), 3044);
+  EXPECT_EQ(error->description(), "no such path");
+
+  const QDBusMessage thrown = probe->call("Throw");
+  EXPECT_EQ(thrown.errorName().toStdString(), kFailedErrorName);
+  EXPECT_EQ(thrown.errorMessage(), "probe exception");
+  EXPECT_FALSE(numberedErrorOf(thrown));
+
+  EXPECT_EQ(probe->call("Echo", {5}).arguments().value(0).toInt(), 5);
+}
+
+TEST_F(ProbeServerTest, ATypedCallRaisesTheServersNumberedErrorAgain) {
+  auto probe = create("client");
+  try {
+    probe->invoke(&testing::ProbeAdaptor::Fail, "Fail", 3265, QString("item not found"));
+    FAIL() << "no error raised";
+  } catch (const VbError& error) {
+    EXPECT_EQ(error.number(), 3265);
+    EXPECT_EQ(error.description(), "item not found");
+  }
+  EXPECT_EQ(probe->invoke(&testing::ProbeAdaptor::Echo, "Echo", 9), 9);
+}
+
+TEST_F(ProbeServerTest, AByReferenceArgumentComesBackInTheReply) {
+  auto probe = create("client");
+  const QDBusMessage reply = probe->call("Twice", {21});
+  ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_EQ(reply.arguments(), QList<QVariant>{42});
+  // A typed call keeps the member's C++ signature.
+  int value = 4;
+  EXPECT_TRUE(probe->invoke(&testing::ProbeAdaptor::Twice, "Twice", value));
+  EXPECT_EQ(value, 8);
+
+  QDBusMessage introspect = QDBusMessage::createMethodCall(
+      kService, probe->path(), "org.freedesktop.DBus.Introspectable", "Introspect");
+  const QString xml = bus_->connect("client").call(introspect).arguments().value(0).toString();
+  EXPECT_TRUE(xml.contains("<method name=\"Twice\">\n"
+                           "      <arg name=\"Value\" type=\"i\" direction=\"in\"/>\n"
+                           "      <arg name=\"Value\" type=\"i\" direction=\"out\"/>\n"))
+      << xml.toStdString();
+}
+
+TEST_F(ProbeServerTest, IntegersOfAnotherWidthAreTakenWhenTheyFit) {
+  auto probe = create("client");
+  const struct {
+    const char* name;
+    QVariant value;
+    bool taken;
+  } cases[] = {
+      {"byte", QVariant::fromValue(quint8(200)), true},
+      {"short", QVariant::fromValue(qint16(-300)), true},
+      {"64-bit in range", QVariant::fromValue(qlonglong(70000)), true},
+      {"64-bit too large", QVariant::fromValue(qlonglong(1) << 40), false},
+      {"unsigned too large", QVariant::fromValue(uint(0x80000000u)), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QDBusMessage echo = probe->call("Echo", {c.value});
+    EXPECT_EQ(echo.type() == QDBusMessage::ReplyMessage, c.taken);
+    if (c.taken) {
+      EXPECT_EQ(echo.arguments().value(0).toLongLong(), c.value.toLongLong());
+    }
+    EXPECT_EQ(probe->setProperty("Count", c.value), c.taken);
+  }
+}
+
+class PingLog : public QObject {
+  Q_OBJECT
+ public:
+  QList<int> counts;
+ public slots:
+  void onPinged(int count) { counts.append(count); }
+};
+
+TEST_F(ProbeServerTest, ASignalReachesOnlyTheOwnerOfItsObject) {
+  auto probe = create("owner");
+  PingLog ownerLog;
+  PingLog strangerLog;
+  ASSERT_TRUE(probe->connectSignal("Pinged", &ownerLog, SLOT(onPinged(int))));
+  QDBusConnection stranger = bus_->connect("stranger");
+  const QString server = stranger.interface()->serviceOwner(kService).value();
+  ASSERT_TRUE(stranger.connect(server, probe->path(), kProbeInterface, "Pinged", &strangerLog,
+                               SLOT(onPinged(int))));
+  ASSERT_EQ(probe->call("Ping").type(), QDBusMessage::ReplyMessage);
+  ASSERT_TRUE(waitUntil([&] { return !ownerLog.counts.isEmpty(); }));
+  // A later reply to the stranger comes after any signal sent to it before.
+  auto strangers = create("stranger");
+  EXPECT_EQ(strangers->call("Echo", {1}).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(ownerLog.counts, QList<int>{1});
+  EXPECT_TRUE(strangerLog.counts.isEmpty());
+}
+
+TEST_F(ProbeServerTest, ARepliesOverTheBusLimitIsRefusedAndTheServerStays) {
+  auto probe = create("client");
+  const QList<QVariant> route = probe->call("Route", {10000}).arguments();
+  ASSERT_EQ(route.size(), 1);
+  const auto coordinates = qdbus_cast<QList<testing::Coordinate>>(route[0]);
+  ASSERT_EQ(coordinates.size(), 10000);
+  EXPECT_DOUBLE_EQ(coordinates.last().latitude, 47.0 + 9999 * 1e-5);
+
+  const QDBusMessage huge = probe->call("Bytes", {130 * 1024 * 1024});
+  EXPECT_EQ(huge.errorName().toStdString(), kTooLargeErrorName);
+  EXPECT_EQ(probe->call("Echo", {3}).arguments().value(0).toInt(), 3);
+}
+
+}  // namespace
+}  // namespace korvian::dbus
+
+#include "probe_server_test.moc"

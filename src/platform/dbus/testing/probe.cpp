@@ -1,0 +1,102 @@
+#include "platform/dbus/testing/probe.h"
+
+#include <QCoreApplication>
+#include <QDBusMetaType>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <stdexcept>
+
+namespace korvian::dbus::testing {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const Coordinate& coordinate) {
+  argument.beginStructure();
+  argument << coordinate.latitude << coordinate.longitude;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, Coordinate& coordinate) {
+  argument.beginStructure();
+  argument >> coordinate.latitude >> coordinate.longitude;
+  argument.endStructure();
+  return argument;
+}
+
+void registerProbeTypes() {
+  qDBusRegisterMetaType<Coordinate>();
+  qDBusRegisterMetaType<QList<Coordinate>>();
+}
+
+void logProbeMilestone(const QString& milestone) {
+  const QString path = qEnvironmentVariable(kProbeLogVariable);
+  if (path.isEmpty()) return;
+  QFile log(path);
+  if (log.open(QIODevice::Append)) log.write((milestone + QLatin1Char('\n')).toUtf8());
+}
+
+Probe::~Probe() { logProbeMilestone(QStringLiteral("object gone")); }
+
+void Probe::work(int ms, std::function<void()> finished) {
+  const QDeadlineTimer deadline(ms);
+  job_ = std::make_unique<SlicedJob>(
+      [deadline] {
+        QThread::usleep(500);  // a piece of the job
+        return deadline.hasExpired();
+      },
+      [this, finished = std::move(finished)] {
+        logProbeMilestone(QStringLiteral("job done"));
+        finished();
+        if (released_) std::exchange(released_, {})();
+      });
+  job_->start();
+}
+
+void Probe::release(std::function<void()> done) {
+  if (job_ && job_->isRunning()) {
+    released_ = std::move(done);
+  } else {
+    done();
+  }
+}
+
+ProbeAdaptor::ProbeAdaptor(Probe* probe) : QDBusAbstractAdaptor(probe), probe_(probe) {
+}
+
+void ProbeAdaptor::PumpEvents(int ms) {
+  const QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  count_ = ms;  // touches the object after the events ran
+}
+
+void ProbeAdaptor::Work(int ms) {
+  const DelayedReply reply = replyLater();
+  probe_->work(ms, [reply] { reply.send(); });
+}
+
+void ProbeAdaptor::StartWork(int ms) {
+  probe_->work(ms, [this] { emit WorkDone(); });
+}
+
+void ProbeAdaptor::Fail(int number, const QString& description) {
+  throw VbError(number, description, QStringLiteral("Probe"));
+}
+
+void ProbeAdaptor::Throw() { throw std::runtime_error("probe exception"); }
+
+void ProbeAdaptor::Twice(int& Value) { Value *= 2; }
+
+QList<Coordinate> ProbeAdaptor::Route(int pairs) {
+  QList<Coordinate> route;
+  route.reserve(pairs);
+  for (int i = 0; i < pairs; ++i) route.append({47.0 + i * 1e-5, 9.5 + i * 1e-5});
+  return route;
+}
+
+QByteArray ProbeAdaptor::Bytes(int count) { return QByteArray(count, 'x'); }
+
+}  // namespace korvian::dbus::testing

@@ -1,0 +1,95 @@
+#pragma once
+
+// The probe server of the D-Bus machinery's tests and benchmark: a process activated as
+// org.korvian.Probe, or as org.korvian.SanitizedProbe when built with AddressSanitizer for the
+// tests (never installed), whose Probe objects exercise what real servers need.
+
+#include "platform/dbus/delayed_reply.h"
+#include "platform/dbus/release_hook.h"
+#include "platform/dbus/sliced_job.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace korvian::dbus::testing {
+
+inline constexpr char kProbeService[] = "org.korvian.Probe";
+inline constexpr char kSanitizedProbeService[] = "org.korvian.SanitizedProbe";
+inline constexpr char kProbeInterface[] = "org.korvian.Probe.Probe";
+// A file the probe server appends its milestones to, one line each ("job done", "object gone",
+// "process ends"), when this variable names it.
+inline constexpr char kProbeLogVariable[] = "KORVIAN_PROBE_LOG";
+
+// A custom type crossing the bus: "(dd)".
+struct Coordinate {
+  double latitude = 0;
+  double longitude = 0;
+  friend bool operator==(const Coordinate&, const Coordinate&) = default;
+};
+QDBusArgument& operator<<(QDBusArgument& argument, const Coordinate& coordinate);
+const QDBusArgument& operator>>(const QDBusArgument& argument, Coordinate& coordinate);
+// Registers Coordinate and its list with Qt D-Bus, in server and client.
+void registerProbeTypes();
+
+void logProbeMilestone(const QString& milestone);
+
+// A released probe lets its running job finish before it goes.
+class Probe : public QObject, public ReleaseHook {
+  Q_OBJECT
+
+ public:
+  ~Probe() override;
+
+  // Works in slices for ms, then runs finished.
+  void work(int ms, std::function<void()> finished);
+  void release(std::function<void()> done) override;
+
+ private:
+  std::unique_ptr<SlicedJob> job_;
+  std::function<void()> released_;
+};
+
+class ProbeAdaptor : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.korvian.Probe.Probe")
+  Q_PROPERTY(int Count READ Count WRITE setCount)
+
+ public:
+  explicit ProbeAdaptor(Probe* probe);
+
+  int Count() const { return count_; }
+  void setCount(int count) { count_ = count; }
+
+ public slots:
+  int Echo(int value) { return value; }
+  // Runs events of the server for ms inside the call, as a slot that waits would.
+  void PumpEvents(int ms);
+  // A long member: replies after ms of work in slices.
+  void Work(int ms);
+  // The same job, started by a call that returns at once; WorkDone reports its end.
+  void StartWork(int ms);
+  void Fail(int number, const QString& description);
+  void Throw();
+  // By reference: Value comes back doubled.
+  void Twice(int& Value);
+  QList<Coordinate> Route(int pairs);
+  QByteArray Bytes(int count);
+  void Ping() { emit Pinged(++count_); }
+
+ signals:
+  void Pinged(int Count);
+  void WorkDone();
+
+ private:
+  Probe* probe_;
+  int count_ = 0;
+};
+
+}  // namespace korvian::dbus::testing
+
+Q_DECLARE_METATYPE(korvian::dbus::testing::Coordinate)
