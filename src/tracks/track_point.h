@@ -114,7 +114,8 @@ class TrackPoint {
   // Deletes one track, or the whole point table for TrackNr 0. True when it went through.
   bool DeleteDB(const QString& TrackTable, qint16 TrackNr);
   // Compacts the closed database in place, keeping the compacted copy as the backup
-  // "Track_DB.sav"; on failure the database stays as it was.
+  // "Track_DB.sav"; on failure the database stays as it was. Without a database file (a fresh
+  // install) there is nothing to compact and nothing is reported.
   void DBCompact();
 
   // True opens (creating and upgrading the file when needed) unless open; anything else closes.
