@@ -175,6 +175,27 @@ TEST_F(GpxImportTest, WayPointsTakeTheLastTrackAndMarkTheTable) {
   EXPECT_EQ(orphan->Count(), 1);
 }
 
+TEST_F(GpxImportTest, TextsLongerThanAColumnKeepTheirFirst255Characters) {
+  const QString longText = QStringLiteral("Überlänge ").repeated(30);  // 300 characters
+  const QByteArray text = longText.toUtf8();
+  const QString file = gpxFile(QStringLiteral("lang.gpx"), gpx(
+      track("T", 1, "<name>" + text + "</name><symbol>" + text + "</symbol>") +
+      "<wpt lat=\"1\" lon=\"2\"><name>" + text + "</name><desc>" + text + "</desc><sym>" + text +
+      "</sym><link>" + text + "</link></wpt>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 2);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from lang.gpx :\r1 TrackPoints / 1 WayPoints"));
+  const QString cut = longText.left(255);
+  EXPECT_EQ(query(QStringLiteral("SELECT Bemerkung, Symbol FROM [lang]"), {}, QStringLiteral("Track_Import.res")),
+            (QList<QVariantList>{{cut, cut}}));
+  auto wayPoints = importer();
+  ASSERT_TRUE(wayPoints->LoadWayPoints(QStringLiteral("lang"), 0, 10));
+  ASSERT_EQ(wayPoints->Count(), 1);
+  const col_TrackPoints& wayPoint = *wayPoints->Item(1);
+  EXPECT_EQ((QStringList{wayPoint.Name(), wayPoint.Bemerkung(), wayPoint.Symbol(), wayPoint.Link()}),
+            QStringList(4, cut));
+}
+
 TEST_F(GpxImportTest, MetadataNameAndDescriptionTitleTheTable) {
   const QString file = gpxFile(QStringLiteral("meta.gpx"), gpx(
       "<metadata><name>Rundweg</name><desc>Vom Gerät</desc></metadata>" + track("T", 1, "<ele>512.6</ele>")));
