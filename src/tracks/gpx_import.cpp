@@ -25,27 +25,6 @@ namespace korvian {
 
 namespace {
 
-bool named(const pugi::xml_node& node, const char* name) {
-  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
-}
-
-// Every element of that name below node, in document order.
-std::vector<pugi::xml_node> descendants(const pugi::xml_node& node, const char* name) {
-  std::vector<pugi::xml_node> found;
-  struct Collector : pugi::xml_tree_walker {
-    const char* wanted;
-    std::vector<pugi::xml_node>* nodes;
-    bool for_each(pugi::xml_node& candidate) override {
-      if (named(candidate, wanted)) nodes->push_back(candidate);
-      return true;
-    }
-  } collector;
-  collector.wanted = name;
-  collector.nodes = &found;
-  const_cast<pugi::xml_node&>(node).traverse(collector);
-  return found;
-}
-
 // The element's text content: all text below it, white space at the ends removed.
 QString textOf(const pugi::xml_node& node) { return QString::fromStdString(xmlTextContent(node)).trimmed(); }
 
@@ -174,6 +153,15 @@ QString ownChildText(const pugi::xml_node& node, const char* name) {
   return text;
 }
 
+// The first item, in document order, of a container other than root; null when there is none.
+pugi::xml_node firstItemBelowTheRoot(const ElementGroups& found, const pugi::xml_node& root) {
+  std::size_t first = found.items().size();
+  for (const ElementGroups::Group& group : found.groups()) {
+    if (group.container != root && group.begin < group.end) first = std::min(first, group.begin);
+  }
+  return first < found.items().size() ? found.items()[first] : pugi::xml_node();
+}
+
 int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
   const auto end = bytes.cbegin() + std::clamp<std::ptrdiff_t>(offset, 0, bytes.size());
   return 1 + static_cast<int>(std::count(bytes.cbegin(), end, '\n'));
@@ -202,6 +190,21 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   }
 
   const QString table = gpxTableName(XMLFileName);
+  // The import numbers its tracks after the table's last one and reports into an empty text;
+  // its points bypass the recording filter and are stored by the import alone, so the caller's
+  // held points stay out of it and are held again afterwards.
+  lastError_.clear();
+  trackAnzahl_ = 0;
+  std::deque<HeldPoint> callersPoints;
+  callersPoints.swap(punkte_);
+
+  ElementGroups tracks("trk", "trkpt");
+  ElementGroups routes("rte", "rtept");
+  ElementGroups wayPointNodes(nullptr, "wpt");
+  ElementGroups metadataNames("metadata", "name");
+  ElementGroups metadataDescriptions("metadata", "desc");
+  collectGroups(document, {&tracks, &routes, &wayPointNodes, &metadataNames, &metadataDescriptions});
+
   StepRunner runner;
   const auto failureCheck = [&] {
     if (runner.lastError() == 0) return;
@@ -213,24 +216,24 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   qint32 wayPoints = 0;
   qint16 lastStoredTrack = -1;
 
-  const auto importTracks = [&](const char* trackElement, const char* pointElement, qint32& counter) {
-    const ElementGroups tracks(document, trackElement, pointElement);
-    for (const ElementGroups::Group& group : tracks.groups()) {
-      const pugi::xml_node& track = group.container;
-      qint32 read = 0;
+  const auto importTracks = [&](const ElementGroups& found, qint32& counter) {
+    for (const ElementGroups::Group& group : found.groups()) {
       // Points without a time of their own get the moment their track is read.
       const QDateTime now = calendarTime(clock_->now());
+      // Each track's row gets the box of its own points.
+      resetBox();
       for (std::size_t i = group.begin; i < group.end; ++i) {
         ++counter;
-        ++read;
-        SetTrackPoint(trackPointOf(tracks.items()[i], now, zeitZone_, runner));
+        const TrackPointRecord point = trackPointOf(found.items()[i], now, zeitZone_, runner);
+        Add(point);
+        widenBox(*point);
       }
       pumpEvents();
       bool stored = false;
-      if (read > 0 && Count() > 0) {
+      if (!punkte_.empty()) {
         SaveTrackPoints(true, table);
         // Points that found no place stay in the file; they must not join the next track.
-        stored = Count() == 0;
+        stored = punkte_.empty();
         if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
         punkte_.clear();
         pumpEvents();
@@ -238,25 +241,29 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       failureCheck();
       if (stored) {
         const QString number = QString::number(lastStoredTrack);
-        SetTrackInfo(table, number, QStringLiteral("Titel"), ownChildText(track, "name"));
-        SetTrackInfo(table, number, QStringLiteral("Bemerkung"), ownChildText(track, "desc"));
+        SetTrackInfo(table, number, QStringLiteral("Titel"), ownChildText(group.container, "name"));
+        SetTrackInfo(table, number, QStringLiteral("Bemerkung"), ownChildText(group.container, "desc"));
       }
     }
   };
-  importTracks("trk", "trkpt", trackPoints);
-  importTracks("rte", "rtept", routePoints);
+  importTracks(tracks, trackPoints);
+  importTracks(routes, routePoints);
 
   const QDateTime now = calendarTime(clock_->now());
-  for (const pugi::xml_node& node : descendants(document, "wpt")) {
+  for (const pugi::xml_node& node : wayPointNodes.items()) {
     ++wayPoints;
-    SetTrackPoint(wayPointOf(node, now, zeitZone_, lastStoredTrack, runner));
+    Add(wayPointOf(node, now, zeitZone_, lastStoredTrack, runner));
   }
   if (wayPoints > 0) {
     pumpEvents();
     runner.run([&] { saveWayPoints(table, {}); });
+    punkte_.clear();
     pumpEvents();
     failureCheck();
-    SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
+    // Way points without a track still give the table its row, so that the list shows them.
+    if (ensurePointTable(runner, table)) {
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
+    }
   }
   failureCheck();
 
@@ -266,14 +273,14 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     if (routePoints > 0) summary += QStringLiteral("/ ") + QString::number(routePoints) + QStringLiteral(" RoutePoints ");
     if (wayPoints > 0) summary += QStringLiteral("/ ") + QString::number(wayPoints) + QStringLiteral(" WayPoints");
     lastError_ = summary;
-    const ElementGroups names(document.document_element(), "metadata", "name");
-    const ElementGroups descriptions(document.document_element(), "metadata", "desc");
-    if (!names.items().empty() && !descriptions.items().empty()) {
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"),
-                   table + QStringLiteral(" - ") + textOf(names.items().front()));
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(descriptions.items().front()));
+    const pugi::xml_node name = firstItemBelowTheRoot(metadataNames, document.document_element());
+    const pugi::xml_node description = firstItemBelowTheRoot(metadataDescriptions, document.document_element());
+    if (name && description) {
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"), table + QStringLiteral(" - ") + textOf(name));
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(description));
     }
   }
+  punkte_ = std::move(callersPoints);
   return trackPoints + routePoints + wayPoints;
 }
 

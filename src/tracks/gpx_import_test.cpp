@@ -196,6 +196,50 @@ TEST_F(GpxImportTest, TextsLongerThanAColumnKeepTheirFirst255Characters) {
             QStringList(4, cut));
 }
 
+TEST_F(GpxImportTest, StoreLeftAtItsDefaultsStoresAndReportsEveryPoint) {
+  const QString file = gpxFile(QStringLiteral("gleich.gpx"), gpx(track("T", 300)));
+  auto store = makeStore(false);  // recording filter on, not read-only
+  store->setDBFile(trackingPath(QStringLiteral("Track_Import.res")));
+  store->setTrackAnzahl(7);
+  store->setLastError(QStringLiteral("left over"));
+  EXPECT_EQ(store->ImportGPX(file), 300);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from gleich.gpx :\r300 TrackPoints "));
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(store->TrackAnzahl(), 2);
+  EXPECT_EQ(trackNumbers(QStringLiteral("gleich")), QStringList{QStringLiteral("1:T")});
+  EXPECT_EQ(loaded(QStringLiteral("gleich"))->Count(), 300);
+  EXPECT_EQ(tables(QStringLiteral("Track_Import.res")),
+            (QStringList{"Tracks", "InfoDB", "Trackdetail", "WayPoints", "gleich"}));
+  // The caller's own settings are left as they were.
+  EXPECT_EQ(store->Tr_K(), 5);
+  EXPECT_FALSE(store->ReadOnly());
+}
+
+TEST_F(GpxImportTest, EachTrackRowGetsTheBoxOfItsOwnPoints) {
+  const QString file = gpxFile(QStringLiteral("boxen.gpx"), gpx(
+      "<trk><trkseg><trkpt lat=\"47\" lon=\"8\"/><trkpt lat=\"48\" lon=\"9\"/></trkseg></trk>"
+      "<trk><trkseg><trkpt lat=\"50\" lon=\"20\"/><trkpt lat=\"51\" lon=\"21\"/></trkseg></trk>"
+      "<rte><rtept lat=\"-10\" lon=\"-30\"/></rte>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 5);
+  // TopLon is the west edge, BotLon the east edge.
+  EXPECT_EQ(query(QStringLiteral("SELECT TrackNr, TopLon, TopLat, BotLon, BotLat FROM [Trackdetail] ORDER BY ID"), {},
+                  QStringLiteral("Track_Import.res")),
+            (QList<QVariantList>{{"1", 8.0, 48.0, 9.0, 47.0}, {"2", 20.0, 51.0, 21.0, 50.0},
+                                 {"3", -30.0, -10.0, -30.0, -10.0}}));
+}
+
+TEST_F(GpxImportTest, WayPointsAloneGetATableRowThatListsThem) {
+  const QString file = gpxFile(QStringLiteral("nur.gpx"), gpx("<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"));
+  auto store = importer(1);
+  EXPECT_EQ(store->ImportGPX(file), 1);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from nur.gpx :\r/ 1 WayPoints"));
+  EXPECT_EQ(store->GiveDBTable().value(1), (QStringList{"nur", "", "", "1", "1"}));
+  // The row's table exists, so the list's delete button removes it without a failure.
+  EXPECT_TRUE(store->DeleteDB(QStringLiteral("nur"), 0)) << store->LastError().toStdString();
+  EXPECT_EQ(store->GiveDBTable().size(), 1);
+}
+
 TEST_F(GpxImportTest, MetadataNameAndDescriptionTitleTheTable) {
   const QString file = gpxFile(QStringLiteral("meta.gpx"), gpx(
       "<metadata><name>Rundweg</name><desc>Vom Gerät</desc></metadata>" + track("T", 1, "<ele>512.6</ele>")));

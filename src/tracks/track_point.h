@@ -179,6 +179,9 @@ class TrackPoint {
   std::size_t checkedPosition(qint32 position) const;
   void pumpEvents() const;
 
+  // Creates the point table with its Tracks row when it is missing; false when no point table
+  // of that name can be written (the failure is pending in runner).
+  bool ensurePointTable(StepRunner& runner, const QString& table);
   void createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number);
   void writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all);
   void insertHeldPoints(const QString& table, const QString& number, std::size_t rows);

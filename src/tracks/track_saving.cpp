@@ -29,20 +29,10 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
       SaveTable.isEmpty() ? calendarTime(punkte_.front().point->Zeit()).toString(QStringLiteral("yyyy-MM-dd")) : SaveTable;
 
   StepRunner runner;
-  bool exists = false;
-  if (!runner.run([&] {
-        bracketedPointTable(table);
-        exists = db().TableDefs().Contains(table);
-      })) {
+  if (!ensurePointTable(runner, table)) {
     // No point table of that name can be written: the points stay held.
     lastError_ = failureText(QStringLiteral("SaveTrack Error: "), runner);
     return;
-  }
-  if (!exists) {
-    makeTable(5, table, runner);
-    runner.run([&] {
-      db().Execute(QStringLiteral("INSERT INTO [Tracks] (TrackTable,TimeZone) VALUES (?,?)"), {table, zeitZone_});
-    });
   }
 
   dao::Recordset points;
@@ -76,6 +66,23 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
   // Written points reach the file now, not at the next event pump.
   runner.run([] { dao::DBEngine::instance().Idle(); });
   if (runner.lastError() != 0) lastError_ += QStringLiteral("*") + failureText(QStringLiteral("SaveTrack Error: "), runner);
+}
+
+bool TrackPoint::ensurePointTable(StepRunner& runner, const QString& table) {
+  bool exists = false;
+  if (!runner.run([&] {
+        bracketedPointTable(table);
+        exists = db().TableDefs().Contains(table);
+      })) {
+    return false;
+  }
+  if (!exists) {
+    makeTable(5, table, runner);
+    runner.run([&] {
+      db().Execute(QStringLiteral("INSERT INTO [Tracks] (TrackTable,TimeZone) VALUES (?,?)"), {table, zeitZone_});
+    });
+  }
+  return true;
 }
 
 void TrackPoint::createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number) {
