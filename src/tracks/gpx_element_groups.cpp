@@ -16,13 +16,21 @@ void ElementGroups::closeTo(int depth) {
   }
 }
 
-void ElementGroups::visit(const pugi::xml_node& node, int depth) {
+namespace {
+
+// The first characters decide most comparisons of a walk; strcmp settles the rest.
+bool sameName(const char* name, const char* wanted) { return name[0] == wanted[0] && std::strcmp(name, wanted) == 0; }
+
+}  // namespace
+
+void ElementGroups::visit(const pugi::xml_node& element, const char* name, int depth) {
   closeTo(depth);
-  const char* name = node.name();
-  if (std::strcmp(name, item_) == 0 && (!container_ || !open_.empty())) items_.push_back(node);
-  if (container_ && std::strcmp(name, container_) == 0) {
+  const bool item = sameName(name, item_);
+  const bool container = container_ && sameName(name, container_);
+  if (item && (!container_ || !open_.empty())) items_.push_back(element);
+  if (container) {
     open_.push_back({groups_.size(), depth});
-    groups_.push_back({node, items_.size(), items_.size()});
+    groups_.push_back({element, items_.size(), items_.size()});
   }
 }
 
@@ -31,7 +39,9 @@ void collectGroups(const pugi::xml_node& root, std::initializer_list<ElementGrou
     std::initializer_list<ElementGroups*> groups;
     bool for_each(pugi::xml_node& node) override {
       if (node.type() != pugi::node_element) return true;
-      for (ElementGroups* group : groups) group->visit(node, depth());
+      const char* name = node.name();
+      const int at = depth();
+      for (ElementGroups* group : groups) group->visit(node, name, at);
       return true;
     }
   } walker;

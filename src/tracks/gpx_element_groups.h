@@ -28,8 +28,8 @@ class ElementGroups {
   // The items that lie below at least one container.
   const std::vector<pugi::xml_node>& items() const { return items_; }
 
-  // One node of a walk in document order, at its depth below the walk's root.
-  void visit(const pugi::xml_node& node, int depth);
+  // One element of a walk in document order, with its name and its depth below the walk's root.
+  void visit(const pugi::xml_node& element, const char* name, int depth);
   // Closes the containers still open when the walk ends.
   void finish() { closeTo(0); }
 

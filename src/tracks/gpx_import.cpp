@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace korvian {
 
@@ -55,27 +56,53 @@ quint8 satelliteCount(const pugi::xml_node& element) {
   return static_cast<quint8>(count);
 }
 
+char32_t charAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+char32_t charAt(QStringView text, qsizetype i) { return text[i].unicode(); }
+int digitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+int digitOf(QChar c) { return c.isDigit() ? c.digitValue() : -1; }
+
 // The whole number written with exactly these digits of text, or -1.
-int digits(const QString& text, qsizetype from, qsizetype count) {
-  if (text.size() < from + count) return -1;
+template <typename Text>
+int digits(Text text, std::size_t from, std::size_t count) {
+  if (static_cast<std::size_t>(text.size()) < from + count) return -1;
   int value = 0;
-  for (qsizetype i = from; i < from + count; ++i) {
-    const QChar c = text[i];
-    if (!c.isDigit()) return -1;
-    value = value * 10 + c.digitValue();
+  for (std::size_t i = from; i < from + count; ++i) {
+    const int digit = digitOf(text[static_cast<decltype(text.size())>(i)]);
+    if (digit < 0) return -1;
+    value = value * 10 + digit;
   }
   return value;
 }
 
 // A GPX time stamp: the date in characters 1 to 10 ("2014-05-01"), the time of day in 12 to
 // 19 ("22:30:00"); anything after (fractions, zone) is ignored.
-QDateTime gpxTime(const QString& text, int zoneHours) {
+template <typename Text>
+QDateTime gpxTime(Text text, int zoneHours) {
   const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
   const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-  const bool separated = text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
-                         text[13] == QLatin1Char(':') && text[16] == QLatin1Char(':');
+  const bool separated = text.size() >= 19 && charAt(text, 4) == U'-' && charAt(text, 7) == U'-' &&
+                         charAt(text, 13) == U':' && charAt(text, 16) == U':';
   if (!separated || !date.isValid() || !time.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
   return addHours(QDateTime(date, time, Qt::UTC), zoneHours);
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text without the white space at its ends, as QString::trimmed reads ASCII text.
+std::string_view trimmedAscii(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// The time stamp of a time element; plain ASCII text is read as it stands in the document.
+QDateTime timeIn(const pugi::xml_node& element, int zoneHours) {
+  const char* text = soleText(element);
+  if (text && isAscii(text)) return gpxTime(trimmedAscii(text), zoneHours);
+  return gpxTime(QStringView(textOf(element)), zoneHours);
 }
 
 // A record at the element's position, timed at now until a time child says otherwise; each
@@ -111,7 +138,7 @@ TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, 
     } else if (is(name, "name")) {
       point.setBemerkung(textOf(child));
     } else if (is(name, "time")) {
-      point.setZeit(gpxTime(textOf(child), zoneHours));
+      point.setZeit(timeIn(child, zoneHours));
     }
   });
 }
@@ -139,7 +166,7 @@ TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, in
         } else if (is(name, "sym")) {
           point.setSymbol(textOf(child));
         } else if (is(name, "time")) {
-          point.setZeit(gpxTime(textOf(child), zoneHours));
+          point.setZeit(timeIn(child, zoneHours));
         }
       });
   point->setTrackNr(trackNr);

@@ -123,14 +123,20 @@ TEST_F(GpxImportTest, TimesAreShiftedByTheZoneAndFractionsAndOffsetsIgnored) {
       "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T22:30:00Z</time></trkpt>"
       "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T22:30:00.250+01:00</time></trkpt>"
       "<trkpt lat=\"1\" lon=\"2\"></trkpt>"
+      "<trkpt lat=\"1\" lon=\"2\"><time>\n\t2014-05-01T22:30:00Z </time></trkpt>"
+      // Characters count, not bytes: the character between date and time is never looked at.
+      "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01Ü22:30:00</time></trkpt>"
+      "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T<!-- c -->22:30:00</time></trkpt>"
       "</trkseg></trk>"));
   auto store = importer(2);
-  EXPECT_EQ(store->ImportGPX(file), 3);
+  EXPECT_EQ(store->ImportGPX(file), 6);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from zeiten.gpx :\r6 TrackPoints "));
   auto back = loaded(QStringLiteral("zeiten"));
-  ASSERT_EQ(back->Count(), 3);
+  ASSERT_EQ(back->Count(), 6);
   EXPECT_EQ(back->Item(1)->Zeit(), at(2014, 5, 2, 0, 30));
   EXPECT_EQ(back->Item(2)->Zeit(), at(2014, 5, 2, 0, 30));
   EXPECT_EQ(back->Item(3)->Zeit(), clock_.now());  // no time: the moment of the import
+  for (int i = 4; i <= 6; ++i) EXPECT_EQ(back->Item(i)->Zeit(), at(2014, 5, 2, 0, 30)) << i;
 }
 
 TEST_F(GpxImportTest, TracksThenRoutesBecomeNumberedTracksAndRepeatImportsFollowOn) {
