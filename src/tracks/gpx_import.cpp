@@ -114,8 +114,15 @@ TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepR
   runner.run([&] { point->setX(single(gpxNumber(node.attribute("lon").value()))); });
   runner.run([&] { point->setY(single(gpxNumber(node.attribute("lat").value()))); });
   point->setZeit(now);
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element) runner.run([&] { readChild(*point, child.name(), child); });
+  // One guarded run reads the children up to one that fails; the next run goes on after it.
+  pugi::xml_node child = node.first_child();
+  while (child) {
+    runner.run([&] {
+      for (; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) readChild(*point, child.name(), child);
+      }
+    });
+    if (child) child = child.next_sibling();
   }
   return point;
 }
@@ -189,6 +196,16 @@ pugi::xml_node firstItemBelowTheRoot(const ElementGroups& found, const pugi::xml
   return first < found.items().size() ? found.items()[first] : pugi::xml_node();
 }
 
+// Plain ASCII without NUL bytes reads the same in every encoding that could be declared for it,
+// so it is parsed as UTF-8 as it stands, without a conversion; other bytes say their encoding.
+pugi::xml_encoding encodingOf(const QByteArray& bytes) {
+  const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0 && byte < 0x80;
+  });
+  return ascii ? pugi::encoding_utf8 : pugi::encoding_auto;
+}
+
 int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
   const auto end = bytes.cbegin() + std::clamp<std::ptrdiff_t>(offset, 0, bytes.size());
   return 1 + static_cast<int>(std::count(bytes.cbegin(), end, '\n'));
@@ -204,7 +221,8 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   if (file.open(QIODevice::ReadOnly)) {
     bytes = file.readAll();
     // Default parsing: no document type processing, nothing fetched.
-    parsed = document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    parsed = document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default,
+                                  encodingOf(bytes));
   } else {
     parsed.status = pugi::status_file_not_found;
   }

@@ -184,7 +184,7 @@ class TrackPoint {
   bool ensurePointTable(StepRunner& runner, const QString& table);
   void createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number);
   void writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all);
-  void insertHeldPoints(const QString& table, const QString& number, std::size_t rows);
+  void insertHeldPoints(const QString& sql, const QString& number, std::size_t rows);
   bool appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number);
   void closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end);
   bool deleteTable(const QString& table);
