@@ -16,18 +16,9 @@ void ElementGroups::closeTo(int depth) {
   }
 }
 
-namespace {
-
-// The first characters decide most comparisons of a walk; strcmp settles the rest.
-bool sameName(const char* name, const char* wanted) { return name[0] == wanted[0] && std::strcmp(name, wanted) == 0; }
-
-}  // namespace
-
-void ElementGroups::visit(const pugi::xml_node& element, const char* name, int depth) {
-  closeTo(depth);
-  const bool item = sameName(name, item_);
-  const bool container = container_ && sameName(name, container_);
-  if (item && (!container_ || !open_.empty())) items_.push_back(element);
+void ElementGroups::record(const pugi::xml_node& element, const char* name, int depth) {
+  const bool container = container_ && std::strcmp(name, container_) == 0;
+  if (std::strcmp(name, item_) == 0 && (!container_ || !open_.empty())) items_.push_back(element);
   if (container) {
     open_.push_back({groups_.size(), depth});
     groups_.push_back({element, items_.size(), items_.size()});

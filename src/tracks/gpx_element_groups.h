@@ -29,7 +29,11 @@ class ElementGroups {
   const std::vector<pugi::xml_node>& items() const { return items_; }
 
   // One element of a walk in document order, with its name and its depth below the walk's root.
-  void visit(const pugi::xml_node& element, const char* name, int depth);
+  // Most elements of a walk are neither items nor containers: their first character says so.
+  void visit(const pugi::xml_node& element, const char* name, int depth) {
+    if (!open_.empty() && open_.back().depth >= depth) closeTo(depth);
+    if (name[0] == item_[0] || (container_ && name[0] == container_[0])) record(element, name, depth);
+  }
   // Closes the containers still open when the walk ends.
   void finish() { closeTo(0); }
 
@@ -39,6 +43,7 @@ class ElementGroups {
     int depth;
   };
   void closeTo(int depth);
+  void record(const pugi::xml_node& element, const char* name, int depth);
 
   const char* container_;
   const char* item_;
