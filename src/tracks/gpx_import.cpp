@@ -21,6 +21,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace korvian {
 
@@ -239,7 +240,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   // its points bypass the recording filter and are stored by the import alone, so the caller's
   // held points stay out of it and are held again afterwards.
   lastError_.clear();
-  trackAnzahl_ = 0;
+  const qint16 callersTrackCount = std::exchange(trackAnzahl_, qint16{0});
   std::deque<HeldPoint> callersPoints;
   callersPoints.swap(punkte_);
 
@@ -326,6 +327,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     }
   }
   punkte_ = std::move(callersPoints);
+  if (lastStoredTrack < 0) trackAnzahl_ = callersTrackCount;
   return trackPoints + routePoints + wayPoints;
 }
 

@@ -208,17 +208,22 @@ TEST_F(GpxImportTest, StoreLeftAtItsDefaultsStoresAndReportsEveryPoint) {
   store->setDBFile(trackingPath(QStringLiteral("Track_Import.res")));
   store->setTrackAnzahl(7);
   store->setLastError(QStringLiteral("left over"));
+  const TrackPointRecord recorded = fix(at(2014, 3, 2, 17, 0));
+  store->Add(recorded);
   EXPECT_EQ(store->ImportGPX(file), 300);
   EXPECT_EQ(store->LastError(), QStringLiteral("Import from gleich.gpx :\r300 TrackPoints "));
-  EXPECT_EQ(store->Count(), 0);
+  // The caller's held point stays out of the import and is held again.
+  ASSERT_EQ(store->Count(), 1);
+  EXPECT_EQ(store->Item(1), recorded);
+  EXPECT_FALSE(store->ReadOnly());
+  store->setReadOnly(true);  // the held point is not this test's to save
   EXPECT_EQ(store->TrackAnzahl(), 2);
   EXPECT_EQ(trackNumbers(QStringLiteral("gleich")), QStringList{QStringLiteral("1:T")});
   EXPECT_EQ(loaded(QStringLiteral("gleich"))->Count(), 300);
   EXPECT_EQ(tables(QStringLiteral("Track_Import.res")),
             (QStringList{"Tracks", "InfoDB", "Trackdetail", "WayPoints", "gleich"}));
-  // The caller's own settings are left as they were.
+  // The caller's own filter is left as it was.
   EXPECT_EQ(store->Tr_K(), 5);
-  EXPECT_FALSE(store->ReadOnly());
 }
 
 TEST_F(GpxImportTest, EachTrackRowGetsTheBoxOfItsOwnPoints) {
@@ -238,8 +243,10 @@ TEST_F(GpxImportTest, EachTrackRowGetsTheBoxOfItsOwnPoints) {
 TEST_F(GpxImportTest, WayPointsAloneGetATableRowThatListsThem) {
   const QString file = gpxFile(QStringLiteral("nur.gpx"), gpx("<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"));
   auto store = importer(1);
+  store->setTrackAnzahl(3);
   EXPECT_EQ(store->ImportGPX(file), 1);
   EXPECT_EQ(store->LastError(), QStringLiteral("Import from nur.gpx :\r/ 1 WayPoints"));
+  EXPECT_EQ(store->TrackAnzahl(), 3);  // no track stored: unchanged
   EXPECT_EQ(store->GiveDBTable().value(1), (QStringList{"nur", "", "", "1", "1"}));
   // The row's table exists, so the list's delete button removes it without a failure.
   EXPECT_TRUE(store->DeleteDB(QStringLiteral("nur"), 0)) << store->LastError().toStdString();

@@ -134,7 +134,9 @@ class TrackPoint {
   // points written, or 0 with the failure in LastError when the file cannot be written.
   qint32 ExportGPX(const QString& XMLFileName, const QString& TrackTable, qint16 TrackNr);
   // Reads a GPX 1.0 or 1.1 file into the point table named after the file; the number of
-  // points read.
+  // points read. Every point of the file is stored (the recording filter and ReadOnly do not
+  // apply), the first track follows the table's last one, and the caller's held points are
+  // left out and held again afterwards. TrackAnzahl ends one after the last track stored.
   qint32 ImportGPX(const QString& XMLFileName);
 
   // The version the library records in its databases ("1.06").
