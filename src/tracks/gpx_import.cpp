@@ -302,14 +302,13 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   }
   if (wayPoints > 0) {
     pumpEvents();
-    runner.run([&] { saveWayPoints(table, {}); });
+    const bool wayPointsStored = runner.run([&] { saveWayPoints(table, {}); });
     punkte_.clear();
     pumpEvents();
     failureCheck();
     // Way points without a track still give the table its row, so that the list shows them.
-    if (ensurePointTable(runner, table)) {
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
-    }
+    if (wayPointsStored) ensurePointTable(runner, table);
+    SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
   }
   failureCheck();
 

@@ -253,6 +253,15 @@ TEST_F(GpxImportTest, WayPointsAloneGetATableRowThatListsThem) {
   EXPECT_EQ(store->GiveDBTable().size(), 1);
 }
 
+TEST_F(GpxImportTest, WayPointsOfAFileWithoutATableNameAreReportedNotStored) {
+  const QString file = gpxFile(QStringLiteral(".gpx"), gpx("<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 1);
+  EXPECT_EQ(store->LastError().left(24), QStringLiteral("Error while Import: 3315")) << store->LastError().toStdString();
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(store->GiveDBTable().size(), 1);
+}
+
 TEST_F(GpxImportTest, MetadataNameAndDescriptionTitleTheTable) {
   const QString file = gpxFile(QStringLiteral("meta.gpx"), gpx(
       "<metadata><name>Rundweg</name><desc>Vom Gerät</desc></metadata>" + track("T", 1, "<ele>512.6</ele>")));
