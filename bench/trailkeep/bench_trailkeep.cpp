@@ -77,8 +77,7 @@ std::optional<double> importSeconds(const QString& folder, const QString& gpx, i
   const qint32 imported = importer->ImportGPX(gpx);
   const double seconds = secondsSince(timer);
   if (imported != fixes || !importer->LastError().startsWith(QStringLiteral("Import from "))) {
-    std::fprintf(stderr, "import read %d of %d points: %s\n", imported, fixes,
-                 qPrintable(importer->LastError()));
+    std::fprintf(stderr, "import read %d of %d points: %s\n", imported, fixes, qPrintable(importer->LastError()));
     return std::nullopt;
   }
   return seconds;
@@ -92,7 +91,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_trailkeep [number of fixes] [folder for the files]\n");
     return 2;
   }
-  const QString parent = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+  const QString parent =
+      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
   QTemporaryDir folder(QDir(parent).filePath(QStringLiteral("bench_trailkeep-XXXXXX")));
   if (!folder.isValid()) {
     std::fprintf(stderr, "cannot create a temporary folder in %s\n", qPrintable(parent));

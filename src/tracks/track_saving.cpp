@@ -25,7 +25,8 @@ QString pointInsertSql(const QString& table, std::size_t rows) {
   static const QString values = QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
   QStringList tuples;
   for (std::size_t row = 0; row < rows; ++row) tuples.append(values);
-  return QStringLiteral("INSERT INTO %1 %2 VALUES %3").arg(bracketedPointTable(table), columns, tuples.join(QLatin1Char(',')));
+  return QStringLiteral("INSERT INTO %1 %2 VALUES %3")
+      .arg(bracketedPointTable(table), columns, tuples.join(QLatin1Char(',')));
 }
 
 const QString kTrackRowQuery =
