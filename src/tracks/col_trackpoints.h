@@ -13,7 +13,10 @@ namespace korvian {
 class col_TrackPoints {
  public:
   // The zero date-time value of a fresh record: 30 December 1899, 00:00.
-  static QDateTime zeroTime() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC); }
+  static const QDateTime& zeroTime() {
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return zero;
+  }
 
   float X() const { return x_; }  // longitude in degrees, east positive
   void setX(float x) { x_ = x; }

@@ -3,49 +3,42 @@
 #include <cstring>
 
 namespace korvian {
-namespace {
 
-bool named(const pugi::xml_node& node, const char* name) {
-  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+ElementGroups::ElementGroups(const pugi::xml_node& root, const char* container, const char* item)
+    : ElementGroups(container, item) {
+  collectGroups(root, {this});
 }
 
-struct OpenGroup {
-  std::size_t group;
-  int depth;
-};
+void ElementGroups::closeTo(int depth) {
+  while (!open_.empty() && open_.back().depth >= depth) {
+    groups_[open_.back().group].end = items_.size();
+    open_.pop_back();
+  }
+}
 
-}  // namespace
+void ElementGroups::record(const pugi::xml_node& element, const char* name, int depth) {
+  const bool container = container_ && std::strcmp(name, container_) == 0;
+  if (std::strcmp(name, item_) == 0 && (!container_ || !open_.empty())) items_.push_back(element);
+  if (container) {
+    open_.push_back({groups_.size(), depth});
+    groups_.push_back({element, items_.size(), items_.size()});
+  }
+}
 
-ElementGroups::ElementGroups(const pugi::xml_node& root, const char* container, const char* item) {
+void collectGroups(const pugi::xml_node& root, std::initializer_list<ElementGroups*> groups) {
   struct Walker : pugi::xml_tree_walker {
-    const char* container;
-    const char* item;
-    std::vector<Group>* groups;
-    std::vector<pugi::xml_node>* items;
-    std::vector<OpenGroup> open;  // the containers the walk is inside, innermost last
-
-    void closeTo(int depth) {
-      while (!open.empty() && open.back().depth >= depth) {
-        (*groups)[open.back().group].end = items->size();
-        open.pop_back();
-      }
-    }
+    std::initializer_list<ElementGroups*> groups;
     bool for_each(pugi::xml_node& node) override {
-      closeTo(depth());
-      if (named(node, item) && !open.empty()) items->push_back(node);
-      if (named(node, container)) {
-        open.push_back({groups->size(), depth()});
-        groups->push_back({node, items->size(), items->size()});
-      }
+      if (node.type() != pugi::node_element) return true;
+      const char* name = node.name();
+      const int at = depth();
+      for (ElementGroups* group : groups) group->visit(node, name, at);
       return true;
     }
   } walker;
-  walker.container = container;
-  walker.item = item;
-  walker.groups = &groups_;
-  walker.items = &items_;
+  walker.groups = groups;
   const_cast<pugi::xml_node&>(root).traverse(walker);
-  walker.closeTo(0);
+  for (ElementGroups* group : groups) group->finish();
 }
 
 }  // namespace korvian

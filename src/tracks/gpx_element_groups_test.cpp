@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a:1,2,3", "b:2"}},
         GroupCase{"<trk id='r'><trk id='a'><trk id='b'/></trk><pt id='1'><pt id='2'/></pt></trk>",
                   {"r:1,2", "a:", "b:"}},
+        GroupCase{"<gpx><trk id='a'><pt id='1'/></trk><x><pt id='9'/></x></gpx>", {"a:1"}},
         GroupCase{"<gpx><wpt id='x'/></gpx>", {}}));
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
 
-#include <QLocale>
 #include <QStringList>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace korvian {
@@ -48,10 +49,13 @@ QString element(int indent, const char* name, const QString& text) {
   return QString(indent, QLatin1Char(' ')) + QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), escaped(text));
 }
 
-// Decimal degrees of a single-precision value: at most seven significant digits, "." as decimal
-// point and never an exponent (0.00005, not 5E-05), as the schema's decimal type requires.
+// Decimal degrees of a single-precision value: the fewest digits that read back as the same
+// single, "." as decimal point and never an exponent (0.00005, not 5E-05), as the schema's
+// decimal type requires.
 QString degrees(float value) {
-  return QString::number(QString::number(value, 'g', 7).toDouble(), 'f', QLocale::FloatingPointShortest);
+  std::array<char, 64> text{};
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  return QString::fromLatin1(text.data(), written.ptr - text.data());
 }
 
 QString tag(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text; }

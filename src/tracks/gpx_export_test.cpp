@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <regex>
+#include <string>
+
 namespace korvian {
 namespace {
 
@@ -80,6 +86,36 @@ TEST_F(GpxExportTest, CoordinatesNearZeroAreWrittenWithoutExponent) {
   EXPECT_EQ(store->ExportGPX(exportPath(), QStringLiteral("Greenwich"), 0), 1);
   const QString text = QString::fromLatin1(readAll(exportPath()));
   EXPECT_TRUE(text.contains(QStringLiteral("<trkpt lon=\"0.00005\" lat=\"-0.0000123\">"))) << text.toStdString();
+}
+
+TEST_F(GpxExportTest, EveryCoordinateReadsBackAsTheStoredSingle) {
+  // Beyond 100 degrees a single has eight significant digits; near zero it needs more.
+  const float values[] = {179.99998f, -100.00001f, 123.456789f, 100.0000076f, 47.000004f, -8.1234567f,
+                          0.000012345678f, 1e-7f, 0.0f};
+  auto store = makeStore();
+  for (int i = 0; i < int(std::size(values)); ++i) {
+    const float lat = std::clamp(values[i], -90.0f, 90.0f);
+    store->SetTrackPoint(fix(at(2014, 6, 1, 12, 0, i), values[i], lat, static_cast<qint16>(i)));
+  }
+  store->SaveTrackPoints(true, QStringLiteral("Genau"));
+  ASSERT_EQ(store->ExportGPX(exportPath(), QStringLiteral("Genau"), 0), int(std::size(values)));
+
+  const std::string text = readAll(exportPath()).toStdString();
+  const std::regex trkpt(R"re(<trkpt lon="([^"]*)" lat="([^"]*)">)re");
+  const auto single = [](const std::string& digits) {
+    float value = std::numeric_limits<float>::quiet_NaN();
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+  };
+  int i = 0;
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), trkpt); match != std::sregex_iterator();
+       ++match, ++i) {
+    ASSERT_LT(i, int(std::size(values)));
+    EXPECT_EQ(single((*match)[1]), values[i]) << (*match)[1];
+    EXPECT_EQ(single((*match)[2]), std::clamp(values[i], -90.0f, 90.0f)) << (*match)[2];
+    EXPECT_EQ((*match)[1].str().find_first_of("eE"), std::string::npos) << (*match)[1];
+  }
+  EXPECT_EQ(i, int(std::size(values)));
 }
 
 TEST_F(GpxExportTest, CreationTimeIsUniversalTime) {

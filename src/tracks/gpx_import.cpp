@@ -20,31 +20,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 namespace korvian {
 
 namespace {
-
-bool named(const pugi::xml_node& node, const char* name) {
-  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
-}
-
-// Every element of that name below node, in document order.
-std::vector<pugi::xml_node> descendants(const pugi::xml_node& node, const char* name) {
-  std::vector<pugi::xml_node> found;
-  struct Collector : pugi::xml_tree_walker {
-    const char* wanted;
-    std::vector<pugi::xml_node>* nodes;
-    bool for_each(pugi::xml_node& candidate) override {
-      if (named(candidate, wanted)) nodes->push_back(candidate);
-      return true;
-    }
-  } collector;
-  collector.wanted = name;
-  collector.nodes = &found;
-  const_cast<pugi::xml_node&>(node).traverse(collector);
-  return found;
-}
 
 // The element's text content: all text below it, white space at the ends removed.
 QString textOf(const pugi::xml_node& node) { return QString::fromStdString(xmlTextContent(node)).trimmed(); }
@@ -76,27 +57,53 @@ quint8 satelliteCount(const pugi::xml_node& element) {
   return static_cast<quint8>(count);
 }
 
+char32_t charAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+char32_t charAt(QStringView text, qsizetype i) { return text[i].unicode(); }
+int digitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+int digitOf(QChar c) { return c.isDigit() ? c.digitValue() : -1; }
+
 // The whole number written with exactly these digits of text, or -1.
-int digits(const QString& text, qsizetype from, qsizetype count) {
-  if (text.size() < from + count) return -1;
+template <typename Text>
+int digits(Text text, std::size_t from, std::size_t count) {
+  if (static_cast<std::size_t>(text.size()) < from + count) return -1;
   int value = 0;
-  for (qsizetype i = from; i < from + count; ++i) {
-    const QChar c = text[i];
-    if (!c.isDigit()) return -1;
-    value = value * 10 + c.digitValue();
+  for (std::size_t i = from; i < from + count; ++i) {
+    const int digit = digitOf(text[static_cast<decltype(text.size())>(i)]);
+    if (digit < 0) return -1;
+    value = value * 10 + digit;
   }
   return value;
 }
 
 // A GPX time stamp: the date in characters 1 to 10 ("2014-05-01"), the time of day in 12 to
 // 19 ("22:30:00"); anything after (fractions, zone) is ignored.
-QDateTime gpxTime(const QString& text, int zoneHours) {
+template <typename Text>
+QDateTime gpxTime(Text text, int zoneHours) {
   const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
   const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-  const bool separated = text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
-                         text[13] == QLatin1Char(':') && text[16] == QLatin1Char(':');
+  const bool separated = text.size() >= 19 && charAt(text, 4) == U'-' && charAt(text, 7) == U'-' &&
+                         charAt(text, 13) == U':' && charAt(text, 16) == U':';
   if (!separated || !date.isValid() || !time.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
   return addHours(QDateTime(date, time, Qt::UTC), zoneHours);
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text without the white space at its ends, as QString::trimmed reads ASCII text.
+std::string_view trimmedAscii(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// The time stamp of a time element; plain ASCII text is read as it stands in the document.
+QDateTime timeIn(const pugi::xml_node& element, int zoneHours) {
+  const char* text = soleText(element);
+  if (text && isAscii(text)) return gpxTime(trimmedAscii(text), zoneHours);
+  return gpxTime(QStringView(textOf(element)), zoneHours);
 }
 
 // A record at the element's position, timed at now until a time child says otherwise; each
@@ -108,8 +115,15 @@ TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepR
   runner.run([&] { point->setX(single(gpxNumber(node.attribute("lon").value()))); });
   runner.run([&] { point->setY(single(gpxNumber(node.attribute("lat").value()))); });
   point->setZeit(now);
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element) runner.run([&] { readChild(*point, child.name(), child); });
+  // One guarded run reads the children up to one that fails; the next run goes on after it.
+  pugi::xml_node child = node.first_child();
+  while (child) {
+    runner.run([&] {
+      for (; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) readChild(*point, child.name(), child);
+      }
+    });
+    if (child) child = child.next_sibling();
   }
   return point;
 }
@@ -132,7 +146,7 @@ TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, 
     } else if (is(name, "name")) {
       point.setBemerkung(textOf(child));
     } else if (is(name, "time")) {
-      point.setZeit(gpxTime(textOf(child), zoneHours));
+      point.setZeit(timeIn(child, zoneHours));
     }
   });
 }
@@ -160,7 +174,7 @@ TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, in
         } else if (is(name, "sym")) {
           point.setSymbol(textOf(child));
         } else if (is(name, "time")) {
-          point.setZeit(gpxTime(textOf(child), zoneHours));
+          point.setZeit(timeIn(child, zoneHours));
         }
       });
   point->setTrackNr(trackNr);
@@ -172,6 +186,25 @@ QString ownChildText(const pugi::xml_node& node, const char* name) {
   QString text;
   for (pugi::xml_node child = node.child(name); child; child = child.next_sibling(name)) text = textOf(child);
   return text;
+}
+
+// The first item, in document order, of a container other than root; null when there is none.
+pugi::xml_node firstItemBelowTheRoot(const ElementGroups& found, const pugi::xml_node& root) {
+  std::size_t first = found.items().size();
+  for (const ElementGroups::Group& group : found.groups()) {
+    if (group.container != root && group.begin < group.end) first = std::min(first, group.begin);
+  }
+  return first < found.items().size() ? found.items()[first] : pugi::xml_node();
+}
+
+// Plain ASCII without NUL bytes reads the same in every encoding that could be declared for it,
+// so it is parsed as UTF-8 as it stands, without a conversion; other bytes say their encoding.
+pugi::xml_encoding encodingOf(const QByteArray& bytes) {
+  const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0 && byte < 0x80;
+  });
+  return ascii ? pugi::encoding_utf8 : pugi::encoding_auto;
 }
 
 int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
@@ -189,7 +222,8 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   if (file.open(QIODevice::ReadOnly)) {
     bytes = file.readAll();
     // Default parsing: no document type processing, nothing fetched.
-    parsed = document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    parsed = document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default,
+                                  encodingOf(bytes));
   } else {
     parsed.status = pugi::status_file_not_found;
   }
@@ -202,6 +236,21 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   }
 
   const QString table = gpxTableName(XMLFileName);
+  // The import numbers its tracks after the table's last one and reports into an empty text;
+  // its points bypass the recording filter and are stored by the import alone, so the caller's
+  // held points stay out of it and are held again afterwards.
+  lastError_.clear();
+  const qint16 callersTrackCount = std::exchange(trackAnzahl_, qint16{0});
+  std::deque<HeldPoint> callersPoints;
+  callersPoints.swap(punkte_);
+
+  ElementGroups tracks("trk", "trkpt");
+  ElementGroups routes("rte", "rtept");
+  ElementGroups wayPointNodes(nullptr, "wpt");
+  ElementGroups metadataNames("metadata", "name");
+  ElementGroups metadataDescriptions("metadata", "desc");
+  collectGroups(document, {&tracks, &routes, &wayPointNodes, &metadataNames, &metadataDescriptions});
+
   StepRunner runner;
   const auto failureCheck = [&] {
     if (runner.lastError() == 0) return;
@@ -213,24 +262,24 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   qint32 wayPoints = 0;
   qint16 lastStoredTrack = -1;
 
-  const auto importTracks = [&](const char* trackElement, const char* pointElement, qint32& counter) {
-    const ElementGroups tracks(document, trackElement, pointElement);
-    for (const ElementGroups::Group& group : tracks.groups()) {
-      const pugi::xml_node& track = group.container;
-      qint32 read = 0;
+  const auto importTracks = [&](const ElementGroups& found, qint32& counter) {
+    for (const ElementGroups::Group& group : found.groups()) {
       // Points without a time of their own get the moment their track is read.
       const QDateTime now = calendarTime(clock_->now());
+      // Each track's row gets the box of its own points.
+      resetBox();
       for (std::size_t i = group.begin; i < group.end; ++i) {
         ++counter;
-        ++read;
-        SetTrackPoint(trackPointOf(tracks.items()[i], now, zeitZone_, runner));
+        const TrackPointRecord point = trackPointOf(found.items()[i], now, zeitZone_, runner);
+        Add(point);
+        widenBox(*point);
       }
       pumpEvents();
       bool stored = false;
-      if (read > 0 && Count() > 0) {
+      if (!punkte_.empty()) {
         SaveTrackPoints(true, table);
         // Points that found no place stay in the file; they must not join the next track.
-        stored = Count() == 0;
+        stored = punkte_.empty();
         if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
         punkte_.clear();
         pumpEvents();
@@ -238,24 +287,27 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       failureCheck();
       if (stored) {
         const QString number = QString::number(lastStoredTrack);
-        SetTrackInfo(table, number, QStringLiteral("Titel"), ownChildText(track, "name"));
-        SetTrackInfo(table, number, QStringLiteral("Bemerkung"), ownChildText(track, "desc"));
+        SetTrackInfo(table, number, QStringLiteral("Titel"), ownChildText(group.container, "name"));
+        SetTrackInfo(table, number, QStringLiteral("Bemerkung"), ownChildText(group.container, "desc"));
       }
     }
   };
-  importTracks("trk", "trkpt", trackPoints);
-  importTracks("rte", "rtept", routePoints);
+  importTracks(tracks, trackPoints);
+  importTracks(routes, routePoints);
 
   const QDateTime now = calendarTime(clock_->now());
-  for (const pugi::xml_node& node : descendants(document, "wpt")) {
+  for (const pugi::xml_node& node : wayPointNodes.items()) {
     ++wayPoints;
-    SetTrackPoint(wayPointOf(node, now, zeitZone_, lastStoredTrack, runner));
+    Add(wayPointOf(node, now, zeitZone_, lastStoredTrack, runner));
   }
   if (wayPoints > 0) {
     pumpEvents();
-    runner.run([&] { saveWayPoints(table, {}); });
+    const bool wayPointsStored = runner.run([&] { saveWayPoints(table, {}); });
+    punkte_.clear();
     pumpEvents();
     failureCheck();
+    // Way points without a track still give the table its row, so that the list shows them.
+    if (wayPointsStored) ensurePointTable(runner, table);
     SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
   }
   failureCheck();
@@ -266,14 +318,15 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     if (routePoints > 0) summary += QStringLiteral("/ ") + QString::number(routePoints) + QStringLiteral(" RoutePoints ");
     if (wayPoints > 0) summary += QStringLiteral("/ ") + QString::number(wayPoints) + QStringLiteral(" WayPoints");
     lastError_ = summary;
-    const ElementGroups names(document.document_element(), "metadata", "name");
-    const ElementGroups descriptions(document.document_element(), "metadata", "desc");
-    if (!names.items().empty() && !descriptions.items().empty()) {
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"),
-                   table + QStringLiteral(" - ") + textOf(names.items().front()));
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(descriptions.items().front()));
+    const pugi::xml_node name = firstItemBelowTheRoot(metadataNames, document.document_element());
+    const pugi::xml_node description = firstItemBelowTheRoot(metadataDescriptions, document.document_element());
+    if (name && description) {
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"), table + QStringLiteral(" - ") + textOf(name));
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(description));
     }
   }
+  punkte_ = std::move(callersPoints);
+  if (lastStoredTrack < 0) trackAnzahl_ = callersTrackCount;
   return trackPoints + routePoints + wayPoints;
 }
 

@@ -13,6 +13,9 @@
 namespace korvian {
 namespace {
 
+// Digits of a whole number that a double always holds exactly.
+constexpr std::size_t kExactDigits = 15;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of "[-]digits[(.|,)digits]" and nothing else around it; nullopt for other text and
@@ -30,6 +33,13 @@ std::optional<double> plainDecimal(std::string_view text) {
     const std::size_t fractionStart = ++i;
     while (i < text.size() && isDigit(text[i])) ++i;
     if (i == fractionStart || i != text.size()) return std::nullopt;
+  }
+  if (separator == text.size() && separator - wholeStart <= kExactDigits) {
+    // A whole number of few digits is exact in a double: no conversion needed.
+    long long whole = 0;
+    for (std::size_t digit = wholeStart; digit < separator; ++digit) whole = whole * 10 + (text[digit] - '0');
+    if (whole == 0) return std::nullopt;
+    return static_cast<double>(wholeStart == 0 ? whole : -whole);
   }
   std::memcpy(number.data(), text.data(), text.size());
   if (separator < text.size()) number[separator] = '.';

@@ -123,14 +123,20 @@ TEST_F(GpxImportTest, TimesAreShiftedByTheZoneAndFractionsAndOffsetsIgnored) {
       "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T22:30:00Z</time></trkpt>"
       "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T22:30:00.250+01:00</time></trkpt>"
       "<trkpt lat=\"1\" lon=\"2\"></trkpt>"
+      "<trkpt lat=\"1\" lon=\"2\"><time>\n\t2014-05-01T22:30:00Z </time></trkpt>"
+      // Characters count, not bytes: the character between date and time is never looked at.
+      "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01Ü22:30:00</time></trkpt>"
+      "<trkpt lat=\"1\" lon=\"2\"><time>2014-05-01T<!-- c -->22:30:00</time></trkpt>"
       "</trkseg></trk>"));
   auto store = importer(2);
-  EXPECT_EQ(store->ImportGPX(file), 3);
+  EXPECT_EQ(store->ImportGPX(file), 6);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from zeiten.gpx :\r6 TrackPoints "));
   auto back = loaded(QStringLiteral("zeiten"));
-  ASSERT_EQ(back->Count(), 3);
+  ASSERT_EQ(back->Count(), 6);
   EXPECT_EQ(back->Item(1)->Zeit(), at(2014, 5, 2, 0, 30));
   EXPECT_EQ(back->Item(2)->Zeit(), at(2014, 5, 2, 0, 30));
   EXPECT_EQ(back->Item(3)->Zeit(), clock_.now());  // no time: the moment of the import
+  for (int i = 4; i <= 6; ++i) EXPECT_EQ(back->Item(i)->Zeit(), at(2014, 5, 2, 0, 30)) << i;
 }
 
 TEST_F(GpxImportTest, TracksThenRoutesBecomeNumberedTracksAndRepeatImportsFollowOn) {
@@ -173,6 +179,87 @@ TEST_F(GpxImportTest, WayPointsTakeTheLastTrackAndMarkTheTable) {
   auto orphan = importer();
   ASSERT_TRUE(orphan->LoadWayPoints(QStringLiteral("nur"), -1, 200));
   EXPECT_EQ(orphan->Count(), 1);
+}
+
+TEST_F(GpxImportTest, TextsLongerThanAColumnKeepTheirFirst255Characters) {
+  const QString longText = QStringLiteral("Überlänge ").repeated(30);  // 300 characters
+  const QByteArray text = longText.toUtf8();
+  const QString file = gpxFile(QStringLiteral("lang.gpx"), gpx(
+      track("T", 1, "<name>" + text + "</name><symbol>" + text + "</symbol>") +
+      "<wpt lat=\"1\" lon=\"2\"><name>" + text + "</name><desc>" + text + "</desc><sym>" + text +
+      "</sym><link>" + text + "</link></wpt>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 2);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from lang.gpx :\r1 TrackPoints / 1 WayPoints"));
+  const QString cut = longText.left(255);
+  EXPECT_EQ(query(QStringLiteral("SELECT Bemerkung, Symbol FROM [lang]"), {}, QStringLiteral("Track_Import.res")),
+            (QList<QVariantList>{{cut, cut}}));
+  auto wayPoints = importer();
+  ASSERT_TRUE(wayPoints->LoadWayPoints(QStringLiteral("lang"), 0, 10));
+  ASSERT_EQ(wayPoints->Count(), 1);
+  const col_TrackPoints& wayPoint = *wayPoints->Item(1);
+  EXPECT_EQ((QStringList{wayPoint.Name(), wayPoint.Bemerkung(), wayPoint.Symbol(), wayPoint.Link()}),
+            QStringList(4, cut));
+}
+
+TEST_F(GpxImportTest, StoreLeftAtItsDefaultsStoresAndReportsEveryPoint) {
+  const QString file = gpxFile(QStringLiteral("gleich.gpx"), gpx(track("T", 300)));
+  auto store = makeStore(false);  // recording filter on, not read-only
+  store->setDBFile(trackingPath(QStringLiteral("Track_Import.res")));
+  store->setTrackAnzahl(7);
+  store->setLastError(QStringLiteral("left over"));
+  const TrackPointRecord recorded = fix(at(2014, 3, 2, 17, 0));
+  store->Add(recorded);
+  EXPECT_EQ(store->ImportGPX(file), 300);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from gleich.gpx :\r300 TrackPoints "));
+  // The caller's held point stays out of the import and is held again.
+  ASSERT_EQ(store->Count(), 1);
+  EXPECT_EQ(store->Item(1), recorded);
+  EXPECT_FALSE(store->ReadOnly());
+  store->setReadOnly(true);  // the held point is not this test's to save
+  EXPECT_EQ(store->TrackAnzahl(), 2);
+  EXPECT_EQ(trackNumbers(QStringLiteral("gleich")), QStringList{QStringLiteral("1:T")});
+  EXPECT_EQ(loaded(QStringLiteral("gleich"))->Count(), 300);
+  EXPECT_EQ(tables(QStringLiteral("Track_Import.res")),
+            (QStringList{"Tracks", "InfoDB", "Trackdetail", "WayPoints", "gleich"}));
+  // The caller's own filter is left as it was.
+  EXPECT_EQ(store->Tr_K(), 5);
+}
+
+TEST_F(GpxImportTest, EachTrackRowGetsTheBoxOfItsOwnPoints) {
+  const QString file = gpxFile(QStringLiteral("boxen.gpx"), gpx(
+      "<trk><trkseg><trkpt lat=\"47\" lon=\"8\"/><trkpt lat=\"48\" lon=\"9\"/></trkseg></trk>"
+      "<trk><trkseg><trkpt lat=\"50\" lon=\"20\"/><trkpt lat=\"51\" lon=\"21\"/></trkseg></trk>"
+      "<rte><rtept lat=\"-10\" lon=\"-30\"/></rte>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 5);
+  // TopLon is the west edge, BotLon the east edge.
+  EXPECT_EQ(query(QStringLiteral("SELECT TrackNr, TopLon, TopLat, BotLon, BotLat FROM [Trackdetail] ORDER BY ID"), {},
+                  QStringLiteral("Track_Import.res")),
+            (QList<QVariantList>{{"1", 8.0, 48.0, 9.0, 47.0}, {"2", 20.0, 51.0, 21.0, 50.0},
+                                 {"3", -30.0, -10.0, -30.0, -10.0}}));
+}
+
+TEST_F(GpxImportTest, WayPointsAloneGetATableRowThatListsThem) {
+  const QString file = gpxFile(QStringLiteral("nur.gpx"), gpx("<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"));
+  auto store = importer(1);
+  store->setTrackAnzahl(3);
+  EXPECT_EQ(store->ImportGPX(file), 1);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from nur.gpx :\r/ 1 WayPoints"));
+  EXPECT_EQ(store->TrackAnzahl(), 3);  // no track stored: unchanged
+  EXPECT_EQ(store->GiveDBTable().value(1), (QStringList{"nur", "", "", "1", "1"}));
+  // The row's table exists, so the list's delete button removes it without a failure.
+  EXPECT_TRUE(store->DeleteDB(QStringLiteral("nur"), 0)) << store->LastError().toStdString();
+  EXPECT_EQ(store->GiveDBTable().size(), 1);
+}
+
+TEST_F(GpxImportTest, WayPointsOfAFileWithoutATableNameAreReportedNotStored) {
+  const QString file = gpxFile(QStringLiteral(".gpx"), gpx("<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 1);
+  EXPECT_EQ(store->LastError().left(24), QStringLiteral("Error while Import: 3315")) << store->LastError().toStdString();
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(store->GiveDBTable().size(), 1);
 }
 
 TEST_F(GpxImportTest, MetadataNameAndDescriptionTitleTheTable) {

@@ -191,6 +191,16 @@ TEST_F(TrackDatabaseTest, MissingLogFoldersAreCreated) {
   EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("Programm/Log/Tracking/Track_DB.res"))));
 }
 
+TEST_F(TrackDatabaseTest, CompactionOnAFreshInstallHasNothingToDoAndSaysNothing) {
+  auto store = makeStore();
+  store->setAktDir(folder_.filePath(QStringLiteral("Neu")));
+  store->DBCompact();
+  EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
+  EXPECT_FALSE(QFile::exists(folder_.filePath(QStringLiteral("Neu/Log/Tracking/Track_DB.sav"))));
+  store->TrackDatabase(true);  // the first opening still creates the database
+  EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("Neu/Log/Tracking/Track_DB.res"))));
+}
+
 TEST_F(TrackDatabaseTest, UnusableFolderGivesTheCreationErrorOnce) {
   writeFile(folder_.filePath(QStringLiteral("Datei")), "a file, not a folder");
   auto store = makeStore();

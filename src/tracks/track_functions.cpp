@@ -6,6 +6,8 @@
 namespace korvian {
 
 QDateTime calendarTime(const QDateTime& moment) {
+  // A value held in UTC is one already.
+  if (moment.timeSpec() == Qt::UTC) return moment;
   return QDateTime(moment.date(), moment.time(), Qt::UTC);
 }
 

@@ -62,6 +62,8 @@ QString TrackPoint::backupPath() const {
 void TrackPoint::DBCompact() {
   pumpEvents();
   TrackDatabase(false);
+  // A fresh install has neither the database nor its folder yet: nothing to compact.
+  if (!QFileInfo::exists(dbFile_)) return;
   StepRunner runner;
   runner.run([&] {
     dao::DBEngine::instance().CompactInPlace(dbFile_, QStringLiteral(";PWD=") + trackDatabasePassword(), backupPath());

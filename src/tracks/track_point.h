@@ -114,7 +114,8 @@ class TrackPoint {
   // Deletes one track, or the whole point table for TrackNr 0. True when it went through.
   bool DeleteDB(const QString& TrackTable, qint16 TrackNr);
   // Compacts the closed database in place, keeping the compacted copy as the backup
-  // "Track_DB.sav"; on failure the database stays as it was.
+  // "Track_DB.sav"; on failure the database stays as it was. Without a database file (a fresh
+  // install) there is nothing to compact and nothing is reported.
   void DBCompact();
 
   // True opens (creating and upgrading the file when needed) unless open; anything else closes.
@@ -133,7 +134,9 @@ class TrackPoint {
   // points written, or 0 with the failure in LastError when the file cannot be written.
   qint32 ExportGPX(const QString& XMLFileName, const QString& TrackTable, qint16 TrackNr);
   // Reads a GPX 1.0 or 1.1 file into the point table named after the file; the number of
-  // points read.
+  // points read. Every point of the file is stored (the recording filter and ReadOnly do not
+  // apply), the first track follows the table's last one, and the caller's held points are
+  // left out and held again afterwards. TrackAnzahl ends one after the last track stored.
   qint32 ImportGPX(const QString& XMLFileName);
 
   // The version the library records in its databases ("1.06").
@@ -178,9 +181,12 @@ class TrackPoint {
   std::size_t checkedPosition(qint32 position) const;
   void pumpEvents() const;
 
+  // Creates the point table with its Tracks row when it is missing; false when no point table
+  // of that name can be written (the failure is pending in runner).
+  bool ensurePointTable(StepRunner& runner, const QString& table);
   void createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number);
   void writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all);
-  void insertHeldPoints(const QString& table, const QString& number, std::size_t rows);
+  void insertHeldPoints(const QString& sql, const QString& number, std::size_t rows);
   bool appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number);
   void closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end);
   bool deleteTable(const QString& table);

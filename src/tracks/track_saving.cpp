@@ -17,6 +17,18 @@ constexpr std::size_t kKeptAfterBatch = 100;
 // Points written by one INSERT statement.
 constexpr std::size_t kRowsPerInsert = 20;
 
+// The columns a point row is written with, and the statement writing rows of them.
+constexpr std::size_t kPointColumns = 10;
+QString pointInsertSql(const QString& table, std::size_t rows) {
+  static const QString columns =
+      QStringLiteral("(Longitude,Latitude,TDate,Height,Bemerkung,Symbol,TrackNr,Speed,Sats,Richtung)");
+  static const QString values = QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
+  QStringList tuples;
+  for (std::size_t row = 0; row < rows; ++row) tuples.append(values);
+  return QStringLiteral("INSERT INTO %1 %2 VALUES %3")
+      .arg(bracketedPointTable(table), columns, tuples.join(QLatin1Char(',')));
+}
+
 const QString kTrackRowQuery =
     QStringLiteral("SELECT * FROM [Trackdetail] WHERE TrackTable = ? AND TrackNr = ?");
 
@@ -29,20 +41,10 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
       SaveTable.isEmpty() ? calendarTime(punkte_.front().point->Zeit()).toString(QStringLiteral("yyyy-MM-dd")) : SaveTable;
 
   StepRunner runner;
-  bool exists = false;
-  if (!runner.run([&] {
-        bracketedPointTable(table);
-        exists = db().TableDefs().Contains(table);
-      })) {
+  if (!ensurePointTable(runner, table)) {
     // No point table of that name can be written: the points stay held.
     lastError_ = failureText(QStringLiteral("SaveTrack Error: "), runner);
     return;
-  }
-  if (!exists) {
-    makeTable(5, table, runner);
-    runner.run([&] {
-      db().Execute(QStringLiteral("INSERT INTO [Tracks] (TrackTable,TimeZone) VALUES (?,?)"), {table, zeitZone_});
-    });
   }
 
   dao::Recordset points;
@@ -78,6 +80,23 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
   if (runner.lastError() != 0) lastError_ += QStringLiteral("*") + failureText(QStringLiteral("SaveTrack Error: "), runner);
 }
 
+bool TrackPoint::ensurePointTable(StepRunner& runner, const QString& table) {
+  bool exists = false;
+  if (!runner.run([&] {
+        bracketedPointTable(table);
+        exists = db().TableDefs().Contains(table);
+      })) {
+    return false;
+  }
+  if (!exists) {
+    makeTable(5, table, runner);
+    runner.run([&] {
+      db().Execute(QStringLiteral("INSERT INTO [Tracks] (TrackTable,TimeZone) VALUES (?,?)"), {table, zeitZone_});
+    });
+  }
+  return true;
+}
+
 void TrackPoint::createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number) {
   runner.run([&] {
     const dao::Recordset existing =
@@ -94,12 +113,19 @@ void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::
   const std::size_t count =
       all || punkte_.size() <= kKeptAfterBatch ? punkte_.size() : punkte_.size() - kKeptAfterBatch;
   const QString number = QString::number(trackAnzahl_);
+  // Every full batch runs the same statement: its text is made once.
+  QString fullBatchSql;
+  const auto insertSql = [&](std::size_t rows) {
+    if (rows != kRowsPerInsert) return pointInsertSql(table, rows);
+    if (fullBatchSql.isEmpty()) fullBatchSql = pointInsertSql(table, rows);
+    return fullBatchSql;
+  };
   // Points whose row the table refused stay held, in their order, for a later save.
   std::deque<HeldPoint> refused;
   for (std::size_t written = 0; written < count;) {
     const std::size_t rows = std::min(kRowsPerInsert, count - written);
     StepRunner together;
-    if (!together.run([&] { insertHeldPoints(table, number, rows); })) {
+    if (!together.run([&] { insertHeldPoints(insertSql(rows), number, rows); })) {
       for (std::size_t row = 0; row < rows; ++row) {
         if (!appendHeldPoint(runner, points, *punkte_[row].point, number)) refused.push_back(punkte_[row]);
       }
@@ -110,22 +136,17 @@ void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::
   punkte_.insert(punkte_.begin(), refused.cbegin(), refused.cend());
 }
 
-void TrackPoint::insertHeldPoints(const QString& table, const QString& number, std::size_t rows) {
-  static const QString columns =
-      QStringLiteral("(Longitude,Latitude,TDate,Height,Bemerkung,Symbol,TrackNr,Speed,Sats,Richtung)");
-  static const QString values = QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
-  QStringList tuples;
+void TrackPoint::insertHeldPoints(const QString& sql, const QString& number, std::size_t rows) {
   QVariantList params;
-  params.reserve(static_cast<qsizetype>(rows) * 10);
+  params.reserve(static_cast<qsizetype>(rows * kPointColumns));
   for (std::size_t row = 0; row < rows; ++row) {
     const col_TrackPoints& point = *punkte_[row].point;
-    tuples.append(values);
+    // Whole numbers go as qlonglong, the type the database binds them as.
     params << static_cast<double>(point.X()) << static_cast<double>(point.Y()) << point.Zeit()
-           << point.hoehe() << fittingText(point.Bemerkung()) << fittingText(point.Symbol()) << number << point.kmh()
-           << point.Sats() << point.Richtung();
+           << qlonglong{point.hoehe()} << fittingText(point.Bemerkung()) << fittingText(point.Symbol()) << number
+           << qlonglong{point.kmh()} << qlonglong{point.Sats()} << qlonglong{point.Richtung()};
   }
-  db().Execute(QStringLiteral("INSERT INTO %1 %2 VALUES %3").arg(bracketedPointTable(table), columns, tuples.join(QLatin1Char(','))),
-               params);
+  db().Execute(sql, params);
 }
 
 // The careful way: one row, each column on its own, so that a column that cannot be written
