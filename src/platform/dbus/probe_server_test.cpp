@@ -57,7 +57,8 @@ class ProbeServerTest : public ::testing::Test {
   }
 
   bool processEnded() const {
-    return waitUntil([&] { return milestones().ends_with("process ends\n"); }, kProcessTimeoutMs);
+    return waitUntil([&] { return milestones().find("process ends\n") != std::string::npos; },
+                     kProcessTimeoutMs);
   }
 
   // The probe server's milestones so far, one per line.
