@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,10 +31,16 @@ class DatabaseState {
   void execute(const QString& sql, const QVariantList& params);
   long long recordsAffected() const { return recordsAffected_; }
   void track(const std::shared_ptr<RecordsetState>& recordset);
+  // The connection, for a workspace that keeps it to the end of its transaction.
+  std::shared_ptr<Connection> sharedConnection() const {
+    connection();
+    return connection_;
+  }
   // Closes the recordsets and gives the connection back (committing its batch when last).
   void close();
 
  private:
+  void closeRecordsets();
   void executeSchemaStatement(const struct DdlStatement& statement);
 
   std::shared_ptr<Connection> connection_;
@@ -60,11 +67,18 @@ class WorkspaceState {
   void rollbackTransaction();
 
  private:
+  // Adds the connection to the running transaction at its current level.
+  void enlist(const std::shared_ptr<Connection>& connection);
+  void endTransaction(const std::function<void(Connection&, int)>& end);
+
   QString name_;
   QString user_;
   bool closed_ = false;
   int transactionDepth_ = 0;
   std::vector<std::weak_ptr<DatabaseState>> databases_;  // a database closes with its last handle
+  // The writable connections of the running transaction, kept until it ends: a database closed
+  // inside it is committed or rolled back with the others.
+  std::vector<std::shared_ptr<Connection>> enlisted_;
 };
 
 }  // namespace korvian::dao::detail

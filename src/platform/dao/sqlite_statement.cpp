@@ -131,6 +131,15 @@ bool stepRow(sqlite3* db, sqlite3_stmt* statement) {
   raiseSqlite(db, sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc);
 }
 
+void checkBind(sqlite3_stmt* statement, int rc) {
+  if (rc != SQLITE_OK) raiseSqlite(sqlite3_db_handle(statement), rc);
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  checkBind(statement, sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+}
+
 void runStatement(sqlite3* db, const QString& sql) {
   StatementPtr statement = prepareOne(db, sql);
   while (stepRow(db, statement.get())) {

@@ -23,6 +23,10 @@ StatementPtr prepareOne(sqlite3* db, const QString& sql);
 // engine's numbers.
 bool stepRow(sqlite3* db, sqlite3_stmt* statement);
 
+// Raises the engine's error for a failed sqlite3_bind_* result.
+void checkBind(sqlite3_stmt* statement, int rc);
+void bindText(sqlite3_stmt* statement, int index, const QString& text);
+
 // Runs a statement that returns no rows (prepared, stepped, finalized).
 void runStatement(sqlite3* db, const QString& sql);
 
