@@ -262,6 +262,7 @@ void Connection::rollbackTransactionsAbove(int depth) {
     runStatement(db_, QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
   }
   forgetSchema();
+  if (transactionDepth_ == 0) commitBatch();  // what was written before the transaction
 }
 
 qint64 Connection::reserveCounter(const QString& table) {

@@ -51,9 +51,10 @@ void DatabaseState::closeRecordsets() {
 void DatabaseState::close() {
   if (!connection_) return;
   closeRecordsets();
-  // A batch that cannot be written is reported; the database then stays open.
+  // A writable handle commits the batch (also when other handles share the connection); a
+  // batch that cannot be written is reported and the database then stays open.
   connection_->raisePendingFailure();
-  if (connection_.use_count() == 1) connection_->commitBatch();
+  if (!readOnly_ || connection_.use_count() == 1) connection_->commitBatch();
   connection_.reset();
 }
 

@@ -295,5 +295,33 @@ TEST_F(RecordsetTest, ClosingTheDatabaseClosesItsRecordsets) {
   EXPECT_EQ(errorNumberOf([&] { db_.OpenRecordset(QStringLiteral("Nodes")); }), errObjectInvalid);
 }
 
+TEST_F(RecordsetTest, AFieldOutlivingItsRecordsetRaises3420) {
+  addNode(db_, 1, QStringLiteral("a"), 1, 1);
+  const FieldValue ofGone = [&] {
+    Recordset rs = db_.OpenRecordset(QStringLiteral("Nodes"));
+    return rs.Fields(QStringLiteral("Name"));
+  }();
+  Recordset rs = db_.OpenRecordset(QStringLiteral("Nodes"));
+  FieldValue ofClosed = rs.Fields(QStringLiteral("Name"));
+  rs.Close();
+  for (const FieldValue* field : {&ofGone, static_cast<const FieldValue*>(&ofClosed)}) {
+    EXPECT_EQ(errorNumberOf([&] { field->Value(); }), errObjectInvalid);
+    EXPECT_EQ(errorNumberOf([&] { field->Name(); }), errObjectInvalid);
+  }
+  EXPECT_EQ(errorNumberOf([&] { ofClosed = QStringLiteral("b"); }), errObjectInvalid);
+}
+
+TEST_F(RecordsetTest, RowsReadAheadGiveWayToChangesOfTheSameProcess) {
+  for (int i = 1; i <= 5; ++i) addNode(db_, i, QStringLiteral("n%1").arg(i), i, i);
+  Recordset walker = db_.OpenRecordset(QStringLiteral("Nodes"));
+  walker.setIndex(QStringLiteral("NodeID"));
+  db_.Execute(QStringLiteral("UPDATE Nodes SET Name='changed' WHERE NodeID=2"));
+  db_.Execute(QStringLiteral("DELETE FROM Nodes WHERE NodeID=3"));
+  addNode(db_, 6, QStringLiteral("n6"), 6, 6);
+  QStringList seen;
+  for (walker.MoveNext(); !walker.Eof(); walker.MoveNext()) seen << walker.Fields(QStringLiteral("Name")).toString();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("changed"), QStringLiteral("n4"), QStringLiteral("n5"), QStringLiteral("n6")}));
+}
+
 }  // namespace
 }  // namespace korvian::dao
