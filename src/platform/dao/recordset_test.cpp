@@ -61,6 +61,18 @@ TEST_F(RecordsetTest, AutoIncrementIsReadableBeforeUpdateAndNeverReused) {
   EXPECT_GE(db_.OpenRecordset(QStringLiteral("SELECT max(StreetID) AS M FROM Streets")).Fields(0).toInt(), 3);
 }
 
+TEST_F(RecordsetTest, TwoAddNewsBeforeEitherUpdateGetDistinctCounters) {
+  makeStreets();
+  Recordset first = db_.OpenRecordset(QStringLiteral("Streets"));
+  Recordset second = db_.OpenRecordset(QStringLiteral("Streets"));
+  first.AddNew();
+  second.AddNew();
+  EXPECT_NE(first.Fields(QStringLiteral("StreetID")).toInt(), second.Fields(QStringLiteral("StreetID")).toInt());
+  second.Update();
+  first.Update();
+  EXPECT_EQ(first.RecordCount(), 2);
+}
+
 TEST_F(RecordsetTest, NullStaysDistinctFromEmptyText) {
   makeStreets();
   Recordset rs = db_.OpenRecordset(QStringLiteral("Streets"));
