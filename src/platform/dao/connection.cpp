@@ -1,7 +1,8 @@
 #include "platform/dao/connection.h"
 
+#include "platform/dao/database_file.h"
+#include "platform/dao/database_path.h"
 #include "platform/dao/jet_errors.h"
-#include "platform/dao/jet_functions.h"
 #include "platform/dao/password_hash.h"
 #include "platform/dao/sqlite_statement.h"
 
@@ -65,26 +66,16 @@ qint64 tableLockOffset(const QString& table) {
   return 16 + qint64(hash % (quint64(1) << 40)) * 2;
 }
 
-void raiseMissing(const QString& path) {
-  const QFileInfo info(path);
-  raiseJet(info.absoluteDir().exists() ? errFileNotFound : errInvalidPath, path);
-}
 
 }  // namespace
 
-QString canonicalDatabasePath(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
 bool Connection::isOpenHere(const QString& path) {
-  const auto found = registry().constFind(canonicalDatabasePath(path));
+  const auto found = registry().constFind(korvian::dao::canonicalDatabasePath(path));
   return found != registry().constEnd() && !found->expired();
 }
 
 std::shared_ptr<Connection> Connection::open(const OpenRequest& request) {
-  const QString key = canonicalDatabasePath(request.path);
+  const QString key = korvian::dao::canonicalDatabasePath(request.path);
   if (request.create && QFileInfo::exists(request.path)) raiseJet(errDatabaseExists);
   if (const auto existing = registry().value(key).lock()) {
     if (existing->exclusive()) raiseJet(errExclusiveElsewhere);
@@ -123,7 +114,7 @@ void Connection::openFile(const OpenRequest& request) {
     }
     ::close(fd);
   } else if (!QFileInfo(request.path).isFile()) {
-    raiseMissing(request.path);
+    raiseMissingFile(request.path);
   }
 
   const auto lockMode = request.exclusive ? SideLock::Mode::Exclusive : SideLock::Mode::Shared;
@@ -141,24 +132,15 @@ void Connection::openFile(const OpenRequest& request) {
   // A read-only handle opens a writable file read-write all the same, so that a writable
   // handle coming later shares this connection.
   fileWritable_ = !request.readOnly || (lock_.held() && canWriteBeside(request.path));
-  const int flags = (fileWritable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(fileName.constData(), &db_, flags, nullptr);
-  if (rc != SQLITE_OK && !request.readOnly && !request.create && (rc & 0xff) == SQLITE_READONLY) raiseJet(errReadOnly);
-  if (rc != SQLITE_OK) raiseJet(errCannotOpen, request.path);
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 5000);
-  registerJetFunctions(db_);
-
-  if (!request.create && QFileInfo(request.path).size() == 0) raiseJet(errUnrecognizedFormat, request.path);
-  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) raiseJet(errUnrecognizedFormat, request.path);
-  if (rc != SQLITE_OK) raiseSqlite(db_, rc);
+  db_ = openDatabaseFile(request.path, fileWritable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, request.create,
+                         errUnrecognizedFormat);
+  sqlite3_busy_timeout(db(), 5000);
   // Small for readers: a process keeps hundreds of files open (the process-wide budget is
   // the soft heap limit); a file that gets written gets more at its first write.
-  runStatement(db_, QStringLiteral("PRAGMA cache_size=-%1").arg(kReadCacheKiB));
+  runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kReadCacheKiB));
   if (!request.readOnly) allowWrites();
   if (request.create) {
-    if (!request.password.isEmpty()) setMetaValue(db_, kPasswordKey, hashPassword(request.password));
+    if (!request.password.isEmpty()) setMetaValue(db(), kPasswordKey, hashPassword(request.password));
     passwordDigest_ = passwordDigest(request.password);
   } else {
     checkPassword(request.password);
@@ -168,8 +150,8 @@ void Connection::openFile(const OpenRequest& request) {
 void Connection::allowWrites() {
   if (writable_) return;
   if (!fileWritable_) raiseJet(lock_.held() ? errReadOnly : errCannotOpen, path_);
-  runStatement(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
-  runStatement(db_, QStringLiteral("PRAGMA synchronous=NORMAL"));
+  runStatement(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
+  runStatement(db(), QStringLiteral("PRAGMA synchronous=NORMAL"));
   writable_ = true;
 }
 
@@ -178,12 +160,12 @@ Connection::~Connection() {
     rollbackTransactionsAbove(0);
     commitBatch();
   } catch (const VbError& error) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
     lostBatches().insert_or_assign(path_, error);
   }
   statements_.clear();
   dataVersion_.reset();
-  sqlite3_close_v2(db_);
+  db_.reset();
   const auto found = registry().find(path_);
   if (found != registry().end() && found->expired()) registry().erase(found);
 }
@@ -197,19 +179,17 @@ void Connection::raisePendingFailure() {
 
 void Connection::checkPassword(const QString& password) {
   if (!passwordDigest_.isNull() && passwordDigest(password) == passwordDigest_) return;
-  const QString stored = metaValue(db_, kPasswordKey);
-  if (!stored.isEmpty() && !passwordMatches(password, stored)) raiseJet(errBadPassword);
+  requireFilePassword(db(), password);
   passwordDigest_ = passwordDigest(password);
 }
 
 void Connection::setPassword(const QString& oldPassword, const QString& newPassword) {
-  const QString stored = metaValue(db_, kPasswordKey);
-  if (!stored.isEmpty() && !passwordMatches(oldPassword, stored)) raiseJet(errBadPassword);
+  requireFilePassword(db(), oldPassword);
   beginWrite();
   if (newPassword.isEmpty()) {
-    removeMetaValue(db_, kPasswordKey);
+    removeMetaValue(db(), kPasswordKey);
   } else {
-    setMetaValue(db_, kPasswordKey, hashPassword(newPassword));
+    setMetaValue(db(), kPasswordKey, hashPassword(newPassword));
   }
   passwordDigest_ = passwordDigest(newPassword);
 }
@@ -217,29 +197,29 @@ void Connection::setPassword(const QString& oldPassword, const QString& newPassw
 void Connection::beginWrite() {
   if (!writable_) raiseJet(errReadOnly);
   if (!inBatch_) {
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) raiseSqlite(db_, sqlite3_extended_errcode(db_));
+    const int rc = sqlite3_exec(db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) raiseSqlite(db(), sqlite3_extended_errcode(db()));
     inBatch_ = true;
     tables_.clear();  // another process may have changed the schema since
     if (!writtenBefore_) {
       writtenBefore_ = true;
-      runStatement(db_, QStringLiteral("PRAGMA cache_size=-%1").arg(kWriteCacheKiB));
+      runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kWriteCacheKiB));
     }
     scheduleCommit();
   }
   while (transactionDepth_ < wantedDepth_) {
-    runStatement(db_, QStringLiteral("SAVEPOINT dao_%1").arg(transactionDepth_ + 1));
+    runStatement(db(), QStringLiteral("SAVEPOINT dao_%1").arg(transactionDepth_ + 1));
     ++transactionDepth_;
   }
 }
 
 void Connection::commitBatch() {
   if (!inBatch_ || transactionDepth_ > 0) return;
-  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  const int rc = sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    const int error = sqlite3_extended_errcode(db_);
-    if (sqlite3_get_autocommit(db_)) inBatch_ = false;  // the engine rolled the batch back
-    raiseSqlite(db_, error);
+    const int error = sqlite3_extended_errcode(db());
+    if (sqlite3_get_autocommit(db())) inBatch_ = false;  // the engine rolled the batch back
+    raiseSqlite(db(), error);
   }
   inBatch_ = false;
 }
@@ -249,7 +229,7 @@ void Connection::setTransactionDepth(int depth) { wantedDepth_ = depth; }
 void Connection::commitTransactionsAbove(int depth) {
   wantedDepth_ = std::min(wantedDepth_, depth);
   for (; transactionDepth_ > depth; --transactionDepth_) {
-    runStatement(db_, QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
+    runStatement(db(), QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
   }
   if (transactionDepth_ == 0) commitBatch();
 }
@@ -258,8 +238,8 @@ void Connection::rollbackTransactionsAbove(int depth) {
   wantedDepth_ = std::min(wantedDepth_, depth);
   if (transactionDepth_ <= depth) return;
   for (; transactionDepth_ > depth; --transactionDepth_) {
-    runStatement(db_, QStringLiteral("ROLLBACK TO dao_%1").arg(transactionDepth_));
-    runStatement(db_, QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
+    runStatement(db(), QStringLiteral("ROLLBACK TO dao_%1").arg(transactionDepth_));
+    runStatement(db(), QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
   }
   forgetSchema();
   if (transactionDepth_ == 0) commitBatch();  // what was written before the transaction
@@ -271,19 +251,19 @@ qint64 Connection::reserveCounter(const QString& table) {
                                      "coalesce((SELECT max(rowid) FROM %1),0))")
                           .arg(quoteIdentifier(table));
   sqlite3_stmt* statement = statements_.find(sql);
-  if (!statement) statement = statements_.insert(sql, prepareOne(db_, sql));
+  if (!statement) statement = statements_.insert(sql, prepareOne(db(), sql));
   bindText(statement, 1, table);
-  stepRow(db_, statement);
+  stepRow(db(), statement);
   const qint64 next = sqlite3_column_int64(statement, 0) + 1;
   sqlite3_reset(statement);  // ends its read of the table
   // Kept in the file inside the batch: another process waits for the write lock, then reads it.
   const QString store = QStringLiteral("INSERT OR REPLACE INTO sqlite_sequence(rowid,name,seq) VALUES("
                                        "(SELECT rowid FROM sqlite_sequence WHERE name=?1),?1,?2)");
   sqlite3_stmt* write = statements_.find(store);
-  if (!write) write = statements_.insert(store, prepareOne(db_, store));
+  if (!write) write = statements_.insert(store, prepareOne(db(), store));
   bindText(write, 1, table);
   checkBind(write, sqlite3_bind_int64(write, 2, next));
-  while (stepRow(db_, write)) {
+  while (stepRow(db(), write)) {
   }
   return next;
 }
@@ -292,7 +272,7 @@ const TableLayout& Connection::tableLayout(const QString& name) {
   const QString key = name.toLower();
   auto found = tables_.find(key);
   if (found == tables_.end()) {
-    std::optional<TableLayout> layout = readTableLayout(db_, name);
+    std::optional<TableLayout> layout = readTableLayout(db(), name);
     if (!layout) raiseJet(errTableMissing, name);
     found = tables_.insert(key, *layout);
   }
@@ -308,18 +288,18 @@ void Connection::forgetSchema() {
 
 void Connection::prepareSchemaChange() {
   ++schemaEpoch_;
-  for (sqlite3_stmt* statement = sqlite3_next_stmt(db_, nullptr); statement;
-       statement = sqlite3_next_stmt(db_, statement)) {
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(db(), nullptr); statement;
+       statement = sqlite3_next_stmt(db(), statement)) {
     if (sqlite3_stmt_busy(statement)) sqlite3_reset(statement);
   }
 }
 
 Connection::ChangeStamp Connection::changeStamp() {
-  if (!dataVersion_) dataVersion_ = prepareOne(db_, QStringLiteral("PRAGMA data_version"));
-  stepRow(db_, dataVersion_.get());
+  if (!dataVersion_) dataVersion_ = prepareOne(db(), QStringLiteral("PRAGMA data_version"));
+  stepRow(db(), dataVersion_.get());
   const qint64 committed = sqlite3_column_int64(dataVersion_.get(), 0);
   sqlite3_reset(dataVersion_.get());
-  return {committed, sqlite3_total_changes64(db_), schemaEpoch_};
+  return {committed, sqlite3_total_changes64(db()), schemaEpoch_};
 }
 
 TableUse Connection::useTable(const QString& table, TableAccess access) {

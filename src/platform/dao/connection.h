@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/database_file.h"
 #include "platform/dao/schema.h"
 #include "platform/dao/side_lock.h"
 #include "platform/dao/sqlite_statement.h"
@@ -58,7 +59,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  sqlite3* db() const { return db_; }
+  sqlite3* db() const { return db_.get(); }
   const QString& path() const { return path_; }
   bool exclusive() const { return lock_.held() && lock_.mode() == SideLock::Mode::Exclusive; }
 
@@ -111,7 +112,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   };
 
   QString path_;
-  sqlite3* db_ = nullptr;
+  SqlitePtr db_;
   bool fileWritable_ = false;  // opened read-write: a writable handle may come later
   bool writable_ = false;      // some handle of the process writes
   bool writtenBefore_ = false;  // has its larger cache
@@ -145,8 +146,5 @@ class TableUse {
   qint64 offset_ = 0;
   bool exclusive_ = false;
 };
-
-// Canonical form of a database path, the key of the connection registry and the locks.
-QString canonicalDatabasePath(const QString& path);
 
 }  // namespace korvian::dao::detail
