@@ -226,18 +226,15 @@ void setMetaValue(sqlite3* db, const QString& key, const QString& value) {
   runStatement(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (key TEXT PRIMARY KEY, value TEXT)").arg(kMetaTable));
   StatementPtr statement =
       prepareOne(db, QStringLiteral("INSERT OR REPLACE INTO %1 (key, value) VALUES (?, ?)").arg(kMetaTable));
-  const QByteArray keyText = key.toUtf8();
-  const QByteArray valueText = value.toUtf8();
-  sqlite3_bind_text(statement.get(), 1, keyText.constData(), int(keyText.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(statement.get(), 2, valueText.constData(), int(valueText.size()), SQLITE_TRANSIENT);
+  bindText(statement.get(), 1, key);
+  bindText(statement.get(), 2, value);
   stepRow(db, statement.get());
 }
 
 void removeMetaValue(sqlite3* db, const QString& key) {
   if (metaValue(db, key).isNull()) return;
   StatementPtr statement = prepareOne(db, QStringLiteral("DELETE FROM %1 WHERE key=?").arg(kMetaTable));
-  const QByteArray keyText = key.toUtf8();
-  sqlite3_bind_text(statement.get(), 1, keyText.constData(), int(keyText.size()), SQLITE_TRANSIENT);
+  bindText(statement.get(), 1, key);
   stepRow(db, statement.get());
 }
 
