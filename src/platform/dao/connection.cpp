@@ -66,7 +66,6 @@ qint64 tableLockOffset(const QString& table) {
   return 16 + qint64(hash % (quint64(1) << 40)) * 2;
 }
 
-
 }  // namespace
 
 bool Connection::isOpenHere(const QString& path) {
@@ -284,6 +283,7 @@ void Connection::schemaChanged() { forgetSchema(); }
 void Connection::forgetSchema() {
   tables_.clear();
   statements_.clear();
+  statementTables_.clear();
 }
 
 void Connection::prepareSchemaChange() {
@@ -313,6 +313,13 @@ TableUse Connection::useTable(const QString& table, TableAccess access) {
     raiseJet(exclusive ? errTableInUse : errTableDenied, table);
   }
   return TableUse(shared_from_this(), offset, exclusive);
+}
+
+std::vector<TableUse> Connection::useTables(const TablesTouched& touched) {
+  std::vector<TableUse> uses;
+  for (const QString& table : touched.read) uses.push_back(useTable(table, TableAccess::Read));
+  for (const QString& table : touched.written) uses.push_back(useTable(table, TableAccess::Write));
+  return uses;
 }
 
 void Connection::releaseTableByte(qint64 offset, bool exclusive) {

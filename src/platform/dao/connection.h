@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -94,6 +95,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Announces a use of table to other processes while the returned token lives; 3008 when
   // another process denies it, 3262 when a deny option cannot be had because others use it.
   TableUse useTable(const QString& table, TableAccess access);
+  // The uses of every table a statement reads (Read) and writes (Write).
+  std::vector<TableUse> useTables(const TablesTouched& touched);
+  // The tables of the statements kept in statements(), by their SQL text.
+  QHash<QString, TablesTouched>& statementTables() { return statementTables_; }
 
  private:
   friend class TableUse;
@@ -125,6 +130,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   QHash<qint64, ByteHolders> tableBytes_;
   QHash<QString, TableLayout> tables_;
   StatementCache statements_;
+  QHash<QString, TablesTouched> statementTables_;
   StatementPtr dataVersion_;
   quint64 schemaEpoch_ = 0;
 };

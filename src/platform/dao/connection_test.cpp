@@ -50,6 +50,12 @@ TEST_F(ConnectionTest, AWritableOpenAfterAReadOnlyOneSharesItsConnection) {
   EXPECT_EQ(errorNumberOf([&] { reader.Execute(QStringLiteral("DELETE FROM Nodes")); }), errReadOnly);
   EXPECT_EQ(errorNumberOf([&] { reader.OpenRecordset(QStringLiteral("Nodes")).AddNew(); }), errReadOnly);
   EXPECT_FALSE(reader.Updatable());
+  TableDef streets = reader.CreateTableDef(QStringLiteral("Streets"));
+  streets.AppendField(QStringLiteral("Name"), dbText, 50);
+  EXPECT_EQ(errorNumberOf([&] { reader.TableDefs().Append(streets); }), errReadOnly);
+  EXPECT_EQ(errorNumberOf([&] { reader.TableDefs(QStringLiteral("Nodes")).AppendField(QStringLiteral("X"), dbLong); }),
+            errReadOnly);
+  EXPECT_EQ(errorNumberOf([&] { reader.Execute(QStringLiteral("DROP TABLE Nodes")); }), errReadOnly);
   writer.Close();
   EXPECT_EQ(runProbe(QStringLiteral("count"), file), 1);
 }

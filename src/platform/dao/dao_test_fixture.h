@@ -80,6 +80,10 @@ inline const int kProbeRun = [] {
     // Table-type recordsets on Nodes: read-only, updatable, with both deny options.
     if (action == QLatin1String("read")) engine.OpenDatabase(file, false, true).OpenRecordset(QStringLiteral("Nodes"));
     if (action == QLatin1String("write")) engine.OpenDatabase(file).OpenRecordset(QStringLiteral("Nodes"));
+    // SQL on Nodes: a query, a change.
+    if (action == QLatin1String("select"))
+      engine.OpenDatabase(file, false, true).OpenRecordset(QStringLiteral("SELECT * FROM Nodes"), dbOpenForwardOnly);
+    if (action == QLatin1String("execute")) engine.OpenDatabase(file).Execute(QStringLiteral("UPDATE Nodes SET Lon=0"));
     if (action == QLatin1String("deny"))
       engine.OpenDatabase(file).OpenRecordset(QStringLiteral("Nodes"), dbOpenTable, dbDenyRead | dbDenyWrite);
     // Appends rows to Nodes (ids from 1,000,000 on) and closes.

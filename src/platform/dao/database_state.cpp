@@ -31,9 +31,12 @@ Connection& DatabaseState::connection() const {
   return *connection_;
 }
 
-void DatabaseState::requireWritable() const {
-  connection();
+void DatabaseState::requireWritable() const { writableConnection(); }
+
+Connection& DatabaseState::writableConnection() const {
+  Connection& link = connection();
   if (readOnly_) raiseJet(errReadOnly);
+  return link;
 }
 
 void DatabaseState::track(const std::shared_ptr<RecordsetState>& recordset) {
@@ -70,11 +73,14 @@ void DatabaseState::execute(const QString& sql, const QVariantList& params) {
       return;
     }
     if (!isDataStatement(sql)) raiseJet(errSqlStatement);
-    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql)));
+    TablesTouched touched;
+    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql), &touched));
+    link.statementTables().insert(sql, touched);
   }
   if (sqlite3_column_count(statement) > 0) raiseJet(errCannotExecuteSelect);
   bindParameters(statement, params);
   requireWritable();
+  const std::vector<TableUse> uses = link.useTables(link.statementTables().value(sql));  // 3008 when denied
   link.beginWrite();
   while (stepRow(link.db(), statement)) {
   }

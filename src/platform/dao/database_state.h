@@ -24,6 +24,9 @@ class DatabaseState {
   // The connection; 3420 once the database is closed.
   Connection& connection() const;
   void requireWritable() const;
+  // The connection for a change of the file: 3027 through a read-only handle (the connection
+  // itself may be writable for another handle).
+  Connection& writableConnection() const;
   const QString& name() const { return name_; }
   bool readOnly() const { return readOnly_; }
   bool exclusive() const { return exclusive_; }

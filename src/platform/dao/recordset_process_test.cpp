@@ -90,6 +90,7 @@ TEST_F(RecordsetProcessTest, DenyOptionsHoldForOtherProcessesWhileOpen) {
     Recordset denied = db.OpenRecordset(QStringLiteral("Nodes"), dbOpenTable, dbDenyRead | dbDenyWrite);
     EXPECT_EQ(runProbe(QStringLiteral("read"), file), probeCode(errTableDenied));
     EXPECT_EQ(runProbe(QStringLiteral("write"), file), probeCode(errTableDenied));
+    EXPECT_EQ(runProbe(QStringLiteral("select"), file), probeCode(errTableDenied));
     EXPECT_EQ(runProbe(QStringLiteral("count"), file), 3);  // other tables' users and counts go on
     // In this process the table stays usable.
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("Nodes")).RecordCount(), 3);
@@ -99,8 +100,11 @@ TEST_F(RecordsetProcessTest, DenyOptionsHoldForOtherProcessesWhileOpen) {
   {
     Recordset denyWrite = db.OpenRecordset(QStringLiteral("Nodes"), dbOpenTable, dbDenyWrite);
     EXPECT_EQ(runProbe(QStringLiteral("read"), file), 0);
+    EXPECT_EQ(runProbe(QStringLiteral("select"), file), 0);
     EXPECT_EQ(runProbe(QStringLiteral("write"), file), probeCode(errTableDenied));
+    EXPECT_EQ(runProbe(QStringLiteral("execute"), file), probeCode(errTableDenied));
   }  // released with the last handle
+  EXPECT_EQ(runProbe(QStringLiteral("execute"), file), 0);
   EXPECT_EQ(runProbe(QStringLiteral("write"), file), 0);
   {
     // Refused while this process has the table open for writing.

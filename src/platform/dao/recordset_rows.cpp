@@ -12,20 +12,27 @@
 
 namespace korvian::dao::detail {
 
-void RecordsetState::openDynaset(const QString& table, const QString& sql, const QVariantList& params) {
+void RecordsetState::openDynaset(const QString& table, const QString& sql, const QVariantList& params,
+                                 bool readOnly) {
   table_ = connection().tableLayout(table);
+  updatable_ = !readOnly;
+  if (updatable_) uses_.push_back(connection().useTable(table_.name, Connection::TableAccess::Write));
   fields_ = table_.fields;
   typed_.assign(fields_.size(), true);
   QString keySql = translateJetSql(sql);
   keySql.replace(keySql.indexOf(QLatin1Char('*')), 1, quoteIdentifier(table_.name) + QStringLiteral(".rowid"));
-  StatementPtr keys = prepareOne(connection().db(), keySql);
+  TablesTouched touched;
+  StatementPtr keys = prepareOne(connection().db(), keySql, &touched);
+  useTables(touched);
   bindParameters(keys.get(), params);
   while (stepRow(connection().db(), keys.get())) keys_.push_back(sqlite3_column_int64(keys.get(), 0));
   moveDynaset(0, 1);
 }
 
 void RecordsetState::openQuery(const QString& sql, const QVariantList& params) {
-  query_ = prepareOne(connection().db(), translateJetSql(sql));
+  TablesTouched touched;
+  query_ = prepareOne(connection().db(), translateJetSql(sql), &touched);
+  useTables(touched);
   if (!sqlite3_stmt_readonly(query_.get()) || sqlite3_column_count(query_.get()) == 0) raiseJet(errOperationNotSupported);
   bindParameters(query_.get(), params);
   const int columns = sqlite3_column_count(query_.get());

@@ -30,23 +30,19 @@ std::shared_ptr<RecordsetState> RecordsetState::open(const std::shared_ptr<Datab
         break;
       case dbOpenDynaset:
         recordset.reset(new RecordsetState(database, Kind::Dynaset, source));
-        recordset->openDynaset(table, selectAll, params);
-        recordset->updatable_ = !readOnly;
+        recordset->openDynaset(table, selectAll, params, readOnly);
         break;
       default:
         recordset.reset(new RecordsetState(database, type == dbOpenForwardOnly ? Kind::ForwardOnly : Kind::Static, source));
         recordset->openQuery(selectAll, params);
     }
-    if (recordset->kind_ != Kind::Table) {
-      recordset->uses_.push_back(database->connection().useTable(table, Connection::TableAccess::Read));
-    }
+
   } else {
     const std::optional<QString> table = singleTableOfSelectAll(source);
     if (type == dbOpenTable) raiseJet(errOperationNotSupported);
     if ((type == dbOpenDefault || type == dbOpenDynaset) && table) {
       recordset.reset(new RecordsetState(database, Kind::Dynaset, source));
-      recordset->openDynaset(*table, source, params);
-      recordset->updatable_ = !readOnly;
+      recordset->openDynaset(*table, source, params, readOnly);
     } else {
       recordset.reset(new RecordsetState(database, type == dbOpenForwardOnly ? Kind::ForwardOnly : Kind::Static, source));
       recordset->openQuery(source, params);
@@ -60,6 +56,10 @@ RecordsetState::RecordsetState(std::shared_ptr<DatabaseState> database, Kind kin
     : database_(std::move(database)), kind_(kind), name_(std::move(name)) {}
 
 RecordsetState::~RecordsetState() = default;
+
+void RecordsetState::useTables(const TablesTouched& touched) {
+  for (TableUse& use : connection().useTables(touched)) uses_.push_back(std::move(use));
+}
 
 void RecordsetState::requireOpen() const {
   if (!open_) raiseJet(errObjectInvalid);

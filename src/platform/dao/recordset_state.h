@@ -72,7 +72,9 @@ class RecordsetState {
   void requireUpdatable() const;
 
   void openTable(const QString& table, bool readOnly, int options);
-  void openDynaset(const QString& table, const QString& sql, const QVariantList& params);
+  void openDynaset(const QString& table, const QString& sql, const QVariantList& params, bool readOnly);
+  // Announces the tables a statement of the recordset reads and writes while it is open.
+  void useTables(const TablesTouched& touched);
   void openQuery(const QString& sql, const QVariantList& params);
 
   // Table-type walking in the current index order.
