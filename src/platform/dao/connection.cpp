@@ -133,7 +133,6 @@ void Connection::openFile(const OpenRequest& request) {
   fileWritable_ = !request.readOnly || (lock_.held() && canWriteBeside(request.path));
   db_ = openDatabaseFile(request.path, fileWritable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, request.create,
                          errUnrecognizedFormat);
-  sqlite3_busy_timeout(db(), 5000);
   // Small for readers: a process keeps hundreds of files open (the process-wide budget is
   // the soft heap limit); a file that gets written gets more at its first write.
   runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kReadCacheKiB));

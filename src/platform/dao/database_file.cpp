@@ -29,6 +29,7 @@ SqlitePtr openDatabaseFile(const QString& path, int flags, bool isNew, int notDa
     raiseJet(writeRefused ? errReadOnly : errCannotOpen, path);
   }
   sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);  // another process may be writing or checkpointing
   registerJetFunctions(db.get());
   const int rc = !isNew && QFileInfo(path).size() == 0
                      ? SQLITE_NOTADB
