@@ -19,9 +19,9 @@ namespace korvian::dao::detail {
 
 class DatabaseState;
 
-// The shared state behind Recordset handles. No recordset keeps a statement running between
-// calls, so none holds a read snapshot: every move, seek and count sees the file's latest
-// commits. Table-type recordsets read a few rows ahead and drop them once the file changed.
+// The shared state behind Recordset handles. Only a forward-only recordset keeps a statement
+// running between calls (until its end); the others hold no read snapshot, so every move, seek
+// and count sees the file's latest commits. Table-type recordsets read a few rows ahead and drop them once the file changed.
 // Opening and moving: recordset_state.cpp, table-type walking and Seek: recordset_table.cpp,
 // dynaset, snapshot and forward-only rows: recordset_rows.cpp.
 class RecordsetState {
