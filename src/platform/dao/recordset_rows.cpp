@@ -86,8 +86,12 @@ bool RecordsetState::fetchDynasetRow() {
   return true;
 }
 
+long long RecordsetState::rowsSize() const {
+  return kind_ == Kind::Static ? (long long)rows_.size() : (long long)keys_.size();
+}
+
 void RecordsetState::moveDynaset(long long position, int direction) {
-  const long long size = kind_ == Kind::Static ? (long long)rows_.size() : (long long)keys_.size();
+  const long long size = rowsSize();
   position_ = position;
   eof_ = bof_ = false;
   for (; position_ >= 0 && position_ < size; position_ += direction) {

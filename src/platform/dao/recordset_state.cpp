@@ -194,10 +194,7 @@ void RecordsetState::moveLast() {
       eof_ = rowsRead_ == 0;
       break;
     }
-    default: {
-      const long long size = kind_ == Kind::Static ? (long long)rows_.size() : (long long)keys_.size();
-      moveDynaset(size - 1, -1);
-    }
+    default: moveDynaset(rowsSize() - 1, -1);
   }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/dao/dao_types.h"
+#include "platform/dao/connection.h"
 #include "platform/dao/schema.h"
 #include "platform/dao/sqlite_statement.h"
-
-#include "platform/dao/connection.h"
 
 #include <QVariant>
 #include <QVariantList>
@@ -21,7 +20,8 @@ class DatabaseState;
 
 // The shared state behind Recordset handles. Only a forward-only recordset keeps a statement
 // running between calls (until its end); the others hold no read snapshot, so every move, seek
-// and count sees the file's latest commits. Table-type recordsets read a few rows ahead and drop them once the file changed.
+// and count sees the file's latest commits. Table-type recordsets read a few rows ahead and
+// drop them once the file changed.
 // Opening and moving: recordset_state.cpp, table-type walking and Seek: recordset_table.cpp,
 // dynaset, snapshot and forward-only rows: recordset_rows.cpp.
 class RecordsetState {
@@ -95,7 +95,7 @@ class RecordsetState {
   void stepQuery();
   bool fetchDynasetRow();
   void moveDynaset(long long position, int direction);
-  long long rowsSize() const;
+  long long rowsSize() const;  // Dynaset and Static: the rows to move in
 
   void insertBuffer();
   void updateBuffer();
@@ -120,8 +120,9 @@ class RecordsetState {
   int editMode_ = 0;
   std::vector<QVariant> buffer_;
 
-  // Table: current index, the rows read ahead in the walking direction, and the table uses
-  // announced to other processes (deny options) while open.
+  // The uses of tables announced to other processes (deny options) while open.
+  std::vector<TableUse> uses_;
+  // Table: current index and the rows read ahead in the walking direction.
   int index_ = -1;
   struct AheadRow {
     qint64 rowid;
@@ -131,7 +132,6 @@ class RecordsetState {
   bool aheadForward_ = true;
   bool aheadReachesEnd_ = false;  // no rows beyond ahead_
   Connection::ChangeStamp aheadStamp_;
-  std::vector<TableUse> uses_;
   std::unordered_map<QString, StatementPtr> statements_;
   // Dynaset: row ids fixed at opening, the place in them; deleted rows are 0.
   std::vector<qint64> keys_;
