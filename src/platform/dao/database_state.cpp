@@ -126,10 +126,12 @@ std::vector<std::shared_ptr<DatabaseState>> WorkspaceState::openDatabases() {
 
 void WorkspaceState::close() {
   std::optional<VbError> failure;
-  try {
-    while (transactionDepth_ > 0) rollbackTransaction();
-  } catch (const VbError& error) {
-    failure = error;
+  while (transactionDepth_ > 0) {
+    try {
+      rollbackTransaction();
+    } catch (const VbError& error) {
+      if (!failure) failure = error;
+    }
   }
   for (const auto& database : openDatabases()) {
     try {
