@@ -55,6 +55,18 @@ TEST_F(RecordsetProcessTest, AnOpenTableRecordsetSeesAnotherProcessCommit) {
   EXPECT_FALSE(byName.NoMatch());
 }
 
+TEST_F(RecordsetProcessTest, AShortForwardOnlyResultHoldsNoReadOfTheFile) {
+  const QString file = nodesFile(10);
+  Database db = DBEngine::instance().OpenDatabase(file, false, true);
+  Recordset few = db.OpenRecordset(QStringLiteral("SELECT * FROM Nodes WHERE NodeID <= 3"), dbOpenForwardOnly);
+  ASSERT_EQ(few.Fields(QStringLiteral("NodeID")).toInt(), 1);
+  ASSERT_EQ(runProbe(QStringLiteral("fill"), file, 200), 0);
+  EXPECT_EQ(db.TableDefs(QStringLiteral("Nodes")).RecordCount(), 210);
+  int rows = 1;
+  for (few.MoveNext(); !few.Eof(); few.MoveNext()) ++rows;
+  EXPECT_EQ(rows, 3);
+}
+
 TEST_F(RecordsetProcessTest, TwoProcessesAppendingGetDistinctCounters) {
   const QString file = path(QStringLiteral("c.mdb"));
   {

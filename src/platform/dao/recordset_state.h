@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,9 +19,9 @@ namespace korvian::dao::detail {
 
 class DatabaseState;
 
-// The shared state behind Recordset handles. Only a forward-only recordset keeps a statement
-// running between calls (until its end); the others hold no read snapshot, so every move, seek
-// and count sees the file's latest commits. Table-type recordsets read a few rows ahead and
+// The shared state behind Recordset handles. Only a forward-only recordset over more rows than
+// it reads ahead keeps its query running between calls (until its end); the others hold no
+// read snapshot, so every move, seek and count sees the file's latest commits. Table-type recordsets read a few rows ahead and
 // drop them once the file changed.
 // Opening and moving: recordset_state.cpp, table-type walking and Seek: recordset_table.cpp,
 // dynaset, snapshot and forward-only rows: recordset_rows.cpp.
@@ -93,6 +94,7 @@ class RecordsetState {
   sqlite3_stmt* cachedStatement(const QString& key, const std::function<QString()>& sql);
   QString selectColumns() const;
   void stepQuery();
+  std::optional<std::vector<QVariant>> nextQueryRow();  // nullopt (and the query gone) at its end
   bool fetchDynasetRow();
   void moveDynaset(long long position, int direction);
   long long rowsSize() const;  // Dynaset and Static: the rows to move in
@@ -122,7 +124,8 @@ class RecordsetState {
 
   // The uses of tables announced to other processes (deny options) while open.
   std::vector<TableUse> uses_;
-  // Table: current index and the rows read ahead in the walking direction.
+  // Table: current index and the rows read ahead in the walking direction (forward-only: the
+  // rows of the query read ahead).
   int index_ = -1;
   struct AheadRow {
     qint64 rowid;
