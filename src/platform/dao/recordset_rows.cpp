@@ -10,7 +10,14 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace korvian::dao::detail {
+namespace {
+
+constexpr int kQueryRowsAhead = 256;
+
+}  // namespace
 
 void RecordsetState::openDynaset(const QString& table, const QString& sql, const QVariantList& params,
                                  bool readOnly) {
@@ -49,26 +56,38 @@ void RecordsetState::openQuery(const QString& sql, const QVariantList& params) {
     bof_ = false;
     return;
   }
-  while (stepRow(connection().db(), query_.get())) {
-    std::vector<QVariant> row(fields_.size());
-    for (size_t i = 0; i < fields_.size(); ++i) row[i] = readColumn(query_.get(), int(i), typed_[i] ? &fields_[i] : nullptr);
-    rows_.push_back(std::move(row));
-  }
-  query_.reset();
+  while (std::optional<std::vector<QVariant>> row = nextQueryRow()) rows_.push_back(std::move(*row));
   moveDynaset(0, 1);
 }
 
+std::optional<std::vector<QVariant>> RecordsetState::nextQueryRow() {
+  if (!query_) return std::nullopt;
+  if (!stepRow(connection().db(), query_.get())) {
+    query_.reset();  // done: its read ends here
+    return std::nullopt;
+  }
+  std::vector<QVariant> row(fields_.size());
+  for (size_t i = 0; i < fields_.size(); ++i) row[i] = readColumn(query_.get(), int(i), typed_[i] ? &fields_[i] : nullptr);
+  return row;
+}
+
+// Forward-only: rows come through a few read ahead, so that a short result ends its read at
+// once and a long one when the last rows are read ahead.
 void RecordsetState::stepQuery() {
-  if (query_ && stepRow(connection().db(), query_.get())) {
-    current_.resize(fields_.size());
-    for (size_t i = 0; i < fields_.size(); ++i) current_[i] = readColumn(query_.get(), int(i), typed_[i] ? &fields_[i] : nullptr);
-    hasCurrent_ = true;
-    ++rowsRead_;
-  } else {
+  while (ahead_.size() < size_t(kQueryRowsAhead)) {
+    std::optional<std::vector<QVariant>> row = nextQueryRow();
+    if (!row) break;
+    ahead_.push_back({0, std::move(*row)});
+  }
+  if (ahead_.empty()) {
     hasCurrent_ = false;
     eof_ = true;
-    query_.reset();
+    return;
   }
+  current_ = std::move(ahead_.front().values);
+  ahead_.pop_front();
+  hasCurrent_ = true;
+  ++rowsRead_;
 }
 
 bool RecordsetState::fetchDynasetRow() {
