@@ -1,10 +1,13 @@
-// Rows per second of AddNew+Update through the database layer and of the same inserts with
-// plain SQLite prepared statements in one transaction, on the same generated rows and schema;
-// Seek "=" per second and a Like with a literal prefix on the filled table. Optional argument:
-// the number of rows.
+// Peak resident memory with many open databases, each walked once (first, while the process
+// is still small); rows per second of AddNew+Update through the database layer and of the same
+// inserts with plain SQLite prepared statements in one transaction, on the same generated rows
+// and schema; Seek "=" per second and a Like with a literal prefix on the filled table.
+// Optional arguments: the number of rows, the number of databases of 30 MB (0 leaves the memory
+// figure out).
 
 #include "platform/dao/dao.h"
 #include "platform/dao/jet_functions.h"
+#include "tile_scan.h"
 
 #include <sqlite3.h>
 
@@ -90,7 +93,7 @@ double insertPlain(const QString& path, const std::vector<Row>& rows) {
   if (!check(db, sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr))) return 0;
   korvian::dao::detail::registerJetFunctions(db);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  // The layer's connection settings.
+  // The layer's settings for a connection that writes.
   sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
@@ -156,10 +159,21 @@ double likePrefixMs(const QString& path) {
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
+  const int tiles = argc > 2 ? std::max(0, std::atoi(argv[2])) : 250;
   QTemporaryDir dir;
   if (!dir.isValid()) {
     std::fprintf(stderr, "no temporary folder\n");
     return 1;
+  }
+  if (tiles > 0) {
+    QTemporaryDir tileDir;
+    try {
+      std::printf("tiles_rss_mb: %.0f MB\n", tileScanPeakRssMb(tileDir.path(), tiles, 30));
+    } catch (const korvian::VbError& error) {
+      std::fprintf(stderr, "error %d: %s\n", error.number(), qPrintable(error.description()));
+      return 1;
+    }
+    std::fflush(stdout);
   }
   const std::vector<Row> rows = generateRows(count);
   const QString ours = dir.filePath(QStringLiteral("ours.mdb"));

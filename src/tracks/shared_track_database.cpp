@@ -2,10 +2,9 @@
 
 #include "common/vb_error.h"
 #include "platform/dao/dao_types.h"
+#include "platform/dao/database_path.h"
 #include "platform/dao/db_engine.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 namespace korvian {
@@ -17,18 +16,12 @@ QHash<QString, std::weak_ptr<SharedTrackDatabase>>& openFiles() {
   return files;
 }
 
-QString fileKey(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
 QString passwordConnect(const QString& password) { return QStringLiteral(";PWD=") + password; }
 
 }  // namespace
 
 std::shared_ptr<SharedTrackDatabase> SharedTrackDatabase::open(const QString& path, const QString& password) {
-  const QString key = fileKey(path);
+  const QString key = dao::canonicalDatabasePath(path);
   if (auto shared = openFiles().value(key).lock()) return shared;
   dao::Database db = dao::DBEngine::instance().OpenDatabase(path, true, false, passwordConnect(password));
   std::shared_ptr<SharedTrackDatabase> opened(new SharedTrackDatabase(key, std::move(db)));

@@ -1,10 +1,8 @@
 #include "platform/dao/compaction.h"
 
 #include "platform/dao/connection.h"
+#include "platform/dao/database_file.h"
 #include "platform/dao/jet_errors.h"
-#include "platform/dao/jet_functions.h"
-#include "platform/dao/password_hash.h"
-#include "platform/dao/schema.h"
 #include "platform/dao/side_lock.h"
 #include "platform/dao/sqlite_statement.h"
 
@@ -29,27 +27,15 @@ namespace {
 class CompactionSource {
  public:
   CompactionSource(const QString& path, const QString& password) : path_(path) {
-    if (!QFileInfo(path).isFile()) raiseJet(QFileInfo(path).absoluteDir().exists() ? errFileNotFound : errInvalidPath, path);
+    if (!QFileInfo(path).isFile()) raiseMissingFile(path);
     if (Connection::isOpenHere(path)) raiseJet(errFileInUse, path);
     switch (lock_.acquire(path, SideLock::Mode::Exclusive)) {
       case SideLock::Result::Acquired: break;
       case SideLock::Result::Busy: raiseJet(errFileInUse, path);
       case SideLock::Result::Unavailable: raiseJet(errCannotOpen, path);
     }
-    const QByteArray name = QFile::encodeName(path);
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db_.reset(raw);
-    if (opened != SQLITE_OK) raiseJet(errCannotOpen, path);
-    sqlite3_extended_result_codes(db(), 1);
-    registerJetFunctions(db());
-    const int rc = QFileInfo(path).size() == 0
-                       ? SQLITE_NOTADB
-                       : sqlite3_exec(db(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) raiseJet(errCorrupt, path);
-    if (rc != SQLITE_OK) raiseSqlite(db(), rc);
-    const QString stored = metaValue(db(), QStringLiteral("password"));
-    if (!stored.isEmpty() && !passwordMatches(password, stored)) raiseJet(errBadPassword);
+    db_ = openDatabaseFile(path, SQLITE_OPEN_READWRITE, false, errCorrupt);
+    requireFilePassword(db(), password);
     runStatement(db(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
   }
   CompactionSource(const CompactionSource&) = delete;
@@ -57,8 +43,7 @@ class CompactionSource {
 
   void vacuumInto(const QString& target) {
     StatementPtr statement = prepareOne(db(), QStringLiteral("VACUUM INTO ?1"));
-    const QByteArray name = QFile::encodeName(target);
-    sqlite3_bind_text(statement.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    bindText(statement.get(), 1, target);
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE) {
       if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) raiseJet(errCorrupt, path_);
@@ -77,14 +62,11 @@ class CompactionSource {
   }
 
  private:
-  struct Closer {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-  };
   sqlite3* db() const { return db_.get(); }
 
   QString path_;
   SideLock lock_;
-  std::unique_ptr<sqlite3, Closer> db_;
+  SqlitePtr db_;
 };
 
 // A temporary file that goes away unless it was handed on.

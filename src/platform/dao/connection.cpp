@@ -1,19 +1,24 @@
 #include "platform/dao/connection.h"
 
 #include "platform/dao/jet_collation.h"
+#include "platform/dao/database_file.h"
+#include "platform/dao/database_path.h"
 #include "platform/dao/jet_errors.h"
-#include "platform/dao/jet_functions.h"
 #include "platform/dao/password_hash.h"
 #include "platform/dao/sqlite_statement.h"
 
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMetaObject>
+#include <QRandomGenerator>
+
+#include <map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,35 +36,58 @@ QMap<QString, std::weak_ptr<Connection>>& registry() {
 
 bool commitScheduled = false;
 
-void raiseMissing(const QString& path) {
-  const QFileInfo info(path);
-  raiseJet(info.absoluteDir().exists() ? errFileNotFound : errInvalidPath, path);
+// Batches a closing connection could not write, raised by the next open of the file.
+std::map<QString, VbError>& lostBatches() {
+  static auto* lost = new std::map<QString, VbError>;
+  return *lost;
+}
+
+constexpr int kReadCacheKiB = 1024;
+constexpr int kWriteCacheKiB = 32768;
+
+// What the connection keeps of a password that matched: a digest salted per process.
+QByteArray passwordDigest(const QString& password) {
+  static const QByteArray salt = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+  return QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256);
+}
+
+// Whether this process may write the file and make the journal files beside it.
+bool canWriteBeside(const QString& path) {
+  return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+         ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+}
+
+// Two bytes of the side lock file per table (readers, writers), found by a hash of its name
+// that every process computes alike.
+qint64 tableLockOffset(const QString& table) {
+  quint64 hash = 14695981039346656037ULL;
+  for (const char byte : table.toLower().toUtf8()) {
+    hash = (hash ^ quint64(quint8(byte))) * 1099511628211ULL;
+  }
+  return 16 + qint64(hash % (quint64(1) << 40)) * 2;
 }
 
 }  // namespace
 
-QString canonicalDatabasePath(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
 bool Connection::isOpenHere(const QString& path) {
-  const auto found = registry().constFind(canonicalDatabasePath(path));
+  const auto found = registry().constFind(korvian::dao::canonicalDatabasePath(path));
   return found != registry().constEnd() && !found->expired();
 }
 
 std::shared_ptr<Connection> Connection::open(const OpenRequest& request) {
-  const QString key = canonicalDatabasePath(request.path);
+  const QString key = korvian::dao::canonicalDatabasePath(request.path);
   if (request.create && QFileInfo::exists(request.path)) raiseJet(errDatabaseExists);
   if (const auto existing = registry().value(key).lock()) {
     if (existing->exclusive()) raiseJet(errExclusiveElsewhere);
     if (request.exclusive) raiseJet(errFileInUse, request.path);
-    if (request.readOnly || existing->writable_) {
-      existing->checkPassword(request.password);
-      return existing;
-    }
-    // A writable handle on a file opened read-only so far gets a connection of its own.
+    existing->checkPassword(request.password);
+    if (!request.readOnly) existing->allowWrites();
+    return existing;
+  }
+  if (const auto lost = lostBatches().find(key); lost != lostBatches().end()) {
+    const VbError failure = lost->second;
+    lostBatches().erase(lost);
+    throw failure;
   }
   std::shared_ptr<Connection> connection(new Connection(key));
   try {
@@ -86,7 +114,7 @@ void Connection::openFile(const OpenRequest& request) {
     }
     ::close(fd);
   } else if (!QFileInfo(request.path).isFile()) {
-    raiseMissing(request.path);
+    raiseMissingFile(request.path);
   }
 
   const auto lockMode = request.exclusive ? SideLock::Mode::Exclusive : SideLock::Mode::Shared;
@@ -101,121 +129,142 @@ void Connection::openFile(const OpenRequest& request) {
       break;
   }
 
-  writable_ = !request.readOnly;
-  const int flags = (writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(fileName.constData(), &db_, flags, nullptr);
-  if (rc != SQLITE_OK && writable_ && !request.create && (rc & 0xff) == SQLITE_READONLY) raiseJet(errReadOnly);
-  if (rc != SQLITE_OK) raiseJet(errCannotOpen, request.path);
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 5000);
-  registerJetFunctions(db_);
-
-  if (!request.create && QFileInfo(request.path).size() == 0) raiseJet(errUnrecognizedFormat, request.path);
-  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) raiseJet(errUnrecognizedFormat, request.path);
-  if (rc != SQLITE_OK) raiseSqlite(db_, rc);
-  runStatement(db_, QStringLiteral("PRAGMA cache_size=-32768"));  // KiB: large tables, bulk writes
-  if (writable_) {
-    runStatement(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
-    runStatement(db_, QStringLiteral("PRAGMA synchronous=NORMAL"));
-  }
+  // A read-only handle opens a writable file read-write all the same, so that a writable
+  // handle coming later shares this connection.
+  fileWritable_ = !request.readOnly || (lock_.held() && canWriteBeside(request.path));
+  db_ = openDatabaseFile(request.path, fileWritable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, request.create,
+                         errUnrecognizedFormat);
+  // Small for readers: a process keeps hundreds of files open (the process-wide budget is
+  // the soft heap limit); a file that gets written gets more at its first write.
+  runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kReadCacheKiB));
+  if (!request.readOnly) allowWrites();
   if (request.create) {
-    if (!request.password.isEmpty()) setMetaValue(db_, kPasswordKey, hashPassword(request.password));
-    verifiedPassword_ = request.password;
+    if (!request.password.isEmpty()) setMetaValue(db(), kPasswordKey, hashPassword(request.password));
+    passwordDigest_ = passwordDigest(request.password);
   } else {
     checkPassword(request.password);
   }
   if (writable_) refreshCollatedIndexes(db_);
 }
 
+void Connection::allowWrites() {
+  if (writable_) return;
+  if (!fileWritable_) raiseJet(lock_.held() ? errReadOnly : errCannotOpen, path_);
+  runStatement(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
+  runStatement(db(), QStringLiteral("PRAGMA synchronous=NORMAL"));
+  writable_ = true;
+}
+
 Connection::~Connection() {
   try {
-    while (transactionDepth_ > 0) rollbackTransaction();
+    rollbackTransactionsAbove(0);
     commitBatch();
-  } catch (const VbError&) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  } catch (const VbError& error) {
+    sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    lostBatches().insert_or_assign(path_, error);
   }
   statements_.clear();
-  sqlite3_close_v2(db_);
+  dataVersion_.reset();
+  db_.reset();
   const auto found = registry().find(path_);
   if (found != registry().end() && found->expired()) registry().erase(found);
 }
 
+void Connection::raisePendingFailure() {
+  if (!pendingFailure_) return;
+  const VbError failure = *pendingFailure_;
+  pendingFailure_.reset();
+  throw failure;
+}
+
 void Connection::checkPassword(const QString& password) {
-  if (!verifiedPassword_.isNull() && password == verifiedPassword_) return;
-  const QString stored = metaValue(db_, kPasswordKey);
-  if (!stored.isEmpty() && !passwordMatches(password, stored)) raiseJet(errBadPassword);
-  verifiedPassword_ = password.isNull() ? QStringLiteral("") : password;
+  if (!passwordDigest_.isNull() && passwordDigest(password) == passwordDigest_) return;
+  requireFilePassword(db(), password);
+  passwordDigest_ = passwordDigest(password);
 }
 
 void Connection::setPassword(const QString& oldPassword, const QString& newPassword) {
-  const QString stored = metaValue(db_, kPasswordKey);
-  if (!stored.isEmpty() && !passwordMatches(oldPassword, stored)) raiseJet(errBadPassword);
+  requireFilePassword(db(), oldPassword);
   beginWrite();
   if (newPassword.isEmpty()) {
-    removeMetaValue(db_, kPasswordKey);
+    removeMetaValue(db(), kPasswordKey);
   } else {
-    setMetaValue(db_, kPasswordKey, hashPassword(newPassword));
+    setMetaValue(db(), kPasswordKey, hashPassword(newPassword));
   }
-  verifiedPassword_ = newPassword.isNull() ? QStringLiteral("") : newPassword;
+  passwordDigest_ = passwordDigest(newPassword);
 }
 
 void Connection::beginWrite() {
   if (!writable_) raiseJet(errReadOnly);
-  if (inBatch_) return;
-  const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) raiseSqlite(db_, sqlite3_extended_errcode(db_));
-  inBatch_ = true;
-  tables_.clear();  // another process may have changed the schema since
-  scheduleCommit();
+  if (!inBatch_) {
+    const int rc = sqlite3_exec(db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) raiseSqlite(db(), sqlite3_extended_errcode(db()));
+    inBatch_ = true;
+    tables_.clear();  // another process may have changed the schema since
+    if (!writtenBefore_) {
+      writtenBefore_ = true;
+      runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kWriteCacheKiB));
+    }
+    scheduleCommit();
+  }
+  while (transactionDepth_ < wantedDepth_) {
+    runStatement(db(), QStringLiteral("SAVEPOINT dao_%1").arg(transactionDepth_ + 1));
+    ++transactionDepth_;
+  }
 }
 
 void Connection::commitBatch() {
   if (!inBatch_ || transactionDepth_ > 0) return;
-  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  const int rc = sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    const int error = sqlite3_extended_errcode(db_);
-    if (sqlite3_get_autocommit(db_)) inBatch_ = false;  // the engine rolled the batch back
-    raiseSqlite(db_, error);
+    const int error = sqlite3_extended_errcode(db());
+    if (sqlite3_get_autocommit(db())) inBatch_ = false;  // the engine rolled the batch back
+    raiseSqlite(db(), error);
   }
   inBatch_ = false;
 }
 
-void Connection::beginTransaction() {
-  beginWrite();
-  ++transactionDepth_;
-  runStatement(db_, QStringLiteral("SAVEPOINT dao_%1").arg(transactionDepth_));
+void Connection::setTransactionDepth(int depth) { wantedDepth_ = depth; }
+
+void Connection::commitTransactionsAbove(int depth) {
+  wantedDepth_ = std::min(wantedDepth_, depth);
+  for (; transactionDepth_ > depth; --transactionDepth_) {
+    runStatement(db(), QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
+  }
+  if (transactionDepth_ == 0) commitBatch();
 }
 
-void Connection::commitTransaction() {
-  if (transactionDepth_ == 0) return;
-  runStatement(db_, QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
-  --transactionDepth_;
-  commitBatch();
-}
-
-void Connection::rollbackTransaction() {
-  if (transactionDepth_ == 0) return;
-  runStatement(db_, QStringLiteral("ROLLBACK TO dao_%1").arg(transactionDepth_));
-  runStatement(db_, QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
-  --transactionDepth_;
+void Connection::rollbackTransactionsAbove(int depth) {
+  wantedDepth_ = std::min(wantedDepth_, depth);
+  if (transactionDepth_ <= depth) return;
+  for (; transactionDepth_ > depth; --transactionDepth_) {
+    runStatement(db(), QStringLiteral("ROLLBACK TO dao_%1").arg(transactionDepth_));
+    runStatement(db(), QStringLiteral("RELEASE dao_%1").arg(transactionDepth_));
+  }
   forgetSchema();
-  reservedCounters_.clear();
+  if (transactionDepth_ == 0) commitBatch();  // what was written before the transaction
 }
 
 qint64 Connection::reserveCounter(const QString& table) {
-  const QString sql = QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?),0),"
+  beginWrite();
+  const QString sql = QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1),0),"
                                      "coalesce((SELECT max(rowid) FROM %1),0))")
                           .arg(quoteIdentifier(table));
   sqlite3_stmt* statement = statements_.find(sql);
-  if (!statement) statement = statements_.insert(sql, prepareOne(db_, sql));
-  const QByteArray name = table.toUtf8();
-  sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-  stepRow(db_, statement);
-  const qint64 stored = sqlite3_column_int64(statement, 0);
+  if (!statement) statement = statements_.insert(sql, prepareOne(db(), sql));
+  bindText(statement, 1, table);
+  stepRow(db(), statement);
+  const qint64 next = sqlite3_column_int64(statement, 0) + 1;
   sqlite3_reset(statement);  // ends its read of the table
-  const qint64 next = std::max(stored, reservedCounters_.value(table)) + 1;
-  reservedCounters_.insert(table, next);
+  // Kept in the file inside the batch: another process waits for the write lock, then reads it.
+  const QString store = QStringLiteral("INSERT OR REPLACE INTO sqlite_sequence(rowid,name,seq) VALUES("
+                                       "(SELECT rowid FROM sqlite_sequence WHERE name=?1),?1,?2)");
+  sqlite3_stmt* write = statements_.find(store);
+  if (!write) write = statements_.insert(store, prepareOne(db(), store));
+  bindText(write, 1, table);
+  checkBind(write, sqlite3_bind_int64(write, 2, next));
+  while (stepRow(db(), write)) {
+  }
   return next;
 }
 
@@ -223,7 +272,7 @@ const TableLayout& Connection::tableLayout(const QString& name) {
   const QString key = name.toLower();
   auto found = tables_.find(key);
   if (found == tables_.end()) {
-    std::optional<TableLayout> layout = readTableLayout(db_, name);
+    std::optional<TableLayout> layout = readTableLayout(db(), name);
     if (!layout) raiseJet(errTableMissing, name);
     found = tables_.insert(key, *layout);
   }
@@ -235,14 +284,82 @@ void Connection::schemaChanged() { forgetSchema(); }
 void Connection::forgetSchema() {
   tables_.clear();
   statements_.clear();
+  statementTables_.clear();
 }
 
 void Connection::prepareSchemaChange() {
   ++schemaEpoch_;
-  for (sqlite3_stmt* statement = sqlite3_next_stmt(db_, nullptr); statement;
-       statement = sqlite3_next_stmt(db_, statement)) {
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(db(), nullptr); statement;
+       statement = sqlite3_next_stmt(db(), statement)) {
     if (sqlite3_stmt_busy(statement)) sqlite3_reset(statement);
   }
+}
+
+Connection::ChangeStamp Connection::changeStamp() {
+  if (!dataVersion_) dataVersion_ = prepareOne(db(), QStringLiteral("PRAGMA data_version"));
+  stepRow(db(), dataVersion_.get());
+  const qint64 committed = sqlite3_column_int64(dataVersion_.get(), 0);
+  sqlite3_reset(dataVersion_.get());
+  return {committed, sqlite3_total_changes64(db()), schemaEpoch_};
+}
+
+TableUse Connection::useTable(const QString& table, TableAccess access) {
+  const bool writing = access == TableAccess::Write || access == TableAccess::DenyWrite;
+  const bool exclusive = access == TableAccess::DenyRead || access == TableAccess::DenyWrite;
+  const qint64 offset = tableLockOffset(table) + (writing ? 1 : 0);
+  ByteHolders& holders = tableBytes_[offset];
+  ++(exclusive ? holders.exclusive : holders.shared);
+  if (!setTableByte(offset)) {
+    releaseTableByte(offset, exclusive);
+    raiseJet(exclusive ? errTableInUse : errTableDenied, table);
+  }
+  return TableUse(shared_from_this(), offset, exclusive);
+}
+
+std::vector<TableUse> Connection::useTables(const TablesTouched& touched) {
+  std::vector<TableUse> uses;
+  for (const QString& table : touched.read) uses.push_back(useTable(table, TableAccess::Read));
+  for (const QString& table : touched.written) uses.push_back(useTable(table, TableAccess::Write));
+  return uses;
+}
+
+void Connection::releaseTableByte(qint64 offset, bool exclusive) {
+  ByteHolders& holders = tableBytes_[offset];
+  --(exclusive ? holders.exclusive : holders.shared);
+  setTableByte(offset);
+}
+
+bool Connection::setTableByte(qint64 offset) {
+  const ByteHolders holders = tableBytes_.value(offset);
+  SideLock::ByteLock lock = SideLock::ByteLock::None;
+  if (holders.exclusive > 0) {
+    lock = SideLock::ByteLock::Exclusive;
+  } else if (holders.shared > 0) {
+    lock = SideLock::ByteLock::Shared;
+  } else {
+    tableBytes_.remove(offset);
+  }
+  return lock_.lockByte(offset, lock);
+}
+
+TableUse::TableUse(std::shared_ptr<Connection> connection, qint64 offset, bool exclusive)
+    : connection_(std::move(connection)), offset_(offset), exclusive_(exclusive) {}
+
+TableUse::TableUse(TableUse&& other) noexcept
+    : connection_(std::move(other.connection_)), offset_(other.offset_), exclusive_(other.exclusive_) {}
+
+TableUse& TableUse::operator=(TableUse&& other) noexcept {
+  if (this != &other) {
+    if (connection_) connection_->releaseTableByte(offset_, exclusive_);
+    connection_ = std::move(other.connection_);
+    offset_ = other.offset_;
+    exclusive_ = other.exclusive_;
+  }
+  return *this;
+}
+
+TableUse::~TableUse() {
+  if (connection_) connection_->releaseTableByte(offset_, exclusive_);
 }
 
 void Connection::scheduleCommit() {
@@ -253,21 +370,25 @@ void Connection::scheduleCommit() {
       application,
       [] {
         commitScheduled = false;
-        try {
-          commitAll();
-        } catch (const VbError& error) {
-          qWarning("Database batch not committed yet: %s", qPrintable(error.description()));
-          scheduleCommit();
-        }
+        if (!commitAll()) scheduleCommit();
       },
       Qt::QueuedConnection);
 }
 
-void Connection::commitAll() {
+bool Connection::commitAll() {
+  bool allWritten = true;
   const auto connections = registry().values();
   for (const auto& weak : connections) {
-    if (const auto connection = weak.lock()) connection->commitBatch();
+    const auto connection = weak.lock();
+    if (!connection) continue;
+    try {
+      connection->commitBatch();
+    } catch (const VbError& error) {
+      connection->pendingFailure_ = error;
+      allWritten = allWritten && !connection->inBatch_;
+    }
   }
+  return allWritten;
 }
 
 }  // namespace korvian::dao::detail

@@ -33,6 +33,10 @@
 //                                  dbOpenForwardOnly);
 //   for (; !q.Eof(); q.MoveNext()) { QVariant v = q.Fields("Name"); /* null QVariant = Null */ }
 //
+// Table-type, dynaset and snapshot recordsets hold no read between calls: each move, seek and
+// count sees what other processes committed (a forward-only one over more than 256 rows holds its
+// query until it has read its end or closes). Table-type recordsets may deny other processes reading or writing their table
+// while open (dbDenyRead, dbDenyWrite).
 // Every failure is a korvian::VbError carrying the engine's error number (jet_errors.h).
 // Writes are batched in an implicit transaction, committed when the Qt event loop runs, at
 // DBEngine::Idle() (call it before raising an event others react to, and per step of a bulk

@@ -30,8 +30,13 @@ enum RecordsetType : int {
   dbOpenForwardOnly = 8,
 };
 
-// Options of Database::OpenRecordset.
+// Options of Database::OpenRecordset. The deny options (table-type recordsets) hold for other
+// processes while the recordset is open: they can no longer open the table (dbDenyRead) or
+// open it for writing (dbDenyWrite), 3008; the open itself is refused with 3262 while another
+// process has the table open (for writing, with dbDenyWrite alone).
 enum RecordsetOption : int {
+  dbDenyWrite = 1,
+  dbDenyRead = 2,
   dbReadOnly = 4,
 };
 

@@ -17,7 +17,8 @@ class DatabaseState;
 
 // An open database file. A handle: copies refer to the same database; Close() closes it for
 // all of them (and its recordsets). Every handle on one file in this process shares one
-// connection, so two writers see each other's rows at once.
+// connection, so two writers see each other's rows at once; read-only handles share it too and
+// refuse writes themselves.
 class Database {
  public:
   Database();  // not set: every call raises 91

@@ -1,5 +1,6 @@
 #include "platform/dao/database_state.h"
 
+#include "platform/dao/data_statement.h"
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/jet_sql.h"
 #include "platform/dao/jet_sql_typing.h"
@@ -12,44 +13,31 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace korvian::dao::detail {
-namespace {
-
-// Only the engine's data statements reach SQLite through Execute and queries.
-void requireDataStatement(const QString& sql) {
-  for (const SqlToken& token : tokenizeSql(sql)) {
-    if (token.kind == SqlToken::Space || (token.kind == SqlToken::Punct && token.text == QLatin1String("("))) continue;
-    static const QStringList allowed{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                     QStringLiteral("DELETE")};
-    if (token.kind == SqlToken::Word && allowed.contains(token.text, Qt::CaseInsensitive)) return;
-    break;
-  }
-  raiseJet(errSqlStatement);
-}
-
-}  // namespace
 
 DatabaseState::DatabaseState(std::shared_ptr<Connection> connection, QString name, bool readOnly, bool exclusive)
     : connection_(std::move(connection)), name_(std::move(name)), readOnly_(readOnly), exclusive_(exclusive) {}
 
-DatabaseState::~DatabaseState() {
-  try {
-    close();
-  } catch (const VbError& error) {
-    qWarning("Database %s closed without its last writes: %s", qPrintable(name_), qPrintable(error.description()));
-  }
-}
+// The connection commits what is left when it closes; a failure there is kept for the next
+// open of the file.
+DatabaseState::~DatabaseState() { closeRecordsets(); }
 
 Connection& DatabaseState::connection() const {
   if (!connection_) raiseJet(errObjectInvalid);
+  connection_->raisePendingFailure();
   return *connection_;
 }
 
-void DatabaseState::requireWritable() const {
-  connection();
+void DatabaseState::requireWritable() const { writableConnection(); }
+
+Connection& DatabaseState::writableConnection() const {
+  Connection& link = connection();
   if (readOnly_) raiseJet(errReadOnly);
+  return link;
 }
 
 void DatabaseState::track(const std::shared_ptr<RecordsetState>& recordset) {
@@ -57,14 +45,20 @@ void DatabaseState::track(const std::shared_ptr<RecordsetState>& recordset) {
   recordsets_.push_back(recordset);
 }
 
-void DatabaseState::close() {
-  if (!connection_) return;
+void DatabaseState::closeRecordsets() {
   for (const auto& weak : recordsets_) {
     if (const auto recordset = weak.lock()) recordset->close();
   }
   recordsets_.clear();
-  // A batch that cannot be written is reported; the database then stays open.
-  if (connection_.use_count() == 1) connection_->commitBatch();
+}
+
+void DatabaseState::close() {
+  if (!connection_) return;
+  closeRecordsets();
+  // A writable handle commits the batch (also when other handles share the connection); a
+  // batch that cannot be written is reported and the database then stays open.
+  connection_->raisePendingFailure();
+  if (!readOnly_ || connection_.use_count() == 1) connection_->commitBatch();
   connection_.reset();
 }
 
@@ -79,14 +73,15 @@ void DatabaseState::execute(const QString& sql, const QVariantList& params) {
       recordsAffected_ = 0;
       return;
     }
-    requireDataStatement(sql);
-    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql, tablesOf(link))));
+    if (!isDataStatement(sql)) raiseJet(errSqlStatement);
+    TablesTouched touched;
+    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql, tablesOf(link)), &touched));
+    link.statementTables().insert(sql, touched);
   }
   if (sqlite3_column_count(statement) > 0) raiseJet(errCannotExecuteSelect);
-  const int expected = sqlite3_bind_parameter_count(statement);
-  if (params.size() < expected) raiseJet(errTooFewParameters, QString::number(expected - params.size()));
-  for (int i = 0; i < expected; ++i) bindValue(statement, i + 1, params[i]);
+  bindParameters(statement, params);
   requireWritable();
+  const std::vector<TableUse> uses = link.useTables(link.statementTables().value(sql));  // 3008 when denied
   link.beginWrite();
   while (stepRow(link.db(), statement)) {
   }
@@ -113,9 +108,12 @@ void WorkspaceState::add(const std::shared_ptr<DatabaseState>& database) {
     return !live || !live->isOpen();
   });
   databases_.push_back(database);
-  if (transactionDepth_ > 0) {
-    for (int level = 0; level < transactionDepth_ && !database->readOnly(); ++level) database->connection().beginTransaction();
-  }
+  if (transactionDepth_ > 0 && !database->readOnly()) enlist(database->sharedConnection());
+}
+
+void WorkspaceState::enlist(const std::shared_ptr<Connection>& connection) {
+  connection->setTransactionDepth(transactionDepth_);
+  if (std::find(enlisted_.begin(), enlisted_.end(), connection) == enlisted_.end()) enlisted_.push_back(connection);
 }
 
 std::vector<std::shared_ptr<DatabaseState>> WorkspaceState::openDatabases() {
@@ -128,8 +126,14 @@ std::vector<std::shared_ptr<DatabaseState>> WorkspaceState::openDatabases() {
 }
 
 void WorkspaceState::close() {
-  while (transactionDepth_ > 0) rollbackTransaction();
   std::optional<VbError> failure;
+  while (transactionDepth_ > 0) {
+    try {
+      rollbackTransaction();
+    } catch (const VbError& error) {
+      if (!failure) failure = error;
+    }
+  }
   for (const auto& database : openDatabases()) {
     try {
       database->close();
@@ -144,26 +148,34 @@ void WorkspaceState::close() {
 
 void WorkspaceState::beginTransaction() {
   if (transactionDepth_ >= 5) raiseJet(errOperationNotSupported);
-  for (const auto& database : openDatabases()) {
-    if (!database->readOnly()) database->connection().beginTransaction();
-  }
   ++transactionDepth_;
+  for (const auto& database : openDatabases()) {
+    if (!database->readOnly()) enlist(database->sharedConnection());
+  }
 }
 
 void WorkspaceState::commitTransaction() {
-  if (transactionDepth_ == 0) return;
-  for (const auto& database : openDatabases()) {
-    if (!database->readOnly()) database->connection().commitTransaction();
-  }
-  --transactionDepth_;
+  endTransaction([](Connection& connection, int depth) { connection.commitTransactionsAbove(depth); });
 }
 
 void WorkspaceState::rollbackTransaction() {
+  endTransaction([](Connection& connection, int depth) { connection.rollbackTransactionsAbove(depth); });
+}
+
+void WorkspaceState::endTransaction(const std::function<void(Connection&, int)>& end) {
   if (transactionDepth_ == 0) return;
-  for (const auto& database : openDatabases()) {
-    if (!database->readOnly()) database->connection().rollbackTransaction();
-  }
   --transactionDepth_;
+  // Every connection ends its level even when another one fails; the first failure is raised.
+  std::optional<VbError> failure;
+  for (const auto& connection : enlisted_) {
+    try {
+      end(*connection, transactionDepth_);
+    } catch (const VbError& error) {
+      if (!failure) failure = error;
+    }
+  }
+  if (transactionDepth_ == 0) enlisted_.clear();
+  if (failure) throw *failure;
 }
 
 }  // namespace korvian::dao::detail

@@ -36,7 +36,11 @@ class Workspace {
   Database Databases(int index) const;
   void Close();
 
-  // Explicit transactions over the workspace's databases (nested up to five levels).
+  // Explicit transactions over the workspace's databases (nested up to five levels). A file
+  // takes its write lock only once something is written to it in the transaction; a database
+  // opened inside joins it, one closed inside is committed or rolled back with the others.
+  // Event pumps inside commit nothing. A failing commit still ends the level on every other
+  // database; the first failure is raised.
   void BeginTrans();
   void CommitTrans();
   void Rollback();
@@ -70,7 +74,9 @@ class DBEngine {
   // compacted file (a backup the caller keeps), replacing a file there.
   void CompactInPlace(const QString& path, const QString& connect = {}, const QString& keepCopyAt = {});
 
-  // Commits every pending implicit write batch (also done at event pumps and at close).
+  // Commits every pending implicit write batch (also done at event pumps and at close). A batch
+  // that cannot be written is raised by the next call on its database (by the next open of the
+  // file when its last handle is gone); the others are committed all the same.
   void Idle();
   QString Version() const;
 

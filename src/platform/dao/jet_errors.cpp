@@ -9,7 +9,9 @@ const QHash<int, QString>& descriptions() {
   static const QHash<int, QString> table{
       {errObjectNotSet, QStringLiteral("Object variable or With block variable not set")},
       {errEngineMissing, QStringLiteral("ActiveX component can't create object")},
+      {errTableDenied, QStringLiteral("The table '|' is already opened exclusively by another user.")},
       {errTableExists, QStringLiteral("Table '|' already exists.")},
+      {errTableInUse, QStringLiteral("Couldn't lock table '|'; currently in use by another user.")},
       {errNotAnIndex, QStringLiteral("'|' isn't an index in this table.")},
       {errNoCurrentIndex, QStringLiteral("Operation invalid without a current index.")},
       {errCannotExecuteSelect, QStringLiteral("Cannot execute a select query.")},

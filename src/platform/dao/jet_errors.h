@@ -10,6 +10,7 @@ namespace korvian::dao {
 enum JetError : int {
   errObjectNotSet = 91,           // no database object (failed open, closed object)
   errEngineMissing = 429,         // the engine cannot be created
+  errTableDenied = 3008,          // table '|' opened exclusively (deny options) by another user
   errTableExists = 3010,          // table '|' already exists
   errNotAnIndex = 3015,           // '|' isn't an index in this table
   errNoCurrentIndex = 3019,       // operation invalid without a current index
@@ -42,6 +43,7 @@ enum JetError : int {
   errDatabaseExists = 3204,       // database already exists
   errLocked = 3218,               // could not update; currently locked
   errOperationNotSupported = 3251,  // operation not supported for this type of object
+  errTableInUse = 3262,           // couldn't lock table '|'; in use by another user
   errNoFields = 3264,             // no field defined; cannot append a table definition
   errItemNotFound = 3265,         // item not found in this collection
   errInvalidProperty = 3267,      // invalid property value

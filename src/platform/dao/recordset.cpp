@@ -5,14 +5,20 @@
 
 namespace korvian::dao {
 
-QVariant FieldValue::Value() const { return recordset_->value(column_); }
-QString FieldValue::Name() const { return recordset_->field(column_).name; }
-DataType FieldValue::Type() const { return recordset_->field(column_).type; }
+detail::RecordsetState& FieldValue::recordset() const {
+  const auto recordset = recordset_.lock();
+  if (!recordset) raiseJet(errObjectInvalid);
+  return *recordset;  // the caller's Recordset handle or the database keeps it alive meanwhile
+}
+
+QVariant FieldValue::Value() const { return recordset().value(column_); }
+QString FieldValue::Name() const { return recordset().field(column_).name; }
+DataType FieldValue::Type() const { return recordset().field(column_).type; }
 int FieldValue::Size() const {
-  const auto& field = recordset_->field(column_);
+  const auto& field = recordset().field(column_);
   return field.type == dbText ? field.textWidth() : 0;
 }
-void FieldValue::setValue(const QVariant& value) { recordset_->setValue(column_, value); }
+void FieldValue::setValue(const QVariant& value) { recordset().setValue(column_, value); }
 
 Recordset::Recordset() = default;
 Recordset::Recordset(std::shared_ptr<detail::RecordsetState> state) : state_(std::move(state)) {}
@@ -29,10 +35,10 @@ void Recordset::MovePrevious() { state().movePrevious(); }
 void Recordset::MoveFirst() { state().moveFirst(); }
 void Recordset::MoveLast() { state().moveLast(); }
 
-FieldValue Recordset::Fields(const QString& name) const { return FieldValue(&state(), state().fieldPosition(name)); }
+FieldValue Recordset::Fields(const QString& name) const { return FieldValue(state_, state().fieldPosition(name)); }
 FieldValue Recordset::Fields(int index) const {
   state().field(index);
-  return FieldValue(&state(), index);
+  return FieldValue(state_, index);
 }
 int Recordset::FieldCount() const { return state().fieldCount(); }
 

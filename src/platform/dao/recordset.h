@@ -19,8 +19,8 @@ class Recordset;
 // Edit state of a recordset (Recordset::EditMode).
 enum EditModeEnum : int { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
-// One field of the current record: Fields("Name"), valid while its recordset lives. A null
-// QVariant is Null, distinct from "".
+// One field of the current record: Fields("Name"). A null QVariant is Null, distinct from "".
+// Once its recordset is closed or gone, every call raises 3420.
 // Assigning checks the value at once: 3163 text too long, 3315 "" where refused, 3349 number out
 // of range, 3421 not convertible, 3164 auto-increment field, 3027 read-only recordset, 3020
 // without AddNew or Edit.
@@ -52,8 +52,10 @@ class FieldValue {
 
  private:
   friend class Recordset;
-  FieldValue(detail::RecordsetState* recordset, int column) : recordset_(recordset), column_(column) {}
-  detail::RecordsetState* recordset_;
+  FieldValue(std::weak_ptr<detail::RecordsetState> recordset, int column)
+      : recordset_(std::move(recordset)), column_(column) {}
+  detail::RecordsetState& recordset() const;
+  std::weak_ptr<detail::RecordsetState> recordset_;
   int column_;
 };
 

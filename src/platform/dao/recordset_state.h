@@ -1,22 +1,30 @@
 #pragma once
 
 #include "platform/dao/dao_types.h"
+#include "platform/dao/connection.h"
 #include "platform/dao/schema.h"
 #include "platform/dao/sqlite_statement.h"
 
-#include <unordered_map>
 #include <QVariant>
 #include <QVariantList>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace korvian::dao::detail {
 
-class Connection;
 class DatabaseState;
 
-// The shared state behind Recordset handles.
+// The shared state behind Recordset handles. Only a forward-only recordset over more rows than
+// it reads ahead keeps its query running between calls (until its end); the others hold no
+// read snapshot, so every move, seek and count sees the file's latest commits. Table-type recordsets read a few rows ahead and
+// drop them once the file changed.
+// Opening and moving: recordset_state.cpp, table-type walking and Seek: recordset_table.cpp,
+// dynaset, snapshot and forward-only rows: recordset_rows.cpp.
 class RecordsetState {
  public:
   enum class Kind { Table, Dynaset, Static, ForwardOnly };
@@ -64,8 +72,10 @@ class RecordsetState {
   Connection& connection() const;
   void requireUpdatable() const;
 
-  void openTable(const QString& table, bool readOnly);
-  void openDynaset(const QString& table, const QString& sql, const QVariantList& params);
+  void openTable(const QString& table, bool readOnly, int options);
+  void openDynaset(const QString& table, const QString& sql, const QVariantList& params, bool readOnly);
+  // Announces the tables a statement of the recordset reads and writes while it is open.
+  void useTables(const TablesTouched& touched);
   void openQuery(const QString& sql, const QVariantList& params);
 
   // Table-type walking in the current index order.
@@ -73,14 +83,21 @@ class RecordsetState {
   std::vector<int> keyColumns() const;
   void walkFromEnd(bool forward);
   void walkFromCurrent(bool forward);
-  void stepWalk();
+  void readAhead(sqlite3_stmt* statement, bool forward);
+  void takeAhead();
+  void dropAhead();
+  bool aheadUsable(bool forward);
+  void moveTable(bool forward);
   void loadRow(sqlite3_stmt* statement);
+  void loadRow(qint64 rowid, std::vector<QVariant> values);
   void clearPosition(bool atEnd);
-  sqlite3_stmt* cachedStatement(const QString& key, const QString& sql);
+  sqlite3_stmt* cachedStatement(const QString& key, const std::function<QString()>& sql);
   QString selectColumns() const;
   void stepQuery();
+  std::optional<std::vector<QVariant>> nextQueryRow();  // nullopt (and the query gone) at its end
   bool fetchDynasetRow();
   void moveDynaset(long long position, int direction);
+  long long rowsSize() const;  // Dynaset and Static: the rows to move in
 
   void insertBuffer();
   void updateBuffer();
@@ -105,12 +122,19 @@ class RecordsetState {
   int editMode_ = 0;
   std::vector<QVariant> buffer_;
 
-  // Table: current index and walking statement.
+  // The uses of tables announced to other processes (deny options) while open.
+  std::vector<TableUse> uses_;
+  // Table: current index and the rows read ahead in the walking direction (forward-only: the
+  // rows of the query read ahead).
   int index_ = -1;
-  sqlite3_stmt* walk_ = nullptr;  // one of statements_, stepping on in index order
-  bool walkForward_ = true;
-  quint64 walkEpoch_ = 0;  // the connection's schema epoch when the walk started
-  bool walking(bool forward) const;
+  struct AheadRow {
+    qint64 rowid;
+    std::vector<QVariant> values;
+  };
+  std::deque<AheadRow> ahead_;
+  bool aheadForward_ = true;
+  bool aheadReachesEnd_ = false;  // no rows beyond ahead_
+  Connection::ChangeStamp aheadStamp_;
   std::unordered_map<QString, StatementPtr> statements_;
   // Dynaset: row ids fixed at opening, the place in them; deleted rows are 0.
   std::vector<qint64> keys_;

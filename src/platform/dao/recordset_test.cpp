@@ -61,6 +61,18 @@ TEST_F(RecordsetTest, AutoIncrementIsReadableBeforeUpdateAndNeverReused) {
   EXPECT_GE(db_.OpenRecordset(QStringLiteral("SELECT max(StreetID) AS M FROM Streets")).Fields(0).toInt(), 3);
 }
 
+TEST_F(RecordsetTest, TwoAddNewsBeforeEitherUpdateGetDistinctCounters) {
+  makeStreets();
+  Recordset first = db_.OpenRecordset(QStringLiteral("Streets"));
+  Recordset second = db_.OpenRecordset(QStringLiteral("Streets"));
+  first.AddNew();
+  second.AddNew();
+  EXPECT_NE(first.Fields(QStringLiteral("StreetID")).toInt(), second.Fields(QStringLiteral("StreetID")).toInt());
+  second.Update();
+  first.Update();
+  EXPECT_EQ(first.RecordCount(), 2);
+}
+
 TEST_F(RecordsetTest, NullStaysDistinctFromEmptyText) {
   makeStreets();
   Recordset rs = db_.OpenRecordset(QStringLiteral("Streets"));
@@ -293,6 +305,34 @@ TEST_F(RecordsetTest, ClosingTheDatabaseClosesItsRecordsets) {
   EXPECT_FALSE(rs.IsOpen());
   EXPECT_EQ(errorNumberOf([&] { rs.MoveNext(); }), errObjectInvalid);
   EXPECT_EQ(errorNumberOf([&] { db_.OpenRecordset(QStringLiteral("Nodes")); }), errObjectInvalid);
+}
+
+TEST_F(RecordsetTest, AFieldOutlivingItsRecordsetRaises3420) {
+  addNode(db_, 1, QStringLiteral("a"), 1, 1);
+  const FieldValue ofGone = [&] {
+    Recordset rs = db_.OpenRecordset(QStringLiteral("Nodes"));
+    return rs.Fields(QStringLiteral("Name"));
+  }();
+  Recordset rs = db_.OpenRecordset(QStringLiteral("Nodes"));
+  FieldValue ofClosed = rs.Fields(QStringLiteral("Name"));
+  rs.Close();
+  for (const FieldValue* field : {&ofGone, static_cast<const FieldValue*>(&ofClosed)}) {
+    EXPECT_EQ(errorNumberOf([&] { field->Value(); }), errObjectInvalid);
+    EXPECT_EQ(errorNumberOf([&] { field->Name(); }), errObjectInvalid);
+  }
+  EXPECT_EQ(errorNumberOf([&] { ofClosed = QStringLiteral("b"); }), errObjectInvalid);
+}
+
+TEST_F(RecordsetTest, RowsReadAheadGiveWayToChangesOfTheSameProcess) {
+  for (int i = 1; i <= 5; ++i) addNode(db_, i, QStringLiteral("n%1").arg(i), i, i);
+  Recordset walker = db_.OpenRecordset(QStringLiteral("Nodes"));
+  walker.setIndex(QStringLiteral("NodeID"));
+  db_.Execute(QStringLiteral("UPDATE Nodes SET Name='changed' WHERE NodeID=2"));
+  db_.Execute(QStringLiteral("DELETE FROM Nodes WHERE NodeID=3"));
+  addNode(db_, 6, QStringLiteral("n6"), 6, 6);
+  QStringList seen;
+  for (walker.MoveNext(); !walker.Eof(); walker.MoveNext()) seen << walker.Fields(QStringLiteral("Name")).toString();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("changed"), QStringLiteral("n4"), QStringLiteral("n5"), QStringLiteral("n6")}));
 }
 
 }  // namespace

@@ -213,34 +213,28 @@ long long tableRowCount(sqlite3* db, const QString& table) {
 QString createdKey(const QString& table) { return QStringLiteral("created:") + table.toLower(); }
 
 QString metaValue(sqlite3* db, const QString& key) {
-  sqlite3_stmt* raw = nullptr;
-  const QByteArray sql = QStringLiteral("SELECT value FROM %1 WHERE key=?").arg(kMetaTable).toUtf8();
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(raw);
-    return {};  // no bookkeeping table: a file made elsewhere
-  }
-  StatementPtr statement(raw);
-  const QByteArray keyText = key.toUtf8();
-  sqlite3_bind_text(raw, 1, keyText.constData(), int(keyText.size()), SQLITE_TRANSIENT);
-  return stepRow(db, raw) ? columnText(raw, 0) : QString();
+  // A file made elsewhere has no bookkeeping table; any other failure to read it is raised.
+  const StatementPtr exists =
+      prepareOne(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='%1'").arg(kMetaTable));
+  if (!stepRow(db, exists.get())) return {};
+  const StatementPtr statement = prepareOne(db, QStringLiteral("SELECT value FROM %1 WHERE key=?").arg(kMetaTable));
+  bindText(statement.get(), 1, key);
+  return stepRow(db, statement.get()) ? columnText(statement.get(), 0) : QString();
 }
 
 void setMetaValue(sqlite3* db, const QString& key, const QString& value) {
   runStatement(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (key TEXT PRIMARY KEY, value TEXT)").arg(kMetaTable));
   StatementPtr statement =
       prepareOne(db, QStringLiteral("INSERT OR REPLACE INTO %1 (key, value) VALUES (?, ?)").arg(kMetaTable));
-  const QByteArray keyText = key.toUtf8();
-  const QByteArray valueText = value.toUtf8();
-  sqlite3_bind_text(statement.get(), 1, keyText.constData(), int(keyText.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(statement.get(), 2, valueText.constData(), int(valueText.size()), SQLITE_TRANSIENT);
+  bindText(statement.get(), 1, key);
+  bindText(statement.get(), 2, value);
   stepRow(db, statement.get());
 }
 
 void removeMetaValue(sqlite3* db, const QString& key) {
   if (metaValue(db, key).isNull()) return;
   StatementPtr statement = prepareOne(db, QStringLiteral("DELETE FROM %1 WHERE key=?").arg(kMetaTable));
-  const QByteArray keyText = key.toUtf8();
-  sqlite3_bind_text(statement.get(), 1, keyText.constData(), int(keyText.size()), SQLITE_TRANSIENT);
+  bindText(statement.get(), 1, key);
   stepRow(db, statement.get());
 }
 

@@ -55,6 +55,16 @@ SideLock::Result SideLock::acquire(const QString& databasePath, Mode mode) {
   return Result::Busy;
 }
 
+bool SideLock::lockByte(qint64 offset, ByteLock lock) {
+  if (fd_ < 0) return true;
+  struct flock range {};
+  range.l_type = lock == ByteLock::Exclusive ? F_WRLCK : lock == ByteLock::Shared ? F_RDLCK : F_UNLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = off_t(offset);
+  range.l_len = 1;
+  return ::fcntl(fd_, F_OFD_SETLK, &range) == 0;
+}
+
 void SideLock::release() {
   if (fd_ < 0) return;
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) ::unlink(path_.constData());

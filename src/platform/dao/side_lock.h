@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 namespace korvian::dao::detail {
 
@@ -12,6 +13,7 @@ class SideLock {
  public:
   enum class Mode { Shared, Exclusive };
   enum class Result { Acquired, Busy, Unavailable };
+  enum class ByteLock { None, Shared, Exclusive };
 
   SideLock() = default;
   SideLock(const SideLock&) = delete;
@@ -26,6 +28,10 @@ class SideLock {
   bool held() const { return fd_ >= 0; }
   Mode mode() const { return mode_; }
   void release();
+  // Sets this holder's lock on one byte of the lock file without waiting (open file
+  // description locks, independent of the whole-file lock); false when another holder's lock
+  // conflicts. Always true while no lock file is held.
+  bool lockByte(qint64 offset, ByteLock lock);
 
   static QString lockPathFor(const QString& databasePath);
 

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace korvian::dao::detail {
 namespace {
 
@@ -49,6 +51,18 @@ int checkConstraintError(const QString& message, QString* field) {
   if (message.contains(QStringLiteral("duplicate column name"))) raiseJet(errFieldDefinedTwice);
   throw VbError(errSqlStatement, jetErrorText(errSqlStatement) + QStringLiteral(" (") + message + QLatin1Char(')'),
                 QStringLiteral("DAO.Database"));
+}
+
+// Authorizer that notes the user tables read and written into its TablesTouched.
+int noteTable(void* touched, int action, const char* table, const char*, const char*, const char*) {
+  if (!table || std::strncmp(table, "sqlite_", 7) == 0 || std::strncmp(table, "_dao_", 5) == 0) return SQLITE_OK;
+  auto* tables = static_cast<TablesTouched*>(touched);
+  const QString name = QString::fromUtf8(table);
+  QStringList* list = nullptr;
+  if (action == SQLITE_READ) list = &tables->read;
+  if (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) list = &tables->written;
+  if (list && !list->contains(name, Qt::CaseInsensitive)) list->append(name);
+  return SQLITE_OK;
 }
 
 }  // namespace
@@ -104,11 +118,13 @@ void raiseSqlite(sqlite3* db, int rc) {
   }
 }
 
-StatementPtr prepareOne(sqlite3* db, const QString& sql) {
+StatementPtr prepareOne(sqlite3* db, const QString& sql, TablesTouched* touched) {
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
+  if (touched) sqlite3_set_authorizer(db, noteTable, touched);
   const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+  if (touched) sqlite3_set_authorizer(db, nullptr, nullptr);
   StatementPtr statement(raw);
   if (rc != SQLITE_OK) raiseSqlite(db, rc);
   if (!statement) raiseJet(errSqlStatement);
@@ -129,6 +145,15 @@ bool stepRow(sqlite3* db, sqlite3_stmt* statement) {
   if (rc == SQLITE_DONE) return false;
   sqlite3_reset(statement);
   raiseSqlite(db, sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc);
+}
+
+void checkBind(sqlite3_stmt* statement, int rc) {
+  if (rc != SQLITE_OK) raiseSqlite(sqlite3_db_handle(statement), rc);
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  checkBind(statement, sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
 void runStatement(sqlite3* db, const QString& sql) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,13 +16,24 @@ struct StatementDeleter {
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// The user tables a statement reads and writes, as SQLite names them while preparing it.
+struct TablesTouched {
+  QStringList read;
+  QStringList written;
+};
+
 // Prepares exactly one statement; text after it (other than blanks and one ';') is refused
-// with 3142, so built text can never smuggle a second statement in.
-StatementPtr prepareOne(sqlite3* db, const QString& sql);
+// with 3142, so built text can never smuggle a second statement in. touched, when given,
+// receives the tables the statement reads and writes.
+StatementPtr prepareOne(sqlite3* db, const QString& sql, TablesTouched* touched = nullptr);
 
 // Steps a statement; true while it delivers a row, false when done. Errors are raised as the
 // engine's numbers.
 bool stepRow(sqlite3* db, sqlite3_stmt* statement);
+
+// Raises the engine's error for a failed sqlite3_bind_* result.
+void checkBind(sqlite3_stmt* statement, int rc);
+void bindText(sqlite3_stmt* statement, int index, const QString& text);
 
 // Runs a statement that returns no rows (prepared, stepped, finalized).
 void runStatement(sqlite3* db, const QString& sql);

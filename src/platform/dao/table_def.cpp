@@ -63,7 +63,7 @@ QString Field::Name() const { return state_->layout.name; }
 
 void Field::setName(const QString& name) {
   if (const auto table = ownerOf(*state_)) {
-    detail::renameColumn(table->database->connection(), table->name, state_->layout.name, name);
+    detail::renameColumn(table->database->writableConnection(), table->name, state_->layout.name, name);
   } else {
     detail::validateName(name);
   }
@@ -103,7 +103,7 @@ void Field::setAllowZeroLength(bool allow) {
   if (const auto table = ownerOf(*state_)) {
     detail::FieldLayout changed = state_->layout;
     changed.allowZeroLength = allow;
-    detail::alterColumn(table->database->connection(), table->name, changed);
+    detail::alterColumn(table->database->writableConnection(), table->name, changed);
   }
   state_->layout.allowZeroLength = allow;
 }
@@ -146,7 +146,7 @@ void FieldCollection::Append(const Field& field) {
   if (Contains(field.Name())) raiseJet(table_ && table_->appended() ? errFieldExists : errFieldDefinedTwice, field.Name(),
                                        table_ ? table_->name : QString());
   if (table_ && table_->appended()) {
-    detail::addColumn(table_->database->connection(), table_->name, field.state_->layout);
+    detail::addColumn(table_->database->writableConnection(), table_->name, field.state_->layout);
   }
   if (table_) field.state_->table = table_;
   fields_->push_back(field);
@@ -156,7 +156,7 @@ void FieldCollection::Delete(const QString& name) {
   const int position = positionByName(*fields_, name);
   if (position < 0) raiseJet(errItemNotFound);
   if (table_ && table_->appended()) {
-    detail::dropColumn(table_->database->connection(), table_->name, name, errItemNotFound);
+    detail::dropColumn(table_->database->writableConnection(), table_->name, name, errItemNotFound);
   }
   fields_->erase(fields_->begin() + position);
 }
@@ -212,7 +212,7 @@ void IndexCollection::Append(const Index& index) {
   detail::validateName(index.Name());
   if (Contains(index.Name())) raiseJet(errIndexExists, table_->name, index.Name());
   if (table_->appended()) {
-    detail::createIndex(table_->database->connection(), table_->name,
+    detail::createIndex(table_->database->writableConnection(), table_->name,
                         detail::IndexLayout{index.Name(), index.Primary(), index.Unique(), index.FieldNames()});
   }
   table_->indexes.push_back(index);
@@ -221,7 +221,7 @@ void IndexCollection::Append(const Index& index) {
 void IndexCollection::Delete(const QString& name) {
   const int position = positionByName(table_->indexes, name);
   if (position < 0) raiseJet(errItemNotFound);
-  if (table_->appended()) detail::dropIndex(table_->database->connection(), table_->name, name);
+  if (table_->appended()) detail::dropIndex(table_->database->writableConnection(), table_->name, name);
   table_->indexes.erase(table_->indexes.begin() + position);
 }
 
@@ -234,7 +234,7 @@ QString TableDef::Name() const { return state_->name; }
 
 void TableDef::setName(const QString& name) {
   if (state_->appended()) {
-    detail::renameTable(state_->database->connection(), state_->name, name);
+    detail::renameTable(state_->database->writableConnection(), state_->name, name);
   } else {
     detail::validateName(name);
   }
@@ -328,14 +328,14 @@ bool TableDefCollection::Contains(const QString& name) const { return names_.con
 
 void TableDefCollection::Append(const TableDef& table) {
   if (table.state_->appended()) raiseJet(errTableExists, table.Name());
-  detail::appendTable(database_->connection(), table.state_->layout(), systemClock().now());
+  detail::appendTable(database_->writableConnection(), table.state_->layout(), systemClock().now());
   table.state_->database = database_;
   for (Field& field : table.state_->fields) field.state_->table = table.state_;
   names_ << table.Name();
 }
 
 void TableDefCollection::Delete(const QString& name) {
-  detail::dropTable(database_->connection(), name, errItemNotFound);
+  detail::dropTable(database_->writableConnection(), name, errItemNotFound);
   names_.removeIf([&](const QString& stored) { return stored.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
