@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -120,7 +121,7 @@ std::optional<double> alsZahl(const Feld& f) {
   }
   bool ok = false;
   const double wert = QLocale::c().toDouble(f.wert, &ok);
-  return ok ? std::optional<double>(wert) : std::nullopt;
+  return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
 }
 
 std::optional<std::uint8_t> alsByte(const Feld& f) {
