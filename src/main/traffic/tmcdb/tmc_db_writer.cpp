@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <span>
+#include <tuple>
 
 #include <unistd.h>
 
