@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
 #include <cmath>
+#include <utility>
 
 namespace korvian {
 namespace {
@@ -110,13 +115,36 @@ TEST(MeldungEntfernung, TheNearerSecondPointIsTheTarget) {
   EXPECT_EQ(m.PositionClass, 2) << "the bearing goes to the second point, due east";
 }
 
-// geod (proj-bin) on the WGS84 ellipsoid: "echo 50 8 45 10000 | geod +ellps=WGS84 -f %.8f"
-// gives 50.06352979 8.09875624; the target lies at azimuth 45 from 50 N 8 E.
+// The point 10 km from 50 N 8 E at azimuth 45 on the WGS84 ellipsoid, as geod (proj-bin) puts
+// it: "echo 50 8 45 10000 | geod +ellps=WGS84 -f %.8f"; asked live when geod is installed.
+std::pair<double, double> nordOstZiel() {
+  std::pair<double, double> ziel{50.06352979, 8.09875624};
+  const QString geod = QStandardPaths::findExecutable(QStringLiteral("geod"));
+  if (geod.isEmpty()) {
+    return ziel;
+  }
+  QProcess prozess;
+  prozess.start(geod, {QStringLiteral("+ellps=WGS84"), QStringLiteral("-f"), QStringLiteral("%.8f")});
+  prozess.write("50 8 45 10000\n");
+  prozess.closeWriteChannel();
+  if (!prozess.waitForFinished(10000)) {
+    return ziel;
+  }
+  const QStringList werte = QString::fromLatin1(prozess.readAllStandardOutput())
+                                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  if (werte.size() >= 2) {
+    ziel = {werte[0].toDouble(), werte[1].toDouble()};
+  }
+  return ziel;
+}
+
 TEST(MeldungEntfernung, NorthEastTargetAtFiftyNorthIsAtFortyFiveDegrees) {
-  Meldung m = ziel(50.06352979, 8.09875624);
+  const auto [breite, laenge] = nordOstZiel();
+  Meldung m = ziel(breite, laenge);
   TMC_Meld_aktualisieren(m, fahrt(50, 8, 50, 0));
   EXPECT_NEAR(m.CourseAngle, 45, 1);
   EXPECT_EQ(m.PositionClass, 6);
+  EXPECT_EQ(m.ArrowAngle, -m.CourseAngle) << "to the right";
 }
 
 }  // namespace

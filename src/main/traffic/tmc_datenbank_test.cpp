@@ -125,6 +125,17 @@ TEST_F(TmcDatenbankDatei, WrongPasswordAndDamagedFileFailSilently) {
   EXPECT_TRUE(hinweise.texte.isEmpty());
 }
 
+TEST_F(TmcDatenbankDatei, AFileHeldExclusivelyFailsSilently) {
+  // tmcdb holds the file exclusively for a moment while it checks that nobody reads it.
+  dao::Database gehalten = dao::DBEngine::instance().OpenDatabase(pfad(), true, true, QStringLiteral(";PWD=") + kPasswort);
+  HinweisSammler hinweise(true);
+  TmcDatenbank db(ordner_.path(), kPasswort, hinweise);
+  db.TMCDatenbank(-1);
+  EXPECT_EQ(db.TMCDatenbankStatus(), TmcDatenbank::kFehlgeschlagen);
+  EXPECT_TRUE(hinweise.texte.isEmpty());
+  gehalten.Close();
+}
+
 TEST_F(TmcDatenbankDatei, TwoProcessesReadAtOnce) {
   int zumKind[2];
   int zumElter[2];
