@@ -6,6 +6,9 @@ namespace korvian {
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
+// The dates a serial can name: 1 January 100 to 31 December 9999.
+constexpr double kFirstSerial = -657434.0;
+constexpr double kLastSerial = 2958465.0;
 
 QDate epoch() { return QDate(1899, 12, 30); }
 
@@ -18,6 +21,9 @@ double toDateSerial(const QDateTime& moment) {
 }
 
 QDateTime fromDateSerial(double serial) {
+  if (!(serial > kFirstSerial - 1 && serial < kLastSerial + 1)) {  // NaN included
+    return QDateTime();
+  }
   double days = std::trunc(serial);
   qint64 ms = std::llround(std::fabs(serial - days) * kMsPerDay);
   if (ms >= static_cast<qint64>(kMsPerDay)) {  // rounded up to the next midnight

@@ -9,7 +9,8 @@ namespace korvian {
 
 // The serial of a local date and time (to the millisecond).
 double toDateSerial(const QDateTime& moment);
-// The local date and time of a serial, to the nearest millisecond.
+// The local date and time of a serial, to the nearest millisecond. Invalid for a serial that is
+// not finite or names no day from 1 January 100 to 31 December 9999.
 QDateTime fromDateSerial(double serial);
 
 }  // namespace korvian

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace korvian {
 namespace {
 
@@ -36,6 +38,15 @@ TEST(VbDatesTest, TimeFractionsRoundToTheMillisecondAndMidnight) {
   EXPECT_EQ(fromDateSerial(-0.99999999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
   const QDateTime moment(QDate(2026, 7, 14), QTime(23, 59, 58, 250));
   EXPECT_EQ(fromDateSerial(toDateSerial(moment)), moment);
+}
+
+TEST(VbDatesTest, SerialsOutsideTheDateRangeGiveAnInvalidMoment) {
+  EXPECT_EQ(fromDateSerial(-657434.0).date(), QDate(100, 1, 1));
+  EXPECT_EQ(fromDateSerial(2958465.5).date(), QDate(9999, 12, 31));
+  for (const double serial : {-657435.0, 2958466.0, 4.7e27, -1e300, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_FALSE(fromDateSerial(serial).isValid()) << serial;
+  }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ void NmeaAuswertung::systemMerken(QByteArrayView satz, const NmeaFields& felder)
     system = 4;
   } else if (mitte(satz, 3, 3) == "GSA") {
     // A combined receiver names the system of each GSA in its field 18.
-    system = static_cast<int>(nmeaNumber(felder[18]));
+    system = nmeaWholeNumber(felder[18]);
   }
   switch (system) {
     case 1:
@@ -270,7 +270,7 @@ void NmeaAuswertung::gga(const NmeaFields& felder) {
   z.aktuell.NordSued.assign(mitte(felder[3], 0, 1));
   z.aktuell.LaengeText.assign(felder[4]);
   z.aktuell.OstWest.assign(mitte(felder[5], 0, 1));
-  z.FixQualitaet = static_cast<int>(nmeaNumber(felder[6]));
+  z.FixQualitaet = nmeaWholeNumber(felder[6]);
   z.SatsGenutzt.assign(felder[7].isEmpty() ? QByteArrayView("0") : mitte(felder[7], 0, 2));
   z.HDOP = nmeaNumber(felder[8]);
   const bool genugSatelliten = nmeaNumber(z.SatsGenutzt.view()) > 3;
@@ -363,7 +363,7 @@ void NmeaAuswertung::gsv(const NmeaFields& felder, bool gpsNummern) {
       satellit.sichtbar = false;
     }
   }
-  z.SatsSichtbar = static_cast<int>(nmeaNumber(felder[3]));
+  z.SatsSichtbar = nmeaWholeNumber(felder[3]);
   constexpr int kMaxBloecke = 11;
   for (int block = 0; gpsNummern && block < kMaxBloecke; ++block) {
     const int feld = 4 + 4 * block;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace korvian {
 
@@ -69,6 +70,12 @@ double nmeaNumber(QByteArrayView field) {
     value *= 10.0;
   }
   return negative ? -value : value;
+}
+
+int nmeaWholeNumber(QByteArrayView field) {
+  const double value = nmeaNumber(field);
+  const bool fits = value > std::numeric_limits<int>::min() - 1.0 && value < std::numeric_limits<int>::max() + 1.0;
+  return fits ? static_cast<int>(value) : 0;
 }
 
 double nmeaDegrees(QByteArrayView field, qsizetype degreeDigits) {

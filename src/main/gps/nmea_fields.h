@@ -31,6 +31,10 @@ class NmeaFields {
 // decimals; 0 for an empty field or one that does not start with a number.
 double nmeaNumber(QByteArrayView field);
 
+// The whole part of a field's number (a count, a quality, a system number); 0 when it does
+// not fit an int.
+int nmeaWholeNumber(QByteArrayView field);
+
 // Degrees of a coordinate field: `degreeDigits` digits of whole degrees (2 for "ddmm.mmmm",
 // 3 for "dddmm.mmmm"), then the minutes with their decimals.
 double nmeaDegrees(QByteArrayView field, qsizetype degreeDigits);

@@ -19,6 +19,17 @@ TEST(NmeaNumber, LeadingNumberOfAField) {
   }
 }
 
+TEST(NmeaWholeNumber, WholePartOrZeroBeyondAnInt) {
+  const std::pair<QByteArray, int> faelle[] = {
+      {"", 0},           {"7", 7},          {"-3.9", -3},     {"08*5C", 8},
+      {"2147483647", 2147483647},           {"-2147483648", -2147483647 - 1},
+      {"2147483648", 0}, {"-2147483649", 0}, {QByteArray(40, '9'), 0}, {"-" + QByteArray(40, '9'), 0},
+  };
+  for (const auto& [text, wert] : faelle) {
+    EXPECT_EQ(nmeaWholeNumber(text), wert) << text.toStdString();
+  }
+}
+
 TEST(NmeaDegrees, CoordinateFields) {
   EXPECT_DOUBLE_EQ(nmeaDegrees("4807.038", 2), 48 + 7.038 / 60);
   EXPECT_DOUBLE_EQ(nmeaDegrees("01131.000", 3), 11 + 31.0 / 60);

@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <limits>
 
 namespace korvian {
 
@@ -69,7 +70,11 @@ std::optional<StatistikTag> statistikZeileLesen(const QString& zeile) {
   tag.stillstand = *stillstand;
   tag.strecke = SystemAPI::ZahlAusText(felder[3]);
   tag.hoeheMittel = SystemAPI::ZahlAusText(felder[4]);
-  tag.hoeheAnzahl = static_cast<qint32>(SystemAPI::ZahlAusText(felder[5]));
+  const double anzahl = SystemAPI::ZahlAusText(felder[5]);
+  if (anzahl < std::numeric_limits<qint32>::min() || anzahl > std::numeric_limits<qint32>::max()) {
+    return std::nullopt;
+  }
+  tag.hoeheAnzahl = static_cast<qint32>(anzahl);
   return tag;
 }
 

@@ -22,7 +22,8 @@ struct StatistikTag {
 // whatever the locale: "dd.MM.yyyy","HH:mm:ss","HH:mm:ss","0.00","<number>","<count>", numbers
 // with "." as the decimal sign.
 QString statistikZeile(const StatistikTag& tag);
-// Reads a record line; numbers with "," as the decimal sign are accepted too.
+// Reads a record line; numbers with "," as the decimal sign are accepted too. A count beyond a
+// Long makes the line unreadable.
 std::optional<StatistikTag> statistikZeileLesen(const QString& zeile);
 
 // The file of the day's month below the program folder: "LOG/Statistic/Stat_MMYY.txt".

@@ -212,6 +212,12 @@ TEST(StatistikZeile, WrittenInOneFormatAndReadBack) {
   EXPECT_DOUBLE_EQ(deutsch->hoeheMittel, 245.5);
   EXPECT_FALSE(statistikZeileLesen("\"05.03.2010\",\"x\""));
   EXPECT_FALSE(statistikZeileLesen("garbage"));
+  // The count is a Long: a larger one makes the line unreadable.
+  const QString mitAnzahl = QStringLiteral("\"05.03.2010\",\"01:23:45\",\"00:10:00\",\"1\",\"2\",\"%1\"");
+  EXPECT_EQ(statistikZeileLesen(mitAnzahl.arg(QStringLiteral("2147483647"))).value().hoeheAnzahl, 2147483647);
+  EXPECT_EQ(statistikZeileLesen(mitAnzahl.arg(QStringLiteral("-2147483648"))).value().hoeheAnzahl, -2147483647 - 1);
+  EXPECT_FALSE(statistikZeileLesen(mitAnzahl.arg(QStringLiteral("2147483648"))));
+  EXPECT_FALSE(statistikZeileLesen(mitAnzahl.arg(QStringLiteral("-21147483648"))));
 }
 
 TEST(StatistikDatei, NameOfTheMonth) {

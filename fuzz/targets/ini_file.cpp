@@ -1,0 +1,44 @@
+// INI files that users edit. The first line names a section and a key (separated by a tab),
+// the rest is the file: the key is read, written, read back and deleted.
+#include "common/ini_file.h"
+#include "fuzz/support/fuzz_input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::size_t kMaxInput = 64 * 1024;
+
+// A name no reading of the file can take for another one.
+bool plainName(const QString& name) {
+  return !name.isEmpty() &&
+         std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace korvian;
+  if (size > kMaxInput) return 0;
+  fuzz::FuzzInput input(data, size);
+  const QList<QByteArray> names = input.takeLine().split('\t');
+  const QString section = QString::fromUtf8(names.value(0));
+  const QString key = QString::fromUtf8(names.value(1));
+  const QString file = fuzz::scratchFile(QStringLiteral("settings.ini"), input.rest());
+
+  SystemAPI::INILesen(file, section, key, QStringLiteral("default"));
+  INISchreiben(file, section, key, QStringLiteral("neu"));
+  const QString readBack = SystemAPI::INILesen(file, section, key);
+  if (plainName(section) && plainName(key) && readBack != QStringLiteral("neu")) {
+    std::fprintf(stderr, "[%s] %s written, read back as \"%s\"\n", qPrintable(section), qPrintable(key),
+                 qPrintable(readBack));
+    std::abort();
+  }
+  SystemAPI::INILoeschen(file, section, key, true);
+  SystemAPI::INILoeschen(file, section, QString(), true);
+  // Deleting the file also drops its parse from the cache, so the next input starts afresh.
+  SystemAPI::INILoeschen(file, QString(), QString(), true);
+  return 0;
+}

@@ -1,0 +1,79 @@
+// The NMEA evaluation fed as the GPS loop feeds it: bytes arrive in chunks of any size, each
+// chunk is evaluated sentence by sentence, an over-full buffer is cut to its tail. The first
+// two bytes choose the settings and the chunk sizes.
+#include "fuzz/support/fuzz_input.h"
+#include "main/gps/nmea_evaluation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace korvian;
+
+constexpr std::size_t kMaxInput = 64 * 1024;
+// The GPS loop cuts a buffer longer than kBufferLimit to its last kBufferKeep bytes.
+constexpr qsizetype kBufferLimit = 1000;
+constexpr qsizetype kBufferKeep = 900;
+constexpr qsizetype kMaxChunk = 600;
+
+[[noreturn]] void fault(const char* what) {
+  std::fprintf(stderr, "NMEA evaluation: %s\n", what);
+  std::abort();
+}
+
+void checkResult(const NmeaAuswertung& auswertung, const AuswertungsErgebnis& ergebnis) {
+  if (ergebnis.art != AuswertungsErgebnis::Art::KeinSatz &&
+      (ergebnis.satz.size() >= kMaxSatzLaenge || !ergebnis.satz.startsWith('$'))) {
+    fault("took a text that is no sentence");
+  }
+  const GpsFix& fix = auswertung.fix;
+  if (!std::isfinite(fix.Laenge) || !std::isfinite(fix.Breite) || !std::isfinite(fix.Zeit) ||
+      !std::isfinite(ergebnis.strecke)) {
+    fault("fix not finite");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > kMaxInput) return 0;
+  fuzz::FuzzInput input(data, size);
+  const quint8 mode = input.takeByte();
+  fuzz::FuzzChoices choices(input.takeByte());
+  const QByteArray bytes = input.rest();
+
+  ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(23, 58))};
+  UnavailableClockSetter setter;
+  const ClockShift zeit{clock, setter};
+  NmeaAuswertung auswertung(zeit);
+  auswertung.einstellungen.pruefsummePruefen = mode & 0x01;
+  auswertung.einstellungen.meilen = mode & 0x02;
+  auswertung.einstellungen.geoidAbziehen = mode & 0x04;
+  auswertung.einstellungen.resetTaeglich = mode & 0x08;
+  auswertung.einstellungen.zeitzoneStunden = (mode & 0x10) ? 5.5 : -9.5;
+  auswertung.hinweis = [](const QString&, int, bool, int) {};
+  const GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = (mode & 0x20) != 0,
+                                     .logAuswertung = (mode & 0x40) != 0, .standortDienst = (mode & 0x80) != 0};
+  auswertung.portGeoeffnet();
+  auswertung.schleifeGestartet(schleife.wiedergabe);
+
+  NmeaPuffer puffer;
+  for (qsizetype pos = 0; pos < bytes.size();) {
+    const qsizetype stueck = std::min(choices.upTo(kMaxChunk), bytes.size() - pos);
+    puffer.append(QByteArrayView(bytes).sliced(pos, stueck));
+    pos += stueck;
+    if (puffer.size() > kBufferLimit) puffer.consume(puffer.size() - kBufferKeep);
+    // Every sentence taken removes at least one byte, so the buffer runs dry within its size.
+    qsizetype aufrufe = 0;
+    for (;; ++aufrufe) {
+      if (aufrufe > kBufferLimit + kMaxChunk) fault("evaluation stalls on the buffer");
+      clock.advanceMs(100);
+      const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
+      checkResult(auswertung, ergebnis);
+      if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
+    }
+  }
+  return 0;
+}

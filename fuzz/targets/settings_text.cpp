@@ -1,0 +1,40 @@
+// Numbers, dates and patterns that users type into settings. The first line is read as a
+// number (ZahlAusText, Val) whose date serial is taken; the rest is a Format pattern applied to
+// the number and to the date.
+#include "common/number_text.h"
+#include "common/vb_dates.h"
+#include "common/vb_error.h"
+#include "common/vb_format.h"
+#include "common/vb_val.h"
+#include "fuzz/support/fuzz_input.h"
+
+namespace {
+
+constexpr std::size_t kMaxInput = 4096;
+
+// Val raises "Overflow" for a number beyond a Double, as documented; that reads as 0 here.
+double valOrZero(const QString& text) {
+  try {
+    return korvian::Val(text);
+  } catch (const korvian::VbError&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace korvian;
+  if (size > kMaxInput) return 0;
+  fuzz::FuzzInput input(data, size);
+  const QString number = QString::fromUtf8(input.takeLine());
+  const QString pattern = QString::fromUtf8(input.rest());
+  const double zahl = SystemAPI::ZahlAusText(QVariant(number));
+  const double val = valOrZero(number);
+  const QDateTime moment = fromDateSerial(val);
+  toDateSerial(moment);
+  Format(zahl, pattern);
+  Format(val, pattern, QLocale(QLocale::German, QLocale::Germany));
+  Format(moment, pattern, QLocale::c());
+  return 0;
+}
