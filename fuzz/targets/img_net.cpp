@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       korvian::garmin::Garmin_LBL* lbl = map->labelsOf(name).lbl;
       for (qint64 record = 0; record < kReads; ++record) {
         korvian::fuzz::allowingDamagedFileError([&net, lbl, record] {
-          const qint64 label = net.ReadNET(record * kRecordStep);
-          if (lbl) lbl->ReadLBL(label);
+          for (const qint64 label : net.ReadNET(record * kRecordStep)) {
+            if (lbl) lbl->ReadLBL(label);
+          }
         });
       }
     }
