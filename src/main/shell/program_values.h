@@ -1,0 +1,76 @@
+#pragma once
+
+#include "main/gps/gps_ports.h"
+#include "platform/port_table.h"
+#include "main/shell/language_texts.h"
+#include "main/shell/navigation_state.h"
+#include "main/shell/settings_arrays.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+
+namespace korvian {
+
+class TrackPoint;
+
+// The display gamma ramp: red, green, blue, 256 entries each.
+using GammaRamp = std::array<std::array<quint16, 256>, 3>;
+
+// The identity ramp: entry i of every channel is 256 * i.
+GammaRamp identityGammaRamp();
+
+// The one holder of the main program's values that several parts read or write. It is filled
+// by the start-up; each value means what the part that owns it says and is defined only here.
+struct ProgramValues {
+  // Start-up and shutdown.
+  QString ProgrammName = QStringLiteral("Korvian");
+  QString ProgrammPfad;  // program folder, no trailing separator; set by setProgrammPfad
+  bool DebugModus = false;
+  bool EmbeddedModus = false;
+  QVariant DialogParameter{0};  // passes a value into a modal window and back; 0 = none
+  TrackPoint* TrackObjekt = nullptr;  // the long-lived track store object, owned by the start-up
+  quint8 TrackStatus = 0;             // 0 not created, 1 ready, 2 error
+  bool SpracheAktiv = false;
+  int SystemMode = 0;  // performance class 0 (fastest) .. 8
+  bool WindowsEnde = false;
+  GammaRamp GammaTabelle = identityGammaRamp();
+  int CaptionHoehe = 0;  // twips
+  int RahmenBreite = 0;  // twips: window frame width
+  int KopfHoehe = 0;     // twips: title and menu bar
+  double FahrzeitStart = 0;  // date serial
+
+  // Settings and texts.
+  SettingsArrays settings;
+  LanguageTexts texts;
+  // Graphics mode of this run; a changed setting takes effect at the next start.
+  int GrafikModus = 0;
+
+  // GPS loop.
+  GpsPorts ports;
+  // The port table and the port access; made by setProgrammPfad (the virtual ports lie in the
+  // program folder).
+  std::unique_ptr<ComPortTabelle> portTable;
+  std::unique_ptr<W32Comms> comms;
+  bool GPSAktiv = false;
+  int GPSPortNr = 0;
+  QString LogAbspielDatei;
+  bool TMCAktiv = false;
+
+  // Brightness: the divisor of this run and the applied state.
+  double GammaFaktor = 0;
+  int GammaStand = 0;
+  bool DesignGewechselt = false;
+
+  // Navigation: which outside program is linked (0 none .. 9), the guidance state and the
+  // destination.
+  int NaviTyp = 0;
+  NaviStatusRec NaviStatus;
+  ZielPunktRec ZielPunkt;
+
+  void setProgrammPfad(const QString& folder);
+};
+
+}  // namespace korvian
