@@ -2,14 +2,6 @@
 
 namespace korvian {
 
-GammaRamp identityGammaRamp() {
-  GammaRamp ramp{};
-  for (auto& channel : ramp) {
-    for (int i = 0; i < 256; ++i) channel[i] = static_cast<quint16>(256 * i);
-  }
-  return ramp;
-}
-
 void ProgramValues::setProgrammPfad(const QString& folder) {
   ProgrammPfad = folder;
   comms.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/gps/gps_ports.h"
+#include "platform/display_gamma.h"
 #include "platform/port_table.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/navigation_state.h"
@@ -15,12 +16,6 @@
 namespace korvian {
 
 class TrackPoint;
-
-// The display gamma ramp: red, green, blue, 256 entries each.
-using GammaRamp = std::array<std::array<quint16, 256>, 3>;
-
-// The identity ramp: entry i of every channel is 256 * i.
-GammaRamp identityGammaRamp();
 
 // The one holder of the main program's values that several parts read or write. It is filled
 // by the start-up; each value means what the part that owns it says and is defined only here.
