@@ -1,11 +1,14 @@
 #include "main/shell/gps_window.h"
 
+#include "common/drawing/colour.h"
+#include "common/drawing/font_substitution.h"
 #include "common/vb_rounding.h"
 #include "main/shell/instrument_controls.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/window_prompts.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenuBar>
 
 #include <cmath>
@@ -41,6 +44,10 @@ GPSWindow::GPSWindow(WindowPrompts* prompts, QWidget* parent)
       area_(new QWidget(this)) {
   setObjectName(QStringLiteral("GPSWindow"));
   setWindowTitle(values_.ProgrammName);
+  QFont windowFont = font();
+  windowFont.setFamily(installedFamilyFor(fontName_));
+  windowFont.setPointSizeF(8);
+  setFont(windowFont);
   area_->setObjectName(QStringLiteral("InstrumentArea"));
   area_->setAutoFillBackground(true);
   QPalette background = area_->palette();
@@ -50,10 +57,9 @@ GPSWindow::GPSWindow(WindowPrompts* prompts, QWidget* parent)
   menus_ = new MainMenus(*menuBar(), *this);
   createControls();
   createTimers();
-  area_->setFixedSize(pixelsOf(kDesignInnerWidth), pixelsOf(kDesignInnerHeight));
-  adjustSize();
-  area_->setMinimumSize(0, 0);
-  area_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(pixelsOf(kDesignInnerWidth),
+         pixelsOf(kDesignInnerHeight) + menuBar()->sizeHint().height());
+  layout()->activate();
 }
 
 GPSWindow::~GPSWindow() = default;
@@ -107,6 +113,34 @@ void GPSWindow::MoveWindow(int left, int top, int width, int height) {
   const int frameHeight = frameGeometry().height() - geometry().height();
   move(pixelsOf(left), pixelsOf(top));
   resize(std::max(0, pixelsOf(width) - frameWidth), std::max(0, pixelsOf(height) - frameHeight));
+  layout()->activate();  // the inner area follows at once, also while the window is hidden
+}
+
+ControlValues GPSWindow::windowValues() const {
+  const QFont& shown = font();
+  return {fontName_,         shown.pointSizeF(),  shown.bold(),
+          shown.italic(),    shown.strikeOut(),   shown.underline(),
+          foreColor_,        windowsColourOf(area_->palette().color(QPalette::Window)),
+          std::nullopt,      std::nullopt,        std::nullopt,
+          WinTop(),          WinLeft(),           WinWidth(),
+          WinHeight()};
+}
+
+void GPSWindow::applyWindowValues(const ControlValues& values) {
+  fontName_ = values.FontName;
+  QFont changed = font();
+  changed.setFamily(installedFamilyFor(values.FontName));
+  if (values.FontSize > 0) changed.setPointSizeF(values.FontSize);
+  changed.setBold(values.FontBold);
+  changed.setItalic(values.FontItalic);
+  changed.setStrikeOut(values.FontStrikethru);
+  changed.setUnderline(values.FontUnderline);
+  setFont(changed);
+  foreColor_ = values.ForeColor;
+  QPalette background = area_->palette();
+  background.setColor(QPalette::Window, colourOf(values.BackColor, false));
+  area_->setPalette(background);
+  MoveWindow(values.PosLeft, values.PosTop, values.WinWidth, values.WinHeight);
 }
 
 void GPSWindow::SetzeCaption(const QString& caption) {

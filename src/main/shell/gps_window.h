@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/shell/control_array.h"
+#include "main/shell/control_values.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/open_language.h"
 #include "main/shell/program_values.h"
@@ -54,6 +55,10 @@ class GPSWindow : public QMainWindow, public LanguageHost {
   int ScaleHeight() const;
   void MoveWindow(int left, int top, int width, int height);
 
+  // The window's own stored values: font, colours, outer position and size (twips).
+  ControlValues windowValues() const;
+  void applyWindowValues(const ControlValues& values);
+
   // Sets the title unless the program runs embedded.
   void SetzeCaption(const QString& caption);
 
@@ -85,6 +90,8 @@ class GPSWindow : public QMainWindow, public LanguageHost {
   MainMenus* menus_;
   QList<WindowControl*> controls_;
   std::map<MainTimer, QTimer*> timers_;
+  QString fontName_ = QStringLiteral("Arial");
+  qint32 foreColor_ = 0xFFFFFF;
   NoticeSink* noticeSink_ = nullptr;
   std::function<void()> trafficReload_;
 };

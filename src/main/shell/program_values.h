@@ -3,6 +3,7 @@
 #include "main/gps/gps_ports.h"
 #include "platform/display_gamma.h"
 #include "platform/port_table.h"
+#include "platform/position_link.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/navigation_state.h"
 #include "main/shell/settings_arrays.h"
@@ -42,6 +43,19 @@ struct ProgramValues {
   LanguageTexts texts;
   // Graphics mode of this run; a changed setting takes effect at the next start.
   int GrafikModus = 0;
+
+  // Times of day (day fractions) from which it is night (column 1) and day (column 2), rows 1
+  // to 12 by month; row 0 belongs to the navigation-program watch.
+  std::array<std::array<double, 3>, 13> Schaltzeiten{};
+  // Audio programs 1..5: (1, n) title pattern, (2, n) pause keys, (3, n) play keys, (4, n) the
+  // window found for it.
+  std::array<std::array<QString, 6>, 5> AudioProgramme;
+  SystemAPI::PositionsLink positionsLink;
+  // Outside navigation programs: folders ("X" when unknown), the program to host and its number.
+  QString NavigonPfad = QStringLiteral("X");
+  QString MapFactorPfad = QStringLiteral("X");
+  QString NavigationEXE;
+  int NavigationID = 0;
 
   // GPS loop.
   GpsPorts ports;

@@ -76,7 +76,12 @@ void WindowControl::setFontStrikethru(bool on) {
 }
 
 void WindowControl::applyFont(QFont changed) {
+  // Every attribute counts as set, so the window's font never leaks into the control.
   changed.setPointSizeF(fontSize_);
+  changed.setBold(changed.bold());
+  changed.setItalic(changed.italic());
+  changed.setUnderline(changed.underline());
+  changed.setStrikeOut(changed.strikeOut());
   setFont(changed);
   fitToText();
 }
