@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/clock.h"
 #include "main/gps/gps_ports.h"
 #include "platform/display_gamma.h"
 #include "platform/port_table.h"
@@ -16,6 +17,9 @@
 
 namespace korvian {
 
+class ClockShift;
+class DisplayGamma;
+class ScreenSaver;
 class TrackPoint;
 
 // The one holder of the main program's values that several parts read or write. It is filled
@@ -37,6 +41,16 @@ struct ProgramValues {
   int RahmenBreite = 0;  // twips: window frame width
   int KopfHoehe = 0;     // twips: title and menu bar
   double FahrzeitStart = 0;  // date serial
+  const Clock* clock = &systemClock();
+  // Set by the start-up before anything is loaded; cleared by a reset save.
+  bool EinstBehalten = true;
+
+  // Platform services the start-up hands in (nullptr until then).
+  ScreenSaver* screenSaver = nullptr;
+  DisplayGamma* displayGamma = nullptr;
+  ClockShift* clockShift = nullptr;
+  // 1 while the program keeps the screen saver off.
+  int BildschirmschonerAus = 0;
 
   // Settings and texts.
   SettingsArrays settings;
