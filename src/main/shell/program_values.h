@@ -18,6 +18,7 @@
 namespace korvian {
 
 class ClockShift;
+class NmeaAuswertung;
 class DisplayGamma;
 class ScreenSaver;
 class TrackPoint;
@@ -81,6 +82,10 @@ struct ProgramValues {
   int GPSPortNr = 0;
   QString LogAbspielDatei;
   bool TMCAktiv = false;
+  int AnzeigeAuftrag = 0;  // 1: redraw the displays at the next evaluation
+  // The sentence evaluation of the GPS loop (time zone, GeoID); set by the start-up.
+  NmeaAuswertung* auswertung = nullptr;
+  int InternetTMCStatus = 0;
 
   // Brightness: the divisor of this run and the applied state.
   double GammaFaktor = 0;
