@@ -8,6 +8,7 @@
 #include "main/gps/clock_shift.h"
 #include "main/gps/tmc_frames.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/locale_number.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/window_values.h"
 #include "platform/display_gamma.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
-#include <QLocale>
 
 namespace korvian {
 namespace {
@@ -39,13 +39,6 @@ QString programValue(const QString& name) {
 }
 void writeProgramValue(const QString& name, const QString& text) {
   Registry::StringSchreiben(HKEY_CURRENT_USER, kProgramValuesKey, name, text);
-}
-
-// A number in the locale's form without group separators, as the settings dialog shows it.
-QString localeNumber(double value) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'g', 15);
 }
 
 bool checked(const SettingsArrays& settings, int number) {
@@ -89,10 +82,10 @@ void saveSettingsAndTracks(GPSWindow& window, EndSaveParts& parts, int firstNumb
   ProgramValues& values = window.values();
   step([&] {
     const GpsFix& fix = parts.currentFix();
-    setValue(values.settings, 200, localeNumber(fix.Gesamtkm));
-    setValue(values.settings, 201, localeNumber(fix.Tageskm));
+    setValue(values.settings, 200, localeNumberText(fix.Gesamtkm));
+    setValue(values.settings, 201, localeNumberText(fix.Tageskm));
     const std::array<double, 4> geometry = parts.speedometerGeometry();
-    for (int i = 0; i < 3; ++i) setValue(values.settings, 13 + i, localeNumber(geometry[i]));
+    for (int i = 0; i < 3; ++i) setValue(values.settings, 13 + i, localeNumberText(geometry[i]));
     setValue(values.settings, 16, QString::number(CLng(geometry[3])));
   });
   step([&] { writeSettings(values.settings, firstNumber); });

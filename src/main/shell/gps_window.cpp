@@ -143,6 +143,12 @@ void GPSWindow::applyWindowValues(const ControlValues& values) {
   MoveWindow(values.PosLeft, values.PosTop, values.WinWidth, values.WinHeight);
 }
 
+void GPSWindow::setBackgroundPicture(const QPixmap& picture) {
+  QPalette background = area_->palette();
+  background.setBrush(QPalette::Window, QBrush(picture));
+  area_->setPalette(background);
+}
+
 void GPSWindow::SetzeCaption(const QString& caption) {
   if (!values_.EmbeddedModus) setWindowTitle(caption);
 }

@@ -59,6 +59,9 @@ class GPSWindow : public QMainWindow, public LanguageHost {
   ControlValues windowValues() const;
   void applyWindowValues(const ControlValues& values);
 
+  // The picture behind the controls.
+  void setBackgroundPicture(const QPixmap& picture);
+
   // Sets the title unless the program runs embedded.
   void SetzeCaption(const QString& caption);
 

@@ -6,6 +6,7 @@
 #include "platform/port_table.h"
 #include "platform/position_link.h"
 #include "main/shell/language_texts.h"
+#include "main/shell/layout_ratios.h"
 #include "main/shell/navigation_state.h"
 #include "main/shell/settings_arrays.h"
 
@@ -58,6 +59,11 @@ struct ProgramValues {
   LanguageTexts texts;
   // Graphics mode of this run; a changed setting takes effect at the next start.
   int GrafikModus = 0;
+
+  // Layout: the ratios of every control and the client size (twips) of the last layout.
+  LayoutRatioTable LayoutRatios;
+  double LayoutBaseWidth = 0;
+  double LayoutBaseHeight = 0;
 
   // Times of day (day fractions) from which it is night (column 1) and day (column 2), rows 1
   // to 12 by month; row 0 belongs to the navigation-program watch.
