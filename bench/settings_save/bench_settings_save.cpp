@@ -5,6 +5,7 @@
 
 #include "main/shell/end_save.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/testing/fake_end_save_parts.h"
 #include "main/shell/window_prompts.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
@@ -22,23 +23,6 @@
 namespace {
 
 using namespace korvian;
-
-// The program's other parts are absent: their members do nothing.
-class AbsentParts : public EndSaveParts {
- public:
-  void leaveTray() override {}
-  void normaliseTrafficWindow() override {}
-  void loadNormalDesignBack() override {}
-  void endEmbeddedView() override {}
-  void releaseLocationService() override {}
-  bool otherInstanceRunning() const override { return false; }
-  std::array<double, 4> speedometerGeometry() const override { return {1, 2, 3, 4}; }
-  const GpsFix& currentFix() const override { return fix_; }
-  void saveTrafficMessages() override {}
-
- private:
-  GpsFix fix_;
-};
 
 class SilentPrompts : public WindowPrompts {
  public:
@@ -90,7 +74,7 @@ int main(int argc, char** argv) {
   track.setTr_K(-1);
   window.values().TrackObjekt = &track;
   window.values().TrackStatus = 1;
-  AbsentParts parts;
+  testing::FakeEndSaveParts parts;  // the program's other parts are absent
 
   QDateTime start = QDateTime::currentDateTime().addDays(-1);
   const auto timedSave = [&](int mode) {

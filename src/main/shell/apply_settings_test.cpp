@@ -9,6 +9,7 @@
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/language_test_files.h"
+#include "main/shell/testing/fake_end_save_parts.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_display_gamma.h"
@@ -195,18 +196,7 @@ TEST_F(ApplySettingsTest, ScreenSaverSwitchedOffTwiceIsOneInhibitUndoneByTheSave
   EXPECT_EQ(window_.values().BildschirmschonerAus, 1);
   EXPECT_EQ(saver_.ScreenSaveActive(), 0);
 
-  struct NoParts : EndSaveParts {
-    void leaveTray() override {}
-    void normaliseTrafficWindow() override {}
-    void loadNormalDesignBack() override {}
-    void endEmbeddedView() override {}
-    void releaseLocationService() override {}
-    bool otherInstanceRunning() const override { return true; }
-    std::array<double, 4> speedometerGeometry() const override { return {}; }
-    const GpsFix& currentFix() const override { return fix; }
-    void saveTrafficMessages() override {}
-    GpsFix fix;
-  } noParts;
+  testing::FakeEndSaveParts noParts;
   EndeSpeichern(window_, noParts, 0);
   EXPECT_EQ(saver_.uninhibitCalls, 1);
   EXPECT_EQ(saver_.ScreenSaveActive(), 1);

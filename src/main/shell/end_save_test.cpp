@@ -4,10 +4,10 @@
 #include "common/ini_file.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
-#include "common/vb_error.h"
 #include "main/gps/tmc_frames.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
+#include "main/shell/testing/fake_end_save_parts.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
@@ -28,26 +28,6 @@ namespace korvian {
 namespace {
 
 using Registry::HKEY_CURRENT_USER;
-
-class FakeEndSaveParts : public EndSaveParts {
- public:
-  void leaveTray() override {
-    calls.append("tray");
-    if (trayFails) throw VbError(5, "Invalid procedure call");
-  }
-  void normaliseTrafficWindow() override { calls.append("traffic"); }
-  void loadNormalDesignBack() override { calls.append("design"); }
-  void endEmbeddedView() override { calls.append("embedded"); }
-  void releaseLocationService() override { calls.append("location"); }
-  bool otherInstanceRunning() const override { return false; }
-  std::array<double, 4> speedometerGeometry() const override { return {1.5, 2, 3, 4.5}; }
-  const GpsFix& currentFix() const override { return fix; }
-  void saveTrafficMessages() override { calls.append("messages"); }
-
-  GpsFix fix;
-  QStringList calls;
-  bool trayFails = false;
-};
 
 class EndSaveTest : public ::testing::Test {
  protected:
@@ -74,7 +54,7 @@ class EndSaveTest : public ::testing::Test {
   ManualClock clock_{QDateTime(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC)};
   testing::RecordingPrompts prompts_;
   GPSWindow window_{&prompts_};
-  FakeEndSaveParts parts_;
+  testing::FakeEndSaveParts parts_;
   testing::FakeScreenSaver saver_;
   testing::FakeDisplayGamma gamma_;
 };

@@ -8,6 +8,7 @@
 #include "main/shell/end_save.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
+#include "main/shell/testing/fake_end_save_parts.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 
@@ -36,20 +37,6 @@ class FakeLoadParts : public SettingsLoadParts {
   void gdiInit() override { calls.append("gdi"); }
   QStringList calls;
   std::array<double, 4> geometry{};
-};
-
-class NoEndSaveParts : public EndSaveParts {
- public:
-  void leaveTray() override {}
-  void normaliseTrafficWindow() override {}
-  void loadNormalDesignBack() override {}
-  void endEmbeddedView() override {}
-  void releaseLocationService() override {}
-  bool otherInstanceRunning() const override { return true; }
-  std::array<double, 4> speedometerGeometry() const override { return {}; }
-  const GpsFix& currentFix() const override { return fix; }
-  void saveTrafficMessages() override {}
-  GpsFix fix;
 };
 
 class SettingsLoadingTest : public ::testing::Test {
@@ -131,7 +118,7 @@ TEST_F(SettingsLoadingTest, OdometerSavedUnderAGermanLocaleReadsBackUnderC) {
     const auto window = load();
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    NoEndSaveParts parts;
+    testing::FakeEndSaveParts parts;
     parts.fix.Gesamtkm = 12345.75;
     parts.fix.Tageskm = 12.5;
     EndeSpeichern(*window, parts, 1);
