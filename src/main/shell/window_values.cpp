@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QTime>
 
+#include <cmath>
+
 namespace korvian {
 namespace {
 
@@ -158,13 +160,19 @@ void RegEinlesen(GPSWindow& window, const QRect& screenTwips) {
 }
 
 void writeWindowValues(GPSWindow& window, double lastLatitude, double lastLongitude) {
-  writeControlValues(window.objectName(), window.windowValues());
+  const ProgramValues& values = window.values();
+  ControlValues own = window.windowValues();
+  // A window whose inner height changed since the last layout keeps the size of that layout.
+  if (values.LayoutBaseHeight > 0 && window.ScaleHeight() != std::lround(values.LayoutBaseHeight)) {
+    own.WinWidth = static_cast<int>(std::lround(values.LayoutBaseWidth));
+    own.WinHeight = static_cast<int>(std::lround(values.LayoutBaseHeight));
+  }
+  writeControlValues(window.objectName(), own);
   for (const WindowControl* control : storedControls(window)) {
     writeControlValues(control->objectName(), controlValuesOf(*control));
   }
   const Qt::WindowStates state = window.windowState();
   const int stateNumber = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
-  const ProgramValues& values = window.values();
   writeProgramValue("WindowState", QString::number(stateNumber));
   writeProgramValue("OrgCapHeight", QString::number(values.KopfHoehe));
   writeProgramValue("BorderWidth", QString::number(values.RahmenBreite));

@@ -112,6 +112,19 @@ TEST_F(WindowValuesTest, RoundTripGivesBackFontsColoursAndGeometry) {
             QRect(1500, 1200, 9000, 7500));
 }
 
+TEST_F(WindowValuesTest, WindowResizedSinceTheLastLayoutKeepsTheLayoutsSize) {
+  const auto window = loadedWindow();
+  window->values().LayoutBaseWidth = 9000;
+  window->values().LayoutBaseHeight = window->ScaleHeight();
+  writeWindowValues(*window, 0, 0);
+  EXPECT_EQ(Registry::StringLesen(HKEY_CURRENT_USER, controlValuesKey("GPSWindow"), "WinWidth"),
+            QString::number(window->WinWidth())) << "same inner height: the outer size";
+  window->values().LayoutBaseHeight = 6000;
+  writeWindowValues(*window, 0, 0);
+  EXPECT_EQ(Registry::StringLesen(HKEY_CURRENT_USER, controlValuesKey("GPSWindow"), "WinWidth"), "9000");
+  EXPECT_EQ(Registry::StringLesen(HKEY_CURRENT_USER, controlValuesKey("GPSWindow"), "WinHeight"), "6000");
+}
+
 TEST_F(WindowValuesTest, StoredSizeIsCorrectedForAnotherFrameWidth) {
   const QString key = controlValuesKey("GPSWindow");
   store(key, "WinWidth", "9030");
