@@ -1,6 +1,6 @@
 #include "main/shell/settings_loading.h"
 
-#include "common/file_functions.h"
+#include "common/debug_log.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "common/step_runner.h"
@@ -201,29 +201,37 @@ void INILaden(GPSWindow& window, SettingsLoadParts& parts, const QString& design
   const QString file = designFile.trimmed();
   const bool withDesign = !file.isEmpty() && file != QLatin1String("X");
   const QString designFolder = withDesign ? designFolderOf(file, values.ProgrammPfad) : QString();
-  StepRunner runner;
+  StepRunner runner(&programDebugLog());
   int stage = 2;
+  runner.checkpoint(QStringLiteral(" / Code A1"));
 
   if (Reg == 3) {
-    runner.run([&] {
+    runner.run(QStringLiteral(" / Code A1.1"), [&] {
       if (installDesignFiles(designFolder, values.ProgrammPfad)) parts.unloadTouchBar();
     });
   } else {
     runner.run([&] { takeDialogDefaults(settings); });
+    runner.checkpoint(QStringLiteral(" / Code A2 /") + QString::number(settings.EinstWerte[1].size() - 1));
+    runner.checkpoint(QStringLiteral(" / Code A2.1 /") + QString::number(settings.EinstFarben[1].size() - 1));
+    runner.checkpoint(QStringLiteral(" / Code A2.2 /") + QString::number(settings.EinstCheck.size() - 1));
+    runner.checkpoint(QStringLiteral(" / Code A2.3 /") + QString::number(settings.EinstOptions.size() - 1));
+    runner.checkpoint(QStringLiteral(" / Code A3 "));
   }
   if (Reg == 0) {
     stage = 5;
     double storedVersion = 0;
     runner.run([&] {
       storedVersion = storedProgramVersion();
+      runner.checkpoint(QStringLiteral(" / Code A4 /") + QString::number(storedVersion));
       value(settings, 120) = values.ProgrammPfad + QStringLiteral("/Maps/Garmin");
       readSettings(settings);
     });
-    runner.run([&] { restoreMenuTicks(window, storedVersion); });
-    runner.run([&] {
+    runner.checkpoint(QStringLiteral(" / Code A5 /100"));
+    runner.run(QStringLiteral(" / Code A6"), [&] { restoreMenuTicks(window, storedVersion); });
+    runner.run(QStringLiteral(" / Code A7"), [&] {
       if (storedVersion <= 2.47) upgradeFiles(values.ProgrammPfad);
     });
-    runner.run([&] { upgradeSettings(window, storedVersion); });
+    runner.run(QStringLiteral(" / Code A8"), [&] { upgradeSettings(window, storedVersion); });
   }
   if (runner.lastError() != 0) {
     const int number = runner.lastError();
@@ -235,6 +243,7 @@ void INILaden(GPSWindow& window, SettingsLoadParts& parts, const QString& design
     runner.clearError();
   }
   if (Reg == 0 && values.auswertung != nullptr) {
+    runner.checkpoint(QStringLiteral(" / Code A9 / ") + value(settings, 200) + '/' + value(settings, 201));
     runner.run([&] {
       GpsFix& fix = values.auswertung->fix;
       fix.Gesamtkm = SystemAPI::ZahlAusText(value(settings, 200));
@@ -247,19 +256,21 @@ void INILaden(GPSWindow& window, SettingsLoadParts& parts, const QString& design
       fix.Laenge = stored("DezLaenge");
     });
   }
-  runner.run([&] {
+  runner.run(QStringLiteral(" / Code A10"), [&] {
     parts.setSpeedometerGeometry({SystemAPI::ZahlAusText(value(settings, 13)),
                                   SystemAPI::ZahlAusText(value(settings, 14)),
                                   SystemAPI::ZahlAusText(value(settings, 15)),
                                   static_cast<double>(CLng(SystemAPI::ZahlAusText(value(settings, 16))))});
   });
   const QString pictureErrors = loadPictures(window, designFolder, Reg);
-  runner.run([&] { applyLogPath(window, Reg); });
-  runner.run([&] { recordLayout(window); });
+  runner.run(QStringLiteral(" / Code A11"), [&] { applyLogPath(window, Reg); });
+  runner.run(QStringLiteral(" / Code A12"), [&] { recordLayout(window); });
 
   if (!settings.EinstOptions[203]) settings.EinstOptions[207] = true;
   EinstUmsetzen(window, parts);
+  runner.checkpoint(QStringLiteral(" / Code A13"));
   parts.gdiInit();
+  runner.checkpoint(QStringLiteral(" / Code A14"));
   if (pictureErrors.size() > 1) {
     parts.arrangeControls();
     window.prompts().message(WindowPrompts::Icon::Critical, values.texts.text(100, 2),

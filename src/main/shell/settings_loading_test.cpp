@@ -1,5 +1,6 @@
 #include "main/shell/settings_loading.h"
 
+#include "common/debug_log.h"
 #include "common/ini_file.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
@@ -13,6 +14,7 @@
 #include "platform/registry.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,18 @@ TEST_F(SettingsLoadingTest, DesignLoadInstallsItsFilesAndKeepsTheUsersButtons) {
                   static_cast<float>(window->ScaleWidth()) / static_cast<float>(status.Width()));
   EXPECT_FLOAT_EQ(ratios.at(5, status.TabIndex()),
                   static_cast<float>(window->ScaleWidth() / status.FontSize()));
+}
+
+TEST_F(SettingsLoadingTest, DebugModeWritesTheCheckpoints) {
+  programDebugLog().setFolder(program_.path());
+  programDebugLog().setDebugModus(true);
+  load();
+  programDebugLog().setDebugModus(false);
+  programDebugLog().setFolder(QString());
+  const QByteArray log = testing::readAll(path("DebugLog.Txt"));
+  for (const char* checkpoint : {"Err: 0 / Code A1\\s", "Err: 0 / Code A4 /0", "Err: 0 / Code A8", "Err: 0 / Code A14"}) {
+    EXPECT_TRUE(QString::fromUtf8(log).contains(QRegularExpression(checkpoint))) << checkpoint;
+  }
 }
 
 TEST_F(SettingsLoadingTest, LogPathSetsTheCaptionAndEnablesStart) {

@@ -1,5 +1,6 @@
 #include "main/shell/window_values.h"
 
+#include "common/debug_log.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "common/path_functions.h"
@@ -150,13 +151,18 @@ void keepOnScreen(GPSWindow& window, const QRect& screenTwips) {
 
 void RegEinlesen(GPSWindow& window, const QRect& screenTwips) {
   ProgramValues& values = window.values();
+  const DebugLog& log = programDebugLog();
+  log.checkpoint(0, QStringLiteral(" / Code R1 /") + programValue("Version", "2.4"));
   readWindow(window);
+  log.checkpoint(0, QStringLiteral(" / Code R2"));
   const QString iniPath = values.ProgrammPfad + '/' + values.ProgrammName + QStringLiteral(".ini");
   readNightAndDay(iniPath, values);
+  log.checkpoint(0, QStringLiteral(" / Code R3"));
   readNavigationPrograms(values);
   readPositionLink(iniPath, values);
   readAudioPrograms(iniPath, values);
   keepOnScreen(window, screenTwips);
+  log.checkpoint(0, QStringLiteral(" / Code R4"));
 }
 
 void writeWindowValues(GPSWindow& window, double lastLatitude, double lastLongitude) {
