@@ -9,6 +9,7 @@
 #include "main/shell/end_save.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
+#include "main/shell/window_values.h"
 #include "main/shell/testing/fake_end_save_parts.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
@@ -167,6 +168,40 @@ TEST_F(SettingsLoadingTest, DesignLoadInstallsItsFilesAndKeepsTheUsersButtons) {
                   static_cast<float>(window->ScaleWidth()) / static_cast<float>(status.Width()));
   EXPECT_FLOAT_EQ(ratios.at(5, status.TabIndex()),
                   static_cast<float>(window->ScaleWidth() / status.FontSize()));
+}
+
+TEST_F(SettingsLoadingTest, SavedSettingsMenuTicksAndControlsLoadBackEqual) {
+  SettingsArrays saved;
+  {
+    const auto window = load();
+    SettingsArrays& settings = window->values().settings;
+    settings.EinstWerte[1][214] = "1.5";
+    settings.EinstFarben[1][5] = "255";
+    settings.EinstCheck[44] = false;
+    settings.EinstCheck[252] = true;
+    window->menus().setTicked(MenuArray::MLog, 13, true);
+    window->menus().setTicked(MenuArray::MEinst, 11, true);
+    window->menus().setTicked(MenuArray::MExtra, 2, true);
+    window->control("Kilometer")->setForeColor(0x3366FF);
+    window->control("Anzeige_Kompass")->Move(6000, 300, 3000, 3000);
+    testing::FakeEndSaveParts parts;
+    EndeSpeichern(*window, parts, 0);
+    saved = settings;
+  }
+  const auto window = load();
+  const SettingsArrays& loaded = window->values().settings;
+  EXPECT_EQ(loaded.EinstWerte[1], saved.EinstWerte[1]);
+  EXPECT_EQ(loaded.EinstFarben[1], saved.EinstFarben[1]);
+  EXPECT_EQ(loaded.EinstCheck, saved.EinstCheck);
+  EXPECT_TRUE(window->menus().ticked(MenuArray::MLog, 13));
+  EXPECT_TRUE(window->menus().ticked(MenuArray::MEinst, 11));
+  EXPECT_TRUE(window->menus().ticked(MenuArray::MExtra, 2));
+  EXPECT_FALSE(window->menus().ticked(MenuArray::MLog, 14));
+  EXPECT_FALSE(window->control("Geschwindigkeit")->Visible()) << "check 44 off hides it";
+  // The controls' values come back through the window values of the start-up.
+  RegEinlesen(*window, QRect(0, 0, 19200, 14400));
+  EXPECT_EQ(window->control("Kilometer")->ForeColor(), 0x3366FF);
+  EXPECT_EQ(window->control("Anzeige_Kompass")->Left(), 6000);
 }
 
 TEST_F(SettingsLoadingTest, DebugModeWritesTheCheckpoints) {
