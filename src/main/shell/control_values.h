@@ -30,6 +30,17 @@ struct ControlValues {
   bool operator==(const ControlValues&) const = default;
 };
 
+// An object of another window that keeps a per-control key (the traffic window and its
+// labels): its window registers it with the main window, whose start and save then read and
+// write it after the main window's own controls.
+class StoredControlObject {
+ public:
+  virtual ~StoredControlObject() = default;
+  virtual QString storedName() const = 0;
+  virtual ControlValues storedValues() const = 0;
+  virtual void applyStoredValues(const ControlValues& values) = 0;
+};
+
 // The key of an object's values.
 QString controlValuesKey(const QString& objectName);
 

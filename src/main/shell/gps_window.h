@@ -69,6 +69,10 @@ class GPSWindow : public QMainWindow, public LanguageHost {
   void setNoticeSink(NoticeSink* sink) { noticeSink_ = sink; }
   void Hinweis(const QString& text, int category, bool withSound, int seconds);
 
+  // Objects of other windows whose per-control values the start reads and the save writes.
+  void registerStoredObject(StoredControlObject* object) { storedObjects_.append(object); }
+  const QList<StoredControlObject*>& storedObjects() const { return storedObjects_; }
+
   // The traffic window's caption reload on a language load, once that window is registered.
   void setTrafficCaptionReload(std::function<void()> reload) { trafficReload_ = std::move(reload); }
 
@@ -96,6 +100,7 @@ class GPSWindow : public QMainWindow, public LanguageHost {
   QString fontName_ = QStringLiteral("Arial");
   qint32 foreColor_ = 0xFFFFFF;
   NoticeSink* noticeSink_ = nullptr;
+  QList<StoredControlObject*> storedObjects_;
   std::function<void()> trafficReload_;
 };
 

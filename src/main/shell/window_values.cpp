@@ -83,6 +83,9 @@ void readWindow(GPSWindow& window) {
     applyControlValues(*control, readControlValues(control->objectName(), controlValuesOf(*control)));
     QCoreApplication::processEvents();
   }
+  for (StoredControlObject* object : window.storedObjects()) {
+    object->applyStoredValues(readControlValues(object->storedName(), object->storedValues()));
+  }
 }
 
 void readNightAndDay(const QString& iniPath, ProgramValues& values) {
@@ -177,6 +180,9 @@ void writeWindowValues(GPSWindow& window, double lastLatitude, double lastLongit
   for (const WindowControl* control : storedControls(window)) {
     writeControlValues(control->objectName(), controlValuesOf(*control));
   }
+  for (const StoredControlObject* object : window.storedObjects()) {
+    writeControlValues(object->storedName(), object->storedValues());
+  }
   const Qt::WindowStates state = window.windowState();
   const int stateNumber = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
   writeProgramValue("WindowState", QString::number(stateNumber));
@@ -190,6 +196,9 @@ void deleteWindowValues(GPSWindow& window) {
   Registry::SchluesselLoeschen(HKEY_CURRENT_USER, controlValuesKey(window.objectName()));
   for (const WindowControl* control : storedControls(window)) {
     Registry::SchluesselLoeschen(HKEY_CURRENT_USER, controlValuesKey(control->objectName()));
+  }
+  for (const StoredControlObject* object : window.storedObjects()) {
+    Registry::SchluesselLoeschen(HKEY_CURRENT_USER, controlValuesKey(object->storedName()));
   }
 }
 

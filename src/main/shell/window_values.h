@@ -13,7 +13,7 @@ class GPSWindow;
 void RegEinlesen(GPSWindow& window, const QRect& screenTwips);
 
 // Writes the per-control values of the main window, its labels and its picture boxes whose Tag
-// is not "X", then the window state, the window metrics and the last position.
+// is not "X", and of the registered objects of other windows, then the window state, the window metrics and the last position.
 void writeWindowValues(GPSWindow& window, double lastLatitude, double lastLongitude);
 
 // Deletes those per-control keys, so that the design values return at the next start.

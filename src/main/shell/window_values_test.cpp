@@ -229,6 +229,32 @@ TEST_F(WindowValuesTest, AudioProgramsPositionLinkAndNavigationPrograms) {
   EXPECT_EQ(values.NavigationID, 3);
 }
 
+TEST_F(WindowValuesTest, RegisteredObjectsOfOtherWindowsTravelWithTheMainWindow) {
+  struct TrafficLabel : StoredControlObject {
+    QString storedName() const override { return "TMCInfo_Titel"; }
+    ControlValues storedValues() const override { return values; }
+    void applyStoredValues(const ControlValues& stored) override { values = stored; }
+    ControlValues values;
+  };
+  TrafficLabel saved;
+  saved.values.FontName = "Arial";
+  saved.values.PosLeft = 450;
+  saved.values.BackStyle = 0;
+  {
+    const auto window = loadedWindow();
+    window->registerStoredObject(&saved);
+    writeWindowValues(*window, 0, 0);
+  }
+  TrafficLabel loaded;
+  loaded.values.BackStyle = 1;
+  auto window = newWindow();
+  window->registerStoredObject(&loaded);
+  RegEinlesen(*window, kScreen);
+  EXPECT_EQ(loaded.values, saved.values);
+  deleteWindowValues(*window);
+  EXPECT_EQ(Registry::StringLesen(HKEY_CURRENT_USER, controlValuesKey("TMCInfo_Titel"), "PosLeft", "gone"), "gone");
+}
+
 TEST_F(WindowValuesTest, DeletingTheValuesBringsTheDesignBack) {
   {
     const auto window = loadedWindow();
