@@ -1,0 +1,25 @@
+#pragma once
+
+#include "main/shell/window_prompts.h"
+
+#include <QStringList>
+
+namespace korvian::testing {
+
+// Records every box of the main window; a question is answered with `answerYes`.
+class RecordingPrompts : public WindowPrompts {
+ public:
+  void message(Icon icon, const QString& title, const QString& text) override {
+    boxes.append((icon == Icon::Critical ? QStringLiteral("critical|") : QStringLiteral("info|")) +
+                 title + "|" + text);
+  }
+  bool askYesNo(const QString& title, const QString& question) override {
+    boxes.append("question|" + title + "|" + question);
+    return answerYes;
+  }
+
+  QStringList boxes;
+  bool answerYes = true;
+};
+
+}  // namespace korvian::testing

@@ -1,0 +1,134 @@
+#include "main/shell/window_control.h"
+
+#include "common/drawing/colour.h"
+#include "common/drawing/font_substitution.h"
+#include "common/vb_rounding.h"
+
+#include <QFontMetrics>
+
+#include <cmath>
+
+namespace korvian {
+namespace {
+
+int pixelsOf(int twips) { return static_cast<int>(std::lround(twipsToPixels(twips))); }
+
+}  // namespace
+
+qint32 windowsColourOf(const QColor& colour) {
+  return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+WindowControl::WindowControl(const QString& name, Kind kind, QWidget* parent)
+    : QLabel(parent), kind_(kind) {
+  setObjectName(name);
+  setWordWrap(kind == Kind::TextLabel);
+  setAutoFillBackground(true);
+  setFontName(QStringLiteral("MS Sans Serif"));
+  applyPalette();
+}
+
+void WindowControl::Move(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  setGeometry(pixelsOf(left_), pixelsOf(top_), pixelsOf(width_), pixelsOf(height_));
+}
+
+void WindowControl::setFontName(const QString& name) {
+  fontName_ = name;
+  QFont changed = font();
+  changed.setFamily(installedFamilyFor(name));
+  applyFont(changed);
+}
+
+void WindowControl::setFontSize(double points) {
+  if (!(points > 0)) return;
+  fontSize_ = points;
+  QFont changed = font();
+  changed.setPointSizeF(points);
+  applyFont(changed);
+}
+
+void WindowControl::setFontBold(bool on) {
+  QFont changed = font();
+  changed.setBold(on);
+  applyFont(changed);
+}
+
+void WindowControl::setFontItalic(bool on) {
+  QFont changed = font();
+  changed.setItalic(on);
+  applyFont(changed);
+}
+
+void WindowControl::setFontUnderline(bool on) {
+  QFont changed = font();
+  changed.setUnderline(on);
+  applyFont(changed);
+}
+
+void WindowControl::setFontStrikethru(bool on) {
+  QFont changed = font();
+  changed.setStrikeOut(on);
+  applyFont(changed);
+}
+
+void WindowControl::applyFont(QFont changed) {
+  // Every attribute counts as set, so the window's font never leaks into the control.
+  changed.setPointSizeF(fontSize_);
+  changed.setBold(changed.bold());
+  changed.setItalic(changed.italic());
+  changed.setUnderline(changed.underline());
+  changed.setStrikeOut(changed.strikeOut());
+  setFont(changed);
+  fitToText();
+}
+
+void WindowControl::setForeColor(qint32 colour) {
+  foreColor_ = colour;
+  applyPalette();
+}
+
+void WindowControl::setBackColor(qint32 colour) {
+  backColor_ = colour;
+  applyPalette();
+}
+
+void WindowControl::setBackStyle(int style) {
+  if (!isLabel()) return;
+  backStyle_ = style == kTransparent ? kTransparent : kOpaque;
+  applyPalette();
+}
+
+void WindowControl::applyPalette() {
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, colourOf(foreColor_, false));
+  colours.setColor(QPalette::Window, colourOf(backColor_, false));
+  setPalette(colours);
+  setAutoFillBackground(backStyle_ == kOpaque);
+}
+
+void WindowControl::setAutoSize(bool on) {
+  if (!isLabel()) return;
+  autoSize_ = on;
+  fitToText();
+}
+
+void WindowControl::setAlignment(int alignment) {
+  if (!isLabel() || alignment < kLeftJustify || alignment > kCenter) return;
+  alignment_ = alignment;
+  static constexpr Qt::Alignment kHorizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+  QLabel::setAlignment(kHorizontal[alignment] | Qt::AlignTop);
+}
+
+void WindowControl::fitToText() {
+  if (!autoSize_ || kind_ != Kind::Label) return;
+  const QFontMetrics metrics(font());
+  const QSize size = metrics.size(Qt::TextSingleLine, text());
+  Move(left_, top_, static_cast<int>(pixelsToTwips(size.width())),
+       static_cast<int>(pixelsToTwips(size.height())));
+}
+
+}  // namespace korvian
