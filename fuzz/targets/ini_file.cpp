@@ -1,6 +1,7 @@
 // INI files that users edit. The first line names a section and a key (separated by a tab),
 // the rest is the file: the key is read, written, read back and deleted.
 #include "common/ini_file.h"
+#include "common/vb_error.h"
 #include "fuzz/support/fuzz_input.h"
 
 #include <algorithm>
@@ -29,7 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString file = fuzz::scratchFile(QStringLiteral("settings.ini"), input.rest());
 
   SystemAPI::INILesen(file, section, key, QStringLiteral("default"));
-  INISchreiben(file, section, key, QStringLiteral("neu"));
+  try {
+    INISchreiben(file, section, key, QStringLiteral("neu"));
+  } catch (const VbError&) {
+    // Names that could add lines to the file are refused; plain names never are.
+    if (plainName(section) && plainName(key)) {
+      std::fprintf(stderr, "[%s] %s refused\n", qPrintable(section), qPrintable(key));
+      std::abort();
+    }
+  }
   const QString readBack = SystemAPI::INILesen(file, section, key);
   if (plainName(section) && plainName(key) && readBack != QStringLiteral("neu")) {
     std::fprintf(stderr, "[%s] %s written, read back as \"%s\"\n", qPrintable(section), qPrintable(key),

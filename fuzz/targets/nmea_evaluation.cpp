@@ -13,9 +13,6 @@ namespace {
 using namespace korvian;
 
 constexpr std::size_t kMaxInput = 64 * 1024;
-// The GPS loop cuts a buffer longer than kBufferLimit to its last kBufferKeep bytes.
-constexpr qsizetype kBufferLimit = 1000;
-constexpr qsizetype kBufferKeep = 900;
 constexpr qsizetype kMaxChunk = 600;
 
 [[noreturn]] void fault(const char* what) {
@@ -24,10 +21,12 @@ constexpr qsizetype kMaxChunk = 600;
 }
 
 void checkResult(const NmeaAuswertung& auswertung, const AuswertungsErgebnis& ergebnis) {
-  if (ergebnis.art != AuswertungsErgebnis::Art::KeinSatz &&
-      (ergebnis.satz.size() >= kMaxSatzLaenge || !ergebnis.satz.startsWith('$'))) {
+  using Art = AuswertungsErgebnis::Art;
+  const bool taken = ergebnis.art == Art::Ausgewertet || ergebnis.art == Art::PruefsummenFehler;
+  if (taken && (ergebnis.satz.size() >= kMaxSatzLaenge || !ergebnis.satz.startsWith('$'))) {
     fault("took a text that is no sentence");
   }
+  if (ergebnis.art == Art::ZuLang && ergebnis.satz.size() < kMaxSatzLaenge) fault("skipped a short line");
   const GpsFix& fix = auswertung.fix;
   if (!std::isfinite(fix.Laenge) || !std::isfinite(fix.Breite) || !std::isfinite(fix.Zeit) ||
       !std::isfinite(ergebnis.strecke)) {
@@ -64,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype stueck = std::min(choices.upTo(kMaxChunk), bytes.size() - pos);
     puffer.append(QByteArrayView(bytes).sliced(pos, stueck));
     pos += stueck;
-    if (puffer.size() > kBufferLimit) puffer.consume(puffer.size() - kBufferKeep);
+    puffer.begrenzen();
     // Every sentence taken removes at least one byte, so the buffer runs dry within its size.
     qsizetype aufrufe = 0;
     for (;; ++aufrufe) {
-      if (aufrufe > kBufferLimit + kMaxChunk) fault("evaluation stalls on the buffer");
+      if (aufrufe > kPufferGrenze + kMaxChunk) fault("evaluation stalls on the buffer");
       clock.advanceMs(100);
       const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
       checkResult(auswertung, ergebnis);
