@@ -72,8 +72,12 @@ JetConversionResult JetConverterProcess::Convert(const QString& source, const QS
   // The password goes through the pipe, never through the argument list.
   child.write(connect.toUtf8() + '\n');
   child.closeWriteChannel();
-  limit.start(timeLimit_);
-  if (child.state() != QProcess::NotRunning) loop.exec();
+  if (QCoreApplication::instance()) {
+    limit.start(timeLimit_);
+    if (child.state() != QProcess::NotRunning) loop.exec();
+  } else {
+    child.waitForFinished(int(timeLimit_.count()));  // a program without an event loop
+  }
 
   if (child.state() != QProcess::NotRunning) {
     child.kill();
