@@ -31,6 +31,25 @@ JetConversionResult failureWithMessage(const QString& reason, const QByteArray& 
   return JetConversionResult::failure(message.isEmpty() ? reason : reason + QStringLiteral(" (") + message + QLatin1Char(')'));
 }
 
+// True when the child ended within the limit. Waits in a local event loop when the program has
+// one, so its timers and events go on meanwhile.
+bool finishedWithin(QProcess& child, std::chrono::milliseconds limit) {
+  if (!QCoreApplication::instance()) {
+    child.waitForFinished(int(limit.count()));
+    return child.state() == QProcess::NotRunning;
+  }
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+  if (child.state() != QProcess::NotRunning) {
+    timer.start(limit);
+    loop.exec();
+  }
+  return child.state() == QProcess::NotRunning;
+}
+
 }  // namespace
 
 JetConverterProcess::JetConverterProcess(QString program, std::chrono::milliseconds timeLimit)
@@ -57,14 +76,6 @@ JetConversionResult JetConverterProcess::Convert(const QString& source, const QS
     errorOutput += child.readAllStandardError();
     if (errorOutput.size() > kKeptErrorOutput) errorOutput = errorOutput.right(kKeptErrorOutput);
   });
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&child, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) loop.quit();
-  });
   child.start(program_, arguments);
   if (!child.waitForStarted()) {
     return JetConversionResult::failure(QStringLiteral("cannot start the converter %1: %2").arg(program_, child.errorString()));
@@ -72,14 +83,7 @@ JetConversionResult JetConverterProcess::Convert(const QString& source, const QS
   // The password goes through the pipe, never through the argument list.
   child.write(connect.toUtf8() + '\n');
   child.closeWriteChannel();
-  if (QCoreApplication::instance()) {
-    limit.start(timeLimit_);
-    if (child.state() != QProcess::NotRunning) loop.exec();
-  } else {
-    child.waitForFinished(int(timeLimit_.count()));  // a program without an event loop
-  }
-
-  if (child.state() != QProcess::NotRunning) {
+  if (!finishedWithin(child, timeLimit_)) {
     child.kill();
     child.waitForFinished();
     return JetConversionResult::failure(

@@ -127,14 +127,17 @@ TEST_F(JetConverterProcessTest, FilesThatAreNoJetDatabaseFailAndLeaveNothing) {
 // a temporary file behind.
 TEST_F(JetConverterProcessTest, DamagedRealFilesEndCleanlyUnderTheSanitizers) {
   constexpr int kVariantsPerFile = 20;
-  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), 20s);
+  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), 10s);
   testing::ByteMutator mutator(48);
   int failed = 0;
   int converted = 0;
   for (const QString& name : kRealFiles) {
     const QByteArray original = realFile(name);
     for (int variant = 0; variant < kVariantsPerFile; ++variant) {
-      const QString source = writeFile(QStringLiteral("damaged.mdb"), mutator.mutate(original));
+      // Kept at the original size, so the damage reaches the reader past the size check.
+      QByteArray damaged = mutator.mutate(original);
+      damaged.resize(original.size(), '\0');
+      const QString source = writeFile(QStringLiteral("damaged.mdb"), damaged);
       const QString target = path(QStringLiteral("out.res"));
       const JetConversionResult result = converter.Convert(source, target);
       const std::string where = QStringLiteral("%1 variant %2").arg(name).arg(variant).toStdString();
