@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -188,6 +189,52 @@ TEST_P(JetRealFileTest, ReadsBackAsTheMdbToolsSeeIt) {
 INSTANTIATE_TEST_SUITE_P(SharedData, JetRealFileTest,
                          ::testing::Values("testV1997.mdb", "fixedTextTestV2000.mdb", "testUnicodeCompV2003.mdb",
                                            "queryTestV2003.mdb"));
+
+// testV1997.mdb with column A of the row holding "abcdefg" made Null: the bit of column 0 in
+// that row's null mask (its last bytes; set means present) cleared.
+QByteArray jet3FileWithANull() {
+  constexpr qsizetype kPageSize = 2048;
+  QFile file(kMdbFolder + QStringLiteral("/testV1997.mdb"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  const qsizetype at = bytes.indexOf("abcdefg");
+  const qsizetype page = at / kPageSize * kPageSize;
+  const auto word = [&](qsizetype offset) {
+    return qsizetype(quint8(bytes[offset]) | quint8(bytes[offset + 1]) << 8) & 0x1FFF;
+  };
+  const int rows = int(word(page + 8));
+  for (int row = 0; row < rows; ++row) {
+    const qsizetype start = page + word(page + 10 + 2 * row);
+    const qsizetype end = row == 0 ? page + kPageSize - 1 : page + word(page + 8 + 2 * row) - 1;
+    if (at < start || at > end) continue;
+    const qsizetype mask = end - (quint8(bytes[start]) + 7) / 8 + 1;
+    bytes[mask] = char(bytes[mask] & ~1);
+  }
+  return bytes;
+}
+
+TEST(JetNullTest, NullStaysNullAndApartFromText) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("null.mdb"));
+  QFile file(source);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(jet3FileWithANull());
+  file.close();
+  const auto csv = parseCsv(QString::fromUtf8(
+      toolOutput(QStringLiteral("mdb-export"), {QStringLiteral("-0"), kNullMark, source, QStringLiteral("Table1")})));
+  ASSERT_EQ(csv.size(), 3u);
+  ASSERT_EQ(csv[2][0].text, kNullMark);  // the reference reader sees the Null too
+
+  const QString target = dir.filePath(QStringLiteral("converted.mdb"));
+  const JetConversionResult result = convertJetDatabase(source, target);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  dao::Database db = dao::DBEngine::instance().OpenDatabase(target, false, true);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("Table1"), dao::dbOpenTable);
+  EXPECT_EQ(rs.Fields(QStringLiteral("A")).Value().toString(), QStringLiteral("a"));
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Fields(QStringLiteral("A")).Value().isNull());
+  EXPECT_EQ(rs.Fields(QStringLiteral("B")).Value().toString(), QStringLiteral("hijklmnop"));
+}
 
 }  // namespace
 }  // namespace korvian::jet
