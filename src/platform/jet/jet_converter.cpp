@@ -67,7 +67,7 @@ JetConversionResult JetConverterProcess::Convert(const QString& source, const QS
 
   QStringList arguments{QStringLiteral("--work-folder"), work.path()};
   if (replace) arguments << QStringLiteral("--replace");
-  arguments << source << target << QStringLiteral("-");
+  arguments << QStringLiteral("--") << source << target << QStringLiteral("-");
 
   QProcess child;
   child.setProcessEnvironment(converterEnvironment());

@@ -158,7 +158,7 @@ TEST_F(JetConverterProcessTest, DamagedRealFilesEndCleanlyUnderTheSanitizers) {
 }
 
 TEST_F(JetConverterProcessTest, AChildPastTheTimeLimitIsKilledAndItsFilesRemoved) {
-  // Arguments: --work-folder <folder> <source> <target> -
+  // Arguments: --work-folder <folder> -- <source> <target> -
   JetConverterProcess converter(script(QStringLiteral("hang.sh"), "touch \"$2/partial.mdb\"\nexec sleep 60"), 300ms);
   writeFile(QStringLiteral("in.mdb"), realFile(QStringLiteral("testV1997.mdb")));
   const JetConversionResult result = converter.Convert(path(QStringLiteral("in.mdb")), path(QStringLiteral("out.res")));

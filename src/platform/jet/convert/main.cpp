@@ -1,4 +1,4 @@
-// korvian-jetconvert [--replace] [--work-folder <folder>] <source> <target> [<connect> | -]
+// korvian-jetconvert [--replace] [--work-folder <folder>] [--] <source> <target> [<connect> | -]
 // Converts a Jet database file into a new file of the database layer and prints one report
 // line (JSON) on standard output. The connect text of the target (";PWD=...") is read from
 // standard input when given as "-", so the password never shows in the process list.
@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
   korvian::jet::JetConversionOptions options;
   while (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--"))) {
     const QString option = arguments.takeFirst();
+    if (option == QLatin1String("--")) break;  // the end of the options: names that follow may begin with "--"
     if (option == QLatin1String("--replace")) {
       options.replace = true;
     } else if (option == QLatin1String("--work-folder") && !arguments.isEmpty()) {
@@ -42,7 +43,7 @@ int main(int argc, char* argv[]) {
     }
   }
   if (arguments.size() < 2 || arguments.size() > 3) {
-    std::fputs("usage: korvian-jetconvert [--replace] [--work-folder <folder>] <source> <target> [<connect> | -]\n",
+    std::fputs("usage: korvian-jetconvert [--replace] [--work-folder <folder>] [--] <source> <target> [<connect> | -]\n",
                stderr);
     return kUsage;
   }
