@@ -92,6 +92,11 @@ TEST_F(MemoFieldTest, TextColumnStillRefuses256Characters) {
             errTextTooLong);
   rs.Fields(QStringLiteral("Short")) = QString(255, QLatin1Char('x'));
   rs.Fields(QStringLiteral("Body")) = QString(256, QLatin1Char('x'));
+  EXPECT_EQ(errorNumberOf([&] {
+              db_.Execute(QStringLiteral("INSERT INTO Notes (ID, Short) VALUES (?, ?)"), {2, QString(256, QLatin1Char('x'))});
+            }),
+            errTextTooLong);
+  db_.Execute(QStringLiteral("INSERT INTO Notes (ID, Body) VALUES (?, ?)"), {3, QString(256, QLatin1Char('x'))});
 }
 
 TEST_F(MemoFieldTest, MemoSurvivesCompaction) {
