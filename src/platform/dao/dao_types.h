@@ -12,7 +12,11 @@ enum DataType : int {
   dbDouble = 7,
   dbDate = 8,
   dbText = 10,  // width 1..255 characters, 255 when none is given
+  dbMemo = 12,  // text without the 255-character limit
 };
+
+// Text and Memo: the types whose values are text.
+constexpr bool isTextType(DataType type) { return type == dbText || type == dbMemo; }
 
 // Field attributes.
 enum FieldAttribute : int {

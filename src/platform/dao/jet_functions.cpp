@@ -86,7 +86,8 @@ bool storedAsIs(sqlite3_value* value, DataType type) {
       return storage == SQLITE_TEXT &&
              fixedFormDate(QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value)));
     case dbBoolean: return storage == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1);
-    case dbText: return true;
+    case dbText:
+    case dbMemo: return true;
   }
   return false;
 }

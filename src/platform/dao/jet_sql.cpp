@@ -32,9 +32,11 @@ DataType typeOfWord(const QString& word, int* attributes) {
     return dbLong;
   }
   if (w == QLatin1String("TEXT") || w == QLatin1String("VARCHAR") || w == QLatin1String("CHAR") ||
-      w == QLatin1String("STRING") || w == QLatin1String("ALPHANUMERIC") || w == QLatin1String("MEMO") ||
-      w == QLatin1String("LONGTEXT") || w == QLatin1String("NVARCHAR"))
+      w == QLatin1String("STRING") || w == QLatin1String("ALPHANUMERIC") || w == QLatin1String("NVARCHAR"))
     return dbText;
+  if (w == QLatin1String("MEMO") || w == QLatin1String("LONGTEXT") || w == QLatin1String("LONGCHAR") ||
+      w == QLatin1String("NOTE"))
+    return dbMemo;
   if (w == QLatin1String("LONG") || w == QLatin1String("INT") || w == QLatin1String("INTEGER") ||
       w == QLatin1String("INTEGER4"))
     return dbLong;

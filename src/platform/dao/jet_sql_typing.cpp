@@ -88,7 +88,7 @@ class Columns {
 };
 
 // The argument of JetAs() for a column type; empty when values need no conversion.
-QString conversionOf(DataType type) { return type == dbText ? QString() : QString::number(int(type)); }
+QString conversionOf(DataType type) { return isTextType(type) ? QString() : QString::number(int(type)); }
 
 void wrap(TokenNotes& notes, size_t from, size_t to, const QString& conversion) {
   if (conversion.isEmpty() || from >= to) return;
@@ -198,14 +198,14 @@ bool isTextOperand(const std::vector<SqlToken>& tokens, size_t i, const Columns&
   if (i >= tokens.size()) return false;
   if (tokens[i].kind == SqlToken::String) return true;
   const FieldLayout* field = columns.at(tokens, i);
-  return field && field->type == dbText;
+  return field && isTextType(field->type);
 }
 
 bool isNumberOperand(const std::vector<SqlToken>& tokens, size_t i, const Columns& columns) {
   if (i >= tokens.size()) return false;
   if (tokens[i].kind == SqlToken::Number) return true;
   const FieldLayout* field = columns.at(tokens, i);
-  return field && field->type != dbText;
+  return field && !isTextType(field->type);
 }
 
 bool isArithmetic(const SqlToken& token) {
@@ -272,7 +272,7 @@ void noteLikePrefixes(const std::vector<SqlToken>& tokens, const Columns& column
     const size_t pattern = skipSpaces(tokens, i + 1);
     if (columnAt >= tokens.size() || pattern >= tokens.size() || tokens[pattern].kind != SqlToken::String) continue;
     const FieldLayout* field = columns.at(tokens, columnAt);
-    if (!field || field->type != dbText) continue;
+    if (!field || !isTextType(field->type)) continue;
     const QString prefix = likeLiteralPrefix(tokens[pattern].text);
     if (prefix.isEmpty()) continue;
     const size_t start = operandStart(tokens, columnAt);

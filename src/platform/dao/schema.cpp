@@ -29,6 +29,7 @@ QString declaredType(const FieldLayout& field) {
     case dbText:
       return (field.allowZeroLength ? QStringLiteral("TEXT ZEROLENGTH(%1)") : QStringLiteral("TEXT(%1)"))
           .arg(field.textWidth());
+    case dbMemo: return field.allowZeroLength ? QStringLiteral("MEMO ZEROLENGTH") : QStringLiteral("MEMO");
   }
   raiseJet(errInvalidProperty);
 }
@@ -65,7 +66,11 @@ FieldLayout fieldFromDeclared(const QString& name, const QString& declared, bool
   else if (type == QLatin1String("DOUBLE") || type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")))
     field.type = dbDouble;
   else if (type == QLatin1String("DATETIME")) field.type = dbDate;
-  else {
+  else if (type.startsWith(QLatin1String("MEMO"))) {
+    field.type = dbMemo;
+    field.attributes = dbVariableField;
+    field.allowZeroLength = type.contains(QLatin1String("ZEROLENGTH"));
+  } else {
     field.type = dbText;
     field.attributes = dbVariableField;
     const auto match = width.match(type);
@@ -105,10 +110,13 @@ QString columnDefinition(const FieldLayout& field, bool inPrimaryKey) {
   QString sql = column + QLatin1Char(' ') + declaredType(field);
   if (field.autoIncrement()) return sql + QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
   if (field.required || inPrimaryKey) sql += QStringLiteral(" NOT NULL");
-  if (field.type == dbText) {
-    sql += QStringLiteral(" COLLATE JETNOCASE CONSTRAINT %1 CHECK(length(%2)<=%3)")
-               .arg(quoteIdentifier(QStringLiteral("len:") + field.name), column)
-               .arg(field.textWidth());
+  if (isTextType(field.type)) {
+    sql += QStringLiteral(" COLLATE JETNOCASE");
+    if (field.type == dbText) {
+      sql += QStringLiteral(" CONSTRAINT %1 CHECK(length(%2)<=%3)")
+                 .arg(quoteIdentifier(QStringLiteral("len:") + field.name), column)
+                 .arg(field.textWidth());
+    }
     if (!field.allowZeroLength) {
       sql += QStringLiteral(" CONSTRAINT %1 CHECK(%2<>'')").arg(quoteIdentifier(QStringLiteral("zl:") + field.name), column);
     }

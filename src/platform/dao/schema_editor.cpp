@@ -28,9 +28,11 @@ QString convertedValue(const FieldLayout& from, const FieldLayout& to) {
   const QString column = quoteIdentifier(from.name);
   switch (to.type) {
     case dbText:
+    case dbMemo:
       if (from.type == dbDate) {
         return QStringLiteral("CASE WHEN substr(%1,12)='00:00:00' THEN substr(%1,1,10) ELSE %1 END").arg(column);
       }
+      if (to.type == dbMemo) return QStringLiteral("CAST(%1 AS TEXT)").arg(column);
       return QStringLiteral("substr(CAST(%1 AS TEXT),1,%2)").arg(column).arg(to.textWidth());
     case dbBoolean: return QStringLiteral("(%1<>0)").arg(column);
     case dbByte:
@@ -153,7 +155,8 @@ void alterColumn(Connection& connection, const QString& table, const FieldLayout
   changed.type = field.type;
   changed.size = field.size;
   changed.required = false;
-  changed.allowZeroLength = field.type == dbText && (field.allowZeroLength || (old.type == dbText && old.allowZeroLength));
+  changed.allowZeroLength =
+      isTextType(field.type) && (field.allowZeroLength || (isTextType(old.type) && old.allowZeroLength));
   rebuilt.name = QStringLiteral("_dao_rebuild");
 
   QStringList columns;

@@ -86,7 +86,7 @@ void Field::setSize(int size) {
 }
 
 int Field::Attributes() const {
-  const int storage = state_->layout.type == dbText ? dbVariableField : dbFixedField;
+  const int storage = isTextType(state_->layout.type) ? dbVariableField : dbFixedField;
   return (state_->layout.attributes & dbAutoIncrField) | storage;
 }
 
@@ -96,10 +96,10 @@ void Field::setAttributes(int attributes) {
   state_->layout.attributes = attributes;
 }
 
-bool Field::AllowZeroLength() const { return state_->layout.type == dbText && state_->layout.allowZeroLength; }
+bool Field::AllowZeroLength() const { return isTextType(state_->layout.type) && state_->layout.allowZeroLength; }
 
 void Field::setAllowZeroLength(bool allow) {
-  if (state_->layout.type != dbText && allow) raiseJet(errInvalidProperty);
+  if (!isTextType(state_->layout.type) && allow) raiseJet(errInvalidProperty);
   if (const auto table = ownerOf(*state_)) {
     detail::FieldLayout changed = state_->layout;
     changed.allowZeroLength = allow;

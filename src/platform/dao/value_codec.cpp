@@ -88,7 +88,8 @@ QVariant readColumn(sqlite3_stmt* statement, int column, const FieldLayout* fiel
       case dbBoolean: return QVariant(sqlite3_column_int64(statement, column) != 0);
       case dbSingle: return QVariant(static_cast<float>(sqlite3_column_double(statement, column)));
       case dbDouble: return QVariant(sqlite3_column_double(statement, column));
-      case dbText: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+      case dbText:
+      case dbMemo: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
       default: break;
     }
   }
@@ -144,10 +145,11 @@ QVariant valueForField(const QVariant& value, const FieldLayout& field) {
     }
     case dbDouble: return QVariant(numberOf(value));
     case dbDate: return QVariant(dateOf(value));
-    case dbText: {
+    case dbText:
+    case dbMemo: {
       const QString text = value.metaType().id() == QMetaType::QDateTime ? storedDateText(value.toDateTime())
                                                                          : value.toString();
-      if (text.size() > field.textWidth()) raiseJet(errTextTooLong);
+      if (field.type == dbText && text.size() > field.textWidth()) raiseJet(errTextTooLong);
       if (text.isEmpty() && !field.allowZeroLength) raiseJet(errZeroLength, field.name);
       return text;
     }

@@ -1,0 +1,101 @@
+#include "platform/jet/jet_converter.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace korvian::jet {
+namespace {
+
+// Kept of the child's error output: its last messages, the reader's reason among them.
+constexpr qsizetype kKeptErrorOutput = 4096;
+
+// libmdb's settings that would change how it decodes text or what it prints.
+QProcessEnvironment converterEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS"}) environment.remove(QString::fromLatin1(name));
+  return environment;
+}
+
+QString lastLine(const QByteArray& output) {
+  const QList<QByteArray> lines = output.trimmed().split('\n');
+  return lines.isEmpty() ? QString() : QString::fromUtf8(lines.last().trimmed());
+}
+
+// A failure text with the child's last message, when it left one.
+JetConversionResult failureWithMessage(const QString& reason, const QByteArray& errorOutput) {
+  const QString message = lastLine(errorOutput);
+  return JetConversionResult::failure(message.isEmpty() ? reason : reason + QStringLiteral(" (") + message + QLatin1Char(')'));
+}
+
+// True when the child ended within the limit. Waits in a local event loop when the program has
+// one, so its timers and events go on meanwhile.
+bool finishedWithin(QProcess& child, std::chrono::milliseconds limit) {
+  if (!QCoreApplication::instance()) {
+    child.waitForFinished(int(limit.count()));
+    return child.state() == QProcess::NotRunning;
+  }
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+  if (child.state() != QProcess::NotRunning) {
+    timer.start(limit);
+    loop.exec();
+  }
+  return child.state() == QProcess::NotRunning;
+}
+
+}  // namespace
+
+JetConverterProcess::JetConverterProcess(QString program, std::chrono::milliseconds timeLimit)
+    : program_(std::move(program)), timeLimit_(timeLimit) {}
+
+QString JetConverterProcess::defaultProgram() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/korvian-jetconvert");
+}
+
+JetConversionResult JetConverterProcess::Convert(const QString& source, const QString& target, const QString& connect,
+                                                 bool replace) {
+  // The child builds the file in this folder; whatever a killed child leaves goes with it.
+  QTemporaryDir work(QFileInfo(target).absolutePath() + QStringLiteral("/.jetconvert-run-XXXXXX"));
+  if (!work.isValid()) return JetConversionResult::failure(QStringLiteral("cannot create a temporary folder beside the target"));
+
+  QStringList arguments{QStringLiteral("--work-folder"), work.path()};
+  if (replace) arguments << QStringLiteral("--replace");
+  arguments << QStringLiteral("--") << source << target << QStringLiteral("-");
+
+  QProcess child;
+  child.setProcessEnvironment(converterEnvironment());
+  QByteArray errorOutput;
+  QObject::connect(&child, &QProcess::readyReadStandardError, [&] {
+    errorOutput += child.readAllStandardError();
+    if (errorOutput.size() > kKeptErrorOutput) errorOutput = errorOutput.right(kKeptErrorOutput);
+  });
+  child.start(program_, arguments);
+  if (!child.waitForStarted()) {
+    return JetConversionResult::failure(QStringLiteral("cannot start the converter %1: %2").arg(program_, child.errorString()));
+  }
+  // The password goes through the pipe, never through the argument list.
+  child.write(connect.toUtf8() + '\n');
+  child.closeWriteChannel();
+  if (!finishedWithin(child, timeLimit_)) {
+    child.kill();
+    child.waitForFinished();
+    return JetConversionResult::failure(
+        QStringLiteral("the conversion took longer than %1 s and was stopped").arg(timeLimit_.count() / 1000.0));
+  }
+  errorOutput += child.readAllStandardError();
+  if (child.exitStatus() == QProcess::CrashExit)
+    return failureWithMessage(QStringLiteral("the converter ended abnormally"), errorOutput);
+  const std::optional<JetConversionResult> result = parseReportLine(child.readAllStandardOutput().trimmed().split('\n').last());
+  if (!result) return failureWithMessage(QStringLiteral("the converter gave no report"), errorOutput);
+  if (!result->ok) return failureWithMessage(result->error, errorOutput);
+  return *result;
+}
+
+}  // namespace korvian::jet
