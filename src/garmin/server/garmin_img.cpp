@@ -1,0 +1,353 @@
+#include "garmin/server/garmin_img.h"
+
+#include "common/vb_error.h"
+#include "garmin/server/map_database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace korvian::garmin {
+
+namespace {
+
+constexpr int kViewStartMs = 10;
+constexpr int kViewRestartMs = 100;
+constexpr int kViewDeferMs = 500;
+constexpr int kOpenRetryMs = 50;
+constexpr qint64 kInterimEventMs = 2500;
+constexpr qint64 kEventPumpMs = 20;
+
+// The two-decimal text of a box sum that SetZielBild compares.
+QString boxSumText(double sum) { return QString::number(sum, 'f', 2); }
+
+}  // namespace
+
+Garmin_IMG::Garmin_IMG(QString password, const Clock& clock, QObject* parent)
+    : GarminImgApi(parent), password_(std::move(password)), clock_(clock) {
+  viewTimer_.setSingleShot(true);
+  openTimer_.setInterval(kOpenRetryMs);
+  connect(&viewTimer_, &QTimer::timeout, this, &Garmin_IMG::viewTick);
+  connect(&openTimer_, &QTimer::timeout, this, &Garmin_IMG::openTick);
+}
+
+Garmin_IMG::~Garmin_IMG() {
+  viewTimer_.stop();
+  openTimer_.stop();
+  store_.reset();
+  map_.reset();
+  closeCache();
+  if (mapDB_) mapDB_->Close();
+}
+
+QList<bool> Garmin_IMG::IMG_Levels() const {
+  QList<bool> levels(levelUsed_.begin(), levelUsed_.end());
+  // Without the two coarsest levels; the stored table stays as it is.
+  for (int m = 15; m > 0; --m) {
+    if (!levels[m]) continue;
+    levels[m] = false;
+    levels[m - 1] = false;
+    break;
+  }
+  return levels;
+}
+
+void Garmin_IMG::raise(quint8 code, const QString& text) {
+  dao::DBEngine::instance().Idle();  // what the event announces is in the files
+  emit GarminEvent(code, text);
+}
+
+void Garmin_IMG::OpenGarminFile(const QString& FileName) {
+  stopRequest_ = false;
+  if (QFileInfo(FileName).isFile()) {
+    pendingFile_ = FileName;
+    openTimer_.start();
+    return;
+  }
+  fileError_ = true;
+  lastError_ = QStringLiteral("GarminMap: Error / File not found");
+  raise(5, lastError_);
+}
+
+void Garmin_IMG::ResetData() {
+  store_.reset();
+  map_.reset();
+  viewTopLon_ = 0;
+  subFileCount_ = 0;
+  levelsReported_ = false;
+  txtDescription_.clear();
+  levelUsed_.fill(false);
+  leftLon_ = 180;
+  rightLon_ = -180;
+  topLat_ = -90;
+  botLat_ = 90;
+}
+
+void Garmin_IMG::closeCache() {
+  store_.reset();
+  if (cacheDB_) cacheDB_->Close();
+  cacheDB_.reset();
+  cacheHold_.reset();
+}
+
+void Garmin_IMG::openTick() {
+  if (!openTimer_.isActive()) return;
+  if (fileReady_ == 2 || jobRunning_) {
+    stopRequest_ = true;  // retried on the next tick
+    return;
+  }
+  openTimer_.stop();
+  if (pendingFile_.isEmpty()) return;
+  fileError_ = false;
+  levelsReported_ = false;
+  if (imgFile_.IsOpen()) imgFile_.CloseFile();
+  fileReady_ = 0;
+  ResetData();
+  if (!imgFileName_.isEmpty()) {
+    // The cache holds the objects of one map only; a file another object holds stays.
+    closeCache();
+    const QString cachePath = cacheDatabasePath(aktDir_);
+    if (!CacheHold::held(cachePath)) QFile::remove(cachePath);
+  }
+  try {
+    imgFile_.OpenFile(pendingFile_);
+    imgFileName_ = QFileInfo(pendingFile_).fileName();
+    pendingFile_.clear();
+    lastError_.clear();
+    openMapDatabase();
+  } catch (const VbError& e) {
+    lastError_ = QStringLiteral("GarminMap: Error / ") + e.description();
+    raise(5, lastError_);
+    if (e.number() != 3343) {
+      fileError_ = true;
+      return;
+    }
+    // A damaged or foreign per-map database: replaced by a new one, and this open ends.
+    QFile::remove(mapDBPath_);
+    try {
+      createMapDatabaseFile();
+    } catch (const VbError&) {
+      // Reported above; the next open tries again.
+    }
+    if (!cacheDB_) openCacheForMap();
+    raise(5, lastError_);
+    return;
+  }
+  if (!cacheDB_) openCacheForMap();
+  if (!lastError_.isEmpty()) {
+    raise(5, lastError_);
+    return;
+  }
+  fileReady_ = 2;
+  ReadGarminHead();
+  if (mapDB_ && fileReady_ == 1) {
+    mapDB_->Close();
+    mapDB_.reset();
+  }
+}
+
+void Garmin_IMG::openCacheForMap() {
+  CacheOpening opening = openCacheDatabase(aktDir_, password_);
+  if (!opening.error.isEmpty()) lastError_ = opening.error;
+  if (!opening.db) return;
+  cacheDB_ = opening.db;
+  cacheHold_ = std::make_unique<CacheHold>(cacheDatabasePath(aktDir_));
+}
+
+void Garmin_IMG::openMapDatabase() {
+  if (mapDB_) mapDB_->Close();
+  mapDB_.reset();
+  mapDBState_ = 0;
+  mapDBPath_ = mapDatabasePath(aktDir_, imgFileName_);
+  if (QFileInfo::exists(mapDBPath_)) {
+    mapDB_ = openKnownMapDatabase(mapDBPath_, QStringLiteral(";PWD=") + password_);
+    if (mapDB_) {
+      mapDBState_ = 2;
+      return;
+    }
+    QFile::remove(mapDBPath_);
+  }
+  createMapDatabaseFile();
+}
+
+void Garmin_IMG::createMapDatabaseFile() {
+  mapDBState_ = 1;
+  createParentFolder(mapDBPath_);
+  createMapDatabase(mapDBPath_, password_, lastError_).Close();
+  mapDB_ = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, QStringLiteral(";PWD=") + password_);
+}
+
+void Garmin_IMG::ReadGarminHead() {
+  subFileCount_ = 0;
+  statusTxt_ = QStringLiteral("Read ") + imgFileName_ + QStringLiteral(" ..");
+  raise(6, statusTxt_);
+  map_ = std::make_unique<ImgMap>(imgFile_, clock_);
+  const MapFileStamp stamp = MapFileStamp::of(QFileInfo(imgFile_.FileName()));
+  try {
+    if (!map_->ReadGarminHead()) throw VbError(0, map_->LastError);
+    if (mapDBState_ == 2) {
+      if (const auto levels = storedLevels(*mapDB_, *map_, stamp)) {
+        map_->LevelUsed = *levels;
+      } else {
+        // Another build of the file under the same name: its database is made anew.
+        mapDB_->Close();
+        mapDB_.reset();
+        QFile::remove(mapDBPath_);
+        createMapDatabaseFile();
+      }
+    }
+    statusTxt_ = QStringLiteral("Read ") + imgFileName_ + QStringLiteral(" ...");
+    raise(6, statusTxt_);
+    for (const QString& error : map_->setupErrors) {
+      lastError_ = error;
+      raise(5, lastError_);
+    }
+    if (mapDBState_ == 1) recordMap(*mapDB_, *map_, stamp, clock_.now());
+  } catch (const VbError& e) {
+    const bool headerFailed = e.number() == 0;
+    ResetData();
+    lastError_ = headerFailed ? e.description()
+                              : QStringLiteral("GarminMap: Error %1 / read Header from: %2").arg(e.description(), imgFileName_);
+    statusTxt_ = QStringLiteral("GarminMap: Error");
+    raise(5, lastError_);
+    raise(6, statusTxt_);
+    if (e.number() == 3078 && mapDB_) {
+      mapDB_->Close();
+      mapDB_.reset();
+      QFile::remove(mapDBPath_);
+    }
+    fileError_ = true;
+    fileReady_ = 0;
+    return;
+  }
+  txtDescription_ = map_->header.TxtDescription;
+  levelUsed_ = map_->LevelUsed;
+  leftLon_ = map_->LeftLon;
+  rightLon_ = map_->RightLon;
+  topLat_ = map_->TopLat;
+  botLat_ = map_->BotLat;
+  subFileCount_ = static_cast<int>(map_->SubFileList.size());
+  if (cacheDB_) {
+    store_ = std::make_unique<CacheStore>(*cacheDB_, imgFileName_, clock_, [this] { return stopAfterEvents(); });
+  }
+  fileReady_ = 1;
+  statusTxt_.clear();
+  raise(6, statusTxt_);
+}
+
+void Garmin_IMG::SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) {
+  if (subFileCount_ == 0) return;
+  viewLevel_ = Level;
+  const QString previous = boxSumText(viewBotLat_ + viewTopLon_ + viewBotLon_);
+  const QString next = boxSumText((TopLon + BotLon + BotLat) / 100000.0);
+  if (jobRunning_ && next == previous) return;
+  viewTopLon_ = TopLon / 100000.0;
+  viewTopLat_ = TopLat / 100000.0;
+  viewBotLon_ = BotLon / 100000.0;
+  viewBotLat_ = BotLat / 100000.0;
+  if (jobRunning_) {
+    stopRequest_ = true;
+    viewTimer_.start(kViewRestartMs);
+  } else {
+    viewTimer_.start(kViewStartMs);
+  }
+}
+
+void Garmin_IMG::viewTick() {
+  if (searchMode_ == 1) {
+    viewLevel_ += 2;
+    searchMode_ = 2;
+  } else if (searchMode_ == 2) {
+    viewLevel_ = 0;
+    searchMode_ = 0;
+  }
+  const ViewBox box{static_cast<float>(viewTopLon_), static_cast<float>(viewTopLat_), static_cast<float>(viewBotLon_),
+                    static_cast<float>(viewBotLat_)};
+  const quint8 result = ShowGarmin(static_cast<quint8>(viewLevel_), box);
+  if (released_) {
+    finishJob();
+    return;
+  }
+  if (result == 1) {
+    raise(1, QString());
+    if (searchMode_ == 2 && stopRequest_) searchMode_ = 1;
+  } else if (fileReady_ == 1) {
+    if (result == 4) {
+      raise(4, lastError_);
+    } else {
+      raise(11, QString());
+    }
+  }
+}
+
+quint8 Garmin_IMG::ShowGarmin(int level, const ViewBox& box) {
+  qint32 pointsShown = 0;
+  int tresShown = 0;
+  QElapsedTimer sinceInterim;
+  sinceInterim.start();
+  if (!cacheDB_ || !map_ || !store_ || subFileCount_ == 0) return 0;
+  if (fileReady_ != 1 || (stopRequest_ && jobRunning_)) {
+    viewTimer_.start(kViewDeferMs);  // another run is active further down the stack
+    return 0;
+  }
+  jobRunning_ = true;
+  for (auto& [name, tre] : map_->TREReaders) {
+    if (tre.BWest > box.MaxLon || tre.BEast < box.MinLon || tre.BNorth < box.MinLat || tre.BSouth > box.MaxLat) continue;
+    tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_);
+    pointsShown += tre.ShowPoints;
+    ++tresShown;
+    if (!store_->lastError().isEmpty()) map_->source().PendingError = store_->lastError();
+    if (pointsShown > 1 && sinceInterim.elapsed() > kInterimEventMs) {
+      raise(1, QString());
+      pointsShown = 1;
+      sinceInterim.restart();
+    }
+    if (stopRequest_) break;
+  }
+  if (!levelsReported_ && !released_) {
+    levelsReported_ = true;
+    raise(2, statusTxt_);
+  }
+  QCoreApplication::processEvents();
+  QString& pending = map_->source().PendingError;
+  if (!pending.isEmpty() && !released_) {
+    lastError_ = pending;
+    pending.clear();
+    raise(5, lastError_);
+  }
+  stopRequest_ = false;
+  jobRunning_ = false;
+  if (pointsShown > 0) return 1;
+  return tresShown == 0 ? 4 : 0;
+}
+
+bool Garmin_IMG::stopAfterEvents() {
+  if (!lastPump_.isValid() || lastPump_.elapsed() >= kEventPumpMs) {
+    QCoreApplication::processEvents();
+    lastPump_.restart();
+  }
+  return stopRequest_;
+}
+
+void Garmin_IMG::release(std::function<void()> done) {
+  released_ = true;
+  stopRequest_ = true;
+  viewTimer_.stop();
+  openTimer_.stop();
+  if (jobRunning_) {
+    releaseDone_ = std::move(done);  // said when the run has returned
+    return;
+  }
+  done();
+}
+
+void Garmin_IMG::finishJob() {
+  if (!releaseDone_) return;
+  const std::function<void()> done = std::move(releaseDone_);
+  releaseDone_ = nullptr;
+  done();
+}
+
+}  // namespace korvian::garmin
