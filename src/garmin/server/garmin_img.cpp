@@ -19,6 +19,7 @@ constexpr int kViewDeferMs = 500;
 constexpr int kOpenRetryMs = 50;
 constexpr qint64 kInterimEventMs = 2500;
 constexpr qint64 kEventPumpMs = 20;
+constexpr int kEvictionDelayMs = 60000;
 
 // The two-decimal text of a box sum that SetZielBild compares.
 QString boxSumText(double sum) { return QString::number(sum, 'f', 2); }
@@ -26,8 +27,11 @@ QString boxSumText(double sum) { return QString::number(sum, 'f', 2); }
 }  // namespace
 
 Garmin_IMG::Garmin_IMG(QString password, const Clock& clock, QObject* parent)
-    : GarminImgApi(parent), password_(std::move(password)), clock_(clock) {
+    : GarminImgApi(parent), password_(std::move(password)), clock_(clock), eviction_(clock) {
   viewTimer_.setSingleShot(true);
+  evictionTimer_.setSingleShot(true);
+  evictionTimer_.setInterval(kEvictionDelayMs);
+  connect(&evictionTimer_, &QTimer::timeout, this, &Garmin_IMG::evictionTick);
   openTimer_.setInterval(kOpenRetryMs);
   connect(&viewTimer_, &QTimer::timeout, this, &Garmin_IMG::viewTick);
   connect(&openTimer_, &QTimer::timeout, this, &Garmin_IMG::openTick);
@@ -36,6 +40,7 @@ Garmin_IMG::Garmin_IMG(QString password, const Clock& clock, QObject* parent)
 Garmin_IMG::~Garmin_IMG() {
   viewTimer_.stop();
   openTimer_.stop();
+  evictionTimer_.stop();
   store_.reset();
   map_.reset();
   closeCache();
@@ -229,12 +234,17 @@ void Garmin_IMG::ReadGarminHead() {
   topLat_ = map_->TopLat;
   botLat_ = map_->BotLat;
   subFileCount_ = static_cast<int>(map_->SubFileList.size());
-  if (cacheDB_) {
-    store_ = std::make_unique<CacheStore>(*cacheDB_, imgFileName_, clock_, [this] { return stopAfterEvents(); });
-  }
+  makeStore();
   fileReady_ = 1;
   statusTxt_.clear();
   raise(6, statusTxt_);
+}
+
+void Garmin_IMG::makeStore() {
+  store_.reset();
+  if (cacheDB_ && map_) {
+    store_ = std::make_unique<CacheStore>(*cacheDB_, imgFileName_, clock_, [this] { return stopAfterEvents(); });
+  }
 }
 
 void Garmin_IMG::SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) {
@@ -272,8 +282,10 @@ void Garmin_IMG::viewTick() {
   }
   if (result == 1) {
     raise(1, QString());
+    evictionTimer_.stop();  // no eviction while new data arrives
     if (searchMode_ == 2 && stopRequest_) searchMode_ = 1;
   } else if (fileReady_ == 1) {
+    evictionTimer_.start();
     if (result == 4) {
       raise(4, lastError_);
     } else {
@@ -323,6 +335,47 @@ quint8 Garmin_IMG::ShowGarmin(int level, const ViewBox& box) {
   return tresShown == 0 ? 4 : 0;
 }
 
+void Garmin_IMG::evictionTick() {
+  if (!cacheDB_ || !map_) return;
+  std::vector<CacheTile> tiles;
+  for (const auto& [name, tre] : map_->TREReaders) {
+    const Garmin_RGN* rgn = map_->rgnOf(name);
+    if (!rgn) continue;
+    tiles.push_back({name, tre.LastAccess, tre.ClearDelete, rgn->Offset, rgn->Offset + rgn->OffsetLength + rgn->OffsetData});
+  }
+  try {
+    // Runs without letting events run, so no view run or open can start inside it.
+    const CacheEviction::Result result = eviction_.tick(*cacheDB_, imgFileName_, tiles, [this] { return jobRunning_; });
+    for (const CacheTile& tile : tiles) map_->TREReaders.at(tile.name).ClearDelete = tile.clearDelete;
+    for (const QString& name : result.clearedTiles) {
+      map_->TREReaders.at(name).Reset();
+      if (Garmin_LBL* lbl = map_->labelsOf(name).lbl) lbl->Reset();
+    }
+    if (result.deleted > CacheEviction::kCompactAbove && !jobRunning_) compactCache();
+  } catch (const VbError&) {
+    // A damaged or closed cache: opened anew for the next view.
+    closeCache();
+    openCacheForMap();
+    lastError_.clear();
+    makeStore();
+  }
+}
+
+void Garmin_IMG::compactCache() {
+  closeCache();
+  const QString path = cacheDatabasePath(aktDir_);
+  raise(8, QString());
+  if (!CacheHold::held(path)) {
+    try {
+      dao::DBEngine::instance().CompactInPlace(path, QStringLiteral(";PWD=") + password_);
+    } catch (const VbError& e) {
+      lastError_ = QStringLiteral("Compact Error: ") + e.description();
+    }
+  }
+  openCacheForMap();
+  makeStore();
+}
+
 bool Garmin_IMG::stopAfterEvents() {
   if (!lastPump_.isValid() || lastPump_.elapsed() >= kEventPumpMs) {
     QCoreApplication::processEvents();
@@ -336,6 +389,7 @@ void Garmin_IMG::release(std::function<void()> done) {
   stopRequest_ = true;
   viewTimer_.stop();
   openTimer_.stop();
+  evictionTimer_.stop();
   if (jobRunning_) {
     releaseDone_ = std::move(done);  // said when the run has returned
     return;

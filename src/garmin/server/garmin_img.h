@@ -4,6 +4,7 @@
 #include "garmin/img/huge_binary_file.h"
 #include "garmin/img/img_map.h"
 #include "garmin/server/cache_database.h"
+#include "garmin/server/cache_eviction.h"
 #include "garmin/server/cache_store.h"
 #include "garmin/server/garmin_img_api.h"
 #include "platform/dao/dao.h"
@@ -56,6 +57,8 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   // 0 no per-map database, 1 created by the last open, 2 a known one served the last open.
   int MapDBState() const { return mapDBState_; }
   bool JobRunning() const { return jobRunning_; }
+  // How long after a view run that brought nothing new the eviction runs (60 s).
+  void setEvictionDelayMs(int ms) { evictionTimer_.setInterval(ms); }
 
  private:
   void openTick();
@@ -65,7 +68,10 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   void ReadGarminHead();
   void ResetData();
   void closeCache();
+  void makeStore();
   void viewTick();
+  void evictionTick();
+  void compactCache();
   quint8 ShowGarmin(int level, const ViewBox& box);
   void raise(quint8 code, const QString& text);
   bool stopAfterEvents();
@@ -106,6 +112,8 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
 
   QTimer viewTimer_;  // Timer1: one run per arming
   QTimer openTimer_;  // Timer2: every 50 ms until the open can proceed
+  QTimer evictionTimer_;  // Timer3: 60 s after a view run that brought nothing new
+  CacheEviction eviction_;
 };
 
 }  // namespace korvian::garmin

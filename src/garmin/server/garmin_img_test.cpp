@@ -27,7 +27,7 @@ QString sharedMap(const char* name) { return korvian::testing::sharedDataPath(QS
 // A Garmin_IMG object with its events recorded.
 class ReaderUnderTest {
  public:
-  explicit ReaderUnderTest(const QString& aktDir) : reader(kPassword) {
+  explicit ReaderUnderTest(const QString& aktDir, const Clock& clock = systemClock()) : reader(kPassword, clock) {
     korvian::testing::coreApplication();
     reader.setAktDir(aktDir);
     QObject::connect(&reader, &GarminImgApi::GarminEvent,
@@ -225,6 +225,33 @@ TEST_F(GarminImgTest, AReleaseDuringAViewRunEndsAfterTheRun) {
   const QStringList subs = rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache"));
   const QStringList nodes = rows(QStringLiteral("SELECT COUNT(*) FROM Nodes_00"));
   EXPECT_TRUE(subs != QStringList{QStringLiteral("0")} || nodes == QStringList{QStringLiteral("0")});
+}
+
+TEST_F(GarminImgTest, AnEvictionOfManyRowsAnnouncesAndCompactsTheCache) {
+  ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC));
+  ReaderUnderTest test(dir_.path(), clock);
+  test.reader.setEvictionDelayMs(20);
+  ASSERT_TRUE(test.open(sharedMap("liechtenstein-cp1252.img")));
+  const double east = test.reader.RightLon() * 100000, north = test.reader.TopLat() * 100000;
+  const double west = test.reader.LeftLon() * 100000, south = test.reader.BotLat() * 100000;
+  ASSERT_EQ(test.view(east, north, west, south, 0), 1);
+  const QStringList cached = rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00"));
+  ASSERT_GT(cached.value(0).toInt(), 1000);
+  // Nothing new: the eviction follows; its first tick only notes the time.
+  ASSERT_EQ(test.view(east, north, west, south, 0), 11);
+  clock.advanceMs(3 * 3600 * 1000);
+  korvian::testing::waitUntil([] { return false; }, 100);
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), cached);
+  // Two minutes later a view beside the map arms the next tick, which clears the tile.
+  ASSERT_EQ(test.view(0, 0, -100, -100, 0), 4);
+  clock.advanceMs(2 * 60 * 1000);
+  test.events.clear();
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(8); }, 10000));
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache")), QStringList{QStringLiteral("0")});
+  // The cache is open again and the map is cached anew on request.
+  EXPECT_EQ(test.view(east, north, west, south, 0), 1);
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), cached);
 }
 
 }  // namespace
