@@ -2,12 +2,15 @@
 
 #include "common/vb_error.h"
 #include "garmin/server/map_database.h"
+#include "garmin/server/place_index.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <cmath>
 
 namespace korvian::garmin {
 
@@ -20,6 +23,7 @@ constexpr int kOpenRetryMs = 50;
 constexpr qint64 kInterimEventMs = 2500;
 constexpr qint64 kEventPumpMs = 20;
 constexpr int kEvictionDelayMs = 60000;
+constexpr int kIndexStepMs = 100;
 
 // The two-decimal text of a box sum that SetZielBild compares.
 QString boxSumText(double sum) { return QString::number(sum, 'f', 2); }
@@ -32,6 +36,7 @@ Garmin_IMG::Garmin_IMG(QString password, const Clock& clock, QObject* parent)
   evictionTimer_.setSingleShot(true);
   evictionTimer_.setInterval(kEvictionDelayMs);
   connect(&evictionTimer_, &QTimer::timeout, this, &Garmin_IMG::evictionTick);
+  connect(&indexTimer_, &QTimer::timeout, this, &Garmin_IMG::indexTick);
   openTimer_.setInterval(kOpenRetryMs);
   connect(&viewTimer_, &QTimer::timeout, this, &Garmin_IMG::viewTick);
   connect(&openTimer_, &QTimer::timeout, this, &Garmin_IMG::openTick);
@@ -41,6 +46,7 @@ Garmin_IMG::~Garmin_IMG() {
   viewTimer_.stop();
   openTimer_.stop();
   evictionTimer_.stop();
+  indexTimer_.stop();
   store_.reset();
   map_.reset();
   closeCache();
@@ -105,6 +111,8 @@ void Garmin_IMG::openTick() {
   }
   openTimer_.stop();
   if (pendingFile_.isEmpty()) return;
+  indexTimer_.stop();
+  indexState_ = IndexState::Idle;
   fileError_ = false;
   levelsReported_ = false;
   if (imgFile_.IsOpen()) imgFile_.CloseFile();
@@ -151,6 +159,7 @@ void Garmin_IMG::openTick() {
     mapDB_->Close();
     mapDB_.reset();
   }
+  indexTimer_.start(indexStartDelayMs_);
 }
 
 void Garmin_IMG::openCacheForMap() {
@@ -209,7 +218,11 @@ void Garmin_IMG::ReadGarminHead() {
       lastError_ = error;
       raise(5, lastError_);
     }
-    if (mapDBState_ == 1) recordMap(*mapDB_, *map_, stamp, clock_.now());
+    if (mapDBState_ == 1) {
+      recordMap(*mapDB_, *map_, stamp, clock_.now());
+      const QString placeError = recordPlaceSections(*mapDB_, *map_);
+      if (!placeError.isEmpty()) map_->source().PendingError = placeError;
+    }
   } catch (const VbError& e) {
     const bool headerFailed = e.number() == 0;
     ResetData();
@@ -283,6 +296,7 @@ void Garmin_IMG::viewTick() {
   if (result == 1) {
     raise(1, QString());
     evictionTimer_.stop();  // no eviction while new data arrives
+    if (indexState_ != IndexState::Done) indexTimer_.start();
     if (searchMode_ == 2 && stopRequest_) searchMode_ = 1;
   } else if (fileReady_ == 1) {
     evictionTimer_.start();
@@ -376,6 +390,61 @@ void Garmin_IMG::compactCache() {
   makeStore();
 }
 
+void Garmin_IMG::indexTick() {
+  if (jobRunning_) return;  // ticks again after its interval
+  indexTimer_.stop();
+  if (!map_ || fileReady_ != 1) return;
+  // A step runs whole, without letting events run: no other job starts inside it.
+  try {
+    dao::Database db = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, QStringLiteral(";PWD=") + password_);
+    indexStep(db);
+    if (db.IsOpen()) db.Close();
+  } catch (const VbError& e) {
+    map_->source().PendingError = QStringLiteral("GarminMap: Error by Indexer / ") + e.description();
+    indexState_ = IndexState::Idle;  // a failed step never blocks later opens
+  }
+  if (stopRequest_) {
+    indexState_ = IndexState::Idle;
+    indexTimer_.stop();
+  }
+}
+
+void Garmin_IMG::indexStep(dao::Database& db) {
+  const QString tile = placeIndexOpen(db) ? nextTileToResolve(db) : QString();
+  if (tile.isEmpty()) {
+    if (indexState_ == IndexState::Work) finishIndex(db);
+    indexState_ = IndexState::Done;
+    return;
+  }
+  resolveTile(db, *map_, tile, store_.get());
+  dao::Recordset progress = db.OpenRecordset(QStringLiteral("SELECT [Status] FROM [InfoDB] WHERE [Function] = 'CitiIndex'"),
+                                             dao::dbOpenForwardOnly);
+  if (progress.Eof()) dao::raiseJet(3021);
+  const int status = progress.Fields(0).toInt() + 1;
+  progress.Close();
+  db.Execute(QStringLiteral("UPDATE [InfoDB] SET [Status] = ? WHERE [Function] = 'CitiIndex'"), {QString::number(status)});
+  const double percent = status * (100.0 / static_cast<double>(map_->TREReaders.size()));
+  statusTxt_ = QStringLiteral("Build %1 search index.. %2%").arg(imgFileName_).arg(std::lround(percent));
+  if (!(indexState_ == IndexState::Work && status % 10 == 0)) raise(6, statusTxt_);
+  indexState_ = IndexState::Work;
+  indexTimer_.start(kIndexStepMs);
+}
+
+void Garmin_IMG::finishIndex(dao::Database& db) {
+  statusTxt_ = QStringLiteral("Build ") + imgFileName_ + QStringLiteral(" search index..Done!");
+  raise(6, statusTxt_);
+  finishPlaceIndex(db);
+  db.Close();
+  raise(8, QString());
+  try {
+    dao::DBEngine::instance().CompactInPlace(mapDBPath_, QStringLiteral(";PWD=") + password_);
+  } catch (const VbError& e) {
+    lastError_ = QStringLiteral("Compact Error: ") + e.description();  // the map window holds the file
+  }
+  statusTxt_.clear();
+  raise(9, statusTxt_);
+}
+
 bool Garmin_IMG::stopAfterEvents() {
   if (!lastPump_.isValid() || lastPump_.elapsed() >= kEventPumpMs) {
     QCoreApplication::processEvents();
@@ -390,6 +459,7 @@ void Garmin_IMG::release(std::function<void()> done) {
   viewTimer_.stop();
   openTimer_.stop();
   evictionTimer_.stop();
+  indexTimer_.stop();
   if (jobRunning_) {
     releaseDone_ = std::move(done);  // said when the run has returned
     return;

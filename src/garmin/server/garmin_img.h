@@ -59,6 +59,8 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   bool JobRunning() const { return jobRunning_; }
   // How long after a view run that brought nothing new the eviction runs (60 s).
   void setEvictionDelayMs(int ms) { evictionTimer_.setInterval(ms); }
+  // How long after an open the place index starts (3 s).
+  void setIndexStartDelayMs(int ms) { indexStartDelayMs_ = ms; }
 
  private:
   void openTick();
@@ -72,6 +74,9 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   void viewTick();
   void evictionTick();
   void compactCache();
+  void indexTick();
+  void indexStep(dao::Database& db);
+  void finishIndex(dao::Database& db);
   quint8 ShowGarmin(int level, const ViewBox& box);
   void raise(quint8 code, const QString& text);
   bool stopAfterEvents();
@@ -114,6 +119,9 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   QTimer openTimer_;  // Timer2: every 50 ms until the open can proceed
   QTimer evictionTimer_;  // Timer3: 60 s after a view run that brought nothing new
   CacheEviction eviction_;
+  QTimer indexTimer_;  // Timer4: the place index, one tile per tick
+  enum class IndexState { Idle, Work, Done } indexState_ = IndexState::Idle;
+  int indexStartDelayMs_ = 3000;
 };
 
 }  // namespace korvian::garmin

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 namespace korvian::garmin {
@@ -252,6 +253,75 @@ TEST_F(GarminImgTest, AnEvictionOfManyRowsAnnouncesAndCompactsTheCache) {
   // The cache is open again and the map is cached anew on request.
   EXPECT_EQ(test.view(east, north, west, south, 0), 1);
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), cached);
+}
+
+// Metres between two positions given in 1/100000 degree (short distances).
+double metresApart(double lon1, double lat1, double lon2, double lat2) {
+  constexpr double kMetresPerDegree = 111195.0;
+  const double dLat = (lat1 - lat2) / 100000.0 * kMetresPerDegree;
+  const double dLon = (lon1 - lon2) / 100000.0 * kMetresPerDegree * std::cos(lat1 / 100000.0 * M_PI / 180.0);
+  return std::hypot(dLat, dLon);
+}
+
+TEST_F(GarminImgTest, ThePlaceIndexResolvesTheCitiesAndFinishes) {
+  ReaderUnderTest test(dir_.path());
+  test.reader.setIndexStartDelayMs(300);
+  ASSERT_TRUE(test.open(sharedMap("liechtenstein-cp1252.img")));
+  const QString mapDb = mapDatabasePath(dir_.path(), QStringLiteral("liechtenstein-cp1252.img"));
+  const QString connect = QStringLiteral(";PWD=") + kPassword;
+  {
+    // Rows no step can resolve: a point the subdivision lacks, a tile the map lacks.
+    dao::Database db = dao::DBEngine::instance().OpenDatabase(mapDb, false, false, connect);
+    dao::Recordset tre = db.OpenRecordset(QStringLiteral("SELECT Name FROM SubFiles WHERE Typ = 'TRE'"), dao::dbOpenForwardOnly);
+    ASSERT_FALSE(tre.Eof());
+    const QString tile = tre.Fields(0).toString();
+    tre.Close();
+    const QString fixture = QStringLiteral("INSERT INTO Cities (Name, SubFile, SubID, PointID) VALUES ('--', ?, ?, ?)");
+    db.Execute(fixture, {tile, 1, 250});
+    db.Execute(fixture, {QStringLiteral("NOTILE  "), 1, 1});
+    db.Close();
+  }
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(9); }, 60000));
+  const auto done = std::find(test.events.begin(), test.events.end(),
+                              Event(6, QStringLiteral("Build liechtenstein-cp1252.img search index..Done!")));
+  ASSERT_NE(done, test.events.end());
+  EXPECT_EQ(std::next(done)->first, 8);
+  EXPECT_EQ(test.events.back(), Event(9, QString()));
+
+  dao::Database db = dao::DBEngine::instance().OpenDatabase(mapDb, false, true, connect);
+  const struct {
+    const char* name;
+    double lon, lat;  // the OSM place node
+  } kPlaces[] = {{"Vaduz", 952279.62, 4713928.62}, {"Schaan", 951031.2, 4716633.97}, {"Balzers", 950000, 4706666.67}};
+  int stateOfVaduz = 0;
+  for (const auto& place : kPlaces) {
+    dao::Recordset city = db.OpenRecordset(QStringLiteral("SELECT Lon, Lat, StateID FROM Cities WHERE Name = ?"),
+                                           dao::dbOpenForwardOnly, 0, {QString::fromLatin1(place.name)});
+    ASSERT_FALSE(city.Eof()) << place.name;
+    EXPECT_LT(metresApart(city.Fields(0).toDouble(), city.Fields(1).toDouble(), place.lon, place.lat), 25.0) << place.name;
+    if (std::string(place.name) == "Vaduz") stateOfVaduz = city.Fields(2).toInt();
+  }
+  dao::TableDef cities = db.TableDefs(QStringLiteral("Cities"));
+  for (const char* column : {"SubFile", "SubID", "PointID"}) EXPECT_FALSE(cities.Fields().Contains(QString::fromLatin1(column)));
+  EXPECT_FALSE(cities.Indexes().Contains(QStringLiteral("Sort")));
+  EXPECT_GT(db.TableDefs(QStringLiteral("States")).RecordCount(), 0);
+  // The map window's queries: by state and level, by name pattern.
+  EXPECT_GT(stateOfVaduz, 0);
+  dao::Recordset byState = db.OpenRecordset(
+      QStringLiteral("SELECT Name FROM Cities WHERE StateID = ? AND Level <= 2048 ORDER BY Level"), dao::dbOpenForwardOnly,
+      0, {stateOfVaduz});
+  EXPECT_FALSE(byState.Eof());
+  dao::Recordset byName =
+      db.OpenRecordset(QStringLiteral("SELECT Name FROM Cities WHERE Name LIKE 'vad*'"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(byName.Eof());
+  EXPECT_EQ(byName.Fields(0).toString(), QStringLiteral("Vaduz"));
+  dao::Recordset left = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Cities WHERE Name = '--'"), dao::dbOpenForwardOnly);
+  EXPECT_EQ(left.Fields(0).toInt(), 0);
+  dao::Recordset states = db.OpenRecordset(QStringLiteral("States"));
+  states.setIndex(QStringLiteral("StateID"));
+  states.Seek(QStringLiteral("="), {stateOfVaduz});
+  EXPECT_FALSE(states.NoMatch());
+  db.Close();
 }
 
 }  // namespace
