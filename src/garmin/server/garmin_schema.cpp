@@ -199,21 +199,6 @@ const TableSpec kPOIData{{{"NodeID", dao::dbDouble},
                           {"Buffered", dao::dbByte}},
                          {{"NodeID", {"NodeID"}, true}}};
 
-const TableSpec kStreets{{{"WayID", dao::dbDouble},
-                          {"TypID", dao::dbLong},
-                          {"PointNr", dao::dbLong},
-                          {"Name", dao::dbText, true},
-                          {"Level", dao::dbInteger},
-                          {"Lon", dao::dbLong},
-                          {"Lat", dao::dbLong},
-                          {"LonIndex", dao::dbLong},
-                          {"LatIndex", dao::dbLong},
-                          {"Buffered", dao::dbByte}},
-                         {{"SortName", {"TypID", "WayID", "PointNr"}, true},
-                          {"Level", {"Level"}},
-                          {"LonIndex", {"LonIndex"}},
-                          {"LatIndex", {"LatIndex"}}}};
-
 // Paths_NN and Buildings_NN.
 const TableSpec kShapes{{{"WayID", dao::dbDouble},
                          {"TypID", dao::dbLong},
@@ -227,6 +212,15 @@ const TableSpec kShapes{{{"WayID", dao::dbDouble},
                         {{"SortName", {"TypID", "WayID", "PointNr"}, true},
                          {"LonIndex", {"LonIndex"}},
                          {"LatIndex", {"LatIndex"}}}};
+
+// Streets_NN: the columns and keys of Paths_NN with the display level after the name, and its index.
+TableSpec streetsSpec() {
+  TableSpec spec = kShapes;
+  spec.columns.insert(spec.columns.begin() + 4, ColumnSpec{"Level", dao::dbInteger});
+  spec.indexes.insert(spec.indexes.begin() + 1, IndexSpec{"Level", {"Level"}});
+  return spec;
+}
+const TableSpec kStreets = streetsSpec();
 
 const TableSpec kWays{{{"WayID", dao::dbDouble},
                        {"Name", dao::dbText, true},

@@ -84,6 +84,8 @@ TEST_F(GarminSchemaTest, CacheDatabaseHas85TablesWithTwoDigitLevels) {
   dao::Index sortName = streets.Indexes()(QStringLiteral("SortName"));
   EXPECT_TRUE(sortName.Primary());
   EXPECT_EQ(sortName.FieldNames(), (QStringList{"TypID", "WayID", "PointNr"}));
+  EXPECT_EQ(streets.Fields().Item(4).Name(), QStringLiteral("Level"));
+  EXPECT_TRUE(streets.Indexes().Contains(QStringLiteral("Level")));
   EXPECT_FALSE(db.TableDefs(QStringLiteral("Paths_07")).Fields().Contains(QStringLiteral("Level")));
   EXPECT_EQ(db.TableDefs(QStringLiteral("SubLevelCache")).Indexes()(QStringLiteral("SubCache")).FieldNames(),
             (QStringList{"File", "Name", "Offset"}));
