@@ -4,9 +4,9 @@
 
 namespace korvian::garmin {
 
-GarminImgProxy::GarminImgProxy(const QDBusConnection& bus, QObject* parent)
+GarminImgProxy::GarminImgProxy(const QDBusConnection& bus, const QString& service, QObject* parent)
     : GarminImgApi(parent),
-      remote_(bus, QString::fromLatin1(kMapquarryService), QStringLiteral("Garmin_IMG"),
+      remote_(bus, service, QStringLiteral("Garmin_IMG"),
               QString::fromLatin1(kGarminImgInterface)) {
   remote_.connectSignal(QStringLiteral("GarminEvent"), this, SLOT(relayGarminEvent(quint8, QString)));
   remote_.onServerGone([this] { emit GarminEvent(5, QStringLiteral("GarminMap: Error / the map reader has ended")); });

@@ -10,6 +10,7 @@ namespace korvian::garmin {
 
 inline constexpr char kMapquarryService[] = "org.korvian.Mapquarry";
 inline constexpr char kGarminImgInterface[] = "org.korvian.Mapquarry.Garmin_IMG";
+inline constexpr char kSanitizedMapquarryService[] = "org.korvian.SanitizedMapquarry";  // tests only
 
 // A Garmin_IMG object in the map reader process, reached over the session bus. Creating the
 // proxy creates the object (starting mapquarry when needed); destroying it releases the object.
@@ -19,7 +20,8 @@ class GarminImgProxy final : public GarminImgApi {
   Q_OBJECT
 
  public:
-  explicit GarminImgProxy(const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+  explicit GarminImgProxy(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                          const QString& service = QString::fromLatin1(kMapquarryService), QObject* parent = nullptr);
 
   bool isValid() const { return remote_.isValid(); }
   const QString& lastError() const { return remote_.lastError(); }

@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("mapquarry"));
 
-  korvian::dbus::ServerHost host(korvian::dbus::serverBus(), QStringLiteral("org.korvian.Mapquarry"));
+  korvian::dbus::ServerHost host(korvian::dbus::serverBus(), QStringLiteral(KORVIAN_MAPQUARRY_SERVICE));
   host.addClass(QStringLiteral("Garmin_IMG"), [] {
     return std::make_unique<korvian::garmin::Garmin_IMG>(korvian::garmin::garminDatabasePassword());
   });

@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -27,13 +28,17 @@ class MapquarryTest : public ::testing::Test {
     if (!QFileInfo::exists(map_)) GTEST_SKIP() << "shared test data missing: img/";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KORVIAN_CONFIG_HOME"), config_.path());
+    // Reports of the sanitized server land in files the tests look for.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("log_path=") + config_.filePath(QStringLiteral("sanitizer")));
+    environment.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("log_path=") + config_.filePath(QStringLiteral("sanitizer")));
     bus_ = std::make_unique<dbus::testing::PrivateSessionBus>(environment);
     ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
   }
 
   // Creates the object as the map window does: AktDir first, then the map.
-  std::unique_ptr<GarminImgProxy> openMap(const QString& client) {
-    auto proxy = std::make_unique<GarminImgProxy>(bus_->connect(client));
+  std::unique_ptr<GarminImgProxy> openMap(const QString& client,
+                                          const QString& service = QString::fromLatin1(kMapquarryService)) {
+    auto proxy = std::make_unique<GarminImgProxy>(bus_->connect(client), service);
     EXPECT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
     QObject::connect(proxy.get(), &GarminImgApi::GarminEvent,
                      [this](quint8 code, const QString& text) { events_.emplace_back(code, text); });
@@ -71,12 +76,16 @@ TEST_F(MapquarryTest, AClientOpensAMapAndReadsTheCachedViewWithThePassword) {
   cache.Close();
 }
 
+// On the sanitized server: a use after free in the release would end it with an error.
 TEST_F(MapquarryTest, AReleaseDuringAViewRunEndsTheServer) {
-  auto proxy = openMap(QStringLiteral("window"));
-  ASSERT_TRUE(bus_->waitForName(QString::fromLatin1(kMapquarryService), true, kNameTimeoutMs));
+  const QString service = QString::fromLatin1(kSanitizedMapquarryService);
+  auto proxy = openMap(QStringLiteral("window"), service);
+  ASSERT_TRUE(bus_->waitForName(service, true, kNameTimeoutMs));
   proxy->SetZielBild(1000000, 5000000, 900000, 4700000, 0);  // the whole map at its finest level
+  korvian::testing::waitUntil([] { return false; }, 100);  // the run has started and decodes
   proxy.reset();
-  EXPECT_TRUE(bus_->waitForName(QString::fromLatin1(kMapquarryService), false, 60000));
+  EXPECT_TRUE(bus_->waitForName(service, false, 60000));
+  EXPECT_EQ(QDir(config_.path()).entryList({QStringLiteral("sanitizer*")}, QDir::Files), QStringList());
 }
 
 TEST_F(MapquarryTest, AMissingMapIsReportedToTheClient) {
