@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <utility>
 
@@ -141,6 +143,27 @@ TEST_F(GarminImgTest, TheVaduzViewIsCachedOnceAndTheLevelsAnswerTheSameEveryTime
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), streets);
   // A box beside the map meets no tile.
   EXPECT_EQ(test.view(100000, 100000, 0, 0, 0), 4);
+}
+
+TEST_F(GarminImgTest, ASecondOpenKeepsTheCacheWhileAnotherObjectHoldsIt) {
+  ReaderUnderTest first(dir_.path());
+  ASSERT_TRUE(first.open(sharedMap("liechtenstein-cp1252.img")));
+  ASSERT_EQ(first.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
+  const auto fileId = [&] {
+    struct stat info {};
+    return ::stat(QFile::encodeName(cacheDatabasePath(dir_.path())).constData(), &info) == 0 ? info.st_ino : 0;
+  };
+  const auto cacheFile = fileId();
+  ASSERT_NE(cacheFile, 0U);
+  {
+    ReaderUnderTest second(dir_.path());
+    ASSERT_TRUE(second.open(sharedMap("liechtenstein-cp1252.img")));
+    ASSERT_TRUE(second.open(sharedMap("liechtenstein-cp1252.img")));  // would delete the cache
+    EXPECT_EQ(fileId(), cacheFile);
+  }
+  // Alone, a reopen starts the cache afresh.
+  ASSERT_TRUE(first.open(sharedMap("liechtenstein-cp1252.img")));
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache")), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(GarminImgTest, AKnownMapCachesTheRowsOfAFreshRead) {
