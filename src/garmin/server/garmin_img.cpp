@@ -53,6 +53,8 @@ Garmin_IMG::~Garmin_IMG() {
   if (mapDB_) mapDB_->Close();
 }
 
+QString Garmin_IMG::connectText() const { return QStringLiteral(";PWD=") + password_; }
+
 QList<bool> Garmin_IMG::IMG_Levels() const {
   QList<bool> levels(levelUsed_.begin(), levelUsed_.end());
   // Without the two coarsest levels; the stored table stays as it is.
@@ -176,7 +178,7 @@ void Garmin_IMG::openMapDatabase() {
   mapDBState_ = 0;
   mapDBPath_ = mapDatabasePath(aktDir_, imgFileName_);
   if (QFileInfo::exists(mapDBPath_)) {
-    mapDB_ = openKnownMapDatabase(mapDBPath_, QStringLiteral(";PWD=") + password_);
+    mapDB_ = openKnownMapDatabase(mapDBPath_, connectText());
     if (mapDB_) {
       mapDBState_ = 2;
       return;
@@ -190,7 +192,7 @@ void Garmin_IMG::createMapDatabaseFile() {
   mapDBState_ = 1;
   createParentFolder(mapDBPath_);
   createMapDatabase(mapDBPath_, password_, lastError_).Close();
-  mapDB_ = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, QStringLiteral(";PWD=") + password_);
+  mapDB_ = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, connectText());
 }
 
 void Garmin_IMG::ReadGarminHead() {
@@ -381,7 +383,7 @@ void Garmin_IMG::compactCache() {
   raise(8, QString());
   if (!CacheHold::held(path)) {
     try {
-      dao::DBEngine::instance().CompactInPlace(path, QStringLiteral(";PWD=") + password_);
+      dao::DBEngine::instance().CompactInPlace(path, connectText());
     } catch (const VbError& e) {
       lastError_ = QStringLiteral("Compact Error: ") + e.description();
     }
@@ -396,7 +398,7 @@ void Garmin_IMG::indexTick() {
   if (!map_ || fileReady_ != 1) return;
   // A step runs whole, without letting events run: no other job starts inside it.
   try {
-    dao::Database db = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, QStringLiteral(";PWD=") + password_);
+    dao::Database db = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, connectText());
     indexStep(db);
     if (db.IsOpen()) db.Close();
   } catch (const VbError& e) {
@@ -437,7 +439,7 @@ void Garmin_IMG::finishIndex(dao::Database& db) {
   db.Close();
   raise(8, QString());
   try {
-    dao::DBEngine::instance().CompactInPlace(mapDBPath_, QStringLiteral(";PWD=") + password_);
+    dao::DBEngine::instance().CompactInPlace(mapDBPath_, connectText());
   } catch (const VbError& e) {
     lastError_ = QStringLiteral("Compact Error: ") + e.description();  // the map window holds the file
   }

@@ -63,6 +63,7 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   void setIndexStartDelayMs(int ms) { indexStartDelayMs_ = ms; }
 
  private:
+  QString connectText() const;  // ";PWD=" and the password
   void openTick();
   void openMapDatabase();
   void openCacheForMap();

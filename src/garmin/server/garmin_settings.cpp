@@ -11,6 +11,4 @@ QString garminDatabasePassword() {
                                QStringLiteral(KORVIAN_GARMIN_DB_DEFAULT_PASSWORD));
 }
 
-QString garminConnectText() { return QStringLiteral(";PWD=") + garminDatabasePassword(); }
-
 }  // namespace korvian::garmin

@@ -12,7 +12,4 @@ inline constexpr char kGarminSettingsKey[] = "Software\\Korvian\\Garmin";
 
 QString garminDatabasePassword();
 
-// ";PWD=" and the password: the connect text of both Garmin databases.
-QString garminConnectText();
-
 }  // namespace korvian::garmin
