@@ -2,12 +2,14 @@
 
 #include "common/vb_error.h"
 #include "garmin/img/testing/img_test_data.h"
+#include "garmin/img/testing/osm_streets.h"
 #include "garmin/server/garmin_schema.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -147,20 +149,23 @@ TEST_F(CacheStoreTest, VaduzViewOfTheRealMap) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache")), cachedSubs);
   EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM POIData_00")), 0);
   EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM Buildings_00")), 0);
+  // The streets of the box are named as in the OSM extract the map was made from.
+  const testing::OsmStreets* osm = testing::liechtensteinStreets();
+  ASSERT_NE(osm, nullptr) << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
   std::set<QString> names;
   dao::Recordset streets = cache_.OpenRecordset(
       QStringLiteral("SELECT Name FROM Streets_00 WHERE PointNr = 1 AND Lon BETWEEN 951000 AND 953000 "
                      "AND Lat BETWEEN 4713000 AND 4715000"),
       dao::dbOpenForwardOnly);
-  for (; !streets.Eof(); streets.MoveNext()) names.insert(streets.Fields(0).toString().toUpper());
-  // Streets of central Vaduz in the OSM extract the map was made from.
-  int known = 0;
-  for (const char* street : {"STÄDTLE", "ÄULESTRASSE", "HERRENGASSE", "LANDSTRASSE", "KIRCHSTRASSE"}) {
-    known += static_cast<int>(std::any_of(names.begin(), names.end(), [&](const QString& name) {
-      return name.split(u'|').contains(QString::fromUtf8(street));
-    }));
+  for (; !streets.Eof(); streets.MoveNext()) {
+    if (!streets.Fields(0).toString().isEmpty()) names.insert(streets.Fields(0).toString().toUpper());
   }
-  EXPECT_GE(known, 2) << QStringList(names.begin(), names.end()).join(u',').toStdString();
+  const auto inOsm = std::count_if(names.begin(), names.end(), [&](const QString& name) {
+    const QStringList labels = name.split(u'|');
+    return std::any_of(labels.begin(), labels.end(), [&](const QString& label) { return osm->highwayWays.count(label) > 0; });
+  });
+  EXPECT_GE(inOsm, 10);
+  EXPECT_GE(inOsm * 10, static_cast<long>(names.size()) * 9) << QStringList(names.begin(), names.end()).join(u',').toStdString();
 
   // The marks come back from the cache: the same view decodes nothing.
   for (auto& [name, tre] : map.TREReaders) tre.Reset();
