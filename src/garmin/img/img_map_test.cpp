@@ -2,9 +2,7 @@
 
 #include "garmin/img/map_units.h"
 #include "garmin/img/testing/img_test_data.h"
-
-#include <bzlib.h>
-#include <expat.h>
+#include "garmin/img/testing/osm_streets.h"
 
 #include <gtest/gtest.h>
 
@@ -271,100 +269,9 @@ TEST(ImgMapRealFiles, LabelsReadTheSameInBothEncodings) {
   EXPECT_TRUE(sixBitLabels.contains(QStringLiteral("Furst-Franz-Josef-Strasse")));
 }
 
-using LatLon = std::pair<double, double>;
-
-// Named streets of an OSM extract with the positions of their nodes, by name in capitals.
-struct OsmStreets {
-  std::unordered_map<qint64, LatLon> nodes;  // id -> lat, lon
-  std::map<QString, std::vector<LatLon>> streets;       // main road classes only
-  std::map<QString, std::vector<std::vector<LatLon>>> highwayWays;  // every highway, node by node
-  std::vector<qint64> wayNodes;
-  QString highwayName;
-  bool highway = false;
-  bool mainRoad = false;
-  bool inWay = false;
-};
-
-const char* attribute(const XML_Char** attributes, const char* name) {
-  for (int i = 0; attributes[i]; i += 2) {
-    if (std::strcmp(attributes[i], name) == 0) return attributes[i + 1];
-  }
-  return "";
-}
-
-void XMLCALL osmStart(void* data, const XML_Char* element, const XML_Char** attributes) {
-  auto& osm = *static_cast<OsmStreets*>(data);
-  if (std::strcmp(element, "node") == 0) {
-    osm.nodes[std::atoll(attribute(attributes, "id"))] = {std::atof(attribute(attributes, "lat")),
-                                                          std::atof(attribute(attributes, "lon"))};
-  } else if (std::strcmp(element, "way") == 0) {
-    osm.inWay = true;
-    osm.highway = false;
-    osm.mainRoad = false;
-    osm.highwayName.clear();
-    osm.wayNodes.clear();
-  } else if (osm.inWay && std::strcmp(element, "nd") == 0) {
-    osm.wayNodes.push_back(std::atoll(attribute(attributes, "ref")));
-  } else if (osm.inWay && std::strcmp(element, "tag") == 0) {
-    const char* key = attribute(attributes, "k");
-    if (std::strcmp(key, "highway") == 0) {
-      static const std::set<std::string> roads{"primary", "secondary", "tertiary", "residential", "unclassified",
-                                               "living_street"};
-      osm.highway = true;
-      osm.mainRoad = roads.count(attribute(attributes, "v")) > 0;
-    }
-    if (std::strcmp(key, "name") == 0) osm.highwayName = QString::fromUtf8(attribute(attributes, "v")).toUpper();
-  }
-}
-
-void XMLCALL osmEnd(void* data, const XML_Char* element) {
-  auto& osm = *static_cast<OsmStreets*>(data);
-  if (std::strcmp(element, "way") != 0) return;
-  osm.inWay = false;
-  if (!osm.highway || osm.highwayName.isEmpty()) return;
-  std::vector<LatLon> points;
-  for (const qint64 id : osm.wayNodes) {
-    if (const auto it = osm.nodes.find(id); it != osm.nodes.end()) points.push_back(it->second);
-  }
-  const auto append = [&points](std::vector<LatLon>& to) { to.insert(to.end(), points.begin(), points.end()); };
-  if (osm.mainRoad) append(osm.streets[osm.highwayName]);
-  osm.highwayWays[osm.highwayName].push_back(std::move(points));
-}
-
-// Streams the bzip2-compressed OSM file through expat.
-bool readOsmStreets(const QString& path, OsmStreets& osm) {
-  FILE* raw = std::fopen(QFile::encodeName(path).constData(), "rb");
-  if (!raw) return false;
-  int error = BZ_OK;
-  BZFILE* bz = BZ2_bzReadOpen(&error, raw, 0, 0, nullptr, 0);
-  XML_Parser parser = XML_ParserCreate(nullptr);
-  XML_SetUserData(parser, &osm);
-  XML_SetElementHandler(parser, osmStart, osmEnd);
-  QByteArray buffer(1 << 16, '\0');
-  bool ok = error == BZ_OK;
-  while (ok) {
-    const int n = BZ2_bzRead(&error, bz, buffer.data(), static_cast<int>(buffer.size()));
-    const bool last = error != BZ_OK;
-    ok = (error == BZ_OK || error == BZ_STREAM_END) && XML_Parse(parser, buffer.constData(), std::max(n, 0), last);
-    if (last) break;
-  }
-  XML_ParserFree(parser);
-  BZ2_bzReadClose(&error, bz);
-  std::fclose(raw);
-  return ok;
-}
-
-// The OSM extract of the Liechtenstein maps, read once for all tests.
-const OsmStreets* liechtensteinStreets() {
-  static const std::unique_ptr<OsmStreets> streets = [] {
-    auto osm = std::make_unique<OsmStreets>();
-    const QString path = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-    if (!QFileInfo::exists(path)) return std::unique_ptr<OsmStreets>();
-    EXPECT_TRUE(readOsmStreets(path, *osm));
-    return osm;
-  }();
-  return streets.get();
-}
+using testing::LatLon;
+using testing::liechtensteinStreets;
+using testing::OsmStreets;
 
 // An OSM position in metres east and north of a decoded point near Liechtenstein.
 std::pair<double, double> metresFrom(const GarminShapePoint& p, const LatLon& osm) {

@@ -1,0 +1,102 @@
+// mapquarry started by D-Bus activation on a private bus, driven as the map window drives it.
+
+#include "common/testing/core_application.h"
+#include "common/testing/event_wait.h"
+#include "common/testing/shared_data.h"
+#include "garmin/server/cache_database.h"
+#include "garmin/server/garmin_img_proxy.h"
+#include "platform/dao/dao.h"
+#include "platform/dbus/testing/private_session_bus.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvian::garmin {
+namespace {
+
+constexpr int kNameTimeoutMs = 10000;
+
+class MapquarryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    korvian::testing::coreApplication();
+    if (!QFileInfo::exists(map_)) GTEST_SKIP() << "shared test data missing: img/";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KORVIAN_CONFIG_HOME"), config_.path());
+    // Reports of the sanitized server land in files the tests look for.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("log_path=") + config_.filePath(QStringLiteral("sanitizer")));
+    environment.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("log_path=") + config_.filePath(QStringLiteral("sanitizer")));
+    bus_ = std::make_unique<dbus::testing::PrivateSessionBus>(environment);
+    ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+  }
+
+  // Creates the object as the map window does: AktDir first, then the map.
+  std::unique_ptr<GarminImgProxy> openMap(const QString& client,
+                                          const QString& service = QString::fromLatin1(kMapquarryService)) {
+    auto proxy = std::make_unique<GarminImgProxy>(bus_->connect(client), service);
+    EXPECT_TRUE(proxy->isValid()) << proxy->lastError().toStdString();
+    QObject::connect(proxy.get(), &GarminImgApi::GarminEvent,
+                     [this](quint8 code, const QString& text) { events_.emplace_back(code, text); });
+    proxy->setAktDir(aktDir_.path());
+    proxy->OpenGarminFile(map_);
+    EXPECT_TRUE(korvian::testing::waitUntil([&] { return proxy->FileReady() == 1; }, 30000));
+    return proxy;
+  }
+  bool waitForEvent(int code) {
+    return korvian::testing::waitUntil(
+        [&] { return std::any_of(events_.begin(), events_.end(), [code](const auto& e) { return e.first == code; }); },
+        60000);
+  }
+
+  const QString map_ = korvian::testing::sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img"));
+  QTemporaryDir config_;
+  QTemporaryDir aktDir_;
+  std::unique_ptr<dbus::testing::PrivateSessionBus> bus_;
+  std::vector<std::pair<int, QString>> events_;
+};
+
+TEST_F(MapquarryTest, AClientOpensAMapAndReadsTheCachedViewWithThePassword) {
+  auto proxy = openMap(QStringLiteral("window"));
+  EXPECT_EQ(proxy->AktDir(), aktDir_.path());
+  EXPECT_EQ(proxy->IMG_Levels().size(), 16);
+  events_.clear();
+  proxy->SetZielBild(953000, 4715000, 951000, 4713000, 0);
+  ASSERT_TRUE(waitForEvent(1));
+  EXPECT_EQ(events_.front().first, 2);
+
+  dao::Database cache = dao::DBEngine::instance().OpenDatabase(
+      cacheDatabasePath(aktDir_.path()), false, true, QStringLiteral(";PWD=" KORVIAN_GARMIN_DB_DEFAULT_PASSWORD));
+  dao::Recordset streets = cache.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Streets_00"), dao::dbOpenForwardOnly);
+  EXPECT_GT(streets.Fields(0).toLongLong(), 0);
+  cache.Close();
+}
+
+// On the sanitized server: a use after free in the release would end it with an error.
+TEST_F(MapquarryTest, AReleaseDuringAViewRunEndsTheServer) {
+  const QString service = QString::fromLatin1(kSanitizedMapquarryService);
+  auto proxy = openMap(QStringLiteral("window"), service);
+  ASSERT_TRUE(bus_->waitForName(service, true, kNameTimeoutMs));
+  proxy->SetZielBild(1000000, 5000000, 900000, 4700000, 0);  // the whole map at its finest level
+  korvian::testing::waitUntil([] { return false; }, 100);  // the run has started and decodes
+  proxy.reset();
+  EXPECT_TRUE(bus_->waitForName(service, false, 60000));
+  EXPECT_EQ(QDir(config_.path()).entryList({QStringLiteral("sanitizer*")}, QDir::Files), QStringList());
+}
+
+TEST_F(MapquarryTest, AMissingMapIsReportedToTheClient) {
+  auto proxy = std::make_unique<GarminImgProxy>(bus_->connect(QStringLiteral("window")));
+  QObject::connect(proxy.get(), &GarminImgApi::GarminEvent,
+                   [this](quint8 code, const QString& text) { events_.emplace_back(code, text); });
+  proxy->setAktDir(aktDir_.path());
+  proxy->OpenGarminFile(aktDir_.filePath(QStringLiteral("none.img")));
+  ASSERT_TRUE(waitForEvent(5));
+  EXPECT_EQ(events_.front().second, QStringLiteral("GarminMap: Error / File not found"));
+}
+
+}  // namespace
+}  // namespace korvian::garmin
