@@ -69,6 +69,11 @@ class OSMData : public QObject {
                               int duration = 120);
   const TableCache& tables() const { return tables_; }
 
+  // Writes the version report of the map databases and raises WorkEnde 15. An error that ends
+  // it (a report folder missing, a main database without InfoDB row) sets LastError, is raised
+  // as VbError and raises no event.
+  void VersionCheck();
+
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
@@ -100,6 +105,7 @@ class OSMData : public QObject {
 
  private:
   void closeDown();
+  void runVersionCheck();
   void setDatabase(double version);
   void openMainFile();
   bool openCacheFile(const QString& path);
