@@ -29,7 +29,7 @@ QString ServerVersionText(int major, int minor, int revision) {
 QString ServerVersion() { return ServerVersionText(kVersionMajor, kVersionMinor, kVersionRevision); }
 
 OSMData::OSMData(const Clock& clock, QObject* parent)
-    : QObject(parent), clock_(&clock), errorLog_(clock), tables_(clock) {
+    : OSMDataApi(parent), clock_(&clock), errorLog_(clock), tables_(clock) {
   prepare(timer1_, kTimer1Ms);
   prepare(timerImport_, kTimerImportMs);
   prepare(timerNav_, kTimerNavMs);
@@ -38,10 +38,10 @@ OSMData::OSMData(const Clock& clock, QObject* parent)
 
 OSMData::~OSMData() { closeDown(); }
 
-QString OSMData::mapFolder() const { return QDir(AktDir).filePath(QStringLiteral("Maps/OSM")); }
+QString OSMData::mapFolder() const { return QDir(aktDir_).filePath(QStringLiteral("Maps/OSM")); }
 
 SchemaContext OSMData::schemaContext() {
-  return {LastError, ServerVersion(), clock_->now().date(), {}};
+  return {lastError_, ServerVersion(), clock_->now().date(), {}};
 }
 
 void OSMData::MakeTable(int mode, dao::Database& db, const QString& fileName) {
@@ -50,10 +50,10 @@ void OSMData::MakeTable(int mode, dao::Database& db, const QString& fileName) {
 }
 
 void OSMData::FehlerLog(const QString& errorTxt) {
-  errorLog_.append(AktDir, StatusTxt, LastError, ErrorLogDetails(errorTxt, ImportLine));
+  errorLog_.append(aktDir_, statusTxt_, lastError_, ErrorLogDetails(errorTxt, ImportLine));
 }
 
-void OSMData::Clear() { LastError.clear(); }
+void OSMData::Clear() { lastError_.clear(); }
 
 bool OSMData::JobPending() const {
   return !ImportFile.isEmpty() || runningJobs_ > 0 || timer1_.isActive() ||
@@ -64,7 +64,7 @@ bool OSMData::Release() {
   if (closed_) return true;
   if (JobPending()) {
     stopAfterJob_ = true;
-    errorLog_.append(AktDir, StatusTxt, LastError, {});
+    errorLog_.append(aktDir_, statusTxt_, lastError_, {});
     return false;
   }
   closeDown();
@@ -74,7 +74,7 @@ bool OSMData::Release() {
 void OSMData::endJob() {
   if (runningJobs_ > 0) --runningJobs_;
   if (stopAfterJob_ && !JobPending()) {
-    StatusTxt.clear();
+    statusTxt_.clear();
     closeDown();
   }
 }
@@ -82,7 +82,7 @@ void OSMData::endJob() {
 void OSMData::closeDown() {
   if (closed_) return;
   closed_ = true;
-  if (!ReadOnly && mainState_ == 0) OSMDBMain(true);
+  if (!readOnly_ && mainState_ == 0) OSMDBMain(true);
   OSMDBCache(false);
   OSMDBMain(false);
   tables_.closeAll();

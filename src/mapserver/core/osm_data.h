@@ -3,8 +3,10 @@
 #include "common/clock.h"
 #include "mapserver/core/error_log.h"
 #include "mapserver/core/make_table.h"
+#include "mapserver/core/osm_data_api.h"
 #include "mapserver/core/table_cache.h"
 #include "platform/dao/dao.h"
+#include "platform/dbus/remote_members.h"
 
 #include <QObject>
 #include <QString>
@@ -21,34 +23,41 @@ QString ServerVersion();
 
 // The map server object: configuration properties set by its client, the main and display cache
 // databases, the open-database cache and the error log, and the four job timers of its own.
-// A plain QObject: the bus adaptor exports it, tests drive it directly.
-class OSMData : public QObject {
+// A plain QObject implementing OSMDataApi: the bus exports that interface, tests drive the
+// object directly.
+class OSMData : public OSMDataApi {
   Q_OBJECT
 
  public:
   explicit OSMData(const Clock& clock = systemClock(), QObject* parent = nullptr);
   ~OSMData() override;
 
-  // Configuration and state properties (plain values).
-  QString LastError;
-  QString AktDir;
-  bool ReadOnly = false;
-  bool dmode = false;
-  int SystemMode = 0;
-  bool NoMaut = false;
-  QString StatusTxt;
-  QString ImportLang;
-  QString POILang;
+#define GEOLOOM_VALUE(Type, Name, member)             \
+  Type Name() const override { return member; }       \
+  void set##Name(dbus::SetterArgument<Type> value) override { member = value; }
+  GEOLOOM_VALUE(QString, LastError, lastError_)
+  GEOLOOM_VALUE(QString, AktDir, aktDir_)
+  GEOLOOM_VALUE(bool, ReadOnly, readOnly_)
+  GEOLOOM_VALUE(bool, dmode, dmode_)
+  GEOLOOM_VALUE(qint32, SystemMode, systemMode_)
+  GEOLOOM_VALUE(bool, NoMaut, noMaut_)
+  GEOLOOM_VALUE(QString, StatusTxt, statusTxt_)
+  GEOLOOM_VALUE(QString, ImportLang, importLang_)
+  GEOLOOM_VALUE(QString, POILang, poiLang_)
+  GEOLOOM_VALUE(qint16, Routenwahl, routenwahl_)
+  GEOLOOM_VALUE(bool, StopCache, stopCache_)
+  GEOLOOM_VALUE(qint32, SetMaster, setMaster_)
+#undef GEOLOOM_VALUE
+  quint8 OSMCacheOpen() const override { return cacheState_; }
+
+  // Members offered to clients in the original interface that no client of this system uses.
   QString UpdateOSMDate;
   QString UpdateVersion;
-  QString DBFile;
   double AktNodeID = 0;
-  int Routenwahl = 0;
+  // File of the main database; set to Maps/OSM/OSMData.mdb of AktDir when empty at opening.
+  QString DBFile;
   bool CompactRun = false;
-  bool StopCache = false;
   bool StopOSM = false;
-  void setSetMaster(int code) { setMaster_ = code; }
-  int OSMCacheOpen() const { return cacheState_; }
 
   // Appends an entry to the error log (StatusTxt, LastError, the text and the import line).
   void FehlerLog(const QString& errorTxt = {});
@@ -57,7 +66,8 @@ class OSMData : public QObject {
 
   // Opens (true) or closes and compacts (false) the display cache database; true when the call
   // ended without an engine error. A call with true while the cache is open closes it.
-  bool OSMDBCache(bool openClose);
+  bool OSMDBCache(bool& OpenClose) override;
+  bool OSMDBCache(bool&& openClose) { return OSMDBCache(openClose); }
   // Opens (creating or upgrading it) or closes the main database. Objects of this process
   // share one handle; closing ends only this object's use.
   void OSMDBMain(bool openClose);
@@ -72,7 +82,7 @@ class OSMData : public QObject {
   // Writes the version report of the map databases and raises WorkEnde 15. An error that ends
   // it (a report folder missing, a main database without InfoDB row) sets LastError, is raised
   // as VbError and raises no event.
-  void VersionCheck();
+  void VersionCheck() override;
 
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
@@ -99,7 +109,6 @@ class OSMData : public QObject {
   QString mapFolder() const;
 
  signals:
-  void WorkEnde(int Ergebnis, const QString& Text);
   // The object has closed down; its host may delete it.
   void closedDown();
 
@@ -117,8 +126,19 @@ class OSMData : public QObject {
   std::shared_ptr<dao::Database> mainDb_;
   int mainState_ = 0;
   dao::Database cacheDb_;
-  int cacheState_ = 0;
-  int setMaster_ = 0;
+  quint8 cacheState_ = 0;
+  QString lastError_;
+  QString aktDir_;
+  bool readOnly_ = false;
+  bool dmode_ = false;
+  qint32 systemMode_ = 0;
+  bool noMaut_ = false;
+  QString statusTxt_;
+  QString importLang_;
+  QString poiLang_;
+  qint16 routenwahl_ = 0;
+  bool stopCache_ = false;
+  qint32 setMaster_ = 0;
   bool stopAfterJob_ = false;
   bool closed_ = false;
   int runningJobs_ = 0;

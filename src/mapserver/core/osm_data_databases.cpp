@@ -50,7 +50,7 @@ QString mainOpenError(const VbError& error) {
 }  // namespace
 
 void OSMData::OSMDBMain(bool openClose) {
-  LastError.clear();
+  lastError_.clear();
   if (DBFile.isEmpty()) DBFile = QDir(mapFolder()).filePath(QStringLiteral("OSMData.mdb"));
   if (!openClose || mainState_ == 1) {
     if (mainState_ == 1) {
@@ -68,7 +68,7 @@ void OSMData::OSMDBMain(bool openClose) {
     openMainFile();
   } catch (const VbError& error) {
     mainDb_.reset();
-    LastError = mainOpenError(error);
+    lastError_ = mainOpenError(error);
     mainState_ = 2;
   }
 }
@@ -94,7 +94,7 @@ void OSMData::openMainFile() {
   const double theirs = versionNumber(*stored);
   if (mine > theirs) setDatabase(theirs);
   if (mine < theirs) {
-    LastError = QStringLiteral("OSM Database newer then program: Please install new  Version!");
+    lastError_ = QStringLiteral("OSM Database newer then program: Please install new  Version!");
   }
 }
 
@@ -111,17 +111,18 @@ void OSMData::setDatabase(double version) {
     for (int mode : {kModeNodes, kModeStreets, kModeLevels, kModeInfo}) MakeTable(mode, db);
   }
   const bool failed = steps.lastError() != 0;
-  if (!failed) LastError.clear();
+  if (!failed) lastError_.clear();
   try {
     InsertInfoRow(db, ServerVersion(), clock_->now().date(),
-                  failed ? QStringLiteral("Error") : QStringLiteral("OK"), LastError + QLatin1Char(' '));
+                  failed ? QStringLiteral("Error") : QStringLiteral("OK"), lastError_ + QLatin1Char(' '));
   } catch (const VbError& error) {
-    LastError = QStringLiteral("Error by set database: %1/%2").arg(error.number()).arg(error.description());
+    lastError_ = QStringLiteral("Error by set database: %1/%2").arg(error.number()).arg(error.description());
   }
 }
 
-bool OSMData::OSMDBCache(bool openClose) {
-  LastError.clear();
+bool OSMData::OSMDBCache(bool& OpenClose) {
+  const bool openClose = OpenClose;
+  lastError_.clear();
   const QString path = QDir(mapFolder()).filePath(QStringLiteral("OSMCache.tmp"));
   if (!openClose || cacheState_ == 1) {
     if (cacheDb_.IsOpen()) cacheDb_.Close();
@@ -143,11 +144,11 @@ bool OSMData::OSMDBCache(bool openClose) {
     return openCacheFile(path);
   } catch (const VbError& error) {
     if (error.number() == dao::errExclusiveElsewhere) {
-      LastError = QStringLiteral("Error by create a temp. database.");
+      lastError_ = QStringLiteral("Error by create a temp. database.");
       cacheState_ = 2;
       return false;
     }
-    LastError = error.number() == 3024 || error.number() == 3044
+    lastError_ = error.number() == 3024 || error.number() == 3044
                     ? QStringLiteral("Error by create a temp. database.")
                     : QStringLiteral("OSM-Database 2 Error: %1/%2 / ").arg(error.number()).arg(error.description());
     if (cacheDb_.IsOpen()) cacheDb_.Close();
@@ -173,7 +174,7 @@ bool OSMData::openCacheFile(const QString& path) {
   const std::optional<QString> stored = lastInfoVersion(cacheDb_);
   if (!stored) {
     InsertInfoRow(cacheDb_, ServerVersion(), clock_->now().date(), QStringLiteral("Create"),
-                  LastError + QLatin1Char(' '));
+                  lastError_ + QLatin1Char(' '));
     cacheState_ = 1;
     return true;
   }

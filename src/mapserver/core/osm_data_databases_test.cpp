@@ -49,8 +49,8 @@ TEST_P(MainDatabaseOpenTest, OpensCreatesOrUpgrades) {
   if (c.stored) writeDatabase(mapFile(QStringLiteral("OSMData.mdb")), *c.stored);
   auto server = newServer();
   server->OSMDBMain(true);
-  ASSERT_EQ(server->MainDBState(), 1) << server->LastError.toStdString();
-  EXPECT_EQ(server->LastError, c.lastError);
+  ASSERT_EQ(server->MainDBState(), 1) << server->LastError().toStdString();
+  EXPECT_EQ(server->LastError(), c.lastError);
   EXPECT_EQ(server->DBFile, mapFile(QStringLiteral("OSMData.mdb")));
   dao::Database& db = *server->MainDB();
   EXPECT_EQ(infoColumn(db, "Version"), c.versionsAfter);
@@ -87,7 +87,7 @@ TEST_F(MapFolderTest, MainDatabaseFolderIsMadeOneLevelOnly) {
   auto other = newServer();
   other->OSMDBMain(true);
   EXPECT_EQ(other->MainDBState(), 2);
-  EXPECT_TRUE(other->LastError.startsWith(QStringLiteral("OSM-Database Error: 76/"))) << other->LastError.toStdString();
+  EXPECT_TRUE(other->LastError().startsWith(QStringLiteral("OSM-Database Error: 76/"))) << other->LastError().toStdString();
 }
 
 TEST_F(MapFolderTest, ObjectsOfOneProcessShareTheMainDatabase) {
@@ -140,7 +140,7 @@ TEST_F(MapFolderTest, CacheDatabaseHeldByAnotherProcess) {
   auto server = newServer();
   EXPECT_FALSE(server->OSMDBCache(true));
   EXPECT_EQ(server->OSMCacheOpen(), 2);
-  EXPECT_EQ(server->LastError, QStringLiteral("Error by create a temp. database."));
+  EXPECT_EQ(server->LastError(), QStringLiteral("Error by create a temp. database."));
   EXPECT_TRUE(server->OSMDBCache(false));
   EXPECT_EQ(server->OSMCacheOpen(), 0);
   EXPECT_TRUE(QFile::exists(file));

@@ -42,7 +42,7 @@ TableRecord OSMData::OpenTableRecord(const QString& tabName, const QString& sqlT
   try {
     record = tables_.run(ResolveTableName(tabName, mapFolder()), sqlText, modus, duration);
   } catch (const VbError& error) {
-    LastError = openTableError(error);
+    lastError_ = openTableError(error);
   }
   if (const std::optional<int> left = tables_.idlePass(); left && setMaster_ != 0) {
     FehlerLog(QStringLiteral("OpenTableRecord - Workspace voll geleert: %1").arg(*left));

@@ -74,14 +74,14 @@ TEST_F(OpenTableRecordTest, BothFormsOfATileShareOneEntryAndWritesReopen) {
 }
 
 TEST_F(OpenTableRecordTest, MissingFileAndMissingTable) {
-  server_->LastError = QStringLiteral("before");
+  server_->setLastError(QStringLiteral("before"));
   EXPECT_FALSE(select(QStringLiteral("TL100949")));
-  EXPECT_EQ(server_->LastError, QStringLiteral("before"));
+  EXPECT_EQ(server_->LastError(), QStringLiteral("before"));
   EXPECT_EQ(server_->tables().count(), 0);
 
   makeEmptyFile(QStringLiteral("TL100949"));
   EXPECT_FALSE(select(QStringLiteral("TL100949")));
-  EXPECT_EQ(server_->LastError, QStringLiteral("(3078) Install new Maps"));
+  EXPECT_EQ(server_->LastError(), QStringLiteral("(3078) Install new Maps"));
 }
 
 TEST_F(OpenTableRecordTest, IdlePassFollowsTheClockAndSparesHeldRecordsets) {
@@ -120,8 +120,8 @@ TEST_F(OpenTableRecordTest, CrowdedWorkspaceGivesBackDatabasesIdleForFiveSeconds
 
 TEST_F(MapFolderTest, ErrorLogWritesOneEntryAndRollsOverAt51Megabytes) {
   auto server = newServer();
-  server->StatusTxt = QStringLiteral("Import");
-  server->LastError = QStringLiteral("kaputt");
+  server->setStatusTxt(QStringLiteral("Import"));
+  server->setLastError(QStringLiteral("kaputt"));
   server->ImportLine = 42;
   server->FehlerLog(QStringLiteral("Info"));
   QFile log(ErrorLog::path(aktDir()));
@@ -143,7 +143,7 @@ TEST_F(MapFolderTest, ErrorLogWritesOneEntryAndRollsOverAt51Megabytes) {
 
 TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   auto idle = newServer();
-  idle->StatusTxt = QStringLiteral("summary of an earlier job");
+  idle->setStatusTxt(QStringLiteral("summary of an earlier job"));
   bool closed = false;
   QObject::connect(idle.get(), &OSMData::closedDown, [&] { closed = true; });
   EXPECT_TRUE(idle->Release());
@@ -151,9 +151,9 @@ TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   EXPECT_TRUE(QFile::remove(mapFile(QStringLiteral("OSMData.mdb"))));  // writable: made at close-down
 
   auto busy = newServer();
-  busy->ReadOnly = true;
+  busy->setReadOnly(true);
   busy->ImportFile = QStringLiteral("map.osm");
-  busy->StatusTxt = QStringLiteral("Import: 10%");
+  busy->setStatusTxt(QStringLiteral("Import: 10%"));
   closed = false;
   QObject::connect(busy.get(), &OSMData::closedDown, [&] { closed = true; });
   busy->beginJob();
@@ -167,7 +167,7 @@ TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   busy->ImportFile.clear();
   busy->endJob();
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(busy->StatusTxt.isEmpty());
+  EXPECT_TRUE(busy->StatusTxt().isEmpty());
   EXPECT_FALSE(QFile::exists(mapFile(QStringLiteral("OSMData.mdb"))));  // read-only: not opened
 }
 

@@ -54,18 +54,18 @@ void OSMData::VersionCheck() {
   try {
     runVersionCheck();
   } catch (const VbError& error) {
-    LastError = error.description();
+    lastError_ = error.description();
     throw;
   }
-  emit WorkEnde(15, StatusTxt);
+  emit WorkEnde(15, statusTxt_);
 }
 
 void OSMData::runVersionCheck() {
-  StatusTxt = QStringLiteral("OSM Update - Check Mapdata");
-  const bool german = ImportLang == QStringLiteral("de");
+  statusTxt_ = QStringLiteral("OSM Update - Check Mapdata");
+  const bool german = importLang_ == QStringLiteral("de");
   int failures = 0;
   QFile report(QDir(mapFolder()).filePath(QStringLiteral("Updates/OSMVersion.res")));
-  QFile list(QDir(AktDir).filePath(QStringLiteral("Data/Debug/OSMTiles.txt")));
+  QFile list(QDir(aktDir_).filePath(QStringLiteral("Data/Debug/OSMTiles.txt")));
   openReport(report);
   openReport(list);
   const auto passed = [&](const QString& name, dao::Recordset& row) {
@@ -94,7 +94,7 @@ void OSMData::runVersionCheck() {
     const Failure failure = tile && !tile->Eof() ? tooOld(german, failures, version.toString())
                                                  : unreadable(german, failures);
     list.write(ReportLine({name, failure.line}));
-    StatusTxt = failure.status;
+    statusTxt_ = failure.status;
   }
 }
 

@@ -72,12 +72,12 @@ TEST_P(VersionCheckFailureTest, FailedAndUnreadableTilesAreCounted) {
   makeTile(QStringLiteral("TL100850"), QStringLiteral("1.10"));
   makeTile(QStringLiteral("TL100949"), QStringLiteral("1.09"));
   makeBrokenTile(QStringLiteral("TL101049"));
-  server_->ImportLang = QString::fromLatin1(GetParam().importLang);
+  server_->setImportLang(QString::fromLatin1(GetParam().importLang));
   QSignalSpy workEnde(server_.get(), &OSMData::WorkEnde);
   server_->VersionCheck();
   EXPECT_EQ(report(), QByteArray(kPassingLines));
   EXPECT_EQ(QString::fromUtf8(tileList()), QString::fromUtf8(kPassingLines) + QString::fromUtf8(GetParam().tileList));
-  EXPECT_EQ(server_->StatusTxt, QString::fromUtf8(GetParam().status));
+  EXPECT_EQ(server_->StatusTxt(), QString::fromUtf8(GetParam().status));
   ASSERT_EQ(workEnde.count(), 1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(VersionCheckTest, MainDatabaseOfAnOldVersionWritesNoLine) {
   server_->MainDB()->Execute(QStringLiteral("UPDATE InfoDB SET Version='1.05'"));
   server_->VersionCheck();
   EXPECT_EQ(report(), QByteArray());
-  EXPECT_EQ(server_->StatusTxt, QStringLiteral("OSM Update - Check Mapdata"));
+  EXPECT_EQ(server_->StatusTxt(), QStringLiteral("OSM Update - Check Mapdata"));
 }
 
 TEST_F(VersionCheckTest, AnErrorEndsItWithBothFilesClosedAndNoEvent) {
@@ -108,7 +108,7 @@ TEST_F(VersionCheckTest, AnErrorEndsItWithBothFilesClosedAndNoEvent) {
   server_->MainDB()->Execute(QStringLiteral("DELETE * FROM InfoDB"));
   QSignalSpy workEnde(server_.get(), &OSMData::WorkEnde);
   EXPECT_THROW(server_->VersionCheck(), VbError);
-  EXPECT_FALSE(server_->LastError.isEmpty());
+  EXPECT_FALSE(server_->LastError().isEmpty());
   EXPECT_EQ(workEnde.count(), 0);
   EXPECT_TRUE(QFile::exists(mapFile(QStringLiteral("Updates/OSMVersion.res"))));
   EXPECT_FALSE(openHere(mapFile(QStringLiteral("Updates/OSMVersion.res"))));
@@ -116,7 +116,7 @@ TEST_F(VersionCheckTest, AnErrorEndsItWithBothFilesClosedAndNoEvent) {
 
   QDir(mapFile(QStringLiteral("Updates"))).removeRecursively();
   EXPECT_THROW(server_->VersionCheck(), VbError);
-  EXPECT_TRUE(server_->LastError.startsWith(QStringLiteral("Path not found: ")));
+  EXPECT_TRUE(server_->LastError().startsWith(QStringLiteral("Path not found: ")));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class MapFolderTest : public ::testing::Test {
   QString mapFile(const QString& name) const { return dir_.filePath(QStringLiteral("Maps/OSM/") + name); }
   std::unique_ptr<OSMData> newServer() {
     auto server = std::make_unique<OSMData>(clock_);
-    server->AktDir = aktDir();
+    server->setAktDir(aktDir());
     return server;
   }
 
