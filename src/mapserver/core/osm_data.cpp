@@ -71,6 +71,14 @@ bool OSMData::Release() {
   return true;
 }
 
+void OSMData::release(std::function<void()> done) {
+  if (Release()) {
+    done();
+    return;
+  }
+  connect(this, &OSMData::closedDown, this, [done = std::move(done)] { done(); });
+}
+
 void OSMData::endJob() {
   if (runningJobs_ > 0) --runningJobs_;
   if (stopAfterJob_ && !JobPending()) {

@@ -6,6 +6,7 @@
 #include "mapserver/core/osm_data_api.h"
 #include "mapserver/core/table_cache.h"
 #include "platform/dao/dao.h"
+#include "platform/dbus/release_hook.h"
 #include "platform/dbus/remote_members.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ QString ServerVersion();
 // databases, the open-database cache and the error log, and the four job timers of its own.
 // A plain QObject implementing OSMDataApi: the bus exports that interface, tests drive the
 // object directly.
-class OSMData : public OSMDataApi {
+class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   Q_OBJECT
 
  public:
@@ -90,6 +91,8 @@ class OSMData : public OSMDataApi {
   // The client let go: closes the object down at once unless a job is pending or running, in
   // which case the job's end closes it down (true: closed down now).
   bool Release();
+  // The bus host's release: done() is called once the object has closed down.
+  void release(std::function<void()> done) override;
   bool StopAfterJob() const { return stopAfterJob_; }
   // Whether a job is armed (a timer or a waiting import) or running.
   bool JobPending() const;
