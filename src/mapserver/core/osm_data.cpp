@@ -53,7 +53,10 @@ void OSMData::FehlerLog(const QString& errorTxt) {
   errorLog_.append(aktDir_, statusTxt_, lastError_, ErrorLogDetails(errorTxt, ImportLine));
 }
 
-void OSMData::Clear() { lastError_.clear(); }
+void OSMData::Clear() {
+  lastError_.clear();
+  DBChangeList = QStringList{QString()};
+}
 
 bool OSMData::JobPending() const {
   return !ImportFile.isEmpty() || runningJobs_ > 0 || timer1_.isActive() ||

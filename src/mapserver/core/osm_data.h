@@ -85,6 +85,20 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // as VbError and raises no event.
   void VersionCheck() override;
 
+  // Compacts the main database and every TL*.mdb of the map folder (queued in DBChangeList);
+  // ends with StatusTxt empty and the main database closed. A file open anywhere is left as it
+  // is and named in LastError.
+  void CompactDir() override;
+  // Compacts one file (the main database when empty, closing it) and, when slot 0 of
+  // DBChangeList is due, every queued file. Returns the names of the files left uncompacted.
+  QStringList CompactDB(const QString& fileName = {});
+  // Queues a written database file for the next compaction run, once per exact path.
+  void AddChangedDB(const QString& fileName);
+  // Slot 0: "Go" when a run is due; then the queued files.
+  QStringList DBChangeList{QString()};
+  // Engine error of the last compaction attempt (0: none).
+  int lastCompactError() const { return lastCompactError_; }
+
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
@@ -118,6 +132,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
  private:
   void closeDown();
   void runVersionCheck();
+  bool compactFile(const QString& file);
   void setDatabase(double version);
   void openMainFile();
   bool openCacheFile(const QString& path);
@@ -143,6 +158,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   bool stopCache_ = false;
   qint32 setMaster_ = 0;
   bool stopAfterJob_ = false;
+  int lastCompactError_ = 0;
   bool closed_ = false;
   int runningJobs_ = 0;
   QTimer timer1_;

@@ -79,6 +79,9 @@ class OSMDataApi : public QObject {
   // Writes Maps/OSM/Updates/OSMVersion.res and Data/Debug/OSMTiles.txt and raises WorkEnde 15;
   // an error that ends it is answered as a numbered error (LastError holds it), with no event.
   virtual void VersionCheck() = 0;
+  // Compacts the main database and the tile databases; StatusTxt empty at its end, LastError
+  // names the files that were open elsewhere and stay as they were.
+  virtual void CompactDir() = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

@@ -127,14 +127,9 @@ bool OSMData::OSMDBCache(bool& OpenClose) {
   if (!openClose || cacheState_ == 1) {
     if (cacheDb_.IsOpen()) cacheDb_.Close();
     cacheDb_ = dao::Database();
-    int compactError = 0;
-    try {
-      if (QFileInfo::exists(path)) dao::DBEngine::instance().CompactInPlace(path);
-    } catch (const VbError& error) {
-      compactError = error.number();  // 3045: another object or the client has it open
-    }
+    compactFile(path);  // refused (3045) while another object or the client has it open
     letEventsRun();
-    if (compactError == dao::errCorrupt) QFile::remove(path);
+    if (lastCompactError_ == dao::errCorrupt) QFile::remove(path);
     letEventsRun();
     cacheState_ = 0;
     letEventsRun();

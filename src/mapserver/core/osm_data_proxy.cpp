@@ -24,6 +24,8 @@ bool OSMDataProxy::OSMDBCache(bool& OpenClose) {
 
 void OSMDataProxy::VersionCheck() { remote_.invoke(&OSMDataApi::VersionCheck, __func__); }
 
+void OSMDataProxy::CompactDir() { remote_.invoke(&OSMDataApi::CompactDir, __func__); }
+
 void OSMDataProxy::relayWorkEnde(quint8 Ergebnis, const QString& Text) {
   QTimer::singleShot(0, this, [this, Ergebnis, Text] { emit WorkEnde(Ergebnis, Text); });
 }
