@@ -1,5 +1,7 @@
 #include "common/tile_name.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +21,11 @@ int wholeDegrees(std::int32_t hundredThousandths) {
 
 QString TileName(int lonDegrees, int latDegrees) {
   return QStringLiteral("TL1") + padded(lonDegrees, 3) + padded(latDegrees, 2);
+}
+
+bool IsTileName(const QString& name) {
+  static const QRegularExpression tile(QStringLiteral("^TL1-?\\d{3}-?\\d{2}$"));
+  return tile.match(name).hasMatch();
 }
 
 QStringList GiveTileList(std::int32_t topLon, std::int32_t topLat, std::int32_t botLon,

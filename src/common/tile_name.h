@@ -11,6 +11,10 @@ namespace korvian {
 // lat as "00", a minus sign in front of the padded digits (TL100849, TL1-003-01).
 QString TileName(int lonDegrees, int latDegrees);
 
+// Whether name has the tile form TL1<lon><lat> (TL100849, TL1-003-01); TL1POI and
+// TL1Relations do not.
+bool IsTileName(const QString& name);
+
 // Names of the tiles a box touches; coordinates in 1/100000 degree, west and north edge first.
 // Position 0 stays empty; then longitude by longitude, within it latitude from south to north.
 // A box whose west edge lies east of its east edge (or north below south) lists no name: its

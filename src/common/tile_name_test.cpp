@@ -21,6 +21,13 @@ TEST(TileNameTest, ListsTilesOfABoxLongitudeFirstSouthToNorth) {
                          QStringLiteral("TL100851")}));
 }
 
+TEST(TileNameTest, RecognisesTheTileFormOnly) {
+  for (const char* name : {"TL100849", "TL1-003-01", "TL1-12005"}) EXPECT_TRUE(IsTileName(QString::fromLatin1(name))) << name;
+  for (const char* name : {"TL1POI", "TL1Relations", "TL100849.mdb", "TL10849", "osmdata", "TL1008049"}) {
+    EXPECT_FALSE(IsTileName(QString::fromLatin1(name))) << name;
+  }
+}
+
 TEST(TileNameTest, SwappedEdgesListNoName) {
   EXPECT_EQ(GiveTileList(950000, 4950000, 800000, 4900000), QStringList(3));
 }

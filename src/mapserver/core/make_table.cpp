@@ -18,7 +18,9 @@ constexpr int kEmptyNorth = -9000000;
 constexpr int kEmptyEast = -18000000;
 constexpr int kEmptySouth = 9000000;
 
-void appendTable(dao::Database& db, const TableSpec& spec) {
+}  // namespace
+
+void AppendTable(dao::Database& db, const TableSpec& spec) {
   dao::TableDef table = db.CreateTableDef(spec.name);
   for (const ColumnSpec& column : spec.columns) {
     dao::Field field = table.CreateField(column.name, column.type, column.width);
@@ -29,6 +31,8 @@ void appendTable(dao::Database& db, const TableSpec& spec) {
   for (const IndexSpec& index : spec.indexes) table.AppendIndex(index.name, index.fields, index.primary);
   db.TableDefs().Append(table);
 }
+
+namespace {
 
 void insertRows(int mode, dao::Database& db, StepRunner& steps) {
   if (mode == kModeInfo) {
@@ -61,7 +65,7 @@ void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContex
   }
   steps.run([&] { db = workspace.CreateDatabase(fileName); });
   if (mode == kModeNodeTmp) {
-    for (const TableSpec& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { appendTable(db, table); });
+    for (const TableSpec& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { AppendTable(db, table); });
     return;
   }
   for (int part : PartsOfMode(mode)) MakeTable(part, db, {}, context);
@@ -87,7 +91,7 @@ void MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaConte
   } else if (mode == kModeCache) {
     for (int part : PartsOfMode(mode)) MakeTable(part, db, {}, context);
   } else {
-    for (const TableSpec& table : TablesOfMode(mode)) steps.run([&] { appendTable(db, table); });
+    for (const TableSpec& table : TablesOfMode(mode)) steps.run([&] { AppendTable(db, table); });
     insertRows(mode, db, steps);
   }
   if (steps.lastError() != 0) {

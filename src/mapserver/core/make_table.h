@@ -23,6 +23,10 @@ struct SchemaContext {
 // modes a composite mode runs) is appended to lastError as "*MakeTable Error: N/text".
 void MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context);
 
+// Appends one table with its columns and indexes to db (3010 when it exists).
+struct TableSpec;
+void AppendTable(dao::Database& db, const TableSpec& spec);
+
 // Binds the InfoDB row of a database: version, both dates, status and note.
 void InsertInfoRow(dao::Database& db, const QString& version, const QDate& day,
                    const QString& status, const QString& note);

@@ -62,7 +62,8 @@ TEST_F(CompactDirTest, CompactsEveryTileButOneHeldElsewhere) {
   EXPECT_FALSE(server_->CompactRun);
   EXPECT_EQ(server_->MainDBState(), 0);
   EXPECT_EQ(server_->DBChangeList,
-            (QStringList{QString(), mapFile(tiles[0]), mapFile(tiles[1]), mapFile(tiles[2])}));
+            (QStringList{QString(), mapFile(tiles[0]), mapFile(tiles[1]), mapFile(tiles[2]),
+                         mapFile(QStringLiteral("TL1Relations.mdb"))}));  // made with the main database
   EXPECT_EQ(streets(tiles[0]), 10);
 }
 

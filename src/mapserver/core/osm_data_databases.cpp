@@ -6,6 +6,7 @@
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/shared_database.h"
+#include "mapserver/core/side_databases.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ void OSMData::OSMDBMain(bool openClose) {
   }
   try {
     openMainFile();
+    if (const QString failed = CreateMissingSideDatabases(mapFolder()); !failed.isEmpty()) FehlerLog(failed);
   } catch (const VbError& error) {
     mainDb_.reset();
     lastError_ = mainOpenError(error);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <map>
 #include <optional>
 
 namespace korvian::mapserver {
@@ -144,6 +145,47 @@ TEST_F(MapFolderTest, CacheDatabaseHeldByAnotherProcess) {
   EXPECT_TRUE(server->OSMDBCache(false));
   EXPECT_EQ(server->OSMCacheOpen(), 0);
   EXPECT_TRUE(QFile::exists(file));
+}
+
+}  // namespace
+}  // namespace korvian::mapserver
+
+namespace korvian::mapserver {
+namespace {
+
+TEST_F(MapFolderTest, MissingSideDatabasesAreCreatedEmptyWithTheirTables) {
+  auto server = newServer();
+  server->OSMDBMain(true);
+  ASSERT_EQ(server->MainDBState(), 1);
+  const std::map<QString, QStringList> expected = {
+      {QStringLiteral("OSMCities.mdb"), {QStringLiteral("Cities"), QStringLiteral("Local"), QStringLiteral("States")}},
+      {QStringLiteral("TL1Relations.mdb"), {QStringLiteral("Relations")}},
+      {QStringLiteral("OSMWayID.mdb"), {QStringLiteral("WayID_Tab")}},
+  };
+  for (const auto& [file, tables] : expected) {
+    dao::Database db = dao::DBEngine::instance().OpenDatabase(mapFile(file), false, true);
+    QStringList names;
+    for (int i = 0; i < db.TableDefs().Count(); ++i) {
+      names << db.TableDefs().Item(i).Name();
+      EXPECT_EQ(db.TableDefs().Item(i).RecordCount(), 0);
+    }
+    names.sort();
+    EXPECT_EQ(names, tables) << file.toStdString();
+  }
+  dao::Database cities = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("OSMCities.mdb")), false, true);
+  EXPECT_TRUE(cities.TableDefs(QStringLiteral("Local")).Indexes().Contains(QStringLiteral("LocalID")));
+  for (const char* column : {"NodeID", "Name", "english", "german", "PLZ", "TypID", "Lon", "Lat", "POP",
+                             "is_in_StateID", "is_in_LocalID"}) {
+    EXPECT_TRUE(cities.TableDefs(QStringLiteral("Cities")).Fields().Contains(QString::fromLatin1(column))) << column;
+  }
+}
+
+TEST_F(MapFolderTest, ExistingSideDatabaseIsLeftAlone) {
+  const QString relations = mapFile(QStringLiteral("TL1Relations.mdb"));
+  dao::DBEngine::instance().CreateDatabase(relations).Close();
+  auto server = newServer();
+  server->OSMDBMain(true);
+  EXPECT_EQ(dao::DBEngine::instance().OpenDatabase(relations, false, true).TableDefs().Count(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // OSMData::VersionCheck: which map databases are recent enough for map updates.
+#include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/report_line.h"
 
@@ -84,6 +85,7 @@ void OSMData::runVersionCheck() {
       QDir(mapFolder()).entryList({QStringLiteral("TL1*.mdb")}, QDir::Files, QDir::Name);
   for (const QString& file : tiles) {
     const QString name = file.left(8);
+    if (!IsTileName(file.chopped(4))) continue;  // the relation index and the POI file are no tiles
     TableRecord tile = OpenTableRecord(QDir(mapFolder()).filePath(file), kCheckQuery, 1, kKeepOpenSeconds);
     const QVariant version = tile && !tile->Eof() ? tile->Fields(QStringLiteral("Version")).Value() : QVariant();
     if (tile && !tile->Eof() && versionPasses(version)) {

@@ -72,6 +72,7 @@ TEST_P(VersionCheckFailureTest, FailedAndUnreadableTilesAreCounted) {
   makeTile(QStringLiteral("TL100850"), QStringLiteral("1.10"));
   makeTile(QStringLiteral("TL100949"), QStringLiteral("1.09"));
   makeBrokenTile(QStringLiteral("TL101049"));
+  makeBrokenTile(QStringLiteral("TL1POI"));  // no tile: not checked
   server_->setImportLang(QString::fromLatin1(GetParam().importLang));
   QSignalSpy workEnde(server_.get(), &OSMData::WorkEnde);
   server_->VersionCheck();

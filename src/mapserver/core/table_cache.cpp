@@ -1,9 +1,9 @@
 #include "mapserver/core/table_cache.h"
 
 #include "common/file_functions.h"
+#include "common/tile_name.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace korvian::mapserver {
 namespace {
@@ -14,16 +14,11 @@ constexpr int kModusExecute = 15;
 constexpr int kModusWrite = 5;
 constexpr int kModusExclusive = 10;
 
-bool isTileName(const QString& name) {
-  static const QRegularExpression tile(QStringLiteral("^TL1-?\\d{3}-?\\d{2}$"));
-  return tile.match(name).hasMatch();
-}
-
 QString namedDatabase(const QString& name) {
   for (const QString& known : {QStringLiteral("POI"), QStringLiteral("Relations")}) {
     if (name == known || name == QStringLiteral("TL1") + known) return QStringLiteral("TL1") + known;
   }
-  return isTileName(name) ? name : QString();
+  return IsTileName(name) ? name : QString();
 }
 
 std::shared_ptr<dao::Database> openFor(const QString& file, int modus) {
