@@ -171,5 +171,30 @@ TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   EXPECT_FALSE(QFile::exists(mapFile(QStringLiteral("OSMData.mdb"))));  // read-only: not opened
 }
 
+TEST_F(MapFolderTest, ReleasingOneObjectLeavesTheOtherWorking) {
+  auto first = newServer();
+  auto second = newServer();
+  for (OSMData* server : {first.get(), second.get()}) {
+    server->OSMDBMain(true);
+    EXPECT_TRUE(server->OSMDBCache(true));
+    EXPECT_EQ(server->OSMCacheOpen(), 1);
+  }
+  second->TimerNav().start();
+  EXPECT_TRUE(first->Release());  // the other object's armed timer is not this one's job
+  EXPECT_EQ(first->MainDBState(), 0);
+  EXPECT_EQ(first->OSMCacheOpen(), 0);
+
+  EXPECT_EQ(second->MainDBState(), 1);
+  EXPECT_EQ(second->OSMCacheOpen(), 1);
+  EXPECT_TRUE(QFile::exists(mapFile(QStringLiteral("OSMCache.tmp"))));
+  TableRecord rows = second->OpenTableRecord(QStringLiteral("OSMData"), QStringLiteral("SELECT * FROM Licence"));
+  ASSERT_TRUE(rows);
+  EXPECT_FALSE(rows->Eof());
+  EXPECT_FALSE(second->Release());  // its own armed timer is a pending job
+  second->TimerNav().stop();
+  second->endJob();
+  EXPECT_EQ(second->MainDBState(), 0);
+}
+
 }  // namespace
 }  // namespace korvian::mapserver

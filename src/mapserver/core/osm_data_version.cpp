@@ -3,6 +3,7 @@
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/report_line.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -86,6 +87,7 @@ void OSMData::runVersionCheck() {
   for (const QString& file : tiles) {
     const QString name = file.left(8);
     if (!IsTileName(file.chopped(4))) continue;  // the relation index and the POI file are no tiles
+    QCoreApplication::processEvents();            // other clients are served between tiles
     TableRecord tile = OpenTableRecord(QDir(mapFolder()).filePath(file), kCheckQuery, 1, kKeepOpenSeconds);
     const QVariant version = tile && !tile->Eof() ? tile->Fields(QStringLiteral("Version")).Value() : QVariant();
     if (tile && !tile->Eof() && versionPasses(version)) {

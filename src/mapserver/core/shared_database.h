@@ -4,9 +4,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace korvian::mapserver {
+
+// A shared handle that closes the database when its last copy goes, then runs onClosed.
+std::shared_ptr<dao::Database> ClosingHandle(dao::Database db, std::function<void()> onClosed = {});
 
 // Handles on database files that the objects of this process share: the file stays open while
 // one object uses it and closes when the last use ends.

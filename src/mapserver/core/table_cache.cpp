@@ -2,6 +2,7 @@
 
 #include "common/file_functions.h"
 #include "common/tile_name.h"
+#include "mapserver/core/shared_database.h"
 
 #include <QDir>
 
@@ -33,14 +34,7 @@ std::shared_ptr<dao::Database> openFor(const QString& file, int modus) {
   } else {
     return nullptr;
   }
-  return std::shared_ptr<dao::Database>(new dao::Database(std::move(db)), [](dao::Database* last) {
-    try {
-      last->Close();
-    } catch (const std::exception&) {
-      // Closing commits the last batch; a failure there has no caller left to hear it.
-    }
-    delete last;
-  });
+  return ClosingHandle(std::move(db));
 }
 
 }  // namespace
