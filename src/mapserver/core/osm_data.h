@@ -89,6 +89,10 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // ends with StatusTxt empty and the main database closed. A file open anywhere is left as it
   // is and named in LastError.
   void CompactDir() override;
+  // Rebuilds the main database from the tile databases (overview of the levels 1 to 6, named
+  // nodes) and recomputes each tile's LevelInfo boxes; returns the way rows read, 0 when it
+  // failed (LastError "Error by Rebuild DB / ..."). Ends with the compaction of all files.
+  qint32 ReOrgDB() override;
   // Compacts one file (the main database when empty, closing it) and, when slot 0 of
   // DBChangeList is due, every queued file. Returns the names of the files left uncompacted.
   QStringList CompactDB(const QString& fileName = {});
@@ -133,6 +137,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   void closeDown();
   void runVersionCheck();
   bool compactFile(const QString& file);
+  qint32 rebuildTile(const QString& path);
   void setDatabase(double version);
   void openMainFile();
   bool openCacheFile(const QString& path);

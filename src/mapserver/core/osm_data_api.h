@@ -82,6 +82,9 @@ class OSMDataApi : public QObject {
   // Compacts the main database and the tile databases; StatusTxt empty at its end, LastError
   // names the files that were open elsewhere and stay as they were.
   virtual void CompactDir() = 0;
+  // Rebuilds the main database from the tile databases; the number of way rows read, 0 when it
+  // failed (reason in LastError). No event.
+  virtual qint32 ReOrgDB() = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

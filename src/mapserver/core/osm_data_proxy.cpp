@@ -26,6 +26,8 @@ void OSMDataProxy::VersionCheck() { remote_.invoke(&OSMDataApi::VersionCheck, __
 
 void OSMDataProxy::CompactDir() { remote_.invoke(&OSMDataApi::CompactDir, __func__); }
 
+qint32 OSMDataProxy::ReOrgDB() { return remote_.invoke(&OSMDataApi::ReOrgDB, __func__); }
+
 void OSMDataProxy::relayWorkEnde(quint8 Ergebnis, const QString& Text) {
   QTimer::singleShot(0, this, [this, Ergebnis, Text] { emit WorkEnde(Ergebnis, Text); });
 }

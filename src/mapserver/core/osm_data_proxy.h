@@ -40,6 +40,7 @@ class OSMDataProxy final : public OSMDataApi {
   bool OSMDBCache(bool& OpenClose) override;
   void VersionCheck() override;
   void CompactDir() override;
+  qint32 ReOrgDB() override;
 
  signals:
   // The server ended under this object (killed, or the bus went away).
