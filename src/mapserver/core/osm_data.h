@@ -1,5 +1,23 @@
 #pragma once
 
+// The map server core
+// ===================
+// One geoloom process serves every OSMData object (geoloom_main.cpp, ServerHost). All work runs
+// on the process's one thread; long members let events run between their files (tiles), so other
+// clients are served meanwhile.
+//
+// Databases and who holds them:
+//   OSMData.mdb   one handle per process, exclusive towards other processes, shared by the
+//                 objects (shared_database.h); an object's OSMDBMain(false) ends its own use.
+//   OSMCache.tmp  one shared handle per object; closing compacts it unless it is open elsewhere.
+//   tiles, TL1POI, TL1Relations  per object in its open-database cache (table_cache.h), closed
+//                 when idle by the monotonic clock; a recordset handed out keeps its file open.
+//   OSMCities.mdb, TL1Relations.mdb, OSMWayID.mdb  made empty beside the main database when
+//                 missing (side_databases.h).
+// Tables come from one maker (make_table.h, map_tables.h). Maintenance: VersionCheck (report
+// files), CompactDir (in place, files open elsewhere left alone), ReOrgDB (overview rebuilt,
+// LevelInfo boxes rewritten in one transaction per tile).
+
 #include "common/clock.h"
 #include "mapserver/core/error_log.h"
 #include "mapserver/core/make_table.h"

@@ -2,6 +2,7 @@
 // folder, each replaced atomically by its compacted copy; a file open anywhere stays as it is.
 #include "common/file_functions.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/core/scoped_flag.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,11 +30,7 @@ void OSMData::CompactDir() {
 }
 
 QStringList OSMData::CompactDB(const QString& fileName) {
-  struct RunFlag {
-    bool& flag;
-    explicit RunFlag(bool& f) : flag(f) { flag = true; }
-    ~RunFlag() { flag = false; }
-  } running(CompactRun);
+  const ScopedFlag running(CompactRun);
   QStringList failed;
   QString file = fileName;
   if (file.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "common/tile_name.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/core/scoped_flag.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,11 +104,7 @@ qint32 OSMData::ReOrgDB() {
   statusTxt_ = QStringLiteral("Rebuild OSM-Database");
   if (mainState_ == 0) OSMDBMain(true);
   if (mainState_ != 1) return 0;
-  struct RunFlag {
-    bool& flag;
-    explicit RunFlag(bool& f) : flag(f) { flag = true; }
-    ~RunFlag() { flag = false; }
-  } running(CompactRun);
+  const ScopedFlag running(CompactRun);
   StopOSM = false;
   qint32 rows = 0;
   try {
