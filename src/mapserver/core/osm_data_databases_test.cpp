@@ -190,3 +190,15 @@ TEST_F(MapFolderTest, ExistingSideDatabaseIsLeftAlone) {
 
 }  // namespace
 }  // namespace korvian::mapserver
+
+namespace korvian::mapserver {
+namespace {
+
+TEST(ServerVersionTest, RevisionIsWrittenBehindTheMinorVersion) {
+  EXPECT_EQ(ServerVersionText(1, 0, 5), QStringLiteral("1.05"));
+  EXPECT_EQ(ServerVersionText(2, 1, 12), QStringLiteral("2.112"));
+  EXPECT_EQ(ServerVersion(), QStringLiteral("2.97"));
+}
+
+}  // namespace
+}  // namespace korvian::mapserver
