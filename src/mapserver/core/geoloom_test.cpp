@@ -1,0 +1,106 @@
+#include "common/testing/core_application.h"
+#include "mapserver/core/geoloom_names.h"
+#include "mapserver/core/osm_data_proxy.h"
+#include "platform/dbus/testing/private_session_bus.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace korvian {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class GeoloomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_ != nullptr);
+    ASSERT_TRUE(bus_.isRunning()) << bus_.error().toStdString();
+    QDir(folder_.path()).mkpath(QStringLiteral("Maps/OSM/Updates"));
+    QDir(folder_.path()).mkpath(QStringLiteral("Data/Debug"));
+  }
+
+  // A new object set up as the map window sets it.
+  std::unique_ptr<OSMDataProxy> mapWindowObject(const QString& client) {
+    auto proxy = std::make_unique<OSMDataProxy>(bus_.connect(client));
+    EXPECT_TRUE(proxy->isValid()) << proxy->LastError().toStdString();
+    proxy->setReadOnly(true);
+    proxy->setAktDir(folder_.path());
+    proxy->setImportLang(QStringLiteral("de"));
+    proxy->setPOILang(QStringLiteral("German"));
+    proxy->setdmode(false);
+    proxy->setSystemMode(2);
+    return proxy;
+  }
+
+  bool serverRuns(bool runs) {
+    return bus_.waitForName(QString::fromLatin1(kGeoloomService), runs, kWaitMs);
+  }
+
+  QCoreApplication* app_ = &korvian::testing::coreApplication();
+  QTemporaryDir folder_;
+  dbus::testing::PrivateSessionBus bus_;
+};
+
+TEST_F(GeoloomTest, VersionCheckAnswersWhenDoneAndRaisesItsEventOnItsOwnObject) {
+  auto window = mapWindowObject(QStringLiteral("window"));
+  auto other = mapWindowObject(QStringLiteral("window"));
+  EXPECT_EQ(window->AktDir(), folder_.path());
+  EXPECT_EQ(window->SystemMode(), 2);
+  QSignalSpy windowEvents(window.get(), &OSMDataApi::WorkEnde);
+  QSignalSpy otherEvents(other.get(), &OSMDataApi::WorkEnde);
+
+  window->VersionCheck();
+  EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("Maps/OSM/Updates/OSMVersion.res"))));
+  ASSERT_TRUE(windowEvents.count() == 1 || windowEvents.wait(kWaitMs));
+  EXPECT_EQ(windowEvents.at(0).at(0).toInt(), 15);
+  EXPECT_EQ(windowEvents.at(0).at(1).toString(), QStringLiteral("OSM Update - Check Mapdata"));
+  EXPECT_EQ(window->StatusTxt(), QStringLiteral("OSM Update - Check Mapdata"));
+  EXPECT_EQ(otherEvents.count(), 0);
+
+  bool openClose = true;
+  EXPECT_TRUE(window->OSMDBCache(openClose));
+  EXPECT_TRUE(openClose);
+  EXPECT_EQ(window->OSMCacheOpen(), 1);
+}
+
+TEST_F(GeoloomTest, AnErrorEndingTheVersionCheckComesBackAsTheCallsError) {
+  auto window = mapWindowObject(QStringLiteral("window"));
+  QDir(folder_.filePath(QStringLiteral("Maps/OSM/Updates"))).removeRecursively();
+  QSignalSpy events(window.get(), &OSMDataApi::WorkEnde);
+  EXPECT_THROW(window->VersionCheck(), VbError);
+  EXPECT_TRUE(window->LastError().startsWith(QStringLiteral("Path not found: ")));
+  EXPECT_EQ(events.count(), 0);
+}
+
+TEST_F(GeoloomTest, ReleasingTheLastObjectEndsTheServer) {
+  auto window = mapWindowObject(QStringLiteral("window"));
+  ASSERT_TRUE(serverRuns(true));
+  window.reset();
+  EXPECT_TRUE(serverRuns(false));
+}
+
+TEST_F(GeoloomTest, AKilledServerIsReportedByTheProxy) {
+  auto window = mapWindowObject(QStringLiteral("window"));
+  QSignalSpy lost(window.get(), &OSMDataProxy::serverLost);
+  const uint pid = bus_.connect(QStringLiteral("killer"))
+                       .interface()
+                       ->servicePid(QString::fromLatin1(kGeoloomService))
+                       .value();
+  ASSERT_GT(pid, 0u);
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  ASSERT_TRUE(lost.wait(kWaitMs));
+  EXPECT_FALSE(window->isValid());
+  EXPECT_FALSE(window->LastError().isEmpty());
+  EXPECT_EQ(window->AktDir(), QString());  // later calls fail at once
+}
+
+}  // namespace
+}  // namespace korvian

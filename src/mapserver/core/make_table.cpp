@@ -1,0 +1,104 @@
+#include "mapserver/core/make_table.h"
+
+#include "common/file_functions.h"
+#include "common/step_runner.h"
+#include "mapserver/core/map_tables.h"
+
+
+namespace korvian::mapserver {
+namespace {
+
+const QString kLicenceText = QStringLiteral("OpenStreetMap Datas under Open Database Licence (ODbL) 1.0");
+const QString kLicenceSource = QStringLiteral("https://www.openstreetmap.org");
+const QString kLicenceLink = QStringLiteral("https://opendatacommons.org/licenses/odbl/1-0/");
+
+// The empty box of a new LevelInfo row: west at +180, north at -90, east at -180, south at +90.
+constexpr int kEmptyWest = 18000000;
+constexpr int kEmptyNorth = -9000000;
+constexpr int kEmptyEast = -18000000;
+constexpr int kEmptySouth = 9000000;
+
+}  // namespace
+
+void AppendTable(dao::Database& db, const TableSpec& spec) {
+  dao::TableDef table = db.CreateTableDef(spec.name);
+  for (const ColumnSpec& column : spec.columns) {
+    dao::Field field = table.CreateField(column.name, column.type, column.width);
+    if (column.autoIncrement) field.setAttributes(dao::dbAutoIncrField);
+    if (column.zeroLength) field.setAllowZeroLength(true);
+    table.Fields().Append(field);
+  }
+  for (const IndexSpec& index : spec.indexes) table.AppendIndex(index.name, index.fields, index.primary);
+  db.TableDefs().Append(table);
+}
+
+namespace {
+
+void insertRows(int mode, dao::Database& db, StepRunner& steps) {
+  if (mode == kModeInfo) {
+    steps.run([&] {
+      db.Execute(QStringLiteral("INSERT INTO [Licence] VALUES (?,?,?)"),
+                 {kLicenceText, kLicenceSource, kLicenceLink});
+    });
+  } else if (mode == kModeLevelInfo) {
+    for (int level = 1; level <= 15; ++level) {
+      steps.run([&] {
+        db.Execute(QStringLiteral("INSERT INTO [LevelInfo] VALUES (?,?,?,?,?,?)"),
+                   {level, kEmptyWest, kEmptyNorth, kEmptyEast, kEmptySouth, 1});
+      });
+    }
+  }
+}
+
+dao::Workspace workspaceFor(int mode, const SchemaContext& context) {
+  if (mode == kModeNodeTmp && context.importWorkspace) return *context.importWorkspace;
+  return dao::DBEngine::instance().Workspaces(0);
+}
+
+// Modes 1 and 15: an existing file is opened as it is; a new one gets its tables.
+void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContext& context,
+              StepRunner& steps) {
+  dao::Workspace workspace = workspaceFor(mode, context);
+  if (DateiExistiert(fileName)) {
+    steps.run([&] { db = workspace.OpenDatabase(fileName); });
+    return;
+  }
+  steps.run([&] { db = workspace.CreateDatabase(fileName); });
+  if (mode == kModeNodeTmp) {
+    for (const TableSpec& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { AppendTable(db, table); });
+    return;
+  }
+  for (int part : PartsOfMode(mode)) MakeTable(part, db, {}, context);
+  steps.run([&] {
+    InsertInfoRow(db, context.serverVersion, context.today, QStringLiteral("Create"),
+                  context.lastError + QLatin1Char(' '));
+  });
+}
+
+}  // namespace
+
+void InsertInfoRow(dao::Database& db, const QString& version, const QDate& day,
+                   const QString& status, const QString& note) {
+  const QDateTime date(day, QTime(0, 0), Qt::UTC);
+  db.Execute(QStringLiteral("INSERT INTO [InfoDB] VALUES (?,?,?,?,?)"),
+             {version, date, date, status, note});
+}
+
+void MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context) {
+  StepRunner steps;
+  if (mode == kModeNodeTmp || mode == kModeTile) {
+    makeFile(mode, db, fileName, context, steps);
+  } else if (mode == kModeCache) {
+    for (int part : PartsOfMode(mode)) MakeTable(part, db, {}, context);
+  } else {
+    for (const TableSpec& table : TablesOfMode(mode)) steps.run([&] { AppendTable(db, table); });
+    insertRows(mode, db, steps);
+  }
+  if (steps.lastError() != 0) {
+    context.lastError += QStringLiteral("*MakeTable Error: %1/%2")
+                             .arg(steps.lastError())
+                             .arg(steps.lastErrorDescription());
+  }
+}
+
+}  // namespace korvian::mapserver

@@ -1,0 +1,193 @@
+#pragma once
+
+// The map server core
+// ===================
+// One geoloom process serves every OSMData object (geoloom_main.cpp, ServerHost). All work runs
+// on the process's one thread; long members let events run between their files (tiles), so other
+// clients are served meanwhile.
+//
+// Databases and who holds them:
+//   OSMData.mdb   one handle per process, exclusive towards other processes, shared by the
+//                 objects (shared_database.h); an object's OSMDBMain(false) ends its own use.
+//   OSMCache.tmp  one shared handle per object; closing compacts it unless it is open elsewhere.
+//   tiles, TL1POI, TL1Relations  per object in its open-database cache (table_cache.h), closed
+//                 when idle by the monotonic clock; a recordset handed out keeps its file open.
+//   OSMCities.mdb, TL1Relations.mdb, OSMWayID.mdb  made empty beside the main database when
+//                 missing (side_databases.h).
+// Tables come from one maker (make_table.h, map_tables.h). Maintenance: VersionCheck (report
+// files), CompactDir (in place, files open elsewhere left alone), ReOrgDB (overview rebuilt,
+// LevelInfo boxes rewritten in one transaction per tile).
+
+#include "common/clock.h"
+#include "mapserver/core/error_log.h"
+#include "mapserver/core/make_table.h"
+#include "mapserver/core/osm_data_api.h"
+#include "mapserver/core/table_cache.h"
+#include "platform/dao/dao.h"
+#include "platform/dbus/release_hook.h"
+#include "platform/dbus/remote_members.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+namespace korvian::mapserver {
+
+// The version text of the server: major "." minor and revision written together (2.9.7 -> "2.97").
+QString ServerVersionText(int major, int minor, int revision);
+// This server's version text.
+QString ServerVersion();
+
+// The map server object: configuration properties set by its client, the main and display cache
+// databases, the open-database cache and the error log, and the four job timers of its own.
+// A plain QObject implementing OSMDataApi: the bus exports that interface, tests drive the
+// object directly.
+class OSMData : public OSMDataApi, public dbus::ReleaseHook {
+  Q_OBJECT
+
+ public:
+  explicit OSMData(const Clock& clock = systemClock(), QObject* parent = nullptr);
+  ~OSMData() override;
+
+#define GEOLOOM_VALUE(Type, Name, member)             \
+  Type Name() const override { return member; }       \
+  void set##Name(dbus::SetterArgument<Type> value) override { member = value; }
+  GEOLOOM_VALUE(QString, LastError, lastError_)
+  GEOLOOM_VALUE(QString, AktDir, aktDir_)
+  GEOLOOM_VALUE(bool, ReadOnly, readOnly_)
+  GEOLOOM_VALUE(bool, dmode, dmode_)
+  GEOLOOM_VALUE(qint32, SystemMode, systemMode_)
+  GEOLOOM_VALUE(bool, NoMaut, noMaut_)
+  GEOLOOM_VALUE(QString, StatusTxt, statusTxt_)
+  GEOLOOM_VALUE(QString, ImportLang, importLang_)
+  GEOLOOM_VALUE(QString, POILang, poiLang_)
+  GEOLOOM_VALUE(qint16, Routenwahl, routenwahl_)
+  GEOLOOM_VALUE(bool, StopCache, stopCache_)
+  GEOLOOM_VALUE(qint32, SetMaster, setMaster_)
+#undef GEOLOOM_VALUE
+  quint8 OSMCacheOpen() const override { return cacheState_; }
+
+  // Members offered to clients in the original interface that no client of this system uses.
+  QString UpdateOSMDate;
+  QString UpdateVersion;
+  double AktNodeID = 0;
+  // File of the main database; set to Maps/OSM/OSMData.mdb of AktDir when empty at opening.
+  QString DBFile;
+  bool CompactRun = false;
+  bool StopOSM = false;
+
+  // Appends an entry to the error log (StatusTxt, LastError, the text and the import line).
+  void FehlerLog(const QString& errorTxt = {});
+  // Empties the working state: LastError and the per-request marks; the databases stay open.
+  void Clear();
+
+  // Opens (true) or closes and compacts (false) the display cache database; true when the call
+  // ended without an engine error. A call with true while the cache is open closes it.
+  bool OSMDBCache(bool& OpenClose) override;
+  bool OSMDBCache(bool&& openClose) { return OSMDBCache(openClose); }
+  // Opens (creating or upgrading it) or closes the main database. Objects of this process
+  // share one handle; closing ends only this object's use.
+  void OSMDBMain(bool openClose);
+  int MainDBState() const { return mainState_; }
+  dao::Database* MainDB() const { return mainDb_.get(); }
+
+  // The one access to the map databases (see table_cache.h for names, modes and the idle pass).
+  TableRecord OpenTableRecord(const QString& tabName, const QString& sqlText, int modus = 1,
+                              int duration = 120);
+  const TableCache& tables() const { return tables_; }
+
+  // Writes the version report of the map databases and raises WorkEnde 15. An error that ends
+  // it (a report folder missing, a main database without InfoDB row) sets LastError, is raised
+  // as VbError and raises no event.
+  void VersionCheck() override;
+
+  // Compacts the main database and every TL*.mdb of the map folder (queued in DBChangeList);
+  // ends with StatusTxt empty and the main database closed. A file open anywhere is left as it
+  // is and named in LastError.
+  void CompactDir() override;
+  // Rebuilds the main database from the tile databases (overview of the levels 1 to 6, named
+  // nodes) and recomputes each tile's LevelInfo boxes; returns the way rows read, 0 when it
+  // failed (LastError "Error by Rebuild DB / ..."). Ends with the compaction of all files.
+  qint32 ReOrgDB() override;
+  // Compacts one file (the main database when empty, closing it) and, when slot 0 of
+  // DBChangeList is due, every queued file. Returns the names of the files left uncompacted.
+  QStringList CompactDB(const QString& fileName = {});
+  // Queues a written database file for the next compaction run, once per exact path.
+  void AddChangedDB(const QString& fileName);
+  // Slot 0: "Go" when a run is due; then the queued files.
+  QStringList DBChangeList{QString()};
+  // Engine error of the last compaction attempt (0: none).
+  int lastCompactError() const { return lastCompactError_; }
+
+  // Makes tables of a mode (map_tables.h); failures are appended to LastError.
+  void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
+
+  // The client let go: closes the object down at once unless a job is pending or running, in
+  // which case the job's end closes it down (true: closed down now).
+  bool Release();
+  // The bus host's release: done() is called once the object has closed down.
+  void release(std::function<void()> done) override;
+  bool StopAfterJob() const { return stopAfterJob_; }
+  // Whether a job is armed (a timer or a waiting import) or running.
+  bool JobPending() const;
+
+  // Job bookkeeping for the timers' handlers: a job marks its run, and its end closes a released
+  // object down.
+  void beginJob() { ++runningJobs_; }
+  void endJob();
+
+  QTimer& Timer1() { return timer1_; }
+  QTimer& TimerImport() { return timerImport_; }
+  QTimer& TimerNav() { return timerNav_; }
+  QTimer& TimerStreets() { return timerStreets_; }
+  QString ImportFile;
+  qint64 ImportLine = 0;
+  const Clock& clock() const { return *clock_; }
+  QString mapFolder() const;
+
+ signals:
+  // The object has closed down; its host may delete it.
+  void closedDown();
+
+ private:
+  void closeDown();
+  void runVersionCheck();
+  bool compactFile(const QString& file);
+  qint32 rebuildTile(const QString& path);
+  void setDatabase(double version);
+  void openMainFile();
+  bool openCacheFile(const QString& path);
+  SchemaContext schemaContext();
+
+  const Clock* clock_;
+  ErrorLog errorLog_;
+  TableCache tables_;
+  std::shared_ptr<dao::Database> mainDb_;
+  int mainState_ = 0;
+  dao::Database cacheDb_;
+  quint8 cacheState_ = 0;
+  QString lastError_;
+  QString aktDir_;
+  bool readOnly_ = false;
+  bool dmode_ = false;
+  qint32 systemMode_ = 0;
+  bool noMaut_ = false;
+  QString statusTxt_;
+  QString importLang_;
+  QString poiLang_;
+  qint16 routenwahl_ = 0;
+  bool stopCache_ = false;
+  qint32 setMaster_ = 0;
+  bool stopAfterJob_ = false;
+  int lastCompactError_ = 0;
+  bool closed_ = false;
+  int runningJobs_ = 0;
+  QTimer timer1_;
+  QTimer timerImport_;
+  QTimer timerNav_;
+  QTimer timerStreets_;
+};
+
+}  // namespace korvian::mapserver

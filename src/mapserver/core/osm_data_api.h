@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace korvian {
+
+// The interface of a map server object: the server class OSMData and the client proxy
+// OSMDataProxy both offer it. It is also the D-Bus interface of geoloom: its properties, public
+// slots and signal are what the server exports (platform/dbus/server_host.h); the later map
+// server jobs add their members here.
+//
+// A client sets the configuration properties right after creating the object, starts work by
+// calling its members and learns of the end of a job by WorkEnde(Ergebnis, Text) with the job's
+// code and StatusTxt (15: version report written). A non-empty StatusTxt means a job is pending;
+// clients clear StatusTxt and LastError after consuming a result.
+class OSMDataApi : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.korvian.Geoloom.OSMData")
+  Q_PROPERTY(QString LastError READ LastError WRITE setLastError)
+  Q_PROPERTY(QString AktDir READ AktDir WRITE setAktDir)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
+  Q_PROPERTY(bool dmode READ dmode WRITE setdmode)
+  Q_PROPERTY(qint32 SystemMode READ SystemMode WRITE setSystemMode)
+  Q_PROPERTY(bool NoMaut READ NoMaut WRITE setNoMaut)
+  Q_PROPERTY(QString StatusTxt READ StatusTxt WRITE setStatusTxt)
+  Q_PROPERTY(QString ImportLang READ ImportLang WRITE setImportLang)
+  Q_PROPERTY(QString POILang READ POILang WRITE setPOILang)
+  Q_PROPERTY(qint16 Routenwahl READ Routenwahl WRITE setRoutenwahl)
+  Q_PROPERTY(quint8 OSMCacheOpen READ OSMCacheOpen)
+  Q_PROPERTY(bool StopCache READ StopCache WRITE setStopCache)
+  Q_PROPERTY(qint32 SetMaster READ SetMaster WRITE setSetMaster)
+
+ public:
+  using QObject::QObject;
+
+  // Last error text of any job.
+  virtual QString LastError() const = 0;
+  virtual void setLastError(const QString& text) = 0;
+  // Program folder: the map files lie in its Maps/OSM, the logs in Data/Debug.
+  virtual QString AktDir() const = 0;
+  virtual void setAktDir(const QString& folder) = 0;
+  // False while jobs may write; True cancels a running import.
+  virtual bool ReadOnly() const = 0;
+  virtual void setReadOnly(bool readOnly) = 0;
+  // Debug mode of the client.
+  virtual bool dmode() const = 0;
+  virtual void setdmode(bool on) = 0;
+  // Performance class of the client's PC.
+  virtual qint32 SystemMode() const = 0;
+  virtual void setSystemMode(qint32 mode) = 0;
+  // Avoid toll roads in route searches.
+  virtual bool NoMaut() const = 0;
+  virtual void setNoMaut(bool avoid) = 0;
+  virtual QString StatusTxt() const = 0;
+  virtual void setStatusTxt(const QString& text) = 0;
+  // "de" selects German texts.
+  virtual QString ImportLang() const = 0;
+  virtual void setImportLang(const QString& language) = 0;
+  // Language column of the POI definitions.
+  virtual QString POILang() const = 0;
+  virtual void setPOILang(const QString& column) = 0;
+  // Route choice 0 to 4.
+  virtual qint16 Routenwahl() const = 0;
+  virtual void setRoutenwahl(qint16 choice) = 0;
+  // Display cache database: 0 closed, 1 open, 2 in use elsewhere.
+  virtual quint8 OSMCacheOpen() const = 0;
+  // Asks the display cache loader to stop its pass (set before maintenance).
+  virtual bool StopCache() const = 0;
+  virtual void setStopCache(bool stop) = 0;
+  // Processing mode: 0 normal, other codes the master-data variants.
+  virtual qint32 SetMaster() const = 0;
+  virtual void setSetMaster(qint32 code) = 0;
+
+ public slots:
+  // Opens (true) or closes and compacts (false) the display cache database; a call with true
+  // while it is open closes it. True when no engine error occurred; OpenClose comes back as sent.
+  virtual bool OSMDBCache(bool& OpenClose) = 0;
+  // Writes Maps/OSM/Updates/OSMVersion.res and Data/Debug/OSMTiles.txt and raises WorkEnde 15;
+  // an error that ends it is answered as a numbered error (LastError holds it), with no event.
+  virtual void VersionCheck() = 0;
+  // Compacts the main database and the tile databases; StatusTxt empty at its end, LastError
+  // names the files that were open elsewhere and stay as they were.
+  virtual void CompactDir() = 0;
+  // Rebuilds the main database from the tile databases; the number of way rows read, 0 when it
+  // failed (reason in LastError). No event.
+  virtual qint32 ReOrgDB() = 0;
+
+ signals:
+  void WorkEnde(quint8 Ergebnis, const QString& Text);
+};
+
+}  // namespace korvian

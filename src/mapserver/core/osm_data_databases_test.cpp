@@ -1,0 +1,204 @@
+#include "mapserver/core/map_tables.h"
+#include "mapserver/core/osm_data.h"
+#include "mapserver/core/testing/file_holder.h"
+#include "mapserver/core/testing/map_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <map>
+#include <optional>
+
+namespace korvian::mapserver {
+namespace {
+
+using testing::HeldFile;
+using testing::MapFolderTest;
+
+QStringList infoColumn(dao::Database& db, const char* column) {
+  QStringList values;
+  dao::Recordset rows = db.OpenRecordset(QStringLiteral("SELECT * FROM [InfoDB]"), dao::dbOpenForwardOnly);
+  for (; !rows.Eof(); rows.MoveNext()) values << rows.Fields(QString::fromLatin1(column)).toString();
+  return values;
+}
+
+// A database with the main tables and the given InfoDB versions.
+void writeDatabase(const QString& file, const QStringList& versions) {
+  QString ignored;
+  SchemaContext context{ignored, QStringLiteral("0"), QDate(2020, 1, 1), {}};
+  dao::Database db = dao::DBEngine::instance().CreateDatabase(file);
+  for (int mode : {kModeNodes, kModeStreets, kModeLevels, kModeInfo}) MakeTable(mode, db, {}, context);
+  for (const QString& version : versions) {
+    InsertInfoRow(db, version, QDate(2020, 1, 1), QStringLiteral("OK"), QStringLiteral(" "));
+  }
+  db.Close();
+}
+
+struct MainCase {
+  const char* name;
+  std::optional<QStringList> stored;  // nullopt: no file
+  QStringList versionsAfter;
+  QString lastError;
+  int licenceRows = 1;  // the table maker adds its row again to a database without InfoDB rows
+};
+
+class MainDatabaseOpenTest : public MapFolderTest, public ::testing::WithParamInterface<MainCase> {};
+
+TEST_P(MainDatabaseOpenTest, OpensCreatesOrUpgrades) {
+  const MainCase& c = GetParam();
+  if (c.stored) writeDatabase(mapFile(QStringLiteral("OSMData.mdb")), *c.stored);
+  auto server = newServer();
+  server->OSMDBMain(true);
+  ASSERT_EQ(server->MainDBState(), 1) << server->LastError().toStdString();
+  EXPECT_EQ(server->LastError(), c.lastError);
+  EXPECT_EQ(server->DBFile, mapFile(QStringLiteral("OSMData.mdb")));
+  dao::Database& db = *server->MainDB();
+  EXPECT_EQ(infoColumn(db, "Version"), c.versionsAfter);
+  EXPECT_EQ(db.TableDefs().Count(), 33);
+  if (c.versionsAfter.last() == ServerVersion() && c.stored.value_or(QStringList{}) != c.versionsAfter) {
+    EXPECT_EQ(infoColumn(db, "Status").last(), QStringLiteral("OK"));
+    EXPECT_EQ(infoColumn(db, "Note").last(), QStringLiteral(" "));
+  }
+  EXPECT_EQ(db.TableDefs(QStringLiteral("Licence")).RecordCount(), c.licenceRows);
+  server->OSMDBMain(true);  // a call with True while open closes it
+  EXPECT_EQ(server->MainDBState(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainDatabaseOpenTest,
+    ::testing::Values(
+        MainCase{"NewFile", std::nullopt, {"2.97"}, {}},
+        MainCase{"InfoWithoutRows", QStringList{}, {"2.97"}, {}, 2},
+        MainCase{"UpToOneFiveIsRebuilt", QStringList{"1.00", "1.05"}, {"2.97"}, {}},
+        MainCase{"OlderGetsARow", QStringList{"2.96"}, {"2.96", "2.97"}, {}},
+        MainCase{"SameIsUnchanged", QStringList{"2.97"}, {"2.97"}, {}},
+        MainCase{"NewerWarns", QStringList{"3.10"}, {"3.10"},
+                 QStringLiteral("OSM Database newer then program: Please install new  Version!")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapFolderTest, MainDatabaseFolderIsMadeOneLevelOnly) {
+  QDir(aktDir()).rmdir(QStringLiteral("Maps/OSM"));
+  auto server = newServer();
+  server->OSMDBMain(true);
+  EXPECT_EQ(server->MainDBState(), 1);
+  server->OSMDBMain(false);
+
+  QDir(aktDir() + QStringLiteral("/Maps")).removeRecursively();
+  auto other = newServer();
+  other->OSMDBMain(true);
+  EXPECT_EQ(other->MainDBState(), 2);
+  EXPECT_TRUE(other->LastError().startsWith(QStringLiteral("OSM-Database Error: 76/"))) << other->LastError().toStdString();
+}
+
+TEST_F(MapFolderTest, ObjectsOfOneProcessShareTheMainDatabase) {
+  auto first = newServer();
+  auto second = newServer();
+  first->OSMDBMain(true);
+  second->OSMDBMain(true);
+  ASSERT_EQ(first->MainDBState(), 1);
+  ASSERT_EQ(second->MainDBState(), 1);
+  EXPECT_FALSE(HeldFile(mapFile(QStringLiteral("OSMData.mdb"))).held());  // exclusive to others
+
+  first->OSMDBMain(false);
+  EXPECT_EQ(first->MainDBState(), 0);
+  TableRecord rows = second->OpenTableRecord(QStringLiteral("OSMData"), QStringLiteral("SELECT * FROM Licence"));
+  ASSERT_TRUE(rows);
+  EXPECT_FALSE(rows->Eof());
+}
+
+TEST_F(MapFolderTest, CacheDatabaseGetsItsInfoRowAtTheSecondOpening) {
+  auto server = newServer();
+  EXPECT_TRUE(server->OSMDBCache(true));
+  EXPECT_EQ(server->OSMCacheOpen(), 1);
+  EXPECT_TRUE(server->OSMDBCache(false));
+  EXPECT_EQ(server->OSMCacheOpen(), 0);
+  EXPECT_TRUE(server->OSMDBCache(true));
+  EXPECT_EQ(server->OSMCacheOpen(), 1);
+  EXPECT_TRUE(server->OSMDBCache(true));  // open: closes
+  EXPECT_EQ(server->OSMCacheOpen(), 0);
+  dao::Database cache = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("OSMCache.tmp")));
+  EXPECT_EQ(cache.TableDefs().Count(), 21);
+  EXPECT_EQ(infoColumn(cache, "Status"), QStringList{QStringLiteral("Create")});
+}
+
+TEST_F(MapFolderTest, CacheDatabaseOfAnotherVersionIsDeleted) {
+  const QString file = mapFile(QStringLiteral("OSMCache.tmp"));
+  writeDatabase(file, {QStringLiteral("2.50")});
+  auto server = newServer();
+  EXPECT_TRUE(server->OSMDBCache(true));
+  EXPECT_EQ(server->OSMCacheOpen(), 0);
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(server->OSMDBCache(true));
+  EXPECT_EQ(server->OSMCacheOpen(), 1);
+}
+
+TEST_F(MapFolderTest, CacheDatabaseHeldByAnotherProcess) {
+  const QString file = mapFile(QStringLiteral("OSMCache.tmp"));
+  writeDatabase(file, {ServerVersion()});
+  HeldFile holder(file);
+  ASSERT_TRUE(holder.held());
+  auto server = newServer();
+  EXPECT_FALSE(server->OSMDBCache(true));
+  EXPECT_EQ(server->OSMCacheOpen(), 2);
+  EXPECT_EQ(server->LastError(), QStringLiteral("Error by create a temp. database."));
+  EXPECT_TRUE(server->OSMDBCache(false));
+  EXPECT_EQ(server->OSMCacheOpen(), 0);
+  EXPECT_TRUE(QFile::exists(file));
+}
+
+}  // namespace
+}  // namespace korvian::mapserver
+
+namespace korvian::mapserver {
+namespace {
+
+TEST_F(MapFolderTest, MissingSideDatabasesAreCreatedEmptyWithTheirTables) {
+  auto server = newServer();
+  server->OSMDBMain(true);
+  ASSERT_EQ(server->MainDBState(), 1);
+  const std::map<QString, QStringList> expected = {
+      {QStringLiteral("OSMCities.mdb"), {QStringLiteral("Cities"), QStringLiteral("Local"), QStringLiteral("States")}},
+      {QStringLiteral("TL1Relations.mdb"), {QStringLiteral("Relations")}},
+      {QStringLiteral("OSMWayID.mdb"), {QStringLiteral("WayID_Tab")}},
+  };
+  for (const auto& [file, tables] : expected) {
+    dao::Database db = dao::DBEngine::instance().OpenDatabase(mapFile(file), false, true);
+    QStringList names;
+    for (int i = 0; i < db.TableDefs().Count(); ++i) {
+      names << db.TableDefs().Item(i).Name();
+      EXPECT_EQ(db.TableDefs().Item(i).RecordCount(), 0);
+    }
+    names.sort();
+    EXPECT_EQ(names, tables) << file.toStdString();
+  }
+  dao::Database cities = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("OSMCities.mdb")), false, true);
+  EXPECT_TRUE(cities.TableDefs(QStringLiteral("Local")).Indexes().Contains(QStringLiteral("LocalID")));
+  for (const char* column : {"NodeID", "Name", "english", "german", "PLZ", "TypID", "Lon", "Lat", "POP",
+                             "is_in_StateID", "is_in_LocalID"}) {
+    EXPECT_TRUE(cities.TableDefs(QStringLiteral("Cities")).Fields().Contains(QString::fromLatin1(column))) << column;
+  }
+}
+
+TEST_F(MapFolderTest, ExistingSideDatabaseIsLeftAlone) {
+  const QString relations = mapFile(QStringLiteral("TL1Relations.mdb"));
+  dao::DBEngine::instance().CreateDatabase(relations).Close();
+  auto server = newServer();
+  server->OSMDBMain(true);
+  EXPECT_EQ(dao::DBEngine::instance().OpenDatabase(relations, false, true).TableDefs().Count(), 0);
+}
+
+}  // namespace
+}  // namespace korvian::mapserver
+
+namespace korvian::mapserver {
+namespace {
+
+TEST(ServerVersionTest, RevisionIsWrittenBehindTheMinorVersion) {
+  EXPECT_EQ(ServerVersionText(1, 0, 5), QStringLiteral("1.05"));
+  EXPECT_EQ(ServerVersionText(2, 1, 12), QStringLiteral("2.112"));
+  EXPECT_EQ(ServerVersion(), QStringLiteral("2.97"));
+}
+
+}  // namespace
+}  // namespace korvian::mapserver

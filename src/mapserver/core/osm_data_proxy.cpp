@@ -1,0 +1,35 @@
+#include "mapserver/core/osm_data_proxy.h"
+
+#include "mapserver/core/geoloom_names.h"
+
+#include <QTimer>
+
+namespace korvian {
+
+OSMDataProxy::OSMDataProxy(const QDBusConnection& bus, QObject* parent)
+    : OSMDataApi(parent),
+      remote_(bus, QString::fromLatin1(kGeoloomService), QStringLiteral("OSMData"),
+              QString::fromLatin1(kOSMDataInterface)) {
+  remote_.connectSignal(QStringLiteral("WorkEnde"), this, SLOT(relayWorkEnde(quint8, QString)));
+  remote_.onServerGone([this] { emit serverLost(); });
+}
+
+QString OSMDataProxy::LastError() const {
+  return remote_.isValid() ? remote_.get<QString>(__func__) : remote_.lastError();
+}
+
+bool OSMDataProxy::OSMDBCache(bool& OpenClose) {
+  return remote_.invoke(&OSMDataApi::OSMDBCache, __func__, OpenClose);
+}
+
+void OSMDataProxy::VersionCheck() { remote_.invoke(&OSMDataApi::VersionCheck, __func__); }
+
+void OSMDataProxy::CompactDir() { remote_.invoke(&OSMDataApi::CompactDir, __func__); }
+
+qint32 OSMDataProxy::ReOrgDB() { return remote_.invoke(&OSMDataApi::ReOrgDB, __func__); }
+
+void OSMDataProxy::relayWorkEnde(quint8 Ergebnis, const QString& Text) {
+  QTimer::singleShot(0, this, [this, Ergebnis, Text] { emit WorkEnde(Ergebnis, Text); });
+}
+
+}  // namespace korvian
