@@ -144,7 +144,7 @@ void Connection::openFile(const OpenRequest& request) {
   } else {
     checkPassword(request.password);
   }
-  if (writable_) refreshCollatedIndexes(db_);
+  if (writable_) refreshCollatedIndexes(db());
 }
 
 void Connection::allowWrites() {
