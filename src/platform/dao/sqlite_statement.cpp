@@ -53,10 +53,14 @@ int checkConstraintError(const QString& message, QString* field) {
                 QStringLiteral("DAO.Database"));
 }
 
-// Authorizer that notes the user tables read and written into its TablesTouched.
-int noteTable(void* touched, int action, const char* table, const char*, const char*, const char*) {
-  if (!table || std::strncmp(table, "sqlite_", 7) == 0 || std::strncmp(table, "_dao_", 5) == 0) return SQLITE_OK;
-  auto* tables = static_cast<TablesTouched*>(touched);
+// The tables of the statement this thread is preparing, while a caller asks for them.
+thread_local TablesTouched* tablesBeingNoted = nullptr;
+
+// Authorizer that notes the user tables read and written into tablesBeingNoted.
+int noteTable(void*, int action, const char* table, const char*, const char*, const char*) {
+  TablesTouched* tables = tablesBeingNoted;
+  if (!tables || !table || std::strncmp(table, "sqlite_", 7) == 0 || std::strncmp(table, "_dao_", 5) == 0)
+    return SQLITE_OK;
   const QString name = QString::fromUtf8(table);
   QStringList* list = nullptr;
   if (action == SQLITE_READ) list = &tables->read;
@@ -68,6 +72,8 @@ int noteTable(void* touched, int action, const char* table, const char*, const c
 }  // namespace
 
 void StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+void installTableNoting(sqlite3* db) { sqlite3_set_authorizer(db, noteTable, nullptr); }
 
 void raiseSqlite(sqlite3* db, int rc) {
   const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
@@ -122,9 +128,9 @@ StatementPtr prepareOne(sqlite3* db, const QString& sql, TablesTouched* touched)
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
-  if (touched) sqlite3_set_authorizer(db, noteTable, touched);
+  tablesBeingNoted = touched;
   const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
-  if (touched) sqlite3_set_authorizer(db, nullptr, nullptr);
+  tablesBeingNoted = nullptr;
   StatementPtr statement(raw);
   if (rc != SQLITE_OK) raiseSqlite(db, rc);
   if (!statement) raiseJet(errSqlStatement);

@@ -22,9 +22,13 @@ struct TablesTouched {
   QStringList written;
 };
 
+// Lets prepareOne note the tables of the statements prepared on db. Done once when the handle
+// opens: setting an authorizer makes SQLite prepare every kept statement of the handle anew.
+void installTableNoting(sqlite3* db);
+
 // Prepares exactly one statement; text after it (other than blanks and one ';') is refused
 // with 3142, so built text can never smuggle a second statement in. touched, when given,
-// receives the tables the statement reads and writes.
+// receives the tables the statement reads and writes (db must have table noting installed).
 StatementPtr prepareOne(sqlite3* db, const QString& sql, TablesTouched* touched = nullptr);
 
 // Steps a statement; true while it delivers a row, false when done. Errors are raised as the

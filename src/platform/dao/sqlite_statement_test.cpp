@@ -1,4 +1,5 @@
 #include "platform/dao/dao_test_fixture.h"
+#include "platform/dao/database_file.h"
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/sqlite_statement.h"
 
@@ -40,6 +41,22 @@ TEST(SqliteErrorTest, LocksAndDiskErrorsNeverLookLikeDamageOrAnotherUsersChange)
     EXPECT_NE(number, errCorrupt) << "code " << code;
     EXPECT_NE(number, errChangedByOther) << "code " << code;
   }
+}
+
+TEST(SqliteStatementTest, NotingTablesLeavesKeptStatementsPrepared) {
+  QTemporaryDir dir;
+  const detail::SqlitePtr db =
+      detail::openDatabaseFile(dir.filePath(QStringLiteral("noting.db")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               true, errCorrupt);
+  detail::runStatement(db.get(), QStringLiteral("CREATE TABLE Nodes (Name TEXT)"));
+  detail::runStatement(db.get(), QStringLiteral("CREATE TABLE Ways (Name TEXT)"));
+  const detail::StatementPtr insert = detail::prepareOne(db.get(), QStringLiteral("INSERT INTO Nodes VALUES ('a')"));
+  detail::TablesTouched touched;
+  detail::prepareOne(db.get(), QStringLiteral("INSERT INTO Nodes SELECT Name FROM Ways"), &touched);
+  EXPECT_EQ(touched.read, QStringList{QStringLiteral("Ways")});
+  EXPECT_EQ(touched.written, QStringList{QStringLiteral("Nodes")});
+  EXPECT_FALSE(detail::stepRow(db.get(), insert.get()));
+  EXPECT_EQ(sqlite3_stmt_status(insert.get(), SQLITE_STMTSTATUS_REPREPARE, 0), 0);
 }
 
 }  // namespace
