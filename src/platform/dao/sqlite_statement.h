@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 
@@ -37,7 +38,8 @@ bool stepRow(sqlite3* db, sqlite3_stmt* statement);
 
 // Raises the engine's error for a failed sqlite3_bind_* result.
 void checkBind(sqlite3_stmt* statement, int rc);
-void bindText(sqlite3_stmt* statement, int index, const QString& text);
+// Binds text as UTF-8 in a buffer handed over to SQLite.
+void bindText(sqlite3_stmt* statement, int index, QStringView text);
 
 // Runs a statement that returns no rows (prepared, stepped, finalized).
 void runStatement(sqlite3* db, const QString& sql);

@@ -1,6 +1,7 @@
 #include "platform/dao/value_codec.h"
 
 #include "platform/dao/jet_errors.h"
+#include "platform/dao/sqlite_statement.h"
 
 #include <sqlite3.h>
 
@@ -118,15 +119,8 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::Float:
     case QMetaType::Double: sqlite3_bind_double(statement, index, value.toDouble()); return;
     case QMetaType::QDateTime:
-    case QMetaType::QDate: {
-      const QByteArray text = storedDateText(dateOf(value)).toUtf8();
-      sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-      return;
-    }
-    default: {
-      const QByteArray text = value.toString().toUtf8();
-      sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
+    case QMetaType::QDate: bindText(statement, index, storedDateText(dateOf(value))); return;
+    default: bindText(statement, index, value.toString());
   }
 }
 
