@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace korvian::dao::detail {
@@ -159,13 +160,14 @@ void checkBind(sqlite3_stmt* statement, int rc) {
 
 void bindText(sqlite3_stmt* statement, int index, QStringView text) {
   const QByteArray utf8 = text.toUtf8();
-  auto* copy = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(utf8.size()) + 1));
+  // Plain malloc: SQLite's own allocator would count the buffer under its lock.
+  auto* copy = static_cast<char*>(std::malloc(size_t(utf8.size()) + 1));
   if (!copy) raiseSqlite(sqlite3_db_handle(statement), SQLITE_NOMEM);
   std::memcpy(copy, utf8.constData(), size_t(utf8.size()) + 1);
   // Text without NUL characters goes in as terminated (length -1): SQLite then keeps the buffer
   // as it is, with no copy of its own to add a terminator when a function or check reads it.
   const int length = utf8.contains('\0') ? int(utf8.size()) : -1;
-  checkBind(statement, sqlite3_bind_text(statement, index, copy, length, sqlite3_free));
+  checkBind(statement, sqlite3_bind_text(statement, index, copy, length, std::free));
 }
 
 void runStatement(sqlite3* db, const QString& sql) {
