@@ -158,17 +158,19 @@ void checkBind(sqlite3_stmt* statement, int rc) {
   if (rc != SQLITE_OK) raiseSqlite(sqlite3_db_handle(statement), rc);
 }
 
-void bindText(sqlite3_stmt* statement, int index, QStringView text) {
-  const QByteArray utf8 = text.toUtf8();
+void bindUtf8(sqlite3_stmt* statement, int index, QByteArrayView utf8) {
   // Plain malloc: SQLite's own allocator would count the buffer under its lock.
   auto* copy = static_cast<char*>(std::malloc(size_t(utf8.size()) + 1));
   if (!copy) raiseSqlite(sqlite3_db_handle(statement), SQLITE_NOMEM);
-  std::memcpy(copy, utf8.constData(), size_t(utf8.size()) + 1);
+  std::memcpy(copy, utf8.data(), size_t(utf8.size()));
+  copy[utf8.size()] = '\0';
   // Text without NUL characters goes in as terminated (length -1): SQLite then keeps the buffer
   // as it is, with no copy of its own to add a terminator when a function or check reads it.
   const int length = utf8.contains('\0') ? int(utf8.size()) : -1;
   checkBind(statement, sqlite3_bind_text(statement, index, copy, length, std::free));
 }
+
+void bindText(sqlite3_stmt* statement, int index, QStringView text) { bindUtf8(statement, index, text.toUtf8()); }
 
 void runStatement(sqlite3* db, const QString& sql) {
   StatementPtr statement = prepareOne(db, sql);

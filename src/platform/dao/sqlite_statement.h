@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -40,6 +41,7 @@ bool stepRow(sqlite3* db, sqlite3_stmt* statement);
 void checkBind(sqlite3_stmt* statement, int rc);
 // Binds text as UTF-8 in a buffer handed over to SQLite.
 void bindText(sqlite3_stmt* statement, int index, QStringView text);
+void bindUtf8(sqlite3_stmt* statement, int index, QByteArrayView utf8);
 
 // Runs a statement that returns no rows (prepared, stepped, finalized).
 void runStatement(sqlite3* db, const QString& sql);

@@ -68,6 +68,14 @@ QVariant integerFor(const QVariant& value, qint64 low, qint64 high) {
   return QVariant(static_cast<int>(whole));
 }
 
+void bindDate(sqlite3_stmt* statement, int index, const QDateTime& date) {
+  if (const std::optional<StoredDateChars> text = storedDateChars(date)) {
+    bindUtf8(statement, index, QByteArrayView(text->data(), qsizetype(text->size())));
+  } else {
+    bindText(statement, index, storedDateText(date));
+  }
+}
+
 }  // namespace
 
 QVariant readColumn(sqlite3_stmt* statement, int column, const FieldLayout* field) {
@@ -119,7 +127,7 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::Float:
     case QMetaType::Double: sqlite3_bind_double(statement, index, value.toDouble()); return;
     case QMetaType::QDateTime:
-    case QMetaType::QDate: bindText(statement, index, storedDateText(dateOf(value))); return;
+    case QMetaType::QDate: bindDate(statement, index, dateOf(value)); return;
     default: bindText(statement, index, value.toString());
   }
 }
