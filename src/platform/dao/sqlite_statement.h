@@ -39,7 +39,8 @@ bool stepRow(sqlite3* db, sqlite3_stmt* statement);
 
 // Raises the engine's error for a failed sqlite3_bind_* result.
 void checkBind(sqlite3_stmt* statement, int rc);
-// Binds text as UTF-8 in a buffer handed over to SQLite.
+// Bind text (or text already in UTF-8) as UTF-8 in a buffer handed over to SQLite, which then
+// copies it neither at binding nor when a check or function reads it.
 void bindText(sqlite3_stmt* statement, int index, QStringView text);
 void bindUtf8(sqlite3_stmt* statement, int index, QByteArrayView utf8);
 

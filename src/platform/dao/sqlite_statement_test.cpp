@@ -43,11 +43,15 @@ TEST(SqliteErrorTest, LocksAndDiskErrorsNeverLookLikeDamageOrAnotherUsersChange)
   }
 }
 
+// A new database file in dir, opened as the layer opens its files.
+detail::SqlitePtr newStatementTestFile(const QTemporaryDir& dir) {
+  return detail::openDatabaseFile(dir.filePath(QStringLiteral("statements.db")),
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, errCorrupt);
+}
+
 TEST(SqliteStatementTest, NotingTablesLeavesKeptStatementsPrepared) {
   QTemporaryDir dir;
-  const detail::SqlitePtr db =
-      detail::openDatabaseFile(dir.filePath(QStringLiteral("noting.db")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               true, errCorrupt);
+  const detail::SqlitePtr db = newStatementTestFile(dir);
   detail::runStatement(db.get(), QStringLiteral("CREATE TABLE Nodes (Name TEXT)"));
   detail::runStatement(db.get(), QStringLiteral("CREATE TABLE Ways (Name TEXT)"));
   const detail::StatementPtr insert = detail::prepareOne(db.get(), QStringLiteral("INSERT INTO Nodes VALUES ('a')"));
@@ -61,9 +65,7 @@ TEST(SqliteStatementTest, NotingTablesLeavesKeptStatementsPrepared) {
 
 TEST(SqliteStatementTest, BoundTextKeepsEveryCharacter) {
   QTemporaryDir dir;
-  const detail::SqlitePtr db =
-      detail::openDatabaseFile(dir.filePath(QStringLiteral("text.db")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               true, errCorrupt);
+  const detail::SqlitePtr db = newStatementTestFile(dir);
   const detail::StatementPtr select =
       detail::prepareOne(db.get(), QStringLiteral("SELECT ?1, typeof(?1), length(?1), length(?1 || 'x')"));
   struct Case {
