@@ -159,6 +159,10 @@ void checkBind(sqlite3_stmt* statement, int rc) {
 }
 
 void bindUtf8(sqlite3_stmt* statement, int index, QByteArrayView utf8) {
+  if (utf8.isEmpty()) {  // common in optional columns: no buffer at all
+    checkBind(statement, sqlite3_bind_text(statement, index, "", -1, SQLITE_STATIC));
+    return;
+  }
   // Plain malloc: SQLite's own allocator would count the buffer under its lock.
   auto* copy = static_cast<char*>(std::malloc(size_t(utf8.size()) + 1));
   if (!copy) raiseSqlite(sqlite3_db_handle(statement), SQLITE_NOMEM);

@@ -47,14 +47,18 @@ void putDigits(char* out, int value, int count) {
 }  // namespace
 
 std::optional<StoredDateChars> storedDateChars(const QDateTime& value) {
-  const QDate date = value.date();
-  if (!value.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
+  if (!value.isValid()) return std::nullopt;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  value.date().getDate(&year, &month, &day);  // one calendar conversion for all three
+  if (year < 1 || year > 9999) return std::nullopt;
   const QTime time = value.time();
   StoredDateChars text{'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ',
                        '0', '0', ':', '0', '0', ':', '0', '0'};
-  putDigits(text.data(), date.year(), 4);
-  putDigits(text.data() + 5, date.month(), 2);
-  putDigits(text.data() + 8, date.day(), 2);
+  putDigits(text.data(), year, 4);
+  putDigits(text.data() + 5, month, 2);
+  putDigits(text.data() + 8, day, 2);
   putDigits(text.data() + 11, time.hour(), 2);
   putDigits(text.data() + 14, time.minute(), 2);
   putDigits(text.data() + 17, time.second(), 2);
