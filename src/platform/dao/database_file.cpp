@@ -31,6 +31,7 @@ SqlitePtr openDatabaseFile(const QString& path, int flags, bool isNew, int notDa
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);  // another process may be writing or checkpointing
   registerJetFunctions(db.get());
+  installTableNoting(db.get());
   const int rc = !isNew && QFileInfo(path).size() == 0
                      ? SQLITE_NOTADB
                      : sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

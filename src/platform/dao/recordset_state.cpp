@@ -113,8 +113,12 @@ int RecordsetState::fieldCount() const {
 
 int RecordsetState::fieldPosition(const QString& name) const {
   requireOpen();
+  // Names equal regardless of case have the same length; the exact spelling is the quick match.
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    const QString& candidate = fields_[i].name;
+    if (candidate.size() == name.size() &&
+        (candidate == name || candidate.compare(name, Qt::CaseInsensitive) == 0))
+      return int(i);
   }
   raiseJet(errItemNotFound);
 }

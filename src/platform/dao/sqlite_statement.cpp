@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace korvian::dao::detail {
@@ -53,10 +54,14 @@ int checkConstraintError(const QString& message, QString* field) {
                 QStringLiteral("DAO.Database"));
 }
 
-// Authorizer that notes the user tables read and written into its TablesTouched.
-int noteTable(void* touched, int action, const char* table, const char*, const char*, const char*) {
-  if (!table || std::strncmp(table, "sqlite_", 7) == 0 || std::strncmp(table, "_dao_", 5) == 0) return SQLITE_OK;
-  auto* tables = static_cast<TablesTouched*>(touched);
+// The tables of the statement this thread is preparing, while a caller asks for them.
+thread_local TablesTouched* tablesBeingNoted = nullptr;
+
+// Authorizer that notes the user tables read and written into tablesBeingNoted.
+int noteTable(void*, int action, const char* table, const char*, const char*, const char*) {
+  TablesTouched* tables = tablesBeingNoted;
+  if (!tables || !table || std::strncmp(table, "sqlite_", 7) == 0 || std::strncmp(table, "_dao_", 5) == 0)
+    return SQLITE_OK;
   const QString name = QString::fromUtf8(table);
   QStringList* list = nullptr;
   if (action == SQLITE_READ) list = &tables->read;
@@ -68,6 +73,8 @@ int noteTable(void* touched, int action, const char* table, const char*, const c
 }  // namespace
 
 void StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+void installTableNoting(sqlite3* db) { sqlite3_set_authorizer(db, noteTable, nullptr); }
 
 void raiseSqlite(sqlite3* db, int rc) {
   const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
@@ -122,9 +129,9 @@ StatementPtr prepareOne(sqlite3* db, const QString& sql, TablesTouched* touched)
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
-  if (touched) sqlite3_set_authorizer(db, noteTable, touched);
+  tablesBeingNoted = touched;
   const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
-  if (touched) sqlite3_set_authorizer(db, nullptr, nullptr);
+  tablesBeingNoted = nullptr;
   StatementPtr statement(raw);
   if (rc != SQLITE_OK) raiseSqlite(db, rc);
   if (!statement) raiseJet(errSqlStatement);
@@ -151,10 +158,23 @@ void checkBind(sqlite3_stmt* statement, int rc) {
   if (rc != SQLITE_OK) raiseSqlite(sqlite3_db_handle(statement), rc);
 }
 
-void bindText(sqlite3_stmt* statement, int index, const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  checkBind(statement, sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+void bindUtf8(sqlite3_stmt* statement, int index, QByteArrayView utf8) {
+  if (utf8.isEmpty()) {  // common in optional columns: no buffer at all
+    checkBind(statement, sqlite3_bind_text(statement, index, "", -1, SQLITE_STATIC));
+    return;
+  }
+  // Plain malloc: SQLite's own allocator would count the buffer under its lock.
+  auto* copy = static_cast<char*>(std::malloc(size_t(utf8.size()) + 1));
+  if (!copy) raiseSqlite(sqlite3_db_handle(statement), SQLITE_NOMEM);
+  std::memcpy(copy, utf8.data(), size_t(utf8.size()));
+  copy[utf8.size()] = '\0';
+  // Text without NUL characters goes in as terminated (length -1): SQLite then keeps the buffer
+  // as it is, with no copy of its own to add a terminator when a function or check reads it.
+  const int length = utf8.contains('\0') ? int(utf8.size()) : -1;
+  checkBind(statement, sqlite3_bind_text(statement, index, copy, length, std::free));
 }
+
+void bindText(sqlite3_stmt* statement, int index, QStringView text) { bindUtf8(statement, index, text.toUtf8()); }
 
 void runStatement(sqlite3* db, const QString& sql) {
   StatementPtr statement = prepareOne(db, sql);

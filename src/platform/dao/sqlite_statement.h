@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 
@@ -22,9 +24,13 @@ struct TablesTouched {
   QStringList written;
 };
 
+// Lets prepareOne note the tables of the statements prepared on db. Done once when the handle
+// opens: setting an authorizer makes SQLite prepare every kept statement of the handle anew.
+void installTableNoting(sqlite3* db);
+
 // Prepares exactly one statement; text after it (other than blanks and one ';') is refused
 // with 3142, so built text can never smuggle a second statement in. touched, when given,
-// receives the tables the statement reads and writes.
+// receives the tables the statement reads and writes (db must have table noting installed).
 StatementPtr prepareOne(sqlite3* db, const QString& sql, TablesTouched* touched = nullptr);
 
 // Steps a statement; true while it delivers a row, false when done. Errors are raised as the
@@ -33,7 +39,10 @@ bool stepRow(sqlite3* db, sqlite3_stmt* statement);
 
 // Raises the engine's error for a failed sqlite3_bind_* result.
 void checkBind(sqlite3_stmt* statement, int rc);
-void bindText(sqlite3_stmt* statement, int index, const QString& text);
+// Bind text (or text already in UTF-8) as UTF-8 in a buffer handed over to SQLite, which then
+// copies it neither at binding nor when a check or function reads it.
+void bindText(sqlite3_stmt* statement, int index, QStringView text);
+void bindUtf8(sqlite3_stmt* statement, int index, QByteArrayView utf8);
 
 // Runs a statement that returns no rows (prepared, stepped, finalized).
 void runStatement(sqlite3* db, const QString& sql);

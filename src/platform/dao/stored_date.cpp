@@ -5,7 +5,7 @@
 namespace korvian::dao::detail {
 namespace {
 
-constexpr qsizetype kFixedLength = 19;  // "YYYY-MM-DD HH:MM:SS"
+constexpr qsizetype kFixedLength = std::tuple_size_v<StoredDateChars>;
 
 char16_t unit(char c) { return static_cast<unsigned char>(c); }
 char16_t unit(QChar c) { return c.unicode(); }
@@ -46,21 +46,30 @@ void putDigits(char* out, int value, int count) {
 
 }  // namespace
 
-QString storedDateText(const QDateTime& value) {
-  const QDate date = value.date();
-  if (!value.isValid() || date.year() < 1 || date.year() > 9999) {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  }
+std::optional<StoredDateChars> storedDateChars(const QDateTime& value) {
+  if (!value.isValid()) return std::nullopt;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  value.date().getDate(&year, &month, &day);  // one calendar conversion for all three
+  if (year < 1 || year > 9999) return std::nullopt;
   const QTime time = value.time();
-  std::array<char, kFixedLength> text{'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ',
-                                      '0', '0', ':', '0', '0', ':', '0', '0'};
-  putDigits(text.data(), date.year(), 4);
-  putDigits(text.data() + 5, date.month(), 2);
-  putDigits(text.data() + 8, date.day(), 2);
+  StoredDateChars text{'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ',
+                       '0', '0', ':', '0', '0', ':', '0', '0'};
+  putDigits(text.data(), year, 4);
+  putDigits(text.data() + 5, month, 2);
+  putDigits(text.data() + 8, day, 2);
   putDigits(text.data() + 11, time.hour(), 2);
   putDigits(text.data() + 14, time.minute(), 2);
   putDigits(text.data() + 17, time.second(), 2);
-  return QString::fromLatin1(text.data(), kFixedLength);
+  return text;
+}
+
+QString storedDateText(const QDateTime& value) {
+  if (const std::optional<StoredDateChars> text = storedDateChars(value)) {
+    return QString::fromLatin1(text->data(), kFixedLength);
+  }
+  return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QDateTime zonelessDateTime(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }

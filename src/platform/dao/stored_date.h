@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 namespace korvian::dao::detail {
@@ -13,6 +14,11 @@ namespace korvian::dao::detail {
 // value as given, no zone. They read back as that wall clock with the time spec Qt::UTC, so a
 // value round-trips under every local zone, also inside a daylight-saving gap.
 QString storedDateText(const QDateTime& value);
+
+// The stored text of a date in the years 1 to 9999 as characters, "YYYY-MM-DD HH:MM:SS";
+// nullopt for other dates (storedDateText writes those).
+using StoredDateChars = std::array<char, 19>;
+std::optional<StoredDateChars> storedDateChars(const QDateTime& value);
 
 // The date and time (Qt::UTC) of text in exactly the stored form; nullopt for any other text.
 std::optional<QDateTime> fixedFormDate(QByteArrayView utf8);

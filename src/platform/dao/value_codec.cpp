@@ -1,6 +1,7 @@
 #include "platform/dao/value_codec.h"
 
 #include "platform/dao/jet_errors.h"
+#include "platform/dao/sqlite_statement.h"
 
 #include <sqlite3.h>
 
@@ -67,6 +68,14 @@ QVariant integerFor(const QVariant& value, qint64 low, qint64 high) {
   return QVariant(static_cast<int>(whole));
 }
 
+void bindDate(sqlite3_stmt* statement, int index, const QDateTime& date) {
+  if (const std::optional<StoredDateChars> text = storedDateChars(date)) {
+    bindUtf8(statement, index, QByteArrayView(text->data(), qsizetype(text->size())));
+  } else {
+    bindText(statement, index, storedDateText(date));
+  }
+}
+
 }  // namespace
 
 QVariant readColumn(sqlite3_stmt* statement, int column, const FieldLayout* field) {
@@ -119,15 +128,8 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::Float:
     case QMetaType::Double: sqlite3_bind_double(statement, index, value.toDouble()); return;
     case QMetaType::QDateTime:
-    case QMetaType::QDate: {
-      const QByteArray text = storedDateText(dateOf(value)).toUtf8();
-      sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-      return;
-    }
-    default: {
-      const QByteArray text = value.toString().toUtf8();
-      sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
+    case QMetaType::QDate: bindDate(statement, index, dateOf(value)); return;
+    default: bindText(statement, index, value.toString());
   }
 }
 
