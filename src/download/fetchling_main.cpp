@@ -4,30 +4,20 @@
 #include "download/download_settings.h"
 #include "download/fetchling_names.h"
 #include "download/web_download.h"
-#include "platform/dbus/server_host.h"
+#include "platform/dbus/server_process.h"
 
-#include <QCoreApplication>
+namespace {
 
-int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("fetchling"));
-
-  korvian::dbus::ServerHost host(korvian::dbus::serverBus(),
-                                 QString::fromLatin1(korvian::kFetchlingService));
+void addClasses(korvian::dbus::ServerHost& host) {
   host.addClass(QStringLiteral("WebDownload"), [] {
     return std::make_unique<korvian::WebDownload>(korvian::readDownloadSettings());
   });
-  QObject::connect(&host, &korvian::dbus::ServerHost::idle, &host,
-                   &korvian::dbus::ServerHost::retire);
-  QObject::connect(&host, &korvian::dbus::ServerHost::retired, &app, &QCoreApplication::quit,
-                   Qt::QueuedConnection);
-  QObject::connect(&host, &korvian::dbus::ServerHost::busLost, &app, &QCoreApplication::quit,
-                   Qt::QueuedConnection);
+}
 
-  QString error;
-  if (!host.start(&error)) {
-    qCritical("fetchling: %s", qPrintable(error));
-    return 1;
-  }
-  return app.exec();
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  using namespace korvian;
+  return dbus::runServerProcess(argc, argv, QStringLiteral("fetchling"),
+                                QString::fromLatin1(kFetchlingService), addClasses);
 }

@@ -3,26 +3,19 @@
 
 #include "garmin/server/garmin_img.h"
 #include "garmin/server/garmin_settings.h"
-#include "platform/dbus/server_host.h"
+#include "platform/dbus/server_process.h"
 
-#include <QCoreApplication>
+namespace {
+
+void addClasses(korvian::dbus::ServerHost& host) {
+  using namespace korvian::garmin;
+  host.addClass(QStringLiteral("Garmin_IMG"),
+                [] { return std::make_unique<Garmin_IMG>(garminDatabasePassword()); });
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("mapquarry"));
-
-  korvian::dbus::ServerHost host(korvian::dbus::serverBus(), QStringLiteral(KORVIAN_MAPQUARRY_SERVICE));
-  host.addClass(QStringLiteral("Garmin_IMG"), [] {
-    return std::make_unique<korvian::garmin::Garmin_IMG>(korvian::garmin::garminDatabasePassword());
-  });
-  QObject::connect(&host, &korvian::dbus::ServerHost::idle, &host, &korvian::dbus::ServerHost::retire);
-  QObject::connect(&host, &korvian::dbus::ServerHost::retired, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-  QObject::connect(&host, &korvian::dbus::ServerHost::busLost, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-
-  QString error;
-  if (!host.start(&error)) {
-    qCritical("mapquarry: %s", qPrintable(error));
-    return 1;
-  }
-  return app.exec();
+  return korvian::dbus::runServerProcess(argc, argv, QStringLiteral("mapquarry"),
+                                         QStringLiteral(KORVIAN_MAPQUARRY_SERVICE), addClasses);
 }
