@@ -31,6 +31,28 @@ TEST(JetConversionReportTest, OtherLinesAreNoReport) {
     EXPECT_FALSE(parseReportLine(line)) << line;
 }
 
+TEST(JetConversionReportTest, CountsMustBeWholeNumbersInRange) {
+  for (const char* line : {"{\"ok\":true,\"rows\":1e300}", "{\"ok\":true,\"rows\":-1}",
+                           "{\"ok\":true,\"rows\":2.5}", "{\"ok\":true,\"rows\":\"7\"}",
+                           "{\"ok\":true,\"tables\":3000000000}", "{\"ok\":true,\"tables\":1.5}"})
+    EXPECT_FALSE(parseReportLine(line)) << line;
+  const auto noCounts = parseReportLine(R"({"ok":true})");
+  ASSERT_TRUE(noCounts);
+  EXPECT_EQ(noCounts->tables, 0);
+  EXPECT_EQ(noCounts->rows, 0);
+}
+
+TEST(JetConversionReportTest, OnlyTheFieldsOfTheOutcomeAreRead) {
+  const auto done = parseReportLine(R"({"ok":true,"tables":3,"error":"not a Jet database"})");
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(done->error.isEmpty());
+  const auto failed = parseReportLine(R"json({"ok":false,"error":"damaged","tables":3,"rows":9,"leftOut":["a.b (OLE)"]})json");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->tables, 0);
+  EXPECT_EQ(failed->rows, 0);
+  EXPECT_TRUE(failed->leftOutColumns.isEmpty());
+}
+
 TEST(JetConverterFakeTest, AnswersThroughTheInterfaceAndRecordsTheCall) {
   JetConverterFake fake;
   fake.result.ok = true;
