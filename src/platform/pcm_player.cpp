@@ -29,7 +29,7 @@ bool PcmPlayer::open() {
   format.setSampleRate(sampleRate_);
   format.setChannelCount(1);
   format.setSampleFormat(QAudioFormat::Int16);
-  sink_ = std::make_unique<QAudioSink>(device, format);
+  if (!sink_) sink_ = std::make_unique<QAudioSink>(device, format);
   sink_->setVolume(volume_);
   output_ = sink_->start();
   if (output_ == nullptr || sink_->error() == QAudio::OpenError) {
@@ -73,8 +73,8 @@ void PcmPlayer::stop() {
     pending_.clear();
   }
   feedTimer_.stop();
+  // The sink stays for the next text: making a new stream costs time at every alert.
   if (sink_) sink_->stop();
-  sink_.reset();
   output_ = nullptr;
   playedOutAtMs_ = 0;
 }
