@@ -32,6 +32,8 @@ class PrivatePulseServer {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.path());
     environment.remove(QStringLiteral("PULSE_SERVER"));
+    // Off the session bus: servers of parallel tests would compete for one bus name there.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     server_.setProcessEnvironment(environment);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // As root the server needs --system=false to run as a plain per-user server.

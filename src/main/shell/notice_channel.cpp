@@ -79,7 +79,8 @@ void NoticeChannel::sprachausgabe(const QString& HText, int Kat, int DurMeld) {
     warteschlange.alarmEinschieben(text, ablauf);
     if (voice_) voice_->stop();
   }
-  Sprache.start();
+  // Switched on, not restarted: steady notices must not keep postponing the tick.
+  if (!Sprache.isActive()) Sprache.start();
 }
 
 void NoticeChannel::tonAbspielen(int klasse) {

@@ -1,7 +1,7 @@
 #include "main/shell/notice_channel.h"
 
 #include "common/testing/core_application.h"
-#include "common/testing/test_files.h"
+#include "common/testing/event_wait.h"
 #include "platform/testing/fake_sound_player.h"
 #include "platform/testing/fake_speech_voice.h"
 
@@ -234,6 +234,14 @@ TEST_F(NoticeChannelTest, TimerStopsAndReturnsToItsIntervalWhenTheQueueEmpties) 
   EXPECT_EQ(channel.Sprache.interval(), kSpracheIntervallMs);
   // The last spoken notice stays in slot 1 for the repeat key.
   EXPECT_EQ(channel.warteschlange.HinweisListe[1].Text, "Eins");
+}
+
+TEST_F(NoticeChannelTest, SteadyNoticesDoNotPostponeTheTick) {
+  channel.Hinweis("Erster", 2, false, 120);
+  const int remaining = channel.Sprache.remainingTime();
+  testing::waitUntil([] { return false; }, 50);
+  channel.Hinweis("Zweiter", 2, false, 120);
+  EXPECT_LT(channel.Sprache.remainingTime(), remaining);
 }
 
 TEST_F(NoticeChannelTest, InfoTextKeepsNewestFirstAndCutsTheOldText) {
