@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kFeedIntervalMs = 10;
 constexpr int kBytesPerSample = 2;
+// Audio the output may buffer ahead. A stream takes a while to start on a fresh server; a
+// larger first write bridges that instead of leaving the text waiting behind a stalled feed.
+constexpr int kOutputBufferMs = 1000;
 
 }  // namespace
 
@@ -29,7 +32,10 @@ bool PcmPlayer::open() {
   format.setSampleRate(sampleRate_);
   format.setChannelCount(1);
   format.setSampleFormat(QAudioFormat::Int16);
-  if (!sink_) sink_ = std::make_unique<QAudioSink>(device, format);
+  if (!sink_) {
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->setBufferSize(sampleRate_ * kBytesPerSample * kOutputBufferMs / 1000);
+  }
   sink_->setVolume(volume_);
   output_ = sink_->start();
   if (output_ == nullptr || sink_->error() == QAudio::OpenError) {
