@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/speech_voice.h"
+
+#include <QStringList>
+
+namespace korvian::testing {
+
+// A voice that records what it is asked to say. A text counts as being spoken until the test
+// calls finish() (or stop() purges it); synchronous requests finish at once.
+class FakeSpeechVoice final : public SpeechVoice {
+ public:
+  SpeakResult speak(const QString& text, bool asynchronous) override {
+    if (text.isEmpty()) {
+      stop();
+      return {};
+    }
+    if (!nextResult.ok()) return nextResult;
+    spoken.append(text);
+    speaking_ = asynchronous;
+    return {};
+  }
+  void stop() override {
+    speaking_ = false;
+    ++stops;
+  }
+  bool isSpeaking() const override { return speaking_; }
+  void setVolume(int volume) override { volume_ = volume; }
+  int volume() const override { return volume_; }
+  QList<SpeechVoiceInfo> voices() const override { return {{"Fake", "fake", "de"}}; }
+  bool selectVoice(const QString& identifierOrLanguage) override {
+    return identifierOrLanguage == QLatin1String("fake") || identifierOrLanguage == QLatin1String("de");
+  }
+
+  // Ends the text being spoken.
+  void finish() { speaking_ = false; }
+
+  QStringList spoken;
+  int stops = 0;
+  // What the next speak request answers (Ok speaks).
+  SpeakResult nextResult;
+
+ private:
+  bool speaking_ = false;
+  int volume_ = 100;
+};
+
+}  // namespace korvian::testing
