@@ -5,6 +5,7 @@
 #include "main/gps/nmea_evaluation.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/notice_queue.h"
+#include "main/shell/notice_sink.h"
 #include "main/shell/notice_view.h"
 #include "main/shell/settings_arrays.h"
 #include "platform/sound_player.h"
@@ -30,7 +31,7 @@ inline constexpr int kSpracheIntervallMs = 2000;
 // class c is spoken when check 220 + c is set, class 15 always, class 0 never.
 // Everything runs on the main thread; `Hinweis` may arrive while a synchronous `Sprechen` or a
 // `Pause` lets events run.
-class NoticeChannel : public QObject {
+class NoticeChannel : public QObject, public NoticeSink {
  public:
   NoticeChannel(NoticeView& view, const SettingsArrays& settings, const LanguageTexts& texts,
                 const ClockShift& zeit, SoundPlayer& sound, const DebugLog& log = programDebugLog());
@@ -41,7 +42,7 @@ class NoticeChannel : public QObject {
   SpeechVoice* speechVoice() const { return voice_.get(); }
 
   // `GPSWindow.Hinweis`: HText, category, sound, lifetime in the speech queue in seconds.
-  void Hinweis(const QString& HText, int Kat, bool SndPlay, int DurMeld);
+  void Hinweis(const QString& HText, int Kat, bool SndPlay, int DurMeld) override;
   // The entry in the form the GPS core and later callers take.
   HinweisFunktion hinweisFunktion();
 

@@ -281,10 +281,13 @@ TEST_F(NoticeChannelTest, TickIgnoresReentryFromASpeakError) {
   EXPECT_EQ(channel.warteschlange.HinweisListe[1].Text, "B");
 }
 
-TEST_F(NoticeChannelTest, EntryPlugsIntoTheGpsCore) {
+TEST_F(NoticeChannelTest, EntryPlugsIntoTheGpsCoreAndTheMainWindow) {
   const HinweisFunktion hinweis = channel.hinweisFunktion();
   hinweis("Messung", 4, false, 120);
-  EXPECT_EQ(channel.warteschlange.HinweisAnzahl, 1);
+  NoticeSink& window = channel;
+  window.Hinweis("Fenster", 4, false, 120);
+  EXPECT_EQ(channel.warteschlange.HinweisAnzahl, 2);
+  EXPECT_EQ(channel.warteschlange.HinweisListe[2].Text, "Fenster");
 }
 
 }  // namespace

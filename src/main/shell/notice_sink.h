@@ -9,7 +9,7 @@ namespace korvian {
 class NoticeSink {
  public:
   virtual ~NoticeSink() = default;
-  // A notice of a category, with or without its sound, shown for `seconds`.
+  // A notice of a category, with or without its sound, kept `seconds` in the speech queue.
   virtual void Hinweis(const QString& text, int category, bool withSound, int seconds) = 0;
 };
 
