@@ -284,7 +284,25 @@ void Connection::schemaChanged() { forgetSchema(); }
 void Connection::forgetSchema() {
   tables_.clear();
   statements_.clear();
-  statementTables_.clear();
+  statementPlans_.clear();
+  lastPlan_ = {};
+  bareStatements_.clear();
+}
+
+const Connection::StatementPlan* Connection::statementPlan(const QString& sql) {
+  // The same string as last time needs no hash.
+  if (lastPlan_.second && lastPlan_.first.constData() == sql.constData() && lastPlan_.first.size() == sql.size()) {
+    return lastPlan_.second;
+  }
+  const auto found = statementPlans_.constFind(sql);
+  if (found == statementPlans_.constEnd()) return nullptr;
+  lastPlan_ = {sql, &*found};
+  return lastPlan_.second;
+}
+
+void Connection::addStatementPlan(const QString& sql, StatementPlan plan) {
+  lastPlan_ = {};
+  statementPlans_.insert(sql, std::move(plan));
 }
 
 void Connection::prepareSchemaChange() {

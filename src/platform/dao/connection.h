@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dao/database_file.h"
+#include "platform/dao/jet_sql.h"
 #include "platform/dao/schema.h"
 #include "platform/dao/side_lock.h"
 #include "platform/dao/sqlite_statement.h"
@@ -97,8 +98,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   TableUse useTable(const QString& table, TableAccess access);
   // The uses of every table a statement reads (Read) and writes (Write).
   std::vector<TableUse> useTables(const TablesTouched& touched);
-  // The tables of the statements kept in statements(), by their SQL text.
-  QHash<QString, TablesTouched>& statementTables() { return statementTables_; }
+  // What Execute knows of each statement text it prepared: the tables it reads and writes, and
+  // its text without conversions of lone ? values, when it has one.
+  struct StatementPlan {
+    TablesTouched touched;
+    std::optional<BareParameterSql> bare;
+  };
+  const StatementPlan* statementPlan(const QString& sql);
+  void addStatementPlan(const QString& sql, StatementPlan plan);
+  // The prepared texts of the plans' bare forms, by the statement's own text.
+  StatementCache& bareStatements() { return bareStatements_; }
 
  private:
   friend class TableUse;
@@ -130,7 +139,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   QHash<qint64, ByteHolders> tableBytes_;
   QHash<QString, TableLayout> tables_;
   StatementCache statements_;
-  QHash<QString, TablesTouched> statementTables_;
+  QHash<QString, StatementPlan> statementPlans_;
+  std::pair<QString, const StatementPlan*> lastPlan_{};  // the plan looked up last
+  StatementCache bareStatements_;
   StatementPtr dataVersion_;
   quint64 schemaEpoch_ = 0;
 };

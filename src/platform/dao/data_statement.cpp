@@ -26,4 +26,19 @@ void bindParameters(sqlite3_stmt* statement, const QVariantList& params) {
   for (int i = 0; i < expected; ++i) bindValue(statement, i + 1, params[i]);
 }
 
+bool bindParametersAsStored(sqlite3_stmt* statement, const QVariantList& params,
+                            const std::vector<std::optional<DataType>>& types) {
+  const int expected = sqlite3_bind_parameter_count(statement);
+  if (params.size() < expected) return false;
+  for (int i = 0; i < expected; ++i) {
+    const std::optional<DataType> type = size_t(i) < types.size() ? types[size_t(i)] : std::nullopt;
+    if (!type) {
+      bindValue(statement, i + 1, params[i]);
+    } else if (!bindStoredValue(statement, i + 1, params[i], *type)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace korvian::dao::detail

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/dao/schema.h"
+
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -14,5 +19,11 @@ bool isDataStatement(const QString& sql);
 
 // Binds params in order to the statement's placeholders; 3061 when too few are given.
 void bindParameters(sqlite3_stmt* statement, const QVariantList& params);
+
+// Binds params as bindParameters does, for a text whose typed lone ? values (types, by
+// parameter) go in unconverted; false, with the bindings unfinished, when a value of them is
+// not in the form its column stores or too few are given.
+bool bindParametersAsStored(sqlite3_stmt* statement, const QVariantList& params,
+                            const std::vector<std::optional<DataType>>& types);
 
 }  // namespace korvian::dao::detail

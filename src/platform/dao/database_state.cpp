@@ -62,26 +62,47 @@ void DatabaseState::close() {
   connection_.reset();
 }
 
+namespace {
+
+// The bare form of a planned statement with params bound, when every typed value is in the form
+// its column stores; nullptr otherwise.
+sqlite3_stmt* boundBareStatement(Connection& link, const QString& sql, const BareParameterSql& bare,
+                                 const QVariantList& params) {
+  sqlite3_stmt* statement = link.bareStatements().find(sql);
+  if (!statement) statement = link.bareStatements().insert(sql, prepareOne(link.db(), bare.sql));
+  if (sqlite3_column_count(statement) > 0) raiseJet(errCannotExecuteSelect);
+  return bindParametersAsStored(statement, params, bare.types) ? statement : nullptr;
+}
+
+}  // namespace
+
 void DatabaseState::execute(const QString& sql, const QVariantList& params) {
   Connection& link = connection();
-  // The connection keeps only data statements: a text found there is none of the schema's.
-  sqlite3_stmt* statement = link.statements().find(sql);
+  const Connection::StatementPlan* plan = link.statementPlan(sql);
+  // Values already in their stored form skip the per-value conversion calls.
+  sqlite3_stmt* statement = plan && plan->bare ? boundBareStatement(link, sql, *plan->bare, params) : nullptr;
   if (!statement) {
-    if (const std::optional<DdlStatement> schemaStatement = parseDdl(sql)) {
-      requireWritable();
-      executeSchemaStatement(*schemaStatement);
-      recordsAffected_ = 0;
-      return;
+    // The connection keeps only data statements: a text found there is none of the schema's.
+    statement = link.statements().find(sql);
+    if (!statement) {
+      if (const std::optional<DdlStatement> schemaStatement = parseDdl(sql)) {
+        requireWritable();
+        executeSchemaStatement(*schemaStatement);
+        recordsAffected_ = 0;
+        return;
+      }
+      if (!isDataStatement(sql)) raiseJet(errSqlStatement);
+      TablesTouched touched;
+      TypedJetSql translated = translateTypedJetSql(sql, tablesOf(link));
+      statement = link.statements().insert(sql, prepareOne(link.db(), translated.sql, &touched));
+      link.addStatementPlan(sql, {touched, std::move(translated.bare)});
+      plan = link.statementPlan(sql);
     }
-    if (!isDataStatement(sql)) raiseJet(errSqlStatement);
-    TablesTouched touched;
-    statement = link.statements().insert(sql, prepareOne(link.db(), translateJetSql(sql, tablesOf(link)), &touched));
-    link.statementTables().insert(sql, touched);
+    if (sqlite3_column_count(statement) > 0) raiseJet(errCannotExecuteSelect);
+    bindParameters(statement, params);
   }
-  if (sqlite3_column_count(statement) > 0) raiseJet(errCannotExecuteSelect);
-  bindParameters(statement, params);
   requireWritable();
-  const std::vector<TableUse> uses = link.useTables(link.statementTables().value(sql));  // 3008 when denied
+  const std::vector<TableUse> uses = link.useTables(plan ? plan->touched : TablesTouched{});  // 3008 when denied
   link.beginWrite();
   while (stepRow(link.db(), statement)) {
   }

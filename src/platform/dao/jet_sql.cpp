@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace korvian::dao::detail {
 namespace {
 
@@ -268,15 +270,19 @@ std::vector<SqlToken> tokenizeSql(const QString& sql) {
   return tokens;
 }
 
-QString translateJetSql(const QString& sql, const TableFinder& tables) {
+namespace {
+
+std::vector<SqlToken> numberedTokens(const QString& sql) {
   std::vector<SqlToken> tokens = tokenizeSql(sql);
   requireKnownFunctions(tokens);
   int parameter = 0;
   for (SqlToken& token : tokens) {
     if (token.kind == SqlToken::Param) token.text = QStringLiteral("?%1").arg(++parameter);
   }
-  TokenNotes notes(tokens.size());
-  noteTypedRewrites(tokens, tables, notes);
+  return tokens;
+}
+
+QString renderedSql(const std::vector<SqlToken>& tokens, const TokenNotes& notes) {
   const auto noted = [&](size_t i, const QString& text) { return notes.before[i] + text + notes.after[i]; };
   const auto sqlOf = [&](size_t i) { return noted(i, notes.replacement[i].value_or(tokenSql(tokens[i]))); };
   const auto joined = [&](size_t from, size_t to) {
@@ -330,6 +336,36 @@ QString translateJetSql(const QString& sql, const TableFinder& tables) {
     out += QStringLiteral(" LIMIT ") + limit;
   }
   return out;
+}
+
+}  // namespace
+
+QString translateJetSql(const QString& sql, const TableFinder& tables) {
+  const std::vector<SqlToken> tokens = numberedTokens(sql);
+  TokenNotes notes(tokens.size());
+  noteTypedRewrites(tokens, tables, notes);
+  return renderedSql(tokens, notes);
+}
+
+TypedJetSql translateTypedJetSql(const QString& sql, const TableFinder& tables) {
+  const std::vector<SqlToken> tokens = numberedTokens(sql);
+  TokenNotes converting(tokens.size());
+  noteTypedRewrites(tokens, tables, converting);
+  TypedJetSql typed{renderedSql(tokens, converting), {}};
+  TokenNotes bare(tokens.size());
+  bare.keepBareParameters = true;
+  noteTypedRewrites(tokens, tables, bare);
+  if (bare.bareParameterConverted) return typed;
+  std::vector<std::optional<DataType>> types;
+  for (size_t i = 0, parameter = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != SqlToken::Param) continue;
+    types.resize(++parameter);
+    types.back() = bare.bareParameter[i];
+  }
+  if (std::any_of(types.begin(), types.end(), [](const auto& type) { return type.has_value(); })) {
+    typed.bare = BareParameterSql{renderedSql(tokens, bare), std::move(types)};
+  }
+  return typed;
 }
 
 std::optional<QString> singleTableOfSelectAll(const QString& sql) {

@@ -29,6 +29,20 @@ using TableFinder = std::function<std::optional<TableLayout>(const QString& tabl
 // the columns' types (jet_sql_typing.h).
 QString translateJetSql(const QString& sql, const TableFinder& tables = {});
 
+// The text that leaves lone ? values unconverted, with the column type each one needs (by
+// parameter, from the first): usable for values that the column stores as they are bound.
+struct BareParameterSql {
+  QString sql;
+  std::vector<std::optional<DataType>> types;
+};
+
+// translateJetSql's text, and the text without conversions of lone ? values when it has any.
+struct TypedJetSql {
+  QString sql;
+  std::optional<BareParameterSql> bare;
+};
+TypedJetSql translateTypedJetSql(const QString& sql, const TableFinder& tables);
+
 // The table of "SELECT * FROM <table> [WHERE ..] [ORDER BY ..]", the shape of an updatable
 // dynaset; nullopt for anything else.
 std::optional<QString> singleTableOfSelectAll(const QString& sql);

@@ -90,8 +90,14 @@ class Columns {
 // The argument of JetAs() for a column type; empty when values need no conversion.
 QString conversionOf(DataType type) { return isTextType(type) ? QString() : QString::number(int(type)); }
 
-void wrap(TokenNotes& notes, size_t from, size_t to, const QString& conversion) {
+void wrap(const std::vector<SqlToken>& tokens, TokenNotes& notes, size_t from, size_t to, DataType type) {
+  const QString conversion = conversionOf(type);
   if (conversion.isEmpty() || from >= to) return;
+  if (notes.keepBareParameters && to == from + 1 && tokens[from].kind == SqlToken::Param) {
+    if (notes.bareParameter[from]) notes.bareParameterConverted = true;
+    notes.bareParameter[from] = type;
+    return;
+  }
   notes.before[from].prepend(QStringLiteral("JetAs("));
   notes.after[to - 1] += QStringLiteral(",%1)").arg(conversion);
 }
@@ -146,7 +152,7 @@ void noteInsertValues(const std::vector<SqlToken>& tokens, const Columns& column
     for (size_t column = 0; from < end; ++column) {
       const size_t valueEnd = expressionEnd(tokens, from, {});
       const auto [start, stop] = trimmed(tokens, from, valueEnd);
-      if (column < targets.size() && targets[column]) wrap(notes, start, stop, conversionOf(targets[column]->type));
+      if (column < targets.size() && targets[column]) wrap(tokens, notes, start, stop, targets[column]->type);
       from = valueEnd + 1;
     }
     i = skipSpaces(tokens, end);
@@ -168,7 +174,7 @@ void noteUpdateValues(const std::vector<SqlToken>& tokens, const Columns& column
     if (equals >= tokens.size() || !isPunct(tokens[equals], "=")) return;
     const size_t end = expressionEnd(tokens, equals + 1, stops);
     const auto [start, stop] = trimmed(tokens, equals + 1, end);
-    if (field) wrap(notes, start, stop, conversionOf(field->type));
+    if (field) wrap(tokens, notes, start, stop, field->type);
     if (end >= tokens.size() || !isPunct(tokens[end], ",")) return;
     i = skipSpaces(tokens, end + 1);
   }
@@ -190,7 +196,7 @@ void noteComparisons(const std::vector<SqlToken>& tokens, const Columns& columns
     const size_t op = skipSpaces(tokens, i + 1);
     if (op >= tokens.size() || !isComparison(tokens[op])) continue;
     const auto [start, stop] = trimmed(tokens, op + 1, operandEnd(tokens, op + 1));
-    wrap(notes, start, stop, conversionOf(field->type));
+    wrap(tokens, notes, start, stop, field->type);
   }
 }
 

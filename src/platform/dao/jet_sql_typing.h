@@ -16,10 +16,15 @@ TableFinder tablesOf(Connection& connection);
 
 // What the translation writes around and instead of each token of a statement.
 struct TokenNotes {
-  explicit TokenNotes(size_t count) : before(count), after(count), replacement(count) {}
+  explicit TokenNotes(size_t count) : before(count), after(count), replacement(count), bareParameter(count) {}
   std::vector<QString> before;
   std::vector<QString> after;
   std::vector<std::optional<QString>> replacement;
+  // With keepBareParameters, a conversion of a lone ? is only noted here (by token), not written:
+  // the caller then converts the value itself or falls back to the converting text.
+  bool keepBareParameters = false;
+  std::vector<std::optional<DataType>> bareParameter;
+  bool bareParameterConverted = false;  // some lone ? was converted twice: no text without them
 };
 
 // Refuses calls of the engine's functions that SQLite lacks or answers differently (3085), so

@@ -2,6 +2,11 @@
 #include "platform/dao/jet_functions.h"
 #include "platform/dao/jet_sql.h"
 #include "platform/dao/schema.h"
+#include "platform/dao/value_codec.h"
+
+#include <QDateTime>
+
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -202,6 +207,95 @@ TEST_F(JetSqlTypingTest, LikeWithALiteralStartUsesTheIndex) {
                   .contains(QLatin1String("USING INDEX")));
   EXPECT_FALSE(queryPlan(path("t.mdb"), QStringLiteral("SELECT * FROM Places WHERE Name Like '*4711'"))
                    .contains(QLatin1String("USING INDEX")));
+}
+
+TEST_F(JetSqlTypingTest, LoneParametersHaveATextWithoutTheirConversions) {
+  db_.Close();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path("t.mdb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const detail::TableFinder tables = [&](const QString& name) { return detail::readTableLayout(db, name); };
+  using Types = std::vector<std::optional<DataType>>;
+
+  const detail::TypedJetSql insert =
+      detail::translateTypedJetSql(QStringLiteral("INSERT INTO Places (ID, Name, Seen, Flag) VALUES (?, ?, ?, ?)"), tables);
+  EXPECT_EQ(insert.sql.count(QLatin1String("JetAs(")), 3) << insert.sql.toStdString();
+  ASSERT_TRUE(insert.bare);
+  EXPECT_FALSE(insert.bare->sql.contains(QLatin1String("JetAs"))) << insert.bare->sql.toStdString();
+  EXPECT_EQ(insert.bare->types, (Types{dbLong, std::nullopt, dbDate, dbBoolean}));
+
+  // Only the lone ? loses its conversion; an expression keeps it.
+  const detail::TypedJetSql update = detail::translateTypedJetSql(
+      QStringLiteral("UPDATE Places SET NodeTyp = ? + 1, Seen = ? WHERE Flag = ? AND Name = ?"), tables);
+  ASSERT_TRUE(update.bare);
+  EXPECT_EQ(update.bare->sql.count(QLatin1String("JetAs(")), 1) << update.bare->sql.toStdString();
+  EXPECT_EQ(update.bare->types, (Types{std::nullopt, dbDate, dbBoolean, std::nullopt}));
+
+  EXPECT_FALSE(detail::translateTypedJetSql(QStringLiteral("SELECT * FROM Places WHERE Name = ?"), tables).bare);
+  sqlite3_close(db);
+}
+
+// The bare text serves only values that the conversion would hand back unchanged: for every
+// value and column type that boundAsStored accepts, JetAs(value, type) is the bound value.
+TEST_F(JetSqlTypingTest, ValuesBoundAsStoredPassTheConversionUnchanged) {
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  detail::registerJetFunctions(db);
+  const QVariant values[] = {QVariant(), true, false, 0, 1, 2, -40000, qlonglong(1) << 40, 3.5f, 2.25,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             QDateTime(QDate(2014, 5, 1), QTime(22, 30, 15), Qt::UTC), QDate(1899, 12, 30),
+                             QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(),
+                             QStringLiteral("12"), QStringLiteral("2014-05-01 10:00:00")};
+  int accepted = 0;
+  for (const DataType type : {dbBoolean, dbByte, dbInteger, dbLong, dbSingle, dbDouble, dbDate}) {
+    for (const QVariant& value : values) {
+      if (!detail::boundAsStored(value, type)) continue;
+      ++accepted;
+      SCOPED_TRACE(QStringLiteral("%1 as type %2").arg(value.toString()).arg(int(type)).toStdString());
+      sqlite3_stmt* statement = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db, QStringLiteral("SELECT JetAs(?1, %1), ?1").arg(int(type)).toUtf8().constData(), -1,
+                                   &statement, nullptr),
+                SQLITE_OK);
+      detail::bindValue(statement, 1, value);
+      ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << sqlite3_errmsg(db);
+      EXPECT_EQ(sqlite3_column_type(statement, 0), sqlite3_column_type(statement, 1));
+      const auto text = [&](int column) {
+        const auto* chars = sqlite3_column_text(statement, column);
+        return chars ? std::string(reinterpret_cast<const char*>(chars)) : std::string("<null>");
+      };
+      EXPECT_EQ(text(0), text(1));
+      sqlite3_finalize(statement);
+    }
+  }
+  EXPECT_EQ(accepted, 54);
+  EXPECT_FALSE(detail::boundAsStored(2.25, dbLong));
+  EXPECT_FALSE(detail::boundAsStored(2, dbBoolean));
+  EXPECT_FALSE(detail::boundAsStored(QStringLiteral("12"), dbLong));
+  EXPECT_FALSE(detail::boundAsStored(QDateTime(), dbDate));
+  sqlite3_close(db);
+}
+
+// One statement text serves values in their stored form and values that need converting, in
+// any order.
+TEST_F(JetSqlTypingTest, ExecuteConvertsOnlyTheValuesThatNeedIt) {
+  const QString insert = QStringLiteral("INSERT INTO Places (ID, NodeTyp, Seen, Flag) VALUES (?, ?, ?, ?)");
+  const QDateTime seen(QDate(2014, 5, 1), QTime(22, 30), Qt::UTC);
+  db_.Execute(insert, {1, 7, seen, true});
+  db_.Execute(insert, {QStringLiteral("2"), QStringLiteral(" 8 "), QStringLiteral("2014-05-01 22:30:00"), -1});
+  db_.Execute(insert, {3, 9, seen, false});
+  for (int id = 1; id <= 3; ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(value(QStringLiteral("NodeTyp"), id).toInt(), 6 + id);
+    EXPECT_EQ(value(QStringLiteral("Seen"), id).toDateTime(), seen);
+    EXPECT_EQ(value(QStringLiteral("Flag"), id).toBool(), id != 3);
+  }
+  EXPECT_EQ(errorNumberOf([&] { db_.Execute(insert, {4, QStringLiteral("x"), seen, true}); }), errTypeConversion);
+  db_.Execute(insert, {5, 10, seen, true});
+  EXPECT_EQ(count(QStringLiteral("ID >= 4")), 1);
+  // A query is refused however its values are given.
+  const QString select = QStringLiteral("SELECT * FROM Places WHERE Seen = ?");
+  for (const QVariant& when : {QVariant(seen), QVariant(seen), QVariant(QStringLiteral("2014-05-01"))}) {
+    EXPECT_EQ(errorNumberOf([&] { db_.Execute(select, {when}); }), errCannotExecuteSelect);
+  }
 }
 
 }  // namespace

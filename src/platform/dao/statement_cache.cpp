@@ -5,10 +5,15 @@
 namespace korvian::dao::detail {
 
 sqlite3_stmt* StatementCache::find(const QString& sql) {
-  const auto found = bySql_.constFind(sql);
-  if (found == bySql_.constEnd()) return nullptr;
-  entries_.splice(entries_.begin(), entries_, *found);
-  sqlite3_stmt* statement = (*found)->second.get();
+  // A caller that runs one text again and again passes the same string: no hash of it then.
+  const bool lastUsed = !entries_.empty() && entries_.front().first.constData() == sql.constData() &&
+                        entries_.front().first.size() == sql.size();
+  if (!lastUsed) {
+    const auto found = bySql_.constFind(sql);
+    if (found == bySql_.constEnd()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, *found);
+  }
+  sqlite3_stmt* statement = entries_.front().second.get();
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   return statement;

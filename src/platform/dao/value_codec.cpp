@@ -133,6 +133,46 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
   }
 }
 
+bool boundAsStored(const QVariant& value, DataType type) {
+  if (value.isNull()) return true;
+  switch (value.metaType().id()) {
+    case QMetaType::Bool: return type != dbDate;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      if (type == dbBoolean) {
+        const qlonglong number = value.toLongLong();
+        return number == 0 || number == 1;
+      }
+      return type != dbDate;
+    case QMetaType::Float:
+    case QMetaType::Double: return type == dbSingle || type == dbDouble;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: return type == dbDate && storedDateChars(dateOf(value)).has_value();
+    default: return false;
+  }
+}
+
+bool bindStoredValue(sqlite3_stmt* statement, int index, const QVariant& value, DataType type) {
+  const int id = value.metaType().id();
+  if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
+    // One conversion serves the check and the binding.
+    const std::optional<StoredDateChars> text = type == dbDate ? storedDateChars(dateOf(value)) : std::nullopt;
+    if (!text) return false;
+    bindUtf8(statement, index, QByteArrayView(text->data(), qsizetype(text->size())));
+    return true;
+  }
+  if (!boundAsStored(value, type)) return false;
+  bindValue(statement, index, value);
+  return true;
+}
+
 QVariant valueForField(const QVariant& value, const FieldLayout& field) {
   if (value.isNull()) return {};
   switch (field.type) {
