@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -174,7 +175,19 @@ void bindUtf8(sqlite3_stmt* statement, int index, QByteArrayView utf8) {
   checkBind(statement, sqlite3_bind_text(statement, index, copy, length, std::free));
 }
 
-void bindText(sqlite3_stmt* statement, int index, QStringView text) { bindUtf8(statement, index, text.toUtf8()); }
+void bindText(sqlite3_stmt* statement, int index, QStringView text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x80; });
+  if (!ascii || text.isEmpty()) {
+    bindUtf8(statement, index, text.toUtf8());
+    return;
+  }
+  // ASCII without NUL is its own UTF-8: written straight into the buffer SQLite takes over.
+  auto* copy = static_cast<char*>(std::malloc(size_t(text.size()) + 1));
+  if (!copy) raiseSqlite(sqlite3_db_handle(statement), SQLITE_NOMEM);
+  std::transform(text.begin(), text.end(), copy, [](QChar c) { return char(c.unicode()); });
+  copy[text.size()] = '\0';
+  checkBind(statement, sqlite3_bind_text(statement, index, copy, -1, std::free));
+}
 
 void runStatement(sqlite3* db, const QString& sql) {
   StatementPtr statement = prepareOne(db, sql);
