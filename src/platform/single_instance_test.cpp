@@ -1,9 +1,10 @@
 #include "platform/single_instance.h"
 
 #include "common/testing/core_application.h"
+#include "common/testing/event_wait.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
-#include <QSignalSpy>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,11 @@ TEST_F(SingleInstanceTest, TheFirstOwnsTheNameAndASecondReachesIt) {
   // it still sees the first as running through the program's name.
   SingleInstance second(bus_.connect("second"));
   EXPECT_EQ(second.claim(false), SingleInstance::Claim::OtherRunning);
-  QSignalSpy activated(&first, &SingleInstance::activated);
+  int activations = 0;
+  QObject::connect(&first, &SingleInstance::activated, [&] { ++activations; });
   bool answered = false;
   std::thread caller([&] { answered = second.activateFirst(); });
-  EXPECT_TRUE(activated.wait(5000));
+  EXPECT_TRUE(testing::waitUntil([&] { return activations == 1; }));
   caller.join();
   EXPECT_TRUE(answered);
 }

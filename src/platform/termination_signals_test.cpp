@@ -1,8 +1,7 @@
 #include "platform/termination_signals.h"
 
 #include "common/testing/core_application.h"
-
-#include <QSignalSpy>
+#include "common/testing/event_wait.h"
 
 #include <csignal>
 
@@ -13,12 +12,14 @@ namespace {
 
 TEST(TerminationSignalsTest, EachSignalArrivesOnTheEventLoop) {
   testing::coreApplication();
-  TerminationSignals signals;
-  QSignalSpy received(&signals, &TerminationSignals::received);
+  TerminationSignals watcher;
+  QList<int> received;
+  QObject::connect(&watcher, &TerminationSignals::received,
+                   [&](int signalNumber) { received.append(signalNumber); });
   for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
     ::raise(signalNumber);
-    ASSERT_TRUE(received.wait(5000)) << signalNumber;
-    EXPECT_EQ(received.takeFirst().at(0).toInt(), signalNumber);
+    ASSERT_TRUE(testing::waitUntil([&] { return !received.isEmpty(); })) << signalNumber;
+    EXPECT_EQ(received.takeFirst(), signalNumber);
   }
 }
 

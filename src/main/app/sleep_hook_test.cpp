@@ -6,6 +6,7 @@
 #include "common/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/notice_sink.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/fake_start_parts.h"
 #include "main/shell/testing/recording_prompts.h"
@@ -81,11 +82,11 @@ class SleepHookTest : public ::testing::Test {
   }
 
   void announceSleep(bool sleeping) {
-    QDBusMessage emit = QDBusMessage::createMethodCall(SleepWatch::kService, SleepWatch::kPath,
+    QDBusMessage signalCall = QDBusMessage::createMethodCall(SleepWatch::kService, SleepWatch::kPath,
                                                        "org.freedesktop.DBus.Mock", "EmitSignal");
-    emit << SleepWatch::kInterface << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
+    signalCall << SleepWatch::kInterface << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
          << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(sleeping))});
-    ASSERT_EQ(connection_.call(emit).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(connection_.call(signalCall).type(), QDBusMessage::ReplyMessage);
   }
 
   // Runs events until logind lists `count` locks of korvian; the store's saved check 226 value

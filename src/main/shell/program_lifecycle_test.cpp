@@ -242,6 +242,12 @@ TEST_F(ProgramLifecycleTest, AutoStartIsDroppedAfterACrashInsideTheAutomaticConn
 TEST_F(ProgramLifecycleTest, CompactionRunsAtTheFirstStartOfASundayOnly) {
   clock_.set(QDateTime(QDate(2026, 5, 10), QTime(9, 0)));  // a Sunday
   storeProgramValue("LastDate", "09.05.2026");
+  {
+    TrackPoint existing(clock_);
+    existing.setAktDir(program_.path());
+    existing.TrackDatabase(true);
+    existing.TrackDatabase(false);
+  }
   const QString database = program_.filePath("Log/Tracking/Track_DB.sav");
   ASSERT_EQ(start(), ProgramLifecycle::Outcome::Running);
   EXPECT_TRUE(QFileInfo::exists(database));

@@ -149,13 +149,13 @@ ProgramLifecycle::Outcome ProgramLifecycle::Load(const CommandLine& commandLine)
 }
 
 bool ProgramLifecycle::claimInstance(const CommandLine& commandLine) {
-  if (services_.instance == nullptr) return true;
-  const bool besideOthers = commandLine.hasNew();
-  if (services_.instance->claim(besideOthers) == SingleInstance::Claim::OtherRunning) {
-    services_.instance->activateFirst();
+  SingleInstance* instance = services_.instance;
+  if (instance != nullptr &&
+      instance->claim(commandLine.hasNew()) == SingleInstance::Claim::OtherRunning) {
+    instance->activateFirst();
     return false;
   }
-  if (!services_.instance->otherInstanceRunning()) {
+  if (instance == nullptr || !instance->otherInstanceRunning()) {
     writeProgramValue(QStringLiteral("XPort"), QStringLiteral("FALSE"));
   }
   return true;
