@@ -113,6 +113,11 @@ class ProgramLifecycleTest : public ::testing::Test {
     return seeded.open(QIODevice::WriteOnly) && seeded.write(text) == text.size();
   }
 
+  QByteArray storeBytes() const {
+    QFile file(storeFolder_.filePath("registry.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
   QStringList noticeTexts() const {
     QStringList texts;
     for (const RecordedNotice& notice : sink_.notices) texts.append(notice.text);
@@ -279,6 +284,58 @@ TEST_F(ProgramLifecycleTest, MissingLanguageFileShowsTheMessageForgetsTheFolderA
   EXPECT_TRUE(prompts_.boxes[0].startsWith("critical|Language file failed|Please make sure"));
   EXPECT_EQ(programValue("Directory"), "<none>");
   EXPECT_EQ(window_.values().TrackObjekt, nullptr);
+}
+
+TEST_F(ProgramLifecycleTest, EndAnsweredNoKeepsEveryTimerAndWritesNothing) {
+  storeProgramValue("LastDate", "01.05.2026");
+  ASSERT_EQ(start(), ProgramLifecycle::Outcome::Running);
+  const QByteArray storeBefore = storeBytes();
+  const QStringList callsBefore = parts_.calls;
+  prompts_.answerYes = false;
+  EXPECT_EQ(lifecycle_->Beenden(), ProgramLifecycle::Outcome::Running);
+  for (MainTimer timer : {MainTimer::CommTimer, MainTimer::SplitterTimer, MainTimer::WorkTimer,
+                          MainTimer::PlayerTimer}) {
+    EXPECT_TRUE(window_.timer(timer).isActive());
+  }
+  EXPECT_EQ(storeBytes(), storeBefore);
+  EXPECT_EQ(parts_.calls, callsBefore);
+  EXPECT_FALSE(lifecycle_->ended());
+  ASSERT_FALSE(prompts_.boxes.isEmpty());
+  EXPECT_TRUE(prompts_.boxes.last().startsWith("question|"));
+}
+
+TEST_F(ProgramLifecycleTest, SessionEndAnsweredNoLeavesThreeTimersOff) {
+  storeProgramValue("LastDate", "01.05.2026");
+  ASSERT_EQ(start(), ProgramLifecycle::Outcome::Running);
+  window_.values().NaviTyp = 3;
+  window_.values().settings.EinstCheck[215] = true;  // would count as Yes while linked
+  prompts_.answerYes = false;
+  EXPECT_FALSE(lifecycle_->QueryUnload(2));
+  EXPECT_FALSE(window_.timer(MainTimer::SplitterTimer).isActive());
+  EXPECT_FALSE(window_.timer(MainTimer::WorkTimer).isActive());
+  EXPECT_FALSE(window_.timer(MainTimer::PlayerTimer).isActive());
+  EXPECT_TRUE(window_.timer(MainTimer::CommTimer).isActive());
+  EXPECT_TRUE(window_.values().WindowsEnde);
+  EXPECT_EQ(window_.values().NaviTyp, 0);
+  EXPECT_TRUE(prompts_.boxes.last().startsWith("question|"));
+}
+
+TEST_F(ProgramLifecycleTest, EndAnsweredYesStopsTheTimersSavesAndReleasesTheTrackStore) {
+  storeProgramValue("LastDate", "01.05.2026");
+  ASSERT_EQ(start(), ProgramLifecycle::Outcome::Running);
+  window_.values().settings.EinstCheck[244] = true;
+  window_.values().GPSAktiv = true;
+  parts_.calls.clear();
+  EXPECT_EQ(lifecycle_->Beenden(), ProgramLifecycle::Outcome::Ended);
+  for (MainTimer timer : {MainTimer::CommTimer, MainTimer::AblaufTimer, MainTimer::SplitterTimer,
+                          MainTimer::WorkTimer, MainTimer::PlayerTimer, MainTimer::Maustimer}) {
+    EXPECT_FALSE(window_.timer(timer).isActive());
+  }
+  EXPECT_EQ(programValue("LastDate"), Format(clock_.now(), QStringLiteral("Short Date")));
+  EXPECT_EQ(window_.values().TrackObjekt, nullptr);
+  EXPECT_EQ(parts_.calls, (QStringList{"writePositionLink", "MGPS_Click(2)", "quitMediaPlayers",
+                                       "saveTrafficMessages", "unloadOtherWindows"}));
+  EXPECT_TRUE(lifecycle_->QueryUnload(0));  // the window may go now
 }
 
 }  // namespace
