@@ -55,7 +55,15 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
 KorvianProgram::~KorvianProgram() { window_.removeEventFilter(this); }
 
 int KorvianProgram::run(const QStringList& arguments) {
-  if (lifecycle_.Load(CommandLine(arguments)) == ProgramLifecycle::Outcome::Ended) return 0;
+  loading_ = true;
+  const ProgramLifecycle::Outcome started = lifecycle_.Load(CommandLine(arguments));
+  loading_ = false;
+  if (started == ProgramLifecycle::Outcome::Ended) return 0;
+  if (endRequested_) {
+    lifecycle_.Beenden(true);
+    lifecycle_.Unload();
+    return 0;
+  }
   return QApplication::exec();
 }
 
@@ -70,6 +78,10 @@ bool KorvianProgram::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KorvianProgram::endBySignal() {
+  if (loading_) {
+    endRequested_ = true;
+    return;
+  }
   if (lifecycle_.ended()) return;
   lifecycle_.Beenden(true);
   finish();

@@ -49,6 +49,8 @@ class KorvianProgram : public QObject {
   SleepHook sleepHook_;
   ProgramLifecycle lifecycle_;
   TerminationSignals signals_;
+  bool loading_ = false;
+  bool endRequested_ = false;  // a signal came while the start-up ran
 };
 
 }  // namespace korvian

@@ -27,8 +27,7 @@ void debugLine(const QString& line) {
 }  // namespace
 
 bool PowerEvents::mayGreet() const {
-  const QList<bool>& checks = window_.values().settings.EinstCheck;
-  return checks.size() > kGreetingCheck && checks[kGreetingCheck] &&
+  return isSet(window_.values().settings.EinstCheck, kGreetingCheck) &&
          (notices_ == nullptr || !notices_->SpracheBeschaeftigt());
 }
 

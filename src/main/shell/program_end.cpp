@@ -13,10 +13,6 @@
 namespace korvian {
 namespace {
 
-bool checked(const QList<bool>& checks, int number) {
-  return number >= 0 && number < checks.size() && checks[number];
-}
-
 constexpr MainTimer kEndTimers[] = {MainTimer::SplitterTimer, MainTimer::WorkTimer,
                                     MainTimer::PlayerTimer,   MainTimer::CommTimer,
                                     MainTimer::Maustimer,     MainTimer::AblaufTimer};
@@ -26,7 +22,7 @@ constexpr MainTimer kEndTimers[] = {MainTimer::SplitterTimer, MainTimer::WorkTim
 ProgramLifecycle::Outcome ProgramLifecycle::Beenden(bool confirmed) {
   ProgramValues& values = window_.values();
   const QList<bool>& checks = values.settings.EinstCheck;
-  if (!confirmed && !(checked(checks, 215) && values.NaviTyp != 0)) {
+  if (!confirmed && !(isSet(checks, 215) && values.NaviTyp != 0)) {
     const ProgramTemplateEnvironment environment(values, parts_.fix());
     const bool yes = window_.prompts().askYesNo(
         values.texts.text(165, kMessageColumn),
@@ -48,7 +44,7 @@ ProgramLifecycle::Outcome ProgramLifecycle::Beenden(bool confirmed) {
   };
   step(QStringLiteral(" / Beenden Start"), [&] { parts_.writePositionLink(); });
   step(QStringLiteral(" / Beenden Tracking"), [&] {
-    if (values.LogAbspielDatei.isEmpty() && checked(checks, 155) && checked(checks, 156)) {
+    if (values.LogAbspielDatei.isEmpty() && isSet(checks, 155) && isSet(checks, 156)) {
       parts_.GPS_Tracking(true, true);
     }
   });
@@ -62,12 +58,12 @@ ProgramLifecycle::Outcome ProgramLifecycle::Beenden(bool confirmed) {
     if (parts_.logRecording()) parts_.MLOG_Click(2);
   });
   step({}, [&] {
-    if (checked(checks, 244)) parts_.quitMediaPlayers();
+    if (isSet(checks, 244)) parts_.quitMediaPlayers();
   });
   step({}, [&] {
     NoticeChannel* notices = services_.notices;
     if (notices == nullptr) return;
-    if (checked(checks, 226) && !notices->SpracheBeschaeftigt()) {
+    if (isSet(checks, 226) && !notices->SpracheBeschaeftigt()) {
       notices->Sprechen(spokenTemplate(values.texts.text(5, kSpokenColumn)), false);
     } else if (notices->SpracheBeschaeftigt()) {
       notices->SpracheAktiv = false;

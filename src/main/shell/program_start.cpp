@@ -58,10 +58,6 @@ QRect toTwips(const QRect& pixels) {
           pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel};
 }
 
-bool checked(const QList<bool>& checks, int number) {
-  return number >= 0 && number < checks.size() && checks[number];
-}
-
 void setChecks(QList<bool>& checks, std::initializer_list<int> numbers, bool on) {
   for (int number : numbers) {
     if (number < checks.size()) checks[number] = on;
@@ -297,7 +293,7 @@ void ProgramLifecycle::runFinalSteps(const CommandLine& commandLine) {
   });
   runner_.run([&] { parts_.loadTrafficMessages(); });
   runner_.run([&] {
-    if (checked(values.settings.EinstOptions, 211)) parts_.fix().Tageskm = 0;
+    if (isSet(values.settings.EinstOptions, 211)) parts_.fix().Tageskm = 0;
   });
   runner_.checkpoint(QStringLiteral(" / Code 11 / SystemMode: ") +
                      QString::number(values.SystemMode));
@@ -310,12 +306,12 @@ void ProgramLifecycle::runFinalSteps(const CommandLine& commandLine) {
     window_.timer(MainTimer::PlayerTimer).start(155);
   });
   runner_.run([&] {
-    if (checked(values.settings.EinstCheck, 250) || minimized) return;
+    if (isSet(values.settings.EinstCheck, 250) || minimized) return;
     parts_.showSpeedCameraHint();
     values.DialogParameter = 0;
   });
   runner_.run([&] {
-    if (checked(values.settings.EinstCheck, 150) && !commandLine.has(QStringLiteral("/gps")) &&
+    if (isSet(values.settings.EinstCheck, 150) && !commandLine.has(QStringLiteral("/gps")) &&
         !minimized && (values.GPSPortNr > 0 || menus.ticked(MenuArray::MGPS, 8))) {
       parts_.StarteMenu();
     }
@@ -349,7 +345,7 @@ void ProgramLifecycle::createVoice() {
   values.SpracheAktiv = false;
   QList<bool>& checks = values.settings.EinstCheck;
   bool speechSettingOn = false;
-  for (int number = 222; number <= 228; ++number) speechSettingOn |= checked(checks, number);
+  for (int number = 222; number <= 228; ++number) speechSettingOn |= isSet(checks, number);
   if (!speechSettingOn) return;
   const QString notice =
       created.notInstalled
@@ -382,7 +378,7 @@ void ProgramLifecycle::firstStart() {
       services_.notices->Sprechen(QStringLiteral("Welcomly to Korvian."), false);
     }
   }
-  if (!checked(checks, 227)) {
+  if (!isSet(checks, 227)) {
     window_.Hinweis(german ? QStringLiteral("Sie können über den Link auf unserer Homepage eine "
                                             "deutsche Stimme erhalten.")
                            : QStringLiteral("Please select or install a speech voice in your "

@@ -6,8 +6,7 @@
 namespace korvian {
 
 bool ProgramTemplateEnvironment::milesPerHour() const {
-  const QList<bool>& checks = values_.settings.EinstCheck;
-  return checks.size() > 204 && checks[204];
+  return isSet(values_.settings.EinstCheck, 204);
 }
 
 TripValues ProgramTemplateEnvironment::tripValues() const {
