@@ -264,6 +264,15 @@ TEST_F(ProgramLifecycleTest, CompactionRunsAtTheFirstStartOfASundayOnly) {
   EXPECT_FALSE(QFileInfo::exists(database)) << written.toString().toStdString();
 }
 
+TEST_F(ProgramLifecycleTest, TrackDatabaseResetRunsOnTheRealTrackStoreOnlyWhenAsked) {
+  const QString database = program_.filePath("Log/Tracking/Track_DB.res");
+  ASSERT_EQ(start({"/debug"}), ProgramLifecycle::Outcome::Running);
+  EXPECT_FALSE(QFileInfo::exists(database));
+  ASSERT_EQ(start({"/TDBreset"}), ProgramLifecycle::Outcome::Running);
+  EXPECT_TRUE(QFileInfo::exists(database));
+  EXPECT_EQ(window_.values().TrackStatus, 1);
+}
+
 TEST_F(ProgramLifecycleTest, NoVoiceWithSpeechOnGivesTheNoticeAndSwitchesSpeechOff) {
   voiceInstalled_ = false;
   storeProgramValue("LastDate", "01.05.2026");
