@@ -230,6 +230,10 @@ void WertLoeschen(RootKey root, const QString& keyPath, const QString& valueName
   changeStore(root, [&](RegistryStore& store) { return store.deleteValue(keyPath, valueName); });
 }
 
+RegistryStore storeSnapshot(RootKey root) {
+  return readStore<RegistryStore>(root, [](const RegistryStore& store) { return store; });
+}
+
 bool Ist64Bit() { return false; }
 
 QString storeFolder() {

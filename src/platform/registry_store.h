@@ -33,6 +33,7 @@ class RegistryStore {
   static RegistryStore fromBytes(const QByteArray& bytes);
   QByteArray toBytes() const;
 
+  bool hasKey(const QString& keyPath) const { return findKey(keyPath) != nullptr; }
   // nullptr when the key or the value is missing.
   const Value* value(const QString& keyPath, const QString& valueName) const;
   // Creates the key and its parents when missing; false for an unusable key path.
@@ -62,5 +63,8 @@ class RegistryStore {
   // Folded path -> key; the map's order is the file's order.
   std::map<QString, Key> keys_;
 };
+
+// A copy of what the store of that root key holds now.
+RegistryStore storeSnapshot(RootKey root);
 
 }  // namespace korvian::Registry

@@ -29,6 +29,11 @@ struct SettingsArrays {
   bool allocated() const { return !EinstCheck.isEmpty(); }
 };
 
+// Whether a check or option is set; false outside the allocated array.
+inline bool isSet(const QList<bool>& checksOrOptions, int number) {
+  return number >= 0 && number < checksOrOptions.size() && checksOrOptions[number];
+}
+
 // Allocates the four dialog arrays anew (every slot empty or false, 0 to the upper bound) and
 // fills the slots that have a dialog control with its default. EinstSWerte is not touched.
 void takeDialogDefaults(SettingsArrays& settings);

@@ -26,8 +26,13 @@ QList<std::pair<int, QString>> listableValueSettings(const SettingsArrays& setti
 }
 
 bool isSecretStoredValue(const QString& subkeyOrSection, const QString& valueName) {
-  const std::optional<SettingsArray> array =
-      arrayOfSubkey(subkeyOrSection.section(u'\\', -1).trimmed());
+  const QString subkey = subkeyOrSection.section(u'\\', -1).trimmed();
+  if (valueName.contains(QLatin1String("Password"), Qt::CaseInsensitive)) return true;
+  if (subkey.compare(QLatin1String("Download"), Qt::CaseInsensitive) == 0 &&
+      valueName.trimmed().compare(QLatin1String("FtpUser"), Qt::CaseInsensitive) == 0) {
+    return true;
+  }
+  const std::optional<SettingsArray> array = arrayOfSubkey(subkey);
   bool isNumber = false;
   const int number = valueName.trimmed().toInt(&isNumber);
   return array && isNumber && isSecretSetting(*array, number);

@@ -18,7 +18,9 @@ QList<std::pair<int, QString>> listableValueSettings(const SettingsArrays& setti
 
 // Whether a value of a settings subkey or design section ("Werte", "Farben", "Check",
 // "Options", any letter case, alone or as the last part of a key path such as
-// "Software\Korvian\Werte") named by a setting number holds a secret.
+// "Software\Korvian\Werte") named by a setting number holds a secret. Also secret, in any
+// key: every value whose name contains "Password", and the FTP account ("FtpUser") of
+// "Download".
 bool isSecretStoredValue(const QString& subkeyOrSection, const QString& valueName);
 
 }  // namespace korvian

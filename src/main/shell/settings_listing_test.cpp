@@ -36,6 +36,12 @@ TEST(SettingsListingTest, SecretStoredValuesAreKnownInKeysAndDesignSections) {
       {"Check", "257", false},
       {"SWerte", "257", false},
       {"Werte", "Passwort", false},
+      {"Software\\Korvian\\Download", "FtpUser", true},
+      {"Software\\Korvian\\Download", "FtpPassword", true},
+      {"Software\\Korvian\\Download", "FtpServer", false},
+      {"Software\\Korvian\\Programm", "FtpUser", false},
+      {"Software\\Korvian\\Trailkeep", "DatabasePassword", true},
+      {"Software\\Korvian\\TMC", "dbpassword", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isSecretStoredValue(c.subkey, c.valueName), c.secret)

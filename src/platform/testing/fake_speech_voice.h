@@ -27,9 +27,15 @@ class FakeSpeechVoice final : public SpeechVoice {
   bool isSpeaking() const override { return speaking_; }
   void setVolume(int volume) override { volume_ = volume; }
   int volume() const override { return volume_; }
-  QList<SpeechVoiceInfo> voices() const override { return {{"Fake", "fake", "de"}}; }
+  QList<SpeechVoiceInfo> voices() const override { return installed; }
   bool selectVoice(const QString& identifierOrLanguage) override {
-    return identifierOrLanguage == QLatin1String("fake") || identifierOrLanguage == QLatin1String("de");
+    for (const SpeechVoiceInfo& voice : installed) {
+      if (voice.identifier == identifierOrLanguage || voice.language == identifierOrLanguage) {
+        selected = identifierOrLanguage;
+        return true;
+      }
+    }
+    return false;
   }
 
   // Ends the text being spoken.
@@ -37,6 +43,8 @@ class FakeSpeechVoice final : public SpeechVoice {
 
   QStringList spoken;
   int stops = 0;
+  QList<SpeechVoiceInfo> installed{{"Fake", "fake", "de"}};
+  QString selected;
   // What the next speak request answers (Ok speaks).
   SpeakResult nextResult;
 

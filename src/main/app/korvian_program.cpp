@@ -1,0 +1,106 @@
+#include "main/app/korvian_program.h"
+
+#include "common/debug_log.h"
+#include "platform/espeak_voice.h"
+#include "platform/user_names.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSessionManager>
+
+namespace korvian {
+namespace {
+
+constexpr int kEndMenuItem = 16;
+
+VoiceCreation createEspeakVoice() {
+  VoiceCreation created;
+  created.voice = EspeakVoice::create(QString(), &created.error);
+  created.notInstalled = created.voice == nullptr;
+  return created;
+}
+
+}  // namespace
+
+KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus,
+                               QString templateFolder)
+    : instance_(std::move(sessionBus)),
+      clockShift_(systemClock(), clockSetter_),
+      noticeView_(window_),
+      notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
+      parts_(window_, &instance_),
+      powerEvents_(window_, parts_, &notices_),
+      sleepHook_(std::move(systemBus), powerEvents_),
+      lifecycle_(window_, parts_,
+                 StartServices{&instance_, &notices_, &sleepHook_, createEspeakVoice,
+                               std::move(templateFolder),
+                               greetingUserName(userLoginName(), userFullName())}) {
+  window_.values().clockShift = &clockShift_;
+  window_.setNoticeSink(&notices_);
+  window_.installEventFilter(this);
+  window_.menus().setClickHandler(MenuArray::Menu, [this](int index) {
+    if (index == kEndMenuItem && lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
+  });
+  connect(&instance_, &SingleInstance::activated, this, [this] {
+    if (window_.values().DebugModus) SystemAPI::DebugAusgabe(QString(), QStringLiteral("Activate"));
+    if (window_.isMinimized()) window_.showNormal();
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+  });
+  connect(&signals_, &TerminationSignals::received, this, &KorvianProgram::endBySignal);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &KorvianProgram::commitData);
+}
+
+KorvianProgram::~KorvianProgram() { window_.removeEventFilter(this); }
+
+int KorvianProgram::run(const QStringList& arguments) {
+  loading_ = true;
+  const ProgramLifecycle::Outcome started = lifecycle_.Load(CommandLine(arguments));
+  loading_ = false;
+  if (started == ProgramLifecycle::Outcome::Ended) return 0;
+  if (endRequested_) {
+    lifecycle_.Beenden(true);
+    lifecycle_.Unload();
+    return 0;
+  }
+  return QApplication::exec();
+}
+
+bool KorvianProgram::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::Close) {
+    if (lifecycle_.ended()) return false;
+    event->ignore();
+    if (lifecycle_.QueryUnload(0)) finish();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void KorvianProgram::endBySignal() {
+  if (loading_) {
+    endRequested_ = true;
+    return;
+  }
+  if (lifecycle_.ended()) return;
+  lifecycle_.Beenden(true);
+  finish();
+}
+
+void KorvianProgram::commitData(QSessionManager& manager) {
+  if (lifecycle_.ended() || !manager.allowsInteraction()) return;
+  if (lifecycle_.QueryUnload(2)) {
+    manager.release();
+    finish();
+  } else {
+    manager.cancel();
+  }
+}
+
+void KorvianProgram::finish() {
+  lifecycle_.Unload();
+  window_.close();
+  QApplication::exit(0);
+}
+
+}  // namespace korvian

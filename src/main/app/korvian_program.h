@@ -1,0 +1,56 @@
+#pragma once
+
+#include "main/app/program_parts.h"
+#include "main/app/sleep_hook.h"
+#include "main/app/window_notice_view.h"
+#include "main/gps/clock_shift.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/notice_channel.h"
+#include "main/shell/power_events.h"
+#include "main/shell/program_lifecycle.h"
+#include "platform/qt_sound_player.h"
+#include "platform/single_instance.h"
+#include "platform/termination_signals.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QSessionManager;
+
+namespace korvian {
+
+// The program korvian: its window, notices, parts and life, wired together. Closing the
+// window, the session's end and SIGTERM, SIGHUP and SIGINT all lead to the orderly end.
+class KorvianProgram : public QObject {
+ public:
+  // `templateFolder`: the shipped data that seeds the program folder.
+  KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder);
+  ~KorvianProgram() override;
+
+  // Starts and runs the program; its exit code.
+  int run(const QStringList& arguments);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void endBySignal();
+  void commitData(QSessionManager& manager);
+  void finish();
+
+  SingleInstance instance_;
+  GPSWindow window_;
+  UnavailableClockSetter clockSetter_;
+  ClockShift clockShift_;
+  QtSoundPlayer sound_;
+  WindowNoticeView noticeView_;
+  NoticeChannel notices_;
+  ProgramParts parts_;
+  PowerEvents powerEvents_;
+  SleepHook sleepHook_;
+  ProgramLifecycle lifecycle_;
+  TerminationSignals signals_;
+  bool loading_ = false;
+  bool endRequested_ = false;  // a signal came while the start-up ran
+};
+
+}  // namespace korvian

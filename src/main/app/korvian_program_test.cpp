@@ -1,0 +1,150 @@
+// The built program korvian, run offscreen in a temporary home on a private session bus.
+
+#include "common/testing/core_application.h"
+#include "main/shell/settings_store.h"
+#include "platform/dbus/testing/private_session_bus.h"
+#include "platform/registry.h"
+#include "platform/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvian {
+namespace {
+
+using Registry::HKEY_CURRENT_USER;
+
+constexpr int kStartTimeoutMs = 20000;
+
+class KorvianProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::coreApplication();
+    ASSERT_TRUE(bus_.isRunning()) << bus_.error().toStdString();
+  }
+  void TearDown() override {
+    for (const auto& process : processes_) {
+      if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(5000);
+      }
+    }
+  }
+
+  QProcessEnvironment environment() const {
+    QProcessEnvironment made = QProcessEnvironment::systemEnvironment();
+    made.insert("HOME", home_.path());
+    made.insert("XDG_DATA_HOME", home_.filePath("data"));
+    made.insert("KORVIAN_CONFIG_HOME", home_.filePath("config"));
+    made.insert("QT_QPA_PLATFORM", "offscreen");
+    made.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
+    made.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home_.filePath("no-system-bus"));
+    made.remove("DISPLAY");
+    return made;
+  }
+
+  QProcess& launch(const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral(KORVIAN_BUILD_DIR "/src/main/korvian"), arguments);
+    process->waitForStarted();
+    processes_.push_back(std::move(process));
+    return *processes_.back();
+  }
+
+  QString debugLog() const {
+    QFile file(home_.filePath("data/Korvian/DebugLog.Txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  // Waits until the debug log holds `count` lines containing `text`.
+  bool waitForLogLine(const QString& text, int count = 1) const {
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired()) {
+      if (debugLog().count(text) >= count) return true;
+      QThread::msleep(20);
+    }
+    return false;
+  }
+
+  QString programValue(const QString& name) {
+    const Registry::ScopedStoreFolder store(home_.filePath("config/Korvian"));
+    return Registry::StringLesen(HKEY_CURRENT_USER, kProgramValuesKey, name, "<none>");
+  }
+  void storeProgramValue(const QString& name, const QString& text) {
+    const Registry::ScopedStoreFolder store(home_.filePath("config/Korvian"));
+    Registry::StringSchreiben(HKEY_CURRENT_USER, kProgramValuesKey, name, text);
+  }
+
+  static int endBySigterm(QProcess& process) {
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(kStartTimeoutMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return process.exitCode();
+  }
+
+  QTemporaryDir home_;
+  dbus::testing::PrivateSessionBus bus_;
+  std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+TEST_F(KorvianProgramTest, SigtermSavesEverythingAndTheNextStartGreets) {
+  QProcess& first = launch({"/debug"});
+  ASSERT_TRUE(waitForLogLine(" / Code 12"));
+  EXPECT_EQ(programValue("LastDate"), "<none>");
+  EXPECT_EQ(endBySigterm(first), 0);
+  EXPECT_TRUE(debugLog().contains(" / Beenden Save"));
+  EXPECT_NE(programValue("LastDate"), "<none>");
+  EXPECT_EQ(programValue("AutoGPS"), "0");
+
+  QProcess& second = launch({"/debug"});
+  ASSERT_TRUE(waitForLogLine(" / Code 12", 2));
+  EXPECT_EQ(endBySigterm(second), 0);
+  // The notice channel logs the greeting of the second start.
+  const QStringList lines = debugLog().split(u'\n');
+  qsizetype secondStart = -1;
+  int starts = 0;
+  for (qsizetype i = 0; i < lines.size() && starts < 2; ++i) {
+    if (lines[i].trimmed().endsWith(" / Code 1") && ++starts == 2) secondStart = i;
+  }
+  ASSERT_GT(secondStart, 0);
+  const QString afterSecondStart = lines.mid(secondStart).join(u'\n');
+  EXPECT_TRUE(afterSecondStart.contains(QRegularExpression("Hinweis -> (Guten|Hallo) ")))
+      << afterSecondStart.toStdString();
+}
+
+TEST_F(KorvianProgramTest, SecondStartActivatesTheFirstAndEndsWithZero) {
+  QProcess& first = launch({"/debug"});
+  ASSERT_TRUE(waitForLogLine(" / Code 12"));
+  QProcess& second = launch({});
+  ASSERT_TRUE(second.waitForFinished(kStartTimeoutMs));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(waitForLogLine("Activate"));
+  EXPECT_EQ(endBySigterm(first), 0);
+}
+
+TEST_F(KorvianProgramTest, NewRunsASecondInstanceWhoseRunKeepsTheSplitterValue) {
+  QProcess& first = launch({"/debug"});
+  ASSERT_TRUE(waitForLogLine(" / Code 12"));
+  QProcess& second = launch({"/debug", "/New"});
+  ASSERT_TRUE(waitForLogLine(" / Code 12", 2));
+  EXPECT_EQ(second.state(), QProcess::Running);
+  storeProgramValue("XPort", "TRUE");
+  EXPECT_EQ(endBySigterm(first), 0);
+  EXPECT_EQ(programValue("XPort"), "TRUE");
+  EXPECT_EQ(endBySigterm(second), 0);
+  EXPECT_EQ(programValue("XPort"), "FALSE");
+}
+
+}  // namespace
+}  // namespace korvian

@@ -1,0 +1,55 @@
+#include "main/app/program_parts.h"
+
+#include "common/debug_log.h"
+#include "common/vb_val.h"
+#include "main/gps/clock_shift.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/program_template_environment.h"
+#include "main/traffic/tmc_temp_datei.h"
+#include "platform/position_link.h"
+#include "platform/single_instance.h"
+
+namespace korvian {
+namespace {
+
+constexpr int kHinweisRadiusSetting = 244;
+
+}  // namespace
+
+bool ProgramParts::otherInstanceRunning() const {
+  return instance_ != nullptr && instance_->otherInstanceRunning();
+}
+
+int ProgramParts::loadTrafficMessages() {
+  const ProgramValues& values = window_.values();
+  return TMCTempLaden(meldungen_, values.ProgrammPfad,
+                      ProgramTemplateEnvironment(values, fix_).now());
+}
+
+void ProgramParts::saveTrafficMessages() {
+  const ProgramValues& values = window_.values();
+  const QStringList& stored = values.settings.EinstWerte[1];
+  const double radius =
+      stored.size() > kHinweisRadiusSetting ? Val(stored[kHinweisRadiusSetting]) : 0;
+  TMCTempSpeichern(meldungen_, values.ProgrammPfad, ProgramTemplateEnvironment(values, fix_).now(),
+                   radius);
+}
+
+void ProgramParts::writePositionLink() {
+  const ProgramValues& values = window_.values();
+  if (values.positionsLink.url.isEmpty() || values.positionsLink.datei.isEmpty()) return;
+  const ProgramTemplateEnvironment environment(values, fix_);
+  SystemAPI::PositionsURL(values.positionsLink, fix_.Breite, fix_.Laenge, environment.now(),
+                          [&](const QString& vorlage, const QString& breite, const QString& laenge,
+                              const QString& zeit) {
+                            return SystemAPI::TextVorlage(environment, vorlage, breite, laenge,
+                                                          zeit);
+                          });
+}
+
+void ProgramParts::standIn(const char* member) const {
+  const DebugLog& log = programDebugLog();
+  if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + member);
+}
+
+}  // namespace korvian

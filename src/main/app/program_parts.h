@@ -1,0 +1,87 @@
+#pragma once
+
+#include "main/shell/start_parts.h"
+#include "main/traffic/meldungs_liste.h"
+
+namespace korvian {
+
+class GPSWindow;
+class SingleInstance;
+
+// The parts of the program as far as they exist: the fix, the traffic table with its saved
+// form and the instance test are real; every member of a window or loop that is not built yet
+// is a stand-in that does nothing and writes one debug line naming itself.
+class ProgramParts final : public StartParts {
+ public:
+  ProgramParts(GPSWindow& window, const SingleInstance* instance)
+      : window_(window), instance_(instance) {}
+
+  GpsFix& fix() override { return fix_; }
+  const GpsFix& currentFix() const override { return fix_; }
+  bool otherInstanceRunning() const override;
+  int loadTrafficMessages() override;
+  void saveTrafficMessages() override;
+  void writePositionLink() override;
+
+  // Not built yet.
+  void switchTransparency() override { standIn("switchTransparency"); }
+  void arrangeControls() override { standIn("arrangeControls"); }
+  void drawGdiParts() override { standIn("drawGdiParts"); }
+  bool nightDesignLoaded() const override { return false; }
+  void unloadDimmingWindow() override { standIn("unloadDimmingWindow"); }
+  void restartGpsLoop() override { standIn("restartGpsLoop"); }
+  void unloadTouchBar() override { standIn("unloadTouchBar"); }
+  void setSpeedometerGeometry(const std::array<double, 4>&) override {
+    standIn("setSpeedometerGeometry");
+  }
+  void gdiInit() override { standIn("gdiInit"); }
+  void leaveTray() override { standIn("leaveTray"); }
+  void normaliseTrafficWindow() override { standIn("normaliseTrafficWindow"); }
+  void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
+  void endEmbeddedView() override { standIn("endEmbeddedView"); }
+  void releaseLocationService() override { standIn("releaseLocationService"); }
+  std::array<double, 4> speedometerGeometry() const override { return {}; }
+  bool roadRunnerWindowExists() override { return standIn("roadRunnerWindowExists"), false; }
+  void DesignLaden(const QString&) override { standIn("DesignLaden"); }
+  void OrdneControls() override { standIn("OrdneControls"); }
+  void MOber_Click(int) override { standIn("MOber_Click"); }
+  void EmbView(bool) override { standIn("EmbView"); }
+  void housekeepingTick() override { standIn("housekeepingTick"); }
+  void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
+  void MPOI_Click(int) override { standIn("MPOI_Click"); }
+  bool GDIBereit() const override { return false; }
+  void showWelcomePages() override { standIn("showWelcomePages"); }
+  bool InternetVerbunden() override { return standIn("InternetVerbunden"), false; }
+  void fetchUpdateFile(const QString&) override { standIn("fetchUpdateFile"); }
+  void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
+  void StarteMenu() override { standIn("StarteMenu"); }
+  void MGPS_Click(int) override { standIn("MGPS_Click"); }
+  void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
+  bool logRecording() const override { return false; }
+  void MLOG_Click(int) override { standIn("MLOG_Click"); }
+  void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
+  void playerTick() override { standIn("playerTick"); }
+  void SoundVol(int) override { standIn("SoundVol"); }
+  void unloadOtherWindows() override { standIn("unloadOtherWindows"); }
+  void resetTouchInterface() override { standIn("resetTouchInterface"); }
+  bool mapWindowLoaded() const override { return false; }
+  void mapWindowAwake(bool) override { standIn("mapWindowAwake"); }
+  bool InternetUpdate(int) override { return standIn("InternetUpdate"), false; }
+  bool DateiHochladen(const QString&, const QString&) override {
+    return standIn("DateiHochladen"), false;
+  }
+  void Balance(int) override { standIn("Balance"); }
+  bool ComPortAuto() override { return standIn("ComPortAuto"), false; }
+  void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
+  void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
+
+ private:
+  void standIn(const char* member) const;
+
+  GPSWindow& window_;
+  const SingleInstance* instance_;
+  GpsFix fix_;
+  MeldungsListe meldungen_;
+};
+
+}  // namespace korvian

@@ -1,0 +1,78 @@
+#include "platform/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+namespace korvian {
+namespace {
+
+constexpr int kActivateTimeoutMs = 5000;
+
+bool takeName(QDBusConnection& bus, const QString& name) {
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+      bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                       QDBusConnectionInterface::DontAllowReplacement);
+  return reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(QDBusConnection bus, QObject* parent)
+    : QObject(parent),
+      bus_(std::move(bus)),
+      instanceName_(instanceName(QCoreApplication::applicationPid())) {}
+
+SingleInstance::~SingleInstance() { release(); }
+
+QString SingleInstance::instanceName(qint64 pid) {
+  return kInstancePrefix + QString::number(pid);
+}
+
+SingleInstance::Claim SingleInstance::claim(bool besideOthers) {
+  if (!bus_.isConnected() || bus_.interface() == nullptr) return Claim::NoBus;
+  ownsInstanceName_ = takeName(bus_, instanceName_);
+  if (besideOthers) return Claim::Additional;
+  if (!takeName(bus_, kServiceName)) {
+    release();
+    return Claim::OtherRunning;
+  }
+  ownsServiceName_ = true;
+  bus_.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots);
+  return Claim::First;
+}
+
+bool SingleInstance::otherInstanceRunning() const {
+  if (!bus_.isConnected() || bus_.interface() == nullptr) return false;
+  const QDBusReply<QStringList> names = bus_.interface()->registeredServiceNames();
+  if (!names.isValid()) return false;
+  for (const QString& name : names.value()) {
+    if (name.startsWith(kInstancePrefix) && name != instanceName_) return true;
+  }
+  return false;
+}
+
+bool SingleInstance::activateFirst() const {
+  if (!bus_.isConnected()) return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kServiceName,
+                                                     QStringLiteral("Activate"));
+  call.setAutoStartService(false);  // korvian is never started by the bus
+  const QDBusMessage reply = bus_.call(call, QDBus::Block, kActivateTimeoutMs);
+  return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void SingleInstance::Activate() { emit activated(); }
+
+void SingleInstance::release() {
+  if (ownsServiceName_) {
+    bus_.unregisterObject(kObjectPath);
+    bus_.unregisterService(kServiceName);
+    ownsServiceName_ = false;
+  }
+  if (ownsInstanceName_) {
+    bus_.unregisterService(instanceName_);
+    ownsInstanceName_ = false;
+  }
+}
+
+}  // namespace korvian

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+namespace korvian {
+
+// The program's place on the session bus. The first instance owns "org.korvian.Korvian" and
+// exports "/org/korvian/Korvian" with the method Activate; every instance also owns
+// "org.korvian.Korvian.Instance.p<pid>", so any instance can tell whether another one runs.
+// Without a bus the program runs alone: nothing is owned and no other instance counts.
+class SingleInstance : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.korvian.Korvian")
+
+ public:
+  static inline const QString kServiceName = QStringLiteral("org.korvian.Korvian");
+  static inline const QString kObjectPath = QStringLiteral("/org/korvian/Korvian");
+  static inline const QString kInstancePrefix = QStringLiteral("org.korvian.Korvian.Instance.p");
+
+  enum class Claim {
+    First,         // owns the program's name
+    Additional,    // runs beside another instance ("/New")
+    OtherRunning,  // another instance owns the name; this one should end
+    NoBus,         // no session bus: runs alone
+  };
+
+  explicit SingleInstance(QDBusConnection bus, QObject* parent = nullptr);
+  ~SingleInstance() override;
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // Takes the instance name and, unless `besideOthers`, the program's name. With OtherRunning
+  // nothing stays owned.
+  Claim claim(bool besideOthers);
+
+  // Whether an instance other than this one owns its instance name.
+  bool otherInstanceRunning() const;
+
+  // Asks the instance that owns the program's name to come forward; false when none answered.
+  bool activateFirst() const;
+
+  // What the bus's instance names are for this process.
+  static QString instanceName(qint64 pid);
+
+ public Q_SLOTS:
+  // Called by a second start: the window comes forward (through `activated`).
+  Q_SCRIPTABLE void Activate();
+
+ Q_SIGNALS:
+  void activated();
+
+ private:
+  void release();
+
+  QDBusConnection bus_;
+  QString instanceName_;
+  bool ownsInstanceName_ = false;
+  bool ownsServiceName_ = false;
+};
+
+}  // namespace korvian
