@@ -92,6 +92,19 @@ void positionUndEntfernung(const TmcMeldungsort& ort, const GpsFix& fix, const Q
   }
 }
 
+// Step 15, the event's part: its code, texts and columns as the decoding left them.
+void ereignisSpeichern(const TmcArbeitswerte& w, int eventCode, Meldung& e) {
+  e.Duration = static_cast<std::uint8_t>(w.duration);
+  e.Diversion = static_cast<std::int16_t>(w.diversion);
+  e.EventCode = static_cast<std::int16_t>(eventCode);
+  e.UpdateClass = static_cast<std::uint8_t>(w.C);
+  e.Text = w.ereignisText;
+  e.Directionality = static_cast<std::uint8_t>(w.D);
+  e.Nature = w.N;
+  e.DurationType = w.T;
+  e.Urgency = w.U;
+}
+
 }  // namespace
 
 // One call: its arguments, and the entry once it is known (an entry appended for the call is
@@ -212,16 +225,8 @@ QString TmcDecoder::dekodieren(Aufruf& a) {
   e.Title = SystemAPI::Zeilenumbrueche(titel.titel);
   e.Road = ort.road;
   e.CoordList = ort.coordList;
-  e.Duration = static_cast<std::uint8_t>(w.duration);
-  e.Diversion = static_cast<std::int16_t>(w.diversion);
-  e.EventCode = static_cast<std::int16_t>(Val(a.eventCode));
-  e.UpdateClass = static_cast<std::uint8_t>(w.C);
-  e.Text = w.ereignisText;
-  e.Directionality = static_cast<std::uint8_t>(w.D);
-  e.Nature = w.N;
-  e.DurationType = w.T;
-  e.Urgency = w.U;
   e.PISender = a.piSender;
+  ereignisSpeichern(w, static_cast<int>(Val(a.eventCode)), e);
   e.Icon = tmcIconKlasse(e.Text, e.Urgency);
 
   const QString ergebnis = tmcAnsage(e, titel.gesprochen, einzelgruppe || e.Complete != 0,

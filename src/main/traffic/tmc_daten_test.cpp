@@ -240,6 +240,16 @@ TEST(TmcDatenEreignis, SameMessageWithinOneSecondIsStoredOnce) {
   EXPECT_EQ(u.liste.MeldungsAnzahl(), 2);
 }
 
+TEST(TmcDatenEreignis, DuringTheInternetReplayUpdatedIsTheRdsTime) {
+  TmcDecoderUmgebung u;
+  u.empfang.internetIndex = 4;
+  u.empfang.uhr.offset = 2;
+  u.einzeln(1001, 105, 1);
+  EXPECT_EQ(u.eintrag().Updated, QDateTime(QDate(2026, 5, 6), QTime(11, 0)));
+  EXPECT_EQ(u.eintrag().Received, u.uhr.jetzt);
+  EXPECT_EQ(u.eintrag().EndTime, QDateTime(QDate(2026, 5, 6), QTime(11, 15)));
+}
+
 TEST(TmcDatenEreignis, DurationSentenceOfASingleGroupMessage) {
   TmcDecoderUmgebung u;
   u.einzeln(1001, 102, 1, 0, 2);
