@@ -14,6 +14,24 @@ namespace korvian::garmin {
 // them by position. Returns the text of the last record that failed, empty when none did.
 QString recordPlaceSections(dao::Database& db, ImgMap& map);
 
+// Resolves the "--" rows of one tile from the indexed points of the most detailed subdivisions
+// it is fed: name, type key (as Level) and position. A row that fails parks its error and the
+// rest go on. finish() marks the tile's rows left unresolved (Level -1), so that no later step
+// picks them again; it is called once every subdivision of the tile was fed.
+class TileCityResolver final : public PlaceIndexFeed {
+ public:
+  TileCityResolver(dao::Database& db, ImgMap& map, QString tile);
+  void indexSubdivision(const Garmin_RGNSubDiv& subDiv) override;
+  void finish();
+
+ private:
+  dao::Database& db_;
+  ImgMap& map_;
+  const QString tile_;
+  Garmin_RGN* rgn_;
+  TileLabels labels_;
+};
+
 // Resolves the "--" rows of one tile from the indexed points of its most detailed subdivisions:
 // name, type key (as Level) and position. Rows of the tile that stay unresolved are marked
 // (Level -1) so that no later step picks them again. `store` gives the cached marks when the
