@@ -380,8 +380,9 @@ void Garmin_IMG::showAndIndexTile(const QString& name, Garmin_TRE& tre, int leve
     tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_);
     return;
   }
-  // The first reading of the tile's subdivisions resolves its cities as well.
-  TileCityResolver resolver(*db, *map_, name);
+  // The first reading of the tile's subdivisions resolves its cities as well, letting events
+  // run between subdivisions as the decoding does.
+  TileCityResolver resolver(*db, *map_, name, [this] { stopAfterEvents(); });
   tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_, &resolver);
   try {
     if (tre.subDivsRead() && placeIndexOpen(*db)) resolver.finish();

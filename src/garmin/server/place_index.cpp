@@ -93,8 +93,13 @@ QString nextTileToResolve(dao::Database& db) {
   return row.Eof() ? QString() : row.Fields(0).toString();
 }
 
-TileCityResolver::TileCityResolver(dao::Database& db, ImgMap& map, QString tile)
-    : db_(db), map_(map), tile_(std::move(tile)), rgn_(map.rgnOf(tile_)), labels_(map.labelsOf(tile_)) {}
+TileCityResolver::TileCityResolver(dao::Database& db, ImgMap& map, QString tile, std::function<void()> afterSubdivision)
+    : db_(db),
+      map_(map),
+      tile_(std::move(tile)),
+      rgn_(map.rgnOf(tile_)),
+      labels_(map.labelsOf(tile_)),
+      afterSubdivision_(std::move(afterSubdivision)) {}
 
 void TileCityResolver::indexSubdivision(const Garmin_RGNSubDiv& subDiv) {
   if (!rgn_) return;
@@ -110,6 +115,7 @@ void TileCityResolver::indexSubdivision(const Garmin_RGNSubDiv& subDiv) {
       map_.source().PendingError = QStringLiteral("GarminMap: Error by Cache Data / ") + e.description();
     }
   }
+  if (afterSubdivision_) afterSubdivision_();
 }
 
 void TileCityResolver::finish() {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace korvian::garmin {
 
 // Copies the countries, regions and point cities of every tile's LBL subfile into States,
@@ -17,10 +19,11 @@ QString recordPlaceSections(dao::Database& db, ImgMap& map);
 // Resolves the "--" rows of one tile from the indexed points of the most detailed subdivisions
 // it is fed: name, type key (as Level) and position. A row that fails parks its error and the
 // rest go on. finish() marks the tile's rows left unresolved (Level -1), so that no later step
-// picks them again; it is called once every subdivision of the tile was fed.
+// picks them again; it is called once every subdivision of the tile was fed. `afterSubdivision`
+// (may be empty) runs after each subdivision fed, to let events run.
 class TileCityResolver final : public PlaceIndexFeed {
  public:
-  TileCityResolver(dao::Database& db, ImgMap& map, QString tile);
+  TileCityResolver(dao::Database& db, ImgMap& map, QString tile, std::function<void()> afterSubdivision = {});
   void indexSubdivision(const Garmin_RGNSubDiv& subDiv) override;
   void finish();
 
@@ -30,6 +33,7 @@ class TileCityResolver final : public PlaceIndexFeed {
   const QString tile_;
   Garmin_RGN* rgn_;
   TileLabels labels_;
+  std::function<void()> afterSubdivision_;
 };
 
 // Resolves the "--" rows of one tile from the indexed points of its most detailed subdivisions:
