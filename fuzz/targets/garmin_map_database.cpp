@@ -11,12 +11,16 @@ namespace {
 
 constexpr std::size_t kMaxInput = 256 * 1024;
 
-// An empty map file: the restored facts go to readers of no real subfile.
+// An empty map file, for readers of no real subfile.
+korvian::garmin::HugeBinaryFile& emptyMapFile() {
+  static korvian::garmin::HugeBinaryFile empty;
+  if (!empty.IsOpen()) empty.OpenFile(korvian::fuzz::scratchFile(QStringLiteral("empty.img"), QByteArray()));
+  return empty;
+}
+
 void restoreInto(const korvian::garmin::StoredReaderFacts& facts) {
   using namespace korvian::garmin;
-  static HugeBinaryFile empty;
-  if (!empty.IsOpen()) empty.OpenFile(korvian::fuzz::scratchFile(QStringLiteral("empty.img"), QByteArray()));
-  ImgSource source(empty);
+  ImgSource source(emptyMapFile());
   for (const auto& [index, tre] : facts.tre) Garmin_TRE(source, {}, QString()).restoreHeader(tre);
   for (const auto& [index, rgn] : facts.rgn) Garmin_RGN(source, {}).restoreHeader(rgn);
   for (const auto& [index, lbl] : facts.lbl) Garmin_LBL(source, {}, QString()).restoreHeader(lbl);
@@ -33,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     std::optional<korvian::dao::Database> db = openKnownMapDatabase(path, QStringLiteral(";PWD="));
     if (!db) return 0;
+    const ImgMap map(emptyMapFile());
+    storedLevels(*db, map, {});
     if (const std::optional<StoredReaderFacts> facts = loadReaderFacts(*db)) restoreInto(*facts);
     try {
       if (placeIndexOpen(*db)) nextTileToResolve(*db);
