@@ -386,10 +386,10 @@ void Garmin_IMG::showAndIndexTile(const QString& name, Garmin_TRE& tre, int leve
   tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_, &resolver);
   try {
     if (tre.subDivsRead() && placeIndexOpen(*db)) resolver.finish();
+    db->Close();
   } catch (const VbError& e) {
     map_->source().PendingError = QStringLiteral("GarminMap: Error by Indexer / ") + e.description();
   }
-  db->Close();
 }
 
 void Garmin_IMG::evictionTick() {
