@@ -23,6 +23,39 @@ qint32 multiplierFromShift(quint8 shift) {
 
 }  // namespace
 
+Garmin_LBL::HeaderFacts Garmin_LBL::headerFacts() const {
+  return {Header,  Locked, OffsetData, OffsetLength, DataOffsetMulti, Encoding, Countries,
+          Regions, Cities, PoiIndex,   PoiProperties, POIOffsetMulti,  POIGlobalMask};
+}
+
+bool Garmin_LBL::restoreHeader(const HeaderFacts& facts) {
+  const auto validMultiplier = [](qint32 m) { return m >= 1 && m <= (1 << kMaxOffsetShift) && (m & (m - 1)) == 0; };
+  const auto validSection = [](const LblSection& s) { return s.offset >= 0 && s.length >= 0 && s.recordSize >= 0; };
+  const bool valid = facts.OffsetData >= 0 && facts.OffsetLength >= 0 && validMultiplier(facts.DataOffsetMulti) &&
+                     validMultiplier(facts.POIOffsetMulti) && validSection(facts.Countries) &&
+                     validSection(facts.Regions) && validSection(facts.Cities) && validSection(facts.PoiIndex) &&
+                     validSection(facts.PoiProperties) &&
+                     labelEncodingFromHeader(static_cast<quint8>(facts.Encoding)) == facts.Encoding;
+  if (!valid) return false;
+  Header = facts.Header;
+  Locked = facts.Locked;
+  OffsetData = facts.OffsetData;
+  OffsetLength = facts.OffsetLength;
+  DataOffsetMulti = facts.DataOffsetMulti;
+  Encoding = facts.Encoding;
+  Countries = facts.Countries;
+  Regions = facts.Regions;
+  Cities = facts.Cities;
+  PoiIndex = facts.PoiIndex;
+  PoiProperties = facts.PoiProperties;
+  POIOffsetMulti = facts.POIOffsetMulti;
+  POIGlobalMask = facts.POIGlobalMask;
+  Reset();
+  labelData_ = LazyBytes();
+  poiProperties_ = LazyBytes();
+  return true;
+}
+
 Garmin_LBL::Garmin_LBL(ImgSource& source, SubfileExtent extent, QString fileName)
     : SubfileReader(source, extent), FileName(std::move(fileName)) {}
 

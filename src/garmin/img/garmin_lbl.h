@@ -59,6 +59,23 @@ class Garmin_LBL : public SubfileReader {
   std::vector<LblRegion> ReadRegions();
   std::vector<LblCity> ReadCities();
 
+  // What ReadInfo takes from the header, as the per-map database keeps it.
+  struct HeaderFacts {
+    qint32 Header = 0;
+    bool Locked = false;
+    qint64 OffsetData = 0;
+    qint64 OffsetLength = 0;
+    qint32 DataOffsetMulti = 1;
+    LabelEncoding Encoding = LabelEncoding::EightBit;
+    LblSection Countries, Regions, Cities, PoiIndex, PoiProperties;
+    qint32 POIOffsetMulti = 1;
+    quint8 POIGlobalMask = 0;
+  };
+  HeaderFacts headerFacts() const;
+  // Sets the header facts without reading the subfile, as ReadInfo would have set them, and
+  // drops the decoded labels; false (and nothing changed) for facts no LBL header can hold.
+  bool restoreHeader(const HeaderFacts& facts);
+
   QString FileName;  // the subfile's directory name
   qint64 OffsetData = 0;
   qint64 OffsetLength = 0;

@@ -24,6 +24,24 @@ bool Garmin_NET::ReadInfo() {
   return true;
 }
 
+Garmin_NET::HeaderFacts Garmin_NET::headerFacts() const {
+  return {Header, Locked, roadsOffset_, roadsLength_, roadsShift_};
+}
+
+bool Garmin_NET::restoreHeader(const HeaderFacts& facts) {
+  if (facts.RoadsOffset < 0 || facts.RoadsLength < 0 || facts.RoadsShift < 0 || facts.RoadsShift > kMaxRoadShift) {
+    return false;
+  }
+  Header = facts.Header;
+  Locked = facts.Locked;
+  FileName = QStringLiteral("GARMIN NET");
+  roadsOffset_ = facts.RoadsOffset;
+  roadsLength_ = facts.RoadsLength;
+  roadsShift_ = facts.RoadsShift;
+  roads_ = LazyBytes();
+  return true;
+}
+
 std::vector<qint64> Garmin_NET::ReadNET(qint64 netOffset) {
   ByteCursor record(roads_.get(source_, extent_, Offset + roadsOffset_, roadsLength_), 0);
   record.seek(netOffset << roadsShift_);
@@ -37,6 +55,13 @@ std::vector<qint64> Garmin_NET::ReadNET(qint64 netOffset) {
 }
 
 Garmin_NOD::Garmin_NOD(ImgSource& source, SubfileExtent extent) : SubfileReader(source, extent) {}
+
+bool Garmin_NOD::restoreHeader(const HeaderFacts& facts) {
+  Header = facts.Header;
+  Locked = facts.Locked;
+  FileName = QStringLiteral("GARMIN NOD");
+  return true;
+}
 
 bool Garmin_NOD::ReadInfo() {
   return readHeader("GARMIN NOD", FileName).has_value();

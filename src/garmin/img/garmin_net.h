@@ -18,6 +18,19 @@ class Garmin_NET : public SubfileReader {
   // name. Raises a damaged-file error for a record outside the section.
   std::vector<qint64> ReadNET(qint64 netOffset);
 
+  // What ReadInfo takes from the header, as the per-map database keeps it.
+  struct HeaderFacts {
+    qint32 Header = 0;
+    bool Locked = false;
+    qint64 RoadsOffset = 0;
+    qint64 RoadsLength = 0;
+    int RoadsShift = 0;
+  };
+  HeaderFacts headerFacts() const;
+  // Sets the header facts without reading the subfile, as ReadInfo would have set them; false
+  // (and nothing changed) for facts no NET header can hold.
+  bool restoreHeader(const HeaderFacts& facts);
+
   QString FileName;  // the type text of the header
 
  private:
@@ -33,6 +46,13 @@ class Garmin_NOD : public SubfileReader {
   Garmin_NOD(ImgSource& source, SubfileExtent extent);
 
   bool ReadInfo();
+
+  struct HeaderFacts {
+    qint32 Header = 0;
+    bool Locked = false;
+  };
+  HeaderFacts headerFacts() const { return {Header, Locked}; }
+  bool restoreHeader(const HeaderFacts& facts);
 
   QString FileName;  // the type text of the header
 };

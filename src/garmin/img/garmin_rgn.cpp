@@ -219,6 +219,16 @@ bool Garmin_RGN::ReadInfo() {
   return true;
 }
 
+bool Garmin_RGN::restoreHeader(const HeaderFacts& facts) {
+  if (facts.OffsetData < 0 || facts.OffsetLength < 0) return false;
+  Header = facts.Header;
+  Locked = facts.Locked;
+  FileName = QStringLiteral("GARMIN RGN");
+  OffsetData = facts.OffsetData;
+  OffsetLength = facts.OffsetLength;
+  return true;
+}
+
 DecodedSubdivision Garmin_RGN::CacheRGN(const Garmin_RGNSubDiv& subDiv, const TileLabels& labels,
                                         const std::function<bool()>& stopRequested) {
   DecodedSubdivision out;

@@ -29,6 +29,17 @@ class Garmin_RGN : public SubfileReader {
   DecodedSubdivision CacheRGN(const Garmin_RGNSubDiv& subDiv, const TileLabels& labels,
                               const std::function<bool()>& stopRequested);
 
+  // What ReadInfo takes from the header, as the per-map database keeps it.
+  struct HeaderFacts {
+    qint32 Header = 0;
+    bool Locked = false;
+    qint64 OffsetData = 0;
+    qint64 OffsetLength = 0;
+  };
+  HeaderFacts headerFacts() const { return {Header, Locked, OffsetData, OffsetLength}; }
+  // Sets the header facts without reading the subfile; false for negative offsets.
+  bool restoreHeader(const HeaderFacts& facts);
+
   QString FileName;  // the type text of the header
   qint32 ShowPoints = 0;
   qint64 OffsetData = 0;

@@ -3,7 +3,9 @@
 #include "common/vb_error.h"
 #include "garmin/img/map_units.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korvian::garmin {
 namespace {
@@ -12,11 +14,55 @@ constexpr int kLevelRecordSize = 4;
 constexpr int kMaxLevels = 16;
 constexpr int kSubDivRecordSize = 16;
 constexpr int kLastLevelRecordSize = 14;
+constexpr int kMaxZoom = 15;
+
+// The level records that `LevelInfo` lists ("zoom,bits,count," each); none when the text
+// cannot come from ReadInfo.
+std::optional<std::vector<TreLevel>> parseLevelInfo(const QString& text) {
+  QStringList items = text.split(u',');
+  if (items.back().isEmpty()) items.removeLast();
+  if (items.size() % 3 != 0 || items.size() > 3 * kMaxLevels) return std::nullopt;
+  std::vector<TreLevel> levels;
+  for (qsizetype i = 0; i < items.size(); i += 3) {
+    bool zoomOk = false, bitsOk = false, countOk = false;
+    TreLevel level{items[i].toInt(&zoomOk), items[i + 1].toInt(&bitsOk), items[i + 2].toInt(&countOk)};
+    if (!zoomOk || !bitsOk || !countOk || level.zoom < 0 || level.zoom > kMaxZoom || level.bits < 0 || level.bits > 0xFF ||
+        level.count < 0 || level.count > 0x7FFF) {
+      return std::nullopt;
+    }
+    levels.push_back(level);
+  }
+  return levels;
+}
 
 }  // namespace
 
 Garmin_TRE::Garmin_TRE(ImgSource& source, SubfileExtent extent, QString subFileName, const Clock& clock)
     : SubfileReader(source, extent), SubFileName(std::move(subFileName)), clock_(clock) {}
+
+Garmin_TRE::HeaderFacts Garmin_TRE::headerFacts() const {
+  return {Header, Locked, BNorth, BEast, BSouth, BWest, LevelInfo, subDivsOffset_, subDivsSize_};
+}
+
+bool Garmin_TRE::restoreHeader(const HeaderFacts& facts) {
+  std::optional<std::vector<TreLevel>> levels = parseLevelInfo(facts.LevelInfo);
+  if (!levels || facts.SubDivsOffset < 0 || facts.SubDivsSize < 0) return false;
+  Header = facts.Header;
+  Locked = facts.Locked;
+  FileName = QStringLiteral("GARMIN TRE");
+  BNorth = facts.BNorth;
+  BEast = facts.BEast;
+  BSouth = facts.BSouth;
+  BWest = facts.BWest;
+  LevelInfo = facts.LevelInfo;
+  subDivsOffset_ = facts.SubDivsOffset;
+  subDivsSize_ = facts.SubDivsSize;
+  levels_ = std::move(*levels);
+  MaxSubDivs = 0;
+  for (const TreLevel& level : levels_) MaxSubDivs += level.count;
+  Reset();
+  return true;
+}
 
 bool Garmin_TRE::ReadInfo() {
   std::optional<ByteCursor> found = readHeader("GARMIN TRE", FileName);
@@ -51,7 +97,7 @@ bool Garmin_TRE::ReadInfo() {
   return true;
 }
 
-void Garmin_TRE::ReadSubDivs(const SubdivisionStore* store) {
+void Garmin_TRE::ReadSubDivs(const SubdivisionStore* store, PlaceIndexFeed* feed) {
   subDivs_.clear();
   subDivsRead_ = false;
   QString failure;
@@ -88,6 +134,16 @@ void Garmin_TRE::ReadSubDivs(const SubdivisionStore* store) {
     source_.PendingError = QStringLiteral("GarminMap: Error %1 / %2 read Divisions").arg(failure, SubFileName);
   }
   subDivsRead_ = true;
+  if (feed) FeedPlaceIndex(*feed);
+}
+
+void Garmin_TRE::FeedPlaceIndex(PlaceIndexFeed& feed) const {
+  if (levels_.empty()) return;
+  const auto finest = std::min_element(levels_.begin(), levels_.end(),
+                                       [](const TreLevel& a, const TreLevel& b) { return a.zoom < b.zoom; });
+  for (const Garmin_RGNSubDiv& sub : subDivs_) {
+    if (sub.Level == finest->zoom) feed.indexSubdivision(sub);
+  }
 }
 
 bool Garmin_TRE::meetsBox(const Garmin_RGNSubDiv& sub, const ViewBox& box) const {
@@ -95,14 +151,14 @@ bool Garmin_TRE::meetsBox(const Garmin_RGNSubDiv& sub, const ViewBox& box) const
 }
 
 void Garmin_TRE::ShowGarmin(int level, const ViewBox& box, Garmin_RGN* rgn, const TileLabels& labels,
-                            SubdivisionStore& store) {
+                            SubdivisionStore& store, PlaceIndexFeed* feed) {
   ShowDivs = 0;
   ShowPoints = 0;
   LastAccess = clock_.now();
   try {
     if (!subDivsRead_) {
       if (levels_.empty() && !ReadInfo()) return;
-      ReadSubDivs(&store);
+      ReadSubDivs(&store, feed);
     }
   } catch (const VbError& e) {
     source_.PendingError = QStringLiteral("GarminMap: Error %1 / %2 read Divisions").arg(e.description(), SubFileName);

@@ -37,6 +37,13 @@ class SubdivisionStore {
   virtual bool stopRequested() const = 0;
 };
 
+// Takes the most detailed subdivisions of a tile for the place index. Never raises.
+class PlaceIndexFeed {
+ public:
+  virtual ~PlaceIndexFeed() = default;
+  virtual void indexSubdivision(const Garmin_RGNSubDiv& subDiv) = 0;
+};
+
 // Reader of one TRE subfile: the tile's bounds, levels and subdivision tree.
 class Garmin_TRE : public SubfileReader {
  public:
@@ -46,14 +53,33 @@ class Garmin_TRE : public SubfileReader {
   // no TRE subfile. Raises a damaged-file error when a field points outside the subfile.
   bool ReadInfo();
   // Reads every subdivision record; the store (may be null) gives the cached marks. Never
-  // raises: records that cannot be read park an error, and what was read is kept.
-  void ReadSubDivs(const SubdivisionStore* store);
+  // raises: records that cannot be read park an error, and what was read is kept. With a feed,
+  // the subdivisions read then go to it as FeedPlaceIndex hands them.
+  void ReadSubDivs(const SubdivisionStore* store, PlaceIndexFeed* feed = nullptr);
+  // Hands the subdivisions of the most detailed level read so far to `feed`, in file order.
+  void FeedPlaceIndex(PlaceIndexFeed& feed) const;
   // Decodes every subdivision of `level` that meets `box` and is not cached yet, and hands
   // it to the store; walks only the branches of the tree that meet the box. Never raises:
-  // errors are parked in PendingError.
-  void ShowGarmin(int level, const ViewBox& box, Garmin_RGN* rgn, const TileLabels& labels, SubdivisionStore& store);
+  // errors are parked in PendingError. When the walk reads the subdivisions, they go to
+  // `feed` (may be null) as well.
+  void ShowGarmin(int level, const ViewBox& box, Garmin_RGN* rgn, const TileLabels& labels, SubdivisionStore& store,
+                  PlaceIndexFeed* feed = nullptr);
   // Forgets the subdivisions, so that the next walk reads them (and their marks) again.
   void Reset();
+
+  // What ReadInfo takes from the header, as the per-map database keeps it.
+  struct HeaderFacts {
+    qint32 Header = 0;
+    bool Locked = false;
+    float BNorth = 0, BEast = 0, BSouth = 0, BWest = 0;
+    QString LevelInfo;
+    qint64 SubDivsOffset = 0;
+    qint64 SubDivsSize = 0;
+  };
+  HeaderFacts headerFacts() const;
+  // Sets the header facts without reading the subfile, as ReadInfo would have set them; false
+  // (and nothing changed) for facts no TRE header can hold.
+  bool restoreHeader(const HeaderFacts& facts);
 
   const std::vector<TreLevel>& levels() const { return levels_; }
   const std::vector<Garmin_RGNSubDiv>& SubDivs() const { return subDivs_; }

@@ -15,6 +15,14 @@ Reader* find(std::map<QString, Reader>& readers, const QString& name) {
   return it == readers.end() ? nullptr : &it->second;
 }
 
+// Files the header facts of the reader named like directory entry `index`, if there is one.
+template <typename Reader, typename Facts>
+void noteFacts(const std::map<QString, Reader>& readers, const QString& name, std::size_t index,
+               std::map<std::size_t, Facts>& facts) {
+  const auto it = readers.find(name);
+  if (it != readers.end()) facts.emplace(index, it->second.headerFacts());
+}
+
 // Files a new reader under `name`; a name that is taken is an error, as in a keyed collection.
 template <typename Reader, typename... Args>
 Reader& file(std::map<QString, Reader>& readers, const QString& name, Args&&... args) {
@@ -32,6 +40,22 @@ bool continuesPrevious(const std::vector<Garmin_IMGSubFile>& directory, std::siz
   const Garmin_IMGSubFile& slot = directory[index];
   const Garmin_IMGSubFile& previous = directory[index - 1];
   return slot.Name == previous.Name && slot.Typ == previous.Typ;
+}
+
+// Sets up a reader's header from its stored facts when they are usable, else from the file.
+template <typename Reader, typename Facts>
+bool setUpHeader(Reader& reader, const std::map<std::size_t, Facts>* stored, std::size_t index) {
+  if (stored) {
+    const auto facts = stored->find(index);
+    if (facts != stored->end() && reader.restoreHeader(facts->second)) return true;
+  }
+  return reader.ReadInfo();
+}
+
+template <typename Facts>
+const std::map<std::size_t, Facts>* factsOf(const StoredReaderFacts* stored,
+                                            std::map<std::size_t, Facts> StoredReaderFacts::*member) {
+  return stored ? &(stored->*member) : nullptr;
 }
 
 }  // namespace
@@ -54,6 +78,12 @@ void ImgMap::reset() {
 }
 
 bool ImgMap::ReadGarminHead() {
+  if (!ReadContainer()) return false;
+  SetUpReaders();
+  return true;
+}
+
+bool ImgMap::ReadContainer() {
   reset();
   LastError.clear();
   setupErrors.clear();
@@ -70,7 +100,6 @@ bool ImgMap::ReadGarminHead() {
     LastError = QStringLiteral("GarminMap: Error  / wrong Header format: ") + source_.fileName();
     return false;
   }
-  ReadSubDiv();
   return true;
 }
 
@@ -97,24 +126,25 @@ SubfileExtent ImgMap::extentOf(std::size_t index) const {
   return extent;
 }
 
-void ImgMap::setUpReader(const Garmin_IMGSubFile& entry, const SubfileExtent& extent) {
+void ImgMap::setUpReader(std::size_t index, const SubfileExtent& extent, const StoredReaderFacts* stored) {
+  const Garmin_IMGSubFile& entry = SubFileList[index];
   const QString& name = entry.Name;
   if (entry.Typ == QLatin1String("TRE")) {
     Garmin_TRE& tre = file(TREReaders, name, source_, extent, name, clock_);
-    if (!tre.ReadInfo()) return;
+    if (!setUpHeader(tre, factsOf(stored, &StoredReaderFacts::tre), index)) return;
     for (const TreLevel& level : tre.levels()) LevelUsed[static_cast<std::size_t>(level.zoom)] = true;
     LeftLon = std::min(LeftLon, tre.BWest);
     RightLon = std::max(RightLon, tre.BEast);
     BotLat = std::min(BotLat, tre.BSouth);
     TopLat = std::max(TopLat, tre.BNorth);
   } else if (entry.Typ == QLatin1String("RGN")) {
-    file(RGNReaders, name, source_, extent).ReadInfo();
+    setUpHeader(file(RGNReaders, name, source_, extent), factsOf(stored, &StoredReaderFacts::rgn), index);
   } else if (entry.Typ == QLatin1String("LBL")) {
-    file(LBLReaders, name, source_, extent, name).ReadInfo();
+    setUpHeader(file(LBLReaders, name, source_, extent, name), factsOf(stored, &StoredReaderFacts::lbl), index);
   } else if (entry.Typ == QLatin1String("NET")) {
-    file(NETReaders, name, source_, extent).ReadInfo();
+    setUpHeader(file(NETReaders, name, source_, extent), factsOf(stored, &StoredReaderFacts::net), index);
   } else if (entry.Typ == QLatin1String("NOD")) {
-    file(NODReaders, name, source_, extent).ReadInfo();
+    setUpHeader(file(NODReaders, name, source_, extent), factsOf(stored, &StoredReaderFacts::nod), index);
   }
 }
 
@@ -124,7 +154,7 @@ void ImgMap::reportPending() {
   source_.PendingError.clear();
 }
 
-void ImgMap::ReadSubDiv() {
+void ImgMap::SetUpReaders(const StoredReaderFacts* stored) {
   static const QStringList readerTypes{QStringLiteral("TRE"), QStringLiteral("RGN"), QStringLiteral("LBL"),
                                        QStringLiteral("NET"), QStringLiteral("NOD")};
   source_.PendingError.clear();
@@ -132,12 +162,26 @@ void ImgMap::ReadSubDiv() {
     const Garmin_IMGSubFile& entry = SubFileList[i];
     if (entry.Part != 0 || continuesPrevious(SubFileList, i) || !readerTypes.contains(entry.Typ)) continue;
     try {
-      setUpReader(entry, extentOf(i));
+      setUpReader(i, extentOf(i), stored);
     } catch (const VbError& e) {
       setupErrors.append(setupError(e.description(), source_.fileName()));
     }
     reportPending();
   }
+}
+
+StoredReaderFacts ImgMap::readerFacts() const {
+  StoredReaderFacts facts;
+  for (std::size_t i = 0; i < SubFileList.size(); ++i) {
+    const Garmin_IMGSubFile& entry = SubFileList[i];
+    if (entry.Part != 0 || continuesPrevious(SubFileList, i)) continue;
+    if (entry.Typ == QLatin1String("TRE")) noteFacts(TREReaders, entry.Name, i, facts.tre);
+    if (entry.Typ == QLatin1String("RGN")) noteFacts(RGNReaders, entry.Name, i, facts.rgn);
+    if (entry.Typ == QLatin1String("LBL")) noteFacts(LBLReaders, entry.Name, i, facts.lbl);
+    if (entry.Typ == QLatin1String("NET")) noteFacts(NETReaders, entry.Name, i, facts.net);
+    if (entry.Typ == QLatin1String("NOD")) noteFacts(NODReaders, entry.Name, i, facts.nod);
+  }
+  return facts;
 }
 
 TileLabels ImgMap::labelsOf(const QString& subFileName) {

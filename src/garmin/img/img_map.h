@@ -13,6 +13,16 @@
 
 namespace korvian::garmin {
 
+// The header facts of a map's readers as they were recorded after a first read, by position
+// in the directory (0-based).
+struct StoredReaderFacts {
+  std::map<std::size_t, Garmin_TRE::HeaderFacts> tre;
+  std::map<std::size_t, Garmin_RGN::HeaderFacts> rgn;
+  std::map<std::size_t, Garmin_LBL::HeaderFacts> lbl;
+  std::map<std::size_t, Garmin_NET::HeaderFacts> net;
+  std::map<std::size_t, Garmin_NOD::HeaderFacts> nod;
+};
+
 // One opened Garmin IMG file: its header, subfile directory and one reader per TRE, RGN,
 // LBL, NET and NOD subfile, filed under the subfile's 8-character name, which the subfiles
 // of one map tile share.
@@ -25,6 +35,15 @@ class ImgMap {
   // usable IMG file; LastError then says why and nothing stays read. Errors of single
   // subfiles do not fail the open: they are listed in setupErrors.
   bool ReadGarminHead();
+  // The two steps of ReadGarminHead. ReadContainer reads the header and the directory (false
+  // with LastError as above); SetUpReaders then sets up the readers, each from its stored facts
+  // when `stored` has usable ones for its directory entry (without reading its subfile), else
+  // by reading its header.
+  bool ReadContainer();
+  void SetUpReaders(const StoredReaderFacts* stored = nullptr);
+
+  // The header facts of the readers set up, filed under their directory entries.
+  StoredReaderFacts readerFacts() const;
 
   // The readers of one map tile.
   TileLabels labelsOf(const QString& subFileName);
@@ -46,8 +65,7 @@ class ImgMap {
   QStringList setupErrors;
 
  private:
-  void ReadSubDiv();
-  void setUpReader(const Garmin_IMGSubFile& entry, const SubfileExtent& extent);
+  void setUpReader(std::size_t index, const SubfileExtent& extent, const StoredReaderFacts* stored);
   SubfileExtent extentOf(std::size_t index) const;
   void reportPending();
   void reset();

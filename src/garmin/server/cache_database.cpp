@@ -52,6 +52,16 @@ CacheHold::~CacheHold() {
 
 bool CacheHold::held(const QString& path) { return holders().count(QFileInfo(path).absoluteFilePath()) > 0; }
 
+bool damagedCacheError(int errorNumber) {
+  return errorNumber == dao::errCorrupt || errorNumber == dao::errChangedByOther ||
+         errorNumber == dao::errUnrecognizedFormat || errorNumber == dao::errValueCount;
+}
+
+void deleteUnheldCache(const QString& aktDir) {
+  const QString path = cacheDatabasePath(aktDir);
+  if (!CacheHold::held(path)) QFile::remove(path);
+}
+
 QString cacheDatabasePath(const QString& aktDir) { return QDir(aktDir).filePath(QStringLiteral("GarminCache.tmp")); }
 
 void createParentFolder(const QString& path) {
@@ -78,6 +88,7 @@ CacheOpening openCacheDatabase(const QString& aktDir, const QString& password) {
       result.db.reset();
     }
   } catch (const VbError& e) {
+    if (damagedCacheError(e.number())) deleteUnheldCache(aktDir);
     result.heldElsewhere = e.number() == 3356;
     result.error = e.number() == 3356 || e.number() == 3024 || e.number() == 3044
                        ? QStringLiteral("Error by create a temp. database.")

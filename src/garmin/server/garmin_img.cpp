@@ -3,6 +3,7 @@
 #include "common/vb_error.h"
 #include "garmin/server/map_database.h"
 #include "garmin/server/place_index.h"
+#include "garmin/server/reader_facts_rows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,7 +101,12 @@ void Garmin_IMG::ResetData() {
 
 void Garmin_IMG::closeCache() {
   store_.reset();
-  if (cacheDB_) cacheDB_->Close();
+  try {
+    if (cacheDB_) cacheDB_->Close();
+  } catch (const VbError&) {
+    // Rows the file cannot take any more (a damaged file): the engine reports them at the
+    // next opening, and the handle is dropped all the same.
+  }
   cacheDB_.reset();
   cacheHold_.reset();
 }
@@ -123,8 +129,7 @@ void Garmin_IMG::openTick() {
   if (!imgFileName_.isEmpty()) {
     // The cache holds the objects of one map only; a file another object holds stays.
     closeCache();
-    const QString cachePath = cacheDatabasePath(aktDir_);
-    if (!CacheHold::held(cachePath)) QFile::remove(cachePath);
+    deleteUnheldCache(aktDir_);
   }
   try {
     imgFile_.OpenFile(pendingFile_);
@@ -202,9 +207,13 @@ void Garmin_IMG::ReadGarminHead() {
   map_ = std::make_unique<ImgMap>(imgFile_, clock_);
   const MapFileStamp stamp = MapFileStamp::of(QFileInfo(imgFile_.FileName()));
   try {
-    if (!map_->ReadGarminHead()) throw VbError(0, map_->LastError);
+    if (!map_->ReadContainer()) throw VbError(0, map_->LastError);
     if (mapDBState_ == 2) {
       if (const auto levels = storedLevels(*mapDB_, *map_, stamp)) {
+        // A known map: the readers take their header facts from the rows, and only a reader
+        // without usable rows reads its header.
+        const std::optional<StoredReaderFacts> facts = loadReaderFacts(*mapDB_);
+        map_->SetUpReaders(facts ? &*facts : nullptr);
         map_->LevelUsed = *levels;
       } else {
         // Another build of the file under the same name: its database is made anew.
@@ -214,6 +223,7 @@ void Garmin_IMG::ReadGarminHead() {
         createMapDatabaseFile();
       }
     }
+    if (mapDBState_ != 2) map_->SetUpReaders();
     statusTxt_ = QStringLiteral("Read ") + imgFileName_ + QStringLiteral(" ...");
     raise(6, statusTxt_);
     for (const QString& error : map_->setupErrors) {
@@ -323,7 +333,11 @@ quint8 Garmin_IMG::ShowGarmin(int level, const ViewBox& box) {
   jobRunning_ = true;
   for (auto& [name, tre] : map_->TREReaders) {
     if (tre.BWest > box.MaxLon || tre.BEast < box.MinLon || tre.BNorth < box.MinLat || tre.BSouth > box.MaxLat) continue;
-    tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_);
+    if (feedsPlaceIndex(tre)) {
+      showAndIndexTile(name, tre, level, box);
+    } else {
+      tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_);
+    }
     pointsShown += tre.ShowPoints;
     ++tresShown;
     if (!store_->lastError().isEmpty()) map_->source().PendingError = store_->lastError();
@@ -351,6 +365,33 @@ quint8 Garmin_IMG::ShowGarmin(int level, const ViewBox& box) {
   return tresShown == 0 ? 4 : 0;
 }
 
+bool Garmin_IMG::feedsPlaceIndex(const Garmin_TRE& tre) const {
+  return mapDBState_ == 1 && indexState_ != IndexState::Done && !tre.subDivsRead();
+}
+
+void Garmin_IMG::showAndIndexTile(const QString& name, Garmin_TRE& tre, int level, const ViewBox& box) {
+  std::optional<dao::Database> db;
+  try {
+    db = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, connectText());
+  } catch (const VbError& e) {
+    map_->source().PendingError = QStringLiteral("GarminMap: Error by Indexer / ") + e.description();
+  }
+  if (!db) {
+    tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_);
+    return;
+  }
+  // The first reading of the tile's subdivisions resolves its cities as well, letting events
+  // run between subdivisions as the decoding does.
+  TileCityResolver resolver(*db, *map_, name, [this] { stopAfterEvents(); });
+  tre.ShowGarmin(level, box, map_->rgnOf(name), map_->labelsOf(name), *store_, &resolver);
+  try {
+    if (tre.subDivsRead() && placeIndexOpen(*db)) resolver.finish();
+    db->Close();
+  } catch (const VbError& e) {
+    map_->source().PendingError = QStringLiteral("GarminMap: Error by Indexer / ") + e.description();
+  }
+}
+
 void Garmin_IMG::evictionTick() {
   if (!cacheDB_ || !map_) return;
   std::vector<CacheTile> tiles;
@@ -368,12 +409,15 @@ void Garmin_IMG::evictionTick() {
       if (Garmin_LBL* lbl = map_->labelsOf(name).lbl) lbl->Reset();
     }
     if (result.deleted > CacheEviction::kCompactAbove && !jobRunning_) compactCache();
-  } catch (const VbError&) {
-    // A damaged or closed cache: opened anew for the next view.
+  } catch (const VbError& e) {
+    // A damaged or closed cache: opened anew for the next view, a damaged one created anew.
     closeCache();
+    if (damagedCacheError(e.number())) deleteUnheldCache(aktDir_);
     openCacheForMap();
     lastError_.clear();
     makeStore();
+    // The subdivisions take their cached marks from the file as it now stands.
+    for (auto& [name, tre] : map_->TREReaders) tre.Reset();
   }
 }
 
@@ -412,9 +456,12 @@ void Garmin_IMG::indexTick() {
 }
 
 void Garmin_IMG::indexStep(dao::Database& db) {
-  const QString tile = placeIndexOpen(db) ? nextTileToResolve(db) : QString();
+  // A map whose working columns are still there finishes its index, also when the view runs
+  // of its first read resolved every tile before the job came to it.
+  const bool open = placeIndexOpen(db);
+  const QString tile = open ? nextTileToResolve(db) : QString();
   if (tile.isEmpty()) {
-    if (indexState_ == IndexState::Work) finishIndex(db);
+    if (open) finishIndex(db);
     indexState_ = IndexState::Done;
     return;
   }

@@ -79,6 +79,8 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   void indexStep(dao::Database& db);
   void finishIndex(dao::Database& db);
   quint8 ShowGarmin(int level, const ViewBox& box);
+  bool feedsPlaceIndex(const Garmin_TRE& tre) const;
+  void showAndIndexTile(const QString& name, Garmin_TRE& tre, int level, const ViewBox& box);
   void raise(quint8 code, const QString& text);
   bool stopAfterEvents();
   void finishJob();

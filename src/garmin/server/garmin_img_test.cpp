@@ -4,6 +4,7 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
 #include "garmin/server/cache_database.h"
+#include "garmin/img/testing/img_test_data.h"
 #include "garmin/server/map_database.h"
 
 #include <QFile>
@@ -166,21 +167,42 @@ TEST_F(GarminImgTest, ASecondOpenKeepsTheCacheWhileAnotherObjectHoldsIt) {
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache")), QStringList{QStringLiteral("0")});
 }
 
-TEST_F(GarminImgTest, AKnownMapCachesTheRowsOfAFreshRead) {
+// Overwrites the subfile headers of the map file in place and gives it back its modification
+// time: the same file as far as its per-map database can tell, but no subfile header of it
+// can be read any more.
+void spoilSubfileHeaders(const QString& path) {
+  const QDateTime modified = QFileInfo(path).lastModified();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  ASSERT_GE(testing::overwriteSubfileTypeTexts(bytes), 5);
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+TEST_F(GarminImgTest, AKnownMapReadsNoSubfileHeaderAndCachesTheRowsOfAFreshRead) {
   const QString select = QStringLiteral("SELECT WayID, TypID, PointNr, Name, Lon, Lat FROM Streets_00 ORDER BY TypID, WayID, PointNr");
+  const QString map = dir_.filePath(QStringLiteral("map.img"));
+  ASSERT_TRUE(QFile::copy(sharedMap("liechtenstein-cp1252.img"), map));
   QStringList fresh;
+  std::vector<Event> freshOpen;
   {
     ReaderUnderTest test(dir_.path());
-    ASSERT_TRUE(test.open(sharedMap("liechtenstein-cp1252.img")));
+    ASSERT_TRUE(test.open(map));
+    freshOpen = test.events;
     EXPECT_EQ(test.reader.MapDBState(), 1);
     ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
     fresh = rows(select);
   }
   ASSERT_TRUE(QFile::remove(cacheDatabasePath(dir_.path())));
+  spoilSubfileHeaders(map);
   ReaderUnderTest again(dir_.path());
-  ASSERT_TRUE(again.open(sharedMap("liechtenstein-cp1252.img")));
+  ASSERT_TRUE(again.open(map));
   EXPECT_EQ(again.reader.MapDBState(), 2);
+  EXPECT_EQ(again.events, freshOpen) << "no subfile header was read, so none failed";
   ASSERT_EQ(again.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
+  EXPECT_FALSE(again.hasEvent(5));
   EXPECT_EQ(rows(select), fresh);
   EXPECT_FALSE(fresh.isEmpty());
 }
@@ -345,6 +367,81 @@ TEST_F(GarminImgTest, ThePlaceIndexResolvesTheCitiesAndFinishes) {
   states.Seek(QStringLiteral("="), {stateOfVaduz});
   EXPECT_FALSE(states.NoMatch());
   db.Close();
+}
+
+
+TEST_F(GarminImgTest, ASearchCachesTwoLevelsCoarserFirstAndThenTheMostDetailedLevel) {
+  ReaderUnderTest test(dir_.path());
+  ASSERT_TRUE(test.open(sharedMap("liechtenstein-cp1252.img")));
+  ASSERT_TRUE(test.reader.IMG_Levels().value(2)) << "the map lacks level 2";
+  const QString levels = QStringLiteral("SELECT DISTINCT Level FROM SubLevelCache ORDER BY Level");
+  test.reader.Search(1);
+  ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
+  EXPECT_EQ(rows(levels), QStringList{QStringLiteral("2")});
+  // The next request, whatever its level, caches level 0; then requests are served as asked.
+  ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 1), 1);
+  EXPECT_EQ(rows(levels), (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+  ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 1), 1);
+  EXPECT_EQ(rows(levels), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+TEST_F(GarminImgTest, TheFirstReadsViewResolvesTheCitiesOfItsTileBeforeTheIndexJob) {
+  ReaderUnderTest test(dir_.path());
+  test.reader.setIndexStartDelayMs(300);
+  ASSERT_TRUE(test.open(sharedMap("liechtenstein-cp1252.img")));
+  ASSERT_EQ(test.reader.MapDBState(), 1);
+  ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
+  EXPECT_FALSE(test.hasEvent(5));
+  // The job finds the map's one tile resolved: it processes no tile and still finishes.
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(9); }, 60000));
+  const auto progress = std::find_if(test.events.begin(), test.events.end(), [](const Event& e) {
+    return e.first == 6 && e.second.contains(QStringLiteral("%"));
+  });
+  EXPECT_EQ(progress, test.events.end()) << "a tile was left to the job";
+  dao::Database db = dao::DBEngine::instance().OpenDatabase(mapDatabasePath(dir_.path(), QStringLiteral("liechtenstein-cp1252.img")),
+                                                            false, true, QStringLiteral(";PWD=") + kPassword);
+  dao::Recordset status = db.OpenRecordset(QStringLiteral("SELECT Status FROM InfoDB WHERE Function = 'CitiIndex'"),
+                                           dao::dbOpenForwardOnly);
+  ASSERT_FALSE(status.Eof());
+  EXPECT_EQ(status.Fields(0).toString(), QStringLiteral("0"));
+  dao::Recordset vaduz = db.OpenRecordset(QStringLiteral("SELECT Lon, Lat FROM Cities WHERE Name = 'Vaduz'"),
+                                          dao::dbOpenForwardOnly);
+  ASSERT_FALSE(vaduz.Eof());
+  EXPECT_LT(metresApart(vaduz.Fields(0).toDouble(), vaduz.Fields(1).toDouble(), 952279.62, 4713928.62), 25.0);
+  db.Close();
+}
+
+TEST_F(GarminImgTest, AnEvictionThatFindsTheCacheDamagedCreatesItAnew) {
+  ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC));
+  ReaderUnderTest test(dir_.path(), clock);
+  test.reader.setEvictionDelayMs(20);
+  ASSERT_TRUE(test.open(sharedMap("liechtenstein-cp1252.img")));
+  ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
+  ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 11);
+  clock.advanceMs(3 * 3600 * 1000);
+  korvian::testing::waitUntil([] { return false; }, 100);  // the first tick notes the time
+  // The file is overwritten beneath the open connection.
+  const QString path = cacheDatabasePath(dir_.path());
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray junk(static_cast<qsizetype>(file.size()), '\x5a');
+    ASSERT_EQ(file.write(junk), junk.size());
+  }
+  ASSERT_EQ(test.view(0, 0, -100, -100, 0), 4);  // arms the next tick
+  clock.advanceMs(2 * 60 * 1000);
+  const auto freshCache = [&] {
+    try {
+      return rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache")) == QStringList{QStringLiteral("0")};
+    } catch (const VbError&) {
+      return false;  // still the damaged file
+    }
+  };
+  ASSERT_TRUE(korvian::testing::waitUntil(freshCache, 10000));
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), QStringList{QStringLiteral("0")});
+  // The object serves from the new file.
+  EXPECT_EQ(test.view(kVaduz[0] + 100, kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
+  EXPECT_NE(rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache")), QStringList{QStringLiteral("0")});
 }
 
 }  // namespace

@@ -125,18 +125,41 @@ const TableSpec kSubTRE{{{"SubID", dao::dbLong},
                          {"BSouth", dao::dbDouble},
                          {"BWest", dao::dbDouble},
                          {"MaxSubDivs", dao::dbDouble},
-                         {"LevelInfo", dao::dbText}},
+                         {"LevelInfo", dao::dbText},
+                         // Further header facts a reopen restores the readers with.
+                         {"SubDivsOffset", dao::dbDouble},
+                         {"SubDivsSize", dao::dbDouble}},
                         {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kSubRgnLbl{{{"SubID", dao::dbLong},
-                            {"Header", dao::dbLong},
-                            {"Offset", dao::dbDouble},
-                            {"OffsetData", dao::dbDouble},
-                            {"OffsetLength", dao::dbDouble}},
-                           {{"SubID", {"SubID"}, true}}};
+const TableSpec kSubRGN{{{"SubID", dao::dbLong},
+                         {"Header", dao::dbLong},
+                         {"Offset", dao::dbDouble},
+                         {"OffsetData", dao::dbDouble},
+                         {"OffsetLength", dao::dbDouble}},
+                        {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kSubNetNod{{{"SubID", dao::dbLong}, {"Header", dao::dbLong}, {"Offset", dao::dbDouble}},
-                           {{"SubID", {"SubID"}, true}}};
+const TableSpec kSubLBL{{{"SubID", dao::dbLong},
+                         {"Header", dao::dbLong},
+                         {"Offset", dao::dbDouble},
+                         {"OffsetData", dao::dbDouble},
+                         {"OffsetLength", dao::dbDouble},
+                         {"OffsetMulti", dao::dbLong},
+                         {"Encoding", dao::dbLong},
+                         {"Sections", dao::dbText},
+                         {"POIOffsetMulti", dao::dbLong},
+                         {"POIGlobalMask", dao::dbLong}},
+                        {{"SubID", {"SubID"}, true}}};
+
+const TableSpec kSubNET{{{"SubID", dao::dbLong},
+                         {"Header", dao::dbLong},
+                         {"Offset", dao::dbDouble},
+                         {"RoadsOffset", dao::dbDouble},
+                         {"RoadsLength", dao::dbDouble},
+                         {"RoadsShift", dao::dbLong}},
+                        {{"SubID", {"SubID"}, true}}};
+
+const TableSpec kSubNOD{{{"SubID", dao::dbLong}, {"Header", dao::dbLong}, {"Offset", dao::dbDouble}},
+                        {{"SubID", {"SubID"}, true}}};
 
 const TableSpec kStates{{{"StateID", dao::dbLong, false, 0, true}, {"Name", dao::dbText}},
                         {{"StateID", {"StateID"}}, {"Name", {"Name"}, true}}};
@@ -282,10 +305,10 @@ void MakeTable(SchemaPart part, dao::Database& db, QString& lastError, const QDa
       run.table(QStringLiteral("Info"), kInfo);
       run.table(QStringLiteral("SubFiles"), kSubFiles);
       run.table(QStringLiteral("SubTRE"), kSubTRE);
-      run.table(QStringLiteral("SubRGN"), kSubRgnLbl);
-      run.table(QStringLiteral("SubLBL"), kSubRgnLbl);
-      run.table(QStringLiteral("SubNET"), kSubNetNod);
-      run.table(QStringLiteral("SubNOD"), kSubNetNod);
+      run.table(QStringLiteral("SubRGN"), kSubRGN);
+      run.table(QStringLiteral("SubLBL"), kSubLBL);
+      run.table(QStringLiteral("SubNET"), kSubNET);
+      run.table(QStringLiteral("SubNOD"), kSubNOD);
       break;
     case SchemaPart::PlaceIndex:
       run.table(QStringLiteral("States"), kStates);

@@ -2,6 +2,7 @@
 
 #include "common/vb_error.h"
 #include "garmin/server/garmin_schema.h"
+#include "garmin/server/reader_facts_rows.h"
 
 #include <QDir>
 
@@ -12,53 +13,6 @@ namespace korvian::garmin {
 namespace {
 
 const QString kVersion = QString::fromLatin1(kGarminDbVersion);
-
-template <typename Reader>
-const Reader* find(const std::map<QString, Reader>& readers, const QString& name) {
-  const auto it = readers.find(name);
-  return it == readers.end() ? nullptr : &it->second;
-}
-
-// The reader set up for a directory entry; null for continuation slots and other types.
-const SubfileReader* readerOf(const ImgMap& map, const Garmin_IMGSubFile& entry) {
-  if (entry.Part != 0) return nullptr;
-  if (entry.Typ == QLatin1String("TRE")) return find(map.TREReaders, entry.Name);
-  if (entry.Typ == QLatin1String("RGN")) return find(map.RGNReaders, entry.Name);
-  if (entry.Typ == QLatin1String("LBL")) return find(map.LBLReaders, entry.Name);
-  if (entry.Typ == QLatin1String("NET")) return find(map.NETReaders, entry.Name);
-  if (entry.Typ == QLatin1String("NOD")) return find(map.NODReaders, entry.Name);
-  return nullptr;
-}
-
-template <typename DataReader>
-void recordDataReader(dao::Database& db, const QString& table, const DataReader& reader, int subId) {
-  db.Execute(QStringLiteral("INSERT INTO [%1] ([SubID], [Header], [Offset], [OffsetData], [OffsetLength]) "
-                            "VALUES (?, ?, ?, ?, ?)").arg(table),
-             {subId, reader.Header, static_cast<double>(reader.Offset), static_cast<double>(reader.OffsetData),
-              static_cast<double>(reader.OffsetLength)});
-}
-
-// The header facts of the entry's reader, in the Sub table of its type.
-void recordReader(dao::Database& db, const ImgMap& map, const Garmin_IMGSubFile& entry, int subId) {
-  const SubfileReader* reader = readerOf(map, entry);
-  if (!reader) return;
-  const QString table = QStringLiteral("Sub") + entry.Typ;
-  if (entry.Typ == QLatin1String("TRE")) {
-    const auto& tre = static_cast<const Garmin_TRE&>(*reader);
-    db.Execute(QStringLiteral("INSERT INTO [SubTRE] ([SubID], [Header], [Offset], [DataOffsetStart], [BNorth], [BEast], "
-                              "[BSouth], [BWest], [MaxSubDivs], [LevelInfo]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {subId, tre.Header, static_cast<double>(tre.Offset), static_cast<double>(tre.DataOffsetStart),
-                static_cast<double>(tre.BNorth), static_cast<double>(tre.BEast), static_cast<double>(tre.BSouth),
-                static_cast<double>(tre.BWest), static_cast<double>(tre.MaxSubDivs), tre.LevelInfo});
-  } else if (entry.Typ == QLatin1String("RGN")) {
-    recordDataReader(db, table, static_cast<const Garmin_RGN&>(*reader), subId);
-  } else if (entry.Typ == QLatin1String("LBL")) {
-    recordDataReader(db, table, static_cast<const Garmin_LBL&>(*reader), subId);
-  } else {
-    db.Execute(QStringLiteral("INSERT INTO [%1] ([SubID], [Header], [Offset]) VALUES (?, ?, ?)").arg(table),
-               {subId, reader->Header, static_cast<double>(reader->Offset)});
-  }
-}
 
 }  // namespace
 
@@ -126,7 +80,7 @@ void recordMap(dao::Database& db, const ImgMap& map, const MapFileStamp& stamp, 
                {subId, entry.Name, entry.Typ, std::min(entry.Part, 255), static_cast<double>(entry.SubSize), offset,
                 reader ? std::clamp(reader->Header, 0, 255) : 0,
                 reader && reader->Locked});
-    recordReader(db, map, entry, subId);
+    recordReaderFacts(db, map, i);
   }
   db.Execute(QStringLiteral("INSERT INTO [Info] ([Version], [Update], [Create], [Beschreibung], [FirstSub], [FatBlock], "
                             "[Level], [FileSize], [FileTime]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -10,7 +10,7 @@ namespace korvian::garmin {
 
 namespace {
 
-constexpr int kUnresolvable = -1;
+constexpr int kUnresolvable = -1;  // the Level of a row no step can resolve
 
 // The StateID or RegionID of the row named `name`, stored first when there is none.
 int idOfName(dao::Database& db, const QString& table, const QString& idColumn, const QString& name,
@@ -72,32 +72,6 @@ void recordTile(dao::Database& db, Garmin_LBL& lbl, QString& lastError) {
   }
 }
 
-// Writes name, type key and position of every labelled indexed point of the tile's most detailed
-// subdivisions into the city row that names it.
-void resolvePoints(dao::Database& db, ImgMap& map, const QString& tile, Garmin_TRE& tre, Garmin_RGN* rgn,
-                   const SubdivisionStore* store) {
-  if (!tre.subDivsRead()) {
-    if (tre.levels().empty()) tre.ReadInfo();
-    tre.ReadSubDivs(store);
-  }
-  if (rgn && !tre.levels().empty()) {
-    int finest = std::numeric_limits<int>::max();
-    for (const TreLevel& level : tre.levels()) finest = std::min(finest, level.zoom);
-    const TileLabels labels = map.labelsOf(tile);
-    for (const Garmin_RGNSubDiv& sub : tre.SubDivs()) {
-      if (sub.Level != finest) continue;
-      const DecodedSubdivision decoded = rgn->CacheRGN(sub, labels, {});
-      for (const GarminNode& node : decoded.nodes) {
-        if (node.indexNumber == 0 || node.Name.isEmpty()) continue;
-        db.Execute(QStringLiteral("UPDATE [Cities] SET [Name] = ?, [Level] = ?, [Lon] = ?, [Lat] = ? "
-                                  "WHERE [SubFile] = ? AND [SubID] = ? AND [PointID] = ?"),
-                   {node.Name, std::min(node.TypID, int{std::numeric_limits<qint16>::max()}), node.Lon, node.Lat, tile,
-                    sub.IndexID, node.indexNumber});
-      }
-    }
-  }
-}
-
 }  // namespace
 
 QString recordPlaceSections(dao::Database& db, ImgMap& map) {
@@ -119,13 +93,48 @@ QString nextTileToResolve(dao::Database& db) {
   return row.Eof() ? QString() : row.Fields(0).toString();
 }
 
-void resolveTile(dao::Database& db, ImgMap& map, const QString& tile, const SubdivisionStore* store) {
-  const auto found = map.TREReaders.find(tile);
-  Garmin_RGN* rgn = map.rgnOf(tile);
-  if (found != map.TREReaders.end()) {
-    resolvePoints(db, map, tile, found->second, rgn, store);
+TileCityResolver::TileCityResolver(dao::Database& db, ImgMap& map, QString tile, std::function<void()> afterSubdivision)
+    : db_(db),
+      map_(map),
+      tile_(std::move(tile)),
+      rgn_(map.rgnOf(tile_)),
+      labels_(map.labelsOf(tile_)),
+      afterSubdivision_(std::move(afterSubdivision)) {}
+
+void TileCityResolver::indexSubdivision(const Garmin_RGNSubDiv& subDiv) {
+  if (!rgn_) return;
+  const DecodedSubdivision decoded = rgn_->CacheRGN(subDiv, labels_, {});
+  for (const GarminNode& node : decoded.nodes) {
+    if (node.indexNumber == 0 || node.Name.isEmpty()) continue;
+    try {
+      db_.Execute(QStringLiteral("UPDATE [Cities] SET [Name] = ?, [Level] = ?, [Lon] = ?, [Lat] = ? "
+                                 "WHERE [SubFile] = ? AND [SubID] = ? AND [PointID] = ?"),
+                  {node.Name, std::min(node.TypID, int{std::numeric_limits<qint16>::max()}), node.Lon, node.Lat, tile_,
+                   subDiv.IndexID, node.indexNumber});
+    } catch (const VbError& e) {
+      map_.source().PendingError = QStringLiteral("GarminMap: Error by Cache Data / ") + e.description();
+    }
   }
-  db.Execute(QStringLiteral("UPDATE [Cities] SET [Level] = ? WHERE [Name] = '--' AND [SubFile] = ?"), {kUnresolvable, tile});
+  if (afterSubdivision_) afterSubdivision_();
+}
+
+void TileCityResolver::finish() {
+  db_.Execute(QStringLiteral("UPDATE [Cities] SET [Level] = ? WHERE [Name] = '--' AND [SubFile] = ?"), {kUnresolvable, tile_});
+}
+
+void resolveTile(dao::Database& db, ImgMap& map, const QString& tile, const SubdivisionStore* store) {
+  TileCityResolver resolver(db, map, tile);
+  const auto found = map.TREReaders.find(tile);
+  if (found != map.TREReaders.end()) {
+    Garmin_TRE& tre = found->second;
+    if (tre.subDivsRead()) {
+      tre.FeedPlaceIndex(resolver);
+    } else {
+      if (tre.levels().empty()) tre.ReadInfo();
+      tre.ReadSubDivs(store, &resolver);
+    }
+  }
+  resolver.finish();
 }
 
 void finishPlaceIndex(dao::Database& db) {

@@ -30,6 +30,20 @@ inline std::unique_ptr<OpenedMap> openSharedMap(const QString& name) {
   return opened;
 }
 
+// Overwrites the type text of every TRE, RGN, LBL, NET and NOD subfile header in the bytes of
+// a map file, so that none of these headers can be read from it any more. Returns how many it
+// overwrote (none in a masked file).
+inline int overwriteSubfileTypeTexts(QByteArray& bytes) {
+  int replaced = 0;
+  for (const char* type : {"GARMIN TRE", "GARMIN RGN", "GARMIN LBL", "GARMIN NET", "GARMIN NOD"}) {
+    for (qsizetype at = bytes.indexOf(type); at >= 0; at = bytes.indexOf(type, at + 1)) {
+      bytes.replace(at, 10, "XXXXXXXXXX");
+      ++replaced;
+    }
+  }
+  return replaced;
+}
+
 // A cache that keeps every decoded subdivision in memory.
 class CollectingStore : public SubdivisionStore {
  public:
