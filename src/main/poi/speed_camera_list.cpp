@@ -1,0 +1,48 @@
+#include "main/poi/speed_camera_list.h"
+
+#include "common/vb_val.h"
+#include "main/poi/quoted_fields.h"
+
+namespace korvian {
+
+namespace {
+
+constexpr int kRecordFields = 5;
+
+double coordinate(const QString& field) {
+  try {
+    return Val(field);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+QString firstDataLine(const QStringList& lines) {
+  for (const QString& line : lines) {
+    if (!line.startsWith(QLatin1Char(';'))) return line;
+  }
+  return {};
+}
+
+bool isSpeedCameraHeader(const QString& line) {
+  return line.contains(QLatin1String("Type")) && line.contains(QLatin1String("Longitude")) &&
+         line.contains(QLatin1String("Latitude")) && line.contains(QLatin1String("Speed"));
+}
+
+BlitzerListe readSpeedCameraList(const QStringList& lines) {
+  BlitzerListe liste;
+  qsizetype i = 0;
+  while (i < lines.size() && lines[i].startsWith(QLatin1Char(';'))) ++i;
+  if (i >= lines.size() || !isSpeedCameraHeader(lines[i])) return liste;
+  liste.isList = true;
+  for (++i; i < lines.size(); ++i) {
+    const QStringList fields = splitQuotedFields(lines[i]);
+    if (fields.size() < kRecordFields) continue;
+    liste.records.push_back({coordinate(fields[1]), coordinate(fields[2]), fields[4]});
+  }
+  return liste;
+}
+
+}  // namespace korvian
