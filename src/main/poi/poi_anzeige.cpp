@@ -242,9 +242,10 @@ void PoiAnzeige::queryGroups(dao::Database& store, const GpsFix& fix, double d) 
     const int columns = store.TableDefs(key).Fields().Count();
     const bool danger = isDangerKey(key);
     if (!danger) d = std::max(d, SystemAPI::ZahlAusText(setting(key, "Radius", QStringLiteral("2000"))) / 100000.0);
+    // Bounds compared with >= and <= (Between, inclusive) so the Latitude index serves.
     const QString sql =
         danger ? QStringLiteral("SELECT * FROM [%1] WHERE (Longitude>? and Longitude<?) and (Latitude>? and Latitude<?)")
-               : QStringLiteral("SELECT * FROM [%1] WHERE (Longitude between ? and ?) and (Latitude between ? and ?)");
+               : QStringLiteral("SELECT * FROM [%1] WHERE (Longitude>=? and Longitude<=?) and (Latitude>=? and Latitude<=?)");
     const auto query = [&](double half) {
       return store.OpenRecordset(sql.arg(key), dao::dbOpenForwardOnly, 0,
                                  {lon - half, lon + half, lat - half, lat + half});
