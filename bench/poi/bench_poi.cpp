@@ -7,7 +7,7 @@
 #include "main/gps/gps_fix.h"
 #include "main/poi/poi_anzeige.h"
 #include "main/poi/poi_import.h"
-#include "main/poi/poi_prompts.h"
+#include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -30,13 +30,6 @@ constexpr int kPois = 100000;
 constexpr int kCameras = 5000;
 constexpr int kQueries = 200;
 constexpr int kRuns = 5;
-
-class SilentPrompts : public PoiPrompts {
- public:
-  bool askOkCancel(const QString&, const QString&) override { return true; }
-  bool askYesNo(const QString&, const QString&) override { return true; }
-  QStringList chooseFiles(const QString&, const QString&, bool) override { return {}; }
-};
 
 double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
@@ -113,13 +106,8 @@ QByteArray ov2File() {
 }
 
 std::optional<double> importSeconds(testing::PoiTestInstallation& setup, const QString& file, int run) {
-  SilentPrompts prompts;
-  PoiImportDienste dienste;
-  dienste.programmPfad = setup.path();
-  dienste.templates = &setup.templates;
-  dienste.settings = &setup.settings;
-  dienste.prompts = &prompts;
-  dienste.clock = &setup.clock;
+  testing::FakePoiPrompts prompts;
+  PoiImportDienste dienste = setup.importDienste(prompts);
   dienste.compact = [](const QString&, const QString&) {};
   dienste.pumpEvents = [] { QCoreApplication::processEvents(); };
   const QString copy = setup.file(QStringLiteral("in/Run%1.ov2").arg(run));

@@ -1,6 +1,5 @@
 #include "main/poi/kml_conversion.h"
 
-#include "common/vb_val.h"
 #include "main/poi/poi_line.h"
 #include "main/poi/quoted_fields.h"
 #include "main/poi/speed_camera_list.h"
@@ -16,14 +15,6 @@ namespace korvian {
 namespace {
 
 const QString kScdbPrefix = QStringLiteral("#SCDB_");
-
-double leadingNumber(const QString& text) {
-  try {
-    return Val(text);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
 
 QString oneLine(QString text) {
   text.replace(QLatin1String("\r\n"), QLatin1String(" "));

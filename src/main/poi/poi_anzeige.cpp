@@ -5,10 +5,10 @@
 #include "common/number_text.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
-#include "common/vb_val.h"
 #include "main/gps/clock_shift.h"
 #include "main/gps/gps_fix.h"
 #include "main/poi/poi_group_key.h"
+#include "main/poi/poi_line.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/text_templates.h"
@@ -37,14 +37,6 @@ const QString kTraffic = QStringLiteral("Traffic");
 const QString kWayPoints = QStringLiteral("WayPoints");
 
 enum Spalte { kName = 1, kAktiv = 2, kSchluessel = 3, kBild = 4, kIndex = 5, kKategorie = 6 };
-
-double number(const QString& text) {
-  try {
-    return Val(text);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
 
 std::uint8_t byteValue(double value, int cap) { return static_cast<std::uint8_t>(std::clamp<double>(value, 0, cap)); }
 
@@ -135,7 +127,7 @@ void PoiAnzeige::buildGroups(dao::Database& store) {
     for (size_t r = 0; r + 1 < POIGruppen.size(); ++r) {
       const PoiGruppenZeile& a = POIGruppen[r];
       const PoiGruppenZeile& b = POIGruppen[r + 1];
-      if ((number(a[kIndex]) > number(b[kIndex]) && !b[kName].isEmpty()) || (a[kName].isEmpty() && !b[kName].isEmpty())) {
+      if ((leadingNumber(a[kIndex]) > leadingNumber(b[kIndex]) && !b[kName].isEmpty()) || (a[kName].isEmpty() && !b[kName].isEmpty())) {
         std::swap(POIGruppen[r], POIGruppen[r + 1]);
         swapped = true;
       }

@@ -1,7 +1,7 @@
 #include "main/poi/poi_import.h"
 
 #include "common/testing/test_files.h"
-#include "main/poi/poi_prompts.h"
+#include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "platform/jet/jet_converter_fake.h"
 
@@ -11,13 +11,6 @@
 
 namespace korvian {
 namespace {
-
-class YesPoiPrompts : public PoiPrompts {
- public:
-  bool askOkCancel(const QString&, const QString&) override { return true; }
-  bool askYesNo(const QString&, const QString&) override { return true; }
-  QStringList chooseFiles(const QString&, const QString&, bool) override { return {}; }
-};
 
 // Writes what the converter makes of a provider file: table poi and a detail table.
 void writeGuideDatabase(const QString& target) {
@@ -54,20 +47,14 @@ class PoiGuideImportTest : public ::testing::Test {
   }
 
   PoiImportDienste dienste() {
-    PoiImportDienste d;
-    d.programmPfad = setup.path();
-    d.templates = &setup.templates;
-    d.settings = &setup.settings;
-    d.prompts = &prompts;
+    PoiImportDienste d = setup.importDienste(prompts);
     d.converter = &converter;
-    d.clock = &setup.clock;
-    d.importTitel = "Import...";
     return d;
   }
 
   testing::PoiTestInstallation setup;
   QString source = setup.file("in/guide.mdb");
-  YesPoiPrompts prompts;
+  testing::FakePoiPrompts prompts;
   jet::JetConverterFake converter;
 };
 

@@ -35,14 +35,7 @@ const QString kGuideWork = QStringLiteral("VEZEZ_Import.tmp");
 
 QString countText(qint64 count) { return count < 0 ? QStringLiteral("?") : QString::number(count); }
 
-bool nonZeroNumber(const QString& field) {
-  if (!beginsWithNumber(field)) return false;
-  try {
-    return Val(field) != 0;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+bool nonZeroNumber(const QString& field) { return beginsWithNumber(field) && leadingNumber(field) != 0; }
 
 // The speed of a speed-camera record as the Integer column takes it.
 int speedValue(const QString& field) {

@@ -6,7 +6,7 @@
 #include "common/testing/xml_attacks.h"
 #include "main/poi/kml_conversion.h"
 #include "main/poi/ov2_reader.h"
-#include "main/poi/poi_prompts.h"
+#include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +14,13 @@
 namespace korvian {
 namespace {
 
-class AcceptingPoiPrompts : public PoiPrompts {
- public:
-  bool askOkCancel(const QString&, const QString&) override { return true; }
-  bool askYesNo(const QString&, const QString&) override { return true; }
-  QStringList chooseFiles(const QString&, const QString&, bool) override { return {}; }
-};
-
 class PoiImportRobustnessTest : public ::testing::Test {
  protected:
   // Evaluates and imports the bytes as `name`; the last info line.
   QString importBytes(const QString& name, const QByteArray& bytes) {
     const QString file = setup.file("in/" + name);
     testing::writeFile(file, bytes);
-    PoiImportDienste dienste;
-    dienste.programmPfad = setup.path();
-    dienste.templates = &setup.templates;
-    dienste.settings = &setup.settings;
-    dienste.prompts = &prompts;
-    dienste.clock = &setup.clock;
-    dienste.importTitel = "Import...";
-    PoiImport import(dienste);
+    PoiImport import(setup.importDienste(prompts));
     if (!import.Datei_Auswerten(file)) return import.info;
     if (import.quelle == PoiQuelle::Kml && !import.ImportKML()) return import.info;
     import.ImportPOI();
@@ -42,7 +28,7 @@ class PoiImportRobustnessTest : public ::testing::Test {
   }
 
   testing::PoiTestInstallation setup;
-  AcceptingPoiPrompts prompts;
+  testing::FakePoiPrompts prompts;
 };
 
 bool endsClearly(const QString& info) {

@@ -9,7 +9,7 @@
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "main/poi/testing/poi_test_setup.h"
-#include "main/poi/poi_prompts.h"
+#include "main/poi/testing/fake_poi_prompts.h"
 #include "main/shell/notice_sink.h"
 #include "platform/jet/jet_converter_fake.h"
 
@@ -22,22 +22,6 @@
 
 namespace korvian {
 namespace {
-
-class AnsweringPoiPrompts : public PoiPrompts {
- public:
-  bool askOkCancel(const QString& title, const QString&) override {
-    asked.append(title);
-    return ok;
-  }
-  bool askYesNo(const QString& title, const QString&) override {
-    asked.append(title);
-    return ok;
-  }
-  QStringList chooseFiles(const QString&, const QString&, bool) override { return files; }
-  QStringList asked;
-  QStringList files;
-  bool ok = true;
-};
 
 class CollectingNotices : public NoticeSink {
  public:
@@ -55,16 +39,10 @@ struct StoredPoi {
 class PoiImportTest : public ::testing::Test {
  protected:
   PoiImportDienste dienste() {
-    PoiImportDienste d;
-    d.programmPfad = setup.path();
-    d.templates = &setup.templates;
-    d.settings = &setup.settings;
-    d.prompts = &prompts;
+    PoiImportDienste d = setup.importDienste(prompts);
     d.notices = &notices;
     d.converter = &converter;
-    d.clock = &setup.clock;
     d.afterImport = [this] { ++afterImports; };
-    d.importTitel = QStringLiteral("Import...");
     return d;
   }
 
@@ -108,7 +86,7 @@ class PoiImportTest : public ::testing::Test {
   }
 
   testing::PoiTestInstallation setup;
-  AnsweringPoiPrompts prompts;
+  testing::FakePoiPrompts prompts;
   CollectingNotices notices;
   jet::JetConverterFake converter;
   int afterImports = 0;

@@ -5,7 +5,7 @@
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/poi/poi_anzeige.h"
-#include "main/poi/poi_prompts.h"
+#include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -20,18 +20,6 @@
 namespace korvian {
 namespace {
 
-class ScriptedPoiPrompts : public PoiPrompts {
- public:
-  bool askOkCancel(const QString&, const QString&) override { return true; }
-  bool askYesNo(const QString& title, const QString&) override {
-    questions.append(title);
-    return true;
-  }
-  QStringList chooseFiles(const QString&, const QString&, bool) override { return files; }
-  QStringList files;
-  QStringList questions;
-};
-
 class PoiImportWindowTest : public ::testing::Test {
  protected:
   PoiImportWindowTest() {
@@ -42,12 +30,7 @@ class PoiImportWindowTest : public ::testing::Test {
 
   PoiImportWindow::Dienste dienste() {
     PoiImportWindow::Dienste d;
-    d.importDienste.programmPfad = setup.path();
-    d.importDienste.templates = &setup.templates;
-    d.importDienste.settings = &setup.settings;
-    d.importDienste.prompts = &prompts;
-    d.importDienste.clock = &setup.clock;
-    d.importDienste.importTitel = "Import...";
+    d.importDienste = setup.importDienste(prompts);
     d.importDienste.afterImport = [this] { anzeige.POIAnzeige(fix); };
     d.anzeige = &anzeige;
     d.fix = &fix;
@@ -70,7 +53,7 @@ class PoiImportWindowTest : public ::testing::Test {
   }
 
   testing::PoiTestInstallation setup;
-  ScriptedPoiPrompts prompts;
+  testing::FakePoiPrompts prompts;
   MeldungsListe liste;
   GpsFix fix;
   PoiAnzeige anzeige{{setup.path(), &setup.templates, &setup.settings, nullptr, &setup.clockShift, &liste, nullptr}};
@@ -151,7 +134,7 @@ TEST_F(PoiImportWindowTest, DeletingAGuideGroupRemovesItsFolderAndTable) {
   PoiImportWindow window(dienste(), PoiImportWindow::Modus::Einstellungen);
   ASSERT_EQ(control<QComboBox>(window, "POIAuswahl")->currentText(), "Cafe");
   control<QPushButton>(window, "POIDel")->click();
-  EXPECT_EQ(prompts.questions.size(), 1);
+  EXPECT_EQ(prompts.asked.size(), 1);
   EXPECT_FALSE(QDir(setup.file("POI/VEZEZ/Cafe")).exists());
   EXPECT_TRUE(QDir(setup.file("POI/VEZEZ")).exists());
   PoiStoreHandle store(PoiPfade(setup.path()));

@@ -8,16 +8,15 @@ namespace {
 
 QString blankWhenEmpty(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
 
-// Val without its overflow error: a number beyond a Double reads as 0 (no real coordinate).
+}  // namespace
+
 double leadingNumber(const QString& text) {
   try {
     return Val(text);
   } catch (const std::exception&) {
-    return 0;
+    return 0;  // beyond a Double: no real coordinate
   }
 }
-
-}  // namespace
 
 bool beginsWithNumber(const QString& text) {
   const QString trimmed = text.trimmed();

@@ -31,6 +31,9 @@ std::optional<PoiZeile> parsePoiLine(const QString& line);
 // The POI line of a POI for the intermediate files: longitude, latitude, quoted label.
 QString formatPoiLine(const QString& longitude, const QString& latitude, const QString& label);
 
+// The number the text begins with (Val); 0 for none and for a number beyond a Double.
+double leadingNumber(const QString& text);
+
 // Whether the text (blanks around it ignored) begins with a decimal number.
 bool beginsWithNumber(const QString& text);
 

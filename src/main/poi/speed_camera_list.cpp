@@ -1,6 +1,6 @@
 #include "main/poi/speed_camera_list.h"
 
-#include "common/vb_val.h"
+#include "main/poi/poi_line.h"
 #include "main/poi/quoted_fields.h"
 
 namespace korvian {
@@ -8,14 +8,6 @@ namespace korvian {
 namespace {
 
 constexpr int kRecordFields = 5;
-
-double coordinate(const QString& field) {
-  try {
-    return Val(field);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
 
 }  // namespace
 
@@ -40,7 +32,7 @@ BlitzerListe readSpeedCameraList(const QStringList& lines) {
   for (++i; i < lines.size(); ++i) {
     const QStringList fields = splitQuotedFields(lines[i]);
     if (fields.size() < kRecordFields) continue;
-    liste.records.push_back({coordinate(fields[1]), coordinate(fields[2]), fields[4]});
+    liste.records.push_back({leadingNumber(fields[1]), leadingNumber(fields[2]), fields[4]});
   }
   return liste;
 }

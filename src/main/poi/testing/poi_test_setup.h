@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "main/gps/clock_shift.h"
+#include "main/poi/poi_import.h"
 #include "main/shell/language_file.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/text_templates.h"
@@ -47,6 +48,18 @@ struct PoiTestInstallation {
     templates.jetzt = clock.now();
   }
   QString path() const { return folder.path(); }
+
+  // The import's services over this installation (no notices, no converter, no pump).
+  PoiImportDienste importDienste(PoiPrompts& prompts) {
+    PoiImportDienste dienste;
+    dienste.programmPfad = path();
+    dienste.templates = &templates;
+    dienste.settings = &settings;
+    dienste.prompts = &prompts;
+    dienste.clock = &clock;
+    dienste.importTitel = QStringLiteral("Import...");
+    return dienste;
+  }
   QString file(const QString& relative) const { return folder.filePath(relative); }
 };
 
