@@ -86,7 +86,7 @@ void PoiAnzeige::removeGroup(dao::Database& store, const QString& key) {
 }
 
 void PoiAnzeige::buildGroups(dao::Database& store) {
-  std::vector<PoiGruppenTabelle> tables = poiGroupTables(store);
+  std::vector<PoiGruppenTabelle> tables = poiGroupTables(store, false);
   for (size_t i = 0; i < tables.size();) {
     if (setting(tables[i].name, "DelPOIinTab", QStringLiteral("0")) == QLatin1String("1")) {
       removeGroup(store, tables[i].name);

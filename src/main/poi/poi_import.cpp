@@ -260,7 +260,6 @@ bool PoiImport::ImportKML() {
     return false;
   }
   const QString target = pfade_.inFolder(danger ? QStringLiteral("Import_Danger.csv") : QStringLiteral("Import_POI.asc"));
-  const int written = static_cast<int>(umwandlung.lines.size()) - (danger ? 1 : 0);
   if (danger && umwandlung.placemarks == 0) {
     QFile::remove(target);
   } else if (!writeTextLines(target, umwandlung.lines)) {
@@ -269,7 +268,7 @@ bool PoiImport::ImportKML() {
     notice(line, 3);
     return false;
   }
-  setInfo(QStringLiteral("Convert ") + QString::number(written) + QStringLiteral("  - OK"));
+  setInfo(QStringLiteral("Convert ") + QString::number(umwandlung.placemarks) + QStringLiteral("  - OK"));
   POIQuelle = target;
   return true;
 }

@@ -12,7 +12,9 @@
 #include "main/shell/text_templates.h"
 #include "platform/sound_player.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace korvian {
 
@@ -36,6 +39,12 @@ const QString kPoiFilter = QStringLiteral(
     "MapMonkey Speed (*.csv)|*.csv|Google Earth (*.kml)|*.kml|TomTom POI (*.ov2)|*.ov2|"
     "VEZEZ-Daten (*.mdb)|*.mdb|Addresslist (*.csv)|*.csv");
 
+// The window lets its events run during long work unless the caller pumps them itself.
+PoiImportDienste withEventPump(PoiImportDienste dienste) {
+  if (!dienste.pumpEvents) dienste.pumpEvents = [] { QCoreApplication::processEvents(); };
+  return dienste;
+}
+
 template <typename Widget>
 Widget* named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -45,10 +54,11 @@ Widget* named(Widget* widget, const char* name) {
 }  // namespace
 
 PoiImportWindow::PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent)
-    : QDialog(parent), dienste_(std::move(dienste)), modus_(modus), import_(dienste_.importDienste) {
+    : QDialog(parent), dienste_(std::move(dienste)), modus_(modus), import_(withEventPump(dienste_.importDienste)) {
   setObjectName(QStringLiteral("Import"));
   setModal(true);
   createControls();
+  applyFont();
   applyCaptions();
   import_.onInfo = [this] { info_->setText(import_.info); };
   import_.categories = readPoiCategories(import_.pfade().settings(), text(185));
@@ -233,6 +243,19 @@ void PoiImportWindow::createControls() {
   connect(command3_, &QPushButton::clicked, this, &QDialog::close);
 }
 
+// The program's font (value settings 5 and 6) for every control; the info line at most 9 pt.
+void PoiImportWindow::applyFont() {
+  const SettingsArrays& settings = *dienste_.importDienste.settings;
+  const QString name = settings.EinstWerte[1].value(5);
+  const double size = settings.EinstWerte[1].value(6).toDouble();
+  if (name.isEmpty() || size <= 0) return;
+  QFont font(name);
+  font.setPointSizeF(size);
+  setFont(font);
+  font.setPointSizeF(std::min(size, 9.0));
+  info_->setFont(font);
+}
+
 void PoiImportWindow::applyCaptions() {
   const auto caption = [this](auto* control, int row) {
     if (!text(row).isEmpty()) control->setText(text(row));
@@ -414,6 +437,18 @@ bool PoiImportWindow::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void PoiImportWindow::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void PoiImportWindow::reject() {
+  if (!busy_) QDialog::reject();
+}
+
 void PoiImportWindow::nowImport() {
   takeValues();
   // A text typed into the category box that is not the selected entry becomes one.
@@ -435,16 +470,20 @@ void PoiImportWindow::nowImport() {
     }
     return;
   }
-  nowImport_->setEnabled(false);
-  searchFile_->setEnabled(false);
+  // Events run during the import: nothing may start another evaluation or close the window.
+  const QList<QWidget*> locked = {nowImport_, searchFile_, importFileTxt_, command3_};
+  for (QWidget* control : locked) control->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  busy_ = true;
+  const auto unlock = qScopeGuard([&] {
+    busy_ = false;
+    QApplication::restoreOverrideCursor();
+    for (QWidget* control : locked.mid(1)) control->setEnabled(true);
+  });
   if (import_.quelle == PoiQuelle::Kml || import_.quelle == PoiQuelle::BlitzerKml) {
-    if (!import_.ImportKML()) {
-      searchFile_->setEnabled(true);
-      return;
-    }
+    if (!import_.ImportKML()) return;
   }
   import_.ImportPOI(dateiNummer_);
-  searchFile_->setEnabled(true);
   updateCheck_->setChecked(true);
   updateCheck_->setEnabled(false);
   if (dateiNummer_ == 0) return;

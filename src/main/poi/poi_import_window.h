@@ -50,9 +50,12 @@ class PoiImportWindow : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
 
  private:
   void createControls();
+  void applyFont();
   void applyCaptions();
   void showValues();
   void takeValues();
@@ -76,6 +79,7 @@ class PoiImportWindow : public QDialog {
   int dateiNummer_ = 0;
   bool vezezModus_ = false;
   bool showing_ = false;    // values are being put into the controls
+  bool busy_ = false;       // an import runs (and lets events run)
 
   QGroupBox* frame1_ = nullptr;
   QGroupBox* frame2_ = nullptr;

@@ -32,13 +32,17 @@ QString poiGuidePassword() {
 
 QString passwordConnect(const QString& password) { return QStringLiteral(";PWD=") + password; }
 
-std::vector<PoiGruppenTabelle> poiGroupTables(dao::Database& store) {
+std::vector<PoiGruppenTabelle> poiGroupTables(dao::Database& store, bool withCounts) {
   std::vector<PoiGruppenTabelle> tables;
   dao::TableDefCollection defs = store.TableDefs();
   for (int i = 0; i < defs.Count(); ++i) {
     dao::TableDef def = defs.Item(i);
     if (def.Attributes() != 0 || def.Name().isEmpty() || def.Name() == kImportTableName) continue;
-    tables.push_back({def.Name(), def.RecordCount(), def.DateCreated(), def.Fields().Count()});
+    if (withCounts) {
+      tables.push_back({def.Name(), def.RecordCount(), def.DateCreated(), def.Fields().Count()});
+    } else {
+      tables.push_back({def.Name(), 0, {}, def.Fields().Count()});
+    }
   }
   return tables;
 }

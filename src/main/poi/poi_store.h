@@ -44,8 +44,9 @@ struct PoiGruppenTabelle {
 // Name under which the import writes a group before putting it in place; never a group.
 inline const QString kImportTableName = QStringLiteral("~POI-Import~");
 
-// The group tables of the store in its order (the import's working table left out).
-std::vector<PoiGruppenTabelle> poiGroupTables(dao::Database& store);
+// The group tables of the store in its order (the import's working table left out). Without
+// `withCounts` the record counts and creation dates stay empty (counting reads whole tables).
+std::vector<PoiGruppenTabelle> poiGroupTables(dao::Database& store, bool withCounts = true);
 
 // Opens the store exclusively and writable with the store password; closes on destruction.
 class PoiStoreHandle {
