@@ -83,7 +83,8 @@ void createPoiGroupTable(dao::Database& store, const QString& name, PoiTabellenA
     }
     if (art == PoiTabellenArt::Fuehrer) table.AppendField(QStringLiteral("POIID"), dao::dbLong);
   }
-  table.AppendIndex(QStringLiteral("Latitude"), {QStringLiteral("Latitude")});
+  // Latitude first for the box queries; Longitude beside it so the box is tested in the index.
+  table.AppendIndex(QStringLiteral("Latitude"), {QStringLiteral("Latitude"), QStringLiteral("Longitude")});
   store.TableDefs().Append(table);
 }
 
