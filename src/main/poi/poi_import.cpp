@@ -191,7 +191,7 @@ bool PoiImport::Datei_Auswerten(const QString& path) {
   const QString sources[] = {QString(), QStringLiteral("MapMonkey"), QStringLiteral("Google Earth"),
                              QStringLiteral("Google Earth"), QStringLiteral("Navigon"), QStringLiteral("TomTom"),
                              QStringLiteral("VEZEZ-Daten")};
-  applyDefaults(sources[static_cast<int>(quelle)]);
+  applyDefaults();
   setInfo(dateText + QLatin1Char('\n') +
           SystemAPI::TextVorlage(*dienste_.templates, text(126, 2), sources[static_cast<int>(quelle)],
                                  countText(quelle == PoiQuelle::BlitzerKml ? -1 : poiCount)) +
@@ -215,7 +215,7 @@ bool PoiImport::Datei_Auswerten(const QString& path) {
   return true;
 }
 
-void PoiImport::applyDefaults(const QString&) {
+void PoiImport::applyDefaults() {
   const bool danger = isDangerKey(POIGruppe);
   werte.time = danger ? QStringLiteral("25") : QStringLiteral("35");
   werte.angle = danger ? QStringLiteral("35") : QStringLiteral("70");

@@ -98,7 +98,7 @@ class PoiImport {
  private:
   void setInfo(const QString& text);
   QString text(int row, int column) const;
-  void applyDefaults(const QString& sourceName);
+  void applyDefaults();
   void findPictures();
   bool evaluateGuide(const QString& path);
   std::optional<QString> evaluateText(const QString& path);

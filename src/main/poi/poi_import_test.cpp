@@ -204,6 +204,23 @@ TEST_F(PoiImportTest, UnknownFilesAndReservedKeysEndWithTheInvalidFormatLine) {
   EXPECT_FALSE(import.importEnabled);
 }
 
+TEST_F(PoiImportTest, KmlBelowAScdbFolderHoldsSpeedCameras) {
+  setup.settings.EinstCheck[250] = true;
+  const QString file = writeIn("scdb/export.kml",
+                               "<kml><Placemark><styleUrl>#SCDB_50xyz</styleUrl>"
+                               "<Point><coordinates>9.1,48.1</coordinates></Point></Placemark>"
+                               "<Placemark><styleUrl>#SCDB_variabelxyz</styleUrl>"
+                               "<Point><coordinates>9.2,48.2</coordinates></Point></Placemark></kml>");
+  EXPECT_EQ(importFile(file), "DANGER");
+  const std::vector<StoredPoi> cameras = rows("DANGER");
+  ASSERT_EQ(cameras.size(), 2u);
+  EXPECT_EQ(cameras[0].text, "50");
+  EXPECT_EQ(cameras[1].text, "1001");
+  EXPECT_EQ(prompts.asked.size(), 1);
+  EXPECT_FALSE(setup.settings.EinstCheck[250]);
+  EXPECT_TRUE(QFile::exists(setup.file("POI/Import_Danger.csv")));
+}
+
 // ---- Real files --------------------------------------------------------------------------
 
 QString gpsbabel() { return QStandardPaths::findExecutable(QStringLiteral("gpsbabel")); }

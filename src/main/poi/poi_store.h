@@ -9,6 +9,12 @@
 
 namespace korvian {
 
+// POI management keeps two files below the program folder: the store POI/POI_DB.res (one table
+// per group, named by its group key) and POI/POI_Settings.ini (one section per group). Everything
+// runs on the main thread; each user (evaluation, import run, proximity query, window) opens the
+// store exclusively through PoiStoreHandle and closes it before it returns or calls another
+// user, so the import closes it before the compaction and before the proximity query.
+
 // Where the POI files lie below the program folder.
 class PoiPfade {
  public:
