@@ -84,6 +84,10 @@ PoiImportWindow::PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent)
   }
   // The export to navigation programs is not built yet: its button stays hidden.
   export_->hide();
+  if (parent && !parent->isMinimized()) {
+    adjustSize();
+    move(parent->geometry().center() - rect().center());
+  }
 }
 
 PoiImportWindow::~PoiImportWindow() = default;
