@@ -56,6 +56,10 @@ void NmeaPuffer::append(QByteArrayView bytes) {
   data_.append(bytes);
 }
 
+void NmeaPuffer::einfuegen(qsizetype stelle, QByteArrayView bytes) {
+  data_.insert(start_ + std::clamp<qsizetype>(stelle, 0, size()), bytes);
+}
+
 void NmeaPuffer::consume(qsizetype count) {
   start_ = std::min(start_ + std::max<qsizetype>(count, 0), data_.size());
   if (start_ == data_.size()) {

@@ -12,6 +12,9 @@ namespace korvian {
 class NmeaPuffer {
  public:
   void append(QByteArrayView bytes);
+  // Puts `bytes` in front of the byte at `stelle` (counted from the front; at the end when
+  // beyond it).
+  void einfuegen(qsizetype stelle, QByteArrayView bytes);
   // Removes `count` bytes from the front (all when count exceeds the size).
   void consume(qsizetype count);
   void clear();

@@ -1,5 +1,7 @@
 #include "main/gps/sentence_outputs.h"
 
+#include "main/gps/whole_write.h"
+
 #include "main/gps/fix_time.h"
 
 #include <memory>
@@ -87,15 +89,9 @@ void SatzAusgaben::weiterleiten(QByteArrayView satz, bool wiedergabe) {
   } else if (TMCEmulPuffer.size() > kTmcEmulGrenze) {
     TMCEmulPuffer.clear();
   }
-  if (ports_.SplitterPort.Offen) ganzSchreiben(ports_.SplitterPort, ausgabe);
+  if (ports_.SplitterPort.Offen) ganzSchreiben(comms_, ports_.SplitterPort, ausgabe);
   if (wiedergabe && ports_.VirtPort.Offen) {
-    ganzSchreiben(ports_.VirtPort, satz.toByteArray() + "\r\n");
-  }
-}
-
-void SatzAusgaben::ganzSchreiben(ComPortRec& port, QByteArrayView daten) const {
-  for (qsizetype ab = 0; ab < daten.size(); ab += W32Comms::kBlockGroesse) {
-    comms_.ComSchreiben(port, daten.sliced(ab, std::min(W32Comms::kBlockGroesse, daten.size() - ab)));
+    ganzSchreiben(comms_, ports_.VirtPort, satz.toByteArray() + "\r\n");
   }
 }
 

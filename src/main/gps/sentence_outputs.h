@@ -67,8 +67,6 @@ class SatzAusgaben {
                         const SatzAusgabeLage& lage);
   void loggen(QByteArrayView satz, const NmeaAuswertung& auswertung);
   void weiterleiten(QByteArrayView satz, bool wiedergabe);
-  // Writes all of `daten`, in the port's blocks.
-  void ganzSchreiben(ComPortRec& port, QByteArrayView daten) const;
 
   const W32Comms& comms_;
   GpsPorts& ports_;
