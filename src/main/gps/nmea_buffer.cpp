@@ -84,10 +84,7 @@ void NmeaPuffer::begrenzen() {
 
 std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst) {
   const qsizetype size = puffer.size();
-  qsizetype start = indexOfByte(puffer, '$', 0, size);
-  while (start >= 0 && start + 2 < size && !isKnownTalker(puffer[start + 1], puffer[start + 2])) {
-    start = indexOfByte(puffer, '$', start + 1, size);
-  }
+  const qsizetype start = indexOfByte(puffer, '$', 0, size);
   if (start < 0 || start + 2 >= size) {
     return std::nullopt;
   }
@@ -118,7 +115,8 @@ std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst
     ende = withoutLineEnd(puffer, start, tmcRecord);
   }
   const qsizetype laenge = ende - start;
-  return SatzPosition{start, laenge, std::min(ende + 1, grenze), laenge >= kMaxSatzLaenge};
+  return SatzPosition{start, laenge, std::min(ende + 1, grenze), laenge >= kMaxSatzLaenge,
+                      isKnownTalker(puffer[start + 1], puffer[start + 2])};
 }
 
 }  // namespace korvian

@@ -19,7 +19,7 @@ constexpr qsizetype kBlockGgaAb = 79;
 void SatzAusgaben::nachSatz(const AuswertungsErgebnis& ergebnis, const NmeaAuswertung& auswertung,
                             const SatzAusgabeLage& lage) {
   using Art = AuswertungsErgebnis::Art;
-  if (ergebnis.art == Art::KeinSatz || ergebnis.art == Art::PruefsummenFehler) return;
+  if (ergebnis.art == Art::KeinSatz || !ergebnis.pruefsummeStimmt) return;
   if (ergebnis.positionssatz && auswertung.zustand.FixQualitaet > 0) {
     positionAusgeben(auswertung, ergebnis.strecke, lage);
   }

@@ -20,14 +20,6 @@ namespace {
 
 constexpr int kSplitterCom = 17;
 
-bool bekannterSprecher(const QByteArray& zeile) {
-  static const QByteArrayView sprecher[] = {"$GN", "$GP", "$GL", "$GA", "$GB", "$BD"};
-  for (const QByteArrayView s : sprecher) {
-    if (zeile.startsWith(s)) return true;
-  }
-  return false;
-}
-
 // One run of the loop's outputs over a splitter port that is a real PTY, read through its
 // master side, and a log in a folder of its own.
 class AusgabeLauf {
@@ -62,9 +54,7 @@ class AusgabeLauf {
       for (;;) {
         const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
         if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
-        if (ergebnis.art != AuswertungsErgebnis::Art::PruefsummenFehler) {
-          genommen.append(ergebnis.satz.toByteArray());
-        }
+        if (ergebnis.pruefsummeStimmt) genommen.append(ergebnis.satz.toByteArray());
         ausgaben.nachSatz(ergebnis, auswertung, lage);
         splitterLesen();
       }
@@ -129,7 +119,7 @@ QList<QByteArray> zeilen(const QByteArray& daten) {
 }
 
 // Every capture: the log holds each sentence taken that passed its checksum, in order, and
-// nothing else; the splitter gets the same lines ended CR LF LF; every line of a known talker
+// nothing else; the splitter gets the same lines ended CR LF LF; every line of any talker
 // under 100 characters with a right checksum is among them.
 TEST(SatzAusgabenAufnahmen, EveryCaptureIsLoggedAndForwardedLineByLine) {
   testing::coreApplication();
@@ -159,7 +149,7 @@ TEST(SatzAusgabenAufnahmen, EveryCaptureIsLoggedAndForwardedLineByLine) {
 
     qsizetype gefunden = 0;
     for (const QByteArray& zeile : zeilen(daten)) {
-      if (!bekannterSprecher(zeile) || zeile.size() >= kMaxSatzLaenge ||
+      if (!zeile.startsWith('$') || zeile.size() >= kMaxSatzLaenge ||
           zeile.count('$') != 1 || zeile.contains('?') ||
           !SystemAPI::nmeaChecksumMatches(zeile)) {
         continue;
