@@ -4,6 +4,7 @@
 #include "common/testing/shared_data.h"
 #include "main/gps/nmea_checksum.h"
 #include "platform/pty_port.h"
+#include "tracks/testing/track_store_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,6 +281,42 @@ TEST(SatzAusgabenWeiterleitung, RecordsFollowTheNextGgaOnTheSplitter) {
   EXPECT_TRUE(zeilenAmSplitter[0].startsWith("$GPGGA"));
   EXPECT_TRUE(zeilenAmSplitter[2].startsWith("?abcdefgh?$GPRMC,120001"));
   EXPECT_TRUE(lauf.ausgaben.TMCEmulPuffer.isEmpty());
+}
+
+// A capture with tracking on, into a track store in a folder of its own that records every fix:
+// the stored track holds each fix of the capture with its date and time.
+class SatzAusgabenTrackStore : public testing::TrackStoreTest {};
+
+TEST_F(SatzAusgabenTrackStore, EveryFixOfACaptureIsStoredWithDateAndTime) {
+  testing::coreApplication();
+  auto store = makeStore();
+  store->TrackDatabase(true);
+  AusgabeLauf lauf;
+  lauf.ausgaben.einstellungen.tracking = true;
+  QList<QDateTime> zeiten;
+  lauf.ausgaben.trackPunkt = [&](const TrackPointRecord& punkt) {
+    zeiten.append(punkt->Zeit());
+    store->SetTrackPoint(punkt);
+  };
+  // The capture was made on 31 December 2014 from 03:07 (UTC, as the evaluation shows it).
+  lauf.lage.pcJetzt = QDateTime(QDate(2014, 12, 31), QTime(3, 10));
+  lauf.einspeisen(ohneKommentare(testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log"))));
+  store->SaveTrackPoints(true);
+  ASSERT_GT(zeiten.size(), 10);
+  EXPECT_EQ(zeiten.first(), QDateTime(QDate(2014, 12, 31), QTime(3, 7, 19)));
+
+  TrackPoint gelesen(clock_);
+  gelesen.setAktDir(programFolder());
+  gelesen.setReadOnly(true);
+  gelesen.TrackDatabase(true);
+  ASSERT_TRUE(gelesen.LoadTrackPoints(QStringLiteral("2014-12-31"), 0, 25000))
+      << gelesen.LastError().toStdString();
+  ASSERT_EQ(gelesen.Count(), zeiten.size());
+  // The store keeps the local wall-clock time of each fix.
+  const QString muster = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+  for (qint32 i = 1; i <= gelesen.Count(); ++i) {
+    EXPECT_EQ(gelesen.Item(i)->Zeit().toString(muster), zeiten[i - 1].toString(muster)) << i;
+  }
 }
 
 }  // namespace
