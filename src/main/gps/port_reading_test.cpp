@@ -3,17 +3,15 @@
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
+#include "main/gps/testing/pty_reads.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace korvian {
@@ -38,7 +36,7 @@ class PortLeserTest : public ::testing::Test {
     ASSERT_TRUE(tmc) << fehler.toStdString();
     paar = VirtuellesPortpaar::anlegen(tabelle, kVirtCom, kNaviCom, &fehler);
     ASSERT_TRUE(paar) << fehler.toStdString();
-    ::fcntl(tmc->master(), F_SETFL, ::fcntl(tmc->master(), F_GETFL) | O_NONBLOCK);
+    testing::nichtBlockierend(tmc->master());
     oeffnen(ports.GPSPort, kGpsCom);
     oeffnen(ports.VirtPort, kVirtCom);
     oeffnen(navi, kNaviCom);
@@ -64,25 +62,9 @@ class PortLeserTest : public ::testing::Test {
               daten.size());
   }
 
-  // What the navigation program reads while the pair passes the bytes on, until `erwartet`
-  // bytes are there or two seconds passed.
-  QByteArray naviLesen(qsizetype erwartet) {
-    QByteArray daten;
-    QElapsedTimer timer;
-    timer.start();
-    while (daten.size() < erwartet && timer.elapsed() < 2000) {
-      QCoreApplication::processEvents();
-      daten += comms.ComLesen(navi);
-    }
-    return daten;
-  }
-
-  QByteArray tmcEmpfangen() {
-    QByteArray daten;
-    char block[512];
-    for (ssize_t n; (n = ::read(tmc->master(), block, sizeof block)) > 0;) daten.append(block, n);
-    return daten;
-  }
+  // What the navigation program reads while the pair passes the bytes on.
+  QByteArray naviLesen(qsizetype erwartet) { return testing::portLesenBis(comms, navi, erwartet); }
+  QByteArray tmcEmpfangen() { return testing::masterLeeren(tmc->master()); }
 
   QTemporaryDir ordner;
   Registry::ScopedStoreFolder store{ordner.path()};

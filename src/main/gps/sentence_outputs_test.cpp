@@ -3,6 +3,7 @@
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "main/gps/nmea_checksum.h"
+#include "main/gps/testing/pty_reads.h"
 #include "platform/pty_port.h"
 #include "tracks/testing/track_store_fixture.h"
 
@@ -12,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace korvian {
 namespace {
@@ -39,7 +37,7 @@ class AusgabeLauf {
   bool splitterAnlegen(QString* fehler) {
     splitter = PtyEndpunkt::anlegen(tabelle.virtuellerPortPfad(kSplitterCom), fehler);
     if (!splitter) return false;
-    ::fcntl(splitter->master(), F_SETFL, ::fcntl(splitter->master(), F_GETFL) | O_NONBLOCK);
+    testing::nichtBlockierend(splitter->master());
     ports.SplitterPort.PortNr = kSplitterCom;
     comms.ComOeffnen(ports.SplitterPort);
     return ports.SplitterPort.Offen;
@@ -89,13 +87,7 @@ class AusgabeLauf {
 
  private:
   void splitterLesen() {
-    if (!splitter) return;
-    char block[4096];
-    for (;;) {
-      const ssize_t n = ::read(splitter->master(), block, sizeof block);
-      if (n <= 0) break;
-      splitterDaten.append(block, n);
-    }
+    if (splitter) splitterDaten += testing::masterLeeren(splitter->master());
   }
 };
 

@@ -8,18 +8,16 @@
 #include "common/testing/byte_mutations.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "main/gps/testing/pty_reads.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace korvian {
@@ -38,7 +36,7 @@ class SchleifeStrecke {
     splitter_ = PtyEndpunkt::anlegen(tabelle_.virtuellerPortPfad(kSplitterCom), fehler);
     paar_ = VirtuellesPortpaar::anlegen(tabelle_, kVirtCom, kNaviCom, fehler);
     if (!gps_ || !splitter_ || !paar_) return false;
-    ::fcntl(splitter_->master(), F_SETFL, ::fcntl(splitter_->master(), F_GETFL) | O_NONBLOCK);
+    testing::nichtBlockierend(splitter_->master());
     for (auto [port, nummer] : {std::pair{&ports_.GPSPort, kGpsCom}, {&ports_.VirtPort, kVirtCom},
                                 {&ports_.SplitterPort, kSplitterCom}, {&navi_, kNaviCom}}) {
       port->PortNr = static_cast<qint16>(nummer);
@@ -75,12 +73,7 @@ class SchleifeStrecke {
       if (puffer_.size() > kPufferGrenze + W32Comms::kBlockGroesse) {
         return ::testing::AssertionFailure() << "buffer holds " << puffer_.size() << " bytes";
       }
-      QElapsedTimer timer;
-      timer.start();
-      while (beimNavi.size() < ab + stueck.size() && timer.elapsed() < 2000) {
-        QCoreApplication::processEvents();
-        beimNavi += comms_.ComLesen(navi_);
-      }
+      beimNavi += testing::portLesenBis(comms_, navi_, ab + stueck.size() - beimNavi.size());
     }
     if (beimNavi != daten) return ::testing::AssertionFailure() << "raw copy differs";
     ausgaben_.log.schliessen();
@@ -98,11 +91,7 @@ class SchleifeStrecke {
   }
 
  private:
-  void splitterLeeren() {
-    char block[4096];
-    while (::read(splitter_->master(), block, sizeof block) > 0) {
-    }
-  }
+  void splitterLeeren() { testing::masterLeeren(splitter_->master()); }
 
   QTemporaryDir ordner_;
   Registry::ScopedStoreFolder store_{ordner_.path()};
