@@ -1,16 +1,8 @@
 #include "platform/screen_saver.h"
 
-#include "common/testing/child_process.h"
 #include "common/testing/core_application.h"
+#include "platform/testing/dbus_mock_bus.h"
 #include "platform/testing/fake_screen_saver.h"
-
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -35,67 +27,27 @@ class DBusScreenSaverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::coreApplication();
-    ASSERT_TRUE(folder_.isValid());
-    bus_.setProgram("dbus-daemon");
-    bus_.setArguments({"--session", "--nofork", "--print-address"});
-    bus_.start();
-    ASSERT_TRUE(testing::waitForLine(bus_, 10000)) << "dbus-daemon did not start";
-    address_ = QString::fromUtf8(bus_.readLine()).trimmed();
-  }
-  void TearDown() override {
-    QDBusConnection::disconnectFromBus(QStringLiteral("screen-saver-test"));
-    testing::stopProcess(mock_, 5000);
-    testing::stopProcess(bus_, 5000);
+    ASSERT_TRUE(bus_.start()) << "dbus-daemon did not start";
   }
 
-  QDBusConnection connect() {
-    return QDBusConnection::connectToBus(address_, QStringLiteral("screen-saver-test"));
+  QDBusConnection connect() { return bus_.connection(); }
+
+  // Starts the mock screen saver and gives it the two methods.
+  bool startMock(QDBusConnection&) {
+    const QString name = QStringLiteral("org.freedesktop.ScreenSaver");
+    const QString path = QStringLiteral("/org/freedesktop/ScreenSaver");
+    return bus_.startMock(name, {name, path, name}) &&
+           bus_.addMethod(name, path, QString(), "Inhibit", "ss", "u", "ret = 7") &&
+           bus_.addMethod(name, path, QString(), "UnInhibit", "u", "", "");
   }
 
-  // Starts the mock object (the Debian python, which carries python3-dbusmock) and gives it
-  // the two methods.
-  bool startMock(QDBusConnection& connection) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-    mock_.setProcessEnvironment(environment);
-    mock_.start("/usr/bin/python3",
-                {"-m", "dbusmock", "--session", "-l", logPath(), "org.freedesktop.ScreenSaver",
-                 "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"});
-    const QDeadlineTimer deadline(15000);
-    while (!connection.interface()->isServiceRegistered("org.freedesktop.ScreenSaver").value()) {
-      if (deadline.hasExpired() || mock_.state() == QProcess::NotRunning) return false;
-      QThread::msleep(20);
-    }
-    return addMethod(connection, "Inhibit", "ss", "u", "ret = 7") &&
-           addMethod(connection, "UnInhibit", "u", "", "");
-  }
-
-  QString logPath() const { return folder_.filePath("calls.log"); }
   QStringList loggedCalls() const {
-    QFile log(logPath());
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    QStringList calls;
-    for (const QByteArray& line : log.readAll().split('\n')) {
-      const QList<QByteArray> words = line.split(' ');
-      if (words.size() > 1) calls.append(QString::fromUtf8(words[1]));
-    }
-    return calls;
+    QStringList names;
+    for (const QStringList& call : bus_.loggedCalls()) names.append(call.first());
+    return names;
   }
 
-  QTemporaryDir folder_;
-  QProcess bus_;
-  QProcess mock_;
-  QString address_;
-
- private:
-  static bool addMethod(QDBusConnection& connection, const char* name, const char* in,
-                        const char* out, const char* code) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.DBus.Mock",
-        "AddMethod");
-    call << QString() << QString(name) << QString(in) << QString(out) << QString(code);
-    return connection.call(call).type() == QDBusMessage::ReplyMessage;
-  }
+  testing::DBusMockBus bus_{QStringLiteral("screen-saver-test")};
 };
 
 TEST_F(DBusScreenSaverTest, WithoutAServiceAnswersNotAvailableAndCallsNothing) {

@@ -1,28 +1,13 @@
 #pragma once
 
 #include "common/clock.h"
+#include "platform/system_clock_setter.h"
 
 #include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
 
 namespace korvian {
-
-// Changes the machine's clock. This library never does so itself; the main program may supply
-// a setter with the right to do it. The default one reports "not available".
-class SystemClockSetter {
- public:
-  virtual ~SystemClockSetter() = default;
-  virtual bool isAvailable() const = 0;
-  // Sets date and time; false when refused or not available.
-  virtual bool setDateTime(const QDateTime& localTime) = 0;
-};
-
-class UnavailableClockSetter final : public SystemClockSetter {
- public:
-  bool isAvailable() const override { return false; }
-  bool setDateTime(const QDateTime&) override { return false; }
-};
 
 // The real date and time while the program keeps the machine's clock shifted forward by
 // UhrVersatzStunden + 1 hours for an outside navigation program.

@@ -1,27 +1,16 @@
 #include "main/gps/clock_shift.h"
 
+#include "platform/testing/fake_clock_setter.h"
+
 #include <gtest/gtest.h>
 
 namespace korvian {
 namespace {
 
-class RecordingClockSetter final : public SystemClockSetter {
- public:
-  bool isAvailable() const override { return true; }
-  bool setDateTime(const QDateTime& localTime) override {
-    ++calls;
-    last = localTime;
-    return accept;
-  }
-  int calls = 0;
-  bool accept = true;
-  QDateTime last;
-};
-
 class ClockShiftTest : public ::testing::Test {
  protected:
   ManualClock clock{QDateTime(QDate(2024, 6, 10), QTime(14, 0))};
-  RecordingClockSetter setter;
+  testing::FakeClockSetter setter;
   ClockShift shift{clock, setter};
 };
 

@@ -56,6 +56,10 @@ void NmeaPuffer::append(QByteArrayView bytes) {
   data_.append(bytes);
 }
 
+void NmeaPuffer::einfuegen(qsizetype stelle, QByteArrayView bytes) {
+  data_.insert(start_ + std::clamp<qsizetype>(stelle, 0, size()), bytes);
+}
+
 void NmeaPuffer::consume(qsizetype count) {
   start_ = std::min(start_ + std::max<qsizetype>(count, 0), data_.size());
   if (start_ == data_.size()) {
@@ -80,10 +84,7 @@ void NmeaPuffer::begrenzen() {
 
 std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst) {
   const qsizetype size = puffer.size();
-  qsizetype start = indexOfByte(puffer, '$', 0, size);
-  while (start >= 0 && start + 2 < size && !isKnownTalker(puffer[start + 1], puffer[start + 2])) {
-    start = indexOfByte(puffer, '$', start + 1, size);
-  }
+  const qsizetype start = indexOfByte(puffer, '$', 0, size);
   if (start < 0 || start + 2 >= size) {
     return std::nullopt;
   }
@@ -114,7 +115,8 @@ std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst
     ende = withoutLineEnd(puffer, start, tmcRecord);
   }
   const qsizetype laenge = ende - start;
-  return SatzPosition{start, laenge, std::min(ende + 1, grenze), laenge >= kMaxSatzLaenge};
+  return SatzPosition{start, laenge, std::min(ende + 1, grenze), laenge >= kMaxSatzLaenge,
+                      isKnownTalker(puffer[start + 1], puffer[start + 2])};
 }
 
 }  // namespace korvian

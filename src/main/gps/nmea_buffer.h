@@ -12,6 +12,9 @@ namespace korvian {
 class NmeaPuffer {
  public:
   void append(QByteArrayView bytes);
+  // Puts `bytes` in front of the byte at `stelle` (counted from the front; at the end when
+  // beyond it).
+  void einfuegen(qsizetype stelle, QByteArrayView bytes);
   // Removes `count` bytes from the front (all when count exceeds the size).
   void consume(qsizetype count);
   void clear();
@@ -33,6 +36,7 @@ struct SatzPosition {
   qsizetype laenge = 0;      // without the line end
   qsizetype verbraucht = 0;  // bytes to take from the front of the buffer with it
   bool zuLang = false;       // a line of kMaxSatzLaenge or more: skipped, not evaluated
+  bool bekannt = true;       // of a talker the evaluation knows
 };
 
 // Sentences are shorter than this; a longer line is skipped.
@@ -43,8 +47,9 @@ inline constexpr qsizetype kMaxSatzLaenge = 100;
 inline constexpr qsizetype kPufferGrenze = 1000;
 inline constexpr qsizetype kPufferRest = 900;
 
-// The first sentence of a known talker ("$GN", "$GP", "$GL", "$GA", "$GB", "$BD") in arrival
-// order. It ends at its line end, the next "$" or a TMC record's "?", whichever comes first, and
+// The first sentence in arrival order, of any talker; `bekannt` tells the ones the evaluation
+// knows ("$GN", "$GP", "$GL", "$GA", "$GB", "$BD") from the others, which are only passed on. It
+// ends at its line end, the next "$" or a TMC record's "?", whichever comes first, and
 // is taken once the next "$" has arrived, or once more than kMaxSatzLaenge bytes without one
 // follow its line end (damaged bytes). A sentence from the location service (they arrive one at
 // a time) may also end two characters after its "*". A line of kMaxSatzLaenge characters or

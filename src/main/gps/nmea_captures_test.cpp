@@ -322,6 +322,8 @@ TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
     size_t i = 0;
     QStringList fehlend;
     for (const Schnappschuss& satz : heil) {
+      // A skipped long line is cut where the damage lets the framing find its end.
+      if (satz.art == AuswertungsErgebnis::Art::ZuLang) continue;
       size_t gefunden = i;
       while (gefunden < nachSchaden.size() &&
              (nachSchaden[gefunden].satz != satz.satz || nachSchaden[gefunden].art != satz.art)) {
@@ -335,10 +337,13 @@ TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
     }
     EXPECT_TRUE(fehlend.isEmpty()) << log.toStdString() << ": " << fehlend.size() << " of "
                                    << heil.size() << " lost, first " << fehlend.value(0).toStdString();
-    const auto uebersprungen = std::count_if(nachSchaden.begin(), nachSchaden.end(), [](const Schnappschuss& s) {
-      return s.art == AuswertungsErgebnis::Art::ZuLang;
-    });
-    EXPECT_EQ(uebersprungen, ueberlang) << log.toStdString();
+    // Skipped lines beyond those of the capture itself (long proprietary lines).
+    const auto zuLang = [](const std::vector<Schnappschuss>& saetze) {
+      return std::count_if(saetze.begin(), saetze.end(), [](const Schnappschuss& s) {
+        return s.art == AuswertungsErgebnis::Art::ZuLang;
+      });
+    };
+    EXPECT_EQ(zuLang(nachSchaden) - zuLang(heil), ueberlang) << log.toStdString();
   }
 }
 

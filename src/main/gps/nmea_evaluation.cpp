@@ -103,13 +103,18 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
   zustand.GeschwindigkeitNeu = false;
   zustand.Positionssatz = false;
 
+  ergebnis.pruefsummeStimmt = !einstellungen.pruefsummePruefen || schleife.logAuswertung ||
+                             SystemAPI::nmeaChecksumMatches(satz);
   if (position->zuLang) {
     ergebnis.art = AuswertungsErgebnis::Art::ZuLang;
     return ergebnis;
   }
+  if (!position->bekannt) {
+    ergebnis.art = AuswertungsErgebnis::Art::Weitergabe;
+    return ergebnis;
+  }
 
-  if (einstellungen.pruefsummePruefen && !schleife.logAuswertung &&
-      !SystemAPI::nmeaChecksumMatches(satz)) {
+  if (!ergebnis.pruefsummeStimmt) {
     ergebnis.art = AuswertungsErgebnis::Art::PruefsummenFehler;
     pruefsummenFehler();
     return ergebnis;

@@ -44,10 +44,13 @@ enum class Satzart { Andere, GGA, VTG, RMC, GSV };
 
 // What one call of the evaluation did.
 struct AuswertungsErgebnis {
-  // ZuLang: a line of kMaxSatzLaenge characters or more was skipped unevaluated (the loop
-  // still logs and forwards it).
-  enum class Art { KeinSatz, PruefsummenFehler, Ausgewertet, ZuLang };
+  // ZuLang: a line of kMaxSatzLaenge characters or more was skipped unevaluated; Weitergabe: a
+  // sentence of a talker the evaluation does not know. The loop still logs and forwards both
+  // when their checksum is right (`pruefsummeStimmt`).
+  enum class Art { KeinSatz, PruefsummenFehler, Ausgewertet, ZuLang, Weitergabe };
   Art art = Art::KeinSatz;
+  // The checksum is right, or it is not checked.
+  bool pruefsummeStimmt = false;
   // The sentence or skipped line taken (without line end); valid until the next call.
   QByteArrayView satz;
   Satzart satzart = Satzart::Andere;

@@ -193,13 +193,21 @@ TEST_F(NmeaAuswertungTest, SystemsAreOnlyThoseThatSentData) {
   EXPECT_FALSE(auswertung.systeme.SystemGPS);
 }
 
-TEST_F(NmeaAuswertungTest, FramingSkipsUnknownTalkersAndStopsAtTmcRecords) {
+TEST_F(NmeaAuswertungTest, FramingPassesUnknownTalkersOnAndStopsAtTmcRecords) {
   const QByteArray tmc("?\x00\x00SRECORD?", 10);
-  const auto ergebnisse =
-      auswerten("$PGRME,15.0,M*1C\r\n" + kGga.chopped(2) + tmc + "\r\n" + satz("GPGSA,A,1"));
-  ASSERT_EQ(ergebnisse.size(), 2u);
-  EXPECT_EQ(genommen[0], kGga.chopped(2));
-  EXPECT_TRUE(genommen[1].startsWith("$GPGSA"));
+  const auto ergebnisse = auswerten(satz("PGRME,15.0,M") + "$PSRF,1*00\r\n" + kGga.chopped(2) +
+                                    tmc + "\r\n" + satz("GPGSA,A,1"));
+  ASSERT_EQ(ergebnisse.size(), 4u);
+  EXPECT_EQ(genommen[0], satz("PGRME,15.0,M").chopped(2));
+  EXPECT_EQ(ergebnisse[0].art, AuswertungsErgebnis::Art::Weitergabe);
+  EXPECT_TRUE(ergebnisse[0].pruefsummeStimmt);
+  // A wrong checksum of a sentence that is only passed on gives no notice.
+  EXPECT_EQ(ergebnisse[1].art, AuswertungsErgebnis::Art::Weitergabe);
+  EXPECT_FALSE(ergebnisse[1].pruefsummeStimmt);
+  EXPECT_TRUE(hinweise.isEmpty());
+  EXPECT_EQ(genommen[2], kGga.chopped(2));
+  EXPECT_TRUE(ergebnisse[2].pruefsummeStimmt);
+  EXPECT_TRUE(genommen[3].startsWith("$GPGSA"));
 }
 
 TEST_F(NmeaAuswertungTest, LineOfAnotherKindDoesNotJoinTheSentence) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/clock.h"
+#include "main/gps/gps_ports.h"
+#include "main/gps/location_history.h"
+#include "main/gps/nmea_buffer.h"
+#include "main/gps/nmea_evaluation.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace korvian {
+
+// The reading timer (`CommTimer`): the only reader of the receiver ports. It moves what the
+// receiver sent into the receive buffer, merges a TMC receiver's records into that stream,
+// copies the raw stream at once to the virtual port, polls the location service, and passes
+// what the navigation program sends on the virtual port to the receiver or answers it as an
+// emulated TMC receiver.
+class PortLeser {
+ public:
+  PortLeser(const W32Comms& comms, GpsPorts& ports, NmeaPuffer& puffer, const Clock& clock)
+      : comms_(comms), ports_(ports), puffer_(puffer), clock_(clock) {}
+
+  void tick();
+
+  int GPSPortNr = 0;             // 49: the location service
+  bool eigenerTmcPort = false;   // check 248 "Eigener COM-Port"
+  qint64 LetzteDatenZeit = 0;    // tick count of the last sentence taken
+  int InternetTMCStatus = 0;
+  QByteArray TMCEingabe;         // read from the TMC port on the last tick that read it
+
+  const Standortdienst* standortdienst = nullptr;
+  StandortVerlauf standortVerlauf;
+
+  std::function<void(int)> pause;             // `GPSWindow.Pause`
+  HinweisFunktion hinweis;
+  QString textEmulationGestartet;             // [Messages] 57
+  std::function<QString()> uhrzeitText;       // time of day without the clock shift
+
+  // A virtual-port write that takes longer than this resets the port.
+  static constexpr qint64 kVirtHaengtMs = 500;
+  static constexpr int kVirtResetPauseMs = 150;
+  // Requests from the navigation program go to the receiver while it delivered this recently.
+  static constexpr qint64 kEmpfaengerFrischMs = 15000;
+
+ private:
+  void gpsLesen();
+  void tmcAllein();
+  void virtSchreiben(QByteArrayView daten);
+  void virtEingabe();
+
+  const W32Comms& comms_;
+  GpsPorts& ports_;
+  NmeaPuffer& puffer_;
+  const Clock& clock_;
+};
+
+}  // namespace korvian
