@@ -109,13 +109,15 @@ QVariant readColumn(sqlite3_stmt* statement, int column, const FieldLayout* fiel
   return QVariant(static_cast<qlonglong>(whole));
 }
 
-void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
-  if (value.isNull()) {
-    sqlite3_bind_null(statement, index);
-    return;
-  }
+namespace {
+
+// The storage class bindValue gives a value.
+enum class Binding { Null, Boolean, Integer, Real, Date, Text };
+
+Binding bindingOf(const QVariant& value) {
+  if (value.isNull()) return Binding::Null;
   switch (value.metaType().id()) {
-    case QMetaType::Bool: sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0); return;
+    case QMetaType::Bool: return Binding::Boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -124,44 +126,47 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::Char:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: sqlite3_bind_int64(statement, index, value.toLongLong()); return;
+    case QMetaType::ULongLong: return Binding::Integer;
     case QMetaType::Float:
-    case QMetaType::Double: sqlite3_bind_double(statement, index, value.toDouble()); return;
+    case QMetaType::Double: return Binding::Real;
     case QMetaType::QDateTime:
-    case QMetaType::QDate: bindDate(statement, index, dateOf(value)); return;
-    default: bindText(statement, index, value.toString());
+    case QMetaType::QDate: return Binding::Date;
+    default: return Binding::Text;
+  }
+}
+
+}  // namespace
+
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+  switch (bindingOf(value)) {
+    case Binding::Null: sqlite3_bind_null(statement, index); return;
+    case Binding::Boolean: sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0); return;
+    case Binding::Integer: sqlite3_bind_int64(statement, index, value.toLongLong()); return;
+    case Binding::Real: sqlite3_bind_double(statement, index, value.toDouble()); return;
+    case Binding::Date: bindDate(statement, index, dateOf(value)); return;
+    case Binding::Text: bindText(statement, index, value.toString()); return;
   }
 }
 
 bool boundAsStored(const QVariant& value, DataType type) {
-  if (value.isNull()) return true;
-  switch (value.metaType().id()) {
-    case QMetaType::Bool: return type != dbDate;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+  switch (bindingOf(value)) {
+    case Binding::Null: return true;
+    case Binding::Boolean: return type != dbDate;
+    case Binding::Integer:
       if (type == dbBoolean) {
         const qlonglong number = value.toLongLong();
         return number == 0 || number == 1;
       }
       return type != dbDate;
-    case QMetaType::Float:
-    case QMetaType::Double: return type == dbSingle || type == dbDouble;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: return type == dbDate && storedDateChars(dateOf(value)).has_value();
-    default: return false;
+    case Binding::Real: return type == dbSingle || type == dbDouble;
+    case Binding::Date: return type == dbDate && storedDateChars(dateOf(value)).has_value();
+    case Binding::Text: return false;
   }
+  return false;
 }
 
 bool bindStoredValue(sqlite3_stmt* statement, int index, const QVariant& value, DataType type) {
-  const int id = value.metaType().id();
-  if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
+  if (bindingOf(value) == Binding::Date) {
     // One conversion serves the check and the binding.
     const std::optional<StoredDateChars> text = type == dbDate ? storedDateChars(dateOf(value)) : std::nullopt;
     if (!text) return false;
