@@ -14,11 +14,7 @@ constexpr int kTimer1Ms = 500;
 constexpr int kTimerImportMs = 750;
 constexpr int kTimerNavMs = 200;
 constexpr int kTimerStreetsMs = 120;
-
-void prepare(QTimer& timer, int intervalMs) {
-  timer.setInterval(intervalMs);
-  timer.setSingleShot(false);
-}
+constexpr int kTimerJobsMs = 0;
 
 }  // namespace
 
@@ -29,12 +25,15 @@ QString ServerVersionText(int major, int minor, int revision) {
 QString ServerVersion() { return ServerVersionText(kVersionMajor, kVersionMinor, kVersionRevision); }
 
 OSMData::OSMData(const Clock& clock, QObject* parent)
-    : OSMDataApi(parent), clock_(&clock), errorLog_(clock), tables_(clock) {
-  prepare(timer1_, kTimer1Ms);
-  prepare(timerImport_, kTimerImportMs);
-  prepare(timerNav_, kTimerNavMs);
-  prepare(timerStreets_, kTimerStreetsMs);
-}
+    : OSMDataApi(parent),
+      clock_(&clock),
+      errorLog_(clock),
+      tables_(clock),
+      timer1_(kTimer1Ms, ticked()),
+      timerImport_(kTimerImportMs, ticked()),
+      timerNav_(kTimerNavMs, ticked()),
+      timerStreets_(kTimerStreetsMs, ticked()),
+      timerJobs_(kTimerJobsMs, ticked()) {}
 
 OSMData::~OSMData() { closeDown(); }
 
@@ -59,8 +58,27 @@ void OSMData::Clear() {
 }
 
 bool OSMData::JobPending() const {
-  return !ImportFile.isEmpty() || runningJobs_ > 0 || timer1_.isActive() ||
-         timerImport_.isActive() || timerNav_.isActive() || timerStreets_.isActive();
+  const auto pending = [](const JobTimer& timer) { return timer.hasJob() || timer.isActive(); };
+  return !ImportFile.isEmpty() || pending(timer1_) || pending(timerImport_) || pending(timerNav_) ||
+         pending(timerStreets_) || pending(timerJobs_);
+}
+
+void OSMData::armJob(JobTimer& timer, MapJob job, const QString& name) {
+  timer.arm(std::move(job), dbus::replyLaterIfCalled(), name);
+}
+
+void OSMData::jobTimerTicked(const std::optional<QList<QVariant>>& values, const VbError* error) {
+  if (error) lastError_ = error->description();
+  if (values || error) emit jobEnded(values.value_or(QList<QVariant>()), error ? error->description() : QString());
+  if (stopAfterJob_ && !JobPending()) {
+    statusTxt_.clear();
+    closeDown();
+  }
+}
+
+void OSMData::StopAfter() {
+  stopAfterJob_ = true;
+  if (!timer1_.isActive()) timer1_.timer().start();
 }
 
 bool OSMData::Release() {
@@ -82,14 +100,6 @@ void OSMData::release(std::function<void()> done) {
   connect(this, &OSMData::closedDown, this, [done = std::move(done)] { done(); });
 }
 
-void OSMData::endJob() {
-  if (runningJobs_ > 0) --runningJobs_;
-  if (stopAfterJob_ && !JobPending()) {
-    statusTxt_.clear();
-    closeDown();
-  }
-}
-
 void OSMData::closeDown() {
   if (closed_) return;
   closed_ = true;
@@ -97,7 +107,7 @@ void OSMData::closeDown() {
   OSMDBCache(false);
   OSMDBMain(false);
   tables_.closeAll();
-  for (QTimer* timer : {&timer1_, &timerImport_, &timerNav_, &timerStreets_}) timer->stop();
+  for (JobTimer* timer : {&timer1_, &timerImport_, &timerNav_, &timerStreets_, &timerJobs_}) timer->cancel();
   emit closedDown();
 }
 

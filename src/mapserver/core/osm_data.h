@@ -20,6 +20,7 @@
 
 #include "common/clock.h"
 #include "mapserver/core/error_log.h"
+#include "mapserver/core/job_timer.h"
 #include "mapserver/core/make_table.h"
 #include "mapserver/core/osm_data_api.h"
 #include "mapserver/core/table_cache.h"
@@ -29,7 +30,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
@@ -112,8 +112,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // failed (LastError "Error by Rebuild DB / ..."). Ends with the compaction of all files.
   qint32 ReOrgDB() override;
   // Compacts one file (the main database when empty, closing it) and, when slot 0 of
-  // DBChangeList is due, every queued file. Returns the names of the files left uncompacted.
+  // DBChangeList is due, every queued file, at once (compaction_run.h runs it in steps).
+  // Returns the names of the files left uncompacted.
   QStringList CompactDB(const QString& fileName = {});
+  // Compacts one file in place; false when the engine refused it (lastCompactError).
+  bool compactFile(const QString& file);
   // Queues a written database file for the next compaction run, once per exact path.
   void AddChangedDB(const QString& fileName);
   // Slot 0: "Go" when a run is due; then the queued files.
@@ -124,24 +127,25 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
-  // The client let go: closes the object down at once unless a job is pending or running, in
+  // The client let go: closes the object down at once unless a job is armed or running, in
   // which case the job's end closes it down (true: closed down now).
   bool Release();
   // The bus host's release: done() is called once the object has closed down.
   void release(std::function<void()> done) override;
+  // Ends the object after the running job: sets StopAfterJob and arms Timer1, whose next tick
+  // closes the object down when no job is left.
+  void StopAfter() override;
   bool StopAfterJob() const { return stopAfterJob_; }
   // Whether a job is armed (a timer or a waiting import) or running.
   bool JobPending() const;
 
-  // Job bookkeeping for the timers' handlers: a job marks its run, and its end closes a released
-  // object down.
-  void beginJob() { ++runningJobs_; }
-  void endJob();
-
-  QTimer& Timer1() { return timer1_; }
-  QTimer& TimerImport() { return timerImport_; }
-  QTimer& TimerNav() { return timerNav_; }
-  QTimer& TimerStreets() { return timerStreets_; }
+  // The job timers (job_timer.h): display cache, import, route search, street names, and the
+  // maintenance jobs (VersionCheck, CompactDir, ReOrgDB). Each runs only this object's jobs.
+  JobTimer& Timer1() { return timer1_; }
+  JobTimer& TimerImport() { return timerImport_; }
+  JobTimer& TimerNav() { return timerNav_; }
+  JobTimer& TimerStreets() { return timerStreets_; }
+  JobTimer& TimerJobs() { return timerJobs_; }
   QString ImportFile;
   qint64 ImportLine = 0;
   const Clock& clock() const { return *clock_; }
@@ -150,12 +154,17 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
  signals:
   // The object has closed down; its host may delete it.
   void closedDown();
+  // A job ended: the values of its reply, or the error that ended it (values empty then).
+  void jobEnded(const QList<QVariant>& values, const QString& error);
 
  private:
   void closeDown();
-  void runVersionCheck();
-  bool compactFile(const QString& file);
-  qint32 rebuildTile(const QString& path);
+  // Arms a job on one of this object's timers; a member called over the bus answers at its end.
+  void armJob(JobTimer& timer, MapJob job, const QString& name);
+  void jobTimerTicked(const std::optional<QList<QVariant>>& values, const VbError* error);
+  JobTimer::EndedHandler ticked() {
+    return [this](const std::optional<QList<QVariant>>& values, const VbError* error) { jobTimerTicked(values, error); };
+  }
   void setDatabase(double version);
   void openMainFile();
   bool openCacheFile(const QString& path);
@@ -183,11 +192,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   bool stopAfterJob_ = false;
   int lastCompactError_ = 0;
   bool closed_ = false;
-  int runningJobs_ = 0;
-  QTimer timer1_;
-  QTimer timerImport_;
-  QTimer timerNav_;
-  QTimer timerStreets_;
+  JobTimer timer1_;
+  JobTimer timerImport_;
+  JobTimer timerNav_;
+  JobTimer timerStreets_;
+  JobTimer timerJobs_;
 };
 
 }  // namespace korvian::mapserver

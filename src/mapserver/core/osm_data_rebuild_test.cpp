@@ -71,7 +71,8 @@ TEST_F(ReOrgDBTest, RebuildsTheOverviewAndTheBoxesAndKeepsEveryOtherRow) {
   const auto firstBefore = contents(mapFile(QStringLiteral("TL100849.mdb")), QStringLiteral("LevelInfo"));
   const auto secondBefore = contents(mapFile(QStringLiteral("TL100949.mdb")), QStringLiteral("LevelInfo"));
 
-  EXPECT_EQ(server_->ReOrgDB(), 7);
+  server_->ReOrgDB();
+  EXPECT_EQ(runJob(*server_), QList<QVariant>{7});
   EXPECT_EQ(server_->LastError(), QString());
   EXPECT_FALSE(server_->CompactRun);
 
@@ -99,7 +100,8 @@ TEST_F(ReOrgDBTest, AFailureInTheMiddleEndsWithCompactRunCleared) {
   dao::Database broken = makeTile(QStringLiteral("TL100949"));
   broken.Execute(QStringLiteral("DROP TABLE Level_05"));
   broken.Close();
-  EXPECT_EQ(server_->ReOrgDB(), 0);
+  server_->ReOrgDB();
+  EXPECT_EQ(runJob(*server_), QList<QVariant>{0});
   EXPECT_TRUE(server_->LastError().startsWith(QStringLiteral("Error by Rebuild DB / "))) << server_->LastError().toStdString();
   EXPECT_FALSE(server_->CompactRun);
   EXPECT_EQ(server_->MainDBState(), 1);

@@ -156,7 +156,7 @@ TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   busy->setStatusTxt(QStringLiteral("Import: 10%"));
   closed = false;
   QObject::connect(busy.get(), &OSMData::closedDown, [&] { closed = true; });
-  busy->beginJob();
+  busy->TimerImport().timer().start();
   EXPECT_FALSE(busy->Release());
   EXPECT_FALSE(closed);
   EXPECT_TRUE(busy->StopAfterJob());
@@ -165,7 +165,7 @@ TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   EXPECT_TRUE(log.readAll().endsWith(" : Import: 10% // Error: \n\n"));
 
   busy->ImportFile.clear();
-  busy->endJob();
+  busy->TimerImport().tick();
   EXPECT_TRUE(closed);
   EXPECT_TRUE(busy->StatusTxt().isEmpty());
   EXPECT_FALSE(QFile::exists(mapFile(QStringLiteral("OSMData.mdb"))));  // read-only: not opened
@@ -179,7 +179,7 @@ TEST_F(MapFolderTest, ReleasingOneObjectLeavesTheOtherWorking) {
     EXPECT_TRUE(server->OSMDBCache(true));
     EXPECT_EQ(server->OSMCacheOpen(), 1);
   }
-  second->TimerNav().start();
+  second->TimerNav().timer().start();
   EXPECT_TRUE(first->Release());  // the other object's armed timer is not this one's job
   EXPECT_EQ(first->MainDBState(), 0);
   EXPECT_EQ(first->OSMCacheOpen(), 0);
@@ -191,8 +191,7 @@ TEST_F(MapFolderTest, ReleasingOneObjectLeavesTheOtherWorking) {
   ASSERT_TRUE(rows);
   EXPECT_FALSE(rows->Eof());
   EXPECT_FALSE(second->Release());  // its own armed timer is a pending job
-  second->TimerNav().stop();
-  second->endJob();
+  second->TimerNav().tick();
   EXPECT_EQ(second->MainDBState(), 0);
 }
 

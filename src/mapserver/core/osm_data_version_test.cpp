@@ -52,6 +52,7 @@ TEST_F(VersionCheckTest, AllTilesPass) {
   makeTile(QStringLiteral("TL100850"), QStringLiteral("1.10"));
   QSignalSpy workEnde(server_.get(), &OSMData::WorkEnde);
   server_->VersionCheck();
+  runJob(*server_);
   EXPECT_EQ(report(), QByteArray(kPassingLines));
   EXPECT_EQ(tileList(), QByteArray(kPassingLines));
   ASSERT_EQ(workEnde.count(), 1);
@@ -76,6 +77,7 @@ TEST_P(VersionCheckFailureTest, FailedAndUnreadableTilesAreCounted) {
   server_->setImportLang(QString::fromLatin1(GetParam().importLang));
   QSignalSpy workEnde(server_.get(), &OSMData::WorkEnde);
   server_->VersionCheck();
+  runJob(*server_);
   EXPECT_EQ(report(), QByteArray(kPassingLines));
   EXPECT_EQ(QString::fromUtf8(tileList()), QString::fromUtf8(kPassingLines) + QString::fromUtf8(GetParam().tileList));
   EXPECT_EQ(server_->StatusTxt(), QString::fromUtf8(GetParam().status));
@@ -100,6 +102,7 @@ TEST_F(VersionCheckTest, MainDatabaseOfAnOldVersionWritesNoLine) {
   server_->OSMDBMain(true);
   server_->MainDB()->Execute(QStringLiteral("UPDATE InfoDB SET Version='1.05'"));
   server_->VersionCheck();
+  runJob(*server_);
   EXPECT_EQ(report(), QByteArray());
   EXPECT_EQ(server_->StatusTxt(), QStringLiteral("OSM Update - Check Mapdata"));
 }
