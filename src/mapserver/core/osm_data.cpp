@@ -1,6 +1,12 @@
 #include "mapserver/core/osm_data.h"
 
+#include "common/debug_log.h"
+#include "mapserver/core/desktop_notice.h"
+#include "mapserver/core/server_helpers.h"
+#include "platform/dbus/server_host.h"
+
 #include <QDir>
+#include <QFile>
 
 namespace korvian::mapserver {
 namespace {
@@ -33,7 +39,9 @@ OSMData::OSMData(const Clock& clock, QObject* parent)
       timerImport_(kTimerImportMs, ticked()),
       timerNav_(kTimerNavMs, ticked()),
       timerStreets_(kTimerStreetsMs, ticked()),
-      timerJobs_(kTimerJobsMs, ticked()) {}
+      timerJobs_(kTimerJobsMs, ticked()) {
+  emptyCacheBoxes();
+}
 
 OSMData::~OSMData() { closeDown(); }
 
@@ -52,9 +60,36 @@ void OSMData::FehlerLog(const QString& errorTxt) {
   errorLog_.append(aktDir_, statusTxt_, lastError_, ErrorLogDetails(errorTxt, ImportLine));
 }
 
+void OSMData::emptyCacheBoxes() {
+  LastCacheBox = kEmptyBox;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    CacheLevelBox[level] = {0, kEmptyBox[0], kEmptyBox[1], kEmptyBox[2], kEmptyBox[3], 0, 0};
+  }
+}
+
 void OSMData::Clear() {
+  ObjectCollection = MapObjectCollection();
+  emptyCacheBoxes();
   lastError_.clear();
   DBChangeList = QStringList{QString()};
+}
+
+void OSMData::Outfile(const QString& fileTxt, const QString& outTxt) const {
+  QByteArray bytes;
+  for (const QChar unit : outTxt) bytes += UTF8Char(unit.unicode());
+  QFile file(fileTxt);
+  if (!file.open(QIODevice::Append) || file.write(bytes) != bytes.size()) {
+    throw VbError(75, QStringLiteral("Path/File access error: ") + fileTxt);
+  }
+}
+
+void OSMData::DebugList(const QString& line) const {
+  if (dmode_) DebugLog(QDir(aktDir_).filePath(QStringLiteral("Data/Debug")), *clock_).DebugAusgabe({}, line);
+}
+
+void OSMData::ReportReleasedFailure(const QString& text) {
+  FehlerLog(text);
+  sendDesktopNotice(dbus::serverBus(), QStringLiteral("OSM Status"), text);
 }
 
 bool OSMData::JobPending() const {

@@ -22,6 +22,7 @@
 #include "mapserver/core/error_log.h"
 #include "mapserver/core/job_timer.h"
 #include "mapserver/core/make_table.h"
+#include "mapserver/core/object_collection.h"
 #include "mapserver/core/osm_data_api.h"
 #include "mapserver/core/table_cache.h"
 #include "platform/dao/dao.h"
@@ -31,9 +32,16 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace korvian::mapserver {
+
+// The box that holds no point: west +180, north -90, east -180, south +90 degrees (1/100000
+// degree), so that every first request loads.
+inline constexpr std::array<double, 4> kEmptyBox{18000000, -9000000, -18000000, 9000000};
+// Display levels of the map.
+inline constexpr int kLevelCount = 15;
 
 // The version text of the server: major "." minor and revision written together (2.9.7 -> "2.97").
 QString ServerVersionText(int major, int minor, int revision);
@@ -80,8 +88,25 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
 
   // Appends an entry to the error log (StatusTxt, LastError, the text and the import line).
   void FehlerLog(const QString& errorTxt = {});
-  // Empties the working state: LastError and the per-request marks; the databases stay open.
+  // Empties the working state: the object collection, the cached boxes (back to the empty box),
+  // LastError and DBChangeList; the databases and the cached tables stay open.
   void Clear();
+  // Appends the text to a file in UTF-8, code unit by code unit (UTF8Char); a file error is
+  // thrown (VbError 75).
+  void Outfile(const QString& fileTxt, const QString& outTxt) const;
+  // The route search's debug list: a line of the debug log in Data/Debug, in debug mode only.
+  void DebugList(const QString& line) const;
+  // The failure of a job that ended after its client let go: a line of the error log and, when
+  // the session bus offers notifications, a desktop notice (never a modal box).
+  void ReportReleasedFailure(const QString& text);
+
+  // Parsed map objects between the import's handlers and writers (object_collection.h).
+  MapObjectCollection ObjectCollection;
+  // Per display level 1 to 15 the box the display cache holds: columns 1 to 4 west, north, east,
+  // south in 1/100000 degree; 0, 5 and 6 belong to the cache loader; row 0 is scratch space.
+  std::array<std::array<double, 7>, kLevelCount + 1> CacheLevelBox{};
+  // Box of the last display-cache pass: west, north, east, south.
+  std::array<double, 4> LastCacheBox = kEmptyBox;
 
   // Opens (true) or closes and compacts (false) the display cache database; true when the call
   // ended without an engine error. A call with true while the cache is open closes it.
@@ -159,6 +184,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
 
  private:
   void closeDown();
+  void emptyCacheBoxes();
   // Arms a job on one of this object's timers; a member called over the bus answers at its end.
   void armJob(JobTimer& timer, MapJob job, const QString& name);
   void jobTimerTicked(const std::optional<QList<QVariant>>& values, const VbError* error);
