@@ -25,7 +25,12 @@ TEST(TableNameTest, ResolvesOnlyMapDatabaseNames) {
       {"TL1Relations", "TL1Relations", "/maps/TL1Relations.mdb"},
       {"TL100849", "TL100849", "/maps/TL100849.mdb"},
       {"TL1-003-01", "TL1-003-01", "/maps/TL1-003-01.mdb"},
-      {"/other/TL100849.mdb", "TL100849", "/other/TL100849.mdb"},
+      {"/maps/TL100849.mdb", "TL100849", "/maps/TL100849.mdb"},
+      {"/maps/./TL100849.mdb", "TL100849", "/maps/./TL100849.mdb"},
+      {"/other/TL100849.mdb", "/other/TL100849.mdb", "/other/TL100849.mdb"},  // another file
+      {"/maps/TL1POI.mdb", "/maps/TL1POI.mdb", "/maps/TL1POI.mdb"},
+      {"/TL1", "/TL1", "/TL1"},
+      {"/maps/TL100849.mdb.bak", "/maps/TL100849.mdb.bak", "/maps/TL100849.mdb.bak"},
       {"/other/Cities.mdb", "/other/Cities.mdb", "/other/Cities.mdb"},
       {"osmdata", "osmdata", ""},
       {"../TL100849", "../TL100849", ""},

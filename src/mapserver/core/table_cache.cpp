@@ -5,6 +5,7 @@
 #include "mapserver/core/shared_database.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace korvian::mapserver {
 namespace {
@@ -41,8 +42,11 @@ std::shared_ptr<dao::Database> openFor(const QString& file, int modus) {
 
 ResolvedTable ResolveTableName(const QString& tabName, const QString& mapFolder) {
   if (QDir::isAbsolutePath(tabName)) {
-    const qsizetype tile = tabName.indexOf(QStringLiteral("TL1"));
-    return {tile < 0 ? tabName : tabName.mid(tile).chopped(4), tabName};
+    // Only the very file of a tile in the map folder shares the tile's key: one key, one file.
+    const QFileInfo file(tabName);
+    const bool tileOfMapFolder = file.suffix() == QStringLiteral("mdb") && IsTileName(file.completeBaseName()) &&
+                                 QDir::cleanPath(file.path()) == QDir::cleanPath(mapFolder);
+    return {tileOfMapFolder ? file.completeBaseName() : tabName, tabName};
   }
   const QString name = namedDatabase(tabName);
   if (name.isEmpty()) return {tabName, {}};

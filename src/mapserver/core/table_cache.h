@@ -30,7 +30,8 @@ class TableRecord {
 
 // A map database named by a caller: its cache key and file. fileName is empty when the name
 // names no map database. Accepted: an absolute path; a tile name TL1<lon><lat>; "POI",
-// "Relations" and their TL1 forms. A path holding a tile name shares the tile's key.
+// "Relations" and their TL1 forms. The path of a tile in the map folder shares the tile's key;
+// any other path is its own key, so one key always names one file.
 struct ResolvedTable {
   QString key;
   QString fileName;
