@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <map>
 
 namespace korvian::mapserver {
@@ -93,6 +95,35 @@ TEST_F(ReOrgDBTest, RebuildsTheOverviewAndTheBoxesAndKeepsEveryOtherRow) {
             (QList<int>{3000001, 3000004, 3000005}));
   EXPECT_EQ(column(main, QStringLiteral("SELECT COUNT(*) FROM Level_08")), QList<int>{0});
   EXPECT_EQ(column(main, QStringLiteral("SELECT NodeID FROM Nodes_02")), QList<int>{77});
+}
+
+// A way of level 5 (area step 100000) whose second point lies 0.001 degree east and north of its
+// first and whose third lies 0.004 (in another multiple of the step) or 0.003 degree away (in the
+// same multiple, written as the way's end): the overview holds the first and the third point.
+TEST_F(ReOrgDBTest, OverviewOfAShortWayOfLevelFive) {
+  for (const int third : {400, 300}) {
+    {
+      dao::Database tile = makeTile(QStringLiteral("TL100849"));
+      addPoint(tile, 5, 1, 1, 800000, 4900000);
+      addPoint(tile, 5, 1, 2, 800100, 4900100);
+      addPoint(tile, 5, 1, 3, 800000 + third, 4900000 + third);
+      tile.Close();
+    }
+    server_->ReOrgDB();
+    EXPECT_EQ(runJob(*server_), QList<QVariant>{3}) << third;
+    server_->OSMDBMain(true);
+    EXPECT_EQ(column(*server_->MainDB(), QStringLiteral("SELECT Lon FROM Level_05 ORDER BY Lon")),
+              (QList<int>{800000, 800000 + third}))
+        << third;
+    server_->OSMDBMain(false);
+    dao::Database tile = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("TL100849.mdb")), false, true);
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT TopLon FROM LevelInfo WHERE Level=5")), QList<int>{800000});
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT BotLat FROM LevelInfo WHERE Level=5")), QList<int>{4900000});
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT BotLon FROM LevelInfo WHERE Level=5")), QList<int>{800000 + third});
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT TopLat FROM LevelInfo WHERE Level=5")), QList<int>{4900000 + third});
+    tile.Close();
+    ASSERT_TRUE(QFile::remove(mapFile(QStringLiteral("TL100849.mdb"))));
+  }
 }
 
 TEST_F(ReOrgDBTest, AFailureInTheMiddleEndsWithCompactRunCleared) {
