@@ -1,8 +1,9 @@
 // OSMData::ReOrgDB: the main database rebuilt from the tile databases. Each tile keeps all its
 // tables and rows; its LevelInfo boxes are recomputed from its own way rows and rewritten in one
 // transaction, so a reader in another process sees the old or the new boxes. The main database
-// gets the thinned ways and the named nodes of the levels 1 to 6. It runs as the object's
-// maintenance job, at most kRowsPerStep rows per step, then compacts every file.
+// gets the thinned ways and the named nodes of the levels 1 to 6, written with the database
+// layer's bulk cache. It runs as the object's maintenance job, at most kRowsPerStep rows per
+// step, then compacts every file.
 #include "common/tile_name.h"
 #include "mapserver/core/compaction_run.h"
 #include "mapserver/core/map_tables.h"
@@ -207,6 +208,7 @@ class RebuildRun {
       if (IsTileName(file.chopped(4))) server_.AddChangedDB(QDir(server_.mapFolder()).filePath(file));
     }
     tiles_ = server_.DBChangeList.size() - 1;
+    server_.MainDB()->SetBulkCache(true);  // the overview is written row by row
   }
 
   bool step() {
@@ -215,6 +217,7 @@ class RebuildRun {
       rebuildStep();
     } catch (const VbError& error) {
       tile_.reset();
+      endBulkCache();
       server_.OSMDBMain(false);
       server_.OSMDBMain(true);
       server_.setLastError(QStringLiteral("Error by Rebuild DB / ") + error.description());
@@ -239,9 +242,14 @@ class RebuildRun {
       tile_.emplace(server_, server_.DBChangeList[next_++]);
       return;
     }
+    endBulkCache();
     server_.DBChangeList[0] = QStringLiteral("Go");
     server_.setStatusTxt(QStringLiteral("Compacting Database"));
     compaction_.emplace(server_, QString());
+  }
+
+  void endBulkCache() {
+    if (dao::Database* main = server_.MainDB(); main != nullptr && main->IsOpen()) main->SetBulkCache(false);
   }
 
   OSMData& server_;

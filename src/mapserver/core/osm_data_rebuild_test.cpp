@@ -1,5 +1,6 @@
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
+#include "platform/dao/bulk_cache.h"
 #include "mapserver/core/testing/map_folder.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,9 @@ TEST_F(ReOrgDBTest, RebuildsTheOverviewAndTheBoxesAndKeepsEveryOtherRow) {
   const auto secondBefore = contents(mapFile(QStringLiteral("TL100949.mdb")), QStringLiteral("LevelInfo"));
 
   server_->ReOrgDB();
+  EXPECT_EQ(dao::detail::bulkCachesTaken(), 1);  // on the main database while it is written
   EXPECT_EQ(runJob(*server_), QList<QVariant>{7});
+  EXPECT_EQ(dao::detail::bulkCachesTaken(), 0);
   EXPECT_EQ(server_->LastError(), QString());
   EXPECT_FALSE(server_->CompactRun);
 
@@ -133,6 +136,7 @@ TEST_F(ReOrgDBTest, AFailureInTheMiddleEndsWithCompactRunCleared) {
   broken.Close();
   server_->ReOrgDB();
   EXPECT_EQ(runJob(*server_), QList<QVariant>{0});
+  EXPECT_EQ(dao::detail::bulkCachesTaken(), 0);
   EXPECT_TRUE(server_->LastError().startsWith(QStringLiteral("Error by Rebuild DB / "))) << server_->LastError().toStdString();
   EXPECT_FALSE(server_->CompactRun);
   EXPECT_EQ(server_->MainDBState(), 1);
