@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (table.fileName != mapFolder + u'/' + table.key + QStringLiteral(".mdb") || table.key.contains(u'/')) {
       fail("a short name left the map folder", name, table.fileName);
     }
-    const QString key = table.key.toLower();  // the cache's key
+    const QString key = mapserver::TableCacheKey(table.key);
     const QString file = QDir::cleanPath(table.fileName);
     if (fileOfKey.contains(key) && fileOfKey[key] != file) fail("one key named two files", name, file);
     fileOfKey.insert(key, file);

@@ -60,6 +60,27 @@ class OpenTableRecordTest : public MapFolderTest {
   std::unique_ptr<OSMData> server_ = newServer();
 };
 
+TEST_F(OpenTableRecordTest, PathsOfOtherFilesGetEntriesOfTheirOwn) {
+  QDir(aktDir()).mkpath(QStringLiteral("Other"));
+  const QString lower = aktDir() + QStringLiteral("/Other/tl100849.mdb");
+  const QString upper = aktDir() + QStringLiteral("/Other/TL100849.mdb");
+  for (const QString& file : {lower, upper}) {
+    dao::Database tile;
+    server_->MakeTable(kModeTile, tile, file);
+    tile.Execute(QStringLiteral("INSERT INTO Streets (Name) VALUES (?)"), {file});
+    tile.Close();
+  }
+  makeTile(QStringLiteral("TL100849"));
+  for (const QString& file : {lower, upper}) {
+    TableRecord streets = select(file);
+    ASSERT_TRUE(streets);
+    EXPECT_EQ(streets->Fields(QStringLiteral("Name")).toString(), file);
+  }
+  ASSERT_TRUE(select(QStringLiteral("TL100849")));
+  EXPECT_TRUE(select(QStringLiteral("TL100849"))->Eof());  // the map folder's own tile
+  EXPECT_EQ(server_->tables().count(), 3);
+}
+
 TEST_F(OpenTableRecordTest, BothFormsOfATileShareOneEntryAndWritesReopen) {
   makeTile(QStringLiteral("TL100849"));
   ASSERT_TRUE(select(QStringLiteral("TL100849")));

@@ -53,13 +53,17 @@ ResolvedTable ResolveTableName(const QString& tabName, const QString& mapFolder)
   return {name, QDir(mapFolder).filePath(name + QStringLiteral(".mdb"))};
 }
 
+QString TableCacheKey(const QString& key) {
+  return QDir::isAbsolutePath(key) ? key : key.toLower();
+}
+
 const TableEntry* TableCache::entry(const QString& key) const {
-  const auto found = entries_.find(key.toLower());
+  const auto found = entries_.find(TableCacheKey(key));
   return found == entries_.end() ? nullptr : &found->second;
 }
 
 TableEntry& TableCache::entryFor(const ResolvedTable& table, int modus, int duration) {
-  const QString key = table.key.toLower();
+  const QString key = TableCacheKey(table.key);
   auto found = entries_.find(key);
   if (found != entries_.end()) {
     const bool stronger = found->second.Modus < kModusWrite && modus >= kModusWrite;

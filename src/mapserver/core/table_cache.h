@@ -37,6 +37,9 @@ struct ResolvedTable {
   QString fileName;
 };
 ResolvedTable ResolveTableName(const QString& tabName, const QString& mapFolder);
+// The cache's form of a key: names without regard to case, paths as they are (two paths that
+// differ in case name two files).
+QString TableCacheKey(const QString& key);
 
 // One entry of the open-database cache.
 struct TableEntry {
@@ -65,7 +68,7 @@ class TableCache {
   void closeAll();
 
   int count() const { return static_cast<int>(entries_.size()); }
-  bool contains(const QString& key) const { return entries_.count(key.toLower()) != 0; }
+  bool contains(const QString& key) const { return entries_.count(TableCacheKey(key)) != 0; }
   const TableEntry* entry(const QString& key) const;
 
  private:
@@ -73,7 +76,7 @@ class TableCache {
   void closeIdle(qint64 idleMs, bool byStayOpen);
 
   const Clock* clock_;
-  std::map<QString, TableEntry> entries_;  // by lower-case key
+  std::map<QString, TableEntry> entries_;  // by TableCacheKey
 };
 
 }  // namespace korvian::mapserver
