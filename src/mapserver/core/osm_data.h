@@ -3,8 +3,9 @@
 // The map server core
 // ===================
 // One geoloom process serves every OSMData object (geoloom_main.cpp, ServerHost). All work runs
-// on the process's one thread; long members let events run between their files (tiles), so other
-// clients are served meanwhile.
+// on the process's one thread; long jobs run in slices on the object's own job timers
+// (job_timer.h), so other clients are served meanwhile and one object's tick never runs another's
+// job. A member called over the bus that starts such a job answers when the job ends.
 //
 // Databases and who holds them:
 //   OSMData.mdb   one handle per process, exclusive towards other processes, shared by the
@@ -123,9 +124,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
                               int duration = 120);
   const TableCache& tables() const { return tables_; }
 
+  // The maintenance jobs run on TimerJobs; called in-process they return once the job is armed
+  // and jobEnded reports its end. One at a time: another is refused with VbError 10.
   // Writes the version report of the map databases and raises WorkEnde 15. An error that ends
   // it (a report folder missing, a main database without InfoDB row) sets LastError, is raised
-  // as VbError and raises no event.
+  // as VbError (or answers the call with it) and raises no event.
   void VersionCheck() override;
 
   // Compacts the main database and every TL*.mdb of the map folder (queued in DBChangeList);
@@ -133,8 +136,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // is and named in LastError.
   void CompactDir() override;
   // Rebuilds the main database from the tile databases (overview of the levels 1 to 6, named
-  // nodes) and recomputes each tile's LevelInfo boxes; returns the way rows read, 0 when it
-  // failed (LastError "Error by Rebuild DB / ..."). Ends with the compaction of all files.
+  // nodes) and recomputes each tile's LevelInfo boxes; its reply is the way rows read, 0 when it
+  // failed (LastError "Error by Rebuild DB / "...). Ends with the compaction of all files.
+  // Returns 0 when the job is armed or the main database cannot be made.
   qint32 ReOrgDB() override;
   // Compacts one file (the main database when empty, closing it) and, when slot 0 of
   // DBChangeList is due, every queued file, at once (compaction_run.h runs it in steps).

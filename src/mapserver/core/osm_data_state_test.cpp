@@ -66,6 +66,13 @@ TEST_F(OSMDataStateTest, TheDebugListIsWrittenInDebugModeOnly) {
   EXPECT_TRUE(fileBytes(log).endsWith(" :Que Weiter\n"));
 }
 
+TEST_F(OSMDataStateTest, AReleasedObjectsFailureIsLoggedWithoutADesktop) {
+  auto server = newServer();
+  server->setLastError(QStringLiteral("Import failed: file not found"));
+  server->ReportReleasedFailure(QStringLiteral("Import failed: file not found"));
+  EXPECT_TRUE(fileBytes(ErrorLog::path(aktDir())).contains("Import failed: file not found"));
+}
+
 // A notification service as a desktop offers it.
 class FakeNotifications : public QObject {
   Q_OBJECT
