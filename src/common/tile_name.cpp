@@ -24,7 +24,7 @@ QString TileName(int lonDegrees, int latDegrees) {
 }
 
 bool IsTileName(const QString& name) {
-  static const QRegularExpression tile(QStringLiteral("^TL1-?\\d{3}-?\\d{2}$"));
+  static const QRegularExpression tile(QStringLiteral("\\ATL1-?\\d{3}-?\\d{2}\\z"));
   return tile.match(name).hasMatch();
 }
 

@@ -23,7 +23,7 @@ TEST(TileNameTest, ListsTilesOfABoxLongitudeFirstSouthToNorth) {
 
 TEST(TileNameTest, RecognisesTheTileFormOnly) {
   for (const char* name : {"TL100849", "TL1-003-01", "TL1-12005"}) EXPECT_TRUE(IsTileName(QString::fromLatin1(name))) << name;
-  for (const char* name : {"TL1POI", "TL1Relations", "TL100849.mdb", "TL10849", "osmdata", "TL1008049"}) {
+  for (const char* name : {"TL1POI", "TL1Relations", "TL100849.mdb", "TL10849", "osmdata", "TL1008049", "TL100849\n"}) {
     EXPECT_FALSE(IsTileName(QString::fromLatin1(name))) << name;
   }
 }

@@ -58,7 +58,9 @@ TEST_F(GeoloomTest, VersionCheckAnswersWhenDoneAndRaisesItsEventOnItsOwnObject) 
   QSignalSpy otherEvents(other.get(), &OSMDataApi::WorkEnde);
 
   window->VersionCheck();
-  EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("Maps/OSM/Updates/OSMVersion.res"))));
+  QFile list(folder_.filePath(QStringLiteral("Data/Debug/OSMTiles.txt")));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(list.readAll().startsWith("\"OSMDATA\",#"));  // written and closed before the reply
   ASSERT_TRUE(windowEvents.count() == 1 || windowEvents.wait(kWaitMs));
   EXPECT_EQ(windowEvents.at(0).at(0).toInt(), 15);
   EXPECT_EQ(windowEvents.at(0).at(1).toString(), QStringLiteral("OSM Update - Check Mapdata"));

@@ -1,6 +1,12 @@
 #include "mapserver/core/osm_data.h"
 
+#include "common/debug_log.h"
+#include "mapserver/core/desktop_notice.h"
+#include "mapserver/core/server_helpers.h"
+#include "platform/dbus/server_host.h"
+
 #include <QDir>
+#include <QFile>
 
 namespace korvian::mapserver {
 namespace {
@@ -14,11 +20,7 @@ constexpr int kTimer1Ms = 500;
 constexpr int kTimerImportMs = 750;
 constexpr int kTimerNavMs = 200;
 constexpr int kTimerStreetsMs = 120;
-
-void prepare(QTimer& timer, int intervalMs) {
-  timer.setInterval(intervalMs);
-  timer.setSingleShot(false);
-}
+constexpr int kTimerJobsMs = 0;
 
 }  // namespace
 
@@ -29,11 +31,16 @@ QString ServerVersionText(int major, int minor, int revision) {
 QString ServerVersion() { return ServerVersionText(kVersionMajor, kVersionMinor, kVersionRevision); }
 
 OSMData::OSMData(const Clock& clock, QObject* parent)
-    : OSMDataApi(parent), clock_(&clock), errorLog_(clock), tables_(clock) {
-  prepare(timer1_, kTimer1Ms);
-  prepare(timerImport_, kTimerImportMs);
-  prepare(timerNav_, kTimerNavMs);
-  prepare(timerStreets_, kTimerStreetsMs);
+    : OSMDataApi(parent),
+      clock_(&clock),
+      errorLog_(clock),
+      tables_(clock),
+      timer1_(kTimer1Ms, ticked()),
+      timerImport_(kTimerImportMs, ticked()),
+      timerNav_(kTimerNavMs, ticked()),
+      timerStreets_(kTimerStreetsMs, ticked()),
+      timerJobs_(kTimerJobsMs, ticked()) {
+  emptyCacheBoxes();
 }
 
 OSMData::~OSMData() { closeDown(); }
@@ -53,14 +60,60 @@ void OSMData::FehlerLog(const QString& errorTxt) {
   errorLog_.append(aktDir_, statusTxt_, lastError_, ErrorLogDetails(errorTxt, ImportLine));
 }
 
+void OSMData::emptyCacheBoxes() {
+  LastCacheBox = kEmptyBox;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    CacheLevelBox[level] = {0, kEmptyBox[0], kEmptyBox[1], kEmptyBox[2], kEmptyBox[3], 0, 0};
+  }
+}
+
 void OSMData::Clear() {
+  ObjectCollection = MapObjectCollection();
+  emptyCacheBoxes();
   lastError_.clear();
   DBChangeList = QStringList{QString()};
 }
 
+void OSMData::Outfile(const QString& fileTxt, const QString& outTxt) const {
+  QByteArray bytes;
+  for (const QChar unit : outTxt) bytes += UTF8Char(unit.unicode());
+  QFile file(fileTxt);
+  if (!file.open(QIODevice::Append) || file.write(bytes) != bytes.size()) {
+    throw VbError(75, QStringLiteral("Path/File access error: ") + fileTxt);
+  }
+}
+
+void OSMData::DebugList(const QString& line) const {
+  if (dmode_) DebugLog(QDir(aktDir_).filePath(QStringLiteral("Data/Debug")), *clock_).DebugAusgabe({}, line);
+}
+
+void OSMData::ReportReleasedFailure(const QString& text) {
+  FehlerLog(text);
+  sendDesktopNotice(dbus::serverBus(), QStringLiteral("OSM Status"), text);
+}
+
 bool OSMData::JobPending() const {
-  return !ImportFile.isEmpty() || runningJobs_ > 0 || timer1_.isActive() ||
-         timerImport_.isActive() || timerNav_.isActive() || timerStreets_.isActive();
+  const auto pending = [](const JobTimer& timer) { return timer.hasJob() || timer.isActive(); };
+  return !ImportFile.isEmpty() || pending(timer1_) || pending(timerImport_) || pending(timerNav_) ||
+         pending(timerStreets_) || pending(timerJobs_);
+}
+
+void OSMData::armJob(JobTimer& timer, MapJob job, const QString& name) {
+  timer.arm(std::move(job), dbus::replyLaterIfCalled(), name);
+}
+
+void OSMData::jobTimerTicked(const std::optional<QList<QVariant>>& values, const VbError* error) {
+  if (error) lastError_ = error->description();
+  if (values || error) emit jobEnded(values.value_or(QList<QVariant>()), error ? error->description() : QString());
+  if (stopAfterJob_ && !JobPending()) {
+    statusTxt_.clear();
+    closeDown();
+  }
+}
+
+void OSMData::StopAfter() {
+  stopAfterJob_ = true;
+  if (!timer1_.isActive()) timer1_.timer().start();
 }
 
 bool OSMData::Release() {
@@ -82,14 +135,6 @@ void OSMData::release(std::function<void()> done) {
   connect(this, &OSMData::closedDown, this, [done = std::move(done)] { done(); });
 }
 
-void OSMData::endJob() {
-  if (runningJobs_ > 0) --runningJobs_;
-  if (stopAfterJob_ && !JobPending()) {
-    statusTxt_.clear();
-    closeDown();
-  }
-}
-
 void OSMData::closeDown() {
   if (closed_) return;
   closed_ = true;
@@ -97,7 +142,7 @@ void OSMData::closeDown() {
   OSMDBCache(false);
   OSMDBMain(false);
   tables_.closeAll();
-  for (QTimer* timer : {&timer1_, &timerImport_, &timerNav_, &timerStreets_}) timer->stop();
+  for (JobTimer* timer : {&timer1_, &timerImport_, &timerNav_, &timerStreets_, &timerJobs_}) timer->cancel();
   emit closedDown();
 }
 

@@ -3,8 +3,9 @@
 // The map server core
 // ===================
 // One geoloom process serves every OSMData object (geoloom_main.cpp, ServerHost). All work runs
-// on the process's one thread; long members let events run between their files (tiles), so other
-// clients are served meanwhile.
+// on the process's one thread; long jobs run in slices on the object's own job timers
+// (job_timer.h), so other clients are served meanwhile and one object's tick never runs another's
+// job. A member called over the bus that starts such a job answers when the job ends.
 //
 // Databases and who holds them:
 //   OSMData.mdb   one handle per process, exclusive towards other processes, shared by the
@@ -20,7 +21,9 @@
 
 #include "common/clock.h"
 #include "mapserver/core/error_log.h"
+#include "mapserver/core/job_timer.h"
 #include "mapserver/core/make_table.h"
+#include "mapserver/core/object_collection.h"
 #include "mapserver/core/osm_data_api.h"
 #include "mapserver/core/table_cache.h"
 #include "platform/dao/dao.h"
@@ -29,11 +32,17 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+#include <array>
 #include <memory>
 
 namespace korvian::mapserver {
+
+// The box that holds no point: west +180, north -90, east -180, south +90 degrees (1/100000
+// degree), so that every first request loads.
+inline constexpr std::array<double, 4> kEmptyBox{18000000, -9000000, -18000000, 9000000};
+// Display levels of the map.
+inline constexpr int kLevelCount = 15;
 
 // The version text of the server: major "." minor and revision written together (2.9.7 -> "2.97").
 QString ServerVersionText(int major, int minor, int revision);
@@ -80,8 +89,25 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
 
   // Appends an entry to the error log (StatusTxt, LastError, the text and the import line).
   void FehlerLog(const QString& errorTxt = {});
-  // Empties the working state: LastError and the per-request marks; the databases stay open.
+  // Empties the working state: the object collection, the cached boxes (back to the empty box),
+  // LastError and DBChangeList; the databases and the cached tables stay open.
   void Clear();
+  // Appends the text to a file in UTF-8, code unit by code unit (UTF8Char); a file error is
+  // thrown (VbError 75).
+  void Outfile(const QString& fileTxt, const QString& outTxt) const;
+  // The route search's debug list: a line of the debug log in Data/Debug, in debug mode only.
+  void DebugList(const QString& line) const;
+  // The failure of a job that ended after its client let go: a line of the error log and, when
+  // the session bus offers notifications, a desktop notice (never a modal box).
+  void ReportReleasedFailure(const QString& text);
+
+  // Parsed map objects between the import's handlers and writers (object_collection.h).
+  MapObjectCollection ObjectCollection;
+  // Per display level 1 to 15 the box the display cache holds: columns 1 to 4 west, north, east,
+  // south in 1/100000 degree; 0, 5 and 6 belong to the cache loader; row 0 is scratch space.
+  std::array<std::array<double, 7>, kLevelCount + 1> CacheLevelBox{};
+  // Box of the last display-cache pass: west, north, east, south.
+  std::array<double, 4> LastCacheBox = kEmptyBox;
 
   // Opens (true) or closes and compacts (false) the display cache database; true when the call
   // ended without an engine error. A call with true while the cache is open closes it.
@@ -98,9 +124,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
                               int duration = 120);
   const TableCache& tables() const { return tables_; }
 
+  // The maintenance jobs run on TimerJobs; called in-process they return once the job is armed
+  // and jobEnded reports its end. One at a time: another is refused with VbError 10.
   // Writes the version report of the map databases and raises WorkEnde 15. An error that ends
   // it (a report folder missing, a main database without InfoDB row) sets LastError, is raised
-  // as VbError and raises no event.
+  // as VbError (or answers the call with it) and raises no event.
   void VersionCheck() override;
 
   // Compacts the main database and every TL*.mdb of the map folder (queued in DBChangeList);
@@ -108,12 +136,16 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // is and named in LastError.
   void CompactDir() override;
   // Rebuilds the main database from the tile databases (overview of the levels 1 to 6, named
-  // nodes) and recomputes each tile's LevelInfo boxes; returns the way rows read, 0 when it
-  // failed (LastError "Error by Rebuild DB / ..."). Ends with the compaction of all files.
+  // nodes) and recomputes each tile's LevelInfo boxes; its reply is the way rows read, 0 when it
+  // failed (LastError "Error by Rebuild DB / "...). Ends with the compaction of all files.
+  // Returns 0 when the job is armed or the main database cannot be made.
   qint32 ReOrgDB() override;
   // Compacts one file (the main database when empty, closing it) and, when slot 0 of
-  // DBChangeList is due, every queued file. Returns the names of the files left uncompacted.
+  // DBChangeList is due, every queued file, at once (compaction_run.h runs it in steps).
+  // Returns the names of the files left uncompacted.
   QStringList CompactDB(const QString& fileName = {});
+  // Compacts one file in place; false when the engine refused it (lastCompactError).
+  bool compactFile(const QString& file);
   // Queues a written database file for the next compaction run, once per exact path.
   void AddChangedDB(const QString& fileName);
   // Slot 0: "Go" when a run is due; then the queued files.
@@ -124,24 +156,25 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
-  // The client let go: closes the object down at once unless a job is pending or running, in
+  // The client let go: closes the object down at once unless a job is armed or running, in
   // which case the job's end closes it down (true: closed down now).
   bool Release();
   // The bus host's release: done() is called once the object has closed down.
   void release(std::function<void()> done) override;
+  // Ends the object after the running job: sets StopAfterJob and arms Timer1, whose next tick
+  // closes the object down when no job is left.
+  void StopAfter() override;
   bool StopAfterJob() const { return stopAfterJob_; }
   // Whether a job is armed (a timer or a waiting import) or running.
   bool JobPending() const;
 
-  // Job bookkeeping for the timers' handlers: a job marks its run, and its end closes a released
-  // object down.
-  void beginJob() { ++runningJobs_; }
-  void endJob();
-
-  QTimer& Timer1() { return timer1_; }
-  QTimer& TimerImport() { return timerImport_; }
-  QTimer& TimerNav() { return timerNav_; }
-  QTimer& TimerStreets() { return timerStreets_; }
+  // The job timers (job_timer.h): display cache, import, route search, street names, and the
+  // maintenance jobs (VersionCheck, CompactDir, ReOrgDB). Each runs only this object's jobs.
+  JobTimer& Timer1() { return timer1_; }
+  JobTimer& TimerImport() { return timerImport_; }
+  JobTimer& TimerNav() { return timerNav_; }
+  JobTimer& TimerStreets() { return timerStreets_; }
+  JobTimer& TimerJobs() { return timerJobs_; }
   QString ImportFile;
   qint64 ImportLine = 0;
   const Clock& clock() const { return *clock_; }
@@ -150,12 +183,18 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
  signals:
   // The object has closed down; its host may delete it.
   void closedDown();
+  // A job ended: the values of its reply, or the error that ended it (values empty then).
+  void jobEnded(const QList<QVariant>& values, const QString& error);
 
  private:
   void closeDown();
-  void runVersionCheck();
-  bool compactFile(const QString& file);
-  qint32 rebuildTile(const QString& path);
+  void emptyCacheBoxes();
+  // Arms a job on one of this object's timers; a member called over the bus answers at its end.
+  void armJob(JobTimer& timer, MapJob job, const QString& name);
+  void jobTimerTicked(const std::optional<QList<QVariant>>& values, const VbError* error);
+  JobTimer::EndedHandler ticked() {
+    return [this](const std::optional<QList<QVariant>>& values, const VbError* error) { jobTimerTicked(values, error); };
+  }
   void setDatabase(double version);
   void openMainFile();
   bool openCacheFile(const QString& path);
@@ -183,11 +222,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   bool stopAfterJob_ = false;
   int lastCompactError_ = 0;
   bool closed_ = false;
-  int runningJobs_ = 0;
-  QTimer timer1_;
-  QTimer timerImport_;
-  QTimer timerNav_;
-  QTimer timerStreets_;
+  JobTimer timer1_;
+  JobTimer timerImport_;
+  JobTimer timerNav_;
+  JobTimer timerStreets_;
+  JobTimer timerJobs_;
 };
 
 }  // namespace korvian::mapserver

@@ -76,6 +76,8 @@ class OSMDataApi : public QObject {
   // Opens (true) or closes and compacts (false) the display cache database; a call with true
   // while it is open closes it. True when no engine error occurred; OpenClose comes back as sent.
   virtual bool OSMDBCache(bool& OpenClose) = 0;
+  // The maintenance jobs below run in slices on the object's job timer; over the bus their call
+  // is answered when the job ends, in-process they return at once (OSMData::jobEnded).
   // Writes Maps/OSM/Updates/OSMVersion.res and Data/Debug/OSMTiles.txt and raises WorkEnde 15;
   // an error that ends it is answered as a numbered error (LastError holds it), with no event.
   virtual void VersionCheck() = 0;
@@ -85,6 +87,9 @@ class OSMDataApi : public QObject {
   // Rebuilds the main database from the tile databases; the number of way rows read, 0 when it
   // failed (reason in LastError). No event.
   virtual qint32 ReOrgDB() = 0;
+  // Ends the object after its running job (called before releasing it); the next tick of the
+  // display-cache timer closes it down when no job is left.
+  virtual void StopAfter() = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

@@ -53,6 +53,8 @@ TEST_F(CompactDirTest, CompactsEveryTileButOneHeldElsewhere) {
   server_->setStatusTxt(QStringLiteral("x"));
 
   server_->CompactDir();
+  EXPECT_TRUE(server_->CompactRun);
+  EXPECT_EQ(runJob(*server_), QList<QVariant>());
 
   EXPECT_LT(size(tiles[0]), before);
   EXPECT_LT(size(tiles[1]), before);

@@ -22,11 +22,14 @@ bool OSMDataProxy::OSMDBCache(bool& OpenClose) {
   return remote_.invoke(&OSMDataApi::OSMDBCache, __func__, OpenClose);
 }
 
-void OSMDataProxy::VersionCheck() { remote_.invoke(&OSMDataApi::VersionCheck, __func__); }
+// The maintenance jobs answer when they end, after minutes on large maps.
+void OSMDataProxy::VersionCheck() { remote_.invokeLong(&OSMDataApi::VersionCheck, __func__); }
 
-void OSMDataProxy::CompactDir() { remote_.invoke(&OSMDataApi::CompactDir, __func__); }
+void OSMDataProxy::CompactDir() { remote_.invokeLong(&OSMDataApi::CompactDir, __func__); }
 
-qint32 OSMDataProxy::ReOrgDB() { return remote_.invoke(&OSMDataApi::ReOrgDB, __func__); }
+qint32 OSMDataProxy::ReOrgDB() { return remote_.invokeLong(&OSMDataApi::ReOrgDB, __func__); }
+
+void OSMDataProxy::StopAfter() { remote_.invoke(&OSMDataApi::StopAfter, __func__); }
 
 void OSMDataProxy::relayWorkEnde(quint8 Ergebnis, const QString& Text) {
   QTimer::singleShot(0, this, [this, Ergebnis, Text] { emit WorkEnde(Ergebnis, Text); });

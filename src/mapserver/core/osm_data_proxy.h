@@ -41,6 +41,7 @@ class OSMDataProxy final : public OSMDataApi {
   void VersionCheck() override;
   void CompactDir() override;
   qint32 ReOrgDB() override;
+  void StopAfter() override;
 
  signals:
   // The server ended under this object (killed, or the bus went away).

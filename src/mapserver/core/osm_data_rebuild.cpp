@@ -1,13 +1,15 @@
 // OSMData::ReOrgDB: the main database rebuilt from the tile databases. Each tile keeps all its
 // tables and rows; its LevelInfo boxes are recomputed from its own way rows and rewritten in one
 // transaction, so a reader in another process sees the old or the new boxes. The main database
-// gets the thinned ways and the named nodes of the levels 1 to 6.
+// gets the thinned ways and the named nodes of the levels 1 to 6, written with the database
+// layer's bulk cache. It runs as the object's maintenance job, at most kRowsPerStep rows per
+// step, then compacts every file.
 #include "common/tile_name.h"
+#include "mapserver/core/compaction_run.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/scoped_flag.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +17,14 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace korvian::mapserver {
 namespace {
 
 constexpr int kLevels = 15;
+constexpr int kRowsPerStep = 500;
 constexpr int kOverviewLevels = 6;
 // Area steps of the overview copy per level 1 to 6, in square 1e-5 degree.
 constexpr std::array<double, kOverviewLevels> kThreshold{190000, 180000, 170000, 150000, 100000, 50000};
@@ -96,101 +100,190 @@ class OverviewWay {
   WayRow last_;
 };
 
+// The rebuild of one tile, a bounded number of rows per step: the way tables of the levels 1 to
+// 15 (boxes; overview copy of 1 to 6), the named nodes of the levels 1 to 6, then its boxes.
+class TileRebuild {
+ public:
+  TileRebuild(OSMData& server, const QString& path)
+      : server_(server), main_(*server.MainDB()), path_(path), tile_(dao::DBEngine::instance().OpenDatabase(path)) {}
+
+  // True when the tile is done.
+  bool step() {
+    if (table_ == 0 || rows_.Eof()) {
+      if (way_) way_->end();
+      way_.reset();
+      if (++table_ > kLevels + kOverviewLevels) {
+        writeBoxes();
+        return true;
+      }
+      rows_ = table_ <= kLevels
+                  ? tile_.OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY WayID, TypNr")
+                                            .arg(LevelTableName(QStringLiteral("Level_"), table_)),
+                                        dao::dbOpenForwardOnly)
+                  : tile_.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Name Is Not Null")
+                                            .arg(nodeTable()),
+                                        dao::dbOpenForwardOnly);
+      return false;
+    }
+    for (int n = 0; n < kRowsPerStep && !rows_.Eof(); ++n, rows_.MoveNext()) {
+      if (table_ <= kLevels) {
+        addWayRow();
+      } else {
+        addNamedNode();
+      }
+    }
+    return false;
+  }
+  qint32 wayRows() const { return wayRows_; }
+
+ private:
+  QString nodeTable() const { return LevelTableName(QStringLiteral("Nodes_"), table_ - kLevels); }
+
+  void addWayRow() {
+    ++wayRows_;
+    const WayRow row = readWayRow(rows_);
+    boxes_[table_].extend(row.lon, row.lat);
+    if (table_ > kOverviewLevels) return;
+    if (!way_ || row.wayId != wayId_) {
+      if (way_) way_->end();
+      way_.emplace(main_, LevelTableName(QStringLiteral("Level_"), table_), kThreshold[table_ - 1]);
+      wayId_ = row.wayId;
+    }
+    way_->add(row);
+  }
+
+  void addNamedNode() {
+    try {
+      main_.Execute(QStringLiteral("INSERT INTO [%1] (NodeID, Name, Lon, Lat, TypID) VALUES (?,?,?,?,?)").arg(nodeTable()),
+                    {rows_.Fields(QStringLiteral("NodeID")).Value(), rows_.Fields(QStringLiteral("Name")).Value(),
+                     rows_.Fields(QStringLiteral("Lon")).Value(), rows_.Fields(QStringLiteral("Lat")).Value(),
+                     rows_.Fields(QStringLiteral("TypID")).Value()});
+    } catch (const VbError&) {
+      // A node of two tiles is kept once.
+    }
+  }
+
+  void writeBoxes() {
+    rows_ = dao::Recordset();
+    dao::Workspace workspace = dao::DBEngine::instance().Workspaces(0);
+    workspace.BeginTrans();
+    try {
+      for (int level = 1; level <= kLevels; ++level) {
+        const LevelBox& box = boxes_[level];
+        tile_.Execute(QStringLiteral("UPDATE [LevelInfo] SET TopLon=?, TopLat=?, BotLon=?, BotLat=? WHERE Level=?"),
+                      {box.west, box.north, box.east, box.south, level});
+        if (tile_.RecordsAffected() == 0) {
+          server_.setLastError(server_.LastError() + QStringLiteral("* Read LevelInfo Error (%1/%2)")
+                                                         .arg(QFileInfo(path_).completeBaseName())
+                                                         .arg(level));
+        }
+      }
+      workspace.CommitTrans();
+    } catch (...) {
+      workspace.Rollback();
+      throw;
+    }
+    tile_.Close();
+  }
+
+  OSMData& server_;
+  dao::Database& main_;
+  QString path_;
+  dao::Database tile_;
+  int table_ = 0;  // 1 to 15: way tables; 16 to 21: node tables of the levels 1 to 6
+  dao::Recordset rows_;
+  std::optional<OverviewWay> way_;
+  QVariant wayId_;
+  std::array<LevelBox, kLevels + 1> boxes_;
+  qint32 wayRows_ = 0;
+};
+
+// The whole rebuild: the tiles queued in DBChangeList one after the other, then the compaction of
+// every file. A failure ends it with the main database opened anew and no compaction.
+class RebuildRun {
+ public:
+  explicit RebuildRun(OSMData& server) : server_(server), running_(server.CompactRun) {
+    server_.DBChangeList = QStringList{QString()};
+    for (const QString& file : QDir(server_.mapFolder()).entryList({QStringLiteral("TL1*.mdb")}, QDir::Files, QDir::Name)) {
+      if (IsTileName(file.chopped(4))) server_.AddChangedDB(QDir(server_.mapFolder()).filePath(file));
+    }
+    tiles_ = server_.DBChangeList.size() - 1;
+    server_.MainDB()->SetBulkCache(true);  // the overview is written row by row
+  }
+
+  bool step() {
+    if (compaction_) return compaction_->step();
+    try {
+      rebuildStep();
+    } catch (const VbError& error) {
+      tile_.reset();
+      endBulkCache();
+      server_.OSMDBMain(false);
+      server_.OSMDBMain(true);
+      server_.setLastError(QStringLiteral("Error by Rebuild DB / ") + error.description());
+      failed_ = true;
+      return true;
+    }
+    return false;
+  }
+  bool failed() const { return failed_; }
+  // The way rows read; 0 when the rebuild failed.
+  qint32 result() const { return failed_ ? 0 : rows_; }
+
+ private:
+  void rebuildStep() {
+    if (tile_) {
+      if (!tile_->step()) return;
+      rows_ += tile_->wayRows();
+      tile_.reset();
+    }
+    if (next_ <= tiles_ && !server_.StopOSM) {
+      server_.setStatusTxt(QStringLiteral("Rebuild Database %1 of %2").arg(next_).arg(tiles_));
+      tile_.emplace(server_, server_.DBChangeList[next_++]);
+      return;
+    }
+    endBulkCache();
+    server_.DBChangeList[0] = QStringLiteral("Go");
+    server_.setStatusTxt(QStringLiteral("Compacting Database"));
+    compaction_.emplace(server_, QString());
+  }
+
+  void endBulkCache() {
+    if (dao::Database* main = server_.MainDB(); main != nullptr && main->IsOpen()) main->SetBulkCache(false);
+  }
+
+  OSMData& server_;
+  ScopedFlag running_;
+  qsizetype tiles_ = 0;
+  qsizetype next_ = 1;
+  std::optional<TileRebuild> tile_;
+  std::optional<CompactionRun> compaction_;
+  qint32 rows_ = 0;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 qint32 OSMData::ReOrgDB() {
+  timerJobs_.checkFree(QStringLiteral("ReOrgDB"));
   OSMDBMain(false);
   QFile::remove(DBFile);
   statusTxt_ = QStringLiteral("Rebuild OSM-Database");
   if (mainState_ == 0) OSMDBMain(true);
   if (mainState_ != 1) return 0;
-  const ScopedFlag running(CompactRun);
   StopOSM = false;
-  qint32 rows = 0;
-  try {
-    DBChangeList = QStringList{QString()};
-    for (const QString& file : QDir(mapFolder()).entryList({QStringLiteral("TL1*.mdb")}, QDir::Files, QDir::Name)) {
-      if (IsTileName(file.chopped(4))) AddChangedDB(QDir(mapFolder()).filePath(file));
-    }
-    const qsizetype tiles = DBChangeList.size() - 1;
-    for (qsizetype i = 1; i <= tiles; ++i) {
-      QCoreApplication::processEvents();
-      if (StopOSM) break;
-      statusTxt_ = QStringLiteral("Rebuild Database %1 of %2").arg(i).arg(tiles);
-      rows += rebuildTile(DBChangeList[i]);
-    }
-  } catch (const VbError& error) {
-    OSMDBMain(false);
-    OSMDBMain(true);
-    lastError_ = QStringLiteral("Error by Rebuild DB / ") + error.description();
-    return 0;
-  }
-  DBChangeList[0] = QStringLiteral("Go");
-  statusTxt_ = QStringLiteral("Compacting Database");
-  CompactDB();
-  setStopCache(false);
-  lastError_.clear();
-  return rows;
-}
-
-qint32 OSMData::rebuildTile(const QString& path) {
-  dao::Database& main = *mainDb_;
-  dao::Database tile = dao::DBEngine::instance().OpenDatabase(path);
-  qint32 rows = 0;
-  std::array<LevelBox, kLevels + 1> boxes;
-  for (int level = 1; level <= kLevels; ++level) {
-    const QString table = LevelTableName(QStringLiteral("Level_"), level);
-    dao::Recordset source = tile.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] ORDER BY WayID, TypNr").arg(table), dao::dbOpenForwardOnly);
-    std::optional<OverviewWay> way;
-    QVariant wayId;
-    for (; !source.Eof(); source.MoveNext()) {
-      ++rows;
-      const WayRow row = readWayRow(source);
-      boxes[level].extend(row.lon, row.lat);
-      if (level > kOverviewLevels) continue;
-      if (!way || row.wayId != wayId) {
-        if (way) way->end();
-        way.emplace(main, table, kThreshold[level - 1]);
-        wayId = row.wayId;
-      }
-      way->add(row);
-    }
-    if (way) way->end();
-  }
-  for (int level = 1; level <= kOverviewLevels; ++level) {
-    const QString table = LevelTableName(QStringLiteral("Nodes_"), level);
-    dao::Recordset nodes = tile.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE Name Is Not Null").arg(table), dao::dbOpenForwardOnly);
-    for (; !nodes.Eof(); nodes.MoveNext()) {
-      try {
-        main.Execute(QStringLiteral("INSERT INTO [%1] (NodeID, Name, Lon, Lat, TypID) VALUES (?,?,?,?,?)").arg(table),
-                     {nodes.Fields(QStringLiteral("NodeID")).Value(), nodes.Fields(QStringLiteral("Name")).Value(),
-                      nodes.Fields(QStringLiteral("Lon")).Value(), nodes.Fields(QStringLiteral("Lat")).Value(),
-                      nodes.Fields(QStringLiteral("TypID")).Value()});
-      } catch (const VbError&) {
-        // A node of two tiles is kept once.
-      }
-    }
-  }
-  dao::Workspace workspace = dao::DBEngine::instance().Workspaces(0);
-  workspace.BeginTrans();
-  try {
-    for (int level = 1; level <= kLevels; ++level) {
-      const LevelBox& box = boxes[level];
-      tile.Execute(QStringLiteral("UPDATE [LevelInfo] SET TopLon=?, TopLat=?, BotLon=?, BotLat=? WHERE Level=?"),
-                   {box.west, box.north, box.east, box.south, level});
-      if (tile.RecordsAffected() == 0) {
-        lastError_ += QStringLiteral("* Read LevelInfo Error (%1/%2)").arg(QFileInfo(path).completeBaseName()).arg(level);
-      }
-    }
-    workspace.CommitTrans();
-  } catch (...) {
-    workspace.Rollback();
-    throw;
-  }
-  tile.Close();
-  return rows;
+  auto run = std::make_shared<RebuildRun>(*this);
+  armJob(timerJobs_,
+         {[run] { return run->step(); },
+          [this, run] {
+            if (!run->failed()) {
+              setStopCache(false);
+              lastError_.clear();
+            }
+            return QList<QVariant>{run->result()};
+          }},
+         QStringLiteral("ReOrgDB"));
+  return 0;
 }
 
 }  // namespace korvian::mapserver

@@ -1,8 +1,11 @@
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
+#include "platform/dao/bulk_cache.h"
 #include "mapserver/core/testing/map_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <map>
 
@@ -71,7 +74,10 @@ TEST_F(ReOrgDBTest, RebuildsTheOverviewAndTheBoxesAndKeepsEveryOtherRow) {
   const auto firstBefore = contents(mapFile(QStringLiteral("TL100849.mdb")), QStringLiteral("LevelInfo"));
   const auto secondBefore = contents(mapFile(QStringLiteral("TL100949.mdb")), QStringLiteral("LevelInfo"));
 
-  EXPECT_EQ(server_->ReOrgDB(), 7);
+  server_->ReOrgDB();
+  EXPECT_EQ(dao::detail::bulkCachesTaken(), 1);  // on the main database while it is written
+  EXPECT_EQ(runJob(*server_), QList<QVariant>{7});
+  EXPECT_EQ(dao::detail::bulkCachesTaken(), 0);
   EXPECT_EQ(server_->LastError(), QString());
   EXPECT_FALSE(server_->CompactRun);
 
@@ -94,12 +100,43 @@ TEST_F(ReOrgDBTest, RebuildsTheOverviewAndTheBoxesAndKeepsEveryOtherRow) {
   EXPECT_EQ(column(main, QStringLiteral("SELECT NodeID FROM Nodes_02")), QList<int>{77});
 }
 
+// A way of level 5 (area step 100000) whose second point lies 0.001 degree east and north of its
+// first and whose third lies 0.004 (in another multiple of the step) or 0.003 degree away (in the
+// same multiple, written as the way's end): the overview holds the first and the third point.
+TEST_F(ReOrgDBTest, OverviewOfAShortWayOfLevelFive) {
+  for (const int third : {400, 300}) {
+    {
+      dao::Database tile = makeTile(QStringLiteral("TL100849"));
+      addPoint(tile, 5, 1, 1, 800000, 4900000);
+      addPoint(tile, 5, 1, 2, 800100, 4900100);
+      addPoint(tile, 5, 1, 3, 800000 + third, 4900000 + third);
+      tile.Close();
+    }
+    server_->ReOrgDB();
+    EXPECT_EQ(runJob(*server_), QList<QVariant>{3}) << third;
+    server_->OSMDBMain(true);
+    EXPECT_EQ(column(*server_->MainDB(), QStringLiteral("SELECT Lon FROM Level_05 ORDER BY Lon")),
+              (QList<int>{800000, 800000 + third}))
+        << third;
+    server_->OSMDBMain(false);
+    dao::Database tile = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("TL100849.mdb")), false, true);
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT TopLon FROM LevelInfo WHERE Level=5")), QList<int>{800000});
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT BotLat FROM LevelInfo WHERE Level=5")), QList<int>{4900000});
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT BotLon FROM LevelInfo WHERE Level=5")), QList<int>{800000 + third});
+    EXPECT_EQ(column(tile, QStringLiteral("SELECT TopLat FROM LevelInfo WHERE Level=5")), QList<int>{4900000 + third});
+    tile.Close();
+    ASSERT_TRUE(QFile::remove(mapFile(QStringLiteral("TL100849.mdb"))));
+  }
+}
+
 TEST_F(ReOrgDBTest, AFailureInTheMiddleEndsWithCompactRunCleared) {
   makeTile(QStringLiteral("TL100849")).Close();
   dao::Database broken = makeTile(QStringLiteral("TL100949"));
   broken.Execute(QStringLiteral("DROP TABLE Level_05"));
   broken.Close();
-  EXPECT_EQ(server_->ReOrgDB(), 0);
+  server_->ReOrgDB();
+  EXPECT_EQ(runJob(*server_), QList<QVariant>{0});
+  EXPECT_EQ(dao::detail::bulkCachesTaken(), 0);
   EXPECT_TRUE(server_->LastError().startsWith(QStringLiteral("Error by Rebuild DB / "))) << server_->LastError().toStdString();
   EXPECT_FALSE(server_->CompactRun);
   EXPECT_EQ(server_->MainDBState(), 1);

@@ -25,7 +25,12 @@ TEST(TableNameTest, ResolvesOnlyMapDatabaseNames) {
       {"TL1Relations", "TL1Relations", "/maps/TL1Relations.mdb"},
       {"TL100849", "TL100849", "/maps/TL100849.mdb"},
       {"TL1-003-01", "TL1-003-01", "/maps/TL1-003-01.mdb"},
-      {"/other/TL100849.mdb", "TL100849", "/other/TL100849.mdb"},
+      {"/maps/TL100849.mdb", "TL100849", "/maps/TL100849.mdb"},
+      {"/maps/./TL100849.mdb", "TL100849", "/maps/./TL100849.mdb"},
+      {"/other/TL100849.mdb", "/other/TL100849.mdb", "/other/TL100849.mdb"},  // another file
+      {"/maps/TL1POI.mdb", "/maps/TL1POI.mdb", "/maps/TL1POI.mdb"},
+      {"/TL1", "/TL1", "/TL1"},
+      {"/maps/TL100849.mdb.bak", "/maps/TL100849.mdb.bak", "/maps/TL100849.mdb.bak"},
       {"/other/Cities.mdb", "/other/Cities.mdb", "/other/Cities.mdb"},
       {"osmdata", "osmdata", ""},
       {"../TL100849", "../TL100849", ""},
@@ -54,6 +59,27 @@ class OpenTableRecordTest : public MapFolderTest {
 
   std::unique_ptr<OSMData> server_ = newServer();
 };
+
+TEST_F(OpenTableRecordTest, PathsOfOtherFilesGetEntriesOfTheirOwn) {
+  QDir(aktDir()).mkpath(QStringLiteral("Other"));
+  const QString lower = aktDir() + QStringLiteral("/Other/tl100849.mdb");
+  const QString upper = aktDir() + QStringLiteral("/Other/TL100849.mdb");
+  for (const QString& file : {lower, upper}) {
+    dao::Database tile;
+    server_->MakeTable(kModeTile, tile, file);
+    tile.Execute(QStringLiteral("INSERT INTO Streets (Name) VALUES (?)"), {file});
+    tile.Close();
+  }
+  makeTile(QStringLiteral("TL100849"));
+  for (const QString& file : {lower, upper}) {
+    TableRecord streets = select(file);
+    ASSERT_TRUE(streets);
+    EXPECT_EQ(streets->Fields(QStringLiteral("Name")).toString(), file);
+  }
+  ASSERT_TRUE(select(QStringLiteral("TL100849")));
+  EXPECT_TRUE(select(QStringLiteral("TL100849"))->Eof());  // the map folder's own tile
+  EXPECT_EQ(server_->tables().count(), 3);
+}
 
 TEST_F(OpenTableRecordTest, BothFormsOfATileShareOneEntryAndWritesReopen) {
   makeTile(QStringLiteral("TL100849"));
@@ -156,7 +182,7 @@ TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   busy->setStatusTxt(QStringLiteral("Import: 10%"));
   closed = false;
   QObject::connect(busy.get(), &OSMData::closedDown, [&] { closed = true; });
-  busy->beginJob();
+  busy->TimerImport().timer().start();
   EXPECT_FALSE(busy->Release());
   EXPECT_FALSE(closed);
   EXPECT_TRUE(busy->StopAfterJob());
@@ -165,7 +191,7 @@ TEST_F(MapFolderTest, ReleaseClosesAtOnceUnlessAJobIsPending) {
   EXPECT_TRUE(log.readAll().endsWith(" : Import: 10% // Error: \n\n"));
 
   busy->ImportFile.clear();
-  busy->endJob();
+  busy->TimerImport().tick();
   EXPECT_TRUE(closed);
   EXPECT_TRUE(busy->StatusTxt().isEmpty());
   EXPECT_FALSE(QFile::exists(mapFile(QStringLiteral("OSMData.mdb"))));  // read-only: not opened
@@ -179,7 +205,7 @@ TEST_F(MapFolderTest, ReleasingOneObjectLeavesTheOtherWorking) {
     EXPECT_TRUE(server->OSMDBCache(true));
     EXPECT_EQ(server->OSMCacheOpen(), 1);
   }
-  second->TimerNav().start();
+  second->TimerNav().timer().start();
   EXPECT_TRUE(first->Release());  // the other object's armed timer is not this one's job
   EXPECT_EQ(first->MainDBState(), 0);
   EXPECT_EQ(first->OSMCacheOpen(), 0);
@@ -191,8 +217,7 @@ TEST_F(MapFolderTest, ReleasingOneObjectLeavesTheOtherWorking) {
   ASSERT_TRUE(rows);
   EXPECT_FALSE(rows->Eof());
   EXPECT_FALSE(second->Release());  // its own armed timer is a pending job
-  second->TimerNav().stop();
-  second->endJob();
+  second->TimerNav().tick();
   EXPECT_EQ(second->MainDBState(), 0);
 }
 

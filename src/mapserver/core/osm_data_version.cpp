@@ -3,9 +3,10 @@
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/report_line.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 namespace korvian::mapserver {
 namespace {
@@ -50,56 +51,91 @@ Failure tooOld(bool german, int count, const QString& version) {
   return unreadable(false, count);
 }
 
+// The two report files and the tiles still to check, a tile per step. The files close when the
+// run ends, also by an error.
+class VersionRun {
+ public:
+  VersionRun(OSMData& server, bool german)
+      : server_(server),
+        german_(german),
+        report_(QDir(server.mapFolder()).filePath(QStringLiteral("Updates/OSMVersion.res"))),
+        list_(QDir(server.AktDir()).filePath(QStringLiteral("Data/Debug/OSMTiles.txt"))),
+        tiles_(QDir(server.mapFolder()).entryList({QStringLiteral("TL1*.mdb")}, QDir::Files, QDir::Name)) {
+    openReport(report_);
+    openReport(list_);
+  }
+
+  // The main database's row, which must exist.
+  void checkMain() {
+    TableRecord main = server_.OpenTableRecord(QStringLiteral("OSMData"), kCheckQuery, 1, kKeepOpenSeconds);
+    if (!main) throw VbError(91, QStringLiteral("VersionCheck: the main map database cannot be read"));
+    if (main->Eof()) throw VbError(3021, QStringLiteral("VersionCheck: the main map database has no InfoDB row"));
+    if (versionPasses(main->Fields(QStringLiteral("Version")).Value())) passed(QStringLiteral("OSMDATA"), *main);
+  }
+
+  // Checks the next tile; true when none is left.
+  bool step() {
+    if (next_ >= tiles_.size()) return true;
+    const QString file = tiles_[next_++];
+    if (!IsTileName(file.chopped(4))) return false;  // the relation index and the POI file are no tiles
+    const QString name = file.left(8);
+    TableRecord tile = server_.OpenTableRecord(QDir(server_.mapFolder()).filePath(file), kCheckQuery, 1, kKeepOpenSeconds);
+    const bool readable = tile && !tile->Eof();
+    const QVariant version = readable ? tile->Fields(QStringLiteral("Version")).Value() : QVariant();
+    if (readable && versionPasses(version)) {
+      passed(name, *tile);
+      return false;
+    }
+    ++failures_;
+    const Failure failure = readable ? tooOld(german_, failures_, version.toString()) : unreadable(german_, failures_);
+    list_.write(ReportLine({name, failure.line}));
+    server_.setStatusTxt(failure.status);
+    return false;
+  }
+
+  void close() {
+    report_.close();
+    list_.close();
+  }
+
+ private:
+  void passed(const QString& name, dao::Recordset& row) {
+    const QByteArray line = ReportLine({name, row.Fields(QStringLiteral("OSMData")).Value(),
+                                        row.Fields(QStringLiteral("Version")).Value()});
+    report_.write(line);
+    list_.write(line);
+  }
+
+  OSMData& server_;
+  bool german_;
+  QFile report_;
+  QFile list_;
+  QStringList tiles_;
+  qsizetype next_ = 0;
+  int failures_ = 0;
+};
+
 }  // namespace
 
 void OSMData::VersionCheck() {
+  timerJobs_.checkFree(QStringLiteral("VersionCheck"));
+  std::shared_ptr<VersionRun> run;
   try {
-    runVersionCheck();
+    statusTxt_ = QStringLiteral("OSM Update - Check Mapdata");
+    run = std::make_shared<VersionRun>(*this, importLang_ == QStringLiteral("de"));
+    run->checkMain();
   } catch (const VbError& error) {
     lastError_ = error.description();
     throw;
   }
-  emit WorkEnde(15, statusTxt_);
-}
-
-void OSMData::runVersionCheck() {
-  statusTxt_ = QStringLiteral("OSM Update - Check Mapdata");
-  const bool german = importLang_ == QStringLiteral("de");
-  int failures = 0;
-  QFile report(QDir(mapFolder()).filePath(QStringLiteral("Updates/OSMVersion.res")));
-  QFile list(QDir(aktDir_).filePath(QStringLiteral("Data/Debug/OSMTiles.txt")));
-  openReport(report);
-  openReport(list);
-  const auto passed = [&](const QString& name, dao::Recordset& row) {
-    const QByteArray line = ReportLine({name, row.Fields(QStringLiteral("OSMData")).Value(),
-                                        row.Fields(QStringLiteral("Version")).Value()});
-    report.write(line);
-    list.write(line);
-  };
-
-  TableRecord main = OpenTableRecord(QStringLiteral("OSMData"), kCheckQuery, 1, kKeepOpenSeconds);
-  if (!main) throw VbError(91, QStringLiteral("VersionCheck: the main map database cannot be read"));
-  if (main->Eof()) throw VbError(3021, QStringLiteral("VersionCheck: the main map database has no InfoDB row"));
-  if (versionPasses(main->Fields(QStringLiteral("Version")).Value())) passed(QStringLiteral("OSMDATA"), *main);
-
-  const QStringList tiles =
-      QDir(mapFolder()).entryList({QStringLiteral("TL1*.mdb")}, QDir::Files, QDir::Name);
-  for (const QString& file : tiles) {
-    const QString name = file.left(8);
-    if (!IsTileName(file.chopped(4))) continue;  // the relation index and the POI file are no tiles
-    QCoreApplication::processEvents();            // other clients are served between tiles
-    TableRecord tile = OpenTableRecord(QDir(mapFolder()).filePath(file), kCheckQuery, 1, kKeepOpenSeconds);
-    const QVariant version = tile && !tile->Eof() ? tile->Fields(QStringLiteral("Version")).Value() : QVariant();
-    if (tile && !tile->Eof() && versionPasses(version)) {
-      passed(name, *tile);
-      continue;
-    }
-    ++failures;
-    const Failure failure = tile && !tile->Eof() ? tooOld(german, failures, version.toString())
-                                                 : unreadable(german, failures);
-    list.write(ReportLine({name, failure.line}));
-    statusTxt_ = failure.status;
-  }
+  armJob(timerJobs_,
+         {[run] { return run->step(); },
+          [this, run] {
+            run->close();
+            emit WorkEnde(15, statusTxt_);
+            return QList<QVariant>();
+          }},
+         QStringLiteral("VersionCheck"));
 }
 
 }  // namespace korvian::mapserver

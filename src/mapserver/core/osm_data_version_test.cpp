@@ -42,64 +42,67 @@ class VersionCheckTest : public testing::MapFolderTest {
   std::unique_ptr<OSMData> server_ = newServer();
 };
 
-constexpr char kPassingLines[] =
-    "\"OSMDATA\",#2026-12-12#,\"2.97\"\r\n"
-    "\"TL100849\",#2026-12-12#,\"2.97\"\r\n"
-    "\"TL100850\",#2026-12-12#,\"1.10\"\r\n";
-
-TEST_F(VersionCheckTest, AllTilesPass) {
-  makeTile(QStringLiteral("TL100849"), QStringLiteral("2.97"));
-  makeTile(QStringLiteral("TL100850"), QStringLiteral("1.10"));
-  QSignalSpy workEnde(server_.get(), &OSMData::WorkEnde);
-  server_->VersionCheck();
-  EXPECT_EQ(report(), QByteArray(kPassingLines));
-  EXPECT_EQ(tileList(), QByteArray(kPassingLines));
-  ASSERT_EQ(workEnde.count(), 1);
-  EXPECT_EQ(workEnde.at(0).at(0).toInt(), 15);
-  EXPECT_EQ(workEnde.at(0).at(1).toString(), QStringLiteral("OSM Update - Check Mapdata"));
-}
-
-struct LanguageCase {
+// A map folder and the reports it must give, in testdata/version_check/<name>: OSMVersion.res,
+// OSMTiles.txt and StatusTxt.txt.
+struct VersionCase {
+  const char* name;
   const char* importLang;
-  const char* tileList;
-  const char* status;
+  const char* secondTile;
+  const char* secondVersion;  // null: a file that is no database
 };
 
-class VersionCheckFailureTest : public VersionCheckTest, public ::testing::WithParamInterface<LanguageCase> {};
+class VersionCheckGoldenTest : public VersionCheckTest, public ::testing::WithParamInterface<VersionCase> {
+ protected:
+  QByteArray golden(const char* file) const {
+    return read(QStringLiteral(MAPSERVER_CORE_TESTDATA_DIR "/version_check/%1/%2")
+                    .arg(QString::fromLatin1(GetParam().name), QString::fromLatin1(file)));
+  }
+};
 
-TEST_P(VersionCheckFailureTest, FailedAndUnreadableTilesAreCounted) {
+TEST_P(VersionCheckGoldenTest, WritesTheReports) {
+  const VersionCase& c = GetParam();
   makeTile(QStringLiteral("TL100849"), QStringLiteral("2.97"));
-  makeTile(QStringLiteral("TL100850"), QStringLiteral("1.10"));
-  makeTile(QStringLiteral("TL100949"), QStringLiteral("1.09"));
-  makeBrokenTile(QStringLiteral("TL101049"));
+  if (c.secondVersion) {
+    makeTile(QString::fromLatin1(c.secondTile), QString::fromLatin1(c.secondVersion));
+  } else {
+    makeBrokenTile(QString::fromLatin1(c.secondTile));
+  }
   makeBrokenTile(QStringLiteral("TL1POI"));  // no tile: not checked
-  server_->setImportLang(QString::fromLatin1(GetParam().importLang));
+  server_->setImportLang(QString::fromLatin1(c.importLang));
   QSignalSpy workEnde(server_.get(), &OSMData::WorkEnde);
   server_->VersionCheck();
-  EXPECT_EQ(report(), QByteArray(kPassingLines));
-  EXPECT_EQ(QString::fromUtf8(tileList()), QString::fromUtf8(kPassingLines) + QString::fromUtf8(GetParam().tileList));
-  EXPECT_EQ(server_->StatusTxt(), QString::fromUtf8(GetParam().status));
+  EXPECT_EQ(workEnde.count(), 0);  // the job runs on the object's timer
+  runJob(*server_);
+  EXPECT_EQ(report(), golden("OSMVersion.res"));
+  EXPECT_EQ(tileList(), golden("OSMTiles.txt"));
+  EXPECT_EQ(server_->StatusTxt().toUtf8(), golden("StatusTxt.txt"));
   ASSERT_EQ(workEnde.count(), 1);
+  EXPECT_EQ(workEnde.at(0).at(0).toInt(), 15);
+  EXPECT_EQ(workEnde.at(0).at(1).toString().toUtf8(), golden("StatusTxt.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Languages, VersionCheckFailureTest,
-    ::testing::Values(
-        LanguageCase{"de",
-                     "\"TL100949\",\"Karten nicht für Update geeignet. Bitte neue Karten installieren für "
-                     "TL1 / Version: 1.09\"\r\n"
-                     "\"TL101049\",\"Zu alte OSM-Karten - Bitte neue Karten installieren.\"\r\n",
-                     "OSM Update - 2 zu alte Karten. Bitte neue Version installieren."},
-        LanguageCase{"DE",
-                     "\"TL100949\",\"Very old OSM datas - Please download new datas.\"\r\n"
-                     "\"TL101049\",\"Very old OSM datas - Please download new datas.\"\r\n",
-                     "OSM Update - 2 very old OSM datas. Please download new maps."}),
-    [](const auto& info) { return std::string(info.param.importLang); });
+    Reports, VersionCheckGoldenTest,
+    ::testing::Values(VersionCase{"pass", "de", "TL100850", "1.10"},
+                      VersionCase{"failed_version_de", "de", "TL100949", "1.09"},
+                      VersionCase{"failed_version_en", "DE", "TL100949", "1.09"},
+                      VersionCase{"unreadable_tile_de", "de", "TL101049", nullptr},
+                      VersionCase{"unreadable_tile_en", "en", "TL101049", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VersionCheckTest, FailuresAreCountedInTheStatusText) {
+  makeTile(QStringLiteral("TL100949"), QStringLiteral("1.09"));
+  makeBrokenTile(QStringLiteral("TL101049"));
+  server_->VersionCheck();
+  runJob(*server_);
+  EXPECT_EQ(server_->StatusTxt(), QStringLiteral("OSM Update - 2 very old OSM datas. Please download new maps."));
+}
 
 TEST_F(VersionCheckTest, MainDatabaseOfAnOldVersionWritesNoLine) {
   server_->OSMDBMain(true);
   server_->MainDB()->Execute(QStringLiteral("UPDATE InfoDB SET Version='1.05'"));
   server_->VersionCheck();
+  runJob(*server_);
   EXPECT_EQ(report(), QByteArray());
   EXPECT_EQ(server_->StatusTxt(), QStringLiteral("OSM Update - Check Mapdata"));
 }

@@ -5,6 +5,7 @@
 #include "mapserver/core/shared_database.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace korvian::mapserver {
 namespace {
@@ -41,21 +42,28 @@ std::shared_ptr<dao::Database> openFor(const QString& file, int modus) {
 
 ResolvedTable ResolveTableName(const QString& tabName, const QString& mapFolder) {
   if (QDir::isAbsolutePath(tabName)) {
-    const qsizetype tile = tabName.indexOf(QStringLiteral("TL1"));
-    return {tile < 0 ? tabName : tabName.mid(tile).chopped(4), tabName};
+    // Only the very file of a tile in the map folder shares the tile's key: one key, one file.
+    const QFileInfo file(tabName);
+    const bool tileOfMapFolder = file.suffix() == QStringLiteral("mdb") && IsTileName(file.completeBaseName()) &&
+                                 QDir::cleanPath(file.path()) == QDir::cleanPath(mapFolder);
+    return {tileOfMapFolder ? file.completeBaseName() : tabName, tabName};
   }
   const QString name = namedDatabase(tabName);
   if (name.isEmpty()) return {tabName, {}};
   return {name, QDir(mapFolder).filePath(name + QStringLiteral(".mdb"))};
 }
 
+QString TableCacheKey(const QString& key) {
+  return QDir::isAbsolutePath(key) ? key : key.toLower();
+}
+
 const TableEntry* TableCache::entry(const QString& key) const {
-  const auto found = entries_.find(key.toLower());
+  const auto found = entries_.find(TableCacheKey(key));
   return found == entries_.end() ? nullptr : &found->second;
 }
 
 TableEntry& TableCache::entryFor(const ResolvedTable& table, int modus, int duration) {
-  const QString key = table.key.toLower();
+  const QString key = TableCacheKey(table.key);
   auto found = entries_.find(key);
   if (found != entries_.end()) {
     const bool stronger = found->second.Modus < kModusWrite && modus >= kModusWrite;

@@ -30,12 +30,16 @@ class TableRecord {
 
 // A map database named by a caller: its cache key and file. fileName is empty when the name
 // names no map database. Accepted: an absolute path; a tile name TL1<lon><lat>; "POI",
-// "Relations" and their TL1 forms. A path holding a tile name shares the tile's key.
+// "Relations" and their TL1 forms. The path of a tile in the map folder shares the tile's key;
+// any other path is its own key, so one key always names one file.
 struct ResolvedTable {
   QString key;
   QString fileName;
 };
 ResolvedTable ResolveTableName(const QString& tabName, const QString& mapFolder);
+// The cache's form of a key: names without regard to case, paths as they are (two paths that
+// differ in case name two files).
+QString TableCacheKey(const QString& key);
 
 // One entry of the open-database cache.
 struct TableEntry {
@@ -64,7 +68,7 @@ class TableCache {
   void closeAll();
 
   int count() const { return static_cast<int>(entries_.size()); }
-  bool contains(const QString& key) const { return entries_.count(key.toLower()) != 0; }
+  bool contains(const QString& key) const { return entries_.count(TableCacheKey(key)) != 0; }
   const TableEntry* entry(const QString& key) const;
 
  private:
@@ -72,7 +76,7 @@ class TableCache {
   void closeIdle(qint64 idleMs, bool byStayOpen);
 
   const Clock* clock_;
-  std::map<QString, TableEntry> entries_;  // by lower-case key
+  std::map<QString, TableEntry> entries_;  // by TableCacheKey
 };
 
 }  // namespace korvian::mapserver

@@ -1,5 +1,6 @@
 #include "platform/dao/connection.h"
 
+#include "platform/dao/bulk_cache.h"
 #include "platform/dao/jet_collation.h"
 #include "platform/dao/database_file.h"
 #include "platform/dao/database_path.h"
@@ -147,6 +148,16 @@ void Connection::openFile(const OpenRequest& request) {
   if (writable_) refreshCollatedIndexes(db());
 }
 
+bool Connection::setBulkCache(bool on) {
+  if (on == bulkCache_) return on;
+  if (on && !takeBulkCache()) return false;
+  if (!on) returnBulkCache();
+  bulkCache_ = on;
+  runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1")
+                         .arg(on ? kBulkCacheKiB : writtenBefore_ ? kWriteCacheKiB : kReadCacheKiB));
+  return on;
+}
+
 void Connection::allowWrites() {
   if (writable_) return;
   if (!fileWritable_) raiseJet(lock_.held() ? errReadOnly : errCannotOpen, path_);
@@ -156,6 +167,7 @@ void Connection::allowWrites() {
 }
 
 Connection::~Connection() {
+  if (bulkCache_) returnBulkCache();
   try {
     rollbackTransactionsAbove(0);
     commitBatch();
@@ -203,7 +215,7 @@ void Connection::beginWrite() {
     tables_.clear();  // another process may have changed the schema since
     if (!writtenBefore_) {
       writtenBefore_ = true;
-      runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kWriteCacheKiB));
+      if (!bulkCache_) runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kWriteCacheKiB));
     }
     scheduleCommit();
   }

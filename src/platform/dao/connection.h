@@ -92,6 +92,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void prepareSchemaChange();
   ChangeStamp changeStamp();
   void setPassword(const QString& oldPassword, const QString& newPassword);
+  // Switches the larger page cache of a bulk job on (when the budget has room: bulk_cache.h)
+  // or off; whether the file has it afterwards. Closing the connection gives it back.
+  bool setBulkCache(bool on);
 
   // Announces a use of table to other processes while the returned token lives; 3008 when
   // another process denies it, 3262 when a deny option cannot be had because others use it.
@@ -130,6 +133,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool fileWritable_ = false;  // opened read-write: a writable handle may come later
   bool writable_ = false;      // some handle of the process writes
   bool writtenBefore_ = false;  // has its larger cache
+  bool bulkCache_ = false;      // has a bulk job's cache out of the budget
   SideLock lock_;
   bool inBatch_ = false;
   int transactionDepth_ = 0;  // savepoints open

@@ -1,5 +1,6 @@
 // The process's connections: sharing, memory, failures that reach the owner.
 
+#include "platform/dao/bulk_cache.h"
 #include "platform/dao/connection.h"
 #include "platform/dao/dao_test_fixture.h"
 #include "platform/dao/process_limits.h"
@@ -75,6 +76,33 @@ TEST_F(ConnectionTest, ReadersGetASmallCacheUnderAProcessBudgetAndWrittenFilesAL
   Database writer = DBEngine::instance().OpenDatabase(file);
   addNode(writer, 1, QStringLiteral("a"), 1, 1);
   EXPECT_GE(-pragmaValue(connection->db(), "PRAGMA cache_size"), 16384);
+}
+
+TEST_F(ConnectionTest, BulkJobsGetTheLargerCacheWithinTheProcessBudget) {
+  const QString first = nodesFile(QStringLiteral("b1.mdb"));
+  const QString second = nodesFile(QStringLiteral("b2.mdb"));
+  const QString third = nodesFile(QStringLiteral("b3.mdb"));
+  Database a = DBEngine::instance().OpenDatabase(first);
+  Database b = DBEngine::instance().OpenDatabase(second);
+  Database c = DBEngine::instance().OpenDatabase(third);
+  const int takenBefore = detail::bulkCachesTaken();
+  EXPECT_TRUE(a.SetBulkCache(true));
+  EXPECT_TRUE(a.SetBulkCache(true));  // asked twice, taken once
+  EXPECT_TRUE(b.SetBulkCache(true));
+  EXPECT_EQ(detail::bulkCachesTaken(), takenBefore + 2);
+  EXPECT_FALSE(c.SetBulkCache(true));  // over the budget: the file keeps its cache
+  EXPECT_EQ(-pragmaValue(connectionOf(first)->db(), "PRAGMA cache_size"), detail::kBulkCacheKiB);
+  addNode(a, 1, QStringLiteral("a"), 1, 1);  // the first write keeps the bulk cache
+  EXPECT_EQ(-pragmaValue(connectionOf(first)->db(), "PRAGMA cache_size"), detail::kBulkCacheKiB);
+  EXPECT_LE(-pragmaValue(connectionOf(third)->db(), "PRAGMA cache_size"), 2048);
+
+  EXPECT_FALSE(a.SetBulkCache(false));
+  EXPECT_EQ(-pragmaValue(connectionOf(first)->db(), "PRAGMA cache_size"), 32768);  // a written file's
+  b.Close();  // the last handle gives it back
+  EXPECT_EQ(detail::bulkCachesTaken(), takenBefore);
+  EXPECT_TRUE(c.SetBulkCache(true));
+  c.Close();
+  EXPECT_EQ(detail::bulkCachesTaken(), takenBefore);
 }
 
 TEST_F(ConnectionTest, ACommitFailingAtIdleReachesTheNextCallAndTheOthersAreCommitted) {

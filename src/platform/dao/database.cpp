@@ -28,6 +28,8 @@ bool Database::Updatable() const {
   return !state().readOnly();
 }
 
+bool Database::SetBulkCache(bool on) { return state().connection().setBulkCache(on); }
+
 bool Database::Exclusive() const { return state().exclusive(); }
 void Database::Close() { state().close(); }
 

@@ -48,6 +48,12 @@ class Database {
   TableDefCollection TableDefs() const;
   TableDef TableDefs(const QString& name) const;  // 3265 when missing
 
+  // Asks for the larger page cache of a bulk job on a file it writes (bulk_cache.h: 64 MiB, at
+  // most two files of the process at once); true when the file has it. false gives it back (for
+  // every handle of the process on the file: they share one connection); so does closing the
+  // file's last handle.
+  bool SetBulkCache(bool on);
+
   // Changes the database password (old must match; empty new removes it).
   void NewPassword(const QString& oldPassword, const QString& newPassword);
 

@@ -55,6 +55,11 @@ DelayedReply replyLater() {
   return DelayedReply(currentCall);
 }
 
+std::optional<DelayedReply> replyLaterIfCalled() {
+  if (!currentCall) return std::nullopt;
+  return replyLater();
+}
+
 CurrentCall::CurrentCall(std::shared_ptr<PendingCall> pending)
     : previous_(std::exchange(currentCall, std::move(pending))) {}
 

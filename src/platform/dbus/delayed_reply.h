@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvian::dbus {
 
@@ -56,6 +57,8 @@ class DelayedReply {
 
 // Only inside a slot of a client object that is answering a call from the bus.
 DelayedReply replyLater();
+// replyLater() inside such a slot; nothing when the member was called in-process.
+std::optional<DelayedReply> replyLaterIfCalled();
 
 // Makes pending the call replyLater() takes on this thread while it lives.
 class CurrentCall {

@@ -73,17 +73,22 @@ class RemoteObject {
   // answers whether the call succeeded.
   template <class R, class Api, class... Params>
   auto invoke(R (Api::*)(Params...), const char* name, std::type_identity_t<Params>... arguments) {
-    return callTyped<R, Params...>(name, arguments...);
+    return callTyped<R, Params...>(name, kBusTimeout, arguments...);
   }
   template <class R, class Api, class... Params>
   auto invoke(R (Api::*)(Params...) const, const char* name,
               std::type_identity_t<Params>... arguments) const {
-    return callTyped<R, Params...>(name, arguments...);
+    return callTyped<R, Params...>(name, kBusTimeout, arguments...);
+  }
+  // The same for a member whose reply comes when its job ends (kNoTimeout).
+  template <class R, class Api, class... Params>
+  auto invokeLong(R (Api::*)(Params...), const char* name, std::type_identity_t<Params>... arguments) {
+    return callTyped<R, Params...>(name, kNoTimeout, arguments...);
   }
 
  private:
   template <class R, class... Params>
-  std::conditional_t<std::is_void_v<R>, bool, R> callTyped(const char* name,
+  std::conditional_t<std::is_void_v<R>, bool, R> callTyped(const char* name, int timeoutMs,
                                                            Params... arguments) const;
   template <class Param>
   static void takeOutput(Param argument, const QList<QVariant>& outputs, qsizetype& next);
@@ -112,10 +117,10 @@ class RemoteObject {
 };
 
 template <class R, class... Params>
-std::conditional_t<std::is_void_v<R>, bool, R> RemoteObject::callTyped(const char* name,
+std::conditional_t<std::is_void_v<R>, bool, R> RemoteObject::callTyped(const char* name, int timeoutMs,
                                                                        Params... arguments) const {
   const QDBusMessage reply =
-      call(QLatin1String(name), {QVariant::fromValue(std::as_const(arguments))...});
+      call(QLatin1String(name), {QVariant::fromValue(std::as_const(arguments))...}, timeoutMs);
   if (auto error = numberedErrorOf(reply)) throw *error;
   const bool answered = reply.type() == QDBusMessage::ReplyMessage;
   const QList<QVariant> outputs = answered ? reply.arguments() : QList<QVariant>();

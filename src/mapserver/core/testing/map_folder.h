@@ -26,6 +26,23 @@ class MapFolderTest : public ::testing::Test {
     return server;
   }
 
+  // Ticks the timer as the event loop would until its job has ended; the values of the job's
+  // reply, or the error that ended it in *error.
+  static QList<QVariant> runJob(OSMData& server, JobTimer& timer, QString* error = nullptr) {
+    QList<QVariant> values;
+    const QMetaObject::Connection ended =
+        QObject::connect(&server, &OSMData::jobEnded, [&](const QList<QVariant>& reply, const QString& text) {
+          values = reply;
+          if (error) *error = text;
+        });
+    while (timer.hasJob()) timer.tick();
+    QObject::disconnect(ended);
+    return values;
+  }
+  static QList<QVariant> runJob(OSMData& server, QString* error = nullptr) {
+    return runJob(server, server.TimerJobs(), error);
+  }
+
   QTemporaryDir dir_;
   ManualClock clock_{QDateTime(QDate(2026, 12, 12), QTime(12, 0), Qt::UTC)};
 };

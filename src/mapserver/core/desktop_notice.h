@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+namespace korvian::mapserver {
+
+// Shows a text on the desktop through org.freedesktop.Notifications when the bus offers that
+// service; sent without waiting for an answer. False when no such service runs.
+bool sendDesktopNotice(const QDBusConnection& bus, const QString& summary, const QString& body);
+
+}  // namespace korvian::mapserver
