@@ -1,5 +1,7 @@
 #include "mapserver/core/osm_data.h"
 
+#include "platform/dbus/sliced_job.h"
+
 #include <QDir>
 
 namespace korvian::mapserver {
@@ -34,6 +36,8 @@ OSMData::OSMData(const Clock& clock, QObject* parent)
   prepare(timerImport_, kTimerImportMs);
   prepare(timerNav_, kTimerNavMs);
   prepare(timerStreets_, kTimerStreetsMs);
+  connect(&timerImport_, &QTimer::timeout, this, &OSMData::runImportTimer);
+  setDisplayCache(nullptr);
 }
 
 OSMData::~OSMData() { closeDown(); }
@@ -59,7 +63,7 @@ void OSMData::Clear() {
 }
 
 bool OSMData::JobPending() const {
-  return !ImportFile.isEmpty() || runningJobs_ > 0 || timer1_.isActive() ||
+  return !ImportFile.isEmpty() || importJob_ || runningJobs_ > 0 || timer1_.isActive() ||
          timerImport_.isActive() || timerNav_.isActive() || timerStreets_.isActive();
 }
 

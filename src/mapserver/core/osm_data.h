@@ -20,6 +20,7 @@
 
 #include "common/clock.h"
 #include "mapserver/core/error_log.h"
+#include "mapserver/core/import_job.h"
 #include "mapserver/core/make_table.h"
 #include "mapserver/core/osm_data_api.h"
 #include "mapserver/core/table_cache.h"
@@ -32,6 +33,10 @@
 #include <QTimer>
 
 #include <memory>
+
+namespace korvian::dbus {
+class SlicedJob;
+}
 
 namespace korvian::mapserver {
 
@@ -121,6 +126,17 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // Engine error of the last compaction attempt (0: none).
   int lastCompactError() const { return lastCompactError_; }
 
+  // The OSM import (osm_data_import.cpp): a direct ImportOSM answers when its run ends (by
+  // delayed reply on the bus), StartImport runs it on the import timer and raises WorkEnde 2.
+  // The run itself comes from the factory the process sets (mapserver/import).
+  bool ImportOSM(const QString& XMLFileName) override;
+  void StartImport(const QString& XMLImportFile) override;
+  static void setImportJobFactory(ImportJobFactory factory);
+  bool ImportRunning() const { return importJob_ != nullptr; }
+  // The display cache's side of the import's end (idle until the display cache sets it).
+  DisplayCacheControl& displayCache() { return *displayCache_; }
+  void setDisplayCache(DisplayCacheControl* control);
+
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
@@ -160,6 +176,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   void openMainFile();
   bool openCacheFile(const QString& path);
   SchemaContext schemaContext();
+  QString importRefusal(const QString& file) const;
+  bool beginImport(const QString& file, std::function<void(bool)> ended);
+  void runImportTimer();
 
   const Clock* clock_;
   ErrorLog errorLog_;
@@ -188,6 +207,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   QTimer timerImport_;
   QTimer timerNav_;
   QTimer timerStreets_;
+  std::unique_ptr<ImportJob> importRun_;
+  std::unique_ptr<dbus::SlicedJob> importJob_;
+  DisplayCacheControl* displayCache_;
 };
 
 }  // namespace korvian::mapserver

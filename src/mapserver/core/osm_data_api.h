@@ -85,6 +85,13 @@ class OSMDataApi : public QObject {
   // Rebuilds the main database from the tile databases; the number of way rows read, 0 when it
   // failed (reason in LastError). No event.
   virtual qint32 ReOrgDB() = 0;
+  // Imports an OSM XML extract (plain, gzip or bzip2) into the map databases and answers when the
+  // import has ended: true when LastError is empty. No event. Refused (false, LastError says
+  // why) while another import is pending or running.
+  virtual bool ImportOSM(const QString& XMLFileName) = 0;
+  // Queues the file for the import timer and returns at once; the import's end raises
+  // WorkEnde 2 with StatusTxt. Refused (LastError says why) while an import is pending or running.
+  virtual void StartImport(const QString& XMLImportFile) = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

@@ -16,6 +16,12 @@ struct ImportBox {
   std::int32_t minLat = 0;
 };
 
+// A way with its points in document order.
+struct BufferedWay {
+  col_WayID way;
+  std::vector<col_WayPoint> points;
+};
+
 // Where the element handlers deliver what they read: the import buffers and writers, or a fake
 // in tests. Objects arrive finished; the flush calls mark the points where the document's parts
 // change (nodes, ways, relations, change blocks).
