@@ -56,7 +56,10 @@ bool ImportRun::step() {
     case Stage::Start: start(); break;
     case Stage::Parse: parse(); break;
     case Stage::Routing:
-      if (routing_->step()) stage_ = Stage::Finish;
+      if (routing_->step()) {
+        server_.FehlerLog();
+        stage_ = Stage::Finish;
+      }
       break;
     case Stage::Finish: finish(); break;
     case Stage::Done: break;

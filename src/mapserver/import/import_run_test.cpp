@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <map>
 
 namespace korvian::mapserver {
 namespace {
@@ -55,18 +57,110 @@ class ImportRunTest : public testing::MapFolderTest {
   }
 };
 
-TEST_F(ImportRunTest, LiechtensteinCompressed) {
-  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+const char kLiechtenstein[] = "osm/liechtenstein-2013-08-03.osm.bz2";
+
+// Every row of every table but the file's own info rows, sorted, per file.
+std::map<QString, QStringList> allRows(const QString& folder) {
+  std::map<QString, QStringList> rows;
+  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.mdb")})) {
+    dao::Database db = dao::DBEngine::instance().Workspaces(0).OpenDatabase(QDir(folder).filePath(name), false, true);
+    for (int i = 0; i < db.TableDefs().Count(); ++i) {
+      const QString table = db.TableDefs().Item(i).Name();
+      if (table == QLatin1String("InfoDB")) continue;
+      QStringList& lines = rows[name + u'/' + table];
+      dao::Recordset all = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), dao::dbOpenForwardOnly);
+      for (; !all.Eof(); all.MoveNext()) {
+        QStringList fields;
+        for (int f = 0; f < all.FieldCount(); ++f) fields << all.Fields(f).toString();
+        lines << fields.join(u'|');
+      }
+      lines.sort();
+    }
+    db.Close();
+  }
+  return rows;
+}
+
+// Junction nodes and points per tile, as the independent script counts them over the file.
+std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm) {
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               {QStringLiteral(KORVIAN_SOURCE_DIR "/src/mapserver/update/testing/count_junctions.py"), osm});
+  script.waitForFinished(120000);
+  std::map<QString, std::pair<qint64, qint64>> tiles;
+  for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() == 3) tiles[QString::fromLatin1(parts[0])] = {parts[1].toLongLong(), parts[2].toLongLong()};
+  }
+  return tiles;
+}
+
+TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJunctions) {
+  const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
   makePoiDefinitions(aktDir());
   auto server = newServer();
-  QElapsedTimer timer;
-  timer.start();
-  const bool ok = server->ImportOSM(osm);
-  std::cerr << "import took " << timer.elapsed() << " ms\n";
-  EXPECT_TRUE(ok) << server->LastError().toStdString();
-  EXPECT_TRUE(server->StatusTxt().startsWith(QStringLiteral("Import(Update): "))) << server->StatusTxt().toStdString();
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  EXPECT_TRUE(server->StatusTxt().startsWith(QStringLiteral("Import(Update): 18(0) Cities / 61(0) POIs / ")))
+      << server->StatusTxt().toStdString();
+  EXPECT_TRUE(server->ReadOnly());
   EXPECT_EQ(tileFiles(), (QStringList{QStringLiteral("TL100946.mdb"), QStringLiteral("TL100947.mdb")}));
+  EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("NodesTmp0.mdb")))) << "the node store goes";
+  server.reset();
+
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_05 WHERE Name=? AND TypID=1700000000"),
+                  {QStringLiteral("Vaduz")}), 1) << "a capital town";
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_09 WHERE Name=? AND TypID=1800000000"),
+                  {QStringLiteral("Schaan")}), 1);
+  dao::Database main = open(QStringLiteral("OSMData.mdb"));
+  EXPECT_EQ(count(main, QStringLiteral("SELECT * FROM Nodes_05 WHERE Name=?"), {QStringLiteral("Vaduz")}), 1);
+  dao::Database cities = open(QStringLiteral("OSMCities.mdb"));
+  for (const char* place : {"Vaduz", "Schaan"}) {
+    EXPECT_EQ(count(cities, QStringLiteral("SELECT * FROM Cities WHERE Name=?"), {QString::fromLatin1(place)}), 1)
+        << place;
+  }
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE Name=? AND PLZ=?"),
+                  {QStringLiteral("Städtle"), QStringLiteral("9490")}), 1);
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE PLZ<>''")), 19);
+  // Each house number names an existing street by its type number.
+  dao::Recordset houses = tile.OpenRecordset(QStringLiteral("SELECT TypID FROM Nodes_15"), dao::dbOpenForwardOnly);
+  int houseNumbers = 0;
+  for (; !houses.Eof(); houses.MoveNext(), ++houseNumbers) {
+    const int street = (houses.Fields(QStringLiteral("TypID")).toInt() - 2000000000) / 1000;
+    EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE StreetID=?"), {street}), 1) << street;
+  }
+  EXPECT_EQ(houseNumbers, 66);
+  EXPECT_GT(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID=20001")), 10) << "restaurants";
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID NOT IN (10001, 20001, 20002, 20003, 30001)")), 0)
+      << "values without definition get no row";
+
+  const auto junctions = countedJunctions(osm);
+  ASSERT_FALSE(junctions.empty()) << "the counting script did not run";
+  for (const QString& name : tileFiles()) {
+    dao::Database written = open(name);
+    const auto expected = junctions.count(name.chopped(4)) ? junctions.at(name.chopped(4)) : std::pair<qint64, qint64>{};
+    dao::Recordset nodes = written.OpenRecordset(QStringLiteral("SELECT DISTINCT NodeID FROM NavData"), dao::dbOpenForwardOnly);
+    qint64 distinct = 0;
+    for (; !nodes.Eof(); nodes.MoveNext()) ++distinct;
+    EXPECT_EQ(distinct, expected.first) << name.toStdString();
+    EXPECT_EQ(count(written, QStringLiteral("SELECT * FROM NavData")), expected.second) << name.toStdString();
+  }
+}
+
+TEST_F(ImportRunTest, LiechtensteinImportedTwiceGivesTheSameRows) {
+  const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  const auto first = allRows(aktDir() + QStringLiteral("/Maps/OSM"));
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  const auto second = allRows(aktDir() + QStringLiteral("/Maps/OSM"));
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [table, rows] : first) {
+    EXPECT_EQ(second.at(table).size(), rows.size()) << table.toStdString();
+    EXPECT_TRUE(second.at(table) == rows) << table.toStdString();
+  }
 }
 
 }  // namespace

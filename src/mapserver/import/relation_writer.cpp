@@ -54,7 +54,7 @@ void RelationWriter::writeRelation(const col_Relation& relation) {
     const QString tileName = TileFiles::tileNameAt(via->lon, via->lat);
     dao::Database* tile = context_.tiles.open(tileName, true);
     if (!tile) throw VbError(3044, QStringLiteral("%1 does not exist").arg(tileName));
-    writePairs(tables_.get(*tile, QStringLiteral("NavRestrictions"), {}), relation, true);
+    replaceRows(*tile, QStringLiteral("NavRestrictions"), relation, true);
     recordTile(relation, tileName);
   } else if (relation.Typ == kSignType && !relation.Name.isEmpty()) {
     ++context_.counters.RelationsSaved;
@@ -65,9 +65,16 @@ void RelationWriter::writeRelation(const col_Relation& relation) {
     const QString tileName = QStringLiteral("TL1") + codes.front();
     dao::Database* tile = context_.tiles.open(tileName, true);
     if (!tile) throw VbError(3044, QStringLiteral("%1 does not exist").arg(tileName));
-    writePairs(tables_.get(*tile, QStringLiteral("NavSigns"), {}), relation, false);
+    replaceRows(*tile, QStringLiteral("NavSigns"), relation, false);
     recordTile(relation, tileName);
   }
+}
+
+// A relation imported again replaces its rows instead of doubling them.
+void RelationWriter::replaceRows(dao::Database& tile, const QString& table, const col_Relation& relation,
+                                 bool restriction) {
+  tile.Execute(QStringLiteral("DELETE * FROM [%1] WHERE RelID=?").arg(table), {relation.RelID});
+  writePairs(tables_.get(tile, table, {}), relation, restriction);
 }
 
 void RelationWriter::writePairs(dao::Recordset& table, const col_Relation& relation, bool restriction) {

@@ -22,6 +22,7 @@ class RelationWriter {
 
  private:
   void writeRelation(const col_Relation& relation);
+  void replaceRows(dao::Database& tile, const QString& table, const col_Relation& relation, bool restriction);
   void writePairs(dao::Recordset& table, const col_Relation& relation, bool restriction);
   void recordTile(const col_Relation& relation, const QString& tileName);
 
