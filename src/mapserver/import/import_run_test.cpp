@@ -2,6 +2,8 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/test_files.h"
+#include "common/testing/xml_attacks.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
@@ -11,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
 
 #include <map>
 
@@ -161,6 +165,131 @@ TEST_F(ImportRunTest, LiechtensteinImportedTwiceGivesTheSameRows) {
     EXPECT_EQ(second.at(table).size(), rows.size()) << table.toStdString();
     EXPECT_TRUE(second.at(table) == rows) << table.toStdString();
   }
+}
+
+struct RestrictionCase {
+  const char* file;
+  int toWay;
+};
+
+TEST_F(ImportRunTest, TurnRestrictionsStandInTheirViaNodesTile) {
+  const RestrictionCase cases[] = {{"osm/test_simple_turncosts.osm.xml", 3}, {"osm/test_simple_pturn.osm.xml", 5}};
+  for (const RestrictionCase& item : cases) {
+    const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(item.file));
+    if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << item.file;
+    auto server = newServer();
+    ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+    server.reset();
+    dao::Database tile = open(QStringLiteral("TL100000.mdb"));
+    dao::Recordset rows = tile.OpenRecordset(QStringLiteral("SELECT * FROM NavRestrictions"), dao::dbOpenForwardOnly);
+    ASSERT_FALSE(rows.Eof()) << item.file;
+    EXPECT_EQ(rows.Fields(QStringLiteral("RelID")).toInt(), 1);
+    EXPECT_EQ(rows.Fields(QStringLiteral("fromWayID")).toInt(), 1);
+    EXPECT_EQ(rows.Fields(QStringLiteral("viaID")).toDouble(), 2);
+    EXPECT_EQ(rows.Fields(QStringLiteral("toWayID")).toInt(), item.toWay) << item.file;
+    EXPECT_FALSE(rows.Fields(QStringLiteral("Restriction")).toBool()) << "a prohibition";
+    EXPECT_EQ(rows.Fields(QStringLiteral("RestrictionTyp")).toString(), QStringLiteral("no_left_turn"));
+    rows.MoveNext();
+    EXPECT_TRUE(rows.Eof()) << item.file << ": one row, also after a second import of the file";
+    rows.Close();
+    tile.Close();
+  }
+}
+
+TEST_F(ImportRunTest, MonacoGzippedGoesIntoItsTile) {
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/monaco.osm.gz";
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  EXPECT_EQ(tileFiles(), QStringList{QStringLiteral("TL100743.mdb")});
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100743.mdb"));
+  EXPECT_GT(count(tile, QStringLiteral("SELECT * FROM NavData")), 0);
+}
+
+// The routing table of a tile against its level rows: every road node of two or more road rows,
+// with all its rows.
+void expectRoutingTableMatchesLevelRows(dao::Database& tile) {
+  std::map<double, int> uses;
+  for (int level = 1; level <= 15; ++level) {
+    dao::Recordset rows = tile.OpenRecordset(
+        QStringLiteral("SELECT NodeID FROM %1 WHERE TypNr>349000000 AND TypNr<490000000")
+            .arg(LevelTableName(QStringLiteral("Level_"), level)),
+        dao::dbOpenForwardOnly);
+    for (; !rows.Eof(); rows.MoveNext()) ++uses[rows.Fields(QStringLiteral("NodeID")).toDouble()];
+  }
+  qint64 expected = 0;
+  for (const auto& [node, n] : uses) expected += n >= 2 ? n : 0;
+  dao::Recordset nav = tile.OpenRecordset(QStringLiteral("SELECT NodeID FROM NavData"), dao::dbOpenForwardOnly);
+  qint64 rows = 0;
+  for (; !nav.Eof(); nav.MoveNext(), ++rows) EXPECT_GE(uses[nav.Fields(QStringLiteral("NodeID")).toDouble()], 2);
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(ImportRunTest, ACancelEndsWithARoutingTableOfWhatWasWritten) {
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/monaco.osm.gz";
+  auto server = newServer();
+  ImportRun run(*server, osm);
+  while (run.counters().WayCount == 0) ASSERT_FALSE(run.step());  // the nodes and a first batch of ways
+  server->setReadOnly(true);
+  const ImportCounters atCancel = run.counters();
+  while (!run.step()) {
+  }
+  EXPECT_EQ(run.counters().ParsePhase, atCancel.ParsePhase) << "no way read after the cancel";
+  EXPECT_LT(run.counters().ParsePhase, 1944);
+  EXPECT_GT(run.counters().ImportLine, atCancel.ImportLine) << "the reader ran to the end";
+  EXPECT_EQ(server->StatusTxt().left(16), QStringLiteral("Import(Update): "));
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100743.mdb"));
+  expectRoutingTableMatchesLevelRows(tile);
+}
+
+TEST_F(ImportRunTest, BrokenAndHostileFilesEndWithAClearErrorAndFetchNothing) {
+  QTcpServer listener;
+  ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+  const QByteArray url = "http://127.0.0.1:" + QByteArray::number(listener.serverPort()) + "/x";
+  const QByteArray prefix = "<osm><node id=\"1\" lat=\"1\" lon=\"1\">";
+  const std::pair<const char*, QByteArray> cases[] = {
+      {"cut", "<osm><node id=\"1\" lat=\"1\" lon=\"1\"/><way id=\"2\"><nd ref=\"1\"/>"},
+      {"malformed", "<osm><node id=\"1\" lat=\"1\" lon=\"1\"></way></osm>"},
+      {"external entity", korvian::testing::externalEntityDocument("osm", prefix, "</node></osm>", url, url)},
+      {"billion laughs", korvian::testing::billionLaughsDocument("osm", prefix, "</node></osm>")},
+      {"deep nesting", "<osm>" + korvian::testing::deeplyNested(korvian::testing::kDeepNesting) + "</osm>"},
+      {"change file", "<osmChange version=\"0.6\"><create><node id=\"1\" lat=\"1\" lon=\"1\"/></create></osmChange>"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    const QString file = QDir(aktDir()).filePath(QStringLiteral("bad.osm"));
+    ASSERT_TRUE(korvian::testing::writeFile(file, bytes));
+    auto server = newServer();
+    EXPECT_FALSE(server->ImportOSM(file)) << what;
+    EXPECT_TRUE(server->LastError().startsWith(QStringLiteral("Error while Import: "))) << what << ": "
+                                                                                       << server->LastError().toStdString();
+    EXPECT_TRUE(server->StatusTxt().contains(server->LastError())) << what;
+    EXPECT_TRUE(tileFiles().isEmpty()) << what << ": nothing written";
+  }
+  auto server = newServer();
+  EXPECT_FALSE(server->ImportOSM(QDir(aktDir()).filePath(QStringLiteral("missing.osm"))));
+  EXPECT_TRUE(server->LastError().contains(QStringLiteral("missing.osm"))) << server->LastError().toStdString();
+  EXPECT_FALSE(listener.hasPendingConnections());
+  EXPECT_FALSE(listener.waitForNewConnection(0));
+}
+
+TEST_F(ImportRunTest, ASecondImportIsRefusedWhileOneIsPendingOrRunning) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("small.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, "<osm><node id=\"1\" lat=\"1\" lon=\"1\"/></osm>"));
+  auto server = newServer();
+  QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
+  server->StartImport(file);
+  EXPECT_TRUE(server->JobPending());
+  server->StartImport(QStringLiteral("other.osm"));
+  EXPECT_TRUE(server->LastError().contains(QStringLiteral("other.osm was not imported"))) << server->LastError().toStdString();
+  EXPECT_FALSE(server->ImportOSM(QStringLiteral("third.osm")));
+  EXPECT_TRUE(server->LastError().contains(QStringLiteral("third.osm was not imported")));
+  ASSERT_TRUE(ended.wait(10000));
+  EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
+  EXPECT_TRUE(server->ImportFile.isEmpty());
+  EXPECT_FALSE(server->JobPending());
 }
 
 }  // namespace
