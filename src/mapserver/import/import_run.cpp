@@ -32,12 +32,15 @@ ImportRun::ImportRun(OSMData& server, QString file)
       // A change file writes nothing: its blocks are refused at the root (see parse()).
       buffer_({[this](const auto& nodes) {
                  if (!updateRun()) nodeWriter_.write(nodes);
+                 endBatch();
                },
                [this](const auto& ways) {
                  if (!updateRun()) wayWriter_.write(ways);
+                 endBatch();
                },
                [this](const auto& relations) {
                  if (!updateRun()) relationWriter_.write(relations);
+                 endBatch();
                },
                [this](const ImportBox& box) { DeleteData(context_, box); },
                [this](const QString& text) { errors_.log(text); }},
@@ -49,6 +52,13 @@ ImportRun::ImportRun(OSMData& server, QString file)
 ImportRun::~ImportRun() {
   closeSideDatabases();
   tiles_.closeAll();
+}
+
+// Each writer batch is one transaction; the page caches then let go of what the batch wrote, so
+// the run's memory does not grow with the file.
+void ImportRun::endBatch() {
+  dao::DBEngine::instance().Idle();
+  dao::DBEngine::instance().ReleaseMemory();
 }
 
 bool ImportRun::step() {

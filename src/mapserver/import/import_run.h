@@ -47,6 +47,7 @@ class ImportRun final : public ImportJob {
   enum class Stage { Start, Parse, Routing, Finish, Done };
 
   void start();
+  static void endBatch();
   void parse();
   void finish();
   void openSideDatabases();

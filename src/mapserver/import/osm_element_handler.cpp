@@ -163,6 +163,7 @@ void OsmImportHandler::tag(const XmlAttributes& attributes) {
 void OsmImportHandler::wayStart(const XmlAttributes& attributes) {
   if (counters_.ParsePhase == 0) sink_.saveNodes();
   ++counters_.ParsePhase;
+  ++counters_.WaysRead;
   currentWay_ = col_WayID{};
   wayPoints_.clear();
   currentTags_ = ListTags{};

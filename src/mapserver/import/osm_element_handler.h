@@ -26,6 +26,7 @@ struct ImportCounters {
   std::int32_t WayCount = 0;
   std::int32_t POIsSaved = 0;
   std::int32_t RelationsRead = 0;
+  std::int32_t WaysRead = 0;  // ParsePhase stops counting at the relation part
   std::int32_t RelationsSaved = 0;
   double ImportLine = 0;  // start tags read
   double CitiesSaved = 0;

@@ -207,6 +207,7 @@ TEST(OsmImportHandlerTest, LiechtensteinCountsAsOsmiumDoes) {
   EXPECT_EQ(counters.NodesRead, 65733);
   EXPECT_EQ(counters.ParsePhase, -1);
   EXPECT_EQ(sink.ways.size(), 7121U);
+  EXPECT_EQ(counters.WaysRead, 7121);
   EXPECT_EQ(counters.RelationsRead, 113);
   EXPECT_EQ(sink.relations.size(), 113U);
   EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'\n').toStdString();
