@@ -9,7 +9,6 @@
 namespace korvian::mapserver {
 namespace {
 
-constexpr int kLevels = 15;
 const QString kInBox = QStringLiteral(" WHERE (Lon Between ? and ?) and (Lat Between ? and ?)");
 
 void clearTables(ImportContext& context, dao::Database& db, const QStringList& tables, const ImportBox& box) {

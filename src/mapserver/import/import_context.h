@@ -12,6 +12,10 @@
 
 namespace korvian::mapserver {
 
+// Display levels 1 to 15; the main database holds the levels 1 to 5.
+inline constexpr int kLevels = 15;
+inline constexpr int kMainLevels = 5;
+
 class OSMData;
 class TempNodeStore;
 class TileFiles;

@@ -292,5 +292,23 @@ TEST_F(ImportRunTest, ASecondImportIsRefusedWhileOneIsPendingOrRunning) {
   EXPECT_FALSE(server->JobPending());
 }
 
+TEST_F(ImportRunTest, AWayPointWithoutItsNodeIsLeftOutAndReportedOnce) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("gaps.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>
+ <node id="1" lat="47.10" lon="9.50"/><node id="2" lat="47.11" lon="9.51"/>
+ <way id="10"><nd ref="1"/><nd ref="77"/><nd ref="2"/><tag k="highway" v="residential"/></way>
+ <way id="11"><nd ref="2"/><nd ref="78"/><tag k="highway" v="residential"/></way>
+</osm>)"));
+  auto server = newServer();
+  EXPECT_FALSE(server->ImportOSM(file));
+  EXPECT_EQ(server->LastError(), QStringLiteral("Karten inkonsitent. Bitte neu installieren. (Fehlende Nodes)"));
+  const QString log = QString::fromUtf8(korvian::testing::readAll(aktDir() + QStringLiteral("/Data/Debug/DebugOSM.txt")));
+  EXPECT_TRUE(log.contains(QStringLiteral("2 way points without their node, left out (first: 77, 78)"))) << log.toStdString();
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE WayID=10")), 2);
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE Lon=0 OR Lat=0")), 0) << "never at 0/0";
+}
+
 }  // namespace
 }  // namespace korvian::mapserver

@@ -17,8 +17,6 @@ constexpr int kNameWidth = 100;
 constexpr int kPoiTextWidth = 254;
 constexpr std::int32_t kFirstCityType = 1500000000;
 constexpr std::int32_t kLastCityType = 1900000000;
-constexpr int kMainLevels = 5;
-constexpr int kLevels = 15;
 
 const QString kNodeId = QStringLiteral("NodeID");
 

@@ -12,8 +12,6 @@
 namespace korvian::mapserver {
 namespace {
 
-constexpr int kMainLevels = 5;
-constexpr int kLevels = 15;
 constexpr std::int32_t kTrackType = 330000000;
 constexpr std::int32_t kBorderFlag = 1000000000;
 constexpr int kTileListWidth = 255;
@@ -174,19 +172,7 @@ void WayWriter::writePoint(WayState& way, const col_WayPoint& point) {
     }
   }
   const std::optional<std::int32_t> street = compositeStreetId(*way.tileStreet, flags);
-  dao::Recordset& rows = tables_.get(*way.tile, table, {});
-  rows.AddNew();
-  rows.Fields(QStringLiteral("WayID")) = way.wayId;
-  rows.Fields(QStringLiteral("NodeID")) = point.NodeID;
-  rows.Fields(QStringLiteral("TypNr")) = way.type + way.pointNr;
-  rows.Fields(QStringLiteral("Lon")) = static_cast<qint32>(point.Lon);
-  rows.Fields(QStringLiteral("Lat")) = static_cast<qint32>(point.Lat);
-  if (street) rows.Fields(QStringLiteral("StreetID")) = *street;
-  try {
-    rows.Update();
-  } catch (const VbError&) {
-    rows.CancelUpdate();  // the way's row is there already: it stays
-  }
+  addLevelRow(tables_.get(*way.tile, table, {}), way, point, street);
   if (!street) throw VbError(6, QStringLiteral("street number %1 does not fit").arg(*way.tileStreet));
   if (way.level > kMainLevels) return;
   const double area = (std::abs(point.Lon - way.lastLon) / 100) * (std::abs(point.Lat - way.lastLat) / 100);
@@ -199,22 +185,28 @@ void WayWriter::writePoint(WayState& way, const col_WayPoint& point) {
   if (way.pointNr == 2) way.lastArea = area;
 }
 
-void WayWriter::writeMainPoint(WayState& way, const col_WayPoint& point, std::int32_t flags) {
-  dao::Database* main = context_.server.MainDB();
-  if (!main) return;
-  dao::Recordset& rows = tables_.get(*main, LevelTableName(QStringLiteral("Level_"), way.level), {});
+// A row of a level table; a row of the way that is there already stays as it is.
+void WayWriter::addLevelRow(dao::Recordset& rows, const WayState& way, const col_WayPoint& point,
+                            std::optional<std::int32_t> street) {
   rows.AddNew();
   rows.Fields(QStringLiteral("WayID")) = way.wayId;
   rows.Fields(QStringLiteral("NodeID")) = point.NodeID;
   rows.Fields(QStringLiteral("TypNr")) = way.type + way.pointNr;
   rows.Fields(QStringLiteral("Lon")) = static_cast<qint32>(point.Lon);
   rows.Fields(QStringLiteral("Lat")) = static_cast<qint32>(point.Lat);
-  if (const auto street = compositeStreetId(way.mainStreet, flags)) rows.Fields(QStringLiteral("StreetID")) = *street;
+  if (street) rows.Fields(QStringLiteral("StreetID")) = *street;
   try {
     rows.Update();
   } catch (const VbError&) {
     rows.CancelUpdate();
   }
+}
+
+void WayWriter::writeMainPoint(WayState& way, const col_WayPoint& point, std::int32_t flags) {
+  dao::Database* main = context_.server.MainDB();
+  if (!main) return;
+  addLevelRow(tables_.get(*main, LevelTableName(QStringLiteral("Level_"), way.level), {}), way, point,
+              compositeStreetId(way.mainStreet, flags));
   way.lastMainPoint = way.pointNr;
 }
 

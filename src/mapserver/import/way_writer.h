@@ -53,6 +53,8 @@ class WayWriter {
   void writePoint(WayState& way, const col_WayPoint& point);
   void enterTile(WayState& way, const QString& tileName);
   void lookUpStreets(WayState& way, const col_WayPoint& point);
+  static void addLevelRow(dao::Recordset& rows, const WayState& way, const col_WayPoint& point,
+                          std::optional<std::int32_t> street);
   void writeMainPoint(WayState& way, const col_WayPoint& point, std::int32_t flags);
   void recordTiles(const WayState& way);
   template <typename Step>
