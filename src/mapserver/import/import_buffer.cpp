@@ -9,6 +9,11 @@ void ImportBuffer::clear() {
   items_ = 0;
 }
 
+bool ImportBuffer::inChangeBlock() const {
+  const QString action = changeAction_();
+  return !action.isEmpty() && action != QLatin1String("start");
+}
+
 void ImportBuffer::node(const col_IDPoint& node) {
   nodes_.push_back(node);
   ++items_;
@@ -35,22 +40,28 @@ void ImportBuffer::relation(const col_Relation& relation) {
 
 // Each writer takes the objects of its kind; the others leave the buffer with them.
 void ImportBuffer::saveNodes() {
+  if (inChangeBlock()) return saveChanges(changeAction_());
   if (!nodes_.empty()) writers_.nodes(nodes_);
   clear();
 }
 
 void ImportBuffer::saveWays() {
+  if (inChangeBlock()) return saveChanges(changeAction_());
   if (!ways_.empty()) writers_.ways(ways_);
   clear();
 }
 
 void ImportBuffer::saveRelations() {
+  if (inChangeBlock()) return saveChanges(changeAction_());
   if (!relations_.empty()) writers_.relations(relations_);
   clear();
 }
 
-// Change files are refused at their root element (ImportRun), so no block reaches here with
-// objects; what a block holds is never written as if it were an extract.
-void ImportBuffer::saveChanges(const QString&) { clear(); }
+// Objects before the first block wait for it.
+void ImportBuffer::saveChanges(const QString& action) {
+  if (action.isEmpty() || action == QLatin1String("start")) return;
+  if (items_ > 0) writers_.changes(action, nodes_, ways_, relations_);
+  clear();
+}
 
 }  // namespace korvian::mapserver

@@ -2,7 +2,8 @@
 
 // The import buffer: parsed objects wait here and go to the writers in batches (5,000 objects
 // after a node, 1,000 before a way, 500 before a relation; a way counts with its points), and at
-// the part changes of the document. A cancelled run makes no batches by size.
+// the part changes of the document. A cancelled run makes no batches by size. Inside a change
+// block ("delete", "modify", "create") every batch goes to the change writer with its action.
 
 #include "mapserver/import/import_sink.h"
 
@@ -22,12 +23,16 @@ class ImportBuffer final : public ImportSink {
     std::function<void(const std::vector<col_IDPoint>&)> nodes;
     std::function<void(const std::vector<BufferedWay>&)> ways;
     std::function<void(const std::vector<col_Relation>&)> relations;
+    std::function<void(const QString& action, const std::vector<col_IDPoint>&, const std::vector<BufferedWay>&,
+                       const std::vector<col_Relation>&)>
+        changes;
     std::function<void(const ImportBox&)> clearBox;
     std::function<void(const QString&)> dataError;
   };
 
-  ImportBuffer(Writers writers, std::function<bool()> cancelled)
-      : writers_(std::move(writers)), cancelled_(std::move(cancelled)) {}
+  // changeAction: the change block being read ("" in an extract, "start" before the first block).
+  ImportBuffer(Writers writers, std::function<bool()> cancelled, std::function<QString()> changeAction)
+      : writers_(std::move(writers)), cancelled_(std::move(cancelled)), changeAction_(std::move(changeAction)) {}
 
   void node(const col_IDPoint& node) override;
   void dropLastNode() override;
@@ -45,9 +50,11 @@ class ImportBuffer final : public ImportSink {
 
  private:
   void clear();
+  bool inChangeBlock() const;
 
   Writers writers_;
   std::function<bool()> cancelled_;
+  std::function<QString()> changeAction_;
   std::vector<col_IDPoint> nodes_;
   std::vector<BufferedWay> ways_;
   std::vector<col_Relation> relations_;

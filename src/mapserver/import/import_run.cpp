@@ -29,22 +29,27 @@ ImportRun::ImportRun(OSMData& server, QString file)
       nodeWriter_(context_, pois_, &cities_),
       wayWriter_(context_),
       relationWriter_(context_, &relationIndex_),
-      // A change file writes nothing: its blocks are refused at the root (see parse()).
       buffer_({[this](const auto& nodes) {
-                 if (!updateRun()) nodeWriter_.write(nodes);
+                 nodeWriter_.write(nodes);
                  endBatch();
                },
                [this](const auto& ways) {
-                 if (!updateRun()) wayWriter_.write(ways);
+                 wayWriter_.write(ways);
                  endBatch();
                },
                [this](const auto& relations) {
-                 if (!updateRun()) relationWriter_.write(relations);
+                 relationWriter_.write(relations);
+                 endBatch();
+               },
+               [this](const QString& action, const auto& nodes, const auto& ways, const auto& relations) {
+                 applyChanges(action, nodes, ways, relations);
                  endBatch();
                },
                [this](const ImportBox& box) { DeleteData(context_, box); },
                [this](const QString& text) { errors_.log(text); }},
-              [&server] { return server.ReadOnly(); }),
+              [&server] { return server.ReadOnly(); }, [this] { return handler_.ChangeAction(); }),
+      changes_({[this](const QString& tileName) { return tiles_.open(tileName, true); }, [&server] { return server.MainDB(); }, &cities_,
+                &wayIndex_, &relationIndex_}),
       handler_(buffer_, counters_, {server.ImportLang(), server.SetMaster() != 0}, server.SetMaster() != 0,
                [&server] { return server.ReadOnly(); }),
       reader_(handler_) {}
@@ -77,6 +82,37 @@ bool ImportRun::step() {
   return stage_ == Stage::Done;
 }
 
+// A change block: the old rows of what it deletes or modifies go, then what it modifies or
+// creates is written like an extract's objects.
+void ImportRun::applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes,
+                             const std::vector<BufferedWay>& ways, const std::vector<col_Relation>& relations) {
+  const bool removing = action == QLatin1String("delete");
+  const bool modifying = action == QLatin1String("modify");
+  context_.updateRun = true;
+  if (removing || modifying) {
+    const auto guarded = [this, &action](auto step) {
+      try {
+        step();
+      } catch (const VbError& error) {
+        errors_.report(QStringLiteral("Error by SaveChanges / %1 / %2").arg(action, error.description()));
+      }
+    };
+    for (const col_IDPoint& node : nodes) {
+      guarded([&] { changes_.removeNode(node); });
+      if (modifying) guarded([&] { changes_.moveNode(node); });
+      if (modifying && node.Level == -1) ++counters_.UpdatePOIs;
+      if (modifying && node.Level >= 1 && !node.Name.isEmpty()) ++counters_.UpdateCities;
+    }
+    for (const BufferedWay& way : ways) guarded([&] { changes_.removeWay(way.way.WayID, removing); });
+    for (const col_Relation& relation : relations) guarded([&] { changes_.removeRelation(relation.RelID, removing); });
+    if (modifying) counters_.UpdateWays += static_cast<double>(ways.size());
+  }
+  if (removing) return;
+  nodeWriter_.write(nodes);
+  wayWriter_.write(ways);
+  relationWriter_.write(relations);
+}
+
 void ImportRun::start() {
   if (server_.MainDBState() == 0) server_.OSMDBMain(true);
   if (server_.MainDBState() != 1) {
@@ -99,9 +135,6 @@ void ImportRun::start() {
 void ImportRun::parse() {
   const OsmXmlReader::Step outcome = reader_.step();
   server_.ImportLine = static_cast<qint64>(counters_.ImportLine);
-  if (updateRun() && outcome != OsmXmlReader::Step::Failed) {
-    return parseFailed({QStringLiteral("change files (osmChange) cannot be applied by this version"), 0, 0, 0});
-  }
   if (!handler_.status().isEmpty()) server_.setStatusTxt(handler_.status());
   if (outcome == OsmXmlReader::Step::Going) return;
   if (outcome == OsmXmlReader::Step::Failed) return parseFailed(reader_.error());

@@ -4,7 +4,7 @@
 // ================================================
 // Stages: Start (main database, node store, side databases, error log) -> Parse (one read
 // buffer of the file per step; the buffer hands batches to the node, way and relation writers,
-// each batch committed as one transaction) -> Routing (one tile's routing table per step) ->
+// in a change file first to the change writer, each batch committed as one transaction) -> Routing (one tile's routing table per step) ->
 // Finish (node store removed, side databases closed, written files compacted, final status).
 // Memory stays bounded: the batches bound the objects held, node coordinates live in the node
 // store on disk, at most TileFiles::kMaxOpen tile databases are open.
@@ -24,6 +24,7 @@
 #include "mapserver/import/temp_node_store.h"
 #include "mapserver/import/tile_files.h"
 #include "mapserver/import/way_writer.h"
+#include "mapserver/update/change_writer.h"
 #include "mapserver/update/nav_data_builder.h"
 
 #include <memory>
@@ -47,6 +48,8 @@ class ImportRun final : public ImportJob {
   enum class Stage { Start, Parse, Routing, Finish, Done };
 
   void start();
+  void applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes, const std::vector<BufferedWay>& ways,
+                    const std::vector<col_Relation>& relations);
   static void endBatch();
   void parse();
   void finish();
@@ -77,6 +80,7 @@ class ImportRun final : public ImportJob {
   WayWriter wayWriter_;
   RelationWriter relationWriter_;
   ImportBuffer buffer_;
+  ChangeWriter changes_;
   OsmImportHandler handler_;
   OsmXmlReader reader_;
   std::optional<NavDataBuilder> routing_;

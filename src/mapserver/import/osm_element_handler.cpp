@@ -162,6 +162,7 @@ void OsmImportHandler::tag(const XmlAttributes& attributes) {
 
 void OsmImportHandler::wayStart(const XmlAttributes& attributes) {
   if (counters_.ParsePhase == 0) sink_.saveNodes();
+  if (counters_.ParsePhase < 0) counters_.ParsePhase = 0;  // ways after a relation part stay ways
   ++counters_.ParsePhase;
   ++counters_.WaysRead;
   currentWay_ = col_WayID{};
