@@ -170,5 +170,48 @@ TEST_F(ChangeFileTest, EachChangeEqualsAFreshImportOfTheEditedExtract) {
   }
 }
 
+struct RealChange {
+  const char* file;
+  const char* cell;  // a tile that the file's whole objects reach
+};
+
+TEST_F(ChangeFileTest, RealChangeFilesAfterLiechtenstein) {
+  const QString extract = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  if (!QFileInfo::exists(extract)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  const RealChange changes[] = {{"osm/000466354.osc.gz", "TL1-047-24"}, {"osm/008-ch.osc.gz", nullptr}};
+  int n = 0;
+  for (const RealChange& item : changes) {
+    const QString change = korvian::testing::sharedDataPath(QString::fromLatin1(item.file));
+    if (!QFileInfo::exists(change)) GTEST_SKIP() << "shared test data missing: " << item.file;
+    const QString folder = root_.filePath(QStringLiteral("real%1").arg(n++));
+    QDir(folder).mkpath(QStringLiteral("Maps/OSM"));
+    QDir(folder).mkpath(QStringLiteral("Data/Debug"));
+    OSMData server(clock_);
+    server.setAktDir(folder);
+    ASSERT_TRUE(server.ImportOSM(extract)) << server.LastError().toStdString();
+    QSignalSpy ended(&server, &OSMDataApi::WorkEnde);
+    server.StartImport(change);
+    ASSERT_TRUE(ended.wait(120000)) << item.file;
+    EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
+    EXPECT_TRUE(server.StatusTxt().startsWith(QStringLiteral("Update: "))) << server.StatusTxt().toStdString();
+    const QString maps = folder + QStringLiteral("/Maps/OSM/");
+    EXPECT_FALSE(QFileInfo::exists(maps + QStringLiteral("TL100000.mdb"))) << item.file;
+    if (item.cell) {
+      dao::Database cell = dao::DBEngine::instance().Workspaces(0).OpenDatabase(
+          maps + QString::fromLatin1(item.cell) + QStringLiteral(".mdb"), false, true);
+      dao::Recordset road = cell.OpenRecordset(QStringLiteral("SELECT * FROM Level_12"), dao::dbOpenForwardOnly);
+      EXPECT_FALSE(road.Eof()) << "a residential road of " << item.file;
+    }
+    dao::Database tile = dao::DBEngine::instance().Workspaces(0).OpenDatabase(maps + QStringLiteral("TL100947.mdb"), false, true);
+    dao::Recordset vaduz = tile.OpenRecordset(QStringLiteral("SELECT * FROM Nodes_05 WHERE Name=?"), dao::dbOpenForwardOnly,
+                                              0, {QStringLiteral("Vaduz")});
+    EXPECT_FALSE(vaduz.Eof()) << "the extract's rows stay";
+    dao::Recordset junctions = tile.OpenRecordset(QStringLiteral("SELECT * FROM NavData"), dao::dbOpenForwardOnly);
+    EXPECT_FALSE(junctions.Eof());
+    const QString log = QString::fromUtf8(korvian::testing::readAll(folder + QStringLiteral("/Data/Debug/DebugOSM.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("way points without their node, left out"))) << item.file;
+  }
+}
+
 }  // namespace
 }  // namespace korvian::mapserver

@@ -256,7 +256,6 @@ TEST_F(ImportRunTest, BrokenAndHostileFilesEndWithAClearErrorAndFetchNothing) {
       {"external entity", korvian::testing::externalEntityDocument("osm", prefix, "</node></osm>", url, url)},
       {"billion laughs", korvian::testing::billionLaughsDocument("osm", prefix, "</node></osm>")},
       {"deep nesting", "<osm>" + korvian::testing::deeplyNested(korvian::testing::kDeepNesting) + "</osm>"},
-      {"change file", "<osmChange version=\"0.6\"><create><node id=\"1\" lat=\"1\" lon=\"1\"/></create></osmChange>"},
   };
   for (const auto& [what, bytes] : cases) {
     const QString file = QDir(aktDir()).filePath(QStringLiteral("bad.osm"));
