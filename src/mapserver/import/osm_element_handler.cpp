@@ -83,11 +83,11 @@ void OsmImportHandler::startElement(std::string_view name, const XmlAttributes& 
 void OsmImportHandler::endElement(std::string_view name) {
   if (skipDepth_ > 0) {
     --skipDepth_;
-    status_ = cancelText();
+    moment_ = Moment::Cancel;
     return;
   }
   if (cancelled_()) {
-    status_ = cancelText();
+    moment_ = Moment::Cancel;
     return;
   }
   if (name == "node") {
@@ -101,11 +101,9 @@ void OsmImportHandler::endElement(std::string_view name) {
     wayEnd();
   } else if (name == "relation") {
     if (currentRelation_) sink_.relation(*currentRelation_);
-    status_ = (updateRun() ? QStringLiteral("Update Read/Save: ") : QStringLiteral("Import Read/Save: ")) +
-              QStringLiteral("%1/%2 Relations").arg(counters_.RelationsRead).arg(counters_.RelationsSaved) +
-              (updateRun() ? QString() : odbl());
+    moment_ = Moment::Relation;
   } else if (name == "changeset") {
-    status_ = QStringLiteral("Update Read: %1 Info-Data").arg(counters_.ImportLine, 0, 'f', 0) + odbl();
+    moment_ = Moment::Changeset;
   }
 }
 
@@ -145,7 +143,7 @@ void OsmImportHandler::nodeStart(const XmlAttributes& attributes) {
 void OsmImportHandler::nodeEnd() {
   finishNode(currentNode_, currentTags_);
   sink_.node(currentNode_);
-  setNodeStatus();
+  moment_ = cancelled_() ? Moment::Cancel : Moment::Node;
 }
 
 void OsmImportHandler::tag(const XmlAttributes& attributes) {
@@ -191,7 +189,7 @@ void OsmImportHandler::wayEnd() {
   if (currentWay_.WayID > 0) sink_.way(currentWay_, wayPoints_);
   currentWay_ = col_WayID{};
   wayPoints_.clear();
-  setWayStatus();
+  moment_ = cancelled_() ? Moment::WayCancel : Moment::Way;
 }
 
 void OsmImportHandler::relationStart(const XmlAttributes& attributes) {
@@ -264,32 +262,37 @@ void OsmImportHandler::bounds(const XmlAttributes& attributes) {
 
 QString OsmImportHandler::odbl() const { return QStringLiteral("\r\nOpenStreetMap Data under ODbL"); }
 
-void OsmImportHandler::setNodeStatus() {
-  if (cancelled_()) {
-    status_ = cancelText();
-  } else if (updateRun()) {
-    status_ = QStringLiteral("Update Read/Save: %1/%2 Cities + %3 POIs")
-                  .arg(counters_.NodesRead).arg(counters_.UpdateCities, 0, 'f', 0).arg(counters_.POIsSaved);
-  } else {
-    status_ = QStringLiteral("Import Read/Save: %1/%2 Cities + %3 POIs")
-                  .arg(counters_.NodesRead).arg(counters_.CitiesSaved, 0, 'f', 0).arg(counters_.POIsSaved) +
-              odbl();
+// Built when asked (the run shows it once per step), from the counts of that moment.
+QString OsmImportHandler::status() const {
+  const auto n = [](double value) { return QString::number(value, 'f', 0); };
+  switch (moment_) {
+    case Moment::None: return {};
+    case Moment::Cancel: return cancelText();
+    case Moment::Node:
+      if (updateRun()) {
+        return QStringLiteral("Update Read/Save: %1/%2 Cities + %3 POIs")
+            .arg(counters_.NodesRead).arg(n(counters_.UpdateCities)).arg(counters_.POIsSaved);
+      }
+      return QStringLiteral("Import Read/Save: %1/%2 Cities + %3 POIs")
+                 .arg(counters_.NodesRead).arg(n(counters_.CitiesSaved)).arg(counters_.POIsSaved) + odbl();
+    case Moment::Way:
+      if (updateRun()) {
+        return QStringLiteral("Update: %1 Cities - %2/%3 Ways")
+            .arg(n(counters_.UpdateCities)).arg(counters_.ParsePhase).arg(n(counters_.UpdateWays));
+      }
+      return QStringLiteral("Read/Save: %1/%2 Cities - %3/%4 Ways")
+                 .arg(counters_.NodesRead).arg(n(counters_.CitiesSaved)).arg(counters_.ParsePhase).arg(counters_.WayCount) +
+             odbl();
+    case Moment::WayCancel:
+      return QStringLiteral("Import is Cancel: %1 (%2) Ways - OK").arg(counters_.ParsePhase).arg(n(counters_.UpdateWays));
+    case Moment::Relation:
+      return (updateRun() ? QStringLiteral("Update Read/Save: ") : QStringLiteral("Import Read/Save: ")) +
+             QStringLiteral("%1/%2 Relations").arg(counters_.RelationsRead).arg(counters_.RelationsSaved) +
+             (updateRun() ? QString() : odbl());
+    case Moment::Changeset:
+      return QStringLiteral("Update Read: %1 Info-Data").arg(n(counters_.ImportLine)) + odbl();
   }
-}
-
-void OsmImportHandler::setWayStatus() {
-  if (cancelled_()) {
-    status_ = QStringLiteral("Import is Cancel: %1 (%2) Ways - OK")
-                  .arg(counters_.ParsePhase).arg(counters_.UpdateWays, 0, 'f', 0);
-  } else if (updateRun()) {
-    status_ = QStringLiteral("Update: %1 Cities - %2/%3 Ways")
-                  .arg(counters_.UpdateCities, 0, 'f', 0).arg(counters_.ParsePhase).arg(counters_.UpdateWays, 0, 'f', 0);
-  } else {
-    status_ = QStringLiteral("Read/Save: %1/%2 Cities - %3/%4 Ways")
-                  .arg(counters_.NodesRead).arg(counters_.CitiesSaved, 0, 'f', 0).arg(counters_.ParsePhase)
-                  .arg(counters_.WayCount) +
-              odbl();
-  }
+  return {};
 }
 
 }  // namespace korvian::mapserver

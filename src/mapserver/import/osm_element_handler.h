@@ -47,7 +47,8 @@ class OsmImportHandler final : public OsmElementHandler {
 
   // Empty in a plain extract; "start", then "delete", "modify" or "create" in a change file.
   const QString& ChangeAction() const { return changeAction_; }
-  const QString& status() const { return status_; }
+  // The progress text of the latest end event.
+  QString status() const;
 
  private:
   void nodeStart(const XmlAttributes& attributes);
@@ -64,8 +65,6 @@ class OsmImportHandler final : public OsmElementHandler {
   void skipElement(const QString& why);
   bool updateRun() const { return !changeAction_.isEmpty(); }
   QString odbl() const;
-  void setNodeStatus();
-  void setWayStatus();
 
   ImportSink& sink_;
   ImportCounters& counters_;
@@ -81,7 +80,9 @@ class OsmImportHandler final : public OsmElementHandler {
   std::optional<col_Relation> currentRelation_;
   ListTags currentTags_;
   int skipDepth_ = 0;  // open elements of a skipped object
-  QString status_;
+  // Which end event set the progress text.
+  enum class Moment { None, Cancel, Node, Way, WayCancel, Relation, Changeset };
+  Moment moment_ = Moment::None;
 };
 
 }  // namespace korvian::mapserver

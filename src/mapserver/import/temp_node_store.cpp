@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvian::mapserver {
@@ -80,6 +81,33 @@ std::optional<TempNodeStore::StoredNode> TempNodeStore::find(double nodeId) {
   if (rows->NoMatch()) return std::nullopt;
   return StoredNode{rows->Fields(QStringLiteral("Lon")).toInt(), rows->Fields(QStringLiteral("Lat")).toInt(),
                     rows->Fields(QStringLiteral("NodeTyp")).toInt()};
+}
+
+std::unordered_map<double, TempNodeStore::StoredNode> TempNodeStore::findAll(std::vector<double> nodeIds) {
+  constexpr std::size_t kChunk = 500;
+  std::sort(nodeIds.begin(), nodeIds.end());
+  nodeIds.erase(std::unique(nodeIds.begin(), nodeIds.end()), nodeIds.end());
+  std::unordered_map<double, StoredNode> found;
+  found.reserve(nodeIds.size());
+  for (std::size_t first = 0; first < nodeIds.size();) {
+    const int shard = shardOf(nodeIds[first]);
+    std::size_t last = first;
+    while (last < nodeIds.size() && last - first < kChunk && shardOf(nodeIds[last]) == shard) ++last;
+    if (table(shard, false)) {
+      QVariantList ids;
+      for (std::size_t i = first; i < last; ++i) ids << nodeIds[i];
+      const QString marks = QStringLiteral("?,").repeated(ids.size()).chopped(1);
+      dao::Recordset rows = databases_[static_cast<std::size_t>(shard)].OpenRecordset(
+          QStringLiteral("SELECT NodeID, Lon, Lat, NodeTyp FROM NodeTmp WHERE NodeID IN (%1)").arg(marks),
+          dao::dbOpenForwardOnly, 0, ids);
+      for (; !rows.Eof(); rows.MoveNext()) {
+        found.emplace(rows.Fields(0).toDouble(),
+                      StoredNode{rows.Fields(1).toInt(), rows.Fields(2).toInt(), rows.Fields(3).toInt()});
+      }
+    }
+    first = last;
+  }
+  return found;
 }
 
 void TempNodeStore::close(bool keepFiles) {

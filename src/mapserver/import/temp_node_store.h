@@ -13,6 +13,8 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace korvian::mapserver {
 
@@ -46,6 +48,9 @@ class TempNodeStore {
   void write(const col_IDPoint& node, bool lookUpFirst);
   // The stored row of a node, or nullopt when no shard holds it.
   std::optional<StoredNode> find(double nodeId);
+  // The stored rows of many nodes at once (a writer batch's points): one query per shard and
+  // chunk of ids instead of one seek per point. Ids no shard holds are missing from the result.
+  std::unordered_map<double, StoredNode> findAll(std::vector<double> nodeIds);
   // Closes every shard; deletes the files unless keepFiles (master-data mode keeps them).
   void close(bool keepFiles);
 

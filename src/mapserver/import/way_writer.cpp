@@ -49,15 +49,23 @@ void WayWriter::guarded(Step step) {
 }
 
 void WayWriter::write(const std::vector<BufferedWay>& ways) {
+  std::vector<double> ids;
+  for (const BufferedWay& way : ways) {
+    for (const col_WayPoint& point : way.points) ids.push_back(point.NodeID);
+  }
+  nodes_ = context_.nodeStore.findAll(std::move(ids));
   std::vector<BufferedWay> copies;
   for (const BufferedWay& way : ways) writeWay(way, copies);
   std::vector<BufferedWay> none;
   for (const BufferedWay& copy : copies) writeWay(copy, none);
   tables_.closeAll();
+  nodes_.clear();
 }
 
 bool WayWriter::resolve(col_WayPoint& point) {
-  const std::optional<TempNodeStore::StoredNode> node = context_.nodeStore.find(point.NodeID);
+  const auto found = nodes_.find(point.NodeID);
+  const std::optional<TempNodeStore::StoredNode> node =
+      found != nodes_.end() ? std::optional(found->second) : std::nullopt;
   if (!node) {
     context_.missingNodes.add(point.NodeID);
     context_.errors.report(kMissingNodes);

@@ -9,8 +9,10 @@
 #include "mapserver/import/import_context.h"
 #include "mapserver/import/import_sink.h"
 #include "mapserver/import/open_tables.h"
+#include "mapserver/import/temp_node_store.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace korvian::mapserver {
@@ -62,6 +64,7 @@ class WayWriter {
 
   ImportContext& context_;
   OpenTables tables_;
+  std::unordered_map<double, TempNodeStore::StoredNode> nodes_;  // the batch's points
 };
 
 }  // namespace korvian::mapserver
