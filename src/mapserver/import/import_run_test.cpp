@@ -309,5 +309,28 @@ TEST_F(ImportRunTest, AWayPointWithoutItsNodeIsLeftOutAndReportedOnce) {
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE Lon=0 OR Lat=0")), 0) << "never at 0/0";
 }
 
+TEST_F(ImportRunTest, AnInterpolationWayLinksItsHouseNumbers) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("houses.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>
+ <node id="1" lat="47.10" lon="9.50"><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="1"/></node>
+ <node id="2" lat="47.10" lon="9.51"><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="9"/></node>
+ <node id="3" lat="47.11" lon="9.51"><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="2"/></node>
+ <way id="10"><nd ref="1"/><nd ref="2"/><tag k="addr:interpolation" v="odd"/></way>
+ <way id="11"><nd ref="3"/><tag k="addr:interpolation" v="even"/></way>
+</osm>)"));
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(file)) << server->LastError().toStdString();
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  dao::Recordset first = tile.OpenRecordset(QStringLiteral("SELECT POP, TypID FROM Nodes_15 WHERE NodeID=1"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(first.Eof());
+  EXPECT_EQ(first.Fields(QStringLiteral("POP")).toDouble(), 2) << "the next house number along the way";
+  EXPECT_EQ(first.Fields(QStringLiteral("TypID")).toInt() % 10, 9) << "odd";
+  dao::Recordset last = tile.OpenRecordset(QStringLiteral("SELECT POP, TypID FROM Nodes_15 WHERE NodeID=2"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(last.Eof());
+  EXPECT_EQ(last.Fields(QStringLiteral("POP")).toDouble(), 0) << "a new way starts a new line";
+  EXPECT_EQ(last.Fields(QStringLiteral("TypID")).toInt() % 1000, 0);
+}
+
 }  // namespace
 }  // namespace korvian::mapserver
