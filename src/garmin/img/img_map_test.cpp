@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -74,18 +73,12 @@ TEST(ImgMapRealFiles, DirectoryAndHeader) {
   EXPECT_EQ(map.TREReaders.begin()->second.LevelInfo, QStringLiteral("4,17,1,3,18,1,2,20,4,1,22,18,0,24,41,"));
 }
 
-// Reads the <bounds> element at the start of a bzip2-compressed OSM file.
+// Reads the <bounds> element at the start of a (packed) OSM file.
 ViewBox osmBounds(const QString& path) {
-  ViewBox box;
-  FILE* raw = std::fopen(QFile::encodeName(path).constData(), "rb");
-  if (!raw) return box;
-  int error = BZ_OK;
-  BZFILE* bz = BZ2_bzReadOpen(&error, raw, 0, 0, nullptr, 0);
+  CompressedFileReader input;
+  if (!input.open(path)) return {};
   QByteArray head(4096, '\0');
-  const int n = BZ2_bzRead(&error, bz, head.data(), static_cast<int>(head.size()));
-  BZ2_bzReadClose(&error, bz);
-  std::fclose(raw);
-  head.truncate(std::max(n, 0));
+  head.truncate(std::max<qint64>(input.read(head.data(), head.size()), 0));
   const auto value = [&head](const char* key) {
     const qsizetype at = head.indexOf(QByteArray(key) + "=\"");
     return at < 0 ? 0.0f : head.mid(at + qstrlen(key) + 2).split('"').front().toFloat();

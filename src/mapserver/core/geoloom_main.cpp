@@ -3,6 +3,7 @@
 
 #include "mapserver/core/geoloom_names.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/import/import_run.h"
 #include "platform/dbus/server_process.h"
 
 namespace {
@@ -15,6 +16,7 @@ void addClasses(korvian::dbus::ServerHost& host) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  korvian::mapserver::OSMData::setImportJobFactory(&korvian::mapserver::makeImportRun);
   return korvian::dbus::runServerProcess(argc, argv, QStringLiteral("geoloom"),
                                          QString::fromLatin1(korvian::kGeoloomService), addClasses);
 }

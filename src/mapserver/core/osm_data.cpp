@@ -41,6 +41,7 @@ OSMData::OSMData(const Clock& clock, QObject* parent)
       timerStreets_(kTimerStreetsMs, ticked()),
       timerJobs_(kTimerJobsMs, ticked()) {
   emptyCacheBoxes();
+  setDisplayCache(nullptr);
 }
 
 OSMData::~OSMData() { closeDown(); }
@@ -89,7 +90,7 @@ void OSMData::DebugList(const QString& line) const {
 
 void OSMData::ReportReleasedFailure(const QString& text) {
   FehlerLog(text);
-  sendDesktopNotice(dbus::serverBus(), QStringLiteral("OSM Status"), text);
+  sendDesktopNotice(dbus::serverBus(), QStringLiteral("OSM Import"), text);
 }
 
 bool OSMData::JobPending() const {

@@ -21,6 +21,7 @@
 
 #include "common/clock.h"
 #include "mapserver/core/error_log.h"
+#include "mapserver/core/import_job.h"
 #include "mapserver/core/job_timer.h"
 #include "mapserver/core/make_table.h"
 #include "mapserver/core/object_collection.h"
@@ -153,6 +154,17 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // Engine error of the last compaction attempt (0: none).
   int lastCompactError() const { return lastCompactError_; }
 
+  // The OSM import (osm_data_import.cpp): a direct ImportOSM answers when its run ends (by
+  // delayed reply on the bus), StartImport runs it on the import timer and raises WorkEnde 2.
+  // The run itself comes from the factory the process sets (mapserver/import).
+  bool ImportOSM(const QString& XMLFileName) override;
+  void StartImport(const QString& XMLImportFile) override;
+  static void setImportJobFactory(ImportJobFactory factory);
+  bool ImportRunning() const { return !importRun_.expired(); }
+  // The display cache's side of the import's end (idle until the display cache sets it).
+  DisplayCacheControl& displayCache() { return *displayCache_; }
+  void setDisplayCache(DisplayCacheControl* control);
+
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
@@ -199,6 +211,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   void openMainFile();
   bool openCacheFile(const QString& path);
   SchemaContext schemaContext();
+  QString importRefusal(const QString& file) const;
+  // The import of file as a job; ended hears whether it succeeded before the job answers.
+  MapJob importJob(const QString& file, std::function<void(bool)> ended);
 
   const Clock* clock_;
   ErrorLog errorLog_;
@@ -227,6 +242,8 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   JobTimer timerNav_;
   JobTimer timerStreets_;
   JobTimer timerJobs_;
+  std::weak_ptr<ImportJob> importRun_;  // the running import, owned by its job
+  DisplayCacheControl* displayCache_ = nullptr;
 };
 
 }  // namespace korvian::mapserver

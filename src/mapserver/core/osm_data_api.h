@@ -90,6 +90,13 @@ class OSMDataApi : public QObject {
   // Ends the object after its running job (called before releasing it); the next tick of the
   // display-cache timer closes it down when no job is left.
   virtual void StopAfter() = 0;
+  // Imports an OSM XML extract (plain, gzip or bzip2) into the map databases and answers when the
+  // import has ended: true when LastError is empty. No event. Refused (false, LastError says
+  // why) while another import is pending or running.
+  virtual bool ImportOSM(const QString& XMLFileName) = 0;
+  // Queues the file for the import timer and returns at once; the import's end raises
+  // WorkEnde 2 with StatusTxt. Refused (LastError says why) while an import is pending or running.
+  virtual void StartImport(const QString& XMLImportFile) = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

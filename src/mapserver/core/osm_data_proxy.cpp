@@ -31,6 +31,15 @@ qint32 OSMDataProxy::ReOrgDB() { return remote_.invokeLong(&OSMDataApi::ReOrgDB,
 
 void OSMDataProxy::StopAfter() { remote_.invoke(&OSMDataApi::StopAfter, __func__); }
 
+bool OSMDataProxy::ImportOSM(const QString& XMLFileName) {
+  const QDBusMessage reply = remote_.call(QStringLiteral("ImportOSM"), {XMLFileName}, dbus::RemoteObject::kNoTimeout);
+  return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+}
+
+void OSMDataProxy::StartImport(const QString& XMLImportFile) {
+  remote_.invoke(&OSMDataApi::StartImport, __func__, XMLImportFile);
+}
+
 void OSMDataProxy::relayWorkEnde(quint8 Ergebnis, const QString& Text) {
   QTimer::singleShot(0, this, [this, Ergebnis, Text] { emit WorkEnde(Ergebnis, Text); });
 }

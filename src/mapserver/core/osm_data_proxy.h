@@ -42,6 +42,8 @@ class OSMDataProxy final : public OSMDataApi {
   void CompactDir() override;
   qint32 ReOrgDB() override;
   void StopAfter() override;
+  bool ImportOSM(const QString& XMLFileName) override;
+  void StartImport(const QString& XMLImportFile) override;
 
  signals:
   // The server ended under this object (killed, or the bus went away).

@@ -421,4 +421,10 @@ bool Connection::commitAll() {
   return allWritten;
 }
 
+void Connection::releaseAllMemory() {
+  for (const auto& weak : registry().values()) {
+    if (const auto connection = weak.lock()) sqlite3_db_release_memory(connection->db());
+  }
+}
+
 }  // namespace korvian::dao::detail

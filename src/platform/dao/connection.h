@@ -54,6 +54,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // commit fails keeps the failure for its next call; the others are committed all the same.
   // False when a failed batch is still open (to be tried again).
   static bool commitAll();
+  // Frees the unused cached pages of every open connection.
+  static void releaseAllMemory();
   // True while some connection of this process has the file open.
   static bool isOpenHere(const QString& path);
 

@@ -135,6 +135,8 @@ void DBEngine::CompactInPlace(const QString& path, const QString& connect, const
 
 void DBEngine::Idle() { detail::Connection::commitAll(); }
 
+void DBEngine::ReleaseMemory() { detail::Connection::releaseAllMemory(); }
+
 QString DBEngine::Version() const { return QStringLiteral("4.0"); }
 
 }  // namespace korvian::dao

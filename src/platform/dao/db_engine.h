@@ -78,6 +78,9 @@ class DBEngine {
   // that cannot be written is raised by the next call on its database (by the next open of the
   // file when its last handle is gone); the others are committed all the same.
   void Idle();
+  // Frees the cached pages that no open transaction holds, in every open database (a bulk job
+  // calls it between its steps so that its memory does not grow with what it has written).
+  void ReleaseMemory();
   QString Version() const;
 
  private:

@@ -4,17 +4,16 @@
 // that check decoded objects against it.
 
 #include "common/testing/shared_data.h"
+#include "platform/stream/compressed_file_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
-#include <bzlib.h>
 #include <expat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -88,26 +87,21 @@ inline void XMLCALL osmEnd(void* data, const XML_Char* element) {
   osm.highwayWays[osm.highwayName].push_back(std::move(points));
 }
 
-// Streams the bzip2-compressed OSM file through expat.
+// Streams the (packed) OSM file through expat.
 inline bool readOsmStreets(const QString& path, OsmStreets& osm) {
-  FILE* raw = std::fopen(QFile::encodeName(path).constData(), "rb");
-  if (!raw) return false;
-  int error = BZ_OK;
-  BZFILE* bz = BZ2_bzReadOpen(&error, raw, 0, 0, nullptr, 0);
+  CompressedFileReader input;
+  if (!input.open(path)) return false;
   XML_Parser parser = XML_ParserCreate(nullptr);
   XML_SetUserData(parser, &osm);
   XML_SetElementHandler(parser, osmStart, osmEnd);
   QByteArray buffer(1 << 16, '\0');
-  bool ok = error == BZ_OK;
+  bool ok = true;
   while (ok) {
-    const int n = BZ2_bzRead(&error, bz, buffer.data(), static_cast<int>(buffer.size()));
-    const bool last = error != BZ_OK;
-    ok = (error == BZ_OK || error == BZ_STREAM_END) && XML_Parse(parser, buffer.constData(), std::max(n, 0), last);
-    if (last) break;
+    const qint64 n = input.read(buffer.data(), buffer.size());
+    ok = n >= 0 && XML_Parse(parser, buffer.constData(), static_cast<int>(n), n == 0);
+    if (n == 0) break;
   }
   XML_ParserFree(parser);
-  BZ2_bzReadClose(&error, bz);
-  std::fclose(raw);
   return ok;
 }
 

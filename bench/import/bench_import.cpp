@@ -1,0 +1,187 @@
+// The OSM import through OSMData on a whole country (Liechtenstein, unpacked first, not timed)
+// and on a file four times its size made from it, against mkgmap --route on the same file in the
+// same run. Each import runs in a child process of its own, so its peak memory (VmHWM) is its
+// own. Five rounds, alternating import and mkgmap; medians. Figures go to stdout.
+//
+//   bench_import [OSM file, default the shared Liechtenstein extract] [folder for the files]
+//
+// The files lie in a temporary folder below the given folder, by default the folder of this
+// program (in the build tree, on disk).
+
+#include "four_fold_file.h"
+#include "mapserver/core/osm_data.h"
+#include "mapserver/import/import_run.h"
+#include "platform/stream/compressed_file_reader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace korvian::mapserver;
+
+constexpr int kRounds = 5;
+
+void print(const char* name, double value, const char* unit) {
+  std::printf("%s: %.3f%s%s\n", name, value, *unit ? " " : "", unit);
+  std::fflush(stdout);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double peakMb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+// An import run that keeps its counters for the report.
+class CountedRun final : public ImportJob {
+ public:
+  CountedRun(OSMData& server, const QString& file, ImportCounters& out) : run_(server, file), out_(out) {}
+  ~CountedRun() override { out_ = run_.counters(); }
+  bool step() override { return run_.step(); }
+  bool succeeded() const override { return run_.succeeded(); }
+
+ private:
+  ImportRun run_;
+  ImportCounters& out_;
+};
+
+// The child: one import into a fresh program folder; prints its figures as "name value" lines.
+int runChild(const QString& file, const QString& folder) {
+  QDir(folder).mkpath(QStringLiteral("Maps/OSM"));
+  QDir(folder).mkpath(QStringLiteral("Data/Debug"));
+  ImportCounters counters;
+  OSMData::setImportJobFactory([&counters](OSMData& server, const QString& osm) {
+    return std::make_unique<CountedRun>(server, osm, counters);
+  });
+  OSMData server;
+  server.setAktDir(folder);
+  QElapsedTimer timer;
+  timer.start();
+  const bool ok = server.ImportOSM(file);
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  if (!ok) std::fprintf(stderr, "import failed: %s\n", qPrintable(server.LastError()));
+  int tiles = 0;
+  for (const QString& name : QDir(folder + QStringLiteral("/Maps/OSM")).entryList({QStringLiteral("TL1*.mdb")})) {
+    if (name != QLatin1String("TL1Relations.mdb") && name != QLatin1String("TL1POI.mdb")) ++tiles;
+  }
+  std::printf("seconds %.6f\npeak %.3f\nnodes %d\nways %d\nrelations %d\ntiles %d\nok %d\n", seconds, peakMb(),
+              counters.NodesRead, counters.WaysRead, counters.RelationsRead,
+              tiles, ok ? 1 : 0);
+  return ok ? 0 : 1;
+}
+
+// One import in a child process; its figures by name.
+std::map<QString, double> importInChild(const QString& file, const QString& folder) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), file, folder});
+  child.waitForFinished(-1);
+  std::map<QString, double> figures;
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() == 2) figures[QString::fromLatin1(parts[0])] = parts[1].toDouble();
+  }
+  QDir(folder).removeRecursively();
+  return figures;
+}
+
+std::optional<double> mkgmapSeconds(const QString& mkgmap, const QString& file, const QString& folder) {
+  QDir(folder).mkpath(QStringLiteral("."));
+  QElapsedTimer timer;
+  timer.start();
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  process.start(mkgmap, {QStringLiteral("--route"), QStringLiteral("--output-dir=") + folder, file});
+  process.waitForFinished(-1);
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  QDir(folder).removeRecursively();
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
+  return seconds;
+}
+
+bool unpack(const QString& packed, const QString& plain) {
+  korvian::CompressedFileReader in;
+  QFile out(plain);
+  if (!in.open(packed) || !out.open(QIODevice::WriteOnly)) return false;
+  QByteArray buffer(1 << 20, '\0');
+  for (;;) {
+    const qint64 n = in.read(buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.write(buffer.constData(), n);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 4 && args[1] == QLatin1String("--child")) return runChild(args[2], args[3]);
+
+  const QString input = args.size() > 1 ? args[1]
+                                        : QStringLiteral(KORVIAN_SHARED_DATA_DIR "/osm/liechtenstein-2013-08-03.osm.bz2");
+  if (!QFileInfo::exists(input)) {
+    std::fprintf(stderr, "input missing: %s\n", qPrintable(input));
+    return 1;
+  }
+  QTemporaryDir work((args.size() > 2 ? args[2] : QCoreApplication::applicationDirPath()) +
+                     QStringLiteral("/bench_import-XXXXXX"));
+  const QString plain = work.filePath(QStringLiteral("extract.osm"));
+  const QString fourFold = work.filePath(QStringLiteral("four-fold.osm"));
+  if (!unpack(input, plain) || !writeFourFoldFile(plain, fourFold)) {
+    std::fprintf(stderr, "could not unpack the input or write the four-fold file\n");
+    return 1;
+  }
+  const QString mkgmap = QStandardPaths::findExecutable(QStringLiteral("mkgmap"));
+  if (mkgmap.isEmpty()) std::fprintf(stderr, "mkgmap not found on PATH: no mkgmap_s and no ratio\n");
+
+  std::vector<double> importSeconds, peaks, mkgmapRuns, fourSeconds, fourPeaks;
+  std::map<QString, double> figures;
+  for (int round = 0; round < kRounds; ++round) {
+    figures = importInChild(plain, work.filePath(QStringLiteral("single")));
+    importSeconds.push_back(figures[QStringLiteral("seconds")]);
+    peaks.push_back(figures[QStringLiteral("peak")]);
+    if (!mkgmap.isEmpty()) {
+      if (const auto seconds = mkgmapSeconds(mkgmap, plain, work.filePath(QStringLiteral("mkgmap")))) {
+        mkgmapRuns.push_back(*seconds);
+      }
+    }
+    const auto four = importInChild(fourFold, work.filePath(QStringLiteral("four")));
+    fourSeconds.push_back(four.at(QStringLiteral("seconds")));
+    fourPeaks.push_back(four.at(QStringLiteral("peak")));
+  }
+  print("nodes_read", figures[QStringLiteral("nodes")], "");
+  print("ways_read", figures[QStringLiteral("ways")], "");
+  print("relations_read", figures[QStringLiteral("relations")], "");
+  print("tiles", figures[QStringLiteral("tiles")], "");
+  print("import_s", median(importSeconds), "s");
+  print("peak_mb", median(peaks), "MB");
+  if (!mkgmapRuns.empty()) print("mkgmap_s", median(mkgmapRuns), "s");
+  print("import_4x_s", median(fourSeconds), "s");
+  print("peak_4x_mb", median(fourPeaks), "MB");
+  if (!mkgmapRuns.empty()) print("ratio", median(importSeconds) / median(mkgmapRuns), "");
+  return 0;
+}

@@ -1,0 +1,246 @@
+#include "mapserver/import/import_run.h"
+
+#include "common/vb_error.h"
+#include "mapserver/core/error_log.h"
+#include "mapserver/core/osm_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace korvian::mapserver {
+namespace {
+
+QString updateOr(bool update, const QString& text) {
+  return (update ? QStringLiteral("Update: ") : QStringLiteral("Import: ")) + text;
+}
+
+}  // namespace
+
+ImportRun::ImportRun(OSMData& server, QString file)
+    : server_(server),
+      file_(std::move(file)),
+      schema_{schemaErrors_, ServerVersion(), server.clock().now().date(), std::nullopt},
+      errors_(server),
+      nodeStore_(server.mapFolder(), schema_),
+      tiles_(server),
+      pois_(server.AktDir()),
+      context_{server, tiles_, nodeStore_, counters_, errors_, missingNodes_, &wayIndex_, false},
+      nodeWriter_(context_, pois_, &cities_),
+      wayWriter_(context_),
+      relationWriter_(context_, &relationIndex_),
+      buffer_({[this](const auto& nodes) {
+                 nodeWriter_.write(nodes);
+                 endBatch();
+               },
+               [this](const auto& ways) {
+                 wayWriter_.write(ways);
+                 endBatch();
+               },
+               [this](const auto& relations) {
+                 relationWriter_.write(relations);
+                 endBatch();
+               },
+               [this](const QString& action, const auto& nodes, const auto& ways, const auto& relations) {
+                 applyChanges(action, nodes, ways, relations);
+                 endBatch();
+               },
+               [this](const ImportBox& box) { DeleteData(context_, box); },
+               [this](const QString& text) { errors_.log(text); }},
+              [&server] { return server.ReadOnly(); }, [this] { return handler_.ChangeAction(); }),
+      changes_({[this](const QString& tileName) { return tiles_.open(tileName, true); }, [&server] { return server.MainDB(); }, &cities_,
+                &wayIndex_, &relationIndex_}),
+      handler_(buffer_, counters_, {server.ImportLang(), server.SetMaster() != 0}, server.SetMaster() != 0,
+               [&server] { return server.ReadOnly(); }),
+      reader_(handler_) {}
+
+ImportRun::~ImportRun() {
+  closeSideDatabases();
+  tiles_.closeAll();
+}
+
+// Each writer batch is one transaction; the page caches then let go of what the batch wrote, so
+// the run's memory does not grow with the file.
+void ImportRun::endBatch() {
+  dao::DBEngine::instance().Idle();
+  dao::DBEngine::instance().ReleaseMemory();
+}
+
+bool ImportRun::step() {
+  switch (stage_) {
+    case Stage::Start: start(); break;
+    case Stage::Parse: parse(); break;
+    case Stage::Routing:
+      if (routing_->step()) {
+        server_.FehlerLog();
+        stage_ = Stage::Finish;
+      }
+      break;
+    case Stage::Finish: finish(); break;
+    case Stage::Done: break;
+  }
+  return stage_ == Stage::Done;
+}
+
+// A change block: the old rows of what it deletes or modifies go, then what it modifies or
+// creates is written like an extract's objects.
+void ImportRun::applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes,
+                             const std::vector<BufferedWay>& ways, const std::vector<col_Relation>& relations) {
+  const bool removing = action == QLatin1String("delete");
+  const bool modifying = action == QLatin1String("modify");
+  context_.updateRun = true;
+  if (removing || modifying) {
+    const auto guarded = [this, &action](auto step) {
+      try {
+        step();
+      } catch (const VbError& error) {
+        errors_.report(QStringLiteral("Error by SaveChanges / %1 / %2").arg(action, error.description()));
+      }
+    };
+    for (const col_IDPoint& node : nodes) {
+      guarded([&] { changes_.removeNode(node); });
+      if (modifying) guarded([&] { changes_.moveNode(node); });
+      if (modifying && node.Level == -1) ++counters_.UpdatePOIs;
+      if (modifying && node.Level >= 1 && !node.Name.isEmpty()) ++counters_.UpdateCities;
+    }
+    for (const BufferedWay& way : ways) guarded([&] { changes_.removeWay(way.way.WayID, removing); });
+    for (const col_Relation& relation : relations) guarded([&] { changes_.removeRelation(relation.RelID, removing); });
+    if (modifying) counters_.UpdateWays += static_cast<double>(ways.size());
+  }
+  if (removing) return;
+  nodeWriter_.write(nodes);
+  wayWriter_.write(ways);
+  relationWriter_.write(relations);
+}
+
+void ImportRun::start() {
+  if (server_.MainDBState() == 0) server_.OSMDBMain(true);
+  if (server_.MainDBState() != 1) {
+    stage_ = Stage::Done;
+    return;
+  }
+  server_.setReadOnly(false);
+  server_.Clear();
+  server_.setStopCache(true);
+  openSideDatabases();
+  QFile::remove(ErrorLog::path(server_.AktDir()));
+  server_.FehlerLog();
+  if (!pois_.available()) {
+    errors_.log(QStringLiteral("No POI definitions (%1): POIs keep their group codes").arg(pois_.fileName()));
+  }
+  stage_ = Stage::Parse;
+  if (!reader_.open(file_)) parseFailed(reader_.error());
+}
+
+void ImportRun::parse() {
+  const OsmXmlReader::Step outcome = reader_.step();
+  server_.ImportLine = static_cast<qint64>(counters_.ImportLine);
+  if (!handler_.status().isEmpty()) server_.setStatusTxt(handler_.status());
+  if (outcome == OsmXmlReader::Step::Going) return;
+  if (outcome == OsmXmlReader::Step::Failed) return parseFailed(reader_.error());
+  tiles_.closeAll();
+  if (missingNodes_.count > 0) {
+    QStringList ids;
+    for (const double id : missingNodes_.first) ids << QString::number(id, 'f', 0);
+    errors_.log(QStringLiteral("%1 way points without their node, left out (first: %2)")
+                    .arg(missingNodes_.count)
+                    .arg(ids.join(QStringLiteral(", "))));
+  }
+  server_.FehlerLog();
+  server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Create Navigationdata")));
+  routing_.emplace(server_, server_.DBChangeList);
+  stage_ = Stage::Routing;
+}
+
+void ImportRun::parseFailed(const XmlParseError& error) {
+  errors_.report(QStringLiteral("Error while Import: Import Error: %1\r\n (%2/Zeile: %3 /Spalte:%4)")
+                     .arg(error.message)
+                     .arg(error.code)
+                     .arg(error.line)
+                     .arg(error.column));
+  tiles_.closeAll();
+  server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Create Navigationdata")));
+  routing_.emplace(server_, server_.DBChangeList);
+  stage_ = Stage::Routing;
+}
+
+void ImportRun::openSideDatabases() {
+  const QDir folder(server_.mapFolder());
+  dao::Workspace workspace = dao::DBEngine::instance().Workspaces(0);
+  const auto openIfThere = [&](dao::Database& db, const char* name) {
+    const QString file = folder.filePath(QString::fromLatin1(name));
+    if (!QFileInfo::exists(file)) return;
+    try {
+      db = workspace.OpenDatabase(file);
+    } catch (const VbError& error) {
+      errors_.report(QStringLiteral("Error while Import: %1 / %2").arg(QString::fromLatin1(name), error.description()));
+    }
+  };
+  openIfThere(cities_, "OSMCities.mdb");
+  openIfThere(wayIndex_, "OSMWayID.mdb");
+  openIfThere(relationIndex_, "TL1Relations.mdb");
+  if (cities_.IsOpen()) {
+    try {
+      cities_.Execute(QStringLiteral("CREATE INDEX NodeID on Cities (NodeID)"));
+    } catch (const VbError&) {
+      // left from an interrupted run: it serves as it is
+    }
+  }
+}
+
+void ImportRun::closeSideDatabases() {
+  if (cities_.IsOpen()) {
+    try {
+      cities_.Execute(QStringLiteral("DROP INDEX NodeID On Cities"));
+    } catch (const VbError&) {
+    }
+    cities_.Close();
+  }
+  if (wayIndex_.IsOpen()) wayIndex_.Close();
+  if (relationIndex_.IsOpen()) relationIndex_.Close();
+}
+
+void ImportRun::finish() {
+  server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Clearing Database")));
+  server_.FehlerLog();
+  nodeStore_.close(server_.SetMaster() != 0);
+  closeSideDatabases();
+  if (!schemaErrors_.isEmpty()) errors_.report(schemaErrors_);
+  server_.FehlerLog();
+  server_.DBChangeList[0] = QStringLiteral("Go");
+  server_.setStopCache(true);
+  // The compaction empties LastError when it closes the main database; the run's errors stay.
+  const QString runErrors = server_.LastError();
+  const QStringList notCompacted = server_.CompactDB();
+  server_.setLastError(runErrors);
+  if (!notCompacted.isEmpty()) errors_.report(QStringLiteral("Not compacted: ") + notCompacted.join(QStringLiteral(", ")));
+  QString status = finalStatus();
+  if (!server_.LastError().isEmpty()) status += QStringLiteral("\r\n") + server_.LastError();
+  server_.setStatusTxt(status);
+  server_.FehlerLog();
+  succeeded_ = server_.LastError().isEmpty();
+  server_.setReadOnly(true);
+  if (!server_.displayCache().CacheBusy()) server_.setStopCache(false);
+  server_.displayCache().StartCache(0);
+  stage_ = Stage::Done;
+}
+
+QString ImportRun::finalStatus() const {
+  const auto n = [](double value) { return QString::number(value, 'f', 0); };
+  if (updateRun()) {
+    return QStringLiteral("Update: %1 Cities / %2 POIs / %3 Ways - OK")
+        .arg(n(counters_.UpdateCities), n(counters_.UpdatePOIs), n(counters_.UpdateWays));
+  }
+  return QStringLiteral("Import(Update): %1(%2) Cities / %3(%4) POIs / %5(%6) Ways - OK")
+      .arg(n(counters_.CitiesSaved), n(counters_.UpdateCities))
+      .arg(counters_.POIsSaved)
+      .arg(n(counters_.UpdatePOIs))
+      .arg(counters_.WayCount)
+      .arg(n(counters_.UpdateWays));
+}
+
+std::unique_ptr<ImportJob> makeImportRun(OSMData& server, const QString& file) {
+  return std::make_unique<ImportRun>(server, file);
+}
+
+}  // namespace korvian::mapserver

@@ -1,0 +1,92 @@
+#pragma once
+
+// The import of one OSM XML file as a job in steps
+// ================================================
+// Stages: Start (main database, node store, side databases, error log) -> Parse (one read
+// buffer of the file per step; the buffer hands batches to the node, way and relation writers,
+// in a change file first to the change writer, each batch committed as one transaction) -> Routing (one tile's routing table per step) ->
+// Finish (node store removed, side databases closed, written files compacted, final status).
+// Memory stays bounded: the batches bound the objects held, node coordinates live in the node
+// store on disk, at most TileFiles::kMaxOpen tile databases are open.
+// The run owns its database handles: the node store, the cities, way and relation indexes and
+// the tile databases it writes; the main database is the server object's.
+
+#include "mapserver/core/import_job.h"
+#include "mapserver/core/make_table.h"
+#include "mapserver/import/import_buffer.h"
+#include "mapserver/import/delete_data.h"
+#include "mapserver/import/import_context.h"
+#include "mapserver/import/node_writer.h"
+#include "mapserver/import/osm_element_handler.h"
+#include "mapserver/import/osm_xml_reader.h"
+#include "mapserver/import/poi_definitions.h"
+#include "mapserver/import/relation_writer.h"
+#include "mapserver/import/temp_node_store.h"
+#include "mapserver/import/tile_files.h"
+#include "mapserver/import/way_writer.h"
+#include "mapserver/update/change_writer.h"
+#include "mapserver/update/nav_data_builder.h"
+
+#include <memory>
+#include <optional>
+
+namespace korvian::mapserver {
+
+class OSMData;
+
+class ImportRun final : public ImportJob {
+ public:
+  ImportRun(OSMData& server, QString file);
+  ~ImportRun() override;
+
+  bool step() override;
+  bool succeeded() const override { return succeeded_; }
+
+  const ImportCounters& counters() const { return counters_; }
+
+ private:
+  enum class Stage { Start, Parse, Routing, Finish, Done };
+
+  void start();
+  void applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes, const std::vector<BufferedWay>& ways,
+                    const std::vector<col_Relation>& relations);
+  static void endBatch();
+  void parse();
+  void finish();
+  void openSideDatabases();
+  void closeSideDatabases();
+  void parseFailed(const XmlParseError& error);
+  bool updateRun() const { return !handler_.ChangeAction().isEmpty(); }
+  QString finalStatus() const;
+
+  OSMData& server_;
+  QString file_;
+  Stage stage_ = Stage::Start;
+  bool succeeded_ = false;
+
+  ImportCounters counters_;
+  QString schemaErrors_;
+  SchemaContext schema_;
+  ImportErrors errors_;
+  MissingNodes missingNodes_;
+  TempNodeStore nodeStore_;
+  TileFiles tiles_;
+  PoiDefinitions pois_;
+  dao::Database cities_;
+  dao::Database wayIndex_;
+  dao::Database relationIndex_;
+  ImportContext context_;
+  NodeWriter nodeWriter_;
+  WayWriter wayWriter_;
+  RelationWriter relationWriter_;
+  ImportBuffer buffer_;
+  ChangeWriter changes_;
+  OsmImportHandler handler_;
+  OsmXmlReader reader_;
+  std::optional<NavDataBuilder> routing_;
+};
+
+// The factory the server process sets (OSMData::setImportJobFactory).
+std::unique_ptr<ImportJob> makeImportRun(OSMData& server, const QString& file);
+
+}  // namespace korvian::mapserver

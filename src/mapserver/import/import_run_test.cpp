@@ -1,0 +1,336 @@
+#include "mapserver/import/import_run.h"
+
+#include "common/testing/core_application.h"
+#include "common/testing/shared_data.h"
+#include "common/testing/test_files.h"
+#include "common/testing/xml_attacks.h"
+#include "mapserver/core/map_tables.h"
+#include "mapserver/core/osm_data.h"
+#include "mapserver/core/testing/map_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <map>
+
+namespace korvian::mapserver {
+namespace {
+
+// A small set of POI definitions (the real ones ship with the POI windows).
+void makePoiDefinitions(const QString& aktDir) {
+  QDir(aktDir).mkpath(QStringLiteral("POI/OSM"));
+  dao::Database db = dao::DBEngine::instance().Workspaces(0).CreateDatabase(
+      QDir(aktDir).filePath(QStringLiteral("POI/OSM/POIData.mdb")));
+  db.Execute(QStringLiteral("CREATE TABLE POIValues (POIID LONG, POIValue TEXT(255), POIIcon TEXT(255), "
+                            "POIShow BIT, POIWarn BYTE)"));
+  const std::pair<int, const char*> values[] = {{20001, "restaurant"}, {20002, "pub"}, {20003, "fuel"},
+                                                 {10001, "bakery"},     {30001, "hotel"}};
+  for (const auto& [id, value] : values) {
+    db.Execute(QStringLiteral("INSERT INTO POIValues VALUES (?,?,?,?,?)"),
+               {id, QString::fromLatin1(value), QStringLiteral("icon#1"), true, 0});
+  }
+  db.Close();
+}
+
+class ImportRunTest : public testing::MapFolderTest {
+ protected:
+  ImportRunTest() {
+    korvian::testing::coreApplication();
+    OSMData::setImportJobFactory(&makeImportRun);
+  }
+  QStringList tileFiles() const {
+    QStringList tiles;
+    for (const QString& name : QDir(aktDir() + QStringLiteral("/Maps/OSM")).entryList({QStringLiteral("TL1*.mdb")})) {
+      if (name != QLatin1String("TL1Relations.mdb") && name != QLatin1String("TL1POI.mdb")) tiles << name;
+    }
+    return tiles;
+  }
+  dao::Database open(const QString& name) const {
+    return dao::DBEngine::instance().Workspaces(0).OpenDatabase(mapFile(name), false, true);
+  }
+  static qint64 count(dao::Database& db, const QString& sql, const QVariantList& params = {}) {
+    dao::Recordset rows = db.OpenRecordset(sql, dao::dbOpenForwardOnly, 0, params);
+    qint64 n = 0;
+    for (; !rows.Eof(); rows.MoveNext()) ++n;
+    return n;
+  }
+};
+
+const char kLiechtenstein[] = "osm/liechtenstein-2013-08-03.osm.bz2";
+
+// Every row of every table but the file's own info rows, sorted, per file.
+std::map<QString, QStringList> allRows(const QString& folder) {
+  std::map<QString, QStringList> rows;
+  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.mdb")})) {
+    dao::Database db = dao::DBEngine::instance().Workspaces(0).OpenDatabase(QDir(folder).filePath(name), false, true);
+    for (int i = 0; i < db.TableDefs().Count(); ++i) {
+      const QString table = db.TableDefs().Item(i).Name();
+      if (table == QLatin1String("InfoDB")) continue;
+      QStringList& lines = rows[name + u'/' + table];
+      dao::Recordset all = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), dao::dbOpenForwardOnly);
+      for (; !all.Eof(); all.MoveNext()) {
+        QStringList fields;
+        for (int f = 0; f < all.FieldCount(); ++f) fields << all.Fields(f).toString();
+        lines << fields.join(u'|');
+      }
+      lines.sort();
+    }
+    db.Close();
+  }
+  return rows;
+}
+
+// Junction nodes and points per tile, as the independent script counts them over the file.
+std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm) {
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               {QStringLiteral(KORVIAN_SOURCE_DIR "/src/mapserver/update/testing/count_junctions.py"), osm});
+  script.waitForFinished(120000);
+  std::map<QString, std::pair<qint64, qint64>> tiles;
+  for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() == 3) tiles[QString::fromLatin1(parts[0])] = {parts[1].toLongLong(), parts[2].toLongLong()};
+  }
+  return tiles;
+}
+
+TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJunctions) {
+  const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+  makePoiDefinitions(aktDir());
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  EXPECT_TRUE(server->StatusTxt().startsWith(QStringLiteral("Import(Update): 18(0) Cities / 61(0) POIs / ")))
+      << server->StatusTxt().toStdString();
+  EXPECT_TRUE(server->ReadOnly());
+  EXPECT_EQ(tileFiles(), (QStringList{QStringLiteral("TL100946.mdb"), QStringLiteral("TL100947.mdb")}));
+  EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("NodesTmp0.mdb")))) << "the node store goes";
+  server.reset();
+
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_05 WHERE Name=? AND TypID=1700000000"),
+                  {QStringLiteral("Vaduz")}), 1) << "a capital town";
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_09 WHERE Name=? AND TypID=1800000000"),
+                  {QStringLiteral("Schaan")}), 1);
+  dao::Database main = open(QStringLiteral("OSMData.mdb"));
+  EXPECT_EQ(count(main, QStringLiteral("SELECT * FROM Nodes_05 WHERE Name=?"), {QStringLiteral("Vaduz")}), 1);
+  dao::Database cities = open(QStringLiteral("OSMCities.mdb"));
+  for (const char* place : {"Vaduz", "Schaan"}) {
+    EXPECT_EQ(count(cities, QStringLiteral("SELECT * FROM Cities WHERE Name=?"), {QString::fromLatin1(place)}), 1)
+        << place;
+  }
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE Name=? AND PLZ=?"),
+                  {QStringLiteral("Städtle"), QStringLiteral("9490")}), 1);
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE PLZ<>''")), 19);
+  // Each house number names an existing street by its type number.
+  dao::Recordset houses = tile.OpenRecordset(QStringLiteral("SELECT TypID FROM Nodes_15"), dao::dbOpenForwardOnly);
+  int houseNumbers = 0;
+  for (; !houses.Eof(); houses.MoveNext(), ++houseNumbers) {
+    const int street = (houses.Fields(QStringLiteral("TypID")).toInt() - 2000000000) / 1000;
+    EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE StreetID=?"), {street}), 1) << street;
+  }
+  EXPECT_EQ(houseNumbers, 66);
+  EXPECT_GT(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID=20001")), 10) << "restaurants";
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID NOT IN (10001, 20001, 20002, 20003, 30001)")), 0)
+      << "values without definition get no row";
+
+  const auto junctions = countedJunctions(osm);
+  ASSERT_FALSE(junctions.empty()) << "the counting script did not run";
+  for (const QString& name : tileFiles()) {
+    dao::Database written = open(name);
+    const auto expected = junctions.count(name.chopped(4)) ? junctions.at(name.chopped(4)) : std::pair<qint64, qint64>{};
+    dao::Recordset nodes = written.OpenRecordset(QStringLiteral("SELECT DISTINCT NodeID FROM NavData"), dao::dbOpenForwardOnly);
+    qint64 distinct = 0;
+    for (; !nodes.Eof(); nodes.MoveNext()) ++distinct;
+    EXPECT_EQ(distinct, expected.first) << name.toStdString();
+    EXPECT_EQ(count(written, QStringLiteral("SELECT * FROM NavData")), expected.second) << name.toStdString();
+  }
+}
+
+TEST_F(ImportRunTest, LiechtensteinImportedTwiceGivesTheSameRows) {
+  const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  const auto first = allRows(aktDir() + QStringLiteral("/Maps/OSM"));
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  const auto second = allRows(aktDir() + QStringLiteral("/Maps/OSM"));
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [table, rows] : first) {
+    EXPECT_EQ(second.at(table).size(), rows.size()) << table.toStdString();
+    EXPECT_TRUE(second.at(table) == rows) << table.toStdString();
+  }
+}
+
+struct RestrictionCase {
+  const char* file;
+  int toWay;
+};
+
+TEST_F(ImportRunTest, TurnRestrictionsStandInTheirViaNodesTile) {
+  const RestrictionCase cases[] = {{"osm/test_simple_turncosts.osm.xml", 3}, {"osm/test_simple_pturn.osm.xml", 5}};
+  for (const RestrictionCase& item : cases) {
+    const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(item.file));
+    if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << item.file;
+    auto server = newServer();
+    ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+    server.reset();
+    dao::Database tile = open(QStringLiteral("TL100000.mdb"));
+    dao::Recordset rows = tile.OpenRecordset(QStringLiteral("SELECT * FROM NavRestrictions"), dao::dbOpenForwardOnly);
+    ASSERT_FALSE(rows.Eof()) << item.file;
+    EXPECT_EQ(rows.Fields(QStringLiteral("RelID")).toInt(), 1);
+    EXPECT_EQ(rows.Fields(QStringLiteral("fromWayID")).toInt(), 1);
+    EXPECT_EQ(rows.Fields(QStringLiteral("viaID")).toDouble(), 2);
+    EXPECT_EQ(rows.Fields(QStringLiteral("toWayID")).toInt(), item.toWay) << item.file;
+    EXPECT_FALSE(rows.Fields(QStringLiteral("Restriction")).toBool()) << "a prohibition";
+    EXPECT_EQ(rows.Fields(QStringLiteral("RestrictionTyp")).toString(), QStringLiteral("no_left_turn"));
+    rows.MoveNext();
+    EXPECT_TRUE(rows.Eof()) << item.file << ": one row, also after a second import of the file";
+    rows.Close();
+    tile.Close();
+  }
+}
+
+TEST_F(ImportRunTest, MonacoGzippedGoesIntoItsTile) {
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/monaco.osm.gz";
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
+  EXPECT_EQ(tileFiles(), QStringList{QStringLiteral("TL100743.mdb")});
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100743.mdb"));
+  EXPECT_GT(count(tile, QStringLiteral("SELECT * FROM NavData")), 0);
+}
+
+// The routing table of a tile against its level rows: every road node of two or more road rows,
+// with all its rows.
+void expectRoutingTableMatchesLevelRows(dao::Database& tile) {
+  std::map<double, int> uses;
+  for (int level = 1; level <= 15; ++level) {
+    dao::Recordset rows = tile.OpenRecordset(
+        QStringLiteral("SELECT NodeID FROM %1 WHERE TypNr>349000000 AND TypNr<490000000")
+            .arg(LevelTableName(QStringLiteral("Level_"), level)),
+        dao::dbOpenForwardOnly);
+    for (; !rows.Eof(); rows.MoveNext()) ++uses[rows.Fields(QStringLiteral("NodeID")).toDouble()];
+  }
+  qint64 expected = 0;
+  for (const auto& [node, n] : uses) expected += n >= 2 ? n : 0;
+  dao::Recordset nav = tile.OpenRecordset(QStringLiteral("SELECT NodeID FROM NavData"), dao::dbOpenForwardOnly);
+  qint64 rows = 0;
+  for (; !nav.Eof(); nav.MoveNext(), ++rows) EXPECT_GE(uses[nav.Fields(QStringLiteral("NodeID")).toDouble()], 2);
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(ImportRunTest, ACancelEndsWithARoutingTableOfWhatWasWritten) {
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/monaco.osm.gz";
+  auto server = newServer();
+  ImportRun run(*server, osm);
+  while (run.counters().WayCount == 0) ASSERT_FALSE(run.step());  // the nodes and a first batch of ways
+  server->setReadOnly(true);
+  const ImportCounters atCancel = run.counters();
+  while (!run.step()) {
+  }
+  EXPECT_EQ(run.counters().ParsePhase, atCancel.ParsePhase) << "no way read after the cancel";
+  EXPECT_LT(run.counters().ParsePhase, 1944);
+  EXPECT_GT(run.counters().ImportLine, atCancel.ImportLine) << "the reader ran to the end";
+  EXPECT_EQ(server->StatusTxt().left(16), QStringLiteral("Import(Update): "));
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100743.mdb"));
+  expectRoutingTableMatchesLevelRows(tile);
+}
+
+TEST_F(ImportRunTest, BrokenAndHostileFilesEndWithAClearErrorAndFetchNothing) {
+  QTcpServer listener;
+  ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+  const QByteArray url = "http://127.0.0.1:" + QByteArray::number(listener.serverPort()) + "/x";
+  const QByteArray prefix = "<osm><node id=\"1\" lat=\"1\" lon=\"1\">";
+  const std::pair<const char*, QByteArray> cases[] = {
+      {"cut", "<osm><node id=\"1\" lat=\"1\" lon=\"1\"/><way id=\"2\"><nd ref=\"1\"/>"},
+      {"malformed", "<osm><node id=\"1\" lat=\"1\" lon=\"1\"></way></osm>"},
+      {"external entity", korvian::testing::externalEntityDocument("osm", prefix, "</node></osm>", url, url)},
+      {"billion laughs", korvian::testing::billionLaughsDocument("osm", prefix, "</node></osm>")},
+      {"deep nesting", "<osm>" + korvian::testing::deeplyNested(korvian::testing::kDeepNesting) + "</osm>"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    const QString file = QDir(aktDir()).filePath(QStringLiteral("bad.osm"));
+    ASSERT_TRUE(korvian::testing::writeFile(file, bytes));
+    auto server = newServer();
+    EXPECT_FALSE(server->ImportOSM(file)) << what;
+    EXPECT_TRUE(server->LastError().startsWith(QStringLiteral("Error while Import: "))) << what << ": "
+                                                                                       << server->LastError().toStdString();
+    EXPECT_TRUE(server->StatusTxt().contains(server->LastError())) << what;
+    EXPECT_TRUE(tileFiles().isEmpty()) << what << ": nothing written";
+  }
+  auto server = newServer();
+  EXPECT_FALSE(server->ImportOSM(QDir(aktDir()).filePath(QStringLiteral("missing.osm"))));
+  EXPECT_TRUE(server->LastError().contains(QStringLiteral("missing.osm"))) << server->LastError().toStdString();
+  EXPECT_FALSE(listener.hasPendingConnections());
+  EXPECT_FALSE(listener.waitForNewConnection(0));
+}
+
+TEST_F(ImportRunTest, ASecondImportIsRefusedWhileOneIsPendingOrRunning) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("small.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, "<osm><node id=\"1\" lat=\"1\" lon=\"1\"/></osm>"));
+  auto server = newServer();
+  QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
+  server->StartImport(file);
+  EXPECT_TRUE(server->JobPending());
+  server->StartImport(QStringLiteral("other.osm"));
+  EXPECT_TRUE(server->LastError().contains(QStringLiteral("other.osm was not imported"))) << server->LastError().toStdString();
+  EXPECT_FALSE(server->ImportOSM(QStringLiteral("third.osm")));
+  EXPECT_TRUE(server->LastError().contains(QStringLiteral("third.osm was not imported")));
+  ASSERT_TRUE(ended.wait(10000));
+  EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
+  EXPECT_TRUE(server->ImportFile.isEmpty());
+  EXPECT_FALSE(server->JobPending());
+}
+
+TEST_F(ImportRunTest, AWayPointWithoutItsNodeIsLeftOutAndReportedOnce) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("gaps.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>
+ <node id="1" lat="47.10" lon="9.50"/><node id="2" lat="47.11" lon="9.51"/>
+ <way id="10"><nd ref="1"/><nd ref="77"/><nd ref="2"/><tag k="highway" v="residential"/></way>
+ <way id="11"><nd ref="2"/><nd ref="78"/><tag k="highway" v="residential"/></way>
+</osm>)"));
+  auto server = newServer();
+  EXPECT_FALSE(server->ImportOSM(file));
+  EXPECT_EQ(server->LastError(), QStringLiteral("Karten inkonsitent. Bitte neu installieren. (Fehlende Nodes)"));
+  const QString log = QString::fromUtf8(korvian::testing::readAll(aktDir() + QStringLiteral("/Data/Debug/DebugOSM.txt")));
+  EXPECT_TRUE(log.contains(QStringLiteral("2 way points without their node, left out (first: 77, 78)"))) << log.toStdString();
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE WayID=10")), 2);
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE Lon=0 OR Lat=0")), 0) << "never at 0/0";
+}
+
+TEST_F(ImportRunTest, AnInterpolationWayLinksItsHouseNumbers) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("houses.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>
+ <node id="1" lat="47.10" lon="9.50"><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="1"/></node>
+ <node id="2" lat="47.10" lon="9.51"><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="9"/></node>
+ <node id="3" lat="47.11" lon="9.51"><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="2"/></node>
+ <way id="10"><nd ref="1"/><nd ref="2"/><tag k="addr:interpolation" v="odd"/></way>
+ <way id="11"><nd ref="3"/><tag k="addr:interpolation" v="even"/></way>
+</osm>)"));
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(file)) << server->LastError().toStdString();
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  dao::Recordset first = tile.OpenRecordset(QStringLiteral("SELECT POP, TypID FROM Nodes_15 WHERE NodeID=1"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(first.Eof());
+  EXPECT_EQ(first.Fields(QStringLiteral("POP")).toDouble(), 2) << "the next house number along the way";
+  EXPECT_EQ(first.Fields(QStringLiteral("TypID")).toInt() % 10, 9) << "odd";
+  dao::Recordset last = tile.OpenRecordset(QStringLiteral("SELECT POP, TypID FROM Nodes_15 WHERE NodeID=2"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(last.Eof());
+  EXPECT_EQ(last.Fields(QStringLiteral("POP")).toDouble(), 0) << "a new way starts a new line";
+  EXPECT_EQ(last.Fields(QStringLiteral("TypID")).toInt() % 1000, 0);
+}
+
+}  // namespace
+}  // namespace korvian::mapserver

@@ -1,0 +1,39 @@
+#pragma once
+
+// Writes a batch of buffered nodes: every node to the node store; places with a name and level to
+// the node tables of their tile (and of the main database for levels 1 to 5) and towns to the
+// cities; POIs, numbered by the POI definitions, to their tile; addresses as house numbers.
+
+#include "mapserver/import/import_context.h"
+#include "mapserver/import/open_tables.h"
+
+#include <vector>
+
+namespace korvian::mapserver {
+
+class PoiDefinitions;
+
+class NodeWriter {
+ public:
+  // cities: the open cities database (with its NodeID index), or nullptr without one.
+  NodeWriter(ImportContext& context, PoiDefinitions& pois, dao::Database* cities);
+
+  void write(const std::vector<col_IDPoint>& nodes);
+  // The house-number row of an address node in its tile (the street row is found or added).
+  void SaveHouseNumber(dao::Database& tile, const col_IDPoint& node);
+
+ private:
+  void writeNode(col_IDPoint node);
+  void writePlace(const col_IDPoint& node, dao::Database& tile);
+  void writeCity(const col_IDPoint& node);
+  void writePoi(const col_IDPoint& node, dao::Database& tile);
+  template <typename Step>
+  void guarded(const QString& prefix, Step step);
+
+  ImportContext& context_;
+  PoiDefinitions& pois_;
+  dao::Database* cities_;
+  OpenTables tables_;
+};
+
+}  // namespace korvian::mapserver

@@ -1,0 +1,34 @@
+#pragma once
+
+// The POI definitions (POI/OSM/POIData.mdb of the program folder, read only): a POI node's group
+// code and tag value become its POI id. Without the file the nodes keep their group codes.
+
+#include "mapserver/core/map_objects.h"
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+namespace korvian::mapserver {
+
+class PoiDefinitions {
+ public:
+  // programFolder: AktDir. Opens the file when it exists.
+  explicit PoiDefinitions(const QString& programFolder);
+  ~PoiDefinitions();
+  PoiDefinitions(const PoiDefinitions&) = delete;
+  PoiDefinitions& operator=(const PoiDefinitions&) = delete;
+
+  bool available() const { return db_.IsOpen(); }
+  QString fileName() const { return file_; }
+
+  // A node with a value gets the POI id of its value within its group's block of 10,000 (0 when
+  // the value is not defined); a node without one takes the definition of its own id (name,
+  // icon, show and warn flags). Raises the engine's VbError.
+  void SearchPOIData(col_IDPoint& node);
+
+ private:
+  QString file_;
+  dao::Database db_;
+};
+
+}  // namespace korvian::mapserver

@@ -1,0 +1,49 @@
+#include "mapserver/import/tile_files.h"
+
+#include "common/tile_name.h"
+#include "common/vb_error.h"
+#include "mapserver/core/map_tables.h"
+#include "mapserver/core/osm_data.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace korvian::mapserver {
+
+QString TileFiles::tileNameAt(double lon, double lat) {
+  return TileName(static_cast<int>(std::floor(lon / 100000)), static_cast<int>(std::floor(lat / 100000)));
+}
+
+QString TileFiles::fileOf(const QString& tileName) const {
+  return QDir(server_.mapFolder()).filePath(tileName + QStringLiteral(".mdb"));
+}
+
+dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
+  if (!IsTileName(tileName)) throw VbError(3044, QStringLiteral("no tile name: %1").arg(tileName.left(40)));
+  if (const auto found = open_.find(tileName); found != open_.end()) return &found->second;
+  const QString file = fileOf(tileName);
+  if (onlyExisting && !QFileInfo::exists(file)) return nullptr;
+  if (open_.size() >= kMaxOpen) closeAll();
+  dao::Database db;
+  const QString before = server_.LastError();
+  server_.MakeTable(kModeTile, db, file);
+  if (!db.IsOpen()) {
+    const QString failure = server_.LastError().mid(before.size());
+    server_.setLastError(before);
+    throw VbError(3044, QStringLiteral("%1 could not be opened %2").arg(QFileInfo(file).fileName(), failure));
+  }
+  server_.AddChangedDB(file);
+  return &open_.emplace(tileName, db).first->second;
+}
+
+void TileFiles::closeAll() {
+  dao::DBEngine::instance().Idle();
+  for (auto& [name, db] : open_) {
+    if (db.IsOpen()) db.Close();
+  }
+  open_.clear();
+}
+
+}  // namespace korvian::mapserver

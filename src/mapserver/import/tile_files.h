@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+#include <map>
+
+namespace korvian::mapserver {
+
+class OSMData;
+
+// The tile databases an import writes: opened (made with all their tables when missing) on first
+// use and queued for the routing table and the compaction. At most kMaxOpen stay open at once.
+class TileFiles {
+ public:
+  static constexpr std::size_t kMaxOpen = 16;
+
+  explicit TileFiles(OSMData& server) : server_(server) {}
+  ~TileFiles() { closeAll(); }
+  TileFiles(const TileFiles&) = delete;
+  TileFiles& operator=(const TileFiles&) = delete;
+
+  // The tile of a position in 1/100000 degree (whole degrees rounded down).
+  static QString tileNameAt(double lon, double lat);
+  // The tile database; made when missing unless onlyExisting, which gives nullptr for a
+  // missing file. Raises the engine's VbError when it cannot be opened.
+  dao::Database* open(const QString& tileName, bool onlyExisting = false);
+  QString fileOf(const QString& tileName) const;
+  void closeAll();
+
+ private:
+  OSMData& server_;
+  std::map<QString, dao::Database> open_;
+};
+
+}  // namespace korvian::mapserver

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Counts, per one-degree tile, the junction nodes of an OSM extract's road network: nodes that
+two or more points of road ways use (road: highway classes living_street to motorway, and
+pedestrian ways closed to access). Written apart from the importer, as its check.
+
+Prints one line per tile: tile name, distinct junction nodes, junction points."""
+import bz2
+import collections
+import gzip
+import math
+import sys
+import xml.etree.ElementTree as ET
+
+ROADS = {"living_street", "unclassified", "residential", "tertiary", "trunk_link", "motorway_link",
+         "secondary", "primary_link", "trunk", "primary", "motorway"}
+
+
+def open_packed(path):
+    with open(path, "rb") as f:
+        head = f.read(3)
+    if head[:2] == b"\x1f\x8b":
+        return gzip.open(path)
+    if head == b"BZh":
+        return bz2.open(path)
+    return open(path, "rb")
+
+
+def tile_of(lon, lat):
+    def part(value, width):
+        whole = math.floor(math.floor(value * 100000) / 100000)
+        return ("-" if whole < 0 else "") + str(abs(whole)).zfill(width)
+    return "TL1" + part(lon, 3) + part(lat, 2)
+
+
+def is_road(tags, closed):
+    if tags.get("island") in ("yes", "true", "1") and closed:
+        return False
+    highway = tags.get("highway")
+    if highway in ROADS:
+        return True
+    dated = "date_on" in tags or "date_off" in tags
+    return highway == "pedestrian" and tags.get("access") == "no" and not dated
+
+
+def main(path):
+    position = {}
+    uses = collections.Counter()
+    for _, element in ET.iterparse(open_packed(path)):
+        if element.tag == "node":
+            position[element.get("id")] = (float(element.get("lon")), float(element.get("lat")))
+        elif element.tag == "way":
+            refs = [nd.get("ref") for nd in element.findall("nd")]
+            tags = {t.get("k"): t.get("v") for t in element.findall("tag")}
+            if refs and is_road(tags, refs[0] == refs[-1]):
+                for ref in refs:
+                    if ref in position:
+                        uses[ref] += 1
+        if element.tag in ("node", "way", "relation"):
+            element.clear()
+    per_tile = collections.defaultdict(lambda: [0, 0])
+    for ref, count in uses.items():
+        if count >= 2:
+            tile = per_tile[tile_of(*position[ref])]
+            tile[0] += 1
+            tile[1] += count
+    for name in sorted(per_tile):
+        print(name, per_tile[name][0], per_tile[name][1])
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
