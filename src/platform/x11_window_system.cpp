@@ -116,7 +116,9 @@ X11WindowSystem::~X11WindowSystem() {
   if (!display_) return;
   QCoreApplication::instance()->removeNativeEventFilter(this);
   while (!grabbedKeys_.empty()) ungrabKey(grabbedKeys_.begin()->second);
-  while (!pressedKeys_.empty()) sendKey(*pressedKeys_.begin(), false);
+  // No key of ours stays down after the program.
+  const std::set<quint32> pressed = pressedKeys_;
+  for (const quint32 keysym : pressed) sendKey(keysym, false);
 }
 
 bool X11WindowSystem::available() const { return display_ != nullptr; }

@@ -10,7 +10,7 @@
 namespace korvian {
 namespace {
 
-constexpr int kWindowSwitchSettleMs = 100;
+constexpr int kWindowSwitchSettleMs = 300;
 
 // X buttons of the spec's button numbers 1 (left), 2 (right) and 4 (middle).
 int xButtonOf(int button) {
@@ -38,7 +38,7 @@ void SyntheticInput::AltTab(int count) {
     virtualKey(vk::kTab, true);
     virtualKey(vk::kTab, false);
   }
-  // The window manager takes the keyboard on Tab; an Alt released before that goes unseen and
+  // A window manager takes the keyboard on Tab; an Alt released before that goes unseen and
   // leaves its window switch open.
   wait_(kWindowSwitchSettleMs);
   virtualKey(vk::kAlt, false);

@@ -27,6 +27,7 @@ class TraySymbol : public QObject {
   bool shown() const { return icon_.isVisible(); }
   // Where the tray shows the icon (screen pixels); empty while it is not shown.
   QRect geometry() const { return icon_.geometry(); }
+  QString toolTip() const { return icon_.toolTip(); }
 
  private:
   void activated(QSystemTrayIcon::ActivationReason reason);

@@ -64,12 +64,9 @@ void WindowServices::MauszeigerZeigen() {
     if (targets.pointerTimer != nullptr) targets.pointerTimer->stop();
     main->unsetCursor();
   }
-  const QList<bool>& checks = targets.values != nullptr ? targets.values->settings.EinstCheck
-                                                         : QList<bool>();
-  if (kHidePointerCheck < checks.size() && checks[kHidePointerCheck] &&
-      targets.pointerTimer != nullptr) {
-    targets.pointerTimer->start();
-  }
+  if (targets.values == nullptr || targets.pointerTimer == nullptr) return;
+  const QList<bool>& checks = targets.values->settings.EinstCheck;
+  if (kHidePointerCheck < checks.size() && checks[kHidePointerCheck]) targets.pointerTimer->start();
 }
 
 void WindowServices::TouchscreenZeigen(bool show) {

@@ -90,10 +90,13 @@ TEST_F(WindowServicesTest, MonitorOfTheMainWindow) {
   EXPECT_GE(services.TaskleisteHoehe(), 0);
 }
 
-TEST_F(WindowServicesTest, NoTrayOffscreen) {
+TEST_F(WindowServicesTest, NoTrayOffscreenAndTheTipIsTheCaptionCut) {
   WindowServices services(display_, targets_);
   EXPECT_FALSE(services.tray.TrayIcon());
   EXPECT_FALSE(services.tray.shown());
+  main_.setWindowTitle(QString(70, u'x'));
+  services.tray.refresh();
+  EXPECT_EQ(services.tray.toolTip(), QString(64, u'x'));
 }
 
 TEST_F(WindowServicesTest, KeysOfAWindowAndItsControlsReachTheKeyHandler) {

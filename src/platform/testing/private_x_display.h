@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QInputDevice>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -92,6 +93,9 @@ inline PrivateXDisplay& privateXDisplay() {
 
 inline QApplication& x11Application() {
   PrivateXDisplay& display = privateXDisplay();
+  // As in widgetApplication: Qt's device list must outlive the application.
+  static const bool deviceListFirst = (QInputDevice::devices(), true);
+  Q_UNUSED(deviceListFirst);
   qputenv("DISPLAY", display.name().toLocal8Bit());
   qputenv("QT_QPA_PLATFORM", "xcb");
   static int argc = 1;
