@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kWindowSwitchSettleMs = 300;
 
-// X buttons of the spec's button numbers 1 (left), 2 (right) and 4 (middle).
+// X buttons of Mausklick's button numbers 1 (left), 2 (right) and 4 (middle).
 int xButtonOf(int button) {
   switch (button) {
     case 1: return 1;
