@@ -21,41 +21,21 @@ namespace korvian::testing {
 class PrivateXDisplay {
  public:
   PrivateXDisplay() {
-    server_.setProcessChannelMode(QProcess::SeparateChannels);
-    // -displayfd 1: the server picks a free display and prints its number.
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
-    if (!server_.waitForStarted(kStartMs) || !waitForLine(server_, kStartMs)) return;
-    name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), name_);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
-    environment.insert(QStringLiteral("HOME"), home_.path());
-    environment_ = environment;
-    windowManager_.setProcessEnvironment(environment);
-    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!windowManager_.waitForStarted(kStartMs)) return;
-    const QDeadlineTimer deadline(kStartMs);
-    while (!deadline.hasExpired()) {
-      if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-              .contains("window id")) {
-        ready_ = true;
-        return;
-      }
-      QThread::msleep(20);
+    // Servers that start at the same moment can pick the same display, and the loser ends: try
+    // again with a new server.
+    for (int attempt = 0; attempt < kAttempts && !ready_; ++attempt) {
+      if (attempt > 0) stop();
+      ready_ = start();
     }
   }
-  ~PrivateXDisplay() {
-    stopProcess(windowManager_, kStopMs);
-    stopProcess(server_, kStopMs);
-  }
+  ~PrivateXDisplay() { stop(); }
   PrivateXDisplay(const PrivateXDisplay&) = delete;
   PrivateXDisplay& operator=(const PrivateXDisplay&) = delete;
 
   // True once the server and the window manager answer.
   bool ready() const { return ready_; }
+  // Why it is not ready.
+  const QString& error() const { return error_; }
   const QString& name() const { return name_; }
   // The environment of programs on this display.
   const QProcessEnvironment& environment() const { return environment_; }
@@ -73,14 +53,54 @@ class PrivateXDisplay {
   }
 
  private:
-  static constexpr int kStartMs = 10000;
+  static constexpr int kAttempts = 3;
+  static constexpr int kStartMs = 5000;
   static constexpr int kStopMs = 3000;
+
+  bool start() {
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd 1: the server picks a free display and prints its number.
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    if (!server_.waitForStarted(kStartMs) || !waitForLine(server_, kStartMs)) {
+      error_ = QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+      return false;
+    }
+    name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), name_);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
+    environment.insert(QStringLiteral("HOME"), home_.path());
+    environment_ = environment;
+    windowManager_.setProcessEnvironment(environment);
+    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    const QDeadlineTimer deadline(kStartMs);
+    while (!deadline.hasExpired() && windowManager_.state() != QProcess::NotRunning &&
+           server_.state() != QProcess::NotRunning) {
+      if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+              .contains("window id")) {
+        return true;
+      }
+      QThread::msleep(20);
+    }
+    error_ = QStringLiteral("no window manager on %1: %2")
+                 .arg(name_, QString::fromLocal8Bit(windowManager_.readAllStandardError()));
+    return false;
+  }
+
+  void stop() {
+    stopProcess(windowManager_, kStopMs);
+    stopProcess(server_, kStopMs);
+  }
 
   QTemporaryDir home_;
   QProcess server_;
   QProcess windowManager_;
   QString name_;
   QProcessEnvironment environment_;
+  QString error_;
   bool ready_ = false;
 };
 

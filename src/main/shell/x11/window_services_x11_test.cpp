@@ -47,7 +47,7 @@ class RecordingWindow : public QWidget {
 class WindowServicesX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testing::privateXDisplay().ready()) << "Xvfb with openbox did not start";
+    ASSERT_TRUE(testing::privateXDisplay().ready()) << testing::privateXDisplay().error().toStdString();
     ASSERT_TRUE(windows_.available());
     services_.targets.keyDown = [this](int key, int shift) { handled_.emplace_back(key, shift); };
     services_.targets.trayMouseMove = [this](int, int, int x, int) { trayX_.push_back(x); };
