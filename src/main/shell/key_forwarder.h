@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace korvian {
+
+// Forwards the key presses of a window and its controls to the main window's key handler as
+// virtual key codes and shift state (see virtualKeyOf, shiftStateOf), before the controls see
+// them. Keys without a code stay with the window.
+class KeyForwarder : public QObject {
+ public:
+  using KeyDown = std::function<void(int keyCode, int shift)>;
+
+  // Watches `window` (and is owned by it).
+  KeyForwarder(QWidget& window, KeyDown keyDown);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QWidget> window_;
+  KeyDown keyDown_;
+};
+
+}  // namespace korvian

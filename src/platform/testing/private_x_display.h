@@ -1,0 +1,128 @@
+#pragma once
+
+// An X display of its own for one test program: an Xvfb server with the openbox window
+// manager, started as the test's children and stopped with the object. The test's application
+// reaches it through Qt's xcb platform (see x11Application).
+
+#include "common/testing/child_process.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QInputDevice>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+namespace korvian::testing {
+
+class PrivateXDisplay {
+ public:
+  PrivateXDisplay() {
+    // Servers that start at the same moment can pick the same display, and the loser ends: try
+    // again with a new server.
+    for (int attempt = 0; attempt < kAttempts && !ready_; ++attempt) {
+      if (attempt > 0) stop();
+      ready_ = start();
+    }
+  }
+  ~PrivateXDisplay() { stop(); }
+  PrivateXDisplay(const PrivateXDisplay&) = delete;
+  PrivateXDisplay& operator=(const PrivateXDisplay&) = delete;
+
+  // True once the server and the window manager answer.
+  bool ready() const { return ready_; }
+  // Why it is not ready.
+  const QString& error() const { return error_; }
+  const QString& name() const { return name_; }
+  // The environment of programs on this display.
+  const QProcessEnvironment& environment() const { return environment_; }
+
+  // Runs an X tool on this display and returns what it printed.
+  QByteArray run(const QString& program, const QStringList& arguments) const {
+    QProcess tool;
+    tool.setProcessEnvironment(environment_);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(kStartMs)) {
+      tool.kill();
+      tool.waitForFinished();
+    }
+    return tool.readAllStandardOutput();
+  }
+
+ private:
+  static constexpr int kAttempts = 3;
+  static constexpr int kStartMs = 5000;
+  static constexpr int kStopMs = 3000;
+
+  bool start() {
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd 1: the server picks a free display and prints its number.
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    if (!server_.waitForStarted(kStartMs) || !waitForLine(server_, kStartMs)) {
+      error_ = QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+      return false;
+    }
+    name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), name_);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
+    environment.insert(QStringLiteral("HOME"), home_.path());
+    environment_ = environment;
+    windowManager_.setProcessEnvironment(environment);
+    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    const QDeadlineTimer deadline(kStartMs);
+    while (!deadline.hasExpired() && windowManager_.state() != QProcess::NotRunning &&
+           server_.state() != QProcess::NotRunning) {
+      if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+              .contains("window id")) {
+        return true;
+      }
+      QThread::msleep(20);
+    }
+    error_ = QStringLiteral("no window manager on %1: %2")
+                 .arg(name_, QString::fromLocal8Bit(windowManager_.readAllStandardError()));
+    return false;
+  }
+
+  void stop() {
+    stopProcess(windowManager_, kStopMs);
+    stopProcess(server_, kStopMs);
+  }
+
+  QTemporaryDir home_;
+  QProcess server_;
+  QProcess windowManager_;
+  QString name_;
+  QProcessEnvironment environment_;
+  QString error_;
+  bool ready_ = false;
+};
+
+// The test program's display and its widget application on Qt's xcb platform, made on first
+// use and kept until the program ends.
+inline PrivateXDisplay& privateXDisplay() {
+  static PrivateXDisplay display;
+  return display;
+}
+
+inline QApplication& x11Application() {
+  PrivateXDisplay& display = privateXDisplay();
+  // As in widgetApplication: Qt's device list must outlive the application.
+  static const bool deviceListFirst = (QInputDevice::devices(), true);
+  Q_UNUSED(deviceListFirst);
+  qputenv("DISPLAY", display.name().toLocal8Bit());
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  static int argc = 1;
+  static char name[] = "korvian_x11_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+  return application;
+}
+
+}  // namespace korvian::testing
