@@ -135,46 +135,69 @@ Binding bindingOf(const QVariant& value) {
   }
 }
 
-}  // namespace
+// The value's own whole number or number, read without Qt's conversion machinery where the
+// variant holds exactly that type.
+qlonglong wholeNumberOf(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::LongLong) return *static_cast<const qlonglong*>(value.constData());
+  if (value.metaType().id() == QMetaType::Int) return *static_cast<const int*>(value.constData());
+  return value.toLongLong();
+}
 
-void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
-  switch (bindingOf(value)) {
+double realNumberOf(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::Double) return *static_cast<const double*>(value.constData());
+  return value.toDouble();
+}
+
+void bindAs(sqlite3_stmt* statement, int index, const QVariant& value, Binding binding) {
+  switch (binding) {
     case Binding::Null: sqlite3_bind_null(statement, index); return;
     case Binding::Boolean: sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0); return;
-    case Binding::Integer: sqlite3_bind_int64(statement, index, value.toLongLong()); return;
-    case Binding::Real: sqlite3_bind_double(statement, index, value.toDouble()); return;
+    case Binding::Integer: sqlite3_bind_int64(statement, index, wholeNumberOf(value)); return;
+    case Binding::Real: sqlite3_bind_double(statement, index, realNumberOf(value)); return;
     case Binding::Date: bindDate(statement, index, dateOf(value)); return;
     case Binding::Text: bindText(statement, index, value.toString()); return;
   }
 }
 
-bool boundAsStored(const QVariant& value, DataType type) {
-  switch (bindingOf(value)) {
+// boundAsStored for every binding but dates.
+bool storedAsBound(const QVariant& value, Binding binding, DataType type) {
+  switch (binding) {
     case Binding::Null: return true;
     case Binding::Boolean: return type != dbDate;
     case Binding::Integer:
       if (type == dbBoolean) {
-        const qlonglong number = value.toLongLong();
+        const qlonglong number = wholeNumberOf(value);
         return number == 0 || number == 1;
       }
       return type != dbDate;
     case Binding::Real: return type == dbSingle || type == dbDouble;
-    case Binding::Date: return type == dbDate && storedDateChars(dateOf(value)).has_value();
+    case Binding::Date:
     case Binding::Text: return false;
   }
   return false;
 }
 
+}  // namespace
+
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) { bindAs(statement, index, value, bindingOf(value)); }
+
+bool boundAsStored(const QVariant& value, DataType type) {
+  const Binding binding = bindingOf(value);
+  if (binding == Binding::Date) return type == dbDate && storedDateChars(dateOf(value)).has_value();
+  return storedAsBound(value, binding, type);
+}
+
 bool bindStoredValue(sqlite3_stmt* statement, int index, const QVariant& value, DataType type) {
-  if (bindingOf(value) == Binding::Date) {
+  const Binding binding = bindingOf(value);
+  if (binding == Binding::Date) {
     // One conversion serves the check and the binding.
     const std::optional<StoredDateChars> text = type == dbDate ? storedDateChars(dateOf(value)) : std::nullopt;
     if (!text) return false;
     bindUtf8(statement, index, QByteArrayView(text->data(), qsizetype(text->size())));
     return true;
   }
-  if (!boundAsStored(value, type)) return false;
-  bindValue(statement, index, value);
+  if (!storedAsBound(value, binding, type)) return false;
+  bindAs(statement, index, value, binding);
   return true;
 }
 
