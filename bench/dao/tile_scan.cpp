@@ -1,3 +1,4 @@
+#include "bench_support.h"
 #include "tile_scan.h"
 
 #include "platform/dao/dao.h"
@@ -36,14 +37,7 @@ void makeTile(const QString& path, int megabytes) {
   db.Close();
 }
 
-double peakRssMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  }
-  return 0;
-}
+using korvian::bench::peakRssMb;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // client's call while a long member runs, all against the probe server activated on a private
 // bus.
 
+#include "bench_support.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/dbus/testing/probe.h"
@@ -24,10 +25,7 @@ constexpr int kRoutes = 20;
 constexpr int kRoutePairs = 10000;
 constexpr int kLongMemberMs = 3000;
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using korvian::bench::median;
 
 double callsPerSecond(const RemoteObject& probe) {
   QElapsedTimer clock;

@@ -5,6 +5,7 @@
 //   view_cache_ms     SetZielBild of the whole map at level 0 to the event that ends the run
 // Usage: bench_garmin_cache [map.img]   (default: the shared test map liechtenstein-cp1252.img)
 
+#include "bench_support.h"
 #include "garmin/server/garmin_img.h"
 
 #include <QCoreApplication>
@@ -65,10 +66,7 @@ Run measure(const QString& map) {
   return run;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using korvian::bench::median;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 // The files lie in a temporary folder below the given folder, by default the folder of this
 // program (in the build tree, on disk).
 
+#include "bench_support.h"
 #include "four_fold_file.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
@@ -39,20 +40,9 @@ void print(const char* name, double value, const char* unit) {
   std::fflush(stdout);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using korvian::bench::median;
 
-double peakMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  }
-  return 0;
-}
+using korvian::bench::peakRssMb;
 
 // An import run that keeps its counters for the report.
 class CountedRun final : public ImportJob {
@@ -86,7 +76,7 @@ int runChild(const QString& file, const QString& folder) {
   for (const QString& name : QDir(folder + QStringLiteral("/Maps/OSM")).entryList({QStringLiteral("TL1*.mdb")})) {
     if (name != QLatin1String("TL1Relations.mdb") && name != QLatin1String("TL1POI.mdb")) ++tiles;
   }
-  std::printf("seconds %.6f\npeak %.3f\nnodes %d\nways %d\nrelations %d\ntiles %d\nok %d\n", seconds, peakMb(),
+  std::printf("seconds %.6f\npeak %.3f\nnodes %d\nways %d\nrelations %d\ntiles %d\nok %d\n", seconds, peakRssMb(),
               counters.NodesRead, counters.WaysRead, counters.RelationsRead,
               tiles, ok ? 1 : 0);
   return ok ? 0 : 1;

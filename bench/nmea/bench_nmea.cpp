@@ -6,6 +6,7 @@
 //
 //   bench_nmea [folder with *.log]
 
+#include "bench_support.h"
 #include "main/gps/nmea_evaluation.h"
 
 #include <QCoreApplication>
@@ -121,10 +122,7 @@ class Gpsdecode {
   QTemporaryFile file_;
 };
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using korvian::bench::median;
 
 // Median seconds of both sides over kRuns alternating runs; gpsdecode's are empty when it
 // could not run.

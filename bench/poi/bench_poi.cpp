@@ -3,6 +3,7 @@
 // the program does; then the import of a generated 100,000-POI OV2 file into a new group
 // (compaction excluded), five times alternating with gpsbabel reading the same file.
 // Files live in a temporary folder ($TMPDIR, default /tmp).
+#include "bench_support.h"
 #include "common/ini_file.h"
 #include "main/gps/gps_fix.h"
 #include "main/poi/poi_anzeige.h"
@@ -33,10 +34,7 @@ constexpr int kRuns = 5;
 
 double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using korvian::bench::median;
 
 void print(const char* name, double value, const char* unit) { std::printf("%s: %.3f %s\n", name, value, unit); }
 

@@ -3,6 +3,7 @@
 //
 //   bench_settings_save [runs per mode, default 5]   prints the median of the runs
 
+#include "bench_support.h"
 #include "main/shell/end_save.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/testing/fake_end_save_parts.h"
@@ -50,10 +51,7 @@ void hold150Points(TrackPoint& track, const QDateTime& start) {
   }
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using korvian::bench::median;
 
 }  // namespace
 

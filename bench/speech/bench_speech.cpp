@@ -2,6 +2,7 @@
 // and first_sound_ms (from a speak request to the first PCM handed to the audio output), each
 // the median of several runs. The audio goes to a private PulseAudio server with a null sink.
 
+#include "bench_support.h"
 #include "common/testing/private_pulse_server.h"
 #include "platform/espeak_voice.h"
 
@@ -27,10 +28,7 @@ QString germanText(int length) {
   return text.left(length);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using korvian::bench::median;
 
 double synthesisMs(korvian::EspeakSynthesizer& synthesizer, const QString& text) {
   std::vector<double> runs;

@@ -7,6 +7,7 @@
 // The files lie in a temporary folder below the given folder, by default the folder of this
 // program (in the build tree, on disk).
 
+#include "bench_support.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
 
@@ -45,11 +46,7 @@ void print(const char* name, double value, const char* unit) {
 
 double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using korvian::bench::median;
 
 // Seconds gpsbabel takes to read the GPX file and write it as GPX again; nothing on failure.
 std::optional<double> gpsbabelSeconds(const QString& gpsbabel, const QString& input, const QString& output) {
