@@ -180,10 +180,12 @@ TEST(TmcAuswertungAblauf, RemovesOneExpiredTrafficEntryPerGroupAndNoPoi) {
   anlegen(-1, 1);
   anlegen(101, 2);
   anlegen(102, 3);
+  anlegen(103, 4);
   t.empfangen(einzelGruppe(kPi, 101, 11334));
-  ASSERT_EQ(t.liste.MeldungsAnzahl(), 2);
+  ASSERT_EQ(t.liste.MeldungsAnzahl(), 3);
   EXPECT_EQ(t.liste[1].EventCode, -1);
-  EXPECT_EQ(t.liste[2].EventCode, 102);
+  EXPECT_EQ(t.liste[2].EventCode, 103);
+  t.empfangen(einzelGruppe(kPi, 101, 11334));
   t.empfangen(einzelGruppe(kPi, 101, 11334));
   ASSERT_EQ(t.liste.MeldungsAnzahl(), 1);
   t.empfangen(einzelGruppe(kPi, 101, 11334));
