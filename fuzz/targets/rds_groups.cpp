@@ -25,19 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::TmcAuswertungsStand t;
   t.zustand.empfang.internetIndex = input.takeByte() & 1;
   t.zustand.empfang.uhr = {QDateTime(QDate(2019, 5, 4), QTime(13, 0), Qt::UTC), 4};
-  t.tmcDaten = [&t](quint8, qint32 location, const QString& event, qint32 diversion, quint8 direction, quint8,
-                    quint8 duration, quint8 mGroup, const QString& pi) {
-    if (mGroup != 0 || diversion != 1) return QString();
-    const MeldungsListe::Platz platz = t.liste.verkehrsmeldungEintragen(location, direction, 1);
-    Meldung& e = t.liste[platz.index];
-    if (platz.neu) e.GroupSequence = 6;
-    e.EventCode = static_cast<std::int16_t>(event.toInt());
-    e.ContinuityIndex = duration;
-    e.PISender = pi;
-    e.Received = t.pcZeit.ZeitJetzt();
-    e.EndTime = t.zustand.empfang.uhr.lokal().addSecs(3600);
-    return QStringLiteral("Meldung");
-  };
+  t.antwort = QStringLiteral("Meldung");
+  t.tmcDaten = t.ersteGruppenAnlegen();
   const QByteArray rest = input.rest();
   for (qsizetype start = 0; start < rest.size(); start += 11) {
     const QByteArray satz = rest.mid(start + 1, 10);

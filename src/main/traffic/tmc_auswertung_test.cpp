@@ -197,22 +197,8 @@ class TmcMehrgruppenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tmcSender(t);
-    t.tmcDaten = [this](quint8 land, qint32 location, const QString& event, qint32 diversion, quint8 direction,
-                        quint8 extent, quint8 duration, quint8 mGroup, const QString& pi) {
-      t.aufrufe.push_back({land, location, event, diversion, direction, extent, duration, mGroup, pi});
-      if (diversion == 1) {
-        const MeldungsListe::Platz platz = t.liste.verkehrsmeldungEintragen(location, direction, 1);
-        Meldung& e = t.liste[platz.index];
-        if (platz.neu) e.GroupSequence = 6;
-        e.EventCode = static_cast<std::int16_t>(event.toInt());
-        e.ContinuityIndex = duration;
-        e.Location = location;
-        e.PISender = pi;
-        e.Received = t.pcZeit.ZeitJetzt();
-        e.EndTime = t.zustand.empfang.uhr.lokal().addSecs(3600);
-      }
-      return QStringLiteral("fertig");
-    };
+    t.antwort = QStringLiteral("fertig");
+    t.tmcDaten = t.ersteGruppenAnlegen();
   }
   int vollstaendig() const {
     return static_cast<int>(std::count_if(t.aufrufe.begin(), t.aufrufe.end(),

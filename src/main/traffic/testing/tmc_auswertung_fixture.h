@@ -52,6 +52,26 @@ class TmcAuswertungsStand {
     };
   }
 
+  // Records each call as `aufzeichnen` does; the first group of a multi-group message makes or
+  // refreshes its entry, as the decoding does.
+  TmcDatenFunktion ersteGruppenAnlegen() {
+    return [this](quint8 land, qint32 location, const QString& event, qint32 diversion, quint8 direction,
+                  quint8 extent, quint8 duration, quint8 mGroup, const QString& pi) {
+      aufrufe.push_back({land, location, event, diversion, direction, extent, duration, mGroup, pi});
+      if (mGroup != 0 || diversion != 1) return antwort;
+      const MeldungsListe::Platz platz = liste.verkehrsmeldungEintragen(location, direction, 1);
+      Meldung& e = liste[platz.index];
+      if (platz.neu) e.GroupSequence = 6;
+      e.EventCode = static_cast<std::int16_t>(event.toInt());
+      e.Location = location;
+      e.ContinuityIndex = duration;
+      e.PISender = pi;
+      e.Received = pcZeit.ZeitJetzt();
+      e.EndTime = zustand.empfang.uhr.lokal().addSecs(3600);
+      return antwort;
+    };
+  }
+
   TmcAuswertung& auswertung() {
     if (!auswertung_) {
       auswertung_ = std::make_unique<TmcAuswertung>(TmcAuswertungsUmgebung{
