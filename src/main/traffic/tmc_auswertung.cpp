@@ -66,14 +66,15 @@ void TmcAuswertung::TMC_Auswerten(const QByteArray& TMCtxt, TmcQuelle quelle) {
   VerkehrsZustand& z = u_.zustand;
   SenderZeile& s = z.sender();
 
-  if (TMCtxt[1] != 0 && TMCtxt[2] != 0) {
-    if (s.tmc != 1) z.TMCSperreBis = tick() + kPiSperreMs;
-    if (s.piText != QLatin1String("-")) s.piText = g.piText();
-  }
+  // A frequency record carries spaces where the PI stands: it never counts as one.
   const char art = TMCtxt[3];
   if (art == 'F' || art == 'f' || art == 's') {
     frequenzSatz(TMCtxt);
     return;
+  }
+  if (TMCtxt[1] != 0 && TMCtxt[2] != 0) {
+    if (s.tmc != 1) z.TMCSperreBis = tick() + kPiSperreMs;
+    if (s.piText != QLatin1String("-")) s.piText = g.piText();
   }
 
   z.programmArt = g.programmArt();
@@ -85,11 +86,9 @@ void TmcAuswertung::TMC_Auswerten(const QByteArray& TMCtxt, TmcQuelle quelle) {
   if (g.typ() == 4 && g.version() == 0) uhrGruppe(g);
   if (g.typ() == 3) tmcKennung(g);
   if (g.typ() == 2) radiotext(g);
-  if (g.typ() == 0) {
-    sendername(g);
-    if (u_.logWiedergabe()) wiedergabeRegeln(g);
-  }
-  if (g.typ() == 3 && u_.logWiedergabe()) wiedergabeRegeln(g);
+  // During log playback a new station empties row 1 before its name is collected.
+  if ((g.typ() == 0 || g.typ() == 3) && u_.logWiedergabe()) wiedergabeRegeln(g);
+  if (g.typ() == 0) sendername(g);
 }
 
 void TmcAuswertung::frequenzSatz(const QByteArray& satz) {

@@ -192,6 +192,39 @@ TEST(TmcAuswertungAblauf, RemovesOneExpiredTrafficEntryPerGroupAndNoPoi) {
   EXPECT_EQ(t.liste.MeldungsAnzahl(), 1);
 }
 
+TEST(TmcAuswertungFrequenz, FrequencyRecordSetsTheFrequencyAndLeavesThePiAlone) {
+  testing::TmcAuswertungsStand t;
+  t.sender().piText = QStringLiteral("D312");
+  t.empfangen(QByteArray("?  F\x0C    ?"));
+  EXPECT_EQ(t.sender().frequenz, 887);
+  EXPECT_EQ(t.sender().piText, QStringLiteral("D312"));
+  EXPECT_EQ(t.zustand.TMCSperreBis, 0);
+  EXPECT_TRUE(t.rdsInfo.isEmpty());
+  t.sender().piText = QStringLiteral("-");
+  t.einstellungen.EinstCheck[218] = true;
+  t.portPaar = true;
+  t.wiedergabe = true;
+  t.empfangen(QByteArray("?  s\x0D    ?"));
+  EXPECT_EQ(t.sender().frequenz, 888);
+  EXPECT_TRUE(t.sender().piText.isEmpty());
+  EXPECT_TRUE(t.rdsInfo.startsWith(QStringLiteral("________ 88.8 MHz A 1"))) << t.rdsInfo.toStdString();
+}
+
+TEST(TmcAuswertungWiedergabe, LogPlaybackResetsStationOneOnAnotherStationAndSetsTheTmcState) {
+  testing::TmcAuswertungsStand t;
+  t.wiedergabe = true;
+  nameSenden(t, kPi, "Bayern 2");
+  t.sender().tabellenNummer = 1;
+  t.empfangen(namensGruppe(0xD220, 8, "Dl"));
+  EXPECT_EQ(t.sender().name, QByteArray("Dl______"));
+  EXPECT_EQ(t.sender().abstimmung, 0);
+  EXPECT_EQ(t.sender().tabellenNummer, 0);
+  t.empfangen(rdsSatz(kPi, 0x3410, 0x4040, ('F' << 8) | '?'));
+  EXPECT_EQ(std::pair(t.sender().tabellenNummer, t.sender().tmc), std::pair(1, 1));
+  t.empfangen(rdsSatz(kPi, 0x3410, 0x4000, ('F' << 8) | '?'));
+  EXPECT_EQ(std::pair(t.sender().tabellenNummer, t.sender().tmc), std::pair(SenderZeile::kKeinTmc, 0));
+}
+
 // The decoding's part of a multi-group message: the first group makes the entry.
 class TmcMehrgruppenTest : public ::testing::Test {
  protected:

@@ -79,7 +79,8 @@ class TmcAuswertungsStand {
           [this](const QString& text, int kategorie, bool, int) { hinweise.push_back({text, kategorie}); },
           emulPuffer, [this](const QString& text) { rdsInfo = text; },
           [this](const QString& text) { fensterTitel = text; }, [this] { ++sortiert; },
-          [this] { return playerTitel; }, [] { return false; }, [] { return false; }, [] { return false; }});
+          [this] { return playerTitel; }, [] { return false; }, [this] { return wiedergabe; },
+          [this] { return portPaar; }});
     }
     return *auswertung_;
   }
@@ -101,6 +102,8 @@ class TmcAuswertungsStand {
   QString rdsInfo;
   QString fensterTitel;
   QString playerTitel;
+  bool wiedergabe = false;  // a GPS log is being played back
+  bool portPaar = false;    // the virtual port pair is installed
   int sortiert = 0;
   std::vector<TmcAuswertungsHinweis> hinweise;
   std::vector<TmcDatenAufruf> aufrufe;
