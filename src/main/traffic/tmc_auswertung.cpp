@@ -281,7 +281,7 @@ void TmcAuswertung::radiotext(const RdsGruppe& g) {
     bool alle = s.hoechstesSegment > 0;
     for (int k = 0; alle && k <= s.hoechstesSegment; ++k) alle = s.segmentZaehler[static_cast<std::size_t>(k)] >= 1;
     if (alle && s.umlaufZaehler > s.hoechstesSegment) {
-      s.radiotext = s.textPuffer;
+      s.radiotext = rdsText(s.textPuffer);
       beschriften(g.satz());
       s.textZuruecksetzen();
     }
@@ -295,7 +295,7 @@ void TmcAuswertung::sendername(const RdsGruppe& g) {
   s.name[2 * segment] = static_cast<char>(g.d >> 8);
   s.name[2 * segment + 1] = static_cast<char>(g.d & 0xFF);
   if (s.name.contains('_') || g.piSender() == s.piSender) return;
-  if (s.radiotext.trimmed().isEmpty()) s.radiotext = text(kProgrammArtText + g.programmArt()).toLatin1();
+  if (s.radiotext.trimmed().isEmpty()) s.radiotext = text(kProgrammArtText + g.programmArt());
   if (s.abstimmung != 2 && s.abstimmung != -5) s.abstimmung = 1;
   s.piSender = g.piSender();
   if (const std::optional<quint8> station = TmcFrames::stationByte(s.frequenz / 10.0)) {
@@ -342,7 +342,7 @@ QString TmcAuswertung::rdsBeschriftung(const QByteArray& TMCtxt) const {
     const SenderZeile& zeile = z.SenderTabelle[static_cast<std::size_t>(i)];
     if (zeile.frequenz <= 0) continue;
     beschriftung += QLatin1Char('\n') + rdsText(zeile.name).leftJustified(8) + QStringLiteral(" : ") +
-                    rdsText(zeile.radiotext).trimmed();
+                    zeile.radiotext.trimmed();
   }
   const QString titel = u_.playerTitel();
   if (!titel.isEmpty()) beschriftung += QStringLiteral("\nPlayer   : ") + titel;

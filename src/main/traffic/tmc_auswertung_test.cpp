@@ -59,8 +59,8 @@ TEST(TmcAuswertungName, NewStationSendsTheTwoFramesAndRefreshesTheLabel) {
   EXPECT_EQ(t.sender().abstimmung, -5);
   EXPECT_EQ(t.emulPuffer, TmcFrames::versionAnswer() + TmcFrames::tunedAnswer('F', 0));
   EXPECT_EQ(t.emulPuffer.toHex(), QByteArray("3f00005604232101013f") + "3f00004600015500003f");
-  EXPECT_EQ(t.sender().radiotext, QByteArray("Pop"));
-  EXPECT_TRUE(t.rdsInfo.startsWith(QStringLiteral("Bayern 2 87.5 MHz A 1\nBayern 2 : Pop"))) << t.rdsInfo.toStdString();
+  EXPECT_EQ(t.sender().radiotext, QStringLiteral("Popmusik für alle"));
+  EXPECT_TRUE(t.rdsInfo.startsWith(QStringLiteral("Bayern 2 87.5 MHz A 1\nBayern 2 : Popmusik für alle"))) << t.rdsInfo.toStdString();
   // The same station again changes nothing.
   nameSenden(t, kPi, "Bayern 2");
   EXPECT_EQ(t.emulPuffer.size(), 20);
@@ -89,7 +89,7 @@ TEST(TmcAuswertungText, RadiotextCompletesAfterAWrapAndResetsOnTheSecondDifferen
   segment(0, "Hall");  // wrap counter 1: not yet above the highest segment
   EXPECT_TRUE(t.sender().radiotext.isEmpty());
   segment(1, "o Du");  // wrap counter 2
-  EXPECT_EQ(t.sender().radiotext.trimmed(), QByteArray("Hallo Du"));
+  EXPECT_EQ(t.sender().radiotext.trimmed(), QStringLiteral("Hallo Du"));
   EXPECT_TRUE(t.rdsInfo.endsWith(QStringLiteral("________ : Hallo Du\nPlayer   : Lied"))) << t.rdsInfo.toStdString();
   EXPECT_EQ(t.sender().textPuffer, QByteArray(64, ' '));
 

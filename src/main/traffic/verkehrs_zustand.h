@@ -22,7 +22,7 @@ struct SenderZeile {
   QString piSender;                    // programme reference, two hex digits
   QString piText;                      // whole PI, four hex digits; "-" while its logo shows
   QByteArray textPuffer = QByteArray(64, ' ');  // radiotext being assembled
-  QByteArray radiotext;                // last complete radiotext, or the programme-type name
+  QString radiotext;                   // last complete radiotext as shown, or the programme-type name
   std::array<int, 17> segmentZaehler{};  // per text segment; 16 marks a differing segment
   int hoechstesSegment = 0;
   int umlaufZaehler = 0;

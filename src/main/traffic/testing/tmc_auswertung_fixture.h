@@ -37,7 +37,7 @@ class TmcAuswertungsStand {
     texte.SprachTexte[83][kMessageColumn] = QStringLiteral("Land #1");
     texte.SprachTexte[135][kMessageColumn] = QStringLiteral("Warten");
     texte.SprachTexte[136][kMessageColumn] = QStringLiteral("#1 #2 MHz #3 #4");
-    texte.SprachTexte[169 + 10][kMessageColumn] = QStringLiteral("Pop");
+    texte.SprachTexte[169 + 10][kMessageColumn] = QStringLiteral("Popmusik für alle");
     SenderZeile& erster = zustand.SenderTabelle[1];
     erster.abstimmung = -5;
     erster.frequenz = 875;
