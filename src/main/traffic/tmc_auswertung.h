@@ -75,6 +75,8 @@ class TmcAuswertung {
   qint64 tick() const { return u_.uhr.tickMs(); }
   QString text(int nummer) const { return u_.texte.text(nummer, kMessageColumn); }
 
+  static constexpr int kDeutschland = 13;  // country code of the German services
+
   TmcAuswertungsUmgebung u_;
 };
 
