@@ -162,7 +162,7 @@ void TmcAuswertung::folgeGruppe(const RdsGruppe& g, int land) {
   const QString bits = g.freiBits();
   auto& zaehler = e.GroupCount[static_cast<std::size_t>(folge)];
   if (e.GroupBuffer.mid(slot * kSlotBits, kSlotBits) == bits) {
-    ++zaehler;
+    if (zaehler < UINT8_MAX) ++zaehler;
   } else {
     zaehler = 0;
   }

@@ -158,6 +158,22 @@ TEST(TmcAuswertungMeldung, SingleGroupIsTakenOnlyFromATrustedGermanServiceWithCl
   EXPECT_EQ(t.aufrufe.size(), 1u);
 }
 
+TEST(TmcAuswertungMeldung, GermanReceiverServiceStopsTheInternetReplay) {
+  testing::TmcAuswertungsStand t;
+  tmcSender(t);
+  t.zustand.empfang.internetIndex = 10;
+  t.uhr.advanceMs(1000);
+  t.empfangen(einzelGruppe(0xD111, 101, 11334), TmcQuelle::Internet);
+  EXPECT_FALSE(t.rdsInfo.isEmpty()) << "index 10 refreshes the label";
+  EXPECT_EQ(std::pair(t.zustand.TMCSperreBis, t.zustand.TMCEmpfaengerHalten), std::pair(qint64{41000}, qint64{31000}));
+  EXPECT_EQ(t.aufrufe.size(), 1u) << "the replay is taken whatever the station's table";
+  t.empfangen(einzelGruppe(kPi, 102, 11334));
+  ASSERT_EQ(t.hinweise.size(), 1u);
+  EXPECT_EQ(t.hinweise[0].text, QStringLiteral("Internet TMC Weitergabe AUS"));
+  EXPECT_EQ(t.hinweise[0].kategorie, 2);
+  EXPECT_EQ(t.zustand.empfang.internetIndex, 0);
+}
+
 TEST(TmcAuswertungMeldung, OtherCountryNamesItInTheCaption) {
   testing::TmcAuswertungsStand t;
   tmcSender(t, 0xA312);
