@@ -16,9 +16,10 @@ QByteArray answer(char a, quint8 b, char c, char d, char e = 0x00) {
 
 QByteArray okAnswer(char letter) { return answer(letter, 0x00, 'o', 'k'); }
 
-QByteArray tunedAnswer(char letter, quint8 station) { return answer(letter, station, 0x01, 0x55); }
-
 }  // namespace
+
+QByteArray versionAnswer() { return answer('V', 0x04, 0x23, 0x21, 0x01); }
+QByteArray tunedAnswer(char letter, quint8 station) { return answer(letter, station, 0x01, 0x55); }
 
 QByteArray request(char letter, quint8 first, quint8 second) {
   const char frame[5] = {static_cast<char>(0xFF), letter, static_cast<char>(first),
@@ -46,7 +47,7 @@ QList<QByteArray> emulationAnswers(QByteArrayView received) {
     return {okAnswer('S')};
   }
   if (received.contains(version())) {
-    return {answer('V', 0x04, 0x23, 0x21, 0x01)};
+    return {versionAnswer()};
   }
   if (received.size() < 3) {
     return {};

@@ -20,6 +20,10 @@ QByteArray stop();                          // S
 QByteArray tune(quint8 station);            // F
 QByteArray tuneSpecialModule(quint8 station);  // s
 
+// The emulated receiver's answers to V and to F (tuned to `station`).
+QByteArray versionAnswer();
+QByteArray tunedAnswer(char letter, quint8 station);
+
 // Station byte of a frequency in MHz: tenths of a MHz above 87.5 MHz. None outside 0..255.
 std::optional<quint8> stationByte(double megahertz);
 
