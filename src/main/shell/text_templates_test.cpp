@@ -1,5 +1,7 @@
 #include "main/shell/text_templates.h"
 
+#include "main/shell/measurement_texts_language.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,18 @@ TEST(SystemspracheTest, NamesAndCodesOfLocales) {
     EXPECT_EQ(SystemAPI::Systemsprache(true, "italian", c.locale), c.name) << c.name;
     EXPECT_EQ(SystemAPI::Systemsprache(false, "italian", c.locale), c.code) << c.name;
   }
+}
+
+TEST_F(TextVorlageTest, MeasurementTextsFillTheirTemplates) {
+  environment_.texts_.SprachTexte[11][kMessageColumn] = "Beschleunigung von #1 auf #2 in #3 Sekunden";
+  environment_.texts_.SprachTexte[12][kMessageColumn] = "Steigung #1 % auf #2 m";
+  environment_.texts_.SprachTexte[13][kMessageColumn] = "Gef\u00e4lle #1 % auf #2 m";
+  environment_.texts_.SprachTexte[35][kSpokenColumn] = "Neuer Rekord!";
+  const VorlagenMessTexte texte(environment_);
+  EXPECT_EQ(texte.beschleunigung("0", "100", "9,7"), "Beschleunigung von 0 auf 100 in 9,7 Sekunden");
+  EXPECT_EQ(texte.steigung(8, 960), "Steigung 8 % auf 960 m");
+  EXPECT_EQ(texte.gefaelle(7, 420), "Gef\u00e4lle 7 % auf 420 m");
+  EXPECT_EQ(texte.neuerRekord(), "Neuer Rekord!");
 }
 
 }  // namespace
