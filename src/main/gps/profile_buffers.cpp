@@ -104,4 +104,18 @@ void Hoehenwerte::uebernehmen(const ProfilPuffer& puffer) {
   HoeheMin = std::min(HoeheMin, puffer.niedrigster());
 }
 
+void Profilzustand::aufnehmen(double hoehe, double geschwindigkeit, bool gpsAktiv,
+                              int anzeigeAuftrag, ProfilModus modus, double faktor, int boxBreite) {
+  if (!gpsAktiv && anzeigeAuftrag != 0) return;
+  const int schritt = ProfilPuffer::schritt(modus, geschwindigkeit, faktor, boxBreite);
+  werte.mitteln(hoehe, boxBreite);
+  hoehen.schreiben(hoehe, gpsAktiv ? schritt : 0, gpsAktiv, boxBreite);
+  tempo.schreiben(geschwindigkeit, schritt, true, boxBreite);
+}
+
+void Profilzustand::zuruecksetzen() {
+  hoehen.zuruecksetzen();
+  tempo.zuruecksetzen();
+}
+
 }  // namespace korvian

@@ -56,4 +56,19 @@ struct Hoehenwerte {
   void uebernehmen(const ProfilPuffer& puffer);
 };
 
+// The state of both profiles for the program's run.
+struct Profilzustand {
+  ProfilPuffer hoehen;
+  ProfilPuffer tempo;
+  Hoehenwerte werte;
+  int HoehenLabelOben = 0;  // top of the altitude maximum label, in twips
+
+  // The new samples of one call: none while a display refresh runs without the loop. The
+  // altitude only advances while the loop runs, the speed whatever it does.
+  void aufnehmen(double hoehe, double geschwindigkeit, bool gpsAktiv, int anzeigeAuftrag, ProfilModus modus,
+                 double faktor, int boxBreite);
+  // Both sweeps start again at the left.
+  void zuruecksetzen();
+};
+
 }  // namespace korvian
