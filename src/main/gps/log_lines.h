@@ -17,6 +17,8 @@ class NmeaLogZeilen {
   bool oeffnen(const QString& pfad);
   void schliessen() { datei_.close(); }
   bool offen() const { return datei_.isOpen(); }
+  // Bytes read so far.
+  qint64 position() const { return datei_.pos(); }
 
   // The next line without its line end; none at the end of the file.
   std::optional<QByteArray> naechste();
