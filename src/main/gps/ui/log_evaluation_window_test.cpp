@@ -1,0 +1,142 @@
+#include "main/gps/ui/log_evaluation_window.h"
+
+#include "common/clock.h"
+#include "common/testing/shared_data.h"
+#include "common/testing/widget_application.h"
+#include "main/gps/clock_shift.h"
+#include "main/gps/nmea_evaluation.h"
+#include "main/gps/testing/drive_log.h"
+#include "main/gps/ui/kml_export.h"
+#include "main/shell/program_template_environment.h"
+#include "main/shell/program_values.h"
+#include "platform/program_start.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+class MerkenderOeffner final : public SystemAPI::UrlOeffner {
+ public:
+  bool oeffnen(const QUrl& url) override {
+    geoeffnet.append(url);
+    return true;
+  }
+  QList<QUrl> geoeffnet;
+};
+
+// Runs a program and gives its exit code and standard output.
+std::pair<int, QByteArray> ausfuehren(const QString& programm, const QStringList& argumente) {
+  QProcess prozess;
+  prozess.start(programm, argumente);
+  if (!prozess.waitForFinished(30000)) return {-1, {}};
+  return {prozess.exitCode(), prozess.readAllStandardOutput()};
+}
+
+class LogEvaluationWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::widgetApplication();
+    QLocale::setDefault(QLocale::c());
+    takeDialogDefaults(values.settings);
+    values.texts.SprachTexte[39][kTextColumn] = "km";
+    values.texts.SprachTexte[9][kTextColumn] = "km/h";
+    values.texts.SprachTexte[93][kTextColumn] = "Start #1 - Ende #2µFahrzeit #3 - Standzeit #4µStrecke #5";
+    values.texts.SprachTexte[94][kTextColumn] = "µLuftlinie #1 - Max #2µHoch #3 m - Schnitt #4";
+    values.texts.SprachTexte[95][kTextColumn] = "Geschwindigkeit: #1µHöhe: #2µZeit: #3µ#4µ#5";
+    values.texts.SprachTexte[84][kTextColumn] = "Geschwindigkeit";
+    values.texts.ButtonTexte[1] = "Abbrechen";
+    values.texts.ButtonTexte[4] = "Schliessen";
+    punkte = testing::gpxPunkte(testing::sharedDataPath("gpx/fit-sample.gpx"));
+    log = ordner.filePath("fahrt.log");
+    QFile datei(log);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(testing::fahrtLog(punkte, QTime(9, 0), 5, 30));
+  }
+
+  std::unique_ptr<Auswertung> fenster(const QString& maker = {}) {
+    return std::make_unique<Auswertung>(values, vorlagen, auswertung, log, maker, oeffner,
+                                        [this](bool an) { laeufe.append(an); });
+  }
+
+  QTemporaryDir ordner;
+  ProgramValues values;
+  GpsFix fix;
+  ProgramTemplateEnvironment vorlagen{values, fix};
+  ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(12, 0))};
+  UnavailableClockSetter setter;
+  ClockShift zeit{clock, setter};
+  NmeaAuswertung auswertung{zeit};
+  MerkenderOeffner oeffner;
+  std::vector<testing::Punkt> punkte;
+  QString log;
+  QList<bool> laeufe;
+};
+
+TEST_F(LogEvaluationWindowTest, TheSummaryShowsAfterTheEvaluation) {
+  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
+  auto w = fenster();
+  EXPECT_FALSE(w->Google()->isEnabled());
+  w->Activate();
+  const QString text = w->InfoLabel()->text();
+  EXPECT_TRUE(text.startsWith("Start 9:00:")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QTime(9, 0).addSecs(5 * static_cast<int>(punkte.size() - 1)).toString("H:mm:ss")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("\r\nStrecke ")) << "µ becomes a line break";
+  EXPECT_TRUE(w->Google()->isEnabled());
+  EXPECT_EQ(w->CClose()->text(), "Schliessen");
+  EXPECT_EQ(laeufe, (QList<bool>{true, false}));
+  EXPECT_TRUE(w->windowTitle().startsWith("fahrt.log - 0.")) << w->windowTitle().toStdString();
+}
+
+TEST_F(LogEvaluationWindowTest, TheKmlFileIsValidAndHoldsOnePointPerPlacemark) {
+  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
+  auto w = fenster(QStringLiteral("https://maker.example"));
+  w->Activate();
+  w->GoogleClick();
+  const QString kml = kmlPfad(log);
+  EXPECT_EQ(kml, ordner.filePath("fahrt.kml"));
+  ASSERT_TRUE(QFile::exists(kml));
+  ASSERT_EQ(oeffner.geoeffnet.size(), 1);
+  EXPECT_EQ(oeffner.geoeffnet[0].toLocalFile(), kml);
+  QFile datei(kml);
+  ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+  const QByteArray inhalt = datei.readAll();
+  const qsizetype marken = inhalt.count("<Placemark>") - 1;  // the track is one too
+  EXPECT_GT(marken, static_cast<qsizetype>(punkte.size() / 2));
+  EXPECT_TRUE(inhalt.contains("https://maker.example/bilder/korvianearth.gif"));
+  EXPECT_TRUE(inhalt.contains("<extrude>1</extrude>\n         <altitudeMode>")) << "points extruded";
+
+  const auto [lint, lintAusgabe] = ausfuehren("xmllint", {"--noout", kml});
+  if (lint != -1) {
+    EXPECT_EQ(lint, 0);
+  }
+  const auto [babel, csv] = ausfuehren("gpsbabel", {"-i", "kml", "-f", kml, "-o", "unicsv", "-F", "-"});
+  if (babel == -1) GTEST_SKIP() << "gpsbabel missing";
+  ASSERT_EQ(babel, 0);
+  EXPECT_EQ(csv.trimmed().count('\n'), marken) << "one point per placemark under a header line";
+}
+
+TEST_F(LogEvaluationWindowTest, AKmlFileThatCannotBeWrittenShowsTheErrorAndOpensNothing) {
+  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
+  ASSERT_TRUE(QDir(ordner.path()).mkdir("fahrt.kml"));  // a folder where the file should go
+  auto w = fenster();
+  w->Activate();
+  w->GoogleClick();
+  EXPECT_TRUE(QFileInfo(kmlPfad(log)).isDir());
+  EXPECT_TRUE(w->InfoLabel()->text().contains("fahrt.kml: ")) << w->InfoLabel()->text().toStdString();
+  EXPECT_TRUE(oeffner.geoeffnet.isEmpty());
+  EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{"fahrt.log"}) << "no partial file";
+}
+
+}  // namespace
+}  // namespace korvian
