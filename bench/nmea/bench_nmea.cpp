@@ -7,15 +7,13 @@
 //   bench_nmea [folder with *.log]
 
 #include "bench_support.h"
+#include "gpsdecode_run.h"
 #include "main/gps/nmea_evaluation.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,43 +83,6 @@ OurRun evaluate(const QByteArray& input) {
   return run;
 }
 
-// Runs gpsdecode on one file; its seconds, or none when it cannot run.
-class Gpsdecode {
- public:
-  explicit Gpsdecode(const QByteArray& input)
-      : program_(QStandardPaths::findExecutable(QStringLiteral("gpsdecode"))) {
-    if (program_.isEmpty()) {
-      std::fprintf(stderr, "gpsdecode not found on PATH (Debian package gpsd-clients)\n");
-    } else if (!file_.open() || file_.write(input) != input.size() || !file_.flush()) {
-      std::fprintf(stderr, "cannot write the input for gpsdecode to %s\n", qPrintable(file_.fileName()));
-      program_.clear();
-    }
-  }
-
-  std::optional<double> run() {
-    if (program_.isEmpty()) {
-      return std::nullopt;
-    }
-    QProcess process;
-    process.setStandardInputFile(file_.fileName());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program_, {QStringLiteral("-d")});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-      std::fprintf(stderr, "gpsdecode failed: %s\n", qPrintable(process.errorString()));
-      program_.clear();
-      return std::nullopt;
-    }
-    return timer.nsecsElapsed() / 1e9;
-  }
-
- private:
-  QString program_;
-  QTemporaryFile file_;
-};
-
 using korvian::bench::median;
 
 // Median seconds of both sides over kRuns alternating runs; gpsdecode's are empty when it
@@ -133,7 +94,7 @@ struct Comparison {
 };
 
 Comparison compare(const QByteArray& input) {
-  Gpsdecode gpsdecode(input);
+  korvian::bench::Gpsdecode gpsdecode(input);
   std::vector<double> ours;
   std::vector<double> theirs;
   Comparison comparison;
