@@ -1,0 +1,234 @@
+#include "main/gps/ui/gauges.h"
+
+#include "main/gps/ui/picture_box.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace korvian {
+namespace {
+
+constexpr qint32 kRot = 0x0000FF;     // Windows colour values: red in the low byte
+constexpr qint32 kBlau = 0xFF0000;
+constexpr qint32 kGruen = 0x00FF00;
+constexpr qint32 kGelb = 0x00FFFF;
+
+qint32 rgb(int r, int g, int b) {
+  const auto kanal = [](int wert) { return std::clamp(wert, 0, 255); };
+  return kanal(r) | (kanal(g) << 8) | (kanal(b) << 16);
+}
+
+double radiant(double grad) { return grad * std::numbers::pi / 180; }
+
+// A mark of the dial at scale position p: from `innen` to `aussen` twips inside the edge.
+void marke(Bildkasten& k, const TachoSkala& s, double wert, double innen, double aussen, qint32 farbe,
+           double breite) {
+  const double cx = k.breite() / 2;
+  const double cy = k.hoehe() / 2;
+  const double a = (s.VAnf + wert) / s.VFak;
+  k.linie(cx + (cx - innen) * std::cos(a), cy + (cy - innen) * std::sin(a), cx + (cx - aussen) * std::cos(a),
+          cy + (cy - aussen) * std::sin(a), farbe, breite);
+}
+
+// The marks every 20 units with their numbers.
+void skala(Bildkasten& k, const TachoSkala& s, double maximum, qint32 farbe) {
+  const double cx = k.breite() / 2;
+  const double cy = k.hoehe() / 2;
+  const double f = k.schriftgroesse() * 15;
+  const double m = f + s.LLen;
+  for (double wert = 0; wert <= maximum; wert += 20) {
+    marke(k, s, wert, m, s.LAbs, farbe, 2);
+    const double p = s.VAnf + wert;
+    const double a = p / s.VFak;
+    const QString text = QString::number(wert);
+    const double w = k.textBreite(text);
+    k.text(text, cx + (cx - (f + m)) * std::cos(a) - p * w / (s.VAnf + maximum - 30),
+           cy + (cy - (f + m)) * std::sin(a) - k.textHoehe() / 2, farbe);
+  }
+}
+
+void nadelUndMitte(Bildkasten& k, const TachoEinstellungen& e, double wert) {
+  const double fs = k.schriftgroesse();
+  const double f = fs * 15;
+  const double cx = k.breite() / 2;
+  const double cy = k.hoehe() / 2;
+  const double b = (e.skala.VAnf + wert) / e.skala.VFak;
+  const double abstand = f * e.nadelAbstand / 190;
+  k.linie(cx, cy, cx + (cx - abstand) * std::cos(b), cy + (cy - abstand) * std::sin(b), e.nadelFarbe,
+          std::round((fs - 3) / 2));
+  k.scheibe(cx, cy, std::max(0.0, f / 2 + e.mitte), e.mittenFarbe);
+}
+
+Bildkasten kastenFuer(const Instrumentkasten& kasten) {
+  return Bildkasten(kasten.breite, kasten.hoehe, kasten.schrift, kasten.hintergrund, kasten.bild);
+}
+
+}  // namespace
+
+QImage tachoZeichnen(const Instrumentkasten& kasten, const TachoEinstellungen& e, double tempo, double tempoMittel,
+                     double tempoMax) {
+  if (kasten.breite < 15 || kasten.hoehe < 15) return {};
+  Bildkasten k = kastenFuer(kasten);
+  const double fs = k.schriftgroesse();
+  const double f = fs * 15;
+  const TachoSkala& s = e.skala;
+  if (!e.nurNadel) {
+    skala(k, s, e.maximum, kasten.vordergrund);
+    const double lang = f + s.LLen;
+    const double kurz = s.LAbs + (lang - s.LAbs) / 2;
+    for (double wert = 10; wert <= e.maximum - 10; wert += 20) marke(k, s, wert, kurz, s.LAbs, kasten.vordergrund, 1);
+    for (const double wert : {30.0, 50.0, 130.0}) marke(k, s, wert, lang, s.LAbs, kRot, (fs - 3) / 2 - 1);
+  }
+  if (e.markierungen) {
+    marke(k, s, tempoMittel, f + s.LLen, s.LAbs, kBlau, (fs - 3) / 2 - 2);
+    marke(k, s, tempoMax, f + s.LLen, s.LAbs, kRot, (fs - 3) / 2 - 2);
+  }
+  nadelUndMitte(k, e, tempo);
+  return k.bild();
+}
+
+QImage tachoDarstellen(const Instrumentkasten& kasten, const TachoEinstellungen& e) {
+  if (kasten.breite < 15 || kasten.hoehe < 15) return {};
+  Bildkasten k = kastenFuer(kasten);
+  skala(k, e.skala, e.maximum, kasten.vordergrund);
+  nadelUndMitte(k, e, e.maximum / 2);
+  return k.bild();
+}
+
+QImage kompassZeichnen(const Instrumentkasten& kasten, const KompassEinstellungen& e, double kurs) {
+  if (kasten.breite < 15 || kasten.hoehe < 15) return {};
+  Bildkasten k = kastenFuer(kasten);
+  const double cx = k.breite() / 2;
+  const double cy = k.hoehe() / 2;
+  const double r = std::min(cx, cy);
+  const double fs = k.schriftgroesse();
+  // Screen angle of north: up, or turned so that the course points up.
+  const double nord = e.genordet ? 270 - kurs : 270;
+  if (e.rose && !e.nurNadel) {
+    const double breite = cx / 1000;
+    for (int grad = 0; grad < 360; grad += 15) {
+      const double a = radiant(nord + grad);
+      const bool haupt = grad % 45 == 0;
+      const double laenge = haupt ? r * 0.2 : r * 0.1;
+      k.linie(cx + (r - laenge) * std::cos(a), cy + (r - laenge) * std::sin(a), cx + r * std::cos(a),
+              cy + r * std::sin(a), kasten.vordergrund, haupt ? breite + 2 : breite);
+      if (grad % 90 == 0) {
+        k.linie(cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), kasten.vordergrund, 1);
+      }
+      if (!haupt) continue;
+      static const char* const kRichtungen[] = {"N", "NO", "O", "SO", "S", "SW", "W", "NW"};
+      const QString text = e.grad ? QString::number(grad) : QString::fromLatin1(kRichtungen[grad / 45]);
+      const bool fett = !e.grad && grad % 90 == 0;
+      const double abstand = r * 0.2 + k.textHoehe(fett) * 0.7;
+      k.text(text, cx + (r - abstand) * std::cos(a) - k.textBreite(text, fett) / 2,
+             cy + (r - abstand) * std::sin(a) - k.textHoehe(fett) / 2, kasten.vordergrund, fett);
+    }
+  }
+  const double mitte = fs * 22 / 3 + e.mitte;
+  const double laenge = cy - (e.nadelAbstand + fs * 22 + cx / 7);
+  const double richtung = radiant(e.genordet ? 270 : 270 + kurs);
+  const double breite = 1 + std::floor(mitte / 28);
+  const double spitzeX = cx + laenge * std::cos(richtung);
+  const double spitzeY = cy + laenge * std::sin(richtung);
+  k.linie(cx, cy, spitzeX, spitzeY, e.nadelFarbe, breite);
+  // A narrow diamond around the centre along the needle.
+  const double quer = richtung + std::numbers::pi / 2;
+  const double seite = mitte * 1.5;
+  const double vorn = laenge * 0.5;
+  const double hinten = -laenge * 0.25;
+  const auto punkt = [&](double entlang, double seitlich) {
+    return QPointF(cx + entlang * std::cos(richtung) + seitlich * std::cos(quer),
+                   cy + entlang * std::sin(richtung) + seitlich * std::sin(quer));
+  };
+  const QPointF ecken[] = {punkt(vorn, 0), punkt(0, seite), punkt(hinten, 0), punkt(0, -seite)};
+  for (int i = 0; i < 4; ++i) {
+    const QPointF& a = ecken[i];
+    const QPointF& b = ecken[(i + 1) % 4];
+    k.linie(a.x(), a.y(), b.x(), b.y(), e.nadelFarbe, 1);
+  }
+  k.scheibe(cx, cy, mitte, e.nadelFarbe);
+  return k.bild();
+}
+
+qint32 satellitenFarbe(double signal) {
+  const auto kanal = [](double wert) { return static_cast<int>(std::min(255.0, wert)); };
+  if (signal > 35) return rgb(0, kanal((signal - 15) * 7.2), 0);
+  if (signal > 25) return rgb(kanal(signal * 7.2), kanal(signal * 7.2), 0);
+  if (signal == 0) return rgb(170, 170, 170);
+  return rgb(kanal((10 + signal) * 7.2), 0, 0);
+}
+
+QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinstellungen& e, const SatTabelle& satelliten) {
+  if (kasten.breite < 15 || kasten.hoehe < 15) return {};
+  Bildkasten k = kastenFuer(kasten);
+  const double cx = k.breite() / 2;
+  const double cy = k.hoehe() / 2;
+  const double radius = 0.9 * std::min(cx, cy);
+  if (e.volleLinien) {
+    for (int grad = 0; grad < 360; grad += 30) {
+      const double a = radiant(grad);
+      k.linie(cx, cy, cx + radius * std::cos(a), cy + radius * std::sin(a), e.gitterFarbe, 1);
+    }
+    for (int hoehe = 0; hoehe < 90; hoehe += 15) k.kreis(cx, cy, radius * (90 - hoehe) / 90, e.gitterFarbe);
+  } else {
+    k.kreis(cx, cy, radius, e.gitterFarbe);
+    k.kreis(cx, cy, radius / 2, e.gitterFarbe);
+  }
+  const double fs = k.schriftgroesse();
+  k.scheibe(cx, cy, fs * 6, kRot);
+  const double faktor = (radius - cx / 50) / 90;
+  const double punkt = fs * 18;
+  bool einer = false;
+  for (int nummer = 1; nummer <= kMaxSatellit; ++nummer) {
+    const Satellit& sat = satelliten[static_cast<std::size_t>(nummer)];
+    if (!sat.sichtbar) continue;
+    einer = true;
+    const double a = radiant(sat.azimut);
+    const double x = cx + std::sin(a) * (sat.hoehe - 90) * faktor;
+    const double y = cy - std::cos(a) * (sat.hoehe - 90) * faktor;
+    k.scheibe(x, y, punkt, satellitenFarbe(sat.signal));
+    const QString text = QString::number(nummer);
+    k.text(text, x - k.textBreite(text) / 2, y - k.textHoehe() / 2, kasten.vordergrund);
+    if (!e.zusatz) continue;
+    const QString zusatz = e.signalAlsZusatz ? QString::number(std::lround(sat.signal))
+                                             : QStringLiteral("%1/%2").arg(sat.hoehe).arg(sat.azimut);
+    k.text(zusatz, x - k.textBreite(zusatz, false, -2) / 2, y + punkt, e.zusatzFarbe, false, -2);
+  }
+  if (!einer) {
+    const QString text = QStringLiteral("No GSV-Signal");
+    k.text(text, cx - k.textBreite(text) / 2, cy - k.textHoehe() / 2, kasten.vordergrund);
+  }
+  return k.bild();
+}
+
+Empfangsbewertung empfangsbewertung(double hdop) {
+  if (hdop > 4) return {45, kRot};
+  if (hdop > 0 && hdop < 2) return {46, kGruen};
+  if (hdop == 0) return {48, kRot};
+  return {47, kGelb};
+}
+
+double empfangsbalken(double hdop, double kastenHoehe, double bisher) {
+  if (hdop <= 0) return bisher;
+  if (hdop < 1.5) return 0;
+  return std::min(kastenHoehe * (hdop - 1) / 10, kastenHoehe * 0.9);
+}
+
+QImage empfangZeichnen(const Instrumentkasten& kasten, double balken, qint32 farbe, int satsGenutzt, bool ziffer,
+                       bool striche) {
+  if (kasten.breite < 15 || kasten.hoehe < 15) return {};
+  Bildkasten k(kasten.breite, kasten.hoehe, kasten.schrift, kasten.hintergrund);
+  const double h = kasten.hoehe;
+  k.flaeche(0, balken, kasten.breite, h, farbe);
+  if (striche) {
+    for (int i = 1; i <= satsGenutzt; ++i) {
+      k.flaeche(0, h - (i * h / 13 + 30), kasten.breite, h - i * h / 13, kasten.vordergrund);
+    }
+  } else if (ziffer) {
+    const QString text = QString::number(satsGenutzt);
+    k.text(text, kasten.breite / 2 - k.textBreite(text) / 2, h * 0.9 - k.textHoehe() / 2, kasten.vordergrund);
+  }
+  return k.bild();
+}
+
+}  // namespace korvian

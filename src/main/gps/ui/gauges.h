@@ -1,0 +1,88 @@
+#pragma once
+
+#include "main/gps/gps_fix.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace korvian {
+
+// An instrument box of the window: size in twips, its font, colours and picture.
+struct Instrumentkasten {
+  double breite = 0;
+  double hoehe = 0;
+  QFont schrift;
+  qint32 vordergrund = 0xFFFFFF;
+  qint32 hintergrund = 0;
+  QImage bild;  // painted stretched under the drawing when set
+};
+
+// The speedometer's scale geometry: a scale position p lies at p / VFak radians (0 right,
+// clockwise), the value 0 at position VAnf; the marks are LLen long and end LAbs inside the edge.
+struct TachoSkala {
+  double VFak = 50;
+  double VAnf = 135;
+  double LLen = 110;
+  double LAbs = 100;
+};
+
+struct TachoEinstellungen {
+  TachoSkala skala;
+  double maximum = 200;       // value 10
+  double nadelAbstand = 720;  // value 11: the needle's distance from the edge
+  double mitte = 50;          // value 12: the centre disc
+  qint32 nadelFarbe = 0x0000FF;   // colour 5
+  qint32 mittenFarbe = 0x808080;  // colour 6
+  bool nurNadel = false;       // check 61
+  bool markierungen = false;   // check 63: marks at the mean and the highest speed
+};
+
+// The live speedometer with the needle at `tempo`.
+QImage tachoZeichnen(const Instrumentkasten& kasten, const TachoEinstellungen& einstellungen, double tempo,
+                     double tempoMittel, double tempoMax);
+// The dial as the scale editing shows it: the needle at half the maximum.
+QImage tachoDarstellen(const Instrumentkasten& kasten, const TachoEinstellungen& einstellungen);
+
+struct KompassEinstellungen {
+  bool rose = true;        // check 65
+  bool nurNadel = false;   // check 66
+  bool genordet = false;   // check 67: the rose turns with the course, the needle stays up
+  bool grad = false;       // option 26: degree numbers instead of letters
+  double nadelAbstand = 180;  // value 20
+  double mitte = 20;          // value 21
+  qint32 nadelFarbe = 0x0000FF;  // colour 8
+};
+
+QImage kompassZeichnen(const Instrumentkasten& kasten, const KompassEinstellungen& einstellungen, double kurs);
+
+struct SatellitenEinstellungen {
+  bool volleLinien = false;  // check 71
+  bool zusatz = false;       // check 72: a second text under each satellite
+  bool signalAlsZusatz = false;  // option 30
+  qint32 gitterFarbe = 0x808080;  // colour 10
+  qint32 zusatzFarbe = 0xFFFFFF;  // colour 11
+};
+
+// The sky view of the satellites in view; north lies at the bottom, east at the left.
+QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinstellungen& einstellungen,
+                          const SatTabelle& satelliten);
+// The colour of a satellite by its signal-to-noise ratio.
+qint32 satellitenFarbe(double signal);
+
+// The HDOP rating: the [Text] number of its word and the bar colour.
+struct Empfangsbewertung {
+  int text;
+  qint32 farbe;
+};
+Empfangsbewertung empfangsbewertung(double hdop);
+
+// The top of the HDOP bar in twips from the box's top; `bisher` stays for an HDOP of 0.
+double empfangsbalken(double hdop, double kastenHoehe, double bisher);
+
+// The HDOP bar from the bottom up to `balken`, with the used satellites as strokes (`striche`)
+// or as a number (`ziffer`).
+QImage empfangZeichnen(const Instrumentkasten& kasten, double balken, qint32 farbe, int satsGenutzt,
+                       bool ziffer, bool striche);
+
+}  // namespace korvian

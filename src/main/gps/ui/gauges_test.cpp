@@ -1,0 +1,127 @@
+#include "main/gps/ui/gauges.h"
+
+#include "common/testing/widget_application.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korvian {
+namespace {
+
+QColor windows(qint32 farbe) { return QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF); }
+
+class GaugesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::widgetApplication();
+    kasten.schrift = QFont(QStringLiteral("DejaVu Sans"));
+    kasten.schrift.setPointSizeF(8.25);
+  }
+
+  // Whether some pixel within `umkreis` pixels of (x, y) twips has the colour.
+  static bool farbeNahe(const QImage& bild, double x, double y, QColor farbe, int umkreis = 1) {
+    const int px = static_cast<int>(std::lround(x / 15));
+    const int py = static_cast<int>(std::lround(y / 15));
+    for (int dy = -umkreis; dy <= umkreis; ++dy) {
+      for (int dx = -umkreis; dx <= umkreis; ++dx) {
+        if (bild.valid(px + dx, py + dy) && bild.pixelColor(px + dx, py + dy) == farbe) return true;
+      }
+    }
+    return false;
+  }
+
+  Instrumentkasten kasten{3000, 3000, {}, 0xFFFFFF, 0x000000, {}};
+};
+
+TEST_F(GaugesTest, HdopRatingAndBar) {
+  struct Fall {
+    double hdop;
+    int text;
+    qint32 farbe;
+    double anteil;  // the bar's share of the box height
+  };
+  const Fall faelle[] = {{0.9, 46, 0x00FF00, 1.0}, {1.7, 46, 0x00FF00, 0.93}, {3, 47, 0x00FFFF, 0.8},
+                         {4, 47, 0x00FFFF, 0.7},   {12, 45, 0x0000FF, 0.1},   {0, 48, 0x0000FF, 0.5}};
+  for (const Fall& fall : faelle) {
+    const Empfangsbewertung bewertung = empfangsbewertung(fall.hdop);
+    EXPECT_EQ(bewertung.text, fall.text) << fall.hdop;
+    EXPECT_EQ(bewertung.farbe, fall.farbe) << fall.hdop;
+    EXPECT_NEAR(1 - empfangsbalken(fall.hdop, 1500, 750) / 1500, fall.anteil, 1e-9) << fall.hdop;
+  }
+  Instrumentkasten balken{300, 1500, kasten.schrift, 0xFFFFFF, 0x000000, {}};
+  const QImage bild = empfangZeichnen(balken, empfangsbalken(3, 1500, 0), 0x00FFFF, 4, false, false);
+  ASSERT_EQ(bild.size(), QSize(20, 100));
+  EXPECT_EQ(bild.pixelColor(10, 95), QColor(255, 255, 0));
+  EXPECT_EQ(bild.pixelColor(10, 21), QColor(255, 255, 0));
+  EXPECT_EQ(bild.pixelColor(10, 18), QColor(0, 0, 0));
+  const QImage striche = empfangZeichnen(balken, 1400, 0x00FFFF, 3, false, true);
+  EXPECT_EQ(striche.pixelColor(10, 91), QColor(255, 255, 255)) << "the first satellite's stroke";
+  EXPECT_EQ(striche.pixelColor(10, 88), QColor(0, 0, 0));
+}
+
+TEST_F(GaugesTest, TheSpeedometerNeedleAndMarksStandAtTheirAngles) {
+  TachoEinstellungen e;
+  e.nadelFarbe = 0xFF00FF;
+  const QImage bild = tachoZeichnen(kasten, e, 100, 0, 0);
+  ASSERT_FALSE(bild.isNull());
+  const double mitte = 1500;
+  // 100 on the default scale lies at (135 + 100) / 50 = 4.7 rad: straight up.
+  EXPECT_TRUE(farbeNahe(bild, mitte + 900 * std::cos(4.7), mitte + 900 * std::sin(4.7), windows(e.nadelFarbe)));
+  EXPECT_FALSE(farbeNahe(bild, mitte + 900 * std::cos(2.7), mitte + 900 * std::sin(2.7), windows(e.nadelFarbe)));
+  // The mark of 0 ends LAbs inside the edge at 2.7 rad, in the fore colour.
+  const double r = mitte - 130;
+  EXPECT_TRUE(farbeNahe(bild, mitte + r * std::cos(2.7), mitte + r * std::sin(2.7), QColor(255, 255, 255)));
+
+  e.nurNadel = true;
+  const QImage nadel = tachoZeichnen(kasten, e, 100, 0, 0);
+  EXPECT_FALSE(farbeNahe(nadel, mitte + r * std::cos(2.7), mitte + r * std::sin(2.7), QColor(255, 255, 255)));
+  EXPECT_EQ(tachoDarstellen(kasten, e).pixelColor(100, 100), bild.pixelColor(100, 100))
+      << "the editing dial stands its needle at half the maximum, as here";
+}
+
+TEST_F(GaugesTest, TheCompassNeedlePointsAlongTheCourseOrStaysUp) {
+  KompassEinstellungen e;
+  e.nadelFarbe = 0xFF00FF;
+  const QColor nadel = windows(e.nadelFarbe);
+  const QImage ost = kompassZeichnen(kasten, e, 90);
+  EXPECT_TRUE(farbeNahe(ost, 1500 + 500, 1500, nadel));
+  EXPECT_FALSE(farbeNahe(ost, 1500, 1500 - 500, nadel, 0));
+  e.genordet = true;
+  const QImage fest = kompassZeichnen(kasten, e, 90);
+  EXPECT_TRUE(farbeNahe(fest, 1500, 1500 - 500, nadel));
+  EXPECT_NE(fest, ost);
+}
+
+TEST_F(GaugesTest, SatellitesByPositionAndSignal) {
+  SatTabelle sats{};
+  const auto setzen = [&](int nummer, double hoehe, double azimut, double signal) {
+    sats[static_cast<std::size_t>(nummer)] = {hoehe, azimut, signal, true, 0};
+  };
+  setzen(3, 0, 0, 40);     // north on the horizon: bottom
+  setzen(7, 0, 90, 30);    // east: left
+  setzen(12, 0, 180, 10);  // south: top
+  setzen(20, 0, 270, 0);   // west: right
+  const QImage bild = satellitenZeichnen(kasten, {}, sats);
+  const double rand = 0.9 * 1500 - 1500.0 / 50;
+  const double schief = 100;  // beside the number in the disc's middle
+  EXPECT_TRUE(farbeNahe(bild, 1500 + schief, 1500 + rand, windows(satellitenFarbe(40)), 2));
+  EXPECT_TRUE(farbeNahe(bild, 1500 - rand, 1500 + schief, windows(satellitenFarbe(30)), 2));
+  EXPECT_TRUE(farbeNahe(bild, 1500 + schief, 1500 - rand, windows(satellitenFarbe(10)), 2));
+  EXPECT_TRUE(farbeNahe(bild, 1500 + rand, 1500 + schief, QColor(170, 170, 170), 2));
+  EXPECT_EQ(windows(satellitenFarbe(40)), QColor(0, 180, 0));
+  EXPECT_EQ(windows(satellitenFarbe(30)), QColor(216, 216, 0));
+  EXPECT_EQ(windows(satellitenFarbe(10)), QColor(144, 0, 0));
+  EXPECT_EQ(windows(satellitenFarbe(60)), QColor(0, 255, 0)) << "a channel above 255 counts as 255";
+
+  const QImage leer = satellitenZeichnen(kasten, {}, SatTabelle{});
+  const QImage ohneText = satellitenZeichnen(kasten, {}, [] {
+    SatTabelle t{};
+    t[1] = {90, 0, 0, true, 0};
+    return t;
+  }());
+  EXPECT_NE(leer, ohneText) << "\"No GSV-Signal\" without a satellite in view";
+}
+
+}  // namespace
+}  // namespace korvian
