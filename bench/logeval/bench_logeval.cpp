@@ -10,7 +10,7 @@
 #include "main/gps/log_evaluation.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/ui/kml_export.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/testing/fixed_template_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,18 +26,6 @@ namespace {
 constexpr int kRepetitions = 50;
 constexpr int kRuns = 5;
 
-class Vorlagen final : public korvian::TemplateEnvironment {
- public:
-  QString programName() const override { return QStringLiteral("Korvian"); }
-  const korvian::LanguageTexts& texts() const override { return texte_; }
-  bool milesPerHour() const override { return false; }
-  korvian::TripValues tripValues() const override { return {}; }
-  QDateTime now() const override { return {}; }
-  std::optional<QDateTime> drivingStart() const override { return std::nullopt; }
-
- private:
-  korvian::LanguageTexts texte_;
-};
 
 double evaluate(const QString& log, bool kml) {
   korvian::ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
@@ -45,7 +33,7 @@ double evaluate(const QString& log, bool kml) {
   const korvian::ClockShift zeit(clock, setter);
   korvian::NmeaAuswertung auswertung(zeit);
   korvian::LogAuswertung lauf(auswertung);
-  const Vorlagen vorlagen;
+  const korvian::testing::FesteVorlagen vorlagen;
   korvian::KmlDokument dokument(vorlagen, {QStringLiteral("Korvian"), {}, {}, QDate(2024, 1, 1)}, false,
                                 QStringLiteral(" km/h"));
   QElapsedTimer timer;

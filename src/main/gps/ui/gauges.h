@@ -1,22 +1,13 @@
 #pragma once
 
 #include "main/gps/gps_fix.h"
+#include "main/gps/ui/instrument_box.h"
 
-#include <QFont>
 #include <QImage>
 #include <QString>
 
 namespace korvian {
 
-// An instrument box of the window: size in twips, its font, colours and picture.
-struct Instrumentkasten {
-  double breite = 0;
-  double hoehe = 0;
-  QFont schrift;
-  qint32 vordergrund = 0xFFFFFF;
-  qint32 hintergrund = 0;
-  QImage bild;  // painted stretched under the drawing when set
-};
 
 // The speedometer's scale geometry: a scale position p lies at p / VFak radians (0 right,
 // clockwise), the value 0 at position VAnf; the marks are LLen long and end LAbs inside the edge.

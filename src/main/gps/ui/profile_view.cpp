@@ -23,7 +23,7 @@ QColor farbe(qint32 windowsFarbe) { return colourOf(windowsFarbe, false); }
 // Drawing in one box: twips in, pixels out, text measured in twips as the box's font makes it.
 class Leinwand {
  public:
-  Leinwand(QImage& bild, const ProfilBox& box) : painter_(&bild), box_(box) {
+  Leinwand(QImage& bild, const Instrumentkasten& box) : painter_(&bild), box_(box) {
     painter_.setFont(box.schrift);
   }
 
@@ -72,7 +72,7 @@ class Leinwand {
 
  private:
   QPainter painter_;
-  const ProfilBox& box_;
+  const Instrumentkasten& box_;
 };
 
 // One profile as the box draws it: its scale, base and points.
@@ -107,7 +107,7 @@ QString Profilanzeige::hoehenwerteText() const {
                                 QString::number(static_cast<qint64>(std::floor(werte.HoeheMittel))));
 }
 
-QImage Profilanzeige::zeichnen(const ProfilBox& box, const ProfilEinstellungen& einstellungen,
+QImage Profilanzeige::zeichnen(const Instrumentkasten& box, const ProfilEinstellungen& einstellungen,
                                const MessErgebnis& messung, qint64 tick) {
   if (px(box.breite) < 1 || px(box.hoehe) < 1) return {};
   QImage bild(qRound(px(box.breite)), qRound(px(box.hoehe)), QImage::Format_RGB32);

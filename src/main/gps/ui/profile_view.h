@@ -2,8 +2,8 @@
 
 #include "main/gps/measurement_texts.h"
 #include "main/gps/profile_buffers.h"
+#include "main/gps/ui/instrument_box.h"
 
-#include <QFont>
 #include <QImage>
 
 namespace korvian {
@@ -29,15 +29,6 @@ struct ProfilEinstellungen {
   qint32 tempoFarbe = 0xFFFFFF;    // colour 1
 };
 
-// The box the profiles draw in (`Anzeige_Hoehe`), sizes in twips.
-struct ProfilBox {
-  int breite = 0;
-  int hoehe = 0;
-  QFont schrift;
-  qint32 vordergrund = 0xFFFFFF;
-  qint32 hintergrund = 0x000000;
-  QImage bild;  // painted stretched behind the profiles when set
-};
 
 // `Anzeigen.Hoehenprofil` and `Anzeigen.Tempoprofil`: the running altitude profile as a filled
 // area with the speed line over it, their maxima, the write position and the text of the last
@@ -47,9 +38,9 @@ class Profilanzeige {
   Profilanzeige(const TemplateEnvironment& environment, Profilzustand& zustand)
       : environment_(environment), zustand_(zustand) {}
 
-  // Draws both profiles of the current state; `tick` decides whether the measurement text
+  // Draws both profiles of the current state into the box `Anzeige_Hoehe`; `tick` decides whether the measurement text
   // still shows.
-  QImage zeichnen(const ProfilBox& box, const ProfilEinstellungen& einstellungen,
+  QImage zeichnen(const Instrumentkasten& box, const ProfilEinstellungen& einstellungen,
                   const MessErgebnis& messung, qint64 tick);
 
   // The text of the label `Hoehenwerte`: highest, lowest and mean altitude.

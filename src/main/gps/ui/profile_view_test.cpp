@@ -1,7 +1,7 @@
 #include "main/gps/ui/profile_view.h"
 
 #include "common/testing/widget_application.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/testing/fixed_template_environment.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -11,27 +11,10 @@
 namespace korvian {
 namespace {
 
-class Umgebung final : public TemplateEnvironment {
- public:
-  Umgebung() {
-    texte.SprachTexte[8][kTextColumn] = "mph";
-    texte.SprachTexte[9][kTextColumn] = "km/h";
-    texte.SprachTexte[10][kTextColumn] = "max #1 m, min #2 m, mean #3 m";
-    texte.SprachTexte[11][kTextColumn] = "no altitude";
-  }
-  QString programName() const override { return "Korvian"; }
-  const LanguageTexts& texts() const override { return texte; }
-  bool milesPerHour() const override { return false; }
-  TripValues tripValues() const override { return {}; }
-  QDateTime now() const override { return {}; }
-  std::optional<QDateTime> drivingStart() const override { return std::nullopt; }
-
-  LanguageTexts texte;
-};
 
 // The design's profile box: 520 x 92 pixels.
-ProfilBox designBox() {
-  ProfilBox box;
+Instrumentkasten designBox() {
+  Instrumentkasten box;
   box.breite = 7800;
   box.hoehe = 1380;
   box.schrift = QFont(QStringLiteral("DejaVu Sans"));
@@ -59,10 +42,17 @@ class ProfileViewTest : public ::testing::Test {
     return n;
   }
 
-  Umgebung umgebung;
+  testing::FesteVorlagen umgebung = [] {
+    testing::FesteVorlagen vorlagen;
+    vorlagen.texte.SprachTexte[8][kTextColumn] = "mph";
+    vorlagen.texte.SprachTexte[9][kTextColumn] = "km/h";
+    vorlagen.texte.SprachTexte[10][kTextColumn] = "max #1 m, min #2 m, mean #3 m";
+    vorlagen.texte.SprachTexte[11][kTextColumn] = "no altitude";
+    return vorlagen;
+  }();
   Profilzustand zustand;
   ProfilEinstellungen einstellungen;
-  ProfilBox box = designBox();
+  Instrumentkasten box = designBox();
   MessErgebnis messung;
   Profilanzeige anzeige{umgebung, zustand};
 };

@@ -8,6 +8,7 @@
 #include "main/gps/clock_shift.h"
 #include "main/shell/language_file.h"
 #include "main/shell/settings_arrays.h"
+#include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/text_templates.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/tmc_daten.h"
@@ -81,16 +82,8 @@ inline const char kTmcTestSprache[] =
     "20=20:#1|#2|#3|#4\n21=21:#1|#2|#3|#4\n22=22:#1|#2|#3|#4\n23=23:#1|#2|#3|#4\n24=24:#1|#2|#3|#4\n"
     "26=in #1\n27=Entfernung #1\n30=Anschlussstelle\n";
 
-class TmcTestVorlagen final : public TemplateEnvironment {
- public:
-  QString programName() const override { return QStringLiteral("Korvian"); }
-  const LanguageTexts& texts() const override { return texte; }
-  bool milesPerHour() const override { return false; }
-  TripValues tripValues() const override { return {}; }
-  QDateTime now() const override { return {}; }
-  std::optional<QDateTime> drivingStart() const override { return std::nullopt; }
-  LanguageTexts texte;
-};
+
+using TmcTestVorlagen = FesteVorlagen;
 
 // A tick that moves on by `schritt` ms at every reading.
 class TmcSchrittUhr final : public Clock {
