@@ -33,6 +33,18 @@ constexpr int kShuffleOption = 208;
 // number the internet traffic button's caption has.
 int buttonTextKey(int button) { return button == 20 ? 34 : button; }
 
+// Fills every control of a control array; a control that fails is reported with the step's
+// mark and the next one follows.
+template <typename Control, typename Fill>
+void fillEach(SettingsDialog& dialog, StepRunner& runner, const std::map<int, Control*>& controls,
+              const char* mark, Fill fill) {
+  for (const auto& [number, control] : controls) {
+    if (!runner.run([&, number = number, control = control] { fill(number, *control); })) {
+      dialog.reportLoadError(runner, QString::number(number), QString::fromLatin1(mark));
+    }
+  }
+}
+
 }  // namespace
 
 QString SettingsDialog::languageFile() const {
@@ -124,70 +136,55 @@ void SettingsDialog::loadSpeechProfiles() {
 
 void SettingsDialog::loadValues(StepRunner& runner) {
   const QString programIni = values_.ProgrammPfad + QStringLiteral("/Korvian.ini");
-  for (const auto& [number, box] : valueBoxes_) {
-    const bool loaded = runner.run([&, number = number, box = box] {
-      box->setText(values_.settings.EinstWerte[1].value(number));
-      QLabel* label = Label(number);
-      label->setText(translated(QStringLiteral("Options_Values"), number, label->text()));
-      const auto bound = [&](const char* section) {
-        return float(Val(SystemAPI::INILesen(programIni, QString::fromLatin1(section),
-                                             QString::number(number))));
-      };
-      stepper_->setBounds(number, {bound("Min_Werte"), bound("Max_Werte")});
-      setHelp(box, label, helpText(QStringLiteral("Help_Values"), number));
-    });
-    if (!loaded) reportLoadError(runner, QString::number(number), QStringLiteral("0"));
-  }
+  fillEach(*this, runner, valueBoxes_, "0", [&](int number, QLineEdit& box) {
+    box.setText(values_.settings.EinstWerte[1].value(number));
+    QLabel* label = Label(number);
+    label->setText(translated(QStringLiteral("Options_Values"), number, label->text()));
+    const auto bound = [&](const char* section) {
+      return float(Val(SystemAPI::INILesen(programIni, QString::fromLatin1(section),
+                                           QString::number(number))));
+    };
+    stepper_->setBounds(number, {bound("Min_Werte"), bound("Max_Werte")});
+    setHelp(&box, label, helpText(QStringLiteral("Help_Values"), number));
+  });
 }
 
 void SettingsDialog::loadColours(StepRunner& runner) {
-  for (const auto& [number, swatch] : colours_) {
-    const bool loaded = runner.run([&, number = number, swatch = swatch] {
-      const QString colour = values_.settings.EinstFarben[1].value(number);
-      if (!colour.isEmpty()) swatch->setColourValue(qint32(Val(colour)));
-      QLabel* label = Farbtext(number);
-      label->setText(translated(QStringLiteral("Options_Colors"), number, label->text()));
-      setHelp(swatch, label, helpText(QStringLiteral("Help_Colors"), number));
-    });
-    if (!loaded) reportLoadError(runner, QString::number(number), QStringLiteral("1"));
-  }
+  fillEach(*this, runner, colours_, "1", [&](int number, ColourSwatch& swatch) {
+    const QString colour = values_.settings.EinstFarben[1].value(number);
+    if (!colour.isEmpty()) swatch.setColourValue(qint32(Val(colour)));
+    QLabel* label = Farbtext(number);
+    label->setText(translated(QStringLiteral("Options_Colors"), number, label->text()));
+    setHelp(&swatch, label, helpText(QStringLiteral("Help_Colors"), number));
+  });
 }
 
 void SettingsDialog::loadChecks(StepRunner& runner) {
-  for (const auto& [number, check] : checks_) {
-    const bool loaded = runner.run([&, number = number, check = check] {
-      {
-        const QSignalBlocker quiet(check);
-        check->setChecked(isSet(values_.settings.EinstCheck, number));
-      }
-      Check_Click(number);
-      check->setText(translated(QStringLiteral("Options_Check"), number, check->text()));
-      setHelp(check, nullptr, helpText(QStringLiteral("Help_Check"), number));
-    });
-    if (!loaded) reportLoadError(runner, QString::number(number), QStringLiteral("2"));
-  }
+  fillEach(*this, runner, checks_, "2", [&](int number, QCheckBox& check) {
+    {
+      const QSignalBlocker quiet(check);
+      check.setChecked(isSet(values_.settings.EinstCheck, number));
+    }
+    Check_Click(number);
+    check.setText(translated(QStringLiteral("Options_Check"), number, check.text()));
+    setHelp(&check, nullptr, helpText(QStringLiteral("Help_Check"), number));
+  });
 }
 
 void SettingsDialog::loadOptions(StepRunner& runner) {
-  for (const auto& [number, option] : options_) {
-    const bool loaded = runner.run([&, number = number, option = option] {
-      if (isSet(values_.settings.EinstOptions, number)) option->setChecked(true);
-      if (number < kFirstProfileOption || number >= kFirstProfileOption + kSpeechProfiles) {
-        option->setText(translated(QStringLiteral("Options_Options"), number, option->text()));
-      }
-      setHelp(option, nullptr, helpText(QStringLiteral("Help_Options"), number));
-    });
-    if (!loaded) reportLoadError(runner, QString::number(number), QStringLiteral("3"));
-  }
+  fillEach(*this, runner, options_, "3", [&](int number, QRadioButton& option) {
+    if (isSet(values_.settings.EinstOptions, number)) option.setChecked(true);
+    if (number < kFirstProfileOption || number >= kFirstProfileOption + kSpeechProfiles) {
+      option.setText(translated(QStringLiteral("Options_Options"), number, option.text()));
+    }
+    setHelp(&option, nullptr, helpText(QStringLiteral("Help_Options"), number));
+  });
 }
 
 void SettingsDialog::loadFrameAndTabCaptions(StepRunner& runner) {
-  for (const auto& [number, frame] : frames_) {
-    const bool loaded = runner.run([&, number = number, frame = frame] {
-      frame->setTitle(translated(QStringLiteral("Options_Frames"), number, frame->title()));
-    });
-    if (!loaded) reportLoadError(runner, QString::number(number), QStringLiteral("4"));
-  }
+  fillEach(*this, runner, frames_, "4", [&](int number, QGroupBox& frame) {
+    frame.setTitle(translated(QStringLiteral("Options_Frames"), number, frame.title()));
+  });
   for (int tab = 0; tab < tabs_->count(); ++tab) {
     const bool loaded = runner.run([&] {
       tabs_->setTabText(tab, translated(QStringLiteral("Options_Tabs"), tab, tabs_->tabText(tab)));

@@ -86,6 +86,43 @@ TEST_F(SettingsDialogTest, OpeningFillsEveryControlFromTheArrays) {
   EXPECT_TRUE(prompts_.boxes.isEmpty()) << prompts_.boxes.join("\n").toStdString();
 }
 
+TEST_F(SettingsDialogTest, AFailingLoadingStepIsReportedAndTheLoadingGoesOn) {
+  window_.values().texts.SprachTexte[2][kTextColumn] = "Fehler";
+  ASSERT_TRUE(testing::writeFile(program_.path() + "/Korvian.ini", "[Min_Werte]\n221=1e999\n"));
+  settings().EinstWerte[1][221] = "50";
+  settings().EinstWerte[1][222] = "ding.wav";
+  const auto dialog = open();
+  ASSERT_EQ(prompts_.boxes.size(), 1);
+  EXPECT_EQ(prompts_.boxes[0],
+            "critical|Fehler|Error6/221/0 by loading dialog.\r\nPlease write to Support.");
+  EXPECT_EQ(dialog->Wert(221)->text(), "50");
+  EXPECT_EQ(dialog->Wert(222)->text(), "ding.wav");
+  EXPECT_EQ(dialog->EinstTab().tabText(0), "Fixture settings");
+}
+
+TEST_F(SettingsDialogTest, EnterPressesOkAndEscapeCloses) {
+  struct Row {
+    int check;  // -1: the value box 221
+    Qt::Key key;
+    QStringList calls;
+  };
+  const Row rows[] = {
+      {-1, Qt::Key_Return, {"EinstUmsetzen", "EmbView(1)"}},
+      {201, Qt::Key_Return, {"EinstUmsetzen", "EmbView(1)"}},
+      {201, Qt::Key_Escape, {"EmbView(1)"}},
+  };
+  for (const Row& row : rows) {
+    parts_.calls.clear();
+    const auto dialog = open();
+    dialog->show();
+    QWidget* target = row.check < 0 ? static_cast<QWidget*>(dialog->Wert(221))
+                                    : static_cast<QWidget*>(dialog->Check(row.check));
+    QTest::keyClick(target, row.key);
+    EXPECT_EQ(parts_.calls, row.calls) << row.check << " " << row.key;
+    EXPECT_TRUE(dialog->isHidden());
+  }
+}
+
 TEST_F(SettingsDialogTest, CaptionsComeFromTheLanguageFileAndMissingKeysKeepTheGermanOnes) {
   const auto dialog = open();
   EXPECT_EQ(dialog->Label(0)->text(), "Fixture line width");
