@@ -24,6 +24,28 @@ struct SettingDefinition {
   bool secret;
   // Option buttons: the number of the first button of the group; -1 for other settings.
   int optionGroup;
+  // The dialog's frame that holds the control (settings_dialog_frames.h); -1 outside a frame.
+  int frame = -1;
+  // Shown only in the dialog's expert view.
+  bool expert = false;
+  // Shown but not editable in the dialog.
+  bool readOnly = false;
+
+  constexpr SettingDefinition inFrame(int frameNumber) const {
+    SettingDefinition placed = *this;
+    placed.frame = frameNumber;
+    return placed;
+  }
+  constexpr SettingDefinition asExpert() const {
+    SettingDefinition tagged = *this;
+    tagged.expert = true;
+    return tagged;
+  }
+  constexpr SettingDefinition asReadOnly() const {
+    SettingDefinition locked = *this;
+    locked.readOnly = true;
+    return locked;
+  }
 };
 
 // Every setting with a control in the settings dialog, ordered by array and number.
