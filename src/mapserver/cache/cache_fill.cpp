@@ -147,7 +147,7 @@ class FillRun {
         throw;
       } catch (const VbError& error) {
         if (error.number() == dao::errObjectInvalid) throw;
-        step.commit();
+        step.commitWhatStands();
         if (error.number() == dao::errTableMissing || error.number() == dao::errObjectNotSet) return;
         recordError(error);
         continue;

@@ -77,8 +77,8 @@ void LoadCacheStreets(CacheContext& cache, const CacheBox& view) {
   const auto south = static_cast<qint32>(view.south) - kStreetWidening;
   CachePacer pacer(server.SystemMode());
   qint64 rowsRead = 0;
+  CacheTransaction step(cache.workspace);
   try {
-    CacheTransaction step(cache.workspace);
     dao::Recordset ways = openWays(*db);
     const QStringList tiles = GiveTileList(west, north, east, south);
     bool stopped = false;
@@ -116,6 +116,7 @@ void LoadCacheStreets(CacheContext& cache, const CacheBox& view) {
     server.setLastError(error.number() == dao::errTableMissing
                             ? QStringLiteral("Error by LoadCacheStreets / Please install new OSM-Maps")
                             : QStringLiteral("Error by LoadCacheStreets / ") + error.description());
+    step.commitWhatStands();
   }
 }
 
@@ -126,8 +127,8 @@ double CacheWays(CacheContext& cache) {
   if (server.MainDBState() == 0) server.OSMDBMain(true);
   CachePacer pacer(server.SystemMode());
   double added = 0;
+  CacheTransaction step(cache.workspace);
   try {
-    CacheTransaction step(cache.workspace);
     dao::Recordset ways = openWays(*db);
     QString currentTile;
     while (server.ObjectCollection.Count() > 0) {
@@ -162,6 +163,7 @@ double CacheWays(CacheContext& cache) {
   } catch (const VbError& error) {
     server.setLastError(QStringLiteral("Error Load CacheWays: ") + error.description());
     if (server.ObjectCollection.Count() > 0) server.ObjectCollection.Remove(1);
+    step.commitWhatStands();
     return 0;
   }
   return added;

@@ -27,6 +27,14 @@ class CacheTransaction {
     workspace_.CommitTrans();
     dao::DBEngine::instance().Idle();
   }
+  // After a failure: keeps the rows written before it, when the file still takes a commit.
+  void commitWhatStands() {
+    try {
+      commit();
+    } catch (const VbError&) {
+      // the file failed under the step: its rows are gone with it
+    }
+  }
   void rollback() {
     open_ = false;
     workspace_.Rollback();

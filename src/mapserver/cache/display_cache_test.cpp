@@ -395,6 +395,44 @@ TEST_F(LiechtensteinCacheTest, ABoxOverAMissingTileCopiesTheCitiesOnce) {
   EXPECT_EQ(fill(border, 15, 7), 0) << "every city is held";
 }
 
+// A waiting way as CacheWays takes it: its tile in Name, the way in ID, the street in TypID.
+col_IDPoint waitingWay(const QString& tile, double wayId, std::int32_t street) {
+  col_IDPoint way;
+  way.Name = tile;
+  way.ID = wayId;
+  way.TypID = street;
+  way.X = 952000;
+  way.Y = 4714000;
+  return way;
+}
+
+TEST_F(LiechtensteinCacheTest, CacheWaysNamesTheWaitingWaysAndDropsWhatItCannotUse) {
+  dao::Database tile = openReadOnly(mapFile(QStringLiteral("TL100947.mdb")));
+  dao::Recordset first = tile.OpenRecordset(QStringLiteral("SELECT * FROM Streets WHERE Name<>''"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(first.Eof());
+  const auto street = static_cast<std::int32_t>(first.Fields(QStringLiteral("StreetID")).toInt());
+  const QString name = first.Fields(QStringLiteral("Name")).toString();
+  first.Close();
+
+  server_->ObjectCollection.AddWay(col_WayID{});
+  server_->ObjectCollection.AddNode(col_IDPoint{});
+  server_->ObjectCollection.AddNode(waitingWay(QStringLiteral("TL100947"), 900000001, street));
+  EXPECT_EQ(CacheWays(cache_->state()), 1);
+  EXPECT_EQ(server_->ObjectCollection.Count(), 0);
+  dao::Database cacheDb = openReadOnly(mapFile(QStringLiteral("OSMCache.tmp")));
+  dao::Recordset row = cacheDb.OpenRecordset(QStringLiteral("SELECT * FROM Ways WHERE WayID=900000001"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(row.Eof());
+  EXPECT_EQ(row.Fields(QStringLiteral("Name")).toString(), name);
+  EXPECT_EQ(row.Fields(QStringLiteral("StreetTyp")).toLongLong(), 1000000000LL + street * 10000LL);
+
+  server_->ObjectCollection.AddNode(waitingWay(QStringLiteral("TL100947"), 900000002, street));
+  server_->ObjectCollection.AddNode(waitingWay(QStringLiteral("TL100000"), 900000003, street));  // no such tile
+  server_->ObjectCollection.AddNode(waitingWay(QStringLiteral("TL100947"), 900000004, street));
+  EXPECT_EQ(CacheWays(cache_->state()), 0);
+  EXPECT_TRUE(server_->LastError().startsWith(QStringLiteral("Error Load CacheWays: "))) << server_->LastError().toStdString();
+  EXPECT_EQ(server_->ObjectCollection.Count(), 1) << "the entry after the failing one waits for the next step";
+}
+
 TEST(CacheFillTest, ACitiesDatabaseWithoutCitiesEndsTheCityCopy) {
   korvian::testing::coreApplication();
   QTemporaryDir folder;
