@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace korvian::mapserver {
 namespace {
@@ -135,25 +136,37 @@ class FillRun {
       pacer_.yield();
       stopCheck();
       if (row(level)[kLoad] == 0) continue;
-      CacheTransaction step(cache_.workspace);
-      const double before = added_;
-      try {
+      const std::optional<VbError> error = inStep([&] {
         copyNodes(name, level);
         copyWayPoints(name, level);
         if (level == kPoiLevel) copyPois(name);
-      } catch (const Stopped&) {
-        step.rollback();
-        added_ = before;
-        throw;
-      } catch (const VbError& error) {
-        if (error.number() == dao::errObjectInvalid) throw;
-        step.commitWhatStands();
-        if (error.number() == dao::errTableMissing || error.number() == dao::errObjectNotSet) return;
-        recordError(error);
-        continue;
-      }
-      step.commit();
+      });
+      if (!error) continue;
+      if (error->number() == dao::errTableMissing || error->number() == dao::errObjectNotSet) return;
+      recordError(*error);
     }
+  }
+
+  // Runs one step in a transaction of its own. A stop rolls the step back and forgets its rows;
+  // the loss of the cache (3420) goes on up; any other error keeps what the step wrote and is
+  // handed back.
+  template <class Work>
+  std::optional<VbError> inStep(Work&& work) {
+    CacheTransaction step(cache_.workspace);
+    const double before = added_;
+    try {
+      work();
+    } catch (const Stopped&) {
+      step.rollback();
+      added_ = before;
+      throw;
+    } catch (const VbError& error) {
+      if (error.number() == dao::errObjectInvalid) throw;
+      step.commitWhatStands();
+      return error;
+    }
+    step.commit();
+    return std::nullopt;
   }
 
   TableRecord query(const QString& name, const QString& table) {
@@ -274,9 +287,7 @@ class FillRun {
   // ends the copy (it is never started again within the fill).
   void copyCities() {
     const QString file = QDir(server_.mapFolder()).filePath(QStringLiteral("OSMCities.mdb"));
-    CacheTransaction step(cache_.workspace);
-    const double before = added_;
-    try {
+    const std::optional<VbError> error = inStep([&] {
       dao::Database cities = dao::DBEngine::instance().OpenDatabase(file, false, true);
       dao::Recordset source = cities.OpenRecordset(QStringLiteral("SELECT * FROM Cities WHERE ") + clause_, dao::dbOpenForwardOnly);
       for (; !source.Eof() && count_ < maxRows_; source.MoveNext()) {
@@ -300,15 +311,8 @@ class FillRun {
         pacer_.keepResponsive();
         stopCheck();
       }
-    } catch (const Stopped&) {
-      step.rollback();
-      added_ = before;
-      throw;
-    } catch (const VbError& error) {
-      if (error.number() == dao::errObjectInvalid) throw;
-      recordError(error);
-    }
-    step.commit();
+    });
+    if (error) recordError(*error);
   }
 
   // Step 11: the held box of every level read grows to the union with the box when its west

@@ -282,6 +282,21 @@ TEST_F(LiechtensteinCacheTest, StartLoadStreetsLoadsTheStreetRowsOfTheViewAndRai
   EXPECT_GT(named, 20);
 }
 
+TEST_F(LiechtensteinCacheTest, ACacheTickDuringAStreetLoadWaitsAndStopsIt) {
+  server_->SetZielBild(kCountry.west + 5000, kCountry.north - 10000, kCountry.east - 5000, kCountry.south + 10000, 12);
+  bool busyMeanwhile = false;
+  QTimer::singleShot(0, [&] {
+    busyMeanwhile = cache_->CacheBusy();
+    cache_->cacheStep();  // the cache timer's tick arriving at one of the load's yields
+  });
+  cache_->streetJob();
+  EXPECT_TRUE(busyMeanwhile) << "the street load keeps CacheBusy while it runs";
+  EXPECT_FALSE(cache_->CacheBusy());
+  EXPECT_TRUE(server_->StopCache()) << "the waiting tick asked the load to stop";
+  EXPECT_TRUE(server_->Timer1().timer().isActive());
+  EXPECT_EQ(server_->Timer1().timer().interval(), 500);
+}
+
 TEST_F(LiechtensteinCacheTest, WideViewsAndLowLevelsLoadNoStreetRows) {
   struct Case {
     CacheBox view;
