@@ -1,6 +1,7 @@
 // geoloom: the map server. Started by D-Bus activation as org.korvian.Geoloom; one process
 // serves every OSMData object and ends when its last object has gone and no job is pending.
 
+#include "mapserver/cache/display_cache.h"
 #include "mapserver/core/geoloom_names.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
@@ -17,6 +18,7 @@ void addClasses(korvian::dbus::ServerHost& host) {
 
 int main(int argc, char* argv[]) {
   korvian::mapserver::OSMData::setImportJobFactory(&korvian::mapserver::makeImportRun);
+  korvian::mapserver::OSMData::setDisplayCacheFactory(&korvian::mapserver::DisplayCache::make);
   return korvian::dbus::runServerProcess(argc, argv, QStringLiteral("geoloom"),
                                          QString::fromLatin1(korvian::kGeoloomService), addClasses);
 }

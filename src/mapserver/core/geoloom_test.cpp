@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <set>
 
 namespace korvian {
 namespace {
@@ -71,6 +72,20 @@ TEST_F(GeoloomTest, VersionCheckAnswersWhenDoneAndRaisesItsEventOnItsOwnObject) 
   EXPECT_TRUE(window->OSMDBCache(openClose));
   EXPECT_TRUE(openClose);
   EXPECT_EQ(window->OSMCacheOpen(), 1);
+}
+
+TEST_F(GeoloomTest, TheMapWindowsCacheRequestsReachTheDisplayCache) {
+  auto window = mapWindowObject(QStringLiteral("window"));
+  QSignalSpy events(window.get(), &OSMDataApi::WorkEnde);
+  window->SetZielBild(951000, 4715500, 953500, 4713000, 12);
+  window->StartCache(2);
+  window->StartLoadStreets();
+  std::set<int> codes;
+  while (codes.size() < 2 && events.wait(kWaitMs)) {
+    for (const QList<QVariant>& event : events) codes.insert(event.at(0).toInt());
+  }
+  EXPECT_EQ(codes, (std::set<int>{10, 11})) << "street names loaded, a cache step without new rows";
+  EXPECT_EQ(window->OSMCacheOpen(), 1) << "the steps made the cache database";
 }
 
 TEST_F(GeoloomTest, AnErrorEndingTheVersionCheckComesBackAsTheCallsError) {

@@ -22,15 +22,23 @@ class ImportJob {
 
 using ImportJobFactory = std::function<std::unique_ptr<ImportJob>(OSMData& server, const QString& file)>;
 
-// What the import asks of the display cache at its end; the display cache fills it in. The
-// default is idle and does nothing.
+// The display cache of a server object (built in mapserver/cache; the process sets the factory):
+// what its client and the import's end ask of it. The default is idle and does nothing.
 class DisplayCacheControl {
  public:
   virtual ~DisplayCacheControl() = default;
-  // Whether a cache load is running (the cache loader's own flag).
+  // Whether a cache step or a street load is running (the cache loader's own flag).
   virtual bool CacheBusy() const { return false; }
   // Re-arms the cache timer; 0 keeps its interval.
   virtual void StartCache(int zeit) { (void)zeit; }
+  // The box (1/100000 degree, west, north, east, south) and level the cache shall hold.
+  virtual void SetZielBild(double topLon, double topLat, double botLon, double botLat, int level) {
+    (void)topLon, (void)topLat, (void)botLon, (void)botLat, (void)level;
+  }
+  // Arms the street-name job.
+  virtual void StartLoadStreets() {}
 };
+
+using DisplayCacheFactory = std::function<std::unique_ptr<DisplayCacheControl>(OSMData& server)>;
 
 }  // namespace korvian::mapserver

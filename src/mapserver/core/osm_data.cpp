@@ -22,7 +22,22 @@ constexpr int kTimerNavMs = 200;
 constexpr int kTimerStreetsMs = 120;
 constexpr int kTimerJobsMs = 0;
 
+DisplayCacheFactory& displayCacheFactory() {
+  static DisplayCacheFactory factory;
+  return factory;
+}
+
 }  // namespace
+
+void OSMData::setDisplayCacheFactory(DisplayCacheFactory factory) { displayCacheFactory() = std::move(factory); }
+
+void OSMData::SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) {
+  displayCache_->SetZielBild(TopLon, TopLat, BotLon, BotLat, Level);
+}
+
+void OSMData::StartCache(qint16 Zeit) { displayCache_->StartCache(Zeit); }
+
+void OSMData::StartLoadStreets() { displayCache_->StartLoadStreets(); }
 
 QString ServerVersionText(int major, int minor, int revision) {
   return QStringLiteral("%1.%2%3").arg(major).arg(minor).arg(revision);
@@ -42,6 +57,10 @@ OSMData::OSMData(const Clock& clock, QObject* parent)
       timerJobs_(kTimerJobsMs, ticked()) {
   emptyCacheBoxes();
   setDisplayCache(nullptr);
+  if (displayCacheFactory()) {
+    ownDisplayCache_ = displayCacheFactory()(*this);
+    setDisplayCache(ownDisplayCache_.get());
+  }
 }
 
 OSMData::~OSMData() { closeDown(); }
@@ -95,7 +114,7 @@ void OSMData::ReportReleasedFailure(const QString& text) {
 
 bool OSMData::JobPending() const {
   const auto pending = [](const JobTimer& timer) { return timer.hasJob() || timer.isActive(); };
-  return !ImportFile.isEmpty() || pending(timer1_) || pending(timerImport_) || pending(timerNav_) ||
+  return !ImportFile.isEmpty() || displayCache_->CacheBusy() || pending(timer1_) || pending(timerImport_) || pending(timerNav_) ||
          pending(timerStreets_) || pending(timerJobs_);
 }
 

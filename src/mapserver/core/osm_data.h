@@ -24,6 +24,7 @@
 #include "mapserver/core/import_job.h"
 #include "mapserver/core/job_timer.h"
 #include "mapserver/core/make_table.h"
+#include "mapserver/core/map_objects.h"
 #include "mapserver/core/object_collection.h"
 #include "mapserver/core/osm_data_api.h"
 #include "mapserver/core/table_cache.h"
@@ -164,6 +165,23 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // The display cache's side of the import's end (idle until the display cache sets it).
   DisplayCacheControl& displayCache() { return *displayCache_; }
   void setDisplayCache(DisplayCacheControl* control);
+  // Objects created after this call make their display cache with the factory.
+  static void setDisplayCacheFactory(DisplayCacheFactory factory);
+
+  // The display cache members of the interface, handled by the display cache.
+  void SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) override;
+  void StartCache(qint16 Zeit) override;
+  void StartLoadStreets() override;
+  // The open display cache database (not set while OSMCacheOpen is not 1).
+  dao::Database CacheDB() const { return cacheDb_; }
+  // Name of the map database whose file the cache loaders last found ("OSMData" or a tile name).
+  QString LastTileFound;
+
+  // Name and postal code of a street into Way, from Streets of the tile TabName; StreetID is the
+  // composite street number ("1", five digits of the street, four flag digits) or the plain
+  // number of the street in its tile. Way.StreetTyp becomes the composite number of the street
+  // found (the flags of a composite number when none is found). Errors go to LastError.
+  void LoadStreetID(double StreetID, const QString& TabName, col_WayID& Way);
 
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
@@ -244,6 +262,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   JobTimer timerJobs_;
   std::weak_ptr<ImportJob> importRun_;  // the running import, owned by its job
   DisplayCacheControl* displayCache_ = nullptr;
+  std::unique_ptr<DisplayCacheControl> ownDisplayCache_;
 };
 
 }  // namespace korvian::mapserver

@@ -97,6 +97,14 @@ class OSMDataApi : public QObject {
   // Queues the file for the import timer and returns at once; the import's end raises
   // WorkEnde 2 with StatusTxt. Refused (LastError says why) while an import is pending or running.
   virtual void StartImport(const QString& XMLImportFile) = 0;
+  // The box the map shows (1/100000 degree: west, north, east, south; fractions dropped) and
+  // its level 1 to 15, which the display cache shall hold. Starts nothing.
+  virtual void SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) = 0;
+  // (Re)starts the display cache job: 0 resumes its schedule, 2 starts a new cycle 2 ms later,
+  // 1 runs its first step at once. Its steps raise WorkEnde 1 (the view changed) or 11.
+  virtual void StartCache(qint16 Zeit) = 0;
+  // Loads the street rows of the box into the display cache; WorkEnde 10 at its end.
+  virtual void StartLoadStreets() = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

@@ -40,6 +40,14 @@ void OSMDataProxy::StartImport(const QString& XMLImportFile) {
   remote_.invoke(&OSMDataApi::StartImport, __func__, XMLImportFile);
 }
 
+void OSMDataProxy::SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) {
+  remote_.invoke(&OSMDataApi::SetZielBild, __func__, TopLon, TopLat, BotLon, BotLat, Level);
+}
+
+void OSMDataProxy::StartCache(qint16 Zeit) { remote_.invoke(&OSMDataApi::StartCache, __func__, Zeit); }
+
+void OSMDataProxy::StartLoadStreets() { remote_.invoke(&OSMDataApi::StartLoadStreets, __func__); }
+
 void OSMDataProxy::relayWorkEnde(quint8 Ergebnis, const QString& Text) {
   QTimer::singleShot(0, this, [this, Ergebnis, Text] { emit WorkEnde(Ergebnis, Text); });
 }

@@ -44,6 +44,9 @@ class OSMDataProxy final : public OSMDataApi {
   void StopAfter() override;
   bool ImportOSM(const QString& XMLFileName) override;
   void StartImport(const QString& XMLImportFile) override;
+  void SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) override;
+  void StartCache(qint16 Zeit) override;
+  void StartLoadStreets() override;
 
  signals:
   // The server ended under this object (killed, or the bus went away).

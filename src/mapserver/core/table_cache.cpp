@@ -84,11 +84,12 @@ TableRecord TableCache::run(const ResolvedTable& table, const QString& sqlText, 
   entry.LastAccessMs = clock_->tickMs();
   const std::shared_ptr<dao::Database> db = entry.DB;
   if (!db) throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
-  if (entry.Modus == kModusExecute) {
+  // The request is the call's own: a database opened for a query serves a later table request.
+  if (modus == kModusExecute) {
     db->Execute(sqlText);
     return {};
   }
-  const auto type = entry.Modus == 1 ? dao::dbOpenForwardOnly : dao::dbOpenDefault;
+  const auto type = modus == 1 ? dao::dbOpenForwardOnly : dao::dbOpenDefault;
   return {db->OpenRecordset(sqlText, type), db};
 }
 

@@ -1,0 +1,110 @@
+// The display cache fill on an imported country (Liechtenstein by default; the import is not
+// timed): the overview levels of the whole country, and 5 x 5 km around Vaduz (around the centre
+// of the places of another input) at all levels. Each fill starts from an empty cache; five
+// rounds, medians. Figures go to stdout.
+//
+//   bench_cache [OSM file, default the shared Liechtenstein extract] [folder for the files]
+
+#include "bench_support.h"
+#include "mapserver/cache/cache_fill.h"
+#include "mapserver/cache/display_cache.h"
+#include "mapserver/cache/testing/country_import.h"
+#include "mapserver/core/map_tables.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using namespace korvian::mapserver;
+
+constexpr int kRounds = 5;
+const char kDefaultInput[] = KORVIAN_SHARED_DATA_DIR "/osm/liechtenstein-2013-08-03.osm.bz2";
+// Vaduz, and half of 5 km in 1/100000 degree at its latitude.
+constexpr double kVaduzLon = 952090;
+constexpr double kVaduzLat = 4714100;
+constexpr double kHalfCityLon = 3300;
+constexpr double kHalfCityLat = 2250;
+
+void print(const char* name, double value, const char* unit) {
+  std::printf("%s: %.3f %s\n", name, value, unit);
+  std::fflush(stdout);
+}
+
+// The box of the places of the main database.
+CacheBox placesBox(const QString& mainFile) {
+  CacheBox box{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+               std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+  korvian::dao::Database db = korvian::dao::DBEngine::instance().OpenDatabase(mainFile, false, true);
+  for (int level = 1; level <= 6; ++level) {
+    korvian::dao::Recordset rows = db.OpenRecordset(LevelTableName(QStringLiteral("Nodes_"), level), korvian::dao::dbOpenForwardOnly);
+    for (; !rows.Eof(); rows.MoveNext()) {
+      const double lon = rows.Fields(QStringLiteral("Lon")).toDouble();
+      const double lat = rows.Fields(QStringLiteral("Lat")).toDouble();
+      box = {std::min(box.west, lon), std::max(box.north, lat), std::max(box.east, lon), std::min(box.south, lat)};
+    }
+  }
+  db.Close();
+  return box;
+}
+
+// Milliseconds of one fill of box from an empty cache; the rows added in *rows.
+double timedFill(OSMData& server, DisplayCache& cache, const CacheBox& box, int maxLevel, double* rows) {
+  if (server.OSMCacheOpen() == 1) server.OSMDBCache(false);
+  QFile::remove(QDir(server.mapFolder()).filePath(QStringLiteral("OSMCache.tmp")));
+  server.Clear();
+  server.OSMDBCache(true);
+  QElapsedTimer timer;
+  timer.start();
+  *rows = LoadCache(cache.state(), box, maxLevel, 1, 1000000);
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  const QString input = args.size() > 1 ? args[1] : QString::fromLatin1(kDefaultInput);
+  if (!QFileInfo::exists(input)) {
+    std::fprintf(stderr, "input missing: %s\n", qPrintable(input));
+    return 1;
+  }
+  QTemporaryDir work((args.size() > 2 ? args[2] : QCoreApplication::applicationDirPath()) +
+                     QStringLiteral("/bench_cache-XXXXXX"));
+  if (const QString error = testing::ImportCountry(work.path(), input); !error.isEmpty()) {
+    std::fprintf(stderr, "import failed: %s\n", qPrintable(error));
+    return 1;
+  }
+  OSMData server;
+  server.setAktDir(work.path());
+  server.setReadOnly(true);
+  DisplayCache cache(server);
+
+  const CacheBox country = placesBox(QDir(server.mapFolder()).filePath(QStringLiteral("OSMData.mdb")));
+  const bool defaultInput = args.size() <= 1;
+  const double centreLon = defaultInput ? kVaduzLon : (country.west + country.east) / 2;
+  const double centreLat = defaultInput ? kVaduzLat : (country.north + country.south) / 2;
+  const CacheBox city{centreLon - kHalfCityLon, centreLat + kHalfCityLat, centreLon + kHalfCityLon, centreLat - kHalfCityLat};
+  const CacheBox wide{country.west - 5000, country.north + 5000, country.east + 5000, country.south - 5000};
+
+  std::vector<double> countryMs, cityMs;
+  double countryRows = 0;
+  double cityRows = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    countryMs.push_back(timedFill(server, cache, wide, 6, &countryRows));
+    cityMs.push_back(timedFill(server, cache, city, 15, &cityRows));
+  }
+  if (countryRows <= 0 || cityRows <= 0) std::fprintf(stderr, "a fill added no rows: %s\n", qPrintable(server.LastError()));
+  print("country_fill_ms", korvian::bench::median(countryMs), "ms");
+  print("city_fill_ms", korvian::bench::median(cityMs), "ms");
+  return 0;
+}
