@@ -1,13 +1,10 @@
 // Real receiver captures drive the volume regulation: the speeds the GPS core evaluates from
 // every capture go to the PlayerTimer tick, one tick per evaluated sentence.
 #include "common/testing/shared_data.h"
-#include "main/gps/nmea_buffer.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/gps/testing/capture_replay.h"
 #include "main/shell/testing/player_fixture.h"
-#include "platform/system_clock_setter.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cmath>
 
@@ -16,28 +13,11 @@ namespace {
 
 // The speeds of a capture as the GPS loop evaluates it, one per sentence.
 std::vector<int> speedsOf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray data;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    if (!line.startsWith('#')) data += line + '\n';
-  }
-  data += '$';
-  ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
-  UnavailableClockSetter setter;
-  ClockShift zeit(clock, setter);
-  NmeaAuswertung auswertung(zeit);
-  const GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = true};
-  auswertung.schleifeGestartet(true);
-  NmeaPuffer puffer;
   std::vector<int> speeds;
-  for (qsizetype pos = 0; pos < data.size(); pos += 512) {
-    puffer.append(QByteArrayView(data).sliced(pos, std::min<qsizetype>(512, data.size() - pos)));
-    puffer.begrenzen();
-    while (auswertung.NMEA_Auswertung(puffer, schleife).art != AuswertungsErgebnis::Art::KeinSatz) {
-      speeds.push_back(auswertung.fix.Geschwindigkeit);
-    }
-  }
+  testing::replayCapture(testing::captureWithoutComments(path),
+                         [&](const AuswertungsErgebnis&, const NmeaAuswertung& auswertung) {
+                           speeds.push_back(auswertung.fix.Geschwindigkeit);
+                         });
   return speeds;
 }
 

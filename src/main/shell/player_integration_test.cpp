@@ -162,7 +162,11 @@ TEST_F(PlayerIntegrationTest, VolumesRoundTripAndAnOutsideChangeIsSeenAtTheNextT
 TEST_F(PlayerIntegrationTest, ARealPlayerIsAnnouncedPausedForANoticeResumedAndEnded) {
   values_.settings.EinstCheck[38] = false;
   ASSERT_TRUE(startPlayer());
-  ASSERT_TRUE(testing::waitUntil([&] { return players_->info(players_->players().value(0)).title == kTitle; }, 15000));
+  const auto known = [&] {
+    const MediaPlayerInfo info = players_->info(players_->players().value(0));
+    return info.title == kTitle && info.status == PlaybackStatus::Playing;
+  };
+  ASSERT_TRUE(testing::waitUntil(known, 15000));
   ASSERT_TRUE(playerSays(QStringLiteral("Playing")));
   tick();
   ASSERT_EQ(notices_.posted.size(), 1u);

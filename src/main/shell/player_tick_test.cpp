@@ -212,6 +212,10 @@ TEST_F(PlayerTickTest, TheFirstPlayerIsPausedOnceAndResumedOnlyWhenTheProgramPau
   tick();
   EXPECT_THAT(players.commands, ElementsAre("Pause org.mpris.MediaPlayer2.a"));
   EXPECT_TRUE(control.WinampPausiert);
+  players.state[kPlayerA].status = PlaybackStatus::Playing;  // the user plays on during speech
+  tick();
+  EXPECT_THAT(players.commands, ElementsAre("Pause org.mpris.MediaPlayer2.a"));
+  players.state[kPlayerA].status = PlaybackStatus::Paused;
   notices.queued = 0;
   tick();
   tick();
