@@ -1,6 +1,7 @@
 #include "main/app/korvian_program.h"
 
 #include "common/debug_log.h"
+#include "common/pause.h"
 #include "platform/espeak_voice.h"
 #include "platform/user_names.h"
 
@@ -28,6 +29,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       clockShift_(systemClock(), clockSetter_),
       noticeView_(window_),
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
+      volume_(mixer_, [](int ms) { Pause(ms); }),
       parts_(window_, &instance_),
       powerEvents_(window_, parts_, &notices_),
       sleepHook_(std::move(systemBus), powerEvents_),
@@ -36,6 +38,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                                std::move(templateFolder),
                                greetingUserName(userLoginName(), userFullName())}) {
   window_.values().clockShift = &clockShift_;
+  parts_.setSoundVolume(&volume_);
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
   window_.menus().setClickHandler(MenuArray::Menu, [this](int index) {

@@ -8,6 +8,8 @@
 #include "main/shell/notice_channel.h"
 #include "main/shell/power_events.h"
 #include "main/shell/program_lifecycle.h"
+#include "main/shell/sound_volume.h"
+#include "platform/pulse_mixer.h"
 #include "platform/qt_sound_player.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -44,6 +46,8 @@ class KorvianProgram : public QObject {
   QtSoundPlayer sound_;
   WindowNoticeView noticeView_;
   NoticeChannel notices_;
+  PulseMixer mixer_;
+  SoundVolume volume_;
   ProgramParts parts_;
   PowerEvents powerEvents_;
   SleepHook sleepHook_;

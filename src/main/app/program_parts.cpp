@@ -5,6 +5,7 @@
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/program_template_environment.h"
+#include "main/shell/sound_volume.h"
 #include "main/traffic/tmc_temp_datei.h"
 #include "platform/position_link.h"
 #include "platform/single_instance.h"
@@ -45,6 +46,11 @@ void ProgramParts::writePositionLink() {
                             return SystemAPI::TextVorlage(environment, vorlage, breite, laenge,
                                                           zeit);
                           });
+}
+
+void ProgramParts::SoundVol(int percent) {
+  if (volume_ == nullptr) return standIn("SoundVol");
+  volume_->SoundVol(0, percent);
 }
 
 void ProgramParts::standIn(const char* member) const {

@@ -7,6 +7,7 @@ namespace korvian {
 
 class GPSWindow;
 class SingleInstance;
+class SoundVolume;
 
 // The parts of the program as far as they exist: the fix, the traffic table with its saved
 // form and the instance test are real; every member of a window or loop that is not built yet
@@ -22,6 +23,9 @@ class ProgramParts final : public StartParts {
   int loadTrafficMessages() override;
   void saveTrafficMessages() override;
   void writePositionLink() override;
+  // The wave volume of device 0; a stand-in until the volume is set.
+  void SoundVol(int percent) override;
+  void setSoundVolume(SoundVolume* volume) { volume_ = volume; }
 
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
@@ -61,7 +65,6 @@ class ProgramParts final : public StartParts {
   void MLOG_Click(int) override { standIn("MLOG_Click"); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
-  void SoundVol(int) override { standIn("SoundVol"); }
   void unloadOtherWindows() override { standIn("unloadOtherWindows"); }
   void resetTouchInterface() override { standIn("resetTouchInterface"); }
   bool mapWindowLoaded() const override { return false; }
@@ -82,6 +85,7 @@ class ProgramParts final : public StartParts {
   const SingleInstance* instance_;
   GpsFix fix_;
   MeldungsListe meldungen_;
+  SoundVolume* volume_ = nullptr;
 };
 
 }  // namespace korvian

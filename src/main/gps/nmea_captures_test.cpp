@@ -2,6 +2,7 @@
 #include "main/gps/nmea_evaluation.h"
 
 #include "common/testing/shared_data.h"
+#include "main/gps/testing/capture_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -38,49 +39,17 @@ struct Schnappschuss {
   QString fixZeitText;
 };
 
-QByteArray logOhneKommentare(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {};
-  }
-  QByteArray daten;
-  for (const QByteArray& zeile : file.readAll().split('\n')) {
-    if (!zeile.startsWith('#')) {
-      daten += zeile + '\n';
-    }
-  }
-  return daten;
-}
-
 // Evaluates a log as it would arrive from a port, 512 bytes at a time, into a buffer the GPS
 // loop keeps short.
 std::vector<Schnappschuss> auswerten(const QByteArray& daten) {
-  ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
-  UnavailableClockSetter setter;
-  ClockShift zeit(clock, setter);
-  NmeaAuswertung auswertung(zeit);
-  const GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = true};
-  auswertung.schleifeGestartet(true);
-  NmeaPuffer puffer;
   std::vector<Schnappschuss> ergebnisse;
-  const QByteArray mitEnde = daten + "$";
-  for (qsizetype pos = 0; pos < mitEnde.size(); pos += 512) {
-    puffer.append(QByteArrayView(mitEnde).sliced(pos, std::min<qsizetype>(512, mitEnde.size() - pos)));
-    puffer.begrenzen();
-    for (;;) {
-      const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
-      if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) {
-        break;
-      }
-      const GpsAuswertungsZustand& z = auswertung.zustand;
-      ergebnisse.push_back({ergebnis.satz.toByteArray(), ergebnis.art,
-                            ergebnis.satzart, z.FixQualitaet, auswertung.fix.Breite,
-                            auswertung.fix.Laenge, z.HoeheRoh, z.SatsGenutzt.toString().toDouble(),
-                            z.RohGeschwindigkeit, z.VTGGeschwindigkeit,
-                            auswertung.fix.Geschwindigkeit, auswertung.fix.Richtung,
-                            z.FixZeitText.toString()});
-    }
-  }
+  testing::replayCapture(daten, [&](const AuswertungsErgebnis& ergebnis, const NmeaAuswertung& auswertung) {
+    const GpsAuswertungsZustand& z = auswertung.zustand;
+    ergebnisse.push_back({ergebnis.satz.toByteArray(), ergebnis.art, ergebnis.satzart, z.FixQualitaet,
+                          auswertung.fix.Breite, auswertung.fix.Laenge, z.HoeheRoh,
+                          z.SatsGenutzt.toString().toDouble(), z.RohGeschwindigkeit, z.VTGGeschwindigkeit,
+                          auswertung.fix.Geschwindigkeit, auswertung.fix.Richtung, z.FixZeitText.toString()});
+  });
   return ergebnisse;
 }
 
@@ -225,7 +194,7 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
   ASSERT_FALSE(logs.isEmpty());
   int verglichen = 0;
   for (const QString& log : logs) {
-    const QByteArray daten = logOhneKommentare(dir.filePath(log));
+    const QByteArray daten = testing::captureWithoutComments(dir.filePath(log));
     const std::vector<Schnappschuss> unsere = auswerten(daten);
     int falsch = 0;
     for (const Schnappschuss& s : unsere) {
@@ -314,7 +283,7 @@ TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
     GTEST_SKIP() << "shared NMEA captures not found at " << kNmeaDir.toStdString();
   }
   for (const QString& log : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
-    const QByteArray daten = logOhneKommentare(dir.filePath(log));
+    const QByteArray daten = testing::captureWithoutComments(dir.filePath(log));
     int ueberlang = 0;
     const std::vector<Schnappschuss> heil = auswerten(daten);
     const std::vector<Schnappschuss> nachSchaden = auswerten(beschaedigt(daten, ueberlang));

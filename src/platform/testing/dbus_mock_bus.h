@@ -38,6 +38,9 @@ class DBusMockBus {
     return true;
   }
 
+  // The bus's address, for further connections of the test.
+  const QString& address() const { return address_; }
+
   QDBusConnection connection() const {
     return QDBusConnection::connectToBus(address_, connectionName_);
   }

@@ -1,0 +1,51 @@
+#pragma once
+
+// Replays a receiver capture through the GPS core as the port loop would feed it.
+
+#include "common/clock.h"
+#include "main/gps/clock_shift.h"
+#include "main/gps/nmea_buffer.h"
+#include "main/gps/nmea_evaluation.h"
+#include "platform/system_clock_setter.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace korvian::testing {
+
+// The capture's bytes without its comment lines ("#").
+inline QByteArray captureWithoutComments(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray data;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (!line.startsWith('#')) data += line + '\n';
+  }
+  return data;
+}
+
+// Evaluates the bytes 512 at a time, as they arrive from a port, into a buffer the GPS loop
+// keeps short; `taken(ergebnis, auswertung)` runs after each taken sentence.
+template <typename Taken>
+void replayCapture(const QByteArray& data, Taken taken) {
+  ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+  UnavailableClockSetter setter;
+  ClockShift zeit(clock, setter);
+  NmeaAuswertung auswertung(zeit);
+  const GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = true};
+  auswertung.schleifeGestartet(true);
+  NmeaPuffer puffer;
+  const QByteArray withEnd = data + "$";
+  for (qsizetype pos = 0; pos < withEnd.size(); pos += 512) {
+    puffer.append(QByteArrayView(withEnd).sliced(pos, std::min<qsizetype>(512, withEnd.size() - pos)));
+    puffer.begrenzen();
+    for (;;) {
+      const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
+      if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
+      taken(ergebnis, auswertung);
+    }
+  }
+}
+
+}  // namespace korvian::testing
