@@ -1,10 +1,13 @@
-// Draws the pictures of the POI folder that the program ships (speed-camera signs, the group
-// pictures of the speed cameras, address lists and way points) and writes them as BMP files
-// into the folder given as argument:
+// Draws the pictures that the program ships into the program folder template given as
+// argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
+// lists and way points, and the pictures of the traffic window (see traffic_pictures.h).
 //
-//   korvian-poi-pictures <data>/POI
+//   korvian-poi-pictures <data>
 //
 // Backgrounds are the transparent key RGB(252,202,156) the windows leave out when drawing.
+#include "picture_canvas.h"
+#include "traffic_pictures.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -16,14 +19,7 @@
 
 namespace {
 
-const QColor kTransparentKey(252, 202, 156);
-constexpr int kSize = 24;
-
-QImage blank(int width = kSize, int height = kSize) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(kTransparentKey);
-  return image;
-}
+using korvian::pictures::blank;
 
 // A round limit sign: red ring, white face, the text in black.
 void drawSign(QPainter& painter, const QRectF& box, const QString& text) {
@@ -118,10 +114,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: korvian-poi-pictures <folder>\n");
+    std::fprintf(stderr, "usage: korvian-poi-pictures <data folder>\n");
     return 2;
   }
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  const QDir data(QString::fromLocal8Bit(argv[1]));
+  const QDir folder(data.filePath(QStringLiteral("POI")));
   QDir().mkpath(folder.path());
   bool ok = true;
   const auto write = [&](const QImage& image, const QString& name) {
@@ -138,5 +135,6 @@ int main(int argc, char** argv) {
   write(danger(), QStringLiteral("DANGER"));
   write(addressBook(), QStringLiteral("addbook"));
   write(wayPoint(), QStringLiteral("WayPoint"));
+  ok = korvian::pictures::drawTrafficPictures(data) && ok;
   return ok ? 0 : 1;
 }
