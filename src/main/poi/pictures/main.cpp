@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cstdio>
 
@@ -62,14 +61,9 @@ QImage danger() {
   QImage image = blank();
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath triangle;
-  triangle.moveTo(12, 1);
-  triangle.lineTo(23, 22);
-  triangle.lineTo(1, 22);
-  triangle.closeSubpath();
   painter.setPen(QPen(QColor(200, 0, 0), 2.5));
   painter.setBrush(Qt::white);
-  painter.drawPath(triangle);
+  painter.drawPath(korvian::pictures::polygon({{12, 1}, {23, 22}, {1, 22}}));
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
   painter.drawRect(QRectF(7, 11, 10, 7));
@@ -99,12 +93,7 @@ QImage wayPoint() {
   painter.drawLine(QPointF(6, 2), QPointF(6, 23));
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0, 150, 0));
-  QPainterPath flag;
-  flag.moveTo(6.5, 2);
-  flag.lineTo(21, 7);
-  flag.lineTo(6.5, 12);
-  flag.closeSubpath();
-  painter.drawPath(flag);
+  painter.drawPath(korvian::pictures::polygon({{6.5, 2}, {21, 7}, {6.5, 12}}));
   return image;
 }
 

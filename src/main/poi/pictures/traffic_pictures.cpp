@@ -29,14 +29,9 @@ QImage drawn(const Motif& motif, int size = kSize) {
 // A warning sign: red-edged white triangle with a motif inside.
 QImage warning(const Motif& inside) {
   return drawn([&](QPainter& p) {
-    QPainterPath triangle;
-    triangle.moveTo(12, 1.5);
-    triangle.lineTo(22.5, 21.5);
-    triangle.lineTo(1.5, 21.5);
-    triangle.closeSubpath();
     p.setPen(QPen(kRed, 2.2));
     p.setBrush(Qt::white);
-    p.drawPath(triangle);
+    p.drawPath(polygon({{12, 1.5}, {22.5, 21.5}, {1.5, 21.5}}));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     inside(p);
@@ -121,12 +116,7 @@ QImage lanes() {
     p.drawLine(QPointF(16, 20), QPointF(16, 13));
     p.drawLine(QPointF(16, 13), QPointF(9.5, 8));
     p.setPen(Qt::NoPen);
-    QPainterPath head;
-    head.moveTo(8, 3);
-    head.lineTo(11, 7);
-    head.lineTo(5, 7);
-    head.closeSubpath();
-    p.drawPath(head);
+    p.drawPath(polygon({{8, 3}, {11, 7}, {5, 7}}));
   });
 }
 
@@ -166,13 +156,7 @@ QImage wind() {
     p.drawLine(QPointF(6, 20), QPointF(6, 9));
     p.setPen(Qt::NoPen);
     p.setBrush(kRed);
-    QPainterPath sock;
-    sock.moveTo(6.5, 9);
-    sock.lineTo(17, 11);
-    sock.lineTo(17, 13);
-    sock.lineTo(6.5, 14);
-    sock.closeSubpath();
-    p.drawPath(sock);
+    p.drawPath(polygon({{6.5, 9}, {17, 11}, {17, 13}, {6.5, 14}}));
   });
 }
 
@@ -196,16 +180,7 @@ QImage arrow(int positionClass) {
     }
     p.translate(12, 12);
     p.rotate(45.0 * (positionClass - 1));
-    QPainterPath path;
-    path.moveTo(0, -10);
-    path.lineTo(7, -2);
-    path.lineTo(2.5, -2);
-    path.lineTo(2.5, 10);
-    path.lineTo(-2.5, 10);
-    path.lineTo(-2.5, -2);
-    path.lineTo(-7, -2);
-    path.closeSubpath();
-    p.drawPath(path);
+    p.drawPath(polygon({{0, -10}, {7, -2}, {2.5, -2}, {2.5, 10}, {-2.5, 10}, {-2.5, -2}, {-7, -2}}));
   });
 }
 
@@ -213,13 +188,7 @@ void loudspeaker(QPainter& p) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(40, 40, 40));
   p.drawRect(QRectF(3, 9, 5, 6));
-  QPainterPath cone;
-  cone.moveTo(8, 9);
-  cone.lineTo(14, 4);
-  cone.lineTo(14, 20);
-  cone.lineTo(8, 15);
-  cone.closeSubpath();
-  p.drawPath(cone);
+  p.drawPath(polygon({{8, 9}, {14, 4}, {14, 20}, {8, 15}}));
 }
 
 QImage speaker(bool on) {

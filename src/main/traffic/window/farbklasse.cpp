@@ -3,20 +3,9 @@
 #include "common/vb_val.h"
 #include "main/shell/settings_arrays.h"
 #include "main/traffic/meldung.h"
-
-#include <initializer_list>
+#include "main/traffic/stichworte.h"
 
 namespace korvian {
-namespace {
-
-bool enthaeltEines(const QString& text, std::initializer_list<const char*> woerter) {
-  for (const char* wort : woerter) {
-    if (text.contains(QString::fromUtf8(wort))) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool IstStauKlasse(const Meldung& meldung) {
   return enthaeltEines(meldung.Text, {"Unfall", "Stau", "stockender", "gesperrt", "blockiert"});

@@ -471,6 +471,11 @@ void TMCInfo::Form_Activate() {
   }
 }
 
+void TMCInfo::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
 void TMCInfo::tastendruck(int keyCode, int shift) {
   if (keyCode == kF5) {
     setWindowState(windowState() ^ Qt::WindowMaximized);

@@ -122,7 +122,8 @@ class TmcPrefix {
   virtual ~TmcPrefix() = default;
   // The local path of a Windows path ("C:\..."); empty when it cannot be mapped.
   virtual QString lokalerPfad(const QString& windowsPfad) const = 0;
-  // Starts a Windows program with arguments, never through a shell; false when it failed.
+  // Starts a program of the prefix (its local path) with arguments, never through a shell;
+  // false when it failed.
   virtual bool starten(const QString& programm, const QStringList& argumente) = 0;
 };
 
