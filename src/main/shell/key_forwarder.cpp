@@ -16,7 +16,7 @@ KeyForwarder::KeyForwarder(QWidget& window, KeyDown keyDown)
 }
 
 bool KeyForwarder::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !keyDown_) return false;
+  if (event->type() != QEvent::KeyPress || !keyDown_ || paused_) return false;
   const auto* widget = qobject_cast<const QWidget*>(watched);
   if (widget == nullptr || window_ == nullptr || widget->window() != window_) return false;
   const auto* key = static_cast<const QKeyEvent*>(event);

@@ -19,12 +19,17 @@ class KeyForwarder : public QObject {
   // Watches `window` (and is owned by it).
   KeyForwarder(QWidget& window, KeyDown keyDown);
 
+  // While paused the keys stay with the focused control (a text box that takes typing).
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QPointer<QWidget> window_;
   KeyDown keyDown_;
+  bool paused_ = false;
 };
 
 }  // namespace korvian

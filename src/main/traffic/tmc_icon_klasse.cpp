@@ -1,18 +1,12 @@
 #include "main/traffic/tmc_icon_klasse.h"
 
+#include "main/traffic/stichworte.h"
+
 #include <array>
-#include <initializer_list>
 
 namespace korvian {
 
 namespace {
-
-bool enthaeltEines(const QString& text, std::initializer_list<const char*> woerter) {
-  for (const char* wort : woerter) {
-    if (text.contains(QString::fromUtf8(wort))) return true;
-  }
-  return false;
-}
 
 struct Regel {
   const char* klasse;

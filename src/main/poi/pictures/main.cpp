@@ -1,29 +1,24 @@
-// Draws the pictures of the POI folder that the program ships (speed-camera signs, the group
-// pictures of the speed cameras, address lists and way points) and writes them as BMP files
-// into the folder given as argument:
+// Draws the pictures that the program ships into the program folder template given as
+// argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
+// lists and way points, and the pictures of the traffic window (see traffic_pictures.h).
 //
-//   korvian-poi-pictures <data>/POI
+//   korvian-poi-pictures <data>
 //
 // Backgrounds are the transparent key RGB(252,202,156) the windows leave out when drawing.
+#include "picture_canvas.h"
+#include "traffic_pictures.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cstdio>
 
 namespace {
 
-const QColor kTransparentKey(252, 202, 156);
-constexpr int kSize = 24;
-
-QImage blank(int width = kSize, int height = kSize) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(kTransparentKey);
-  return image;
-}
+using korvian::pictures::blank;
 
 // A round limit sign: red ring, white face, the text in black.
 void drawSign(QPainter& painter, const QRectF& box, const QString& text) {
@@ -66,14 +61,9 @@ QImage danger() {
   QImage image = blank();
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath triangle;
-  triangle.moveTo(12, 1);
-  triangle.lineTo(23, 22);
-  triangle.lineTo(1, 22);
-  triangle.closeSubpath();
   painter.setPen(QPen(QColor(200, 0, 0), 2.5));
   painter.setBrush(Qt::white);
-  painter.drawPath(triangle);
+  painter.drawPath(korvian::pictures::polygon({{12, 1}, {23, 22}, {1, 22}}));
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
   painter.drawRect(QRectF(7, 11, 10, 7));
@@ -103,12 +93,7 @@ QImage wayPoint() {
   painter.drawLine(QPointF(6, 2), QPointF(6, 23));
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0, 150, 0));
-  QPainterPath flag;
-  flag.moveTo(6.5, 2);
-  flag.lineTo(21, 7);
-  flag.lineTo(6.5, 12);
-  flag.closeSubpath();
-  painter.drawPath(flag);
+  painter.drawPath(korvian::pictures::polygon({{6.5, 2}, {21, 7}, {6.5, 12}}));
   return image;
 }
 
@@ -118,10 +103,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: korvian-poi-pictures <folder>\n");
+    std::fprintf(stderr, "usage: korvian-poi-pictures <data folder>\n");
     return 2;
   }
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  const QDir data(QString::fromLocal8Bit(argv[1]));
+  const QDir folder(data.filePath(QStringLiteral("POI")));
   QDir().mkpath(folder.path());
   bool ok = true;
   const auto write = [&](const QImage& image, const QString& name) {
@@ -138,5 +124,6 @@ int main(int argc, char** argv) {
   write(danger(), QStringLiteral("DANGER"));
   write(addressBook(), QStringLiteral("addbook"));
   write(wayPoint(), QStringLiteral("WayPoint"));
+  ok = korvian::pictures::drawTrafficPictures(data) && ok;
   return ok ? 0 : 1;
 }
