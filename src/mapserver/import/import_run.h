@@ -51,6 +51,7 @@ class ImportRun final : public ImportJob {
   void applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes, const std::vector<BufferedWay>& ways,
                     const std::vector<col_Relation>& relations);
   static void endBatch();
+  void logFlush(const QString& object);
   void parse();
   void finish();
   void openSideDatabases();
