@@ -56,7 +56,26 @@ ImportRun::ImportRun(OSMData& server, QString file)
                 server.SetMaster() == kMasterDataReports, [this](const QString& text) { errors_.log(text); }}),
       handler_(buffer_, counters_, {server.ImportLang(), isMasterData(server.SetMaster())},
                isMasterData(server.SetMaster()), [&server] { return server.ReadOnly(); }),
-      reader_(handler_) {}
+      reader_(handler_) {
+  if (server.SetMaster() == kMasterDataReports) {
+    pois_.setReport([this](const QString& file, const QStringList& fields) { writeReport(file, fields); });
+  }
+}
+
+// A line of a report file of the map folder: every field in double quotes, a line break inside
+// one written as a space.
+void ImportRun::writeReport(const QString& file, const QStringList& fields) {
+  QStringList quoted;
+  for (QString field : fields) {
+    field.replace(u'\r', u' ').replace(u'\n', u' ');
+    quoted << QLatin1Char('"') + field + QLatin1Char('"');
+  }
+  try {
+    server_.Outfile(QDir(server_.mapFolder()).filePath(file), quoted.join(u',') + QStringLiteral("\r\n"));
+  } catch (const VbError& error) {
+    errors_.log(error.description());
+  }
+}
 
 ImportRun::~ImportRun() {
   closeSideDatabases();

@@ -52,6 +52,7 @@ class ImportRun final : public ImportJob {
                     const std::vector<col_Relation>& relations);
   static void endBatch();
   void logFlush(const QString& object);
+  void writeReport(const QString& file, const QStringList& fields);
   void parse();
   void finish();
   void openSideDatabases();

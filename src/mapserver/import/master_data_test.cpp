@@ -145,5 +145,33 @@ TEST_F(MasterDataTest, OneCodeRewritesWaysAnotherLogsItsDeletedNodes) {
   EXPECT_EQ(row.Fields(0).toInt(), 2) << "marked deleted";
 }
 
+TEST_F(MasterDataTest, OneCodeReportsPoiValuesWithoutDefinitionAndMissingIcons) {
+  QDir(aktDir()).mkpath(QStringLiteral("POI/OSM"));
+  dao::Database definitions = dao::DBEngine::instance().Workspaces(0).CreateDatabase(
+      QDir(aktDir()).filePath(QStringLiteral("POI/OSM/POIData.mdb")));
+  definitions.Execute(
+      QStringLiteral("CREATE TABLE POIValues (POIID LONG, POIValue TEXT(255), POIIcon TEXT(255), POIShow BIT, POIWarn BYTE)"));
+  definitions.Execute(QStringLiteral("INSERT INTO POIValues VALUES (10001, 'bakery', 'bakery#1', 1, 0)"));
+  definitions.Execute(QStringLiteral("INSERT INTO POIValues VALUES (10002, 'butcher', 'butcher#1', 1, 0)"));
+  definitions.Close();
+  ASSERT_TRUE(korvian::testing::writeFile(aktDir() + QStringLiteral("/POI/OSM/butcher.png"), "png"));
+  const QString pois = QDir(aktDir()).filePath(QStringLiteral("pois.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(pois, R"(<osm>
+ <node id="5" lat="47.1" lon="9.5"><tag k="shop" v="bakery"/><tag k="name" v="B"/></node>
+ <node id="6" lat="47.1" lon="9.5"><tag k="shop" v="butcher"/><tag k="name" v="M"/></node>
+ <node id="7" lat="47.1" lon="9.5"><tag k="shop" v="unheard&#10;of"/><tag k="name" v="U"/></node>
+</osm>)"));
+  for (const qint32 code : {1, kMasterDataReports}) {
+    auto server = newServer();
+    server->setSetMaster(code);
+    ASSERT_TRUE(server->ImportOSM(pois)) << server->LastError().toStdString();
+  }
+  EXPECT_EQ(korvian::testing::readAll(mapFile(QStringLiteral("NewPOIValues.txt"))),
+            QByteArray("\"7\",\"0\",\"unheard of\",\"950000\",\"4710000\"\r\n"))
+      << "once: the other master-data codes report nothing";
+  EXPECT_EQ(korvian::testing::readAll(mapFile(QStringLiteral("FailedPOIIcon.txt"))),
+            QByteArray("\"bakery\",\"bakery#1\",\"5\",\"10001\",\"950000\",\"4710000\"\r\n"));
+}
+
 }  // namespace
 }  // namespace korvian::mapserver
