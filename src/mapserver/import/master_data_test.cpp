@@ -145,6 +145,19 @@ TEST_F(MasterDataTest, OneCodeRewritesWaysAnotherLogsItsDeletedNodes) {
   EXPECT_EQ(row.Fields(0).toInt(), 2) << "marked deleted";
 }
 
+TEST_F(MasterDataTest, EveryBatchBySizeIsLoggedWithTheNodeThatMadeIt) {
+  QByteArray nodes = "<osm>";
+  for (int id = 1; id <= 5001; ++id) nodes += "<node id=\"" + QByteArray::number(id) + "\" lat=\"47.1\" lon=\"9.5\"/>";
+  const QString many = QDir(aktDir()).filePath(QStringLiteral("many.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(many, nodes + "</osm>"));
+  for (const qint32 code : {0, 1}) {
+    auto server = newServer();
+    server->setSetMaster(code);
+    ASSERT_TRUE(server->ImportOSM(many)) << server->LastError().toStdString();
+    EXPECT_EQ(log().contains(QStringLiteral("Node: 5000 / Line: 5001")), code != 0) << code << log().toStdString();
+  }
+}
+
 TEST_F(MasterDataTest, OneCodeReportsPoiValuesWithoutDefinitionAndMissingIcons) {
   QDir(aktDir()).mkpath(QStringLiteral("POI/OSM"));
   dao::Database definitions = dao::DBEngine::instance().Workspaces(0).CreateDatabase(
