@@ -23,6 +23,10 @@ QString TileName(int lonDegrees, int latDegrees) {
   return QStringLiteral("TL1") + padded(lonDegrees, 3) + padded(latDegrees, 2);
 }
 
+QString TileNameAt(double lon, double lat) {
+  return TileName(static_cast<int>(std::floor(lon / 100000)), static_cast<int>(std::floor(lat / 100000)));
+}
+
 bool IsTileName(const QString& name) {
   static const QRegularExpression tile(QStringLiteral("\\ATL1-?\\d{3}-?\\d{2}\\z"));
   return tile.match(name).hasMatch();

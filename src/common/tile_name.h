@@ -10,6 +10,8 @@ namespace korvian {
 // Name of the one-degree map tile database at whole degrees lon, lat: "TL1" + lon as "000" +
 // lat as "00", a minus sign in front of the padded digits (TL100849, TL1-003-01).
 QString TileName(int lonDegrees, int latDegrees);
+// Name of the tile holding a position in 1/100000 degree (whole degrees rounded down).
+QString TileNameAt(double lon, double lat);
 
 // Whether name has the tile form TL1<lon><lat> (TL100849, TL1-003-01); TL1POI and
 // TL1Relations do not.

@@ -70,7 +70,10 @@ std::vector<TableSpec> TablesOfMode(int mode) {
     case kModeNodeTmp:
       return {{QStringLiteral("NodeTmp"),
                {column("NodeID", dbDouble), column("Lat", dbLong), column("Lon", dbLong),
-                column("NodeTyp", dbLong), column("Edited", dbByte), text("Ways", true)},
+                column("NodeTyp", dbLong), column("Edited", dbByte), text("Ways", true),
+                // the node's roles in the map databases, recorded after an update
+                text("Level", true), column("POI", dbBoolean), column("City", dbBoolean),
+                column("OSMData", dbBoolean)},
                {index("NodeID", {"NodeID"}, true)}}};
     case kModeNodes:
       return family(QStringLiteral("Nodes_"), levelNodes());

@@ -112,6 +112,12 @@ void OSMData::ReportReleasedFailure(const QString& text) {
   sendDesktopNotice(dbus::serverBus(), QStringLiteral("OSM Import"), text);
 }
 
+bool OSMData::Ask(const QString& title, const QString& text) {
+  if (question_) return question_(title, text);
+  FehlerLog(QStringLiteral("%1: %2 - No").arg(title, text));
+  return false;
+}
+
 bool OSMData::JobPending() const {
   const auto pending = [](const JobTimer& timer) { return timer.hasJob() || timer.isActive(); };
   return !ImportFile.isEmpty() || displayCache_->CacheBusy() || pending(timer1_) || pending(timerImport_) || pending(timerNav_) ||

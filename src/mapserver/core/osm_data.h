@@ -36,6 +36,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace korvian::mapserver {
@@ -102,6 +103,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // The failure of a job that ended after its client let go: a line of the error log and, when
   // the session bus offers notifications, a desktop notice (never a modal box).
   void ReportReleasedFailure(const QString& text);
+  // A Yes/No question to the operator (master-data mode only): true for Yes. The server has no
+  // window of its own, so without a question set the answer is No and is written to the error log.
+  using Question = std::function<bool(const QString& title, const QString& text)>;
+  void setQuestion(Question question) { question_ = std::move(question); }
+  bool Ask(const QString& title, const QString& text);
 
   // Parsed map objects between the import's handlers and writers (object_collection.h).
   MapObjectCollection ObjectCollection;
@@ -263,6 +269,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   std::weak_ptr<ImportJob> importRun_;  // the running import, owned by its job
   DisplayCacheControl* displayCache_ = nullptr;
   std::unique_ptr<DisplayCacheControl> ownDisplayCache_;
+  Question question_;
 };
 
 }  // namespace korvian::mapserver

@@ -17,7 +17,10 @@ bool ImportBuffer::inChangeBlock() const {
 void ImportBuffer::node(const col_IDPoint& node) {
   nodes_.push_back(node);
   ++items_;
-  if (items_ >= kNodeBatch && !cancelled_()) saveNodes();
+  if (items_ >= kNodeBatch && !cancelled_()) {
+    saveNodes();
+    writers_.flushedBy(QStringLiteral("Node: ") + QString::number(node.ID, 'f', 0));
+  }
 }
 
 void ImportBuffer::dropLastNode() {
@@ -27,7 +30,10 @@ void ImportBuffer::dropLastNode() {
 }
 
 void ImportBuffer::way(const col_WayID& way, const std::vector<col_WayPoint>& points) {
-  if (items_ >= kWayBatch && !cancelled_()) saveWays();
+  if (items_ >= kWayBatch && !cancelled_()) {
+    saveWays();
+    writers_.flushedBy(QStringLiteral("WayID: ") + QString::number(way.WayID));
+  }
   ways_.push_back({way, points});
   items_ += 1 + points.size();
 }

@@ -28,6 +28,8 @@ class ImportBuffer final : public ImportSink {
         changes;
     std::function<void(const ImportBox&)> clearBox;
     std::function<void(const QString&)> dataError;
+    // After a batch by size: the node or way that made it ("Node: id", "WayID: id").
+    std::function<void(const QString&)> flushedBy;
   };
 
   // changeAction: the change block being read ("" in an extract, "start" before the first block).

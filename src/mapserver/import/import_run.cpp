@@ -2,6 +2,7 @@
 
 #include "common/vb_error.h"
 #include "mapserver/core/error_log.h"
+#include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
 
 #include <QDir>
@@ -46,13 +47,35 @@ ImportRun::ImportRun(OSMData& server, QString file)
                  endBatch();
                },
                [this](const ImportBox& box) { DeleteData(context_, box); },
-               [this](const QString& text) { errors_.log(text); }},
+               [this](const QString& text) { errors_.log(text); },
+               [this](const QString& object) { logFlush(object); }},
               [&server] { return server.ReadOnly(); }, [this] { return handler_.ChangeAction(); }),
-      changes_({[this](const QString& tileName) { return tiles_.open(tileName, true); }, [&server] { return server.MainDB(); }, &cities_,
-                &wayIndex_, &relationIndex_}),
-      handler_(buffer_, counters_, {server.ImportLang(), server.SetMaster() != 0}, server.SetMaster() != 0,
-               [&server] { return server.ReadOnly(); }),
-      reader_(handler_) {}
+      changes_({[this](const QString& tileName) { return tiles_.open(tileName, true); },
+                [&server] { return server.MainDB(); }, &cities_, &wayIndex_, &relationIndex_,
+                [this](double nodeId) { return nodeStore_.rowsOf(nodeId); },
+                server.SetMaster() == kMasterDataReports, [this](const QString& text) { errors_.log(text); }}),
+      handler_(buffer_, counters_, {server.ImportLang(), isMasterData(server.SetMaster())},
+               isMasterData(server.SetMaster()), [&server] { return server.ReadOnly(); }),
+      reader_(handler_) {
+  if (server.SetMaster() == kMasterDataReports) {
+    pois_.setReport([this](const QString& file, const QStringList& fields) { writeReport(file, fields); });
+  }
+}
+
+// A line of a report file of the map folder: every field in double quotes, a line break inside
+// one written as a space.
+void ImportRun::writeReport(const QString& file, const QStringList& fields) {
+  QStringList quoted;
+  for (QString field : fields) {
+    field.replace(u'\r', u' ').replace(u'\n', u' ');
+    quoted << QLatin1Char('"') + field + QLatin1Char('"');
+  }
+  try {
+    server_.Outfile(QDir(server_.mapFolder()).filePath(file), quoted.join(u',') + QStringLiteral("\r\n"));
+  } catch (const VbError& error) {
+    errors_.log(error.description());
+  }
+}
 
 ImportRun::~ImportRun() {
   closeSideDatabases();
@@ -64,6 +87,12 @@ ImportRun::~ImportRun() {
 void ImportRun::endBatch() {
   dao::DBEngine::instance().Idle();
   dao::DBEngine::instance().ReleaseMemory();
+}
+
+// Master-data mode logs every batch by size with the object that made it.
+void ImportRun::logFlush(const QString& object) {
+  if (!isMasterData(server_.SetMaster())) return;
+  errors_.log(QStringLiteral("%1 / Line: %2").arg(object).arg(static_cast<qint64>(counters_.ImportLine)));
 }
 
 bool ImportRun::step() {
@@ -203,7 +232,7 @@ void ImportRun::closeSideDatabases() {
 void ImportRun::finish() {
   server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Clearing Database")));
   server_.FehlerLog();
-  nodeStore_.close(server_.SetMaster() != 0);
+  nodeStore_.close(isMasterData(server_.SetMaster()));
   closeSideDatabases();
   if (!schemaErrors_.isEmpty()) errors_.report(schemaErrors_);
   server_.FehlerLog();

@@ -51,6 +51,8 @@ class ImportRun final : public ImportJob {
   void applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes, const std::vector<BufferedWay>& ways,
                     const std::vector<col_Relation>& relations);
   static void endBatch();
+  void logFlush(const QString& object);
+  void writeReport(const QString& file, const QStringList& fields);
   void parse();
   void finish();
   void openSideDatabases();

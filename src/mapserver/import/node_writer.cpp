@@ -2,11 +2,13 @@
 
 #include "common/vb_error.h"
 #include "mapserver/core/map_tables.h"
+#include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/poi_definitions.h"
 #include "mapserver/import/street_ids.h"
 #include "mapserver/import/temp_node_store.h"
 #include "mapserver/import/tile_files.h"
+#include "mapserver/update/region_assignment.h"
 
 #include <limits>
 
@@ -62,12 +64,39 @@ void NodeWriter::writeNode(col_IDPoint node) {
   if (!tile) return;
   if (!node.Name.isEmpty() && node.Level >= 1) {
     ++context_.counters.CitiesSaved;
+    if (isPositiveMasterData(context_.server.SetMaster())) assignRegion(node);
     guarded(failure, [&] { writePlace(node, *tile); });
   } else if (node.Level == -1) {
     guarded(QStringLiteral("Error by SearchPOIData / "), [&] { pois_.SearchPOIData(node); });
     if (node.TypID > 0) guarded(failure, [&] { writePoi(node, *tile); });
+    if (node.TypID > 0 && context_.server.SetMaster() == kMasterDataPoiCollection) collectPoi(node);
   }
   SaveHouseNumber(*tile, node);
+}
+
+void NodeWriter::assignRegion(col_IDPoint& node) {
+  const RegionServices services{
+      cities_, [this](const QString& title, const QString& text) { return context_.server.Ask(title, text); },
+      [this](const QString& text) { context_.errors.report(text); }};
+  SearchIsIn(node, services);
+}
+
+// The POI collection of the maker's data (TL1POI.mdb, made elsewhere): a new row for every POI;
+// a row that cannot be stored (the node is there already) is left out silently.
+void NodeWriter::collectPoi(const col_IDPoint& node) {
+  try {
+    TableRecord row = context_.server.OpenTableRecord(QStringLiteral("POI"), QStringLiteral("POIData"), 5, 120);
+    if (!row) return;
+    row->AddNew();
+    row->Fields(kNodeId) = node.ID;
+    row->Fields(QStringLiteral("POIID")) = node.TypID;
+    row->Fields(QStringLiteral("POIInfo")) = fitted(node.Info, kPoiTextWidth);
+    row->Fields(QStringLiteral("POIName")) = node.Name;
+    row->Fields(QStringLiteral("Lon")) = static_cast<qint32>(node.X);
+    row->Fields(QStringLiteral("Lat")) = static_cast<qint32>(node.Y);
+    row->Update();
+  } catch (const VbError&) {
+  }
 }
 
 void NodeWriter::writePlace(const col_IDPoint& node, dao::Database& tile) {

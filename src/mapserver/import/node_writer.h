@@ -3,6 +3,7 @@
 // Writes a batch of buffered nodes: every node to the node store; places with a name and level to
 // the node tables of their tile (and of the main database for levels 1 to 5) and towns to the
 // cities; POIs, numbered by the POI definitions, to their tile; addresses as house numbers.
+// In master-data mode places first get their state and locality, and POIs are also collected.
 
 #include "mapserver/import/import_context.h"
 #include "mapserver/import/open_tables.h"
@@ -24,6 +25,9 @@ class NodeWriter {
 
  private:
   void writeNode(col_IDPoint node);
+  // Master-data mode: the place's state and locality.
+  void assignRegion(col_IDPoint& node);
+  void collectPoi(const col_IDPoint& node);
   void writePlace(const col_IDPoint& node, dao::Database& tile);
   void writeCity(const col_IDPoint& node);
   void writePoi(const col_IDPoint& node, dao::Database& tile);

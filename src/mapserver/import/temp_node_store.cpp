@@ -64,6 +64,7 @@ void TempNodeStore::write(const col_IDPoint& node, bool lookUpFirst) {
   rows->Fields(QStringLiteral("Lat")) = static_cast<qint32>(node.Y);
   rows->Fields(QStringLiteral("NodeTyp")) = static_cast<qint32>(node.NodeTyp);
   rows->Fields(QStringLiteral("Edited")) = 0;
+  rows->Fields(QStringLiteral("Level")) = QStringLiteral("");  // its roles are found anew
   try {
     rows->Update();
   } catch (const VbError& error) {
@@ -108,6 +109,14 @@ std::unordered_map<double, TempNodeStore::StoredNode> TempNodeStore::findAll(std
     first = last;
   }
   return found;
+}
+
+std::vector<dao::Database*> TempNodeStore::existingDatabases() {
+  std::vector<dao::Database*> open;
+  for (int shard = 0; shard < kShards; ++shard) {
+    if (table(shard, false)) open.push_back(&databases_[static_cast<std::size_t>(shard)]);
+  }
+  return open;
 }
 
 void TempNodeStore::close(bool keepFiles) {

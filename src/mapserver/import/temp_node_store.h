@@ -42,7 +42,7 @@ class TempNodeStore {
   TempNodeStore(const TempNodeStore&) = delete;
   TempNodeStore& operator=(const TempNodeStore&) = delete;
 
-  // Writes the node's row (NodeID, Lon, Lat, NodeTyp, Edited 0). lookUpFirst edits an existing
+  // Writes the node's row (NodeID, Lon, Lat, NodeTyp, Edited 0, an empty level list). lookUpFirst edits an existing
   // row; otherwise rows are added until a duplicate key shows up, from which on every row of the
   // store is looked up first. Raises the engine's VbError on other failures.
   void write(const col_IDPoint& node, bool lookUpFirst);
@@ -51,6 +51,10 @@ class TempNodeStore {
   // The stored rows of many nodes at once (a writer batch's points): one query per shard and
   // chunk of ids instead of one seek per point. Ids no shard holds are missing from the result.
   std::unordered_map<double, StoredNode> findAll(std::vector<double> nodeIds);
+  // The table (index NodeID) of a node's shard, made when missing; nullptr for a negative id.
+  dao::Recordset* rowsOf(double nodeId) { return table(shardOf(nodeId), true); }
+  // Every shard whose file exists, opened (the node roles walk them all).
+  std::vector<dao::Database*> existingDatabases();
   // Closes every shard; deletes the files unless keepFiles (master-data mode keeps them).
   void close(bool keepFiles);
 

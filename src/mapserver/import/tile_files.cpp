@@ -8,12 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
-
 namespace korvian::mapserver {
 
 QString TileFiles::tileNameAt(double lon, double lat) {
-  return TileName(static_cast<int>(std::floor(lon / 100000)), static_cast<int>(std::floor(lat / 100000)));
+  return TileNameAt(lon, lat);
 }
 
 QString TileFiles::fileOf(const QString& tileName) const {

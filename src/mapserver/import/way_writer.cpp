@@ -2,6 +2,7 @@
 
 #include "common/vb_error.h"
 #include "mapserver/core/map_tables.h"
+#include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/street_ids.h"
 #include "mapserver/import/temp_node_store.h"
@@ -131,7 +132,18 @@ void WayWriter::enterTile(WayState& way, const QString& tileName) {
   way.tileName = tileName;
   way.tileStreet.reset();
   const QString code = tileName.mid(3);
-  if (!way.tiles.contains(code)) way.tiles.append(code);
+  if (way.tiles.contains(code)) return;
+  way.tiles.append(code);
+  if (context_.server.SetMaster() == kMasterDataRewriteWays) dropOldRows(way);
+}
+
+// The rows a way written again had in a tile, dropped when the way first enters the tile (a
+// way that comes back into a tile keeps the rows it has just written there).
+void WayWriter::dropOldRows(const WayState& way) {
+  const QString table = LevelTableName(QStringLiteral("Level_"), way.level);
+  way.tile->Execute(QStringLiteral("DELETE * FROM [%1] WHERE WayID=?").arg(table), {way.wayId});
+  way.tile->Execute(QStringLiteral("DELETE * FROM NavData WHERE WayID=?"), {way.wayId});
+  context_.server.CacheLevelBox[static_cast<std::size_t>(way.level)][5] = 0;
 }
 
 void WayWriter::lookUpStreets(WayState& way, const col_WayPoint& point) {

@@ -4,7 +4,8 @@
 // holds it (a way crossing tiles is split over them), a thinned copy of levels 1 to 5 in the main
 // database, the street rows, the links of interpolated house numbers, a nameless border copy of a
 // border that is also another feature, and the way's tiles in the way index. Points whose node is
-// unknown are left out of their way.
+// unknown are left out of their way. In one master-data mode a way written again first loses its
+// old rows in each tile it reaches.
 
 #include "mapserver/import/import_context.h"
 #include "mapserver/import/import_sink.h"
@@ -54,6 +55,7 @@ class WayWriter {
   void linkInterpolation(WayState& way, const col_WayPoint& point);
   void writePoint(WayState& way, const col_WayPoint& point);
   void enterTile(WayState& way, const QString& tileName);
+  void dropOldRows(const WayState& way);
   void lookUpStreets(WayState& way, const col_WayPoint& point);
   static void addLevelRow(dao::Recordset& rows, const WayState& way, const col_WayPoint& point,
                           std::optional<std::int32_t> street);
