@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NmeaPuffer puffer;
   for (qsizetype pos = 0; pos < stream.size(); pos += chunk) {
     puffer.append(QByteArrayView(stream).sliced(pos, std::min(chunk, stream.size() - pos)));
-    for (const QByteArray& record : tmcRecordsHerausschneiden(puffer)) {
+    const TmcSchnitt schnitt = tmcRecordsHerausschneiden(puffer);
+    if (schnitt.offen >= 0 && schnitt.offen + kTmcRecordLaenge <= puffer.size()) fault("waits for a whole record");
+    for (const QByteArray& record : schnitt.records) {
       if (record.size() != kTmcRecordLaenge || !record.startsWith('?') || !record.endsWith('?')) {
         fault("cut a text that is no record");
       }

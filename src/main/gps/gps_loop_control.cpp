@@ -228,13 +228,20 @@ void GpsLoopControl::neueLogDatei() {
 
 GpsLoopControl::Weiter GpsLoopControl::datenweg() {
   if (puffer_.size() < kMindestPuffer) return Weiter::Ja;
+  // Records first: their data bytes may hold anything, also the SiRF frame boundary.
+  const qsizetype offen = tmcRecords();
   if (puffer_.view().indexOf(kSirfGrenze) >= 0) {
     w_.GPSPortNr += kSirfAufschlag;
     fehler(false);
     return Weiter::Ende;
   }
-  tmcRecords();
   senderSuchen();
+  // The bytes of a record still arriving are kept aside while sentences are framed.
+  QByteArray rest;
+  if (offen >= 0) {
+    rest = puffer_.view().sliced(offen).toByteArray();
+    puffer_.entfernen(offen, rest.size());
+  }
   const GpsSchleifenZustand lage{.gpsAktiv = w_.GPSAktiv,
                                  .wiedergabe = !live(),
                                  .logAuswertung = logAuswertung(),
@@ -244,6 +251,7 @@ GpsLoopControl::Weiter GpsLoopControl::datenweg() {
     if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
     nachSatz(ergebnis);
   }
+  puffer_.append(rest);
   // What is left is an incomplete sentence or stray bytes.
   puffer_.begrenzen();
   if (fenster.zeigerZeichnen) fenster.zeigerZeichnen();
@@ -252,8 +260,9 @@ GpsLoopControl::Weiter GpsLoopControl::datenweg() {
   return Weiter::Ja;
 }
 
-void GpsLoopControl::tmcRecords() {
-  for (const QByteArray& record : tmcRecordsHerausschneiden(puffer_)) {
+qsizetype GpsLoopControl::tmcRecords() {
+  const TmcSchnitt schnitt = tmcRecordsHerausschneiden(puffer_);
+  for (const QByteArray& record : schnitt.records) {
     spur(QStringLiteral("9 TMC Daten ->") + QString::fromLatin1(record));
     w_.TMCAktiv = true;
     if (!logAuswertung() && fenster.tmcAuswerten) fenster.tmcAuswerten(record);
@@ -269,6 +278,7 @@ void GpsLoopControl::tmcRecords() {
       ausgaben_.TMCLogPuffer.append(record);
     }
   }
+  return schnitt.offen;
 }
 
 void GpsLoopControl::setSenderSuche(TmcSenderSuche* suche) {

@@ -116,7 +116,8 @@ class GpsLoopControl {
   void portsSchliessen();
   Weiter portsWiederOeffnen();
   Weiter datenweg();
-  void tmcRecords();
+  // Cuts the records out; returns where one still arriving starts (-1: none).
+  qsizetype tmcRecords();
   void senderSuchen();
   void tuningRahmen(const QByteArray& rahmen);
   void nachSatz(const AuswertungsErgebnis& ergebnis);

@@ -4,6 +4,7 @@
 #include "common/testing/shared_data.h"
 #include "common/vb_dates.h"
 #include "main/gps/nmea_checksum.h"
+#include "main/gps/testing/fake_loop_connection.h"
 #include "platform/port_table.h"
 
 #include <QTemporaryDir>
@@ -20,45 +21,6 @@ constexpr int kGpsCom = 3;
 QByteArray satz(const char* body) { return SystemAPI::nmeaSentence("$" + QByteArray(body)); }
 
 const QByteArray kGga = satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
-
-// Records what the loop asks of the connection; disconnect and recording behave as the menus do.
-class FakeVerbindung : public GpsLoopConnection {
- public:
-  explicit FakeVerbindung(bool& gpsAktiv, QStringList& ereignisse)
-      : gpsAktiv_(gpsAktiv), ereignisse_(ereignisse) {}
-
-  int NMEA_INIT() override {
-    ereignisse_ << QStringLiteral("NMEA_INIT");
-    return initSchritt;
-  }
-  void MGPS_Click(int index) override {
-    ereignisse_ << QStringLiteral("MGPS_Click(%1)").arg(index);
-    if (index == 2) gpsAktiv_ = !gpsAktiv_;
-  }
-  void MLOG_Click(int index) override { ereignisse_ << QStringLiteral("MLOG_Click(%1)").arg(index); }
-  bool verbunden() const override { return gpsAktiv_; }
-  bool ComOeffnen(ComPortRec& port) override {
-    ereignisse_ << QStringLiteral("open COM%1").arg(port.PortNr);
-    port.Offen = oeffnenGelingt;
-    return port.Offen;
-  }
-  void ComSchliessen(ComPortRec& port) override {
-    if (port.Offen) ereignisse_ << QStringLiteral("close COM%1").arg(port.PortNr);
-    port.Offen = false;
-  }
-  void ComSchreiben(ComPortRec& port, QByteArrayView daten) override {
-    ereignisse_ << QStringLiteral("write COM%1 %2").arg(port.PortNr).arg(QString::fromLatin1(daten.toByteArray().toHex()));
-  }
-  void standortdienstNeu() override { ereignisse_ << QStringLiteral("location service new"); }
-  void standortdienstFreigeben() override { ereignisse_ << QStringLiteral("location service released"); }
-
-  int initSchritt = 0;
-  bool oeffnenGelingt = true;
-
- private:
-  bool& gpsAktiv_;
-  QStringList& ereignisse_;
-};
 
 class FakeGamma : public DisplayGamma {
  public:
@@ -171,7 +133,7 @@ class GpsLoopControlTest : public ::testing::Test {
   SatzAusgaben ausgaben{comms, ports, zeit};
   QTimer timer;
   FakeGamma gamma;
-  FakeVerbindung verbindung{GPSAktiv, ereignisse};
+  testing::FakeVerbindung verbindung{GPSAktiv, ereignisse};
   GpsLoopControl loop{{GPSAktiv, GPSPortNr, AnzeigeAuftrag, TMCAktiv, FahrzeitStart,
                        LetzteDatenZeit, GammaStand, GammaFaktor},
                       verbindung, ports, puffer, auswertung, ausgaben, timer, clock};
@@ -360,6 +322,16 @@ TEST_F(GpsLoopControlTest, EveryCompleteSentenceIsTakenInOneCallAfterTheRecordsA
   EXPECT_EQ(puffer.view(), "\n$GPGS");
   // A record holding byte 26 is not logged, but forwarded.
   EXPECT_TRUE(ausgaben.TMCLogPuffer.isEmpty());
+}
+
+TEST_F(GpsLoopControlTest, RecordStillArrivingIsNotTakenForASentence) {
+  const QByteArray record("?\x01$GPZ\r\n\x02?", 10);
+  puffer.append(kGga + record.left(7));
+  tick();
+  puffer.append(record.mid(7) + kGga);
+  tick();
+  EXPECT_EQ(records, QList<QByteArray>{record});
+  EXPECT_EQ(genommen, (QList<QByteArray>{kGga.chopped(2), kGga.chopped(2)}));
 }
 
 TEST_F(GpsLoopControlTest, PlaybackOfACaptureIsPacedAndEndsWithTheQuestion) {

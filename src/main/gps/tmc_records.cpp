@@ -15,8 +15,9 @@ QByteArray kurzmeldungAlsRecord(char code) {
 
 }  // namespace
 
-QList<QByteArray> tmcRecordsHerausschneiden(NmeaPuffer& puffer) {
-  QList<QByteArray> records;
+TmcSchnitt tmcRecordsHerausschneiden(NmeaPuffer& puffer) {
+  TmcSchnitt schnitt;
+  QList<QByteArray>& records = schnitt.records;
   qsizetype ab = 0;
   for (;;) {
     const QByteArrayView text = puffer.view();
@@ -24,14 +25,20 @@ QList<QByteArray> tmcRecordsHerausschneiden(NmeaPuffer& puffer) {
     if (p < 0 || p + 1 >= text.size()) break;
     ab = p;
     if (text[p + 1] == 'F') {
-      if (p + kKurzLaenge > text.size()) break;  // still arriving
+      if (p + kKurzLaenge > text.size()) {  // still arriving
+        schnitt.offen = p;
+        break;
+      }
       if (text[p + kKurzLaenge - 1] == '?') {
         records.append(kurzmeldungAlsRecord(text[p + 2]));
         puffer.entfernen(p, kKurzLaenge);
         continue;
       }
     }
-    if (p + kTmcRecordLaenge > text.size()) break;  // still arriving
+    if (p + kTmcRecordLaenge > text.size()) {  // still arriving
+      schnitt.offen = p;
+      break;
+    }
     if (text[p + kTmcRecordLaenge - 1] != '?') {
       ab = p + 1;  // a stray "?"
       continue;
@@ -39,7 +46,7 @@ QList<QByteArray> tmcRecordsHerausschneiden(NmeaPuffer& puffer) {
     records.append(text.sliced(p, kTmcRecordLaenge).toByteArray());
     puffer.entfernen(p, kTmcRecordLaenge);
   }
-  return records;
+  return schnitt;
 }
 
 }  // namespace korvian

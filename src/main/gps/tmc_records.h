@@ -11,6 +11,12 @@ namespace korvian {
 // "?", eight data bytes, "?", and the short frequency report "?F", a code byte, "?", which
 // comes out as the record "?  F", the code byte, "    ?". A "?" that starts neither is a stray
 // byte and is passed over; a record still arriving at the end stays for the next call.
-QList<QByteArray> tmcRecordsHerausschneiden(NmeaPuffer& puffer);
+struct TmcSchnitt {
+  QList<QByteArray> records;
+  // Where a record still arriving starts, -1 when none: the bytes from there may be any, so
+  // no sentence is framed in them until the record is whole.
+  qsizetype offen = -1;
+};
+TmcSchnitt tmcRecordsHerausschneiden(NmeaPuffer& puffer);
 
 }  // namespace korvian

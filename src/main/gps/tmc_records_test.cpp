@@ -14,6 +14,7 @@ TEST(TmcRecords, RecordsAndShortReportsAreCutOutOfTheStream) {
     QByteArray puffer;
     QList<QByteArray> records;
     QByteArray rest;
+    qsizetype offen = -1;
   };
   const Fall faelle[] = {
       {"inside a sentence", "$GPGGA,1" + record + "23519*47\r\n", {record}, "$GPGGA,123519*47\r\n"},
@@ -21,13 +22,15 @@ TEST(TmcRecords, RecordsAndShortReportsAreCutOutOfTheStream) {
       {"short frequency report", bytes("$G?F\x8c?P", 7), {bytes("?  F\x8c    ?", 10)}, "$GP"},
       {"short report whose code is a question mark", "?F??$", {bytes("?  F?    ?", 10)}, "$"},
       {"stray question mark before a record", "a?b" + record, {record}, "a?b"},
-      {"record still arriving", "$GP" + record.left(6), {}, "$GP" + record.left(6)},
-      {"short report still arriving", "$GP?F", {}, "$GP?F"},
+      {"record still arriving", "$GP" + record.left(6), {}, "$GP" + record.left(6), 3},
+      {"short report still arriving", "$GP?F", {}, "$GP?F", 3},
   };
   for (const Fall& fall : faelle) {
     NmeaPuffer puffer;
     puffer.append(fall.puffer);
-    EXPECT_EQ(tmcRecordsHerausschneiden(puffer), fall.records) << fall.name;
+    const TmcSchnitt schnitt = tmcRecordsHerausschneiden(puffer);
+    EXPECT_EQ(schnitt.records, fall.records) << fall.name;
+    EXPECT_EQ(schnitt.offen, fall.offen) << fall.name;
     EXPECT_EQ(puffer.view(), fall.rest) << fall.name;
   }
 }
