@@ -4,10 +4,8 @@
 #include "common/testing/shared_data.h"
 #include "common/vb_dates.h"
 #include "main/gps/nmea_checksum.h"
-#include "main/gps/testing/fake_loop_connection.h"
-#include "platform/port_table.h"
+#include "main/gps/testing/loop_bench.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,9 +30,9 @@ class FakeGamma : public DisplayGamma {
   std::vector<GammaRamp> ramps;
 };
 
-class GpsLoopControlTest : public ::testing::Test {
+class GpsLoopControlTest : public ::testing::Test, protected testing::LoopPruefstand {
  protected:
-  GpsLoopControlTest() {
+  GpsLoopControlTest() : LoopPruefstand(QDateTime(QDate(2024, 6, 1), QTime(12, 0))) {
     testing::coreApplication();
     ports.GPSPort.PortNr = kGpsCom;
     ports.GPSPort.Offen = true;
@@ -106,37 +104,12 @@ class GpsLoopControlTest : public ::testing::Test {
     }
   }
 
-  bool GPSAktiv = true;
-  int GPSPortNr = kGpsCom;
-  int AnzeigeAuftrag = 0;
-  bool TMCAktiv = false;
-  double FahrzeitStart = 0;
-  qint64 LetzteDatenZeit = 0;
-  int GammaStand = 0;
-  double GammaFaktor = 0;
-  QStringList ereignisse;
   QList<QByteArray> genommen;
   QList<QByteArray> records;
   int zeichnungen = 0;
   bool antwortJa = true;
   std::function<void()> waehrendPause;
-
-  QTemporaryDir ordner;
-  ComPortTabelle tabelle{ordner.path()};
-  W32Comms comms{tabelle};
-  ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(12, 0))};
-  UnavailableClockSetter setter;
-  ClockShift zeit{clock, setter};
-  NmeaAuswertung auswertung{zeit};
-  GpsPorts ports;
-  NmeaPuffer puffer;
-  SatzAusgaben ausgaben{comms, ports, zeit};
-  QTimer timer;
   FakeGamma gamma;
-  testing::FakeVerbindung verbindung{GPSAktiv, ereignisse};
-  GpsLoopControl loop{{GPSAktiv, GPSPortNr, AnzeigeAuftrag, TMCAktiv, FahrzeitStart,
-                       LetzteDatenZeit, GammaStand, GammaFaktor},
-                      verbindung, ports, puffer, auswertung, ausgaben, timer, clock};
 };
 
 TEST_F(GpsLoopControlTest, LadderResetsClosesReopensAndStops) {
@@ -322,6 +295,23 @@ TEST_F(GpsLoopControlTest, EveryCompleteSentenceIsTakenInOneCallAfterTheRecordsA
   EXPECT_EQ(puffer.view(), "\n$GPGS");
   // A record holding byte 26 is not logged, but forwarded.
   EXPECT_TRUE(ausgaben.TMCLogPuffer.isEmpty());
+}
+
+TEST_F(GpsLoopControlTest, DisplayRefreshWithoutReception) {
+  GPSAktiv = false;
+  ports.GPSPort.Offen = false;
+  QList<int> auftraege;
+  loop.fenster.anzeigeAuffrischen = [&](int auftrag) { auftraege << auftrag; };
+  for (int auftrag : {1, 2}) {
+    AnzeigeAuftrag = auftrag;
+    auswertung.zustand.HDOP = 0;
+    loop.NMEA_Auswertung();
+    EXPECT_EQ(AnzeigeAuftrag, 0);
+    EXPECT_EQ(auswertung.zustand.HDOP, 50);
+    EXPECT_TRUE(auswertung.zustand.GGAGesehen && auswertung.zustand.GSVEmpfangen);
+  }
+  EXPECT_EQ(auftraege, (QList<int>{1, 2}));
+  EXPECT_TRUE(ereignisse.isEmpty());
 }
 
 TEST_F(GpsLoopControlTest, RecordStillArrivingIsNotTakenForASentence) {

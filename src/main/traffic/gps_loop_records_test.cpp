@@ -3,12 +3,9 @@
 // back the same. Also the station table the loop's station search works on.
 #include "main/gps/gps_loop_control.h"
 #include "main/gps/nmea_checksum.h"
-#include "main/gps/testing/fake_loop_connection.h"
+#include "main/gps/testing/loop_bench.h"
 #include "main/traffic/gps_station_table.h"
 #include "main/traffic/testing/tmc_capture_replay.h"
-#include "platform/port_table.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +16,9 @@ constexpr int kRecordsJeAufnahme = 400;
 constexpr qsizetype kStueck = 97;
 
 // The loop with its outputs, fed straight into the receive buffer.
-struct RecordSchleife {
-  explicit RecordSchleife(QList<QByteArray>& records, QByteArrayList& saetze) {
+struct RecordSchleife : testing::LoopPruefstand {
+  RecordSchleife(QList<QByteArray>& records, QByteArrayList& saetze)
+      : LoopPruefstand(QDateTime(QDate(2019, 5, 4), QTime(15, 0))) {
     loop.fenster.tmcAuswerten = [&records](const QByteArray& r) { records << r; };
     loop.fenster.satzAnzeigen = [&saetze](const AuswertungsErgebnis& e) { saetze << e.satz.toByteArray(); };
     loop.fenster.frage = [](const QString&, const QString&) { return false; };
@@ -31,31 +29,6 @@ struct RecordSchleife {
     clock.advanceMs(timer.interval());
     loop.NMEA_Auswertung();
   }
-
-  QTemporaryDir ordner;
-  ComPortTabelle tabelle{ordner.path()};
-  W32Comms comms{tabelle};
-  ManualClock clock{QDateTime(QDate(2019, 5, 4), QTime(15, 0))};
-  UnavailableClockSetter setter;
-  ClockShift zeit{clock, setter};
-  NmeaAuswertung auswertung{zeit};
-  GpsPorts ports;
-  NmeaPuffer puffer;
-  SatzAusgaben ausgaben{comms, ports, zeit};
-  QTimer timer;
-  bool gpsAktiv = true;
-  int gpsPortNr = 3;
-  int anzeigeAuftrag = 0;
-  bool tmcAktiv = false;
-  double fahrzeitStart = 0;
-  qint64 letzteDatenZeit = 0;
-  int gammaStand = 0;
-  double gammaFaktor = 0;
-  QStringList ereignisse;
-  testing::FakeVerbindung verbindung{gpsAktiv, ereignisse};
-  GpsLoopControl loop{{gpsAktiv, gpsPortNr, anzeigeAuftrag, tmcAktiv, fahrzeitStart, letzteDatenZeit,
-                       gammaStand, gammaFaktor},
-                      verbindung, ports, puffer, auswertung, ausgaben, timer, clock};
 };
 
 QByteArray satz(int n) {
