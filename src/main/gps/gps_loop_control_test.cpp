@@ -325,10 +325,6 @@ TEST_F(GpsLoopControlTest, RecordStillArrivingIsNotTakenForASentence) {
 }
 
 TEST_F(GpsLoopControlTest, PlaybackOfACaptureIsPacedAndEndsWithTheQuestion) {
-  NmeaLogZeilen zeilen;
-  ASSERT_TRUE(zeilen.oeffnen(testing::sharedDataPath(QStringLiteral("nmea/ublox-zed-f9p-nmea.log"))));
-  LogWiedergabe wiedergabe(zeilen);
-  loop.wiedergabe = &wiedergabe;
   ports.GPSPort.Offen = false;
   ports.VirtPort.Offen = false;
   std::vector<qint64> ggaZeiten;
@@ -336,19 +332,36 @@ TEST_F(GpsLoopControlTest, PlaybackOfACaptureIsPacedAndEndsWithTheQuestion) {
     if (e.satzart == Satzart::GGA) ggaZeiten.push_back(clock.tickMs());
   };
   loop.fenster.wiedergabeVerlassen = [this] { ereignisse << QStringLiteral("live again"); };
-  timer.setInterval(GpsLoopControl::kWiedergabeMs);
-  for (int n = 0; n < 100000 && GPSAktiv; ++n) {
-    if (ereignisse.contains("MLOG_Click(2)")) GPSAktiv = false;  // recording menu stops playback
-    tick();
-    EXPECT_EQ(timer.interval(), GpsLoopControl::kWiedergabeMs);
+  struct Fall {
+    double faktor;
+    qint64 abstandMin, abstandMax;  // between the GGAs of two log seconds
+  };
+  // At 0 as fast as the 50 ms calls go: a second of 35 lines takes two or three of them.
+  for (const Fall fall : {Fall{10, 1000, 1000}, Fall{20, 2000, 2000}, Fall{0, 50, 150}}) {
+    SCOPED_TRACE(fall.faktor);
+    NmeaLogZeilen zeilen;
+    ASSERT_TRUE(zeilen.oeffnen(testing::sharedDataPath(QStringLiteral("nmea/ublox-zed-f9p-nmea.log"))));
+    LogWiedergabe wiedergabe(zeilen);
+    loop.wiedergabe = &wiedergabe;
+    loop.WiedergabeFaktor = fall.faktor;
+    GPSAktiv = true;
+    ereignisse.clear();
+    ggaZeiten.clear();
+    timer.setInterval(GpsLoopControl::kWiedergabeMs);
+    for (int n = 0; n < 100000 && GPSAktiv; ++n) {
+      if (ereignisse.contains("MLOG_Click(2)")) GPSAktiv = false;  // recording menu stops playback
+      tick();
+      EXPECT_EQ(timer.interval(), GpsLoopControl::kWiedergabeMs);
+    }
+    ASSERT_GT(ggaZeiten.size(), 10u);
+    for (size_t i = 2; i < ggaZeiten.size(); ++i) {
+      EXPECT_GE(ggaZeiten[i] - ggaZeiten[i - 1], fall.abstandMin) << i;
+      EXPECT_LE(ggaZeiten[i] - ggaZeiten[i - 1], fall.abstandMax) << i;
+    }
+    EXPECT_EQ(ereignisse.mid(ereignisse.size() - 3),
+              (QStringList{"playback closed", "question M39", "live again"}));
+    EXPECT_EQ(loop.wiedergabe, nullptr);
   }
-  ASSERT_GT(ggaZeiten.size(), 10u);
-  for (size_t i = 2; i < ggaZeiten.size(); ++i) {
-    EXPECT_EQ(ggaZeiten[i] - ggaZeiten[i - 1], 1000) << i;
-  }
-  EXPECT_EQ(ereignisse.mid(ereignisse.size() - 3),
-            (QStringList{"playback closed", "question M39", "live again"}));
-  EXPECT_EQ(loop.wiedergabe, nullptr);
 }
 
 TEST_F(GpsLoopControlTest, ProgramsSetToStartAfterTheFixStartOnce) {
