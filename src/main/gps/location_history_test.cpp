@@ -139,5 +139,41 @@ TEST(StandortVerlaufTest, SpeedIsCappedAt2000) {
   EXPECT_EQ(f[1], "000.0");
 }
 
+TEST(StandortWartenTest, LabelsWhileNoNewReportComes) {
+  const QTime pc(12, 10, 30);
+  const double fixStart = QTime(12, 8, 5).msecsSinceStartOfDay() / 86400000.0;
+  const double frisch = QTime(12, 10, 20).msecsSinceStartOfDay() / 86400000.0;
+  const double alt = QTime(12, 10, 10).msecsSinceStartOfDay() / 86400000.0;
+  struct Fall {
+    const char* name;
+    int status;
+    double fixZeit;
+    int statusZeile, fixZeile;
+    QString fixDauer, geschwindigkeit;
+  };
+  const Fall faelle[] = {
+      {"no source", Standortdienst::kFehlt, alt, 32, 36, "2:25", "12:10:30"},
+      {"waiting", Standortdienst::kWartet, alt, 32, 37, "2:25", "12:10:30"},
+      {"delivering, last sentence fresh", Standortdienst::kLaeuft, frisch, 0, 0, "", ""},
+      {"delivering, last sentence 20 s old", Standortdienst::kLaeuft, alt, 0, 0, "", "12:10:30"},
+  };
+  for (const Fall& fall : faelle) {
+    StandortVerlauf verlauf;
+    verlauf.startwerte();
+    const StandortWarteAnzeige a = standortWarten(fall.status, pc, fixStart, fall.fixZeit, verlauf);
+    EXPECT_EQ(a.statusZeile, fall.statusZeile) << fall.name;
+    EXPECT_EQ(a.fixZeile, fall.fixZeile) << fall.name;
+    EXPECT_EQ(a.fixDauer, fall.fixDauer) << fall.name;
+    EXPECT_EQ(a.geschwindigkeit, fall.geschwindigkeit) << fall.name;
+  }
+  // A stale fix asks for the best accuracy once per new latitude.
+  StandortVerlauf verlauf;
+  verlauf.startwerte();
+  verlauf.nehmen(bericht(0, 50.0, 8), Standortdienst::kLaeuft, false);
+  verlauf.nehmen(bericht(1, 50.001, 8), Standortdienst::kLaeuft, false);
+  EXPECT_TRUE(standortWarten(Standortdienst::kLaeuft, pc, fixStart, alt, verlauf).genauigkeit);
+  EXPECT_FALSE(standortWarten(Standortdienst::kLaeuft, pc, fixStart, alt, verlauf).genauigkeit);
+}
+
 }  // namespace
 }  // namespace korvian

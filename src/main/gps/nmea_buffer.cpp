@@ -60,6 +60,11 @@ void NmeaPuffer::einfuegen(qsizetype stelle, QByteArrayView bytes) {
   data_.insert(start_ + std::clamp<qsizetype>(stelle, 0, size()), bytes);
 }
 
+void NmeaPuffer::entfernen(qsizetype stelle, qsizetype anzahl) {
+  const qsizetype von = std::clamp<qsizetype>(stelle, 0, size());
+  data_.remove(start_ + von, std::clamp<qsizetype>(anzahl, 0, size() - von));
+}
+
 void NmeaPuffer::consume(qsizetype count) {
   start_ = std::min(start_ + std::max<qsizetype>(count, 0), data_.size());
   if (start_ == data_.size()) {
@@ -98,19 +103,21 @@ std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst
   }
   const qsizetype zeilenende = firstLineEnd(puffer, start, grenze);
   qsizetype ende = withoutLineEnd(puffer, start, zeilenende >= 0 ? zeilenende : grenze);
-  if (!naechsterDa) {
+  if (!naechsterDa && zeilenende < 0) {
+    // Without its line end a sentence is complete only as a location-service report, which
+    // may end two characters after its "*".
     const qsizetype star = standortDienst ? indexOfByte(puffer, '*', start, size) : -1;
-    // Damaged bytes after the line end (a receiver restarting) need not wait for the next
-    // sentence, and a line already too long is skipped before its end arrives.
-    const bool schadenFolgt = zeilenende >= 0 && size - zeilenende > kMaxSatzLaenge;
-    if (star >= 0 && star + 3 <= size) {
-      ende = star + 3;
-    } else if (!schadenFolgt && ende - start < kMaxSatzLaenge) {
+    if (star < 0 || star + 3 > size) {
       return std::nullopt;
     }
+    ende = star + 3;
   }
   const qsizetype tmcRecord = indexOfByte(puffer, '?', start + 1, ende);
   if (tmcRecord >= 0) {
+    // A record still arriving is cut out of the stream once whole; the sentence waits for it.
+    if (tmcRecord + kTmcRecordLaenge > size) {
+      return std::nullopt;
+    }
     grenze = tmcRecord;
     ende = withoutLineEnd(puffer, start, tmcRecord);
   }

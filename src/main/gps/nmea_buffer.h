@@ -15,6 +15,8 @@ class NmeaPuffer {
   // Puts `bytes` in front of the byte at `stelle` (counted from the front; at the end when
   // beyond it).
   void einfuegen(qsizetype stelle, QByteArrayView bytes);
+  // Removes `anzahl` bytes from `stelle` on (counted from the front).
+  void entfernen(qsizetype stelle, qsizetype anzahl);
   // Removes `count` bytes from the front (all when count exceeds the size).
   void consume(qsizetype count);
   void clear();
@@ -47,14 +49,17 @@ inline constexpr qsizetype kMaxSatzLaenge = 100;
 inline constexpr qsizetype kPufferGrenze = 1000;
 inline constexpr qsizetype kPufferRest = 900;
 
+// A TMC receiver's record in the stream: "?", eight data bytes, "?".
+inline constexpr qsizetype kTmcRecordLaenge = 10;
+
 // The first sentence in arrival order, of any talker; `bekannt` tells the ones the evaluation
 // knows ("$GN", "$GP", "$GL", "$GA", "$GB", "$BD") from the others, which are only passed on. It
-// ends at its line end, the next "$" or a TMC record's "?", whichever comes first, and
-// is taken once the next "$" has arrived, or once more than kMaxSatzLaenge bytes without one
-// follow its line end (damaged bytes). A sentence from the location service (they arrive one at
-// a time) may also end two characters after its "*". A line of kMaxSatzLaenge characters or
-// more is found with `zuLang` as soon as that is certain, so that it is skipped, and what comes
-// after it starts afresh at the next "$". None while the sentence is still incomplete.
+// ends at its line end, the next "$" or a TMC record's "?", whichever comes first, and is
+// complete once one of them has arrived (a record only once it is whole, so that it can be cut
+// out first). A sentence from the location service (they arrive one at a time) may also end
+// two characters after its "*". A line of kMaxSatzLaenge characters or more is taken whole
+// with `zuLang`, so that it is passed on but not evaluated. None while the sentence is still
+// incomplete.
 std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst);
 
 }  // namespace korvian

@@ -83,13 +83,13 @@ TEST_F(NmeaAuswertungTest, GgaOfTheStandard) {
   EXPECT_TRUE(auswertung.systeme.SystemGPS);
 }
 
-TEST_F(NmeaAuswertungTest, LastSentenceWaitsForTheNextExceptFromTheLocationService) {
-  puffer.append(kGga);
+TEST_F(NmeaAuswertungTest, SentenceWithoutLineEndWaitsExceptFromTheLocationService) {
+  puffer.append(kGga.chopped(2));
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
-  EXPECT_EQ(puffer.size(), kGga.size());
+  EXPECT_EQ(puffer.size(), kGga.size() - 2);
   schleife.standortDienst = true;
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::Ausgewertet);
-  EXPECT_TRUE(puffer.view().startsWith("\n") || puffer.isEmpty());
+  EXPECT_TRUE(puffer.isEmpty());
 }
 
 TEST_F(NmeaAuswertungTest, ChecksumMismatchIsDroppedAndReported) {
@@ -280,24 +280,35 @@ TEST_F(NmeaAuswertungTest, AfterDamagedBytesTheNextSentenceIsTaken) {
   }
 }
 
-TEST_F(NmeaAuswertungTest, OverlongLineIsSkippedBeforeItsEndArrives) {
+TEST_F(NmeaAuswertungTest, OverlongLineIsTakenWholeOnceItsEndArrives) {
   puffer.append("$GPGSV," + QByteArray(92, '7'));
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
-  puffer.append("7");
+  puffer.append("777*00");
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
+  puffer.append("\r\n" + kGga);
   const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
   EXPECT_EQ(ergebnis.art, AuswertungsErgebnis::Art::ZuLang);
-  EXPECT_EQ(ergebnis.satz.size(), 100);
-  EXPECT_TRUE(puffer.isEmpty());
-  // The rest of that line goes with the next sentence.
-  puffer.append("777*00\r\n" + kGga + "$GP");
+  EXPECT_EQ(ergebnis.satz, "$GPGSV," + QByteArray(95, '7') + "*00");
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).satzart, Satzart::GGA);
 }
 
-TEST_F(NmeaAuswertungTest, SentenceFollowedByDamagedBytesDoesNotWaitForTheNext) {
-  puffer.append(kGga + QByteArray(kMaxSatzLaenge - 2, '\0'));
+TEST_F(NmeaAuswertungTest, SentenceIsTakenOnceItsLineEndArrives) {
+  puffer.append(kGga.chopped(2));
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
-  puffer.append(QByteArray(1, '\0'));
+  puffer.append("\r");
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).satzart, Satzart::GGA);
+  // Damaged bytes after it change nothing.
+  puffer.append("\n" + kGga + QByteArray(30, '\0'));
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).satzart, Satzart::GGA);
+}
+
+TEST_F(NmeaAuswertungTest, SentenceWaitsForATmcRecordInsideIt) {
+  const QByteArray tmc("?\x0d\x0aSRECOR?", 10);
+  puffer.append(kGga.left(20) + tmc.left(5));
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
+  puffer.append(tmc.mid(5));
+  EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).satz, kGga.left(20));
+  EXPECT_TRUE(puffer.view().startsWith(tmc));
 }
 
 TEST_F(NmeaAuswertungTest, AltitudeSmoothingAndGeoid) {

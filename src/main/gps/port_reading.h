@@ -35,6 +35,8 @@ class PortLeser {
   StandortVerlauf standortVerlauf;
 
   std::function<void(int)> pause;             // `GPSWindow.Pause`
+  // The location service brought no new report this tick; its status (labels, accuracy).
+  std::function<void(int)> keinNeuerBericht;
   HinweisFunktion hinweis;
   QString textEmulationGestartet;             // [Messages] 57
   std::function<QString()> uhrzeitText;       // time of day without the clock shift
