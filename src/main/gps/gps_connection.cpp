@@ -7,6 +7,7 @@
 #include "common/vb_format.h"
 #include "main/gps/tmc_frames.h"
 #include "main/gps/virtual_ports.h"
+#include "main/gps/whole_write.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
 
@@ -247,7 +248,7 @@ void GpsConnection::programmeStarten() {
 
 // ---- Port set-up ----
 
-void GpsConnection::NMEA_INIT() {
+int GpsConnection::NMEA_INIT() {
   GpsVerbindungsStand& s = teile_.stand;
   GpsVerbindungsFenster& f = teile_.fenster;
   s.GPSAktiv = true;
@@ -275,12 +276,12 @@ void GpsConnection::NMEA_INIT() {
     if (!wiedergabe()) {
       if (!gpsPortWaehlen()) {
         schleifenZustand();
-        return;
+        return s.Schritt;
       }
       const GpsPortOeffnung oeffnung = gpsPortOeffnen();
       if (oeffnung == GpsPortOeffnung::NichtsZuOeffnen) {
         schleifenZustand();
-        return;
+        return s.Schritt;
       }
       gpsOffen = oeffnung == GpsPortOeffnung::Offen;
       tmcPortOeffnen();
@@ -297,6 +298,7 @@ void GpsConnection::NMEA_INIT() {
     f.debug(QStringLiteral("Open Ports 14 -> OK - "));
   }
   schleifenZustand();
+  return s.Schritt;
 }
 
 // The virtual pair, brought up from its set-up.
@@ -528,6 +530,30 @@ void GpsConnection::ComCheck() {
   if (s.GPSPortNr > 80) s.GPSPortNr -= 80;
   if (f.menueText(GpsMenue::MGPS, kGpsVerbinden) == text(23, 0)) MGPS_Click(kGpsVerbinden);
 }
+
+// ---- What the loop asks of the connection ----
+
+bool GpsConnection::verbunden() const {
+  return teile_.fenster.menueText(GpsMenue::MGPS, kGpsVerbinden) == text(23, 0);
+}
+
+bool GpsConnection::ComOeffnen(ComPortRec& port) {
+  teile_.comms.ComOeffnen(port);
+  return port.Offen;
+}
+
+void GpsConnection::ComSchliessen(ComPortRec& port) { teile_.comms.ComSchliessen(port); }
+
+void GpsConnection::ComSchreiben(ComPortRec& port, QByteArrayView daten) {
+  ganzSchreiben(teile_.comms, port, daten);
+}
+
+void GpsConnection::standortdienstNeu() {
+  teile_.stand.standortdienst.reset();
+  if (suche_.standortdienstAnlegen) teile_.stand.standortdienst = suche_.standortdienstAnlegen();
+}
+
+void GpsConnection::standortdienstFreigeben() { teile_.stand.standortdienst.reset(); }
 
 // ---- Recording menu ----
 

@@ -4,6 +4,7 @@
 #include "main/gps/clock_shift.h"
 #include "main/gps/gps_connection_host.h"
 #include "main/gps/gps_connection_state.h"
+#include "main/gps/gps_loop_connection.h"
 #include "main/gps/gps_ports.h"
 #include "main/gps/gps_settings.h"
 #include "main/gps/log_lines.h"
@@ -38,26 +39,35 @@ struct GpsVerbindungsTeile {
 };
 
 // The GPS menu, the connection set-up with its port search, and the recording and Extras menus
-// of the main window. The loop's evaluation is called through `NMEA_Auswertung`.
-class GpsConnection {
+// of the main window. The loop's evaluation is called through `NMEA_Auswertung`; the loop
+// reaches the connection through its interface.
+class GpsConnection final : public GpsLoopConnection {
  public:
   explicit GpsConnection(const GpsVerbindungsTeile& teile);
 
   // 2 connect or disconnect, 4 pause or resume, 8 "AutoStart".
-  void MGPS_Click(int index);
+  void MGPS_Click(int index) override;
   // Starts the loop (or, with a display order, refreshes once).
   void Ablauf();
-  // Opens the ports and resets the loop state.
-  void NMEA_INIT();
+  // Opens the ports and resets the loop state; the connection step it leaves.
+  int NMEA_INIT() override;
   // Finds and checks the GPS port and leaves the connection off.
   void ComCheck();
   void ComPortAuto() { suche_.ComPortAuto(); }
 
-  void MLOG_Click(int index);
+  void MLOG_Click(int index) override;
   void MExtra_Click(int index);
   void Kilometer_DblClick();
 
   bool LogAktiv() const { return teile_.log.offen(); }
+
+  // GpsLoopConnection
+  bool verbunden() const override;
+  bool ComOeffnen(ComPortRec& port) override;
+  void ComSchliessen(ComPortRec& port) override;
+  void ComSchreiben(ComPortRec& port, QByteArrayView daten) override;
+  void standortdienstNeu() override;
+  void standortdienstFreigeben() override;
   PortSuche& portSuche() { return suche_; }
 
   // `GPSWindow.NMEA_Auswertung`, the loop's evaluation.

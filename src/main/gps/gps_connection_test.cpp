@@ -124,7 +124,9 @@ TEST_F(GpsConnectionTest, ManualPortOpensAndTheLoopRuns) {
   EXPECT_EQ(dienste.poiBox, 1);
   EXPECT_EQ(auswertungen, 0);
   EXPECT_TRUE(fenster.hinweisTexte().contains(u"T9.2"));
-  EXPECT_EQ(stand.VirtPortNr, 99);  // no pair stored: none is up
+  EXPECT_EQ(stand.VirtPortNr, 99);  // no pair stored: none is up, and that is no failure
+  EXPECT_FALSE(ports.VirtPort.Offen);
+  EXPECT_FALSE(fenster.hinweisTexte().contains(u"T27.2"));
 
   verbinden();
   EXPECT_FALSE(stand.GPSAktiv);
@@ -531,6 +533,46 @@ TEST_F(RecordingMenuTest, ResetOfTheDayDistance) {
   settings.EinstCheck[204] = true;
   verbindung.Kilometer_DblClick();
   EXPECT_EQ(fenster.kilometer, u"0.000 / 1234.6 miles");
+}
+
+}  // namespace
+}  // namespace korvian
+
+namespace korvian {
+namespace {
+
+// What the loop asks of the connection, through its interface.
+TEST_F(GpsConnectionTest, LoopSideOfTheConnection) {
+  PtyEmpfaenger empfaenger(tabelle, 29, PtyEmpfaenger::Art::Stumm, 4800);
+  testing::nichtBlockierend(empfaenger.master());
+  GpsLoopConnection& schleife = verbindung;
+  EXPECT_FALSE(schleife.verbunden());
+  verbinden();
+  EXPECT_TRUE(schleife.verbunden());
+
+  // A port that does not open gives step 1.
+  settings.EinstWerte[1][210] = QStringLiteral("3");
+  EXPECT_EQ(schleife.NMEA_INIT(), 1);
+  settings.EinstWerte[1][210] = QString::number(kManuellerPort);
+  EXPECT_EQ(schleife.NMEA_INIT(), 0);
+
+  // Writes go out whole, beyond one block of the port layer.
+  testing::masterLeeren(empfaenger.master());
+  const QByteArray lang(1300, 'x');
+  schleife.ComSchreiben(ports.GPSPort, lang);
+  EXPECT_EQ(testing::masterLeeren(empfaenger.master()), lang);
+
+  schleife.ComSchliessen(ports.GPSPort);
+  EXPECT_FALSE(ports.GPSPort.Offen);
+  EXPECT_TRUE(schleife.ComOeffnen(ports.GPSPort));
+
+  verbindung.portSuche().standortdienstAnlegen = [] {
+    return std::unique_ptr<Standortdienst>(QtStandortdienst::standard());
+  };
+  schleife.standortdienstNeu();
+  EXPECT_NE(stand.standortdienst, nullptr);
+  schleife.standortdienstFreigeben();
+  EXPECT_EQ(stand.standortdienst, nullptr);
 }
 
 }  // namespace
