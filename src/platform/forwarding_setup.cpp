@@ -47,54 +47,24 @@ void WeiterleitungsEinrichtung::schreiben() const {
   Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, key, kPaarNavi, text(paarNavi));
 }
 
-bool GespeicherterSplitter::hochfahren() {
-  const WeiterleitungsEinrichtung e = WeiterleitungsEinrichtung::lesen();
-  fehler_.clear();
-  if (!e.splitterGespeichert()) {
-    herunterfahren();
-    return false;
-  }
-  if (splitter_ && eingang_ == e.splitterEingang && ausgaenge_ == e.splitterAusgaenge) {
-    return true;
-  }
-  herunterfahren();
-  splitter_ = PtySplitter::anlegen(tabelle_, e.splitterEingang, e.splitterAusgaenge, &fehler_);
-  if (splitter_) {
-    eingang_ = e.splitterEingang;
-    ausgaenge_ = e.splitterAusgaenge;
-  }
-  return splitter_ != nullptr;
-}
+// Ports: the input first, then the outputs.
+GespeicherterSplitter::GespeicherterSplitter(const ComPortTabelle& tabelle)
+    : GespeicherterTreiber(
+          [](const WeiterleitungsEinrichtung& e) {
+            return e.splitterGespeichert() ? QList<int>{e.splitterEingang} + e.splitterAusgaenge : QList<int>{};
+          },
+          [&tabelle](const QList<int>& ports, QString* fehler) {
+            return PtySplitter::anlegen(tabelle, ports.first(), ports.mid(1), fehler);
+          }) {}
 
-void GespeicherterSplitter::herunterfahren() {
-  splitter_.reset();
-  eingang_ = 0;
-  ausgaenge_.clear();
-}
-
-bool GespeichertesPortpaar::hochfahren() {
-  const WeiterleitungsEinrichtung e = WeiterleitungsEinrichtung::lesen();
-  fehler_.clear();
-  if (!e.paarGespeichert()) {
-    herunterfahren();
-    return false;
-  }
-  if (paar_ && eigener_ == e.paarEigener && navi_ == e.paarNavi) {
-    return true;
-  }
-  herunterfahren();
-  paar_ = VirtuellesPortpaar::anlegen(tabelle_, e.paarEigener, e.paarNavi, &fehler_);
-  if (paar_) {
-    eigener_ = e.paarEigener;
-    navi_ = e.paarNavi;
-  }
-  return paar_ != nullptr;
-}
-
-void GespeichertesPortpaar::herunterfahren() {
-  paar_.reset();
-  eigener_ = 0;
-  navi_ = 0;
-}
+// Ports: this program's side, then the navigation program's.
+GespeichertesPortpaar::GespeichertesPortpaar(const ComPortTabelle& tabelle)
+    : GespeicherterTreiber(
+          [](const WeiterleitungsEinrichtung& e) {
+            return e.paarGespeichert() ? QList<int>{e.paarEigener, e.paarNavi} : QList<int>{};
+          },
+          [&tabelle](const QList<int>& ports, QString* fehler) {
+            return VirtuellesPortpaar::anlegen(tabelle, ports[0], ports[1], fehler);
+          }) {}
 
 }  // namespace korvian

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace korvian {
@@ -50,37 +51,51 @@ struct WeiterleitungsEinrichtung {
   bool paarGespeichert() const { return paarEigener > 0 && paarNavi > 0; }
 };
 
-// The default until the menus fill it: the landed PTY splitter from the stored values.
-class GespeicherterSplitter final : public SplitterAufbau {
+// A driver kept up while its stored ports stay the same, re-created when they change.
+template <typename Aufbau, typename Treiber>
+class GespeicherterTreiber : public Aufbau {
  public:
-  explicit GespeicherterSplitter(const ComPortTabelle& tabelle) : tabelle_(tabelle) {}
-  bool hochfahren() override;
-  void herunterfahren() override;
+  // The driver's ports in the stored set-up; empty when none is stored.
+  using Ports = std::function<QList<int>(const WeiterleitungsEinrichtung&)>;
+  using Anlegen = std::function<std::unique_ptr<Treiber>(const QList<int>& ports, QString* fehler)>;
+
+  GespeicherterTreiber(Ports ports, Anlegen anlegen) : ports_(std::move(ports)), anlegen_(std::move(anlegen)) {}
+
+  bool hochfahren() override {
+    const QList<int> ports = ports_(WeiterleitungsEinrichtung::lesen());
+    fehler_.clear();
+    if (treiber_ && !ports.isEmpty() && ports == laufendePorts_) return true;
+    herunterfahren();
+    if (ports.isEmpty()) return false;
+    treiber_ = anlegen_(ports, &fehler_);
+    if (treiber_) laufendePorts_ = ports;
+    return treiber_ != nullptr;
+  }
+  void herunterfahren() override {
+    treiber_.reset();
+    laufendePorts_.clear();
+  }
   // Why the last bring-up failed; empty after success or with nothing stored.
   const QString& fehler() const { return fehler_; }
 
  private:
-  const ComPortTabelle& tabelle_;
-  std::unique_ptr<PtySplitter> splitter_;
-  int eingang_ = 0;
-  QList<int> ausgaenge_;
+  Ports ports_;
+  Anlegen anlegen_;
+  std::unique_ptr<Treiber> treiber_;
+  QList<int> laufendePorts_;
   QString fehler_;
 };
 
-// The default until the system check fills it: the landed PTY pair from the stored values.
-class GespeichertesPortpaar final : public PortpaarAufbau {
+// The default until the menus fill it: the landed PTY splitter from the stored values.
+class GespeicherterSplitter final : public GespeicherterTreiber<SplitterAufbau, PtySplitter> {
  public:
-  explicit GespeichertesPortpaar(const ComPortTabelle& tabelle) : tabelle_(tabelle) {}
-  bool hochfahren() override;
-  void herunterfahren() override;
-  const QString& fehler() const { return fehler_; }
+  explicit GespeicherterSplitter(const ComPortTabelle& tabelle);
+};
 
- private:
-  const ComPortTabelle& tabelle_;
-  std::unique_ptr<VirtuellesPortpaar> paar_;
-  int eigener_ = 0;
-  int navi_ = 0;
-  QString fehler_;
+// The default until the system check fills it: the landed PTY pair from the stored values.
+class GespeichertesPortpaar final : public GespeicherterTreiber<PortpaarAufbau, VirtuellesPortpaar> {
+ public:
+  explicit GespeichertesPortpaar(const ComPortTabelle& tabelle);
 };
 
 }  // namespace korvian

@@ -92,8 +92,7 @@ void GpsConnection::MGPS_Click(int index) {
       pauseUmschalten();
       break;
     case kGpsAutoStart:
-      teile_.fenster.setzeMenueHaken(GpsMenue::MGPS, kGpsAutoStart,
-                                     !teile_.fenster.menueHaken(GpsMenue::MGPS, kGpsAutoStart));
+      hakenUmschalten(GpsMenue::MGPS, kGpsAutoStart);
       break;
     default:
       break;
@@ -572,7 +571,7 @@ void GpsConnection::MLOG_Click(int index) {
     case 13:
     case 14:
     case kLogNeueDatei:
-      teile_.fenster.setzeMenueHaken(GpsMenue::MLog, index, !teile_.fenster.menueHaken(GpsMenue::MLog, index));
+      hakenUmschalten(GpsMenue::MLog, index);
       break;
     case kLogDatei:
       logDateiWaehlen();
@@ -746,6 +745,10 @@ void GpsConnection::Kilometer_DblClick() {
   const QString einheit = teile_.einstellungen.check(kCheckMeilen) ? QStringLiteral(" miles") : QStringLiteral(" km");
   teile_.fenster.kilometerText(Format(fix.Tageskm, QStringLiteral("0.000")) + QStringLiteral(" / ") +
                                Format(fix.Gesamtkm, QStringLiteral("0.0")) + einheit);
+}
+
+void GpsConnection::hakenUmschalten(GpsMenue menue, int index) {
+  teile_.fenster.setzeMenueHaken(menue, index, !teile_.fenster.menueHaken(menue, index));
 }
 
 QString GpsConnection::logOrdner() const { return teile_.stand.ProgrammPfad + QStringLiteral("/Log"); }

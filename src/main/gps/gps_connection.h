@@ -108,6 +108,7 @@ class GpsConnection final : public GpsLoopConnection {
   QString text(int zeile, int spalte) const { return teile_.einstellungen.text(zeile, spalte); }
   bool wiedergabe() const { return !teile_.stand.LogAbspielDatei.isEmpty(); }
   void hinweis(const QString& text, int kategorie) { teile_.fenster.hinweis(text, kategorie, true, 120); }
+  void hakenUmschalten(GpsMenue menue, int index);
   QString logOrdner() const;
   QString zeitName() const;  // "yyyymmdd_hhnn.log", time without the clock shift
 

@@ -1,8 +1,7 @@
 #include "main/gps/gps_connection.h"
 
-#include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
-#include "main/gps/testing/fake_connection_host.h"
+#include "main/gps/testing/port_environment.h"
 #include "main/gps/testing/pty_receiver.h"
 #include "main/gps/tmc_frames.h"
 #include "main/gps/virtual_ports.h"
@@ -25,23 +24,12 @@ using testing::PtyEmpfaenger;
 constexpr int kManuellerPort = 12;
 
 // The connection with every neighbour faked, real PTYs behind the COM numbers: COM12 leads to
-// a receiver's PTY, COM1..16 otherwise to missing devices, COM17..30 to PTY links.
-class GpsConnectionTest : public ::testing::Test {
+// a receiver's PTY (COM29's link).
+class GpsConnectionTest : public ::testing::Test, protected testing::PortUmgebung {
  protected:
   void SetUp() override {
-    testing::coreApplication();
     ASSERT_TRUE(ordner.isValid());
-    for (int n = 1; n < ComPortTabelle::kErsterVirtuellerPort; ++n) {
-      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
-                                QStringLiteral("COM%1").arg(n), ordner.filePath(QStringLiteral("fehlt")));
-    }
-    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
-                              QStringLiteral("COM%1").arg(kManuellerPort), tabelle.virtuellerPortPfad(29));
-    settings.EinstWerte[0] = QStringList(300, QString());
-    settings.EinstWerte[1] = QStringList(300, QString());
-    settings.EinstCheck = QList<bool>(300, false);
-    settings.EinstOptions = QList<bool>(300, false);
-    settings.EinstWerte[1][211] = QStringLiteral("4800,n,8,1");
+    umleiten(kManuellerPort, 29);
     settings.EinstWerte[1][210] = QString::number(kManuellerPort);
     settings.EinstWerte[1][245] = QStringLiteral("90,0");
     for (int zeile = 0; zeile < kLanguageTextRows; ++zeile) {
@@ -59,29 +47,10 @@ class GpsConnectionTest : public ::testing::Test {
     verbindung.NMEA_Auswertung = [this] { ++auswertungen; };
     verbindung.portSuche().standortQuelleVorhanden = [] { return false; };
   }
-  void TearDown() override { ports.alleSchliessen(comms); }
 
   void verbinden() { verbindung.MGPS_Click(2); }
   bool verbunden() const { return fenster.menueText(GpsMenue::MGPS, 2) == texte.SprachTexte[23][0]; }
-  void einrichtungSpeichern(int splitterEingang, QList<int> ausgaenge, int paarEigener, int paarNavi) {
-    WeiterleitungsEinrichtung e;
-    e.splitterEingang = splitterEingang;
-    e.splitterAusgaenge = std::move(ausgaenge);
-    e.paarEigener = paarEigener;
-    e.paarNavi = paarNavi;
-    e.schreiben();
-  }
 
-  QTemporaryDir ordner;
-  Registry::ScopedStoreFolder store{ordner.path()};
-  ComPortTabelle tabelle{ordner.path() + QStringLiteral("/Data/VirtualPort")};
-  W32Comms comms{tabelle};
-  GpsPorts ports;
-  GpsVerbindungsStand stand;
-  SettingsArrays settings;
-  LanguageTexts texte;
-  GpsEinstellungen einstellungen{settings, texte};
-  testing::FakeVerbindungsFenster fenster;
   testing::FakeAnzeigeHaken anzeige;
   testing::FakeVerkehrsSender sender;
   testing::FakeVerbindungsDienste dienste;
@@ -179,7 +148,7 @@ TEST_F(GpsConnectionTest, ShiftSearchesThePortAnew) {
 // outputs are listed once per program run.
 TEST_F(GpsConnectionTest, PairAndSplitterComeUpFromTheStore) {
   PtyEmpfaenger empfaenger(tabelle, 29, PtyEmpfaenger::Art::Stumm, 4800);
-  einrichtungSpeichern(23, {24, 25}, 20, 21);
+  WeiterleitungsEinrichtung{23, {24, 25}, 20, 21}.schreiben();
   settings.EinstCheck[215] = true;
   settings.EinstWerte[1][211] = QStringLiteral("9600,n,8,1");
   verbinden();

@@ -1,14 +1,10 @@
 #include "main/gps/port_search.h"
 
-#include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "main/gps/receiver_commands.h"
-#include "main/gps/testing/fake_connection_host.h"
+#include "main/gps/testing/port_environment.h"
 #include "main/gps/testing/pty_receiver.h"
-#include "platform/registry.h"
-
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -40,48 +36,21 @@ QByteArray sirfFrames(int anzahl) {
   return frames;
 }
 
-// COM1..16 lead to missing devices, COM17..30 to PTY links in a temporary folder.
-class PortSucheTest : public ::testing::Test {
+class PortSucheTest : public ::testing::Test, protected testing::PortUmgebung {
  protected:
   void SetUp() override {
-    testing::coreApplication();
     ASSERT_TRUE(ordner.isValid());
-    for (int n = 1; n < ComPortTabelle::kErsterVirtuellerPort; ++n) {
-      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
-                                QStringLiteral("COM%1").arg(n), ordner.filePath(QStringLiteral("fehlt")));
-    }
-    takeDialogDefaultsKlein();
     texte.SprachTexte[70][1] = QStringLiteral(" - Suche");
     texte.SprachTexte[71][1] = QStringLiteral(" (SiRF)");
     stand.GPSAktiv = true;
-    fenster.pausenEcht = true;
     suche.standortdienstAnlegen = [this] { return std::make_unique<FakeStandortdienst>(dienstStatus); };
     suche.standortQuelleVorhanden = [this] { return quelleVorhanden; };
-  }
-  void TearDown() override { ports.alleSchliessen(comms); }
-
-  void takeDialogDefaultsKlein() {
-    settings.EinstWerte[0] = QStringList(300, QString());
-    settings.EinstWerte[1] = QStringList(300, QString());
-    settings.EinstCheck = QList<bool>(300, false);
-    settings.EinstOptions = QList<bool>(300, false);
-    settings.EinstWerte[1][211] = QStringLiteral("4800,n,8,1");
   }
 
   bool geprueft(int port) const {
     return fenster.debugZeilen.contains(QStringLiteral("PortInit 4 -> Port %1").arg(port));
   }
 
-  QTemporaryDir ordner;
-  Registry::ScopedStoreFolder store{ordner.path()};
-  ComPortTabelle tabelle{ordner.path() + QStringLiteral("/Data/VirtualPort")};
-  W32Comms comms{tabelle};
-  GpsPorts ports;
-  GpsVerbindungsStand stand;
-  SettingsArrays settings;
-  LanguageTexts texte;
-  GpsEinstellungen einstellungen{settings, texte};
-  testing::FakeVerbindungsFenster fenster;
   PortSuche suche{comms, ports, stand, einstellungen, fenster};
   int dienstStatus = Standortdienst::kLaeuft;
   bool quelleVorhanden = true;

@@ -19,14 +19,6 @@ class ForwardingSetupTest : public ::testing::Test {
     testing::coreApplication();
     ASSERT_TRUE(ordner.isValid());
   }
-  void speichern(int eingang, QList<int> ausgaenge, int eigener, int navi) {
-    WeiterleitungsEinrichtung e;
-    e.splitterEingang = eingang;
-    e.splitterAusgaenge = std::move(ausgaenge);
-    e.paarEigener = eigener;
-    e.paarNavi = navi;
-    e.schreiben();
-  }
   int paarLesen() { return SystemAPI::VirtuellePorts(ports, virtPortNr, virtGpsNr); }
 
   QTemporaryDir ordner;
@@ -53,7 +45,7 @@ TEST_F(ForwardingSetupTest, NothingUpReadsAs99) {
 }
 
 TEST_F(ForwardingSetupTest, BroughtUpFromTheStoreAndTakenDown) {
-  speichern(23, {24, 26}, 20, 21);
+  WeiterleitungsEinrichtung{23, {24, 26}, 20, 21}.schreiben();
   GespeichertesPortpaar paar(tabelle);
   GespeicherterSplitter splitter(tabelle);
   ASSERT_TRUE(paar.hochfahren()) << paar.fehler().toStdString();
@@ -68,7 +60,7 @@ TEST_F(ForwardingSetupTest, BroughtUpFromTheStoreAndTakenDown) {
   EXPECT_EQ(SystemAPI::SplitterAusgaenge(), (QList<quint8>{24, 26}));
 
   // A changed set-up is taken at the next bring-up.
-  speichern(23, {25}, 27, 28);
+  WeiterleitungsEinrichtung{23, {25}, 27, 28}.schreiben();
   ASSERT_TRUE(paar.hochfahren());
   ASSERT_TRUE(splitter.hochfahren());
   EXPECT_EQ(paarLesen(), 0);
