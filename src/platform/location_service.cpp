@@ -28,6 +28,10 @@ QtStandortdienst::QtStandortdienst(std::unique_ptr<QGeoPositionInfoSource> quell
   quelle_->startUpdates();
 }
 
+bool QtStandortdienst::standardQuelleVorhanden() {
+  return !QGeoPositionInfoSource::availableSources().isEmpty();
+}
+
 std::unique_ptr<QtStandortdienst> QtStandortdienst::standard() {
   return std::make_unique<QtStandortdienst>(
       std::unique_ptr<QGeoPositionInfoSource>(QGeoPositionInfoSource::createDefaultSource(nullptr)));

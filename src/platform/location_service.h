@@ -48,6 +48,8 @@ class QtStandortdienst final : public QObject, public Standortdienst {
   explicit QtStandortdienst(std::unique_ptr<QGeoPositionInfoSource> quelle);
   // The default source of the system.
   static std::unique_ptr<QtStandortdienst> standard();
+  // Whether the system has a source to be the default.
+  static bool standardQuelleVorhanden();
   ~QtStandortdienst() override;
 
   int status() const override;

@@ -41,6 +41,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.setSoundVolume(&volume_);
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
+  parts_.connectGpsMenus();
   window_.menus().setClickHandler(MenuArray::Menu, [this](int index) {
     if (index == kEndMenuItem && lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/app/gps_connection_parts.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -10,12 +11,16 @@ class SingleInstance;
 class SoundVolume;
 
 // The parts of the program as far as they exist: the fix, the traffic table with its saved
-// form and the instance test are real; every member of a window or loop that is not built yet
-// is a stand-in that does nothing and writes one debug line naming itself.
+// form, the instance test, the GPS connection with its menus and the wave volume are real;
+// every member of a window or loop that is not built yet is a stand-in that does nothing and
+// writes one debug line naming itself.
 class ProgramParts final : public StartParts {
  public:
   ProgramParts(GPSWindow& window, const SingleInstance* instance)
-      : window_(window), instance_(instance) {}
+      : window_(window), instance_(instance), gps_(window, instance) {}
+
+  // The GPS, recording and Extras menus go to the GPS connection.
+  void connectGpsMenus() { gps_.connectMenus(); }
 
   GpsFix& fix() override { return fix_; }
   const GpsFix& currentFix() const override { return fix_; }
@@ -26,6 +31,10 @@ class ProgramParts final : public StartParts {
   // The wave volume of device 0; a stand-in until the volume is set.
   void SoundVol(int percent) override;
   void setSoundVolume(SoundVolume* volume) { volume_ = volume; }
+  void MGPS_Click(int index) override { gps_.MGPS_Click(index); }
+  bool logRecording() const override { return gps_.logRecording(); }
+  void MLOG_Click(int index) override { gps_.MLOG_Click(index); }
+  bool ComPortAuto() override { return gps_.ComPortAuto(); }
 
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
@@ -59,10 +68,7 @@ class ProgramParts final : public StartParts {
   void fetchUpdateFile(const QString&) override { standIn("fetchUpdateFile"); }
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void StarteMenu() override { standIn("StarteMenu"); }
-  void MGPS_Click(int) override { standIn("MGPS_Click"); }
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
-  bool logRecording() const override { return false; }
-  void MLOG_Click(int) override { standIn("MLOG_Click"); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
   void unloadOtherWindows() override { standIn("unloadOtherWindows"); }
@@ -74,7 +80,6 @@ class ProgramParts final : public StartParts {
     return standIn("DateiHochladen"), false;
   }
   void Balance(int) override { standIn("Balance"); }
-  bool ComPortAuto() override { return standIn("ComPortAuto"), false; }
   void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
   void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
 
@@ -86,6 +91,7 @@ class ProgramParts final : public StartParts {
   GpsFix fix_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
+  GpsConnectionParts gps_;
 };
 
 }  // namespace korvian

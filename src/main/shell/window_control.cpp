@@ -19,6 +19,11 @@ qint32 windowsColourOf(const QColor& colour) {
   return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
+void WindowControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLabel::mouseDoubleClickEvent(event);
+  emit doubleClicked();
+}
+
 WindowControl::WindowControl(const QString& name, Kind kind, QWidget* parent)
     : QLabel(parent), kind_(kind) {
   setObjectName(name);

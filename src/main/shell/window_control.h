@@ -71,6 +71,12 @@ class WindowControl : public QLabel {
   // The control's own Visible property (the widget is only shown while its window is).
   bool Visible() const { return !isHidden(); }
 
+ signals:
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
   void applyFont(QFont font);
   void applyPalette();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace korvian {
@@ -14,6 +16,11 @@ class WindowPrompts {
   virtual void message(Icon icon, const QString& title, const QString& text) = 0;
   // A box with Yes and No; true for Yes.
   virtual bool askYesNo(const QString& title, const QString& question) = 0;
+  // File dialogs with a filter of the form "Name (*.a,*.b)|*.a;*.b": the chosen path, none on
+  // cancel. Prompts without dialogs answer as cancelled.
+  virtual std::optional<QString> saveFileName(const QString& proposal, const QString& filter,
+                                              const QString& folder);
+  virtual std::optional<QString> openFileName(const QString& filter, const QString& folder);
 };
 
 // The real boxes over the main window.
@@ -22,6 +29,9 @@ class WidgetPrompts : public WindowPrompts {
   explicit WidgetPrompts(QWidget* parent) : parent_(parent) {}
   void message(Icon icon, const QString& title, const QString& text) override;
   bool askYesNo(const QString& title, const QString& question) override;
+  std::optional<QString> saveFileName(const QString& proposal, const QString& filter,
+                                      const QString& folder) override;
+  std::optional<QString> openFileName(const QString& filter, const QString& folder) override;
 
  private:
   QWidget* parent_;

@@ -17,9 +17,19 @@ class RecordingPrompts : public WindowPrompts {
     boxes.append("question|" + title + "|" + question);
     return answerYes;
   }
+  std::optional<QString> saveFileName(const QString& proposal, const QString& filter,
+                                      const QString& folder) override {
+    boxes.append("save|" + proposal + "|" + filter + "|" + folder);
+    return fileAnswer;
+  }
+  std::optional<QString> openFileName(const QString& filter, const QString& folder) override {
+    boxes.append("open|" + filter + "|" + folder);
+    return fileAnswer;
+  }
 
   QStringList boxes;
   bool answerYes = true;
+  std::optional<QString> fileAnswer;  // none: the dialogs are cancelled
 };
 
 }  // namespace korvian::testing

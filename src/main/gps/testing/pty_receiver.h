@@ -1,0 +1,68 @@
+#pragma once
+
+// Receivers on PTYs for tests of the port search and the connection: each talks only while
+// its line runs at its own rate (read through the master side) and records the modem probes
+// it received with the rate they came at.
+
+#include "main/gps/testing/pty_reads.h"
+#include "platform/pty_port.h"
+#include "platform/serial_baud.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTimer>
+
+#include <memory>
+
+namespace korvian::testing {
+
+class PtyEmpfaenger {
+ public:
+  enum class Art { Nmea, Sirf, Modem, Stumm };
+
+  PtyEmpfaenger(const ComPortTabelle& tabelle, int comNr, Art art, int rate, QByteArray daten = {})
+      : art_(art), rate_(rate), daten_(std::move(daten)) {
+    QString fehler;
+    endpunkt_ = PtyEndpunkt::anlegen(tabelle.virtuellerPortPfad(comNr), &fehler);
+    if (!endpunkt_) qFatal("PTY: %s", qPrintable(fehler));
+    nichtBlockierend(endpunkt_->master());
+    QObject::connect(&takt_, &QTimer::timeout, [this] { tick(); });
+    takt_.start(40);
+  }
+
+  // The baud rates at which the modem probe "ATV1Q0" CR arrived, one per probe.
+  const QList<int>& proben() const { return proben_; }
+  // Sends bytes once, whatever the rate.
+  void senden(QByteArrayView bytes) {
+    [[maybe_unused]] const ssize_t n = ::write(endpunkt_->master(), bytes.data(), static_cast<size_t>(bytes.size()));
+  }
+  int master() const { return endpunkt_->master(); }
+  void stumm() { art_ = Art::Stumm; }
+
+ private:
+  void tick() {
+    eingang_ += masterLeeren(endpunkt_->master());
+    const int rate = leseBaudrate(endpunkt_->master());
+    for (qsizetype p; (p = eingang_.indexOf("ATV1Q0\r")) >= 0;) {
+      proben_.append(rate);
+      eingang_.remove(0, p + 7);
+      if (art_ == Art::Modem) senden("OK\r\n");
+    }
+    if ((art_ == Art::Nmea || art_ == Art::Sirf) && rate == rate_ && !daten_.isEmpty()) {
+      const qsizetype stueck = 200;
+      senden(QByteArrayView(daten_).sliced(position_, std::min(stueck, daten_.size() - position_)));
+      position_ = (position_ + stueck) % daten_.size();
+    }
+  }
+
+  Art art_;
+  int rate_;
+  QByteArray daten_;
+  qsizetype position_ = 0;
+  QByteArray eingang_;
+  QList<int> proben_;
+  std::unique_ptr<PtyEndpunkt> endpunkt_;
+  QTimer takt_;
+};
+
+}  // namespace korvian::testing
