@@ -111,6 +111,14 @@ KartenOrdner leseKartenOrdner(const QString& mapsFolder) {
   return ordner;
 }
 
+QString neuerAlias(const KartenRecordListe& karten, int index, QString text) {
+  if (text.isEmpty()) text = karten[index].Name;
+  for (int i = 1; i <= karten.anzahl(); ++i) {
+    if (karten[i].MapAlias == text) text.prepend(QLatin1Char('*'));
+  }
+  return text;
+}
+
 void MapSave(const QString& mapsFolder, const KartenRecord& karte, const QLocale& locale) {
   const QString ini = iniPfad(mapsFolder);
   QLocale ohneGruppen = locale;

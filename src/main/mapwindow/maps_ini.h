@@ -27,6 +27,10 @@ struct KartenOrdner {
 // non-empty LeftTopLon.
 KartenOrdner leseKartenOrdner(const QString& mapsFolder);
 
+// The alias a record takes when the user renames it to `text`: an empty text restores the
+// section name, and each record that already bears the text puts a "*" in front of it.
+QString neuerAlias(const KartenRecordListe& karten, int index, QString text);
+
 // Writes the record's 20 keys into its section of mapsFolder/Maps.ini; numbers with the
 // locale's decimal sign.
 void MapSave(const QString& mapsFolder, const KartenRecord& karte,
