@@ -1,6 +1,5 @@
 #include "main/mapwindow/karten_ansicht.h"
 
-#include "common/vb_rounding.h"
 
 #include <cmath>
 
@@ -108,12 +107,12 @@ KoordPaar KartenAnsicht::BildZuKoord(qint32 x, qint32 y) const {
   double px = x;
   double py = y;
   if (drehen) {
-    // Turned back by the opposite angle.
+    // Turned back by the opposite angle, to the nearest whole pixel (halves to even).
     const double a = (360 - Drehwinkel / kPi * 180) * kPi / 180;
     const double dx = px - FeldBreite / 2.0;
     const double dy = py - FeldHoehe / 2.0;
-    px = CLng(FeldBreite / 2.0 + std::cos(a) * dx - std::sin(a) * dy);
-    py = CLng(FeldHoehe / 2.0 + std::sin(a) * dx + std::cos(a) * dy);
+    px = std::nearbyint(FeldBreite / 2.0 + std::cos(a) * dx - std::sin(a) * dy);
+    py = std::nearbyint(FeldHoehe / 2.0 + std::sin(a) * dx + std::cos(a) * dy);
   }
   return {px * (box.rechtsUnten.lon - box.linksOben.lon) / FeldBreite + box.linksOben.lon,
           py * (box.rechtsUnten.lat - box.linksOben.lat) / FeldHoehe + box.linksOben.lat};

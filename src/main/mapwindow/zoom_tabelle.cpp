@@ -21,10 +21,9 @@ float SelectZoom(double wert, bool giveZoomLevel) {
     }
     return kHoechsteZoomStufe;
   }
-  int stufe = static_cast<int>(wert);
-  if (wert < 1) stufe = 1;
-  if (wert > kHoechsteZoomStufe) stufe = kHoechsteZoomStufe;
-  return kZoomWerte[stufe - 1];
+  if (!(wert >= 1)) return kZoomWerte.front();  // also NaN
+  if (wert > kHoechsteZoomStufe) return kZoomWerte.back();
+  return kZoomWerte[static_cast<int>(wert) - 1];
 }
 
 }  // namespace korvian
