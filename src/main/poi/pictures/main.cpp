@@ -1,8 +1,8 @@
-// Draws the pictures of the POI folder that the program ships (speed-camera signs, the group
-// pictures of the speed cameras, address lists and way points) and writes them as BMP files
-// into the folder given as argument:
+// Draws the pictures that the program ships and writes them as BMP files: those of the POI
+// folder (speed-camera signs, the group pictures of the speed cameras, address lists and way
+// points) into the first folder, the vehicle symbol of the map window into the second:
 //
-//   korvian-poi-pictures <data>/POI
+//   korvian-poi-pictures <data>/POI [<data>/Maps]
 //
 // Backgrounds are the transparent key RGB(252,202,156) the windows leave out when drawing.
 #include <QDir>
@@ -112,13 +112,31 @@ QImage wayPoint() {
   return image;
 }
 
+// The vehicle symbol of the map: an arrow pointing up (north), turned by the course when drawn.
+QImage vehicleArrow() {
+  constexpr int kArrowSize = 48;
+  QImage image = blank(kArrowSize, kArrowSize);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath arrow;
+  arrow.moveTo(24, 3);
+  arrow.lineTo(43, 44);
+  arrow.lineTo(24, 35);
+  arrow.lineTo(5, 44);
+  arrow.closeSubpath();
+  painter.setPen(QPen(QColor(0, 0, 90), 2.5));
+  painter.setBrush(QColor(0, 90, 230));
+  painter.drawPath(arrow);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: korvian-poi-pictures <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: korvian-poi-pictures <POI folder> [<Maps folder>]\n");
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -138,5 +156,10 @@ int main(int argc, char** argv) {
   write(danger(), QStringLiteral("DANGER"));
   write(addressBook(), QStringLiteral("addbook"));
   write(wayPoint(), QStringLiteral("WayPoint"));
+  if (argc == 3) {
+    const QDir maps(QString::fromLocal8Bit(argv[2]));
+    QDir().mkpath(maps.path());
+    ok = vehicleArrow().save(maps.filePath(QStringLiteral("Pos_Arrow.bmp")), "BMP") && ok;
+  }
   return ok ? 0 : 1;
 }
