@@ -45,9 +45,13 @@ void Kompositor::gibFrei() {
   if (auto nachher = std::exchange(nachEntladen_, {})) nachher();
 }
 
-void Kompositor::fehler(int nummer) const {
-  log_.DebugAusgabe(QString(),
-                    QStringLiteral("Err: ") + QString::number(nummer) + QStringLiteral(" / End Map View"));
+void Kompositor::gefangen(const std::function<void()>& schritt) const {
+  StepRunner runner;
+  if (!runner.run(schritt)) {
+    // Always logged, debug mode or not.
+    log_.DebugAusgabe(QString(), QStringLiteral("Err: ") + QString::number(runner.lastError()) +
+                                     QStringLiteral(" / End Map View"));
+  }
 }
 
 bool Kompositor::mitteVerschoben(float kx, float ky) const {
@@ -158,13 +162,7 @@ void Kompositor::vektorkarte(KartenMalKontext& kontext, bool letMap) {
 
 void Kompositor::baueBasiskarte(float kx, float ky, bool letMap, QImage& ziel) {
   KartenAnsicht& a = ansicht_;
-  StepRunner schritte;
-  const auto schritt = [&](const std::function<void()>& s) {
-    if (!schritte.run(s)) {
-      fehler(schritte.lastError());
-      schritte.clearError();
-    }
-  };
+  const auto schritt = [this](const std::function<void()>& s) { gefangen(s); };
   ++basisGebaut_;
   ziel = QImage(static_cast<int>(a.FeldBreite), static_cast<int>(a.FeldHoehe),
                 QImage::Format_ARGB32_Premultiplied);
@@ -202,13 +200,7 @@ void Kompositor::zeichneUeberlagerung(bool info) {
     QPainter maler(&ausgabe);
     if (lage.Zeichenmodus > 0) maler.setRenderHint(QPainter::Antialiasing);
     KartenMalKontext kontext{maler, a, datenBox_, symbolMass_};
-    StepRunner schritte;
-    const auto schritt = [&](const std::function<void()>& s) {
-      if (!schritte.run(s)) {
-        fehler(schritte.lastError());
-        schritte.clearError();
-      }
-    };
+    const auto schritt = [this](const std::function<void()>& s) { gefangen(s); };
     if (lage.trackAktiv) schritt([&] { ebenen_.zeichne(EbenenPlatz::Track, kontext); });
     if (info) {
       if (log_.DebugModus()) log_.DebugAusgabe(QString(), QStringLiteral(" / Info Map View"));

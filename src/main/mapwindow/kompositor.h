@@ -94,7 +94,8 @@ class Kompositor {
   void zeichneBild(QPainter& maler);
   void vektorkarte(KartenMalKontext& kontext, bool letMap);
   void zeichneUeberlagerung(bool info);
-  void fehler(int nummer) const;
+  // Runs one step; a failure is logged and the drawing goes on.
+  void gefangen(const std::function<void()>& schritt) const;
   void gibFrei();
 
   KartenAnsicht& ansicht_;

@@ -173,6 +173,7 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
     schalter_.Timer_ShowMap.an = true;
     SSTab->hide();
     Starten->setText(werte_.texts.text(51, kMenuCaptionColumn));
+    kompositor_.lage.ZielText = werte_.NaviStatus.ZielText;
   } else {
     werte_.ZielPunkt.Laenge = static_cast<float>(fix_.Laenge);
     werte_.ZielPunkt.Breite = fix_.Breite;
@@ -272,8 +273,11 @@ void Zielfenster::timerAbgleichen() {
 void Zielfenster::Starten_Click() {
   Timer_Start.stop();
   NaviStatusRec& navi = werte_.NaviStatus;
-  const auto ohneZiel = [&navi] {
+  // The destination shown without route: its text (empty when leaving) and no remaining values.
+  const auto zeigeZiel = [&navi](const QString& zielText) {
+    navi.ZielText = zielText;
     navi.NeueDaten = -1;
+    navi.PLZ.clear();
     navi.RestZeit = 0;
     navi.RestKm = 0;
   };
@@ -282,7 +286,7 @@ void Zielfenster::Starten_Click() {
     schalter_.Vollansicht = werte_.Vollansicht = false;
     if (navi.Fuehrung == 5) {
       navi.Fuehrung = 0;
-      ohneZiel();
+      zeigeZiel(QString());
     }
     SSTab->show();
     Starten->setText(werte_.texts.text(52, kMenuCaptionColumn).isEmpty()
@@ -303,7 +307,7 @@ void Zielfenster::Starten_Click() {
     if (!kompositor_.lage.ZielText.isEmpty() && navi.Verbindung < 2 && navi.Fuehrung == 0) {
       navi.Verbindung = 0;
       navi.Fuehrung = 5;
-      ohneZiel();
+      zeigeZiel(kompositor_.lage.ZielText);
     }
   }
   timerAbgleichen();

@@ -124,5 +124,31 @@ TEST_F(ZielfensterTest, AMapServerThatCannotBeStartedDisablesTheRouteButtons) {
   EXPECT_TRUE(fenster->close());
 }
 
+TEST_F(ZielfensterTest, TheStartSwitchShowsADestinationWithoutRouteAndLeavingResetsIt) {
+  QTemporaryDir leer;
+  dbus::testing::PrivateSessionBus ohneServer(QProcessEnvironment::systemEnvironment(), leer.path());
+  ASSERT_TRUE(ohneServer.isRunning()) << ohneServer.error().toStdString();
+  auto fenster = oeffne(ohneServer.connect(QStringLiteral("fenster")));
+  // No destination text: guidance stays as it is.
+  fenster->Starten_Click();
+  EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
+  EXPECT_TRUE(fenster->schalter().Timer_Zoom.an);
+  EXPECT_TRUE(fenster->schalter().Timer_Fokus.an);
+  fenster->Starten_Click();
+  EXPECT_FALSE(fenster->schalter().Timer_ShowMap.an);
+
+  fenster->kompositor().lage.ZielText = QStringLiteral("Vaduz");
+  werte.NaviStatus.RestKm = 12;
+  fenster->Starten_Click();
+  EXPECT_EQ(werte.NaviStatus.Fuehrung, 5);
+  EXPECT_EQ(werte.NaviStatus.ZielText, QStringLiteral("Vaduz"));
+  EXPECT_EQ(werte.NaviStatus.RestKm, 0);
+  EXPECT_EQ(werte.NaviStatus.NeueDaten, -1);
+  fenster->Starten_Click();
+  EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
+  EXPECT_TRUE(werte.NaviStatus.ZielText.isEmpty());
+  EXPECT_FALSE(werte.Vollansicht);
+}
+
 }  // namespace
 }  // namespace korvian
