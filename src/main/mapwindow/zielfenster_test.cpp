@@ -135,7 +135,8 @@ TEST_F(ZielfensterTest, TheStartSwitchShowsADestinationWithoutRouteAndLeavingRes
   EXPECT_TRUE(fenster->schalter().Timer_Zoom.an);
   EXPECT_TRUE(fenster->schalter().Timer_Fokus.an);
   fenster->Starten_Click();
-  EXPECT_FALSE(fenster->schalter().Timer_ShowMap.an);
+  EXPECT_FALSE(fenster->schalter().Vollansicht);
+  EXPECT_FALSE(fenster->findChild<QTabWidget*>()->isHidden());
 
   fenster->kompositor().lage.ZielText = QStringLiteral("Vaduz");
   werte.NaviStatus.RestKm = 12;
