@@ -2,7 +2,7 @@
 
 #include "common/testing/widget_application.h"
 #include "garmin/server/garmin_img_proxy.h"
-#include "main/shell/notice_sink.h"
+#include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "mapserver/core/geoloom_names.h"
 #include "mapserver/core/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
@@ -21,16 +21,6 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-class Hinweise final : public NoticeSink {
- public:
-  void Hinweis(const QString& text, int category, bool, int) override {
-    texte.append(text);
-    kategorien.append(category);
-  }
-  QStringList texte;
-  QList<int> kategorien;
-};
-
 class KartenServerTest : public ::testing::Test {
  protected:
   KartenServerTest() {
@@ -48,7 +38,7 @@ class KartenServerTest : public ::testing::Test {
 
   QTemporaryDir ordner;
   dbus::testing::PrivateSessionBus bus;
-  Hinweise hinweise;
+  testing::AufgezeichneteHinweise hinweise;
   KartenServerEinstellung einstellung;
 };
 

@@ -3,7 +3,7 @@
 #include "common/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
-#include "main/shell/notice_sink.h"
+#include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/shell/program_values.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
@@ -19,12 +19,6 @@ namespace korvian {
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-class Hinweise final : public NoticeSink {
- public:
-  void Hinweis(const QString& text, int, bool, int) override { texte.append(text); }
-  QStringList texte;
-};
 
 class ZielfensterTest : public ::testing::Test {
  protected:
@@ -56,7 +50,7 @@ class ZielfensterTest : public ::testing::Test {
   dbus::testing::PrivateSessionBus bus;
   ProgramValues werte;
   GpsFix fix;
-  Hinweise hinweise;
+  testing::AufgezeichneteHinweise hinweise;
   DebugLog log;
 };
 
