@@ -39,6 +39,13 @@ struct NaviStatusRec {
   float RestKm = 0;
   float PosLat = 0;
   float PosLon = 0;
+  // The destination.
+  QString ZielText;  // shown in the main window and spoken
+  QString Land;      // country or state
+  QString PLZ;
+  QString Ort;
+  QString Strasse;
+  QString Hausnummer;
 };
 
 // The destination of the map window.

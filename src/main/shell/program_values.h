@@ -103,6 +103,8 @@ struct ProgramValues {
   int NaviTyp = 0;
   NaviStatusRec NaviStatus;
   ZielPunktRec ZielPunkt;
+  // The map window shows its full map view; survives the window, cleared by the program's end.
+  bool Vollansicht = false;
 
   void setProgrammPfad(const QString& folder);
 };

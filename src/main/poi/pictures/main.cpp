@@ -1,6 +1,7 @@
 // Draws the pictures that the program ships into the program folder template given as
 // argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
-// lists and way points, and the pictures of the traffic window (see traffic_pictures.h).
+// lists and way points, in Maps the vehicle symbol of the map window, and the pictures of the
+// traffic window (see traffic_pictures.h).
 //
 //   korvian-poi-pictures <data>
 //
@@ -97,6 +98,24 @@ QImage wayPoint() {
   return image;
 }
 
+// The vehicle symbol of the map: an arrow pointing up (north), turned by the course when drawn.
+QImage vehicleArrow() {
+  constexpr int kArrowSize = 48;
+  QImage image = blank(kArrowSize, kArrowSize);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath arrow;
+  arrow.moveTo(24, 3);
+  arrow.lineTo(43, 44);
+  arrow.lineTo(24, 35);
+  arrow.lineTo(5, 44);
+  arrow.closeSubpath();
+  painter.setPen(QPen(QColor(0, 0, 90), 2.5));
+  painter.setBrush(QColor(0, 90, 230));
+  painter.drawPath(arrow);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +143,9 @@ int main(int argc, char** argv) {
   write(danger(), QStringLiteral("DANGER"));
   write(addressBook(), QStringLiteral("addbook"));
   write(wayPoint(), QStringLiteral("WayPoint"));
+  const QDir maps(data.filePath(QStringLiteral("Maps")));
+  QDir().mkpath(maps.path());
+  ok = vehicleArrow().save(maps.filePath(QStringLiteral("Pos_Arrow.bmp")), "BMP") && ok;
   ok = korvian::pictures::drawTrafficPictures(data) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,51 @@
+#include "main/mapwindow/folge_modus.h"
+
+#include "main/gps/gps_fix.h"
+
+namespace korvian {
+namespace {
+
+constexpr int kStatusWarteMs = 3000;
+
+}  // namespace
+
+void FolgeModus::tick(const GpsFix& fix, int systemMode) {
+  FensterTimer& timer = schalter_.Timer_ShowMap;
+  timer.an = false;
+  bool naehertSich = false;
+  if (schalter_.ZoomAuto) naehertSich = autoZoomSchritt(ansicht_, fix.Geschwindigkeit);
+
+  fenster_.ShowDaten(fix.Laenge, fix.Breite);
+  if (!schalter_.SKarte || fenster_.strassenAbfrageFaellig()) fenster_.zeichneUmMitte();
+  timer.intervallMs = folgeIntervall(naehertSich, systemMode);
+
+  // Progress of a server job shows in both views.
+  const QString osm = fenster_.osmServerStatus();
+  if (!osm.isEmpty()) OSMStatus = osm;
+
+  if (schalter_.Vollansicht) {
+    timer.an = true;
+    if (navi_.Neuberechnung == 2 && navi_.Fuehrung == 0) neueRouteAnfordern(fix.Geschwindigkeit);
+  } else if (!OSMStatus.isEmpty() || !GarminStatus.isEmpty()) {
+    timer.starte(kStatusWarteMs);
+  }
+}
+
+void FolgeModus::neueRouteAnfordern(int kmh) {
+  if (kmh <= 2) {
+    OSMStatus.clear();
+    GarminStatus.clear();
+    routenVersuche_ = 0;
+  } else if (routenVersuche_ < kMaxNeueRoutenVersuche) {
+    fenster_.navigationDruecken();
+    ++routenVersuche_;
+  } else {
+    navi_.Fuehrung = 3;
+    navi_.Neuberechnung = 0;
+    OSMStatus.clear();
+    GarminStatus.clear();
+    fenster_.navigationDruecken();
+  }
+}
+
+}  // namespace korvian

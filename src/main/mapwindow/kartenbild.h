@@ -1,0 +1,28 @@
+#pragma once
+
+#include "main/mapwindow/karten_wahl.h"
+
+#include <QImage>
+#include <QString>
+
+namespace korvian {
+
+// The loaded picture map (Kartenbild) of the window and its list file: loading a picture sets
+// the view's picture size and factor, a size learnt on the first load is written to Maps.ini and
+// the list read again.
+class Kartenbild final : public KartenBildLader {
+ public:
+  explicit Kartenbild(QString mapsFolder) : mapsFolder_(std::move(mapsFolder)) {}
+
+  void ladeKartenbild(KartenAnsicht& ansicht, const QString& datei) override;
+  void groesseGelernt(KartenAnsicht& ansicht, int index) override;
+
+  const QImage& bild() const { return bild_; }
+  const QString& mapsFolder() const { return mapsFolder_; }
+
+ private:
+  QString mapsFolder_;
+  QImage bild_;
+};
+
+}  // namespace korvian
