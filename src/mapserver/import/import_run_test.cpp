@@ -7,6 +7,7 @@
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
+#include "mapserver/import/testing/poi_definitions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,6 @@
 
 namespace korvian::mapserver {
 namespace {
-
-// A small set of POI definitions (the real ones ship with the POI windows).
-void makePoiDefinitions(const QString& aktDir) {
-  QDir(aktDir).mkpath(QStringLiteral("POI/OSM"));
-  dao::Database db = dao::DBEngine::instance().Workspaces(0).CreateDatabase(
-      QDir(aktDir).filePath(QStringLiteral("POI/OSM/POIData.mdb")));
-  db.Execute(QStringLiteral("CREATE TABLE POIValues (POIID LONG, POIValue TEXT(255), POIIcon TEXT(255), "
-                            "POIShow BIT, POIWarn BYTE)"));
-  const std::pair<int, const char*> values[] = {{20001, "restaurant"}, {20002, "pub"}, {20003, "fuel"},
-                                                 {10001, "bakery"},     {30001, "hotel"}};
-  for (const auto& [id, value] : values) {
-    db.Execute(QStringLiteral("INSERT INTO POIValues VALUES (?,?,?,?,?)"),
-               {id, QString::fromLatin1(value), QStringLiteral("icon#1"), true, 0});
-  }
-  db.Close();
-}
 
 class ImportRunTest : public testing::MapFolderTest {
  protected:
@@ -102,7 +87,7 @@ std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm
 TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJunctions) {
   const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
   if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
-  makePoiDefinitions(aktDir());
+  testing::MakePoiDefinitions(aktDir());
   auto server = newServer();
   ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
   EXPECT_TRUE(server->StatusTxt().startsWith(QStringLiteral("Import(Update): 18(0) Cities / 61(0) POIs / ")))

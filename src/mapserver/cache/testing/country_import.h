@@ -5,27 +5,12 @@
 
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
-#include "platform/dao/dao.h"
+#include "mapserver/import/testing/poi_definitions.h"
 
 #include <QDir>
 #include <QString>
 
 namespace korvian::mapserver::testing {
-
-inline void MakePoiDefinitions(const QString& aktDir) {
-  QDir(aktDir).mkpath(QStringLiteral("POI/OSM"));
-  dao::Database db = dao::DBEngine::instance().Workspaces(0).CreateDatabase(
-      QDir(aktDir).filePath(QStringLiteral("POI/OSM/POIData.mdb")));
-  db.Execute(QStringLiteral("CREATE TABLE POIValues (POIID LONG, POIValue TEXT(255), POIIcon TEXT(255), "
-                            "POIShow BIT, POIWarn BYTE)"));
-  const std::pair<int, const char*> values[] = {{20001, "restaurant"}, {20002, "pub"}, {20003, "fuel"},
-                                                 {10001, "bakery"},     {30001, "hotel"}};
-  for (const auto& [id, value] : values) {
-    db.Execute(QStringLiteral("INSERT INTO POIValues VALUES (?,?,?,?,?)"),
-               {id, QString::fromLatin1(value), QStringLiteral("icon#1"), true, 0});
-  }
-  db.Close();
-}
 
 // Imports osmFile into the program folder aktDir (made when missing); the import's LastError,
 // empty when it succeeded.
