@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/vb_format.h"
+#include "main/gps/gps_fix.h"
 #include "main/gps/statistics_values.h"
 
 #include <QLocale>
@@ -13,7 +14,6 @@ namespace korvian {
 namespace {
 
 constexpr int kKeine = 200;  // no such column; never below a column number
-constexpr double kKmInMeilen = 0.6213712;
 
 // Column markers, 1-based as the columns of the sample table.
 struct Marken {

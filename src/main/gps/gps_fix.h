@@ -6,6 +6,9 @@
 
 namespace korvian {
 
+// Miles per kilometre, for the miles setting of speeds and distances.
+inline constexpr double kKmInMeilen = 0.6213712;
+
 // The current position (`GPSFix`), written only by the NMEA evaluation and read everywhere.
 struct GpsFix {
   double Laenge = 0;          // longitude, degrees, east positive

@@ -22,10 +22,10 @@
 namespace korvian {
 namespace {
 
-constexpr int kSplitterCom = 17;
-constexpr int kGpsCom = 18;
-constexpr int kVirtCom = 20;
-constexpr int kNaviCom = 21;
+using testing::kGpsCom;
+using testing::kNaviCom;
+using testing::kSplitterCom;
+using testing::kVirtCom;
 constexpr int kAusgang1 = 22;
 constexpr int kAusgang2 = 23;
 constexpr qsizetype kAufnahmeHoechstens = 32 * 1024;

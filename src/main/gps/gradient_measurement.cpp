@@ -1,13 +1,13 @@
 #include "main/gps/gradient_measurement.h"
 
 #include "common/clock.h"
+#include "main/gps/gps_fix.h"
 
 #include <cmath>
 
 namespace korvian {
 namespace {
 
-constexpr double kKmInMeilen = 0.6213712;
 constexpr double kHoehensprung = 1.5;     // altitude change per metre of road that restarts
 constexpr double kMindestStrecke = 100;  // m of road before the level part
 

@@ -18,7 +18,6 @@ namespace korvian {
 namespace {
 
 constexpr double kKnotenInKmh = 1.852;
-constexpr double kKmInMeilen = 0.6213712;
 constexpr double kSekundenProTag = 86400.0;
 constexpr double kStandardGeoid = 48.0;
 constexpr QByteArrayView kKeinEmpfang("no receive");

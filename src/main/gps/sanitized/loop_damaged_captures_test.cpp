@@ -23,10 +23,10 @@
 namespace korvian {
 namespace {
 
-constexpr int kSplitterCom = 17;
-constexpr int kGpsCom = 18;
-constexpr int kVirtCom = 20;
-constexpr int kNaviCom = 21;
+using testing::kGpsCom;
+using testing::kNaviCom;
+using testing::kSplitterCom;
+using testing::kVirtCom;
 constexpr qsizetype kAufnahmeAnfang = 6000;
 
 class SchleifeStrecke {

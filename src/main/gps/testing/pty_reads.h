@@ -14,6 +14,13 @@
 
 namespace korvian::testing {
 
+// The COM numbers the loop's capture tests give the splitter input, the receiver, this
+// program's side of the virtual pair and the navigation program's side.
+inline constexpr int kSplitterCom = 17;
+inline constexpr int kGpsCom = 18;
+inline constexpr int kVirtCom = 20;
+inline constexpr int kNaviCom = 21;
+
 // Makes reads of a PTY master return at once when nothing is there.
 inline void nichtBlockierend(int master) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);

@@ -1,6 +1,7 @@
 #include "main/gps/ui/kml_export.h"
 
 #include "common/vb_format.h"
+#include "main/gps/gps_fix.h"
 #include "main/shell/text_templates.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 namespace korvian {
 namespace {
 
-constexpr double kKmInMeilen = 0.6213712;
 
 QString xmlText(const QString& text) { return text.toHtmlEscaped(); }
 
