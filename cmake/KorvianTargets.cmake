@@ -43,3 +43,27 @@ function(korvian_tests)
     PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# korvian_precompile_headers(<dir>): gives every library and program under <dir> with at least
+# six source files cmake/precompiled.h as precompiled header. It saves most of the compile time
+# of a fresh build, at some hundred megabytes per target, so only fresh builds (CI) turn it on.
+function(korvian_precompile_headers dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    if(count GREATER_EQUAL 6)
+      target_precompile_headers(${target} PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/precompiled.h>")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    korvian_precompile_headers("${subdir}")
+  endforeach()
+endfunction()
