@@ -2,6 +2,8 @@
 
 #include "common/debug_log.h"
 #include "common/pause.h"
+#include "main/app/stand_in.h"
+#include "main/gps/virtual_ports.h"
 #include "main/shell/command_text.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/window_prompts.h"
@@ -37,10 +39,7 @@ MainTimer mainTimer(GpsTimer timer) {
   return MainTimer::AblaufTimer;
 }
 
-void standIn(const char* member) {
-  const DebugLog& log = programDebugLog();
-  if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + member);
-}
+void standIn(const char* member) { standInLine(member); }
 
 // The main window as the connection sees it.
 class WindowHost final : public GpsVerbindungsFenster {
@@ -251,6 +250,27 @@ bool GpsConnectionParts::ComPortAuto() {
   run([](GpsConnection& c) { c.ComPortAuto(); });
   return window_.values().GPSPortNr > 0;
 }
+
+void GpsConnectionParts::ComCheck() {
+  run([](GpsConnection& c) { c.ComCheck(); });
+}
+
+int GpsConnectionParts::VirtuellePorts() {
+  GpsVerbindungsStand& stand = parts().stand;
+  SystemAPI::VirtuellePorts(window_.values().ports, stand.VirtPortNr, stand.VirtGPSNr);
+  return stand.VirtGPSNr;
+}
+
+int GpsConnectionParts::PortStatus(int portNr) {
+  const auto& status = parts().connection.portSuche().PortStatus;
+  return portNr >= 0 && portNr < static_cast<int>(status.size()) ? status[portNr] : 0;
+}
+
+int GpsConnectionParts::XPortNr() { return parts().stand.XPortNr; }
+
+void GpsConnectionParts::setXPortNr(int port) { parts().stand.XPortNr = static_cast<quint8>(port); }
+
+SplitterAufbau& GpsConnectionParts::splitter() { return parts().splitter; }
 
 bool GpsConnectionParts::logRecording() const { return parts_ && parts_->connection.LogAktiv(); }
 

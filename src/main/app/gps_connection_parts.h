@@ -30,6 +30,16 @@ class GpsConnectionParts {
   bool ComPortAuto();
   bool logRecording() const;
 
+  // What the settings menu needs of the connection: the GPS port checked and left closed, the
+  // pair's driver values read again (the navigation program's side), the port search's finding
+  // for a port, the splitter input in use and the splitter the loop brings up.
+  void ComCheck();
+  int VirtuellePorts();
+  int PortStatus(int portNr);
+  int XPortNr();
+  void setXPortNr(int port);
+  SplitterAufbau& splitter();
+
  private:
   struct Parts;
   // The parts need the port access, which the start-up makes; they are made at first use.

@@ -12,8 +12,6 @@
 namespace korvian {
 namespace {
 
-constexpr int kEndMenuItem = 16;
-
 VoiceCreation createEspeakVoice() {
   VoiceCreation created;
   created.voice = EspeakVoice::create(QString(), &created.error);
@@ -31,6 +29,12 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
       parts_(window_, &instance_),
+      templates_(window_.values(), parts_.fix()),
+      menuParts_(window_, parts_.gps(), notices_),
+      splitterSetup_(menuParts_.loopSplitter()),
+      menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
+      keys_(window_, menuParts_, templates_, programDebugLog()),
+      keyFilter_(window_, keys_),
       powerEvents_(window_, parts_, &notices_),
       sleepHook_(std::move(systemBus), powerEvents_),
       lifecycle_(window_, parts_,
@@ -42,8 +46,9 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
   parts_.connectGpsMenus();
-  window_.menus().setClickHandler(MenuArray::Menu, [this](int index) {
-    if (index == kEndMenuItem && lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
+  parts_.setMenus(&menus_);
+  menus_.connect([this] {
+    if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
   });
   connect(&instance_, &SingleInstance::activated, this, [this] {
     if (window_.values().DebugModus) SystemAPI::DebugAusgabe(QString(), QStringLiteral("Activate"));

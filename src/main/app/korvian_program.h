@@ -1,13 +1,18 @@
 #pragma once
 
+#include "main/app/menu_parts.h"
 #include "main/app/program_parts.h"
 #include "main/app/sleep_hook.h"
 #include "main/app/window_notice_view.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/key_rules.h"
+#include "main/shell/main_window_menus.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/power_events.h"
 #include "main/shell/program_lifecycle.h"
+#include "main/shell/program_template_environment.h"
+#include "main/shell/splitter_setup.h"
 #include "main/shell/sound_volume.h"
 #include "platform/pulse_mixer.h"
 #include "platform/qt_sound_player.h"
@@ -49,6 +54,12 @@ class KorvianProgram : public QObject {
   PulseMixer mixer_;
   SoundVolume volume_;
   ProgramParts parts_;
+  ProgramTemplateEnvironment templates_;
+  MenuParts menuParts_;
+  SplitterEinrichtung splitterSetup_;
+  MainWindowMenus menus_;
+  KeyRules keys_;
+  MainWindowKeys keyFilter_;
   PowerEvents powerEvents_;
   SleepHook sleepHook_;
   ProgramLifecycle lifecycle_;

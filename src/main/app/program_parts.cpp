@@ -1,9 +1,10 @@
 #include "main/app/program_parts.h"
 
-#include "common/debug_log.h"
 #include "common/vb_val.h"
+#include "main/app/stand_in.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/main_window_menus.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/sound_volume.h"
 #include "main/traffic/tmc_temp_datei.h"
@@ -48,14 +49,18 @@ void ProgramParts::writePositionLink() {
                           });
 }
 
+void ProgramParts::MPOI_Click(int index) { window_.menus().click(MenuArray::MPOI, index); }
+
+void ProgramParts::StarteMenu() {
+  if (menus_ == nullptr) return standIn("StarteMenu");
+  menus_->StarteMenu();
+}
+
 void ProgramParts::SoundVol(int percent) {
   if (volume_ == nullptr) return standIn("SoundVol");
   volume_->SoundVol(0, percent);
 }
 
-void ProgramParts::standIn(const char* member) const {
-  const DebugLog& log = programDebugLog();
-  if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + member);
-}
+void ProgramParts::standIn(const char* member) const { standInLine(member); }
 
 }  // namespace korvian

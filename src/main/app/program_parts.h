@@ -7,6 +7,7 @@
 namespace korvian {
 
 class GPSWindow;
+class MainWindowMenus;
 class SingleInstance;
 class SoundVolume;
 
@@ -21,6 +22,9 @@ class ProgramParts final : public StartParts {
 
   // The GPS, recording and Extras menus go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
+  GpsConnectionParts& gps() { return gps_; }
+  // The main window's menus, for the start-up's POI items and quick start menu.
+  void setMenus(MainWindowMenus* menus) { menus_ = menus; }
 
   GpsFix& fix() override { return fix_; }
   const GpsFix& currentFix() const override { return fix_; }
@@ -35,6 +39,8 @@ class ProgramParts final : public StartParts {
   bool logRecording() const override { return gps_.logRecording(); }
   void MLOG_Click(int index) override { gps_.MLOG_Click(index); }
   bool ComPortAuto() override { return gps_.ComPortAuto(); }
+  void MPOI_Click(int index) override;
+  void StarteMenu() override;
 
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
@@ -61,13 +67,11 @@ class ProgramParts final : public StartParts {
   void EmbView(bool) override { standIn("EmbView"); }
   void housekeepingTick() override { standIn("housekeepingTick"); }
   void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
-  void MPOI_Click(int) override { standIn("MPOI_Click"); }
   bool GDIBereit() const override { return false; }
   void showWelcomePages() override { standIn("showWelcomePages"); }
   bool InternetVerbunden() override { return standIn("InternetVerbunden"), false; }
   void fetchUpdateFile(const QString&) override { standIn("fetchUpdateFile"); }
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
-  void StarteMenu() override { standIn("StarteMenu"); }
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
@@ -91,6 +95,7 @@ class ProgramParts final : public StartParts {
   GpsFix fix_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
+  MainWindowMenus* menus_ = nullptr;
   GpsConnectionParts gps_;
 };
 

@@ -172,14 +172,14 @@ int GPSWindow::menuUpperIndex(MenuArray array) const {
 std::optional<QString> GPSWindow::menuCaption(MenuArray array, int index) const {
   const QAction* item = menus_->item(array, index);
   if (item == nullptr) return std::nullopt;
-  return item->isSeparator() ? QStringLiteral("-") : item->text();
+  return item->isSeparator() ? QStringLiteral("-") : menus_->caption(array, index);
 }
 
 void GPSWindow::setMenuCaption(MenuArray array, int index, const QString& caption) {
   QAction* item = menus_->item(array, index);
   if (item == nullptr) return;
   item->setSeparator(caption == QLatin1String("-"));
-  item->setText(caption);
+  menus_->setCaption(array, index, caption);
 }
 
 void GPSWindow::setMenuVisible(MenuArray array, int index, bool visible) {

@@ -18,7 +18,7 @@ constexpr MenuItemDesign kMGPS[] = {
 };
 
 constexpr MenuItemDesign kMPOI[] = {
-    {2, "Mini Anzeige"}, {3, "Verwaltung"}, {4, "-"},
+    {2, "Mini Anzeige", F::kPlain, "F11"}, {3, "Verwaltung", F::kPlain, "F12"}, {4, "-"},
     {5, "POI Download"}, {6, "Import..."},  {7, "Einstellungen..."},
 };
 
@@ -94,7 +94,7 @@ constexpr MenuItemDesign kMExtra[] = {
 };
 
 constexpr MenuItemDesign kMinfo[] = {
-    {1, "Homepage"}, {2, "Hilfe"}, {4, "-"}, {6, "Info"}, {8, "-"}, {9, "Update"},
+    {1, "Homepage"}, {2, "Hilfe", F::kPlain, "F1"}, {4, "-"}, {6, "Info"}, {8, "-"}, {9, "Update"},
 };
 
 constexpr MenuItemDesign kMTMaus[] = {

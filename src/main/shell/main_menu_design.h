@@ -18,6 +18,8 @@ struct MenuItemDesign {
   int index;
   const char* caption;  // UTF-8; "-" for a separator
   unsigned flags = kPlain;
+  // The key shown beside the caption; the key handler acts on it, the item holds no shortcut.
+  const char* key = nullptr;
 };
 
 // The design items of a menu array, ordered by index, with the gaps of the numbering.

@@ -12,9 +12,12 @@ namespace {
 constexpr int kPictureMenuItem = 20;   // MOber 20 opens MBilder
 constexpr int kLanguageMenuItem = 18;  // MEinst 18 opens MSprache
 
+// Qt shows the text after a tab as the item's key without making it a shortcut.
+constexpr QChar kKeySeparator = u'\t';
+
 void applyDesign(QAction& action, const MenuItemDesign& design) {
   const QString caption = QString::fromUtf8(design.caption);
-  action.setText(caption);
+  action.setText(design.key == nullptr ? caption : caption + kKeySeparator + QLatin1String(design.key));
   action.setSeparator(caption == QLatin1String("-"));
   action.setCheckable((design.flags & MenuItemDesign::kCheckItem) != 0);
   action.setChecked((design.flags & MenuItemDesign::kTicked) != 0);
@@ -60,6 +63,7 @@ void MainMenus::build(MenuArray array, QWidget& menuOwner, QMenu* menu) {
   for (const MenuItemDesign& design : menuDesign(array)) {
     auto* action = new QAction(&menuOwner);
     applyDesign(*action, design);
+    if (design.key != nullptr) keyTexts_[action] = QLatin1String(design.key);
     addItem(menu, action, array, design.index);
   }
 }
@@ -95,6 +99,18 @@ void MainMenus::click(MenuArray array, int index) {
 
 void MainMenus::clickLanguage(int index) {
   if (languageItems_.contains(index) && languageHandler_) languageHandler_(index);
+}
+
+QString MainMenus::caption(MenuArray array, int index) const {
+  const QAction* action = item(array, index);
+  return action == nullptr ? QString() : action->text().section(kKeySeparator, 0, 0);
+}
+
+void MainMenus::setCaption(MenuArray array, int index, const QString& caption) {
+  QAction* action = item(array, index);
+  if (action == nullptr) return;
+  const auto key = keyTexts_.find(action);
+  action->setText(key == keyTexts_.end() ? caption : caption + kKeySeparator + key->second);
 }
 
 bool MainMenus::ticked(MenuArray array, int index) const {

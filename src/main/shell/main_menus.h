@@ -42,6 +42,10 @@ class MainMenus : public QObject {
   void click(MenuArray array, int index);
   void clickLanguage(int index);
 
+  // An item's caption without the key text shown beside it; the new caption keeps that text.
+  QString caption(MenuArray array, int index) const;
+  void setCaption(MenuArray array, int index, const QString& caption);
+
   // Whether an item exists and is ticked.
   bool ticked(MenuArray array, int index) const;
   void setTicked(MenuArray array, int index, bool ticked);
@@ -57,6 +61,7 @@ class MainMenus : public QObject {
   QMenuBar& bar_;
   std::map<MenuArray, ControlArray<QAction>> arrays_;
   std::map<MenuArray, ClickHandler> handlers_;
+  std::map<const QAction*, QString> keyTexts_;
   QMenu* formatPopup_ = nullptr;
   QMenu* languageMenu_ = nullptr;
   ControlArray<QAction> languageItems_;

@@ -112,6 +112,12 @@ bool NoticeChannel::SpracheBeschaeftigt() const {
   return NaviAnsageZeit != 0 || spricht;
 }
 
+void NoticeChannel::letzteAnsageWiederholen() {
+  if (!SpracheAktiv) return;
+  warteschlange.wiederholen(zeit_.ZeitJetzt().addSecs(kWiederholungSekunden));
+  if (!Sprache.isActive()) Sprache.start();
+}
+
 void NoticeChannel::SpracheTick() {
   if (tickLaeuft_) return;
   tickLaeuft_ = true;

@@ -20,6 +20,8 @@ namespace korvian {
 
 // Longest part of the previous info text kept below a new notice.
 inline constexpr int kInfoTextRest = 1200;
+// Lifetime of a repeated announcement.
+inline constexpr int kWiederholungSekunden = 30;
 // Interval of the `Sprache` timer.
 inline constexpr int kSpracheIntervallMs = 2000;
 
@@ -53,6 +55,8 @@ class NoticeChannel : public QObject, public NoticeSink {
 
   // The `Sprache` timer's tick: hands the head of the queue to the voice when it is idle.
   void SpracheTick();
+  // The repeat key: while the program speaks, the last announcement is queued again for 30 s.
+  void letzteAnsageWiederholen();
 
   // The info text of the main window, newest notice first, and whether it changed since the
   // drawing code last cleared the flag.

@@ -290,5 +290,29 @@ TEST_F(NoticeChannelTest, EntryPlugsIntoTheGpsCoreAndTheMainWindow) {
   EXPECT_EQ(channel.warteschlange.HinweisListe[2].Text, "Fenster");
 }
 
+TEST_F(NoticeChannelTest, RepeatKeyQueuesTheLastAnnouncementOnceMoreForThirtySeconds) {
+  channel.letzteAnsageWiederholen();  // nothing spoken yet: nothing to repeat
+  EXPECT_EQ(channel.warteschlange.HinweisAnzahl, 0);
+  channel.Hinweis("Stau auf der A3", 2, false, 120);
+  drain();
+  channel.Sprache.stop();
+  clock.advanceMs(600000);
+  channel.letzteAnsageWiederholen();
+  EXPECT_EQ(channel.warteschlange.HinweisAnzahl, 1);
+  EXPECT_EQ(channel.warteschlange.HinweisListe[1].Ablauf, clock.now().addSecs(30));
+  EXPECT_TRUE(channel.Sprache.isActive());
+  EXPECT_EQ(drain(), (QStringList{"Stau auf der A3", "Stau auf der A3"}));
+}
+
+TEST_F(NoticeChannelTest, RepeatKeyDoesNothingWithoutSpeech) {
+  channel.Hinweis("Stau", 2, false, 120);
+  drain();
+  channel.Sprache.stop();
+  channel.SpracheAktiv = false;
+  channel.letzteAnsageWiederholen();
+  EXPECT_EQ(channel.warteschlange.HinweisAnzahl, 0);
+  EXPECT_FALSE(channel.Sprache.isActive());
+}
+
 }  // namespace
 }  // namespace korvian

@@ -26,4 +26,12 @@ HinweisEintrag HinweisWarteschlange::kopfNehmen() {
   return kopf;
 }
 
+bool HinweisWarteschlange::wiederholen(const QDateTime& ablauf) {
+  const int platz = HinweisAnzahl + 1;
+  if (platz > kHinweisLetzterPlatz || HinweisListe[platz].Text.isEmpty()) return false;
+  HinweisListe[platz].Ablauf = ablauf;
+  HinweisAnzahl = platz;
+  return true;
+}
+
 }  // namespace korvian

@@ -32,6 +32,9 @@ struct HinweisWarteschlange {
   void alarmEinschieben(const QString& text, const QDateTime& ablauf);
   // Takes the head (slot 1) and moves the waiting notices down by one.
   HinweisEintrag kopfNehmen();
+  // The repeat key: the notice kept in the slot after the waiting ones waits again, with a new
+  // expiry; false when that slot is empty.
+  bool wiederholen(const QDateTime& ablauf);
 };
 
 }  // namespace korvian

@@ -85,6 +85,8 @@ struct ProgramValues {
   std::unique_ptr<ComPortTabelle> portTable;
   std::unique_ptr<W32Comms> comms;
   bool GPSAktiv = false;
+  // Set while the settings menu searches the ports again; Esc then only ends the search.
+  bool PortDialogAktiv = false;
   int GPSPortNr = 0;
   QString LogAbspielDatei;
   bool TMCAktiv = false;

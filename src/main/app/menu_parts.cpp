@@ -1,0 +1,62 @@
+#include "main/app/menu_parts.h"
+
+#include "common/pause.h"
+#include "main/app/gps_connection_parts.h"
+#include "main/app/stand_in.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/notice_channel.h"
+#include "main/shell/player_command_start.h"
+#include "main/shell/splitter_dialog.h"
+#include "platform/program_start.h"
+
+namespace korvian {
+
+MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices)
+    : window_(window), gps_(gps), notices_(notices), loopSplitter_(gps) {}
+
+void MenuParts::ComCheck() { gps_.ComCheck(); }
+
+void MenuParts::ComPortAuto() { gps_.ComPortAuto(); }
+
+void MenuParts::closeSplitterPort() {
+  ProgramValues& values = window_.values();
+  if (values.comms) values.comms->ComSchliessen(values.ports.SplitterPort);
+}
+
+void MenuParts::closeVirtualPort() {
+  ProgramValues& values = window_.values();
+  if (values.comms) values.comms->ComSchliessen(values.ports.VirtPort);
+}
+
+int MenuParts::VirtuellePorts() { return gps_.VirtuellePorts(); }
+
+int MenuParts::PortStatus(int portNr) const { return gps_.PortStatus(portNr); }
+
+int MenuParts::XPortNr() const { return gps_.XPortNr(); }
+
+void MenuParts::setXPortNr(int port) { gps_.setXPortNr(port); }
+
+void MenuParts::Pause(int ms) { korvian::Pause(ms); }
+
+std::optional<SplitterWahl> MenuParts::askSplitterPorts(const SplitterWahl& current) {
+  return SplitterDialog::fragen(current, window_.values().texts.german(), &window_);
+}
+
+void MenuParts::ProgrammStarten(const QString& target) { SystemAPI::ProgrammStarten(target); }
+
+void MenuParts::repeatLastAnnouncement() { notices_.letzteAnsageWiederholen(); }
+
+void MenuParts::startCommand(const QString& command) { PlayerCommandStart(nullptr).ProgrammStarten(command); }
+
+void MenuParts::setWiedergabeFaktor(int step) {
+  faktor_ = step;
+  standIn("setWiedergabeFaktor");
+}
+
+bool MenuParts::LoopSplitter::hochfahren() { return gps_.splitter().hochfahren(); }
+
+void MenuParts::LoopSplitter::herunterfahren() { gps_.splitter().herunterfahren(); }
+
+void MenuParts::standIn(const char* member) { standInLine(member); }
+
+}  // namespace korvian

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "main/shell/key_rules.h"
+#include "main/shell/menu_targets.h"
+#include "platform/forwarding_setup.h"
+
+namespace korvian {
+
+class GPSWindow;
+class GpsConnectionParts;
+class NoticeChannel;
+
+// What the main window's menus and keys reach in the program: the GPS connection's port
+// set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
+// real; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// debug line naming themselves.
+class MenuParts final : public MenuTargets, public KeyTargets {
+ public:
+  MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices);
+
+  // The splitter the GPS loop brings up, reached once the start-up has made the port access.
+  SplitterAufbau& loopSplitter() { return loopSplitter_; }
+
+  // MenuTargets
+  void ComCheck() override;
+  void ComPortAuto() override;
+  void closeSplitterPort() override;
+  void closeVirtualPort() override;
+  int VirtuellePorts() override;
+  int PortStatus(int portNr) const override;
+  int XPortNr() const override;
+  void setXPortNr(int port) override;
+  void Pause(int ms) override;
+  bool poiWarningShown() const override { return false; }
+  void showPoiWarning() override { standIn("showPoiWarning"); }
+  void unloadPoiWarning() override { standIn("unloadPoiWarning"); }
+  void POIAnzeige() override { standIn("POIAnzeige"); }
+  void showImportWindow() override { standIn("showImportWindow"); }
+  void closeTrafficWindow() override { standIn("closeTrafficWindow"); }
+  void showTrafficWindow(WindowPlacement) override { standIn("showTrafficWindow"); }
+  void clearStationLogo() override { standIn("clearStationLogo"); }
+  void ShowBigMessage() override { standIn("ShowBigMessage"); }
+  void showMapWindow(WindowPlacement) override { standIn("showMapWindow"); }
+  void showNavigationWindow(WindowPlacement) override { standIn("showNavigationWindow"); }
+  void importMap() override { standIn("importMap"); }
+  void showDemoscreen(const QString&) override { standIn("showDemoscreen"); }
+  void showReceiverDialog() override { standIn("showReceiverDialog"); }
+  void showSystemCheck() override { standIn("showSystemCheck"); }
+  void showVirtualPortDialog() override { standIn("showVirtualPortDialog"); }
+  std::optional<SplitterWahl> askSplitterPorts(const SplitterWahl& current) override;
+  void OpenEinstellungen(int) override { standIn("OpenEinstellungen"); }
+  QString fallbackAddress(const QString&) const override { return {}; }
+  void updateCheckWithReport() override { standIn("updateCheckWithReport"); }
+  QString makerServer() const override { return {}; }
+  void showAboutBox() override { standIn("showAboutBox"); }
+  void ProgrammStarten(const QString& target) override;
+  void removeTrayIcon() override { standIn("removeTrayIcon"); }
+
+  // KeyTargets
+  bool touchBarShown() const override { return false; }
+  void TouchscreenZeigen(bool) override { standIn("TouchscreenZeigen"); }
+  void navigationWindowAlpha() override { standIn("navigationWindowAlpha"); }
+  void repeatLastAnnouncement() override;
+  void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
+  void announceNavigationAgain() override { standIn("announceNavigationAgain"); }
+  void startCommand(const QString& command) override;
+  void playerKey(PlayerTaste) override { standIn("playerKey"); }
+  int WiedergabeFaktor() const override { return faktor_; }
+  void setWiedergabeFaktor(int step) override;
+
+ private:
+  // Forwards to the GPS connection's splitter, which exists once the start-up made the ports.
+  class LoopSplitter final : public SplitterAufbau {
+   public:
+    explicit LoopSplitter(GpsConnectionParts& gps) : gps_(gps) {}
+    bool hochfahren() override;
+    void herunterfahren() override;
+
+   private:
+    GpsConnectionParts& gps_;
+  };
+
+  static void standIn(const char* member);
+
+  GPSWindow& window_;
+  GpsConnectionParts& gps_;
+  NoticeChannel& notices_;
+  LoopSplitter loopSplitter_;
+  int faktor_ = 10;
+};
+
+}  // namespace korvian

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "common/debug_log.h"
+
+namespace korvian {
+
+// A member of a part that is not built yet: it does nothing and, in debug mode, writes one line
+// naming itself.
+inline void standInLine(const char* member) {
+  const DebugLog& log = programDebugLog();
+  if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + QLatin1String(member));
+}
+
+}  // namespace korvian
