@@ -28,16 +28,17 @@ constexpr int kSetupBreite = 282;  // pixels of the set-up pages (4225 twips)
 }  // namespace
 
 Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& notices,
-                         const DebugLog& log, QDBusConnection bus, bool ausMenu,
-                         const QRect& hauptPlatz, QWidget* parent)
+                         const DebugLog& log, const TrackNachbarn& nachbarn, QDBusConnection bus,
+                         bool ausMenu, const QRect& hauptPlatz, QWidget* parent)
     : QWidget(parent),
       werte_(werte),
       fix_(fix),
       kartenbild_(QDir(werte.ProgrammPfad).filePath(QStringLiteral("Maps"))),
       server_(std::move(bus), notices),
       kompositor_(ansicht_, wahl_, kartenbild_, ebenen_, server_, log),
-      folge_(ansicht_, schalter_, werte.NaviStatus, *this) {
-  baueSteuerelemente();
+      folge_(ansicht_, schalter_, werte.NaviStatus, *this),
+      vorlagen_(werte, fix) {
+  baueSteuerelemente(nachbarn, notices, log);
   laden(ausMenu, hauptPlatz);
 }
 
@@ -47,7 +48,8 @@ Zielfenster::~Zielfenster() {
 
 QString Zielfenster::text(int zeile) const { return werte_.texts.text(zeile, kTextColumn); }
 
-void Zielfenster::baueSteuerelemente() {
+void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices,
+                                     const DebugLog& log) {
   MapPic = new KartenFeld(this);
   SSTab = new QTabWidget(this);
   auto* suche = new QWidget;
@@ -68,7 +70,14 @@ void Zielfenster::baueSteuerelemente() {
   Favorit->setObjectName(QStringLiteral("Favorit"));
   sucheLayout->addStretch();
   SSTab->addTab(suche, text(77));
-  SSTab->addTab(new QWidget, QStringLiteral("Track"));
+  trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
+  SSTab->addTab(trackSeite_, QStringLiteral("Track"));
+  liveTrack_ = std::make_unique<LiveTrackEbene>(trackSeite_->auswahl(), werte_.TrackObjekt, fix_, log);
+  gespeicherterTrack_ = std::make_unique<GespeicherteTrackEbene>(
+      trackSeite_->auswahl(), trackSeite_->TrackDaten(), werte_.TrackObjekt, *werte_.clock);
+  gespeicherterTrack_->info = [this](const TrackInfoWerte& w) { trackSeite_->zeigeTrackInfo(w); };
+  ebenen_.setze(EbenenPlatz::Track, liveTrack_.get());
+  ebenen_.setze(EbenenPlatz::TrackMore, gespeicherterTrack_.get());
   SSTab->setFixedWidth(kSetupBreite);
 
   ZoomOutKnopf = new QPushButton(QStringLiteral("Zoom -"));
@@ -163,6 +172,7 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   if (verlauf.State >= 0 && verlauf.State < SuchState->count()) SuchState->setCurrentIndex(verlauf.State);
   SuchBox->addItems(verlauf.Search);
   SuchStr->addItems(verlauf.SearchStr);
+  trackSeite_->InitTrackList();
 
   SKarte->setChecked(schalter_.SKarte);
   ZoomAuto->setChecked(schalter_.ZoomAuto);
@@ -206,6 +216,7 @@ void Zielfenster::zeichneUm(double lon, double lat, bool letMap, bool info) {
   lage.kurs = fix_.Richtung;
   lage.zielLon = werte_.ZielPunkt.Laenge;
   lage.zielLat = static_cast<float>(werte_.ZielPunkt.Breite.toDouble());
+  trackSeite_->auswahl().schriftName = MapPic->font().family();
   kompositor_.ShowKarte(static_cast<float>(lon), static_cast<float>(lat), letMap, info);
   MapPic->zeige(kompositor_.fensterBild());
 }
@@ -225,7 +236,37 @@ QString Zielfenster::osmServerStatus() const {
 
 void Zielfenster::followTick() {
   folge_.tick(fix_, werte_.SystemMode);
+  // The way points of the chosen day stay warning points: reloaded every three minutes.
+  const QTime jetzt = werte_.clock->now().time();
+  if ((jetzt.minute() * 60 + jetzt.second()) % 180 == 0 && trackSeite_->wegpunkte() > 0) {
+    trackSeite_->LoadWPasPOI();
+  }
   timerAbgleichen();
+}
+
+void Zielfenster::folgenAnhalten() {
+  if (!schalter_.SKarte && !Timer_Fokus.isActive()) return;
+  schalter_.SKarte = false;
+  schalter_.SDrehen = false;
+  Timer_Fokus.stop();
+  schalter_.Timer_Fokus.an = true;
+  schalterAbgleichen();
+}
+
+void Zielfenster::zeigeBereich(double lon, double lat, double zoomWert) {
+  ansicht_.ZoomStufe = static_cast<int>(SelectZoom(zoomWert, true));
+  ansicht_.ZoomWert = SelectZoom(ansicht_.ZoomStufe, false);
+  ansicht_.SichtBox.mitte = {lon * 100000, lat * 100000};
+  kompositor_.basiskarteVerwerfen();
+  wahl_.SelectMap(ansicht_, static_cast<float>(lon), static_cast<float>(lat), true, false);
+  zeichneUm(lon, lat, true, true);
+}
+
+void Zielfenster::zielSetzen(const QString& zielText, float lon, float lat) {
+  kompositor_.lage.ZielText = zielText;
+  werte_.ZielPunkt.Laenge = lon;
+  werte_.ZielPunkt.Breite = static_cast<double>(lat);
+  Starten_Click();
 }
 
 void Zielfenster::nachZoom(ZoomFolge folge) {
@@ -303,6 +344,7 @@ void Zielfenster::Starten_Click() {
                          ? QStringLiteral("Setup")
                          : werte_.texts.text(51, kMenuCaptionColumn));
     MapPic->setFocus();
+    if (trackSeite_->wegpunkte() > 0) trackSeite_->LoadWPasPOI();
     navi.Punkt = 0;
     if (!kompositor_.lage.ZielText.isEmpty() && navi.Verbindung < 2 && navi.Fuehrung == 0) {
       navi.Verbindung = 0;

@@ -5,6 +5,8 @@
 #include "main/mapwindow/karten_server.h"
 #include "main/mapwindow/kartenbild.h"
 #include "main/mapwindow/kompositor.h"
+#include "main/mapwindow/track_seite.h"
+#include "main/shell/program_template_environment.h"
 
 #include <QDBusConnection>
 #include <QTimer>
@@ -28,14 +30,15 @@ struct ProgramValues;
 // objects and kept values when made, follows the GPS on its timer and, when closed, only hides
 // while a map-server job is pending or the full view is shown; otherwise it saves and releases
 // everything once a running redraw has returned.
-class Zielfenster final : public QWidget, private FolgeFenster {
+class Zielfenster final : public QWidget, private FolgeFenster, private TrackSeitenFenster {
   Q_OBJECT
 
  public:
   // `ausMenu`: opened from the touch menu (DialogParameter 20): the window covers `hauptPlatz`
   // and saves no place.
   Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& notices, const DebugLog& log,
-              QDBusConnection bus, bool ausMenu, const QRect& hauptPlatz, QWidget* parent = nullptr);
+              const TrackNachbarn& nachbarn, QDBusConnection bus, bool ausMenu,
+              const QRect& hauptPlatz, QWidget* parent = nullptr);
   ~Zielfenster() override;
 
   // The Start switch: between the set-up pages and the full map view.
@@ -46,6 +49,7 @@ class Zielfenster final : public QWidget, private FolgeFenster {
   Kompositor& kompositor() { return kompositor_; }
   KartenServer& server() { return server_; }
   FolgeSchalter& schalter() { return schalter_; }
+  TrackSeite& trackSeite() { return *trackSeite_; }
   bool entladen() const { return entladen_; }
 
  signals:
@@ -56,7 +60,7 @@ class Zielfenster final : public QWidget, private FolgeFenster {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void baueSteuerelemente();
+  void baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices, const DebugLog& log);
   void laden(bool ausMenu, const QRect& hauptPlatz);
   void entlade();
   void layout();
@@ -74,6 +78,12 @@ class Zielfenster final : public QWidget, private FolgeFenster {
   bool strassenAbfrageFaellig() const override { return false; }
   QString osmServerStatus() const override;
 
+  // TrackSeitenFenster
+  void folgenAnhalten() override;
+  void zeigeBereich(double lon, double lat, double zoomWert) override;
+  void neuZeichnen() override { followTick(); }
+  void zielSetzen(const QString& zielText, float lon, float lat) override;
+
   ProgramValues& werte_;
   const GpsFix& fix_;
   KartenAnsicht ansicht_;
@@ -84,11 +94,15 @@ class Zielfenster final : public QWidget, private FolgeFenster {
   Kompositor kompositor_;
   FolgeSchalter schalter_;
   FolgeModus folge_;
+  ProgramTemplateEnvironment vorlagen_;
+  std::unique_ptr<LiveTrackEbene> liveTrack_;
+  std::unique_ptr<GespeicherteTrackEbene> gespeicherterTrack_;
   QString tag_;
   int symbolGroesse_ = 3;
   bool entladen_ = false;
 
   KartenFeld* MapPic = nullptr;
+  TrackSeite* trackSeite_ = nullptr;
   QTabWidget* SSTab = nullptr;
   QComboBox* SuchState = nullptr;
   QComboBox* SuchBox = nullptr;

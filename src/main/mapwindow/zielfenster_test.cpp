@@ -4,6 +4,9 @@
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
+#include "main/mapwindow/testing/wegpunkt_tabelle.h"
+#include "main/shell/testing/recording_prompts.h"
 #include "main/shell/program_values.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
@@ -37,8 +40,9 @@ class ZielfensterTest : public ::testing::Test {
     log.setFolder(programm.path());
   }
   std::unique_ptr<Zielfenster> oeffne(QDBusConnection verbindung, bool ausMenu = false) {
-    return std::make_unique<Zielfenster>(werte, fix, hinweise, log, verbindung, ausMenu,
-                                         QRect(5, 6, 700, 500));
+    return std::make_unique<Zielfenster>(werte, fix, hinweise, log,
+                                         TrackNachbarn{prompts, tracking, wegpunkte}, verbindung,
+                                         ausMenu, QRect(5, 6, 700, 500));
   }
   QString registry(const char* key, const char* name) const {
     return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QLatin1String(key), QLatin1String(name));
@@ -51,6 +55,9 @@ class ZielfensterTest : public ::testing::Test {
   ProgramValues werte;
   GpsFix fix;
   testing::AufgezeichneteHinweise hinweise;
+  testing::RecordingPrompts prompts;
+  testing::AufgezeichnetesTracking tracking;
+  testing::EigeneWegpunktTabelle wegpunkte;
   DebugLog log;
 };
 
