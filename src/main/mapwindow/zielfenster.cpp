@@ -356,7 +356,23 @@ void Zielfenster::Starten_Click() {
   layout();
 }
 
+void Zielfenster::redrawTimerSchalten(bool an) {
+  schalter_.Timer_ShowMap.an = an;
+  timerAbgleichen();
+}
+
+void Zielfenster::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  emit sichtbarkeitGeaendert();
+}
+
+void Zielfenster::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  emit sichtbarkeitGeaendert();
+}
+
 void Zielfenster::closeEvent(QCloseEvent* event) {
+  setMapKalib(false);
   // The close box and "Schliessen" alike; at the program's end the window always unloads.
   if (server_.nurVerbergen(werte_.WindowsEnde, schalter_.Vollansicht)) {
     event->ignore();

@@ -43,6 +43,12 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
 
   // The Start switch: between the set-up pages and the full map view.
   void Starten_Click();
+  // The calibration box `MapKalib` (ticked for the map import; "Schliessen" unticks it).
+  void setMapKalib(bool an) { kompositor_.lage.MapKalib = an; }
+  bool MapKalib() const { return kompositor_.lage.MapKalib; }
+  // The redraw timer, stopped during a suspend and started again at the resume.
+  void redrawTimerSchalten(bool an);
+  const QTimer& redrawTimer() const { return Timer_ShowMap; }
 
   const QString& tag() const { return tag_; }
   KartenAnsicht& ansicht() { return ansicht_; }
@@ -55,9 +61,13 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
  signals:
   // The window was unloaded (saved and released).
   void entladenFertig();
+  // The window was shown or hidden.
+  void sichtbarkeitGeaendert();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices, const DebugLog& log);

@@ -3,6 +3,7 @@
 #include "common/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
+#include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
@@ -150,6 +151,50 @@ TEST_F(ZielfensterTest, TheStartSwitchShowsADestinationWithoutRouteAndLeavingRes
   EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
   EXPECT_TRUE(werte.NaviStatus.ZielText.isEmpty());
   EXPECT_FALSE(werte.Vollansicht);
+}
+
+TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  int gemacht = 0;
+  Kartenfenster karte(werte, [&](bool ausMenu) {
+    ++gemacht;
+    return oeffne(bus.connect(QStringLiteral("fenster%1").arg(gemacht)), ausMenu);
+  });
+  EXPECT_FALSE(karte.geladen());
+  karte.wach(false);  // nothing loaded: nothing to do
+  Zielfenster& fenster = karte.zeige();
+  EXPECT_TRUE(karte.geladen());
+  EXPECT_TRUE(fenster.isVisible());
+  karte.zeige();
+  EXPECT_EQ(gemacht, 1);
+
+  // Suspend and resume: the redraw timer stops and runs again.
+  fenster.Starten_Click();
+  EXPECT_TRUE(fenster.redrawTimer().isActive());
+  karte.wach(false);
+  EXPECT_FALSE(fenster.redrawTimer().isActive());
+  karte.wach(true);
+  EXPECT_TRUE(fenster.redrawTimer().isActive());
+
+  // The map import shows it modally with the calibration box ticked until it is closed; in the
+  // full view closing only hides.
+  QTimer::singleShot(100, &fenster, [&] {
+    EXPECT_TRUE(fenster.isModal());
+    EXPECT_TRUE(fenster.MapKalib());
+    fenster.close();
+  });
+  karte.zeigeModal();
+  EXPECT_TRUE(karte.geladen());
+  EXPECT_FALSE(fenster.isVisible());
+  EXPECT_FALSE(fenster.MapKalib());
+
+  // The program's end clears the full view's hold and unloads; the window is freed afterwards.
+  werte.WindowsEnde = true;
+  karte.entladeZumEnde();
+  EXPECT_FALSE(werte.Vollansicht);
+  EXPECT_FALSE(karte.geladen());
+  QTest::qWait(50);
+  EXPECT_EQ(karte.fenster(), nullptr);
 }
 
 }  // namespace
