@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app/gps_connection_parts.h"
+#include "main/app/map_window_parts.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -35,6 +36,10 @@ class ProgramParts final : public StartParts {
   bool logRecording() const override { return gps_.logRecording(); }
   void MLOG_Click(int index) override { gps_.MLOG_Click(index); }
   bool ComPortAuto() override { return gps_.ComPortAuto(); }
+  // The map window, held here for the menus that show it.
+  Kartenfenster& kartenfenster() { return karten_.kartenfenster(); }
+  bool mapWindowLoaded() const override { return karten_.kartenfenster().geladen(); }
+  void mapWindowAwake(bool awake) override { karten_.kartenfenster().wach(awake); }
 
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
@@ -71,10 +76,12 @@ class ProgramParts final : public StartParts {
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
-  void unloadOtherWindows() override { standIn("unloadOtherWindows"); }
+  // The map window unloads; the other windows are not built yet.
+  void unloadOtherWindows() override {
+    karten_.kartenfenster().entladeZumEnde();
+    standIn("unloadOtherWindows");
+  }
   void resetTouchInterface() override { standIn("resetTouchInterface"); }
-  bool mapWindowLoaded() const override { return false; }
-  void mapWindowAwake(bool) override { standIn("mapWindowAwake"); }
   bool InternetUpdate(int) override { return standIn("InternetUpdate"), false; }
   bool DateiHochladen(const QString&, const QString&) override {
     return standIn("DateiHochladen"), false;
@@ -92,6 +99,7 @@ class ProgramParts final : public StartParts {
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
   GpsConnectionParts gps_;
+  MapWindowParts karten_{window_, gps_, meldungen_, fix_};
 };
 
 }  // namespace korvian
