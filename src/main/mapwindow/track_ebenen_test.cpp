@@ -5,8 +5,7 @@
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
-#include "main/mapwindow/kartenbild.h"
-#include "main/mapwindow/kompositor.h"
+#include "main/mapwindow/testing/weltkarten_kompositor.h"
 #include "main/mapwindow/zoom_tabelle.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
@@ -25,12 +24,6 @@ namespace korvian {
 namespace {
 
 const QColor kHintergrund(230, 230, 230);
-
-class BeideServer final : public KartenServerLage {
- public:
-  bool GarminOK() const override { return true; }
-  bool OSMOK() const override { return true; }
-};
 
 // A colour at alpha over the map's background, as the window shows it.
 QColor ueberHintergrund(const QColor& farbe, int alpha) {
@@ -52,7 +45,7 @@ double abstand(BildPunkt p, BildPunkt a, BildPunkt b) {
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-class TrackEbenenTest : public ::testing::Test {
+class TrackEbenenTest : public ::testing::Test, protected testing::WeltkartenKompositor {
  protected:
   TrackEbenenTest() {
     testing::widgetApplication();
@@ -61,9 +54,6 @@ class TrackEbenenTest : public ::testing::Test {
     daten.setDBFile(importDatei());
     live.setReadOnly(true);
     auswahl.trackFarbe = 255;  // red
-    ansicht.FeldBreite = 800;
-    ansicht.FeldHoehe = 600;
-    kompositor.lage.trackAktiv = true;
     ebenen.setze(EbenenPlatz::TrackMore, &gespeichert);
     ebenen.setze(EbenenPlatz::Track, &liveEbene);
     gespeichert.info = [this](const TrackInfoWerte& w) {
@@ -118,17 +108,10 @@ class TrackEbenenTest : public ::testing::Test {
   TrackPoint* liveZeiger = nullptr;
   GpsFix fix;
   TrackAuswahl auswahl;
-  DebugLog log;
   GespeicherteTrackEbene gespeichert{auswahl, daten, liveZeiger, uhr};
   LiveTrackEbene liveEbene{auswahl, liveZeiger, fix, log};
   TrackInfoWerte info;
   int infos = 0;
-  KartenEbenen ebenen;
-  BeideServer server;
-  KartenAnsicht ansicht;
-  Kartenbild kartenbild{programm.path()};
-  KartenWahl wahl{kartenbild};
-  Kompositor kompositor{ansicht, wahl, kartenbild, ebenen, server, log};
 };
 
 TEST_F(TrackEbenenTest, TheTracksOfADayAreDrawnInThePaletteColours) {
