@@ -1,9 +1,12 @@
 #include "main/mapwindow/zielfenster.h"
 
 #include "common/debug_log.h"
+#include "common/distance.h"
+#include "common/vb_format.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/maps_ini.h"
+#include "main/mapwindow/ziel_info.h"
 #include "main/mapwindow/zoom_tabelle.h"
 #include "main/shell/program_values.h"
 
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int kStartMs = 13000;
 constexpr int kNachGroesseMs = 10;
+constexpr int kExternMs = 10000;  // a position shown from another window stays 10 s
 constexpr int kSetupBreite = 282;  // pixels of the set-up pages (4225 twips)
 
 }  // namespace
@@ -226,6 +230,20 @@ void Zielfenster::zeichneUmMitte() {
 }
 
 void Zielfenster::ShowDaten(double lon, double lat) {
+  const NaviStatusRec& navi = werte_.NaviStatus;
+  double km = navi.RestKm;
+  std::chrono::minutes dauer{std::lround(navi.RestZeit * 24 * 60)};
+  if (navi.Fuehrung == 0) {
+    km = SystemAPI::Entfernung(fix_.Breite, fix_.Laenge, werte_.ZielPunkt.Breite.toDouble(), werte_.ZielPunkt.Laenge);
+    const auto ankunft = Navigation::Ankunftszeit(km, {}, {}, tagesleistung(werte_.settings));
+    dauer = ankunft ? ankunft->dauer : std::chrono::minutes(0);
+  }
+  zielInfo_ = ZielInfoText(vorlagen_, km, dauer, vorlagen_.now().time());
+  const std::optional<QDateTime> start = vorlagen_.drivingStart();
+  const qint64 minuten = start ? std::max<qint64>(0, start->secsTo(vorlagen_.now()) / 60) : 0;
+  fahrtInfo_ = Format(vorlagen_.tripValues().kmTotal, QStringLiteral("0.00")) + QStringLiteral(" km - ") +
+               QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QLatin1Char('0')).arg(minuten % 60, 2, 10, QLatin1Char('0')) +
+               QStringLiteral(" h");
   ansicht_.ZoomStufe = static_cast<int>(SelectZoom(ansicht_.ZoomWert, true));
   if (schalter_.SKarte) zeichneUm(lon, lat, false, true);
 }
@@ -242,6 +260,32 @@ void Zielfenster::followTick() {
     trackSeite_->LoadWPasPOI();
   }
   timerAbgleichen();
+}
+
+void Zielfenster::ShowFromExtern(double x, double y, const QString& zText, bool setKoord) {
+  // The coordinate boxes of the destination search are not part of this window yet.
+  static_cast<void>(setKoord);
+  const QString alterZielText = kompositor_.lage.ZielText;
+  if (!zText.isEmpty()) {
+    const double km = SystemAPI::Entfernung(fix_.Breite, fix_.Laenge, y, x);
+    const Navigation::Tagesleistung tag = tagesleistung(werte_.settings);
+    if (!tag.kilometer.isEmpty()) kompositor_.lage.ZielText = zText;
+    zielInfo_ = ExternInfoText(vorlagen_, km, tag);
+  }
+  unterbrecheAutomatik(schalter_);
+  if (ansicht_.ZoomWert > 300) ansicht_.ZoomWert = 50;
+  ansicht_.ZoomStufe = static_cast<int>(SelectZoom(ansicht_.ZoomWert, true));
+  show();
+  const ZielPunktRec alterZiel = werte_.ZielPunkt;
+  werte_.ZielPunkt.Laenge = static_cast<float>(x);
+  werte_.ZielPunkt.Breite = y;
+  zeichneUm(x, y, false, true);
+  if (schalter_.Vollansicht) {
+    kompositor_.lage.ZielText = alterZielText;
+    werte_.ZielPunkt = alterZiel;
+    schalter_.Timer_ShowMap.starte(kExternMs);
+  }
+  schalterAbgleichen();
 }
 
 void Zielfenster::folgenAnhalten() {

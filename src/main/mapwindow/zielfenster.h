@@ -43,6 +43,13 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
 
   // The Start switch: between the set-up pages and the full map view.
   void Starten_Click();
+  // Shows a position chosen in another window (with SetKoord also in the coordinate texts),
+  // `zText` its name; in the full view following resumes after 10 s and the destination stays.
+  void ShowFromExtern(double x, double y, const QString& zText, bool setKoord);
+  // The destination line and the trip line that the guidance overlay shows.
+  const QString& ZielInfo() const { return zielInfo_; }
+  const QString& FahrtInfo() const { return fahrtInfo_; }
+
   // The calibration box `MapKalib` (ticked for the map import; "Schliessen" unticks it).
   void setMapKalib(bool an) { kompositor_.lage.MapKalib = an; }
   bool MapKalib() const { return kompositor_.lage.MapKalib; }
@@ -108,6 +115,8 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   std::unique_ptr<LiveTrackEbene> liveTrack_;
   std::unique_ptr<GespeicherteTrackEbene> gespeicherterTrack_;
   QString tag_;
+  QString zielInfo_;
+  QString fahrtInfo_;
   int symbolGroesse_ = 3;
   bool entladen_ = false;
 

@@ -197,5 +197,34 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
   EXPECT_EQ(karte.fenster(), nullptr);
 }
 
+TEST_F(ZielfensterTest, APositionFromAnotherWindowIsShownAndTimed) {
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  werte.texts.SprachTexte[139][2] = QStringLiteral("#1 | #2");
+  werte.settings.EinstSWerte = QList<QVariant>(30);
+  werte.settings.EinstSWerte[20] = QStringLiteral("100");
+  werte.settings.EinstSWerte[19] = QTime(2, 0);
+  auto fenster = oeffne(bus.connect(QStringLiteral("fenster")));
+  fenster->ansicht().ZoomWert = 500;
+  fenster->ShowFromExtern(9.60, 47.20, QStringLiteral("Vaduz"), false);
+  EXPECT_TRUE(fenster->isVisible());
+  EXPECT_TRUE(fenster->ZielInfo().endsWith(QStringLiteral(" min"))) << fenster->ZielInfo().toStdString();
+  EXPECT_EQ(fenster->kompositor().lage.ZielText, QStringLiteral("Vaduz"));
+  EXPECT_FLOAT_EQ(werte.ZielPunkt.Laenge, 9.60f);
+  EXPECT_EQ(fenster->ansicht().ZoomWert, 50);
+  EXPECT_FALSE(fenster->schalter().SKarte);
+  EXPECT_FALSE(fenster->schalter().ZoomAuto);
+
+  // In the full view the destination stays and following resumes after ten seconds.
+  fenster->Starten_Click();
+  werte.ZielPunkt.Laenge = 9.52f;
+  fenster->ShowFromExtern(9.70, 47.30, QStringLiteral("Schaan"), false);
+  EXPECT_FLOAT_EQ(werte.ZielPunkt.Laenge, 9.52f);
+  EXPECT_EQ(fenster->kompositor().lage.ZielText, QStringLiteral("Vaduz"));
+  EXPECT_EQ(fenster->redrawTimer().interval(), 10000);
+  EXPECT_TRUE(fenster->redrawTimer().isActive());
+  fenster->Starten_Click();
+  EXPECT_TRUE(fenster->close());
+}
+
 }  // namespace
 }  // namespace korvian
