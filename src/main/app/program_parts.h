@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app/gps_connection_parts.h"
+#include "main/app/map_window_parts.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -41,6 +42,10 @@ class ProgramParts final : public StartParts {
   bool ComPortAuto() override { return gps_.ComPortAuto(); }
   void MPOI_Click(int index) override;
   void StarteMenu() override;
+  // The map window, held here for the menus that show it.
+  Kartenfenster& kartenfenster() { return karten_.kartenfenster(); }
+  bool mapWindowLoaded() const override { return karten_.kartenfenster().geladen(); }
+  void mapWindowAwake(bool awake) override { karten_.kartenfenster().wach(awake); }
 
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
@@ -75,10 +80,12 @@ class ProgramParts final : public StartParts {
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
-  void unloadOtherWindows() override { standIn("unloadOtherWindows"); }
+  // The map window unloads; the other windows are not built yet.
+  void unloadOtherWindows() override {
+    karten_.kartenfenster().entladeZumEnde();
+    standIn("unloadOtherWindows");
+  }
   void resetTouchInterface() override { standIn("resetTouchInterface"); }
-  bool mapWindowLoaded() const override { return false; }
-  void mapWindowAwake(bool) override { standIn("mapWindowAwake"); }
   bool InternetUpdate(int) override { return standIn("InternetUpdate"), false; }
   bool DateiHochladen(const QString&, const QString&) override {
     return standIn("DateiHochladen"), false;
@@ -97,6 +104,7 @@ class ProgramParts final : public StartParts {
   SoundVolume* volume_ = nullptr;
   MainWindowMenus* menus_ = nullptr;
   GpsConnectionParts gps_;
+  MapWindowParts karten_{window_, gps_, meldungen_, fix_};
 };
 
 }  // namespace korvian

@@ -1,9 +1,12 @@
 #include "main/mapwindow/zielfenster.h"
 
 #include "common/debug_log.h"
+#include "common/distance.h"
+#include "common/vb_format.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/maps_ini.h"
+#include "main/mapwindow/ziel_info.h"
 #include "main/mapwindow/zoom_tabelle.h"
 #include "main/shell/program_values.h"
 
@@ -23,21 +26,23 @@ namespace {
 
 constexpr int kStartMs = 13000;
 constexpr int kNachGroesseMs = 10;
+constexpr int kExternMs = 10000;  // a position shown from another window stays 10 s
 constexpr int kSetupBreite = 282;  // pixels of the set-up pages (4225 twips)
 
 }  // namespace
 
 Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& notices,
-                         const DebugLog& log, QDBusConnection bus, bool ausMenu,
-                         const QRect& hauptPlatz, QWidget* parent)
+                         const DebugLog& log, const TrackNachbarn& nachbarn, QDBusConnection bus,
+                         bool ausMenu, const QRect& hauptPlatz, QWidget* parent)
     : QWidget(parent),
       werte_(werte),
       fix_(fix),
       kartenbild_(QDir(werte.ProgrammPfad).filePath(QStringLiteral("Maps"))),
       server_(std::move(bus), notices),
       kompositor_(ansicht_, wahl_, kartenbild_, ebenen_, server_, log),
-      folge_(ansicht_, schalter_, werte.NaviStatus, *this) {
-  baueSteuerelemente();
+      folge_(ansicht_, schalter_, werte.NaviStatus, *this),
+      vorlagen_(werte, fix) {
+  baueSteuerelemente(nachbarn, notices, log);
   laden(ausMenu, hauptPlatz);
 }
 
@@ -47,7 +52,8 @@ Zielfenster::~Zielfenster() {
 
 QString Zielfenster::text(int zeile) const { return werte_.texts.text(zeile, kTextColumn); }
 
-void Zielfenster::baueSteuerelemente() {
+void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices,
+                                     const DebugLog& log) {
   MapPic = new KartenFeld(this);
   SSTab = new QTabWidget(this);
   auto* suche = new QWidget;
@@ -68,7 +74,14 @@ void Zielfenster::baueSteuerelemente() {
   Favorit->setObjectName(QStringLiteral("Favorit"));
   sucheLayout->addStretch();
   SSTab->addTab(suche, text(77));
-  SSTab->addTab(new QWidget, QStringLiteral("Track"));
+  trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
+  SSTab->addTab(trackSeite_, QStringLiteral("Track"));
+  liveTrack_ = std::make_unique<LiveTrackEbene>(trackSeite_->auswahl(), werte_.TrackObjekt, fix_, log);
+  gespeicherterTrack_ = std::make_unique<GespeicherteTrackEbene>(
+      trackSeite_->auswahl(), trackSeite_->TrackDaten(), werte_.TrackObjekt, *werte_.clock);
+  gespeicherterTrack_->info = [this](const TrackInfoWerte& w) { trackSeite_->zeigeTrackInfo(w); };
+  ebenen_.setze(EbenenPlatz::Track, liveTrack_.get());
+  ebenen_.setze(EbenenPlatz::TrackMore, gespeicherterTrack_.get());
   SSTab->setFixedWidth(kSetupBreite);
 
   ZoomOutKnopf = new QPushButton(QStringLiteral("Zoom -"));
@@ -163,6 +176,7 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   if (verlauf.State >= 0 && verlauf.State < SuchState->count()) SuchState->setCurrentIndex(verlauf.State);
   SuchBox->addItems(verlauf.Search);
   SuchStr->addItems(verlauf.SearchStr);
+  trackSeite_->InitTrackList();
 
   SKarte->setChecked(schalter_.SKarte);
   ZoomAuto->setChecked(schalter_.ZoomAuto);
@@ -206,6 +220,7 @@ void Zielfenster::zeichneUm(double lon, double lat, bool letMap, bool info) {
   lage.kurs = fix_.Richtung;
   lage.zielLon = werte_.ZielPunkt.Laenge;
   lage.zielLat = static_cast<float>(werte_.ZielPunkt.Breite.toDouble());
+  trackSeite_->auswahl().schriftName = MapPic->font().family();
   kompositor_.ShowKarte(static_cast<float>(lon), static_cast<float>(lat), letMap, info);
   MapPic->zeige(kompositor_.fensterBild());
 }
@@ -215,6 +230,20 @@ void Zielfenster::zeichneUmMitte() {
 }
 
 void Zielfenster::ShowDaten(double lon, double lat) {
+  const NaviStatusRec& navi = werte_.NaviStatus;
+  double km = navi.RestKm;
+  std::chrono::minutes dauer{std::lround(navi.RestZeit * 24 * 60)};
+  if (navi.Fuehrung == 0) {
+    km = SystemAPI::Entfernung(fix_.Breite, fix_.Laenge, werte_.ZielPunkt.Breite.toDouble(), werte_.ZielPunkt.Laenge);
+    const auto ankunft = Navigation::Ankunftszeit(km, {}, {}, tagesleistung(werte_.settings));
+    dauer = ankunft ? ankunft->dauer : std::chrono::minutes(0);
+  }
+  zielInfo_ = ZielInfoText(vorlagen_, km, dauer, vorlagen_.now().time());
+  const std::optional<QDateTime> start = vorlagen_.drivingStart();
+  const qint64 minuten = start ? std::max<qint64>(0, start->secsTo(vorlagen_.now()) / 60) : 0;
+  fahrtInfo_ = Format(vorlagen_.tripValues().kmTotal, QStringLiteral("0.00")) + QStringLiteral(" km - ") +
+               QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QLatin1Char('0')).arg(minuten % 60, 2, 10, QLatin1Char('0')) +
+               QStringLiteral(" h");
   ansicht_.ZoomStufe = static_cast<int>(SelectZoom(ansicht_.ZoomWert, true));
   if (schalter_.SKarte) zeichneUm(lon, lat, false, true);
 }
@@ -225,7 +254,63 @@ QString Zielfenster::osmServerStatus() const {
 
 void Zielfenster::followTick() {
   folge_.tick(fix_, werte_.SystemMode);
+  // The way points of the chosen day stay warning points: reloaded every three minutes.
+  const QTime jetzt = werte_.clock->now().time();
+  if ((jetzt.minute() * 60 + jetzt.second()) % 180 == 0 && trackSeite_->wegpunkte() > 0) {
+    trackSeite_->LoadWPasPOI();
+  }
   timerAbgleichen();
+}
+
+void Zielfenster::ShowFromExtern(double x, double y, const QString& zText, bool setKoord) {
+  // The coordinate boxes of the destination search are not part of this window yet.
+  static_cast<void>(setKoord);
+  const QString alterZielText = kompositor_.lage.ZielText;
+  if (!zText.isEmpty()) {
+    const double km = SystemAPI::Entfernung(fix_.Breite, fix_.Laenge, y, x);
+    const Navigation::Tagesleistung tag = tagesleistung(werte_.settings);
+    if (!tag.kilometer.isEmpty()) kompositor_.lage.ZielText = zText;
+    zielInfo_ = ExternInfoText(vorlagen_, km, tag);
+  }
+  unterbrecheAutomatik(schalter_);
+  if (ansicht_.ZoomWert > 300) ansicht_.ZoomWert = 50;
+  ansicht_.ZoomStufe = static_cast<int>(SelectZoom(ansicht_.ZoomWert, true));
+  show();
+  const ZielPunktRec alterZiel = werte_.ZielPunkt;
+  werte_.ZielPunkt.Laenge = static_cast<float>(x);
+  werte_.ZielPunkt.Breite = y;
+  zeichneUm(x, y, false, true);
+  if (schalter_.Vollansicht) {
+    kompositor_.lage.ZielText = alterZielText;
+    werte_.ZielPunkt = alterZiel;
+    schalter_.Timer_ShowMap.starte(kExternMs);
+  }
+  schalterAbgleichen();
+}
+
+void Zielfenster::folgenAnhalten() {
+  if (!schalter_.SKarte && !Timer_Fokus.isActive()) return;
+  schalter_.SKarte = false;
+  schalter_.SDrehen = false;
+  Timer_Fokus.stop();
+  schalter_.Timer_Fokus.an = true;
+  schalterAbgleichen();
+}
+
+void Zielfenster::zeigeBereich(double lon, double lat, double zoomWert) {
+  ansicht_.ZoomStufe = static_cast<int>(SelectZoom(zoomWert, true));
+  ansicht_.ZoomWert = SelectZoom(ansicht_.ZoomStufe, false);
+  ansicht_.SichtBox.mitte = {lon * 100000, lat * 100000};
+  kompositor_.basiskarteVerwerfen();
+  wahl_.SelectMap(ansicht_, static_cast<float>(lon), static_cast<float>(lat), true, false);
+  zeichneUm(lon, lat, true, true);
+}
+
+void Zielfenster::zielSetzen(const QString& zielText, float lon, float lat) {
+  kompositor_.lage.ZielText = zielText;
+  werte_.ZielPunkt.Laenge = lon;
+  werte_.ZielPunkt.Breite = static_cast<double>(lat);
+  Starten_Click();
 }
 
 void Zielfenster::nachZoom(ZoomFolge folge) {
@@ -303,6 +388,7 @@ void Zielfenster::Starten_Click() {
                          ? QStringLiteral("Setup")
                          : werte_.texts.text(51, kMenuCaptionColumn));
     MapPic->setFocus();
+    if (trackSeite_->wegpunkte() > 0) trackSeite_->LoadWPasPOI();
     navi.Punkt = 0;
     if (!kompositor_.lage.ZielText.isEmpty() && navi.Verbindung < 2 && navi.Fuehrung == 0) {
       navi.Verbindung = 0;
@@ -314,7 +400,23 @@ void Zielfenster::Starten_Click() {
   layout();
 }
 
+void Zielfenster::redrawTimerSchalten(bool an) {
+  schalter_.Timer_ShowMap.an = an;
+  timerAbgleichen();
+}
+
+void Zielfenster::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  emit sichtbarkeitGeaendert();
+}
+
+void Zielfenster::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  emit sichtbarkeitGeaendert();
+}
+
 void Zielfenster::closeEvent(QCloseEvent* event) {
+  setMapKalib(false);
   // The close box and "Schliessen" alike; at the program's end the window always unloads.
   if (server_.nurVerbergen(werte_.WindowsEnde, schalter_.Vollansicht)) {
     event->ignore();

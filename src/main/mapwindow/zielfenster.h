@@ -5,6 +5,8 @@
 #include "main/mapwindow/karten_server.h"
 #include "main/mapwindow/kartenbild.h"
 #include "main/mapwindow/kompositor.h"
+#include "main/mapwindow/track_seite.h"
+#include "main/shell/program_template_environment.h"
 
 #include <QDBusConnection>
 #include <QTimer>
@@ -28,35 +30,54 @@ struct ProgramValues;
 // objects and kept values when made, follows the GPS on its timer and, when closed, only hides
 // while a map-server job is pending or the full view is shown; otherwise it saves and releases
 // everything once a running redraw has returned.
-class Zielfenster final : public QWidget, private FolgeFenster {
+class Zielfenster final : public QWidget, private FolgeFenster, private TrackSeitenFenster {
   Q_OBJECT
 
  public:
   // `ausMenu`: opened from the touch menu (DialogParameter 20): the window covers `hauptPlatz`
   // and saves no place.
   Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& notices, const DebugLog& log,
-              QDBusConnection bus, bool ausMenu, const QRect& hauptPlatz, QWidget* parent = nullptr);
+              const TrackNachbarn& nachbarn, QDBusConnection bus, bool ausMenu,
+              const QRect& hauptPlatz, QWidget* parent = nullptr);
   ~Zielfenster() override;
 
   // The Start switch: between the set-up pages and the full map view.
   void Starten_Click();
+  // Shows a position chosen in another window (with SetKoord also in the coordinate texts),
+  // `zText` its name; in the full view following resumes after 10 s and the destination stays.
+  void ShowFromExtern(double x, double y, const QString& zText, bool setKoord);
+  // The destination line and the trip line that the guidance overlay shows.
+  const QString& ZielInfo() const { return zielInfo_; }
+  const QString& FahrtInfo() const { return fahrtInfo_; }
+
+  // The calibration box `MapKalib` (ticked for the map import; "Schliessen" unticks it).
+  void setMapKalib(bool an) { kompositor_.lage.MapKalib = an; }
+  bool MapKalib() const { return kompositor_.lage.MapKalib; }
+  // The redraw timer, stopped during a suspend and started again at the resume.
+  void redrawTimerSchalten(bool an);
+  const QTimer& redrawTimer() const { return Timer_ShowMap; }
 
   const QString& tag() const { return tag_; }
   KartenAnsicht& ansicht() { return ansicht_; }
   Kompositor& kompositor() { return kompositor_; }
   KartenServer& server() { return server_; }
   FolgeSchalter& schalter() { return schalter_; }
+  TrackSeite& trackSeite() { return *trackSeite_; }
   bool entladen() const { return entladen_; }
 
  signals:
   // The window was unloaded (saved and released).
   void entladenFertig();
+  // The window was shown or hidden.
+  void sichtbarkeitGeaendert();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  void baueSteuerelemente();
+  void baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices, const DebugLog& log);
   void laden(bool ausMenu, const QRect& hauptPlatz);
   void entlade();
   void layout();
@@ -74,6 +95,12 @@ class Zielfenster final : public QWidget, private FolgeFenster {
   bool strassenAbfrageFaellig() const override { return false; }
   QString osmServerStatus() const override;
 
+  // TrackSeitenFenster
+  void folgenAnhalten() override;
+  void zeigeBereich(double lon, double lat, double zoomWert) override;
+  void neuZeichnen() override { followTick(); }
+  void zielSetzen(const QString& zielText, float lon, float lat) override;
+
   ProgramValues& werte_;
   const GpsFix& fix_;
   KartenAnsicht ansicht_;
@@ -84,11 +111,17 @@ class Zielfenster final : public QWidget, private FolgeFenster {
   Kompositor kompositor_;
   FolgeSchalter schalter_;
   FolgeModus folge_;
+  ProgramTemplateEnvironment vorlagen_;
+  std::unique_ptr<LiveTrackEbene> liveTrack_;
+  std::unique_ptr<GespeicherteTrackEbene> gespeicherterTrack_;
   QString tag_;
+  QString zielInfo_;
+  QString fahrtInfo_;
   int symbolGroesse_ = 3;
   bool entladen_ = false;
 
   KartenFeld* MapPic = nullptr;
+  TrackSeite* trackSeite_ = nullptr;
   QTabWidget* SSTab = nullptr;
   QComboBox* SuchState = nullptr;
   QComboBox* SuchBox = nullptr;

@@ -3,7 +3,11 @@
 #include "common/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
+#include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
+#include "main/mapwindow/testing/wegpunkt_tabelle.h"
+#include "main/shell/testing/recording_prompts.h"
 #include "main/shell/program_values.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
@@ -37,8 +41,9 @@ class ZielfensterTest : public ::testing::Test {
     log.setFolder(programm.path());
   }
   std::unique_ptr<Zielfenster> oeffne(QDBusConnection verbindung, bool ausMenu = false) {
-    return std::make_unique<Zielfenster>(werte, fix, hinweise, log, verbindung, ausMenu,
-                                         QRect(5, 6, 700, 500));
+    return std::make_unique<Zielfenster>(werte, fix, hinweise, log,
+                                         TrackNachbarn{prompts, tracking, wegpunkte}, verbindung,
+                                         ausMenu, QRect(5, 6, 700, 500));
   }
   QString registry(const char* key, const char* name) const {
     return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QLatin1String(key), QLatin1String(name));
@@ -51,6 +56,9 @@ class ZielfensterTest : public ::testing::Test {
   ProgramValues werte;
   GpsFix fix;
   testing::AufgezeichneteHinweise hinweise;
+  testing::RecordingPrompts prompts;
+  testing::AufgezeichnetesTracking tracking;
+  testing::EigeneWegpunktTabelle wegpunkte;
   DebugLog log;
 };
 
@@ -143,6 +151,79 @@ TEST_F(ZielfensterTest, TheStartSwitchShowsADestinationWithoutRouteAndLeavingRes
   EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
   EXPECT_TRUE(werte.NaviStatus.ZielText.isEmpty());
   EXPECT_FALSE(werte.Vollansicht);
+}
+
+TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  int gemacht = 0;
+  Kartenfenster karte(werte, [&](bool ausMenu) {
+    ++gemacht;
+    return oeffne(bus.connect(QStringLiteral("fenster%1").arg(gemacht)), ausMenu);
+  });
+  EXPECT_FALSE(karte.geladen());
+  karte.wach(false);  // nothing loaded: nothing to do
+  Zielfenster& fenster = karte.zeige();
+  EXPECT_TRUE(karte.geladen());
+  EXPECT_TRUE(fenster.isVisible());
+  karte.zeige();
+  EXPECT_EQ(gemacht, 1);
+
+  // Suspend and resume: the redraw timer stops and runs again.
+  fenster.Starten_Click();
+  EXPECT_TRUE(fenster.redrawTimer().isActive());
+  karte.wach(false);
+  EXPECT_FALSE(fenster.redrawTimer().isActive());
+  karte.wach(true);
+  EXPECT_TRUE(fenster.redrawTimer().isActive());
+
+  // The map import shows it modally with the calibration box ticked until it is closed; in the
+  // full view closing only hides.
+  QTimer::singleShot(100, &fenster, [&] {
+    EXPECT_TRUE(fenster.isModal());
+    EXPECT_TRUE(fenster.MapKalib());
+    fenster.close();
+  });
+  karte.zeigeModal();
+  EXPECT_TRUE(karte.geladen());
+  EXPECT_FALSE(fenster.isVisible());
+  EXPECT_FALSE(fenster.MapKalib());
+
+  // The program's end clears the full view's hold and unloads; the window is freed afterwards.
+  werte.WindowsEnde = true;
+  karte.entladeZumEnde();
+  EXPECT_FALSE(werte.Vollansicht);
+  EXPECT_FALSE(karte.geladen());
+  QTest::qWait(50);
+  EXPECT_EQ(karte.fenster(), nullptr);
+}
+
+TEST_F(ZielfensterTest, APositionFromAnotherWindowIsShownAndTimed) {
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  werte.texts.SprachTexte[139][2] = QStringLiteral("#1 | #2");
+  werte.settings.EinstSWerte = QList<QVariant>(30);
+  werte.settings.EinstSWerte[20] = QStringLiteral("100");
+  werte.settings.EinstSWerte[19] = QTime(2, 0);
+  auto fenster = oeffne(bus.connect(QStringLiteral("fenster")));
+  fenster->ansicht().ZoomWert = 500;
+  fenster->ShowFromExtern(9.60, 47.20, QStringLiteral("Vaduz"), false);
+  EXPECT_TRUE(fenster->isVisible());
+  EXPECT_TRUE(fenster->ZielInfo().endsWith(QStringLiteral(" min"))) << fenster->ZielInfo().toStdString();
+  EXPECT_EQ(fenster->kompositor().lage.ZielText, QStringLiteral("Vaduz"));
+  EXPECT_FLOAT_EQ(werte.ZielPunkt.Laenge, 9.60f);
+  EXPECT_EQ(fenster->ansicht().ZoomWert, 50);
+  EXPECT_FALSE(fenster->schalter().SKarte);
+  EXPECT_FALSE(fenster->schalter().ZoomAuto);
+
+  // In the full view the destination stays and following resumes after ten seconds.
+  fenster->Starten_Click();
+  werte.ZielPunkt.Laenge = 9.52f;
+  fenster->ShowFromExtern(9.70, 47.30, QStringLiteral("Schaan"), false);
+  EXPECT_FLOAT_EQ(werte.ZielPunkt.Laenge, 9.52f);
+  EXPECT_EQ(fenster->kompositor().lage.ZielText, QStringLiteral("Vaduz"));
+  EXPECT_EQ(fenster->redrawTimer().interval(), 10000);
+  EXPECT_TRUE(fenster->redrawTimer().isActive());
+  fenster->Starten_Click();
+  EXPECT_TRUE(fenster->close());
 }
 
 }  // namespace
