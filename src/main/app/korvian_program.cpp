@@ -26,11 +26,12 @@ VoiceCreation createEspeakVoice() {
 KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus,
                                QString templateFolder)
     : instance_(std::move(sessionBus)),
+      clockSetter_(systemBus),
       clockShift_(systemClock(), clockSetter_),
       noticeView_(window_),
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
-      parts_(window_, &instance_),
+      parts_(window_, &instance_, clockShift_),
       powerEvents_(window_, parts_, &notices_),
       sleepHook_(std::move(systemBus), powerEvents_),
       lifecycle_(window_, parts_,
@@ -42,6 +43,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
   parts_.connectGpsMenus();
+  parts_.gps().setNotices(&notices_);
+  parts_.gps().setClockSetter(&clockSetter_);
   window_.menus().setClickHandler(MenuArray::Menu, [this](int index) {
     if (index == kEndMenuItem && lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
   });
