@@ -1,134 +1,59 @@
 #include "main/app/gps_connection_parts.h"
 
+#include "main/app/gps_window_host.h"
+
 #include "common/debug_log.h"
 #include "common/pause.h"
 #include "main/app/stand_in.h"
+#include "main/gps/gps_loop_control.h"
+#include "main/gps/playback_pacing.h"
+#include "main/gps/port_reading.h"
+#include "main/gps/sentence_outputs.h"
+#include "main/gps/statistics_values.h"
+#include "main/gps/trip_statistics.h"
+#include "main/gps/ui/display_block.h"
+#include "main/gps/ui/log_evaluation_window.h"
+#include "main/gps/ui/statistics_window.h"
 #include "main/gps/virtual_ports.h"
 #include "main/shell/command_text.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/loop_tick.h"
+#include "main/shell/notice_channel.h"
 #include "main/shell/window_prompts.h"
 #include "platform/program_start.h"
 #include "platform/single_instance.h"
+#include "tracks/track_point.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
+
+#include <algorithm>
 
 namespace korvian {
 namespace {
 
-MenuArray menuArray(GpsMenue menue) {
-  switch (menue) {
-    case GpsMenue::Menu: return MenuArray::Menu;
-    case GpsMenue::MGPS: return MenuArray::MGPS;
-    case GpsMenue::MLog: return MenuArray::MLog;
-    case GpsMenue::MOber: return MenuArray::MOber;
-    case GpsMenue::MExtra: return MenuArray::MExtra;
-  }
-  return MenuArray::Menu;
-}
-
-MainTimer mainTimer(GpsTimer timer) {
-  switch (timer) {
-    case GpsTimer::CommTimer: return MainTimer::CommTimer;
-    case GpsTimer::AblaufTimer: return MainTimer::AblaufTimer;
-    case GpsTimer::SplitterTimer: return MainTimer::SplitterTimer;
-    case GpsTimer::WorkTimer: return MainTimer::WorkTimer;
-    case GpsTimer::PlayerTimer: return MainTimer::PlayerTimer;
-  }
-  return MainTimer::AblaufTimer;
+void debugZeile(const QString& zeile) {
+  const DebugLog& log = programDebugLog();
+  if (log.DebugModus()) log.DebugAusgabe(QString(), zeile);
 }
 
 void standIn(const char* member) { standInLine(member); }
 
-// The main window as the connection sees it.
-class WindowHost final : public GpsVerbindungsFenster {
+
+// The neighbours of the connection: the display hooks and the statistics and log evaluation
+// windows are real, the others are stand-ins until their parts are built.
+class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public GpsVerbindungsDienste {
  public:
-  explicit WindowHost(GPSWindow& window) : window_(window) {}
+  Neighbours(const SingleInstance* instance, GpsFix& fix, GpsAnzeigeblock& anzeige, Tagesstatistik& statistik)
+      : instance_(instance), fix_(fix), anzeige_(anzeige), statistik_(statistik) {}
 
-  QString titel() const override { return window_.windowTitle(); }
-  void setzeTitel(const QString& titel) override { window_.SetzeCaption(titel); }
-  QString rohdaten() const override { return label(QStringLiteral("GPS_Daten")); }
-  void setzeRohdaten(const QString& text) override { setLabel(QStringLiteral("GPS_Daten"), text); }
-  void neuZeichnen() override { window_.update(); }
-  void ereignisse() override { QCoreApplication::processEvents(); }
-  void pause(int ms) override { Pause(ms); }
-  void debug(const QString& zeile) override {
-    const DebugLog& log = programDebugLog();
-    if (log.DebugModus()) log.DebugAusgabe(QString(), zeile);
+  void verbindungBeginnt() override { anzeige_.verbindungBeginnt(); }
+  void schleifeBeginnt() override {
+    anzeige_.portGeoeffnet();
+    fix_.Geschwindigkeit = 0;
+    fix_.Hoehe = 0;
+    statistik_.zaehllaufBeenden();
   }
-  void timerSchalten(GpsTimer timer, bool an) override {
-    QTimer& t = window_.timer(mainTimer(timer));
-    if (an) {
-      t.start();
-    } else {
-      t.stop();
-    }
-  }
-  void timerIntervall(GpsTimer timer, int ms) override { window_.timer(mainTimer(timer)).setInterval(ms); }
-
-  void hinweis(const QString& text, int kategorie, bool ton, int sekunden) override {
-    window_.Hinweis(text, kategorie, ton, sekunden);
-  }
-  void meldung(Symbol symbol, const QString& titel, const QString& text) override {
-    window_.prompts().message(
-        symbol == Symbol::Kritisch ? WindowPrompts::Icon::Critical : WindowPrompts::Icon::Information, titel, text);
-  }
-  bool shiftGehalten() const override {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-  }
-  void gpsStatus(const QString& text) override { setLabel(QStringLiteral("GPS_Status"), text); }
-  void kilometerText(const QString& text) override { setLabel(QStringLiteral("Kilometer"), text); }
-
-  QString menueText(GpsMenue menue, int index) const override {
-    const QAction* item = window_.menus().item(menuArray(menue), index);
-    return item ? item->text() : QString();
-  }
-  void setzeMenueText(GpsMenue menue, int index, const QString& text) override {
-    if (QAction* item = window_.menus().item(menuArray(menue), index)) item->setText(text);
-  }
-  void setzeMenueAktiv(GpsMenue menue, int index, bool aktiv) override {
-    if (QAction* item = window_.menus().item(menuArray(menue), index)) item->setEnabled(aktiv);
-  }
-  bool menueHaken(GpsMenue menue, int index) const override {
-    return window_.menus().ticked(menuArray(menue), index);
-  }
-  void setzeMenueHaken(GpsMenue menue, int index, bool haken) override {
-    window_.menus().setTicked(menuArray(menue), index, haken);
-  }
-  bool timerLaeuft(GpsTimer timer) const override { return window_.timer(mainTimer(timer)).isActive(); }
-  QString textVorlage(const QString& vorlage, const QString& wert) const override {
-    QString text = vorlage;
-    return text.replace(QStringLiteral("#1"), wert);
-  }
-  std::optional<QString> dateiSpeichern(const QString& vorschlag, const QString& filter,
-                                        const QString& ordner) override {
-    return window_.prompts().saveFileName(vorschlag, filter, ordner);
-  }
-  std::optional<QString> dateiOeffnen(const QString& filter, const QString& ordner) override {
-    return window_.prompts().openFileName(filter, ordner);
-  }
-
- private:
-  QString label(const QString& name) const {
-    const WindowControl* control = window_.control(name);
-    return control ? control->text() : QString();
-  }
-  void setLabel(const QString& name, const QString& text) {
-    if (WindowControl* control = window_.control(name)) control->setText(text);
-  }
-
-  GPSWindow& window_;
-};
-
-// The neighbours of the connection that are not built yet.
-class StandInNeighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public GpsVerbindungsDienste {
- public:
-  explicit StandInNeighbours(const SingleInstance* instance) : instance_(instance) {}
-
-  void verbindungBeginnt() override { standIn("verbindungBeginnt"); }
-  void schleifeBeginnt() override { standIn("schleifeBeginnt"); }
-  void gpsTempoNull() override { standIn("gpsTempoNull"); }
+  void gpsTempoNull() override { fix_.Geschwindigkeit = 0; }
 
   void fuerWiedergabe() override { standIn("fuerWiedergabe"); }
   bool tabelleNeuNoetig() const override { return false; }
@@ -138,8 +63,12 @@ class StandInNeighbours final : public GpsAnzeigeHaken, public VerkehrsSender, p
   void letzterDownload(const QDateTime&) override {}
 
   bool andereInstanzLaeuft() const override { return instance_ != nullptr && instance_->otherInstanceRunning(); }
-  void logAuswertenZeigen() override { standIn("LogAuswerten"); }
-  void statistikZeigen(bool) override { standIn("Statistik"); }
+  void logAuswertenZeigen() override {
+    if (logAuswerten) logAuswerten();
+  }
+  void statistikZeigen(bool vomHauptfenster) override {
+    if (statistik) statistik(vomHauptfenster);
+  }
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
   bool einteilungAendernAktiv() const override { return false; }
   void MTMaus_Click(int) override { standIn("MTMaus_Click"); }
@@ -151,45 +80,139 @@ class StandInNeighbours final : public GpsAnzeigeHaken, public VerkehrsSender, p
     if (!command.isEmpty()) SystemAPI::ProgrammStarten(command.program, command.arguments);
   }
 
+  std::function<void()> logAuswerten;
+  std::function<void(bool)> statistik;
+
  private:
   const SingleInstance* instance_;
+  GpsFix& fix_;
+  GpsAnzeigeblock& anzeige_;
+  Tagesstatistik& statistik_;
 };
 
 }  // namespace
 
 struct GpsConnectionParts::Parts {
-  Parts(GPSWindow& window, const SingleInstance* instance)
+  Parts(GPSWindow& window, const SingleInstance* instance, NmeaAuswertung& auswertung,
+        const TemplateEnvironment& vorlagen)
       : host(window),
-        neighbours(instance),
         values(window.values()),
+        stand(values.gps),
         einstellungen(values.settings, values.texts),
         zeit(*values.clockShift),
-        auswertung(zeit),
+        auswertung(auswertung),
+        statistikWerte(values.settings.EinstSWerte),
+        anzeige(window, auswertung, puffer, vorlagen, *values.clock, statistikWerte),
+        tagesstatistik(statistikWerte, zeit, values.ProgrammPfad),
+        neighbours(instance, auswertung.fix, anzeige, tagesstatistik),
+        ausgaben(*values.comms, values.ports, zeit),
         splitter(*values.portTable),
         portpaar(*values.portTable),
         connection(GpsVerbindungsTeile{*values.comms, values.ports, stand, einstellungen, host, neighbours,
-                                       neighbours, neighbours, puffer, auswertung, log, wiedergabe,
-                                       *values.clock, zeit, splitter, portpaar}) {}
+                                       neighbours, neighbours, puffer, auswertung, ausgaben.log, zeilen,
+                                       *values.clock, zeit, splitter, portpaar}),
+        leser(*values.comms, values.ports, puffer, *values.clock),
+        loop({stand.GPSAktiv, stand.GPSPortNr, stand.AnzeigeAuftrag, stand.TMCAktiv, stand.FahrzeitStart,
+              stand.LetzteDatenZeit, values.GammaStand, values.GammaFaktor, stand.Schritt, stand.VorigeDatenZeit},
+             connection, values.ports, puffer, auswertung, ausgaben, window.timer(MainTimer::AblaufTimer),
+             *values.clock),
+        takt(stand.Schritt, [this] { NMEA_Auswertung(); }, window.timer(MainTimer::AblaufTimer), vorlagen,
+             *values.clock) {}
 
-  WindowHost host;
-  StandInNeighbours neighbours;
+  // One call of the loop with the settings as they are now.
+  void NMEA_Auswertung() {
+    einstellungenLesen();
+    loop.NMEA_Auswertung();
+  }
+  void einstellungenLesen();
+
+  GpsWindowHost host;
   ProgramValues& values;
-  GpsVerbindungsStand stand;
+  GpsVerbindungsStand& stand;
   GpsEinstellungen einstellungen;
   const ClockShift& zeit;
+  NmeaAuswertung& auswertung;
   NmeaPuffer puffer;
-  NmeaAuswertung auswertung;
-  NmeaLog log;
-  NmeaLogZeilen wiedergabe;
+  StatistikWerteListe statistikWerte;
+  GpsAnzeigeblock anzeige;
+  Tagesstatistik tagesstatistik;
+  std::unique_ptr<Statistik> statistik;  // the statistics window, made at first use
+  Neighbours neighbours;
+  NmeaLogZeilen zeilen;
+  LogWiedergabe wiedergabe{zeilen};
+  SatzAusgaben ausgaben;
   GespeicherterSplitter splitter;
   GespeichertesPortpaar portpaar;
   GpsConnection connection;
+  PortLeser leser;
+  GpsLoopControl loop;
+  AblaufTakt takt;
 };
 
-GpsConnectionParts::GpsConnectionParts(GPSWindow& window, const SingleInstance* instance)
-    : window_(window), instance_(instance) {}
+namespace {
 
-GpsConnectionParts::~GpsConnectionParts() = default;
+// Settings the loop reads at each call.
+constexpr int kCheckRohdaten = 39;
+constexpr int kCheckAutoSuche = 200;
+constexpr int kCheckUhrStellen = 209;
+constexpr int kCheckSplitter = 215;
+constexpr int kCheckNurGgaVtg = 216;
+constexpr int kCheckTmc = 217;
+constexpr int kCheckTmcAnSplitter = 218;
+constexpr int kCheckTmcAufzeichnen = 219;
+constexpr int kCheckRdsModul = 247;
+constexpr int kCheckEigenerTmcPort = 248;
+constexpr int kCheckHinweiseStattBoxen = 249;
+constexpr int kCheckNaviDaten = 20;
+constexpr int kCheckNaviZiel = 21;
+constexpr int kWertLogPfad = 45;
+constexpr int kWertTmcPort = 249;
+constexpr int kLogOhneStillstand = 13;
+constexpr int kLogNurMitFix = 14;
+constexpr int kLogNeueDatei = 15;
+constexpr int kExtraTracking = 2;
+constexpr double kWiedergabeFaktorMax = 20;
+
+}  // namespace
+
+void GpsConnectionParts::Parts::einstellungenLesen() {
+  const GpsEinstellungen& e = einstellungen;
+  const MainMenus& menus = host.window().menus();
+  GpsLoopEinstellungen& l = loop.einstellungen;
+  l.fehlerhinweiseUeberspringen = e.check(kCheckHinweiseStattBoxen);
+  l.portAutomatischSuchen = e.check(kCheckAutoSuche);
+  l.rohdatenAusgeben = e.check(kCheckRohdaten);
+  l.tmcEmpfaenger = e.check(kCheckTmc);
+  l.eigenerTmcPort = e.check(kCheckEigenerTmcPort);
+  l.tmcPortGesetzt = !e.wert(kWertTmcPort).isEmpty();
+  l.tmcMitAufzeichnen = e.check(kCheckTmcAufzeichnen);
+  l.tmcSpezialModul = e.check(kCheckRdsModul);
+  l.automatischNeueDatei = menus.ticked(MenuArray::MLog, kLogNeueDatei);
+  l.logPfad = e.wert(kWertLogPfad);
+
+  SatzAusgabeEinstellungen& a = ausgaben.einstellungen;
+  a.splitterAktiv = e.check(kCheckSplitter);
+  a.nurGgaVtg = e.check(kCheckNurGgaVtg);
+  a.tmcAnSplitter = e.check(kCheckTmcAnSplitter);
+  a.uhrStellen = e.check(kCheckUhrStellen);
+  a.logNurMitFix = menus.ticked(MenuArray::MLog, kLogNurMitFix);
+  a.logOhneStillstand = menus.ticked(MenuArray::MLog, kLogOhneStillstand);
+  a.tracking = menus.ticked(MenuArray::MExtra, kExtraTracking) && values.TrackStatus == 1 &&
+               values.TrackObjekt != nullptr;
+  ausgaben.VirtPortNr = stand.VirtPortNr;
+  ausgaben.programmName = values.ProgrammName;
+  leser.eigenerTmcPort = l.eigenerTmcPort;
+  loop.wiedergabe = stand.LogAbspielDatei.isEmpty() ? nullptr : &wiedergabe;
+}
+
+GpsConnectionParts::GpsConnectionParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit)
+    : window_(window), instance_(instance), auswertung_(zeit), vorlagen_(window.values(), auswertung_.fix) {
+  window.values().auswertung = &auswertung_;
+}
+
+GpsConnectionParts::~GpsConnectionParts() {
+  if (window_.values().auswertung == &auswertung_) window_.values().auswertung = nullptr;
+}
 
 void GpsConnectionParts::connectMenus() {
   MainMenus& menus = window_.menus();
@@ -200,38 +223,126 @@ void GpsConnectionParts::connectMenus() {
     QObject::connect(kilometer, &WindowControl::doubleClicked, kilometer,
                      [this] { run([](GpsConnection& c) { c.Kilometer_DblClick(); }); });
   }
+  if (WindowControl* profile = window_.control(QStringLiteral("Anzeige_Hoehe"))) {
+    QObject::connect(profile, &WindowControl::doubleClicked, profile, [this] { parts().anzeige.profileZuruecksetzen(); });
+  }
+  QObject::connect(&window_.timer(MainTimer::CommTimer), &QTimer::timeout, &window_, [this] { CommTimer_Timer(); });
+  QObject::connect(&window_.timer(MainTimer::AblaufTimer), &QTimer::timeout, &window_,
+                   [this] { AblaufTimer_Timer(); });
 }
 
 GpsConnectionParts::Parts& GpsConnectionParts::parts() {
   if (!parts_) {
-    parts_ = std::make_unique<Parts>(window_, instance_);
-    parts_->stand.ProgrammName = window_.values().ProgrammName;
-    parts_->stand.ProgrammPfad = window_.values().ProgrammPfad;
+    parts_ = std::make_unique<Parts>(window_, instance_, auswertung_, vorlagen_);
+    wire(*parts_);
   }
   return *parts_;
 }
 
-// The program values shared with the other parts go in before and come back after each call.
-template <typename Call>
-void GpsConnectionParts::run(Call call) {
-  Parts& p = parts();
-  ProgramValues& values = window_.values();
+// The program-wide values the connection reads go in before each call.
+void GpsConnectionParts::programmWerte(Parts& p) const {
+  const ProgramValues& values = window_.values();
   GpsVerbindungsStand& stand = p.stand;
-  stand.GPSAktiv = values.GPSAktiv;
-  stand.GPSPortNr = values.GPSPortNr;
-  stand.TMCAktiv = values.TMCAktiv;
-  stand.AnzeigeAuftrag = values.AnzeigeAuftrag;
-  stand.LogAbspielDatei = values.LogAbspielDatei;
+  stand.ProgrammName = values.ProgrammName;
+  stand.ProgrammPfad = values.ProgrammPfad;
   stand.TrackObjekt = values.TrackObjekt;
   stand.TrackStatus = values.TrackStatus;
   stand.EmbeddedModus = values.EmbeddedModus;
   stand.DialogParameter = values.DialogParameter.toInt();
+}
+
+template <typename Call>
+void GpsConnectionParts::run(Call call) {
+  Parts& p = parts();
+  programmWerte(p);
   call(p.connection);
-  values.GPSAktiv = stand.GPSAktiv;
-  values.GPSPortNr = stand.GPSPortNr;
-  values.TMCAktiv = stand.TMCAktiv;
-  values.LogAbspielDatei = stand.LogAbspielDatei;
-  values.FahrzeitStart = stand.FahrzeitStart;
+}
+
+// The hooks of the loop, its outputs, the reading timer and the loop timer's tick on the main
+// window and its neighbours.
+void GpsConnectionParts::wire(Parts& p) {
+  ProgramValues& values = window_.values();
+  const HinweisFunktion hinweis = [this](const QString& text, int kategorie, bool ton, int sekunden) {
+    window_.Hinweis(text, kategorie, ton, sekunden);
+  };
+  const auto label = [this](const char* name) { return window_.control(QString::fromLatin1(name)); };
+
+  p.connection.NMEA_Auswertung = [&p] { p.NMEA_Auswertung(); };
+  p.neighbours.logAuswerten = [this] {
+    Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei, QString(),
+                       SystemAPI::desktopOeffner(), {}, &window_);
+    fenster.exec();
+  };
+  p.neighbours.statistik = [this, &p](bool) {
+    if (!p.statistik) {
+      p.statistik = std::make_unique<Statistik>(window_.values(), vorlagen_, window_.prompts(), &p.tagesstatistik,
+                                                StatistikHauptfenster{&window_, {}, {}});
+      p.statistik->laden();
+    }
+    p.statistik->show();
+    p.statistik->raise();
+  };
+
+  GpsLoopFenster& f = p.loop.fenster;
+  f.meldungsText = [this](int nummer, const QString& s1) {
+    return SystemAPI::TextVorlage(vorlagen_, window_.values().texts.text(nummer, kMessageColumn), s1);
+  };
+  f.hinweis = hinweis;
+  f.meldung = [this](const QString& titel, const QString& text) {
+    window_.prompts().message(WindowPrompts::Icon::Critical, titel, text);
+  };
+  f.frage = [this](const QString& titel, const QString& frage) { return window_.prompts().askYesNo(titel, frage); };
+  f.pause = [](int ms) { Pause(ms); };
+  f.nachrichten = [] { QCoreApplication::processEvents(); };
+  f.anzeigeAuffrischen = [&p](int auftrag) { p.anzeige.auffrischen(auftrag); };
+  f.satzAnzeigen = [&p](const AuswertungsErgebnis& ergebnis) { p.anzeige.nachSatz(ergebnis); };
+  f.zeigerZeichnen = [&p] { p.anzeige.zeigerZeichnen(); };
+  f.ausfallAnzeigen = [&p] { p.anzeige.ausfall(); };
+  f.rohdatenVoranstellen = [daten = label("GPS_Daten")](const QString& text) {
+    if (daten != nullptr) daten->setText(text + daten->text());
+  };
+  f.fahrabschnittBeenden = [&p] { p.tagesstatistik.zaehllaufBeenden(); };
+  f.logPfadSetzen = [&p](const QString& pfad) { p.einstellungen.setzeWert(kWertLogPfad, pfad); };
+  f.tmcAuswerten = [this](const QByteArray& record) {
+    if (TMC_Auswerten) {
+      TMC_Auswerten(record);
+    } else {
+      standIn("TMC_Auswerten");
+    }
+  };
+  f.rdsInfo = [rds = label("RDS_Info")](const QString& text) {
+    if (rds != nullptr) rds->setText(text);
+  };
+  f.wiedergabeSchliessen = [&p] { p.connection.wiedergabeSchliessen(); };
+  f.wiedergabeVerlassen = [&p] { p.connection.wiedergabeVerlassen(); };
+  f.schritt = [](const QString& zeile) { debugZeile(zeile); };
+  p.loop.gamma = values.displayGamma;
+  p.loop.GammaTabelle = values.GammaTabelle;
+
+  SatzAusgaben& a = p.ausgaben;
+  a.trackPunkt = [this](const TrackPointRecord& punkt) {
+    if (TrackPoint* track = window_.values().TrackObjekt) track->SetTrackPoint(punkt);
+  };
+  a.statistik = [&p](float strecke, float tempo, float hoehe) { p.tagesstatistik.StatistikSchreiben(strecke, tempo, hoehe); };
+  a.titel = [this](const QString& titel) { window_.SetzeCaption(titel); };
+  a.hinweis = hinweis;
+  a.spur = f.schritt;
+  a.uhr = uhr_;
+
+  PortLeser& l = p.leser;
+  l.pause = [](int ms) { Pause(ms); };
+  l.hinweis = hinweis;
+  l.textEmulationGestartet = values.texts.text(57, kMessageColumn);
+  l.uhrzeitText = [this] { return vorlagen_.now().time().toString(QStringLiteral("HH:mm:ss")); };
+  l.standortVerlauf = &p.stand.standortVerlauf;
+
+  p.anzeige.infoFrei = [&p] { return p.takt.InfoZeit == 0; };
+  AblaufTakt& t = p.takt;
+  t.hinweis = hinweis;
+  t.hinweise = notices_;
+  t.gpsDaten = label("GPS_Daten");
+  t.navData = label("Nav_Data");
+  t.navZiel = label("Nav_Destination");
 }
 
 void GpsConnectionParts::MGPS_Click(int index) {
@@ -271,6 +382,36 @@ int GpsConnectionParts::XPortNr() { return parts().stand.XPortNr; }
 void GpsConnectionParts::setXPortNr(int port) { parts().stand.XPortNr = static_cast<quint8>(port); }
 
 SplitterAufbau& GpsConnectionParts::splitter() { return parts().splitter; }
+
+void GpsConnectionParts::CommTimer_Timer() {
+  // The reading timer runs from the start; the port access comes with the start-up.
+  if (!parts_ && window_.values().comms == nullptr) return;
+  Parts& p = parts();
+  PortLeser& leser = p.leser;
+  leser.GPSPortNr = p.stand.GPSPortNr;
+  leser.LetzteDatenZeit = p.stand.LetzteDatenZeit;
+  leser.standortdienst = p.stand.standortdienst.get();
+  leser.tick();
+}
+
+void GpsConnectionParts::AblaufTimer_Timer() {
+  Parts& p = parts();
+  programmWerte(p);
+  AblaufTaktLage lage{.naviStatus = window_.values().NaviStatus,
+                      .naviDatenZeigen = p.einstellungen.check(kCheckNaviDaten),
+                      .naviZielZeigen = p.einstellungen.check(kCheckNaviZiel),
+                      .tageskm = auswertung_.fix.Tageskm,
+                      .gesamtkm = auswertung_.fix.Gesamtkm,
+                      .ziel = {}};
+  p.takt.tick(lage);
+}
+
+void GpsConnectionParts::wiedergabeTempo(bool schneller) {
+  double& faktor = parts().loop.WiedergabeFaktor;
+  faktor = std::clamp(faktor + (schneller ? 1 : -1), 0.0, kWiedergabeFaktorMax);
+}
+
+double GpsConnectionParts::wiedergabeFaktor() { return parts().loop.WiedergabeFaktor; }
 
 bool GpsConnectionParts::logRecording() const { return parts_ && parts_->connection.LogAktiv(); }
 

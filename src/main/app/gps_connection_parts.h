@@ -2,27 +2,40 @@
 
 #include "main/gps/clock_shift.h"
 #include "main/gps/gps_connection.h"
+#include "main/gps/nmea_evaluation.h"
+#include "main/shell/program_template_environment.h"
 
+#include <QByteArray>
+
+#include <functional>
 #include <memory>
 
 namespace korvian {
 
 class GPSWindow;
+class NoticeChannel;
 class SingleInstance;
 
-// The GPS connection in the program: the main window seen through the connection's window
-// interface, the neighbours that are not built yet as stand-ins, and the menus' dispatchers.
-// The loop's shared values live in the connection's state and are handed to the window's
-// program values after every call.
+// The GPS connection and loop in the program: the main window seen through the connection's
+// window interface, the neighbours that are not built yet as stand-ins, the menus'
+// dispatchers, the reading timer's and the loop timer's ticks and the instrument display. The
+// loop's shared values are the window's program values (`ProgramValues::gps`).
 class GpsConnectionParts {
  public:
-  GpsConnectionParts(GPSWindow& window, const SingleInstance* instance);
+  GpsConnectionParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit);
   ~GpsConnectionParts();
   GpsConnectionParts(const GpsConnectionParts&) = delete;
   GpsConnectionParts& operator=(const GpsConnectionParts&) = delete;
 
-  // Connects the GPS, recording and Extras menus and the day distance label.
+  // Connects the GPS, recording and Extras menus, the day distance label and the ticks of
+  // `CommTimer` and `AblaufTimer`.
   void connectMenus();
+  // The notices whose info text the loop timer's tick shows.
+  void setNotices(NoticeChannel* notices) { notices_ = notices; }
+  // Sets the PC clock at the first fix (check 209).
+  void setClockSetter(SystemClockSetter* uhr) { uhr_ = uhr; }
+  // `TMC_Auswerten(record, 0)` of the traffic decoding; a stand-in until that is joined.
+  std::function<void(const QByteArray&)> TMC_Auswerten;
 
   void MGPS_Click(int index);
   void MLOG_Click(int index);
@@ -40,15 +53,33 @@ class GpsConnectionParts {
   void setXPortNr(int port);
   SplitterAufbau& splitter();
 
+  // The timers' ticks (`CommTimer_Timer`, `AblaufTimer_Timer`).
+  void CommTimer_Timer();
+  void AblaufTimer_Timer();
+  // The playback speed (`WiedergabeFaktor`, 0..20): up with `schneller`, else down, by 1; the
+  // key rules call it for the arrow keys.
+  void wiedergabeTempo(bool schneller);
+  double wiedergabeFaktor();
+
+  NmeaAuswertung& auswertung() { return auswertung_; }
+  GpsFix& fix() { return auswertung_.fix; }
+  const GpsFix& fix() const { return auswertung_.fix; }
+
  private:
   struct Parts;
   // The parts need the port access, which the start-up makes; they are made at first use.
   Parts& parts();
+  void wire(Parts& p);
+  void programmWerte(Parts& p) const;
   template <typename Call>
   void run(Call call);
 
   GPSWindow& window_;
   const SingleInstance* instance_;
+  NmeaAuswertung auswertung_;
+  ProgramTemplateEnvironment vorlagen_;
+  NoticeChannel* notices_ = nullptr;
+  SystemClockSetter* uhr_ = nullptr;
   std::unique_ptr<Parts> parts_;
 };
 

@@ -1,17 +1,35 @@
 #include "main/app/gps_connection_parts.h"
 
+#include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
+#include "main/gps/nmea_checksum.h"
+#include "main/gps/testing/capture_replay.h"
+#include "main/gps/testing/pty_reads.h"
+#include "main/gps/ui/gauges.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
+#include "platform/forwarding_setup.h"
+#include "platform/pty_port.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_clock_setter.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include <unistd.h>
 
 namespace korvian {
 namespace {
@@ -38,7 +56,7 @@ class GpsConnectionPartsTest : public ::testing::Test {
   GPSWindow window{&prompts};
   testing::FakeClockSetter setter;
   ClockShift clockShift{systemClock(), setter};
-  GpsConnectionParts parts{window, nullptr};
+  GpsConnectionParts parts{window, nullptr, clockShift};
 };
 
 TEST_F(GpsConnectionPartsTest, MenusAndTheDistanceLabelReachTheConnection) {
@@ -76,6 +94,262 @@ TEST_F(GpsConnectionPartsTest, FileDialogsGoThroughThePrompts) {
   ASSERT_FALSE(prompts.boxes.isEmpty());
   EXPECT_TRUE(prompts.boxes.last().startsWith(u"save|"));
   EXPECT_TRUE(window.menus().item(MenuArray::MLog, 2)->isEnabled());
+}
+
+
+// ---- The loop joined into the window ----
+
+using testing::kGpsCom;
+using testing::kNaviCom;
+using testing::kVirtCom;
+
+constexpr qsizetype kStueck = 256;
+constexpr int kStueckAbstandMs = 60;
+constexpr int kScheibePx = 6;  // within the radius of a satellite's disc
+
+// Every "$" line of the capture that passes its checksum, each ended CR LF.
+QByteArray pruefbareZeilen(const QByteArray& daten) {
+  QByteArray zeilen;
+  for (QByteArray zeile : daten.split('\n')) {
+    while (zeile.endsWith('\r')) zeile.chop(1);
+    if (zeile.startsWith('$') && SystemAPI::nmeaChecksumMatches(zeile)) zeilen += zeile + "\r\n";
+  }
+  return zeilen;
+}
+
+// The loop joined into the real main window: a PTY receiver on COM 18 (COM1..16 lead to missing
+// devices), the virtual pair 20/21 from its stored set-up, the log in the temporary folder.
+class GpsLoopJoinTest : public GpsConnectionPartsTest {
+ protected:
+  void SetUp() override {
+    GpsConnectionPartsTest::SetUp();
+    ProgramValues& values = window.values();
+    for (const auto& [zeile, text] : {std::pair{40, "Sat: #1/#2/#3"}, {43, "HDOP "}, {46, " good"}, {50, "Alt "}}) {
+      values.texts.SprachTexte[zeile][kTextColumn] = QString::fromLatin1(text);
+    }
+    for (int n = 1; n < ComPortTabelle::kErsterVirtuellerPort; ++n) {
+      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
+                                QStringLiteral("COM%1").arg(n), ordner.filePath(QStringLiteral("fehlt")));
+    }
+    WeiterleitungsEinrichtung paar;
+    paar.paarEigener = kVirtCom;
+    paar.paarNavi = kNaviCom;
+    paar.schreiben();
+    SettingsArrays& s = values.settings;
+    s.EinstCheck[200] = false;  // no port search
+    s.EinstWerte[1][210] = QString::number(kGpsCom);
+    s.EinstWerte[1][211] = QStringLiteral("4800,n,8,1");
+    s.EinstWerte[1][45] = ordner.filePath(QStringLiteral("fahrt.log"));
+    for (const int check : {30, 40, 42, 43, 48, 70}) s.EinstCheck[check] = true;
+  }
+
+  // Satellites in view whose disc in the sky view does not show its signal's colour; a disc
+  // that a later one covers (two satellites at almost the same place) is not looked for.
+  QList<int> satellitenOhneScheibe() {
+    const WindowControl& box = *window.control(QStringLiteral("Anzeige_Sats"));
+    const QImage himmel = box.pixmap().toImage();
+    const double halbeBreite = box.Width() / 2.0;
+    const double halbeHoehe = box.Height() / 2.0;
+    const double k = (0.9 * std::min(halbeBreite, halbeHoehe) - halbeBreite / 50) / 90;
+    const SatTabelle& sats = parts.auswertung().satelliten;
+    std::map<int, QPoint> orte;
+    for (int nummer = 1; nummer <= kMaxSatellit; ++nummer) {
+      const Satellit& sat = sats[static_cast<std::size_t>(nummer)];
+      if (!sat.sichtbar) continue;
+      const double a = qDegreesToRadians(sat.azimut);
+      orte[nummer] = QPoint(static_cast<int>(std::lround((halbeBreite + std::sin(a) * (sat.hoehe - 90) * k) / 15)),
+                            static_cast<int>(std::lround((halbeHoehe - std::cos(a) * (sat.hoehe - 90) * k) / 15)));
+    }
+    QList<int> ohne;
+    for (const auto& [nummer, ort] : orte) {
+      const bool verdeckt = std::any_of(orte.upper_bound(nummer), orte.end(), [&ort](const auto& spaeter) {
+        return (spaeter.second - ort).manhattanLength() < 2 * kScheibePx;
+      });
+      if (verdeckt) continue;
+      const qint32 f = satellitenFarbe(sats[static_cast<std::size_t>(nummer)].signal);
+      const QColor farbe(f & 0xFF, (f >> 8) & 0xFF, (f >> 16) & 0xFF);
+      bool gefunden = false;
+      // Anywhere on the disc beside its number.
+      for (int dy = -kScheibePx; dy <= kScheibePx && !gefunden; ++dy) {
+        for (int dx = -kScheibePx; dx <= kScheibePx && !gefunden; ++dx) {
+          gefunden = himmel.valid(ort.x() + dx, ort.y() + dy) && himmel.pixelColor(ort.x() + dx, ort.y() + dy) == farbe;
+        }
+      }
+      if (!gefunden) ohne << nummer;
+    }
+    return ohne;
+  }
+
+  // Connects, records and feeds the capture through the receiver's PTY while the window's
+  // timers run; returns what the navigation side of the pair read.
+  QByteArray durchlaufen(const QByteArray& daten, const std::function<void()>& jeStueck = {}) {
+    QString fehler;
+    const std::unique_ptr<PtyEndpunkt> empfaenger =
+        PtyEndpunkt::anlegen(window.values().portTable->virtuellerPortPfad(kGpsCom), &fehler);
+    EXPECT_TRUE(empfaenger) << fehler.toStdString();
+    if (!empfaenger) return {};
+    window.menus().click(MenuArray::MGPS, 2);
+    EXPECT_TRUE(window.values().GPSAktiv);
+    EXPECT_TRUE(window.timer(MainTimer::AblaufTimer).isActive());
+    window.menus().click(MenuArray::MLog, 2);
+    EXPECT_TRUE(parts.logRecording());
+
+    ComPortRec navi;
+    navi.PortNr = kNaviCom;
+    const W32Comms& comms = *window.values().comms;
+    comms.ComOeffnen(navi);
+    EXPECT_TRUE(navi.Offen);
+    QByteArray gelesen;
+    for (qsizetype ab = 0; ab < daten.size(); ab += kStueck) {
+      const QByteArrayView stueck = QByteArrayView(daten).sliced(ab, std::min(kStueck, daten.size() - ab));
+      EXPECT_EQ(::write(empfaenger->master(), stueck.data(), static_cast<size_t>(stueck.size())), stueck.size());
+      if (jeStueck) jeStueck();
+      gelesen += testing::portLesenBis(comms, navi, 1 << 30, kStueckAbstandMs);
+    }
+    // The loop takes what is left over a few of its ticks.
+    gelesen += testing::portLesenBis(comms, navi, daten.size() - gelesen.size(), 3000);
+    QElapsedTimer nachlauf;
+    nachlauf.start();
+    while (nachlauf.elapsed() < 1000) QCoreApplication::processEvents();
+    comms.ComSchliessen(navi);
+    window.menus().click(MenuArray::MLog, 2);
+    return gelesen;
+  }
+
+  QString label(const char* name) const { return window.control(QString::fromLatin1(name))->text(); }
+
+  QByteArray log() const {
+    QFile datei(ordner.filePath(QStringLiteral("fahrt.log")));
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+  }
+};
+
+TEST_F(GpsLoopJoinTest, CaptureFromAPtyReceiverReachesPairLogAndLabels) {
+  struct Fall {
+    const char* aufnahme;
+    const char* systeme;
+    const char* hoehe;
+    const char* empfang;
+  };
+  // The systems seen stay for the program's run; the GLONASS capture ends without a fix, so its
+  // altitude and HDOP are not checked.
+  for (const Fall fall : {Fall{"bu353s4.log", "System: GPS ", "Alt 60.2 m", "HDOP 1.1 good"},
+                          Fall{"bu353-glonass.log", "System: GPS GLONASS ", nullptr, nullptr}}) {
+    SCOPED_TRACE(fall.aufnahme);
+    const QByteArray daten =
+        testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/")) + QLatin1String(fall.aufnahme));
+    ASSERT_FALSE(daten.isEmpty());
+    EXPECT_TRUE(durchlaufen(daten) == daten) << "navigation side differs";
+    EXPECT_EQ(log(), pruefbareZeilen(daten));
+    EXPECT_EQ(label("GPS_DGPS"), QLatin1String(fall.systeme));
+    if (fall.hoehe != nullptr) {
+      EXPECT_EQ(label("GPS_Hoehe"), QLatin1String(fall.hoehe));
+      EXPECT_EQ(label("GPS_Empfang"), QLatin1String(fall.empfang));
+    }
+    EXPECT_TRUE(label("GPS_Satelliten").startsWith(u"Sat: ")) << label("GPS_Satelliten").toStdString();
+    EXPECT_TRUE(label("Buffer").endsWith(u'%'));
+    EXPECT_FALSE(label("Uhrzeit").isEmpty());
+    EXPECT_FALSE(window.control(QStringLiteral("Anzeige_Tacho"))->pixmap().isNull());
+    EXPECT_FALSE(window.control(QStringLiteral("Anzeige_Empfang"))->pixmap().isNull());
+    EXPECT_EQ(satellitenOhneScheibe(), QList<int>{});
+
+    window.menus().click(MenuArray::MGPS, 2);
+    EXPECT_FALSE(window.values().GPSAktiv);
+    EXPECT_FALSE(window.timer(MainTimer::AblaufTimer).isActive());
+    EXPECT_EQ(label("GPS_Status"), u"no GPS connect");
+    QFile::remove(ordner.filePath(QStringLiteral("fahrt.log")));
+  }
+}
+
+// A traffic receiver on a port of its own: its records reach the decoding in order while every
+// sentence of the GPS receiver is still logged.
+TEST_F(GpsLoopJoinTest, RecordsFromATrafficReceiverPtyReachTheDecoding) {
+  constexpr int kTmcCom = 19;
+  SettingsArrays& s = window.values().settings;
+  s.EinstCheck[217] = true;
+  s.EinstCheck[248] = true;
+  s.EinstWerte[1][249] = QString::number(kTmcCom);
+  QString fehler;
+  const std::unique_ptr<PtyEndpunkt> tmc =
+      PtyEndpunkt::anlegen(window.values().portTable->virtuellerPortPfad(kTmcCom), &fehler);
+  ASSERT_TRUE(tmc) << fehler.toStdString();
+  QList<QByteArray> empfangen;
+  parts.TMC_Auswerten = [&empfangen](const QByteArray& record) { empfangen << record; };
+  QList<QByteArray> gesendet;
+  const QByteArray daten =
+      testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log")));
+  durchlaufen(daten, [&] {
+    QByteArray record("?\x12\x34\x56\x78\x9a\xbc\xde\xf0?", 10);
+    record[1] = static_cast<char>(gesendet.size());
+    gesendet << record;
+    EXPECT_EQ(::write(tmc->master(), record.data(), static_cast<size_t>(record.size())), record.size());
+  });
+  EXPECT_EQ(empfangen, gesendet);
+  EXPECT_EQ(log(), pruefbareZeilen(daten));
+  EXPECT_TRUE(window.values().TMCAktiv);
+}
+
+// Played back at factor 0 through the recording menu: the copy reaches the navigation side, the
+// labels follow the log, and at its end the question leads back to live reception.
+TEST_F(GpsLoopJoinTest, PlaybackThroughTheRecordingMenuAndBackToLive) {
+  const QByteArray daten =
+      testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/bu353-glonass.log")));
+  const QString pfad = ordner.filePath(QStringLiteral("wiedergabe.log"));
+  QFile datei(pfad);
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+  datei.write(daten);
+  datei.close();
+  for (int i = 0; i < 12; ++i) parts.wiedergabeTempo(false);
+  EXPECT_EQ(parts.wiedergabeFaktor(), 0);
+  parts.wiedergabeTempo(true);
+  parts.wiedergabeTempo(false);
+  EXPECT_EQ(parts.wiedergabeFaktor(), 0);
+
+  ComPortRec navi;
+  navi.PortNr = kNaviCom;
+  const W32Comms& comms = *window.values().comms;
+  prompts.fileAnswer = pfad;
+  window.menus().click(MenuArray::MLog, 18);
+  EXPECT_TRUE(window.values().GPSAktiv);
+  EXPECT_EQ(window.values().LogAbspielDatei, pfad);
+  comms.ComOeffnen(navi);
+  ASSERT_TRUE(navi.Offen);
+  const auto gefragt = [this] { return !prompts.boxes.isEmpty() && prompts.boxes.last().startsWith(u"question|"); };
+  QByteArray gelesen;
+  QElapsedTimer uhr;
+  uhr.start();
+  while (!gefragt() && uhr.elapsed() < 20000) {
+    gelesen += testing::portLesenBis(comms, navi, 1 << 30, 20);
+  }
+  gelesen += testing::portLesenBis(comms, navi, 1 << 30, 200);
+  comms.ComSchliessen(navi);
+  ASSERT_TRUE(gefragt()) << prompts.boxes.join(u'\n').toStdString();
+  EXPECT_EQ(gelesen, pruefbareZeilen(daten));
+  EXPECT_EQ(label("GPS_DGPS"), u"System: GPS GLONASS ");
+  EXPECT_FALSE(window.values().GPSAktiv);
+  EXPECT_TRUE(window.values().LogAbspielDatei.isEmpty());
+}
+
+// The statistics window opens from the Extras menu, the log evaluation from the recording menu.
+TEST_F(GpsLoopJoinTest, ExtrasAndRecordingMenusOpenTheirWindows) {
+  window.menus().click(MenuArray::MExtra, 5);
+  QStringList offen;
+  for (const QWidget* fenster : QApplication::topLevelWidgets()) {
+    if (fenster->isVisible()) offen << QString::fromLatin1(fenster->metaObject()->className());
+  }
+  EXPECT_TRUE(offen.contains(u"korvian::Statistik")) << offen.join(u',').toStdString();
+
+  prompts.fileAnswer = testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log"));
+  QString modal;
+  QTimer::singleShot(500, [&modal] {
+    if (QWidget* fenster = QApplication::activeModalWidget()) {
+      modal = QString::fromLatin1(fenster->metaObject()->className());
+      fenster->close();
+    }
+  });
+  window.menus().click(MenuArray::MLog, 10);
+  EXPECT_EQ(modal, u"korvian::Auswertung");
+  EXPECT_TRUE(window.values().LogAbspielDatei.isEmpty());
 }
 
 }  // namespace

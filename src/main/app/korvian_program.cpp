@@ -24,11 +24,12 @@ VoiceCreation createEspeakVoice() {
 KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus,
                                QString templateFolder)
     : instance_(std::move(sessionBus)),
+      clockSetter_(systemBus),
       clockShift_(systemClock(), clockSetter_),
       noticeView_(window_),
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
-      parts_(window_, &instance_),
+      parts_(window_, &instance_, clockShift_),
       templates_(window_.values(), parts_.fix()),
       menuParts_(window_, parts_.gps(), notices_),
       splitterSetup_(menuParts_.loopSplitter()),
@@ -46,6 +47,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
   parts_.connectGpsMenus();
+  parts_.gps().setNotices(&notices_);
+  parts_.gps().setClockSetter(&clockSetter_);
   parts_.setMenus(&menus_);
   menus_.connect([this] {
     if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();

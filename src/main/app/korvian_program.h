@@ -18,6 +18,7 @@
 #include "platform/qt_sound_player.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
+#include "platform/timedated_clock_setter.h"
 
 #include <QObject>
 #include <QStringList>
@@ -46,7 +47,7 @@ class KorvianProgram : public QObject {
 
   SingleInstance instance_;
   GPSWindow window_;
-  UnavailableClockSetter clockSetter_;
+  TimedatedClockSetter clockSetter_;
   ClockShift clockShift_;
   QtSoundPlayer sound_;
   WindowNoticeView noticeView_;

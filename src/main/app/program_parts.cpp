@@ -25,7 +25,7 @@ bool ProgramParts::otherInstanceRunning() const {
 int ProgramParts::loadTrafficMessages() {
   const ProgramValues& values = window_.values();
   return TMCTempLaden(meldungen_, values.ProgrammPfad,
-                      ProgramTemplateEnvironment(values, fix_).now());
+                      ProgramTemplateEnvironment(values, fix()).now());
 }
 
 void ProgramParts::saveTrafficMessages() {
@@ -33,15 +33,15 @@ void ProgramParts::saveTrafficMessages() {
   const QStringList& stored = values.settings.EinstWerte[1];
   const double radius =
       stored.size() > kHinweisRadiusSetting ? Val(stored[kHinweisRadiusSetting]) : 0;
-  TMCTempSpeichern(meldungen_, values.ProgrammPfad, ProgramTemplateEnvironment(values, fix_).now(),
+  TMCTempSpeichern(meldungen_, values.ProgrammPfad, ProgramTemplateEnvironment(values, fix()).now(),
                    radius);
 }
 
 void ProgramParts::writePositionLink() {
   const ProgramValues& values = window_.values();
   if (values.positionsLink.url.isEmpty() || values.positionsLink.datei.isEmpty()) return;
-  const ProgramTemplateEnvironment environment(values, fix_);
-  SystemAPI::PositionsURL(values.positionsLink, fix_.Breite, fix_.Laenge, environment.now(),
+  const ProgramTemplateEnvironment environment(values, fix());
+  SystemAPI::PositionsURL(values.positionsLink, fix().Breite, fix().Laenge, environment.now(),
                           [&](const QString& vorlage, const QString& breite, const QString& laenge,
                               const QString& zeit) {
                             return SystemAPI::TextVorlage(environment, vorlage, breite, laenge,

@@ -18,17 +18,18 @@ class SoundVolume;
 // writes one debug line naming itself.
 class ProgramParts final : public StartParts {
  public:
-  ProgramParts(GPSWindow& window, const SingleInstance* instance)
-      : window_(window), instance_(instance), gps_(window, instance) {}
+  ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit)
+      : window_(window), instance_(instance), gps_(window, instance, zeit) {}
 
-  // The GPS, recording and Extras menus go to the GPS connection.
+  // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
   GpsConnectionParts& gps() { return gps_; }
   // The main window's menus, for the start-up's POI items and quick start menu.
   void setMenus(MainWindowMenus* menus) { menus_ = menus; }
 
-  GpsFix& fix() override { return fix_; }
-  const GpsFix& currentFix() const override { return fix_; }
+  // The fix of the GPS loop's evaluation.
+  GpsFix& fix() override { return gps_.fix(); }
+  const GpsFix& currentFix() const override { return gps_.fix(); }
   bool otherInstanceRunning() const override;
   int loadTrafficMessages() override;
   void saveTrafficMessages() override;
@@ -99,12 +100,11 @@ class ProgramParts final : public StartParts {
 
   GPSWindow& window_;
   const SingleInstance* instance_;
-  GpsFix fix_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
   MainWindowMenus* menus_ = nullptr;
   GpsConnectionParts gps_;
-  MapWindowParts karten_{window_, gps_, meldungen_, fix_};
+  MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};
 };
 
 }  // namespace korvian

@@ -732,6 +732,21 @@ void GpsConnection::trackingUmschalten() {
   f.setzeMenueHaken(GpsMenue::MExtra, kExtraTracking, true);
 }
 
+void GpsConnection::wiedergabeSchliessen() {
+  teile_.wiedergabe.schliessen();
+  teile_.fenster.setzeMenueAktiv(GpsMenue::MLog, kLogDatei, true);
+  teile_.fenster.setzeMenueAktiv(GpsMenue::MLog, kLogWiedergabe, true);
+}
+
+void GpsConnection::wiedergabeVerlassen() {
+  wiedergabeAufheben();
+  GpsVerbindungsStand& s = teile_.stand;
+  if (s.TrackStatus == 1 && s.TrackObjekt) {
+    s.TrackObjekt->Clear();
+    s.TrackObjekt->setReadOnly(false);
+  }
+}
+
 // The points held are saved (unless the store is read-only) and dropped.
 void GpsConnection::trackSpeicherLeeren() {
   TrackPoint& track = *teile_.stand.TrackObjekt;

@@ -61,6 +61,12 @@ class GpsConnection final : public GpsLoopConnection {
 
   bool LogAktiv() const { return teile_.log.offen(); }
 
+  // The played-back log reached its end: it is closed and the recording and playback items are
+  // enabled again.
+  void wiedergabeSchliessen();
+  // Back to live reception after playback; the track store is emptied and writable again.
+  void wiedergabeVerlassen();
+
   // GpsLoopConnection
   bool verbunden() const override;
   bool ComOeffnen(ComPortRec& port) override;

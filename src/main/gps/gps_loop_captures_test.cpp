@@ -163,8 +163,11 @@ class LoopStrecke {
   double fahrzeitStart_ = 0;
   int gammaStand_ = 0;
   double gammaFaktor_ = 0;
+  int schritt_ = 0;
+  qint64 vorigeDatenZeit_ = 0;
   GpsLoopControl loop_{{gpsAktiv_, gpsPortNr_, anzeigeAuftrag_, tmcAktiv_, fahrzeitStart_,
-                        leser_.LetzteDatenZeit, gammaStand_, gammaFaktor_},
+                        leser_.LetzteDatenZeit, gammaStand_, gammaFaktor_, schritt_,
+                        vorigeDatenZeit_},
                        verbindung_, ports_, puffer_, auswertung_, ausgaben_, timer_, clock_};
   std::unique_ptr<PtyEndpunkt> gps_;
   std::unique_ptr<VirtuellesPortpaar> paar_;

@@ -318,6 +318,7 @@ void GpsLoopControl::nachSatz(const AuswertungsErgebnis& ergebnis) {
   } else {
     spur(QStringLiteral("15 Checksum"));
   }
+  if (ergebnis.art == AuswertungsErgebnis::Art::Ausgewertet) spur(QStringLiteral("17 NMEA DATEN"));
   ausgaben_.nachSatz(ergebnis, auswertung_,
                      {.gpsAktiv = w_.GPSAktiv, .wiedergabe = !live(),
                       .logAuswertung = logAuswertung(), .pcJetzt = clock_.now()});
@@ -353,10 +354,15 @@ void GpsLoopControl::aufrufEnde() {
   if (w_.GPSAktiv) return;
   if (ports_.GPSPort.Offen) {
     spur(QStringLiteral("21"));
-    if (einstellungen.tmcEmpfaenger) verbindung_.ComSchreiben(ports_.GPSPort, TmcFrames::stop());
+    if (einstellungen.tmcEmpfaenger) {
+      spur(QStringLiteral("22"));
+      verbindung_.ComSchreiben(ports_.GPSPort, TmcFrames::stop());
+    }
+    spur(QStringLiteral("23"));
     verbindung_.ComSchliessen(ports_.GPSPort);
   }
   if (w_.GPSPortNr == kStandortdienst) {
+    spur(QStringLiteral("24"));
     verbindung_.standortdienstFreigeben();
     w_.GPSPortNr = 0;
   }
@@ -372,6 +378,7 @@ void GpsLoopControl::schleifenEnde() {
   }
   z.ZeitGleichZaehler = 0;
   if (!live()) {
+    spur(QStringLiteral("26"));
     if (fenster.wiedergabeSchliessen) fenster.wiedergabeSchliessen();
     z.FixQualitaet = 0;
     if (fenster.frage && fenster.frage(text(39), text(38))) {

@@ -29,6 +29,8 @@ struct GpsLoopWerte {
   qint64& LetzteDatenZeit;  // tick count of the last sentence (the reading timer reads it too)
   int& GammaStand;        // applied brightness state of the day/night control
   double& GammaFaktor;
+  int& Schritt;           // the connection step `NMEA_INIT` leaves; 10 while a call runs
+  qint64& VorigeDatenZeit;  // tick count of the sentence before the last one
 };
 
 // The settings the loop reads.
@@ -79,16 +81,17 @@ class GpsLoopControl {
   GpsLoopControl(GpsLoopWerte werte, GpsLoopConnection& verbindung, GpsPorts& ports,
                  NmeaPuffer& puffer, NmeaAuswertung& auswertung, SatzAusgaben& ausgaben,
                  QTimer& ablaufTimer, const Clock& clock)
-      : w_(werte), verbindung_(verbindung), ports_(ports), puffer_(puffer),
-        auswertung_(auswertung), ausgaben_(ausgaben), timer_(ablaufTimer), clock_(clock) {}
+      : Schritt(werte.Schritt), VorigeDatenZeit(werte.VorigeDatenZeit), w_(werte),
+        verbindung_(verbindung), ports_(ports), puffer_(puffer), auswertung_(auswertung),
+        ausgaben_(ausgaben), timer_(ablaufTimer), clock_(clock) {}
 
   void NMEA_Auswertung();
   // The receiver's station search; its tuning frames go out through the loop's ports.
   void setSenderSuche(TmcSenderSuche* suche);
 
-  // `Schritt`: the connection step left by `NMEA_INIT`, 10 while a call runs.
-  int Schritt = 0;
-  qint64 VorigeDatenZeit = 0;
+  // The connection step and the time of the sentence before the last (in `GpsLoopWerte`).
+  int& Schritt;
+  qint64& VorigeDatenZeit;
   // A log being played back (`LogAbspielDatei` set), nullptr live.
   LogWiedergabe* wiedergabe = nullptr;
   double WiedergabeFaktor = 10;

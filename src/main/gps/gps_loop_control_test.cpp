@@ -297,6 +297,21 @@ TEST_F(GpsLoopControlTest, EveryCompleteSentenceIsTakenInOneCallAfterTheRecordsA
   EXPECT_TRUE(ausgaben.TMCLogPuffer.isEmpty());
 }
 
+// The step trace of a call that takes a sentence and forwards it, and of the loop's end.
+TEST_F(GpsLoopControlTest, StepTraceOfASentenceAndOfTheLoopEnd) {
+  QStringList spur;
+  loop.fenster.schritt = [&spur](const QString& zeile) { spur << zeile; };
+  ausgaben.spur = loop.fenster.schritt;
+  ausgaben.einstellungen.splitterAktiv = true;
+  puffer.append(kGga + kGga.left(9));
+  tick();
+  EXPECT_EQ(spur, (QStringList{"2", "14 NMEA", "16 NMEA OK", "17 NMEA DATEN", "18 Splitter", "20"}));
+  spur.clear();
+  GPSAktiv = false;
+  tick();
+  EXPECT_EQ(spur, (QStringList{"2", "20", "21", "23", "25", "27"}));
+}
+
 TEST_F(GpsLoopControlTest, DisplayRefreshWithoutReception) {
   GPSAktiv = false;
   ports.GPSPort.Offen = false;

@@ -23,8 +23,8 @@ void PortLeser::tick() {
   } else if (eigenerTmcPort && ports_.TMCPort.Offen) {
     tmcAllein();
   }
-  if (GPSPortNr == kStandortdienstPort && standortdienst != nullptr &&
-      !standortAbfragen(*standortdienst, standortVerlauf, puffer_) && keinNeuerBericht) {
+  if (GPSPortNr == kStandortdienstPort && standortdienst != nullptr && standortVerlauf != nullptr &&
+      !standortAbfragen(*standortdienst, *standortVerlauf, puffer_) && keinNeuerBericht) {
     keinNeuerBericht(standortdienst->status());
   }
   virtEingabe();

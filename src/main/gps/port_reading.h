@@ -32,7 +32,7 @@ class PortLeser {
   QByteArray TMCEingabe;         // read from the TMC port on the last tick that read it
 
   const Standortdienst* standortdienst = nullptr;
-  StandortVerlauf standortVerlauf;
+  StandortVerlauf* standortVerlauf = nullptr;  // the reports so far (the connection holds it)
 
   std::function<void(int)> pause;             // `GPSWindow.Pause`
   // The location service brought no new report this tick; its status (labels, accuracy).

@@ -30,6 +30,7 @@ void SatzAusgaben::nachSatz(const AuswertungsErgebnis& ergebnis, const NmeaAuswe
     loggen(ergebnis.satz, auswertung);
   }
   if (VirtPortNr < 99 || einstellungen.splitterAktiv) {
+    if (spur) spur(QStringLiteral("18 Splitter"));
     if (!einstellungen.nurGgaVtg) {
       weiterleiten(ergebnis.satz, lage.wiedergabe);
     } else if (ergebnis.satz.contains("GGA") || ergebnis.satz.contains("VTG")) {
@@ -89,7 +90,10 @@ void SatzAusgaben::weiterleiten(QByteArrayView satz, bool wiedergabe) {
   } else if (TMCEmulPuffer.size() > kTmcEmulGrenze) {
     TMCEmulPuffer.clear();
   }
-  if (ports_.SplitterPort.Offen) ganzSchreiben(comms_, ports_.SplitterPort, ausgabe);
+  if (ports_.SplitterPort.Offen) {
+    ganzSchreiben(comms_, ports_.SplitterPort, ausgabe);
+    if (spur) spur(QStringLiteral("19 Splitter Out OK"));
+  }
   if (wiedergabe && ports_.VirtPort.Offen) {
     ganzSchreiben(comms_, ports_.VirtPort, satz.toByteArray() + "\r\n");
   }

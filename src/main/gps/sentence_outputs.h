@@ -57,6 +57,7 @@ class SatzAusgaben {
   std::function<void(float, float, float)> statistik;             // `StatistikSchreiben`
   std::function<void(const QString&)> titel;                      // `SetzeCaption`
   HinweisFunktion hinweis;
+  std::function<void(const QString&)> spur;  // the step trace in debug mode
   SystemClockSetter* uhr = nullptr;
 
   // A record buffer for the splitter longer than this is emptied.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "main/gps/gps_connection_state.h"
 #include "main/gps/gps_ports.h"
 #include "platform/display_gamma.h"
 #include "platform/port_table.h"
@@ -42,7 +43,6 @@ struct ProgramValues {
   int CaptionHoehe = 0;  // twips
   int RahmenBreite = 0;  // twips: window frame width
   int KopfHoehe = 0;     // twips: title and menu bar
-  double FahrzeitStart = 0;  // date serial
   const Clock* clock = &systemClock();
   // Set by the start-up before anything is loaded; cleared by a reset save.
   bool EinstBehalten = true;
@@ -84,13 +84,17 @@ struct ProgramValues {
   // program folder).
   std::unique_ptr<ComPortTabelle> portTable;
   std::unique_ptr<W32Comms> comms;
-  bool GPSAktiv = false;
+  // The values the connection, the port search and the loop share; the names below are the
+  // same values for the other parts.
+  GpsVerbindungsStand gps;
+  bool& GPSAktiv = gps.GPSAktiv;
   // Set while the settings menu searches the ports again; Esc then only ends the search.
   bool PortDialogAktiv = false;
-  int GPSPortNr = 0;
-  QString LogAbspielDatei;
-  bool TMCAktiv = false;
-  int AnzeigeAuftrag = 0;  // 1: redraw the displays at the next evaluation
+  int& GPSPortNr = gps.GPSPortNr;
+  QString& LogAbspielDatei = gps.LogAbspielDatei;
+  bool& TMCAktiv = gps.TMCAktiv;
+  int& AnzeigeAuftrag = gps.AnzeigeAuftrag;  // 1: redraw the displays at the next evaluation
+  double& FahrzeitStart = gps.FahrzeitStart;  // date serial
   // The sentence evaluation of the GPS loop (time zone, GeoID); set by the start-up.
   NmeaAuswertung* auswertung = nullptr;
   int InternetTMCStatus = 0;

@@ -23,6 +23,8 @@ struct LoopPruefstand {
   qint64 LetzteDatenZeit = 0;
   int GammaStand = 0;
   double GammaFaktor = 0;
+  int Schritt = 0;
+  qint64 VorigeDatenZeit = 0;
   QStringList ereignisse;
 
   QTemporaryDir ordner;
@@ -38,7 +40,7 @@ struct LoopPruefstand {
   QTimer timer;
   FakeVerbindung verbindung{GPSAktiv, ereignisse};
   GpsLoopControl loop{{GPSAktiv, GPSPortNr, AnzeigeAuftrag, TMCAktiv, FahrzeitStart, LetzteDatenZeit,
-                       GammaStand, GammaFaktor},
+                       GammaStand, GammaFaktor, Schritt, VorigeDatenZeit},
                       verbindung, ports, puffer, auswertung, ausgaben, timer, clock};
 };
 

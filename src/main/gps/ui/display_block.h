@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/clock.h"
+#include "main/gps/acceleration_timing.h"
+#include "main/gps/display_values.h"
+#include "main/gps/gradient_measurement.h"
+#include "main/gps/measurement_texts.h"
+#include "main/gps/nmea_buffer.h"
+#include "main/gps/nmea_evaluation.h"
+#include "main/gps/profile_buffers.h"
+#include "main/gps/statistics_values.h"
+#include "main/gps/ui/profile_view.h"
+#include "main/shell/measurement_texts_language.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace korvian {
+
+class GPSWindow;
+class TemplateEnvironment;
+class WindowControl;
+
+// The instrument window brought up to date by the GPS loop: after each sentence the labels
+// (distances, satellites, buffer fill, HDOP, altitude, systems, clock, status, speed) and the
+// raw-data view and the acceleration and gradient measurements, once per call the gauges
+// (speedometer, compass, sky view, altitude and speed profiles, HDOP bar).
+class GpsAnzeigeblock {
+ public:
+  // `rekorde`: where the acceleration records are kept.
+  GpsAnzeigeblock(GPSWindow& window, NmeaAuswertung& auswertung, const NmeaPuffer& puffer,
+                  const TemplateEnvironment& vorlagen, const Clock& clock, StatistikWerte& rekorde);
+
+  // After a sentence the loop took.
+  void nachSatz(const AuswertungsErgebnis& ergebnis);
+  // The gauges, once per call; `auffrischen`: a display refresh without reception.
+  void zeigerZeichnen(bool auffrischen = false);
+  // A display refresh without reception (`AnzeigeAuftrag` 1 or 2).
+  void auffrischen(int auftrag);
+  // The receiver is silent: the status and speed labels say so.
+  void ausfall();
+  // A new connection: mean and highest speed back to 0.
+  void verbindungBeginnt() { tempo_.zuruecksetzen(); }
+  // The port was opened: the next display block is the first.
+  void portGeoeffnet() { anzeigeGezeigt_ = false; }
+  // Both profiles start again at the left (double click on the profile box).
+  void profileZuruecksetzen() { profil_.zuruecksetzen(); }
+
+  const Tempostatistik& tempo() const { return tempo_; }
+  double Tachoanzeige() const { return tachoanzeige_; }
+  // The raw-data view (check 39) writes `GPS_Daten` only while no info text holds it, and puts
+  // each sentence in front of the notices' info text too.
+  std::function<bool()> infoFrei;
+  std::function<void(const QString&)> infoVoranstellen;
+
+ private:
+  void rohdaten(QByteArrayView satz);
+  void uhrUndStatus();
+  void block(bool mitKilometer);
+  void tacho();
+  void kompass();
+  void satelliten();
+  void empfang();
+  void messen();
+  void profile(bool auffrischen);
+  MessEinstellungen messEinstellungen() const;
+  void setzen(const char* name, const QString& text) const;
+  WindowControl* control(const char* name) const;
+  bool check(int nummer) const;
+  bool option(int nummer) const;
+  double wert(int nummer, double vorgabe) const;
+  qint32 farbe(int nummer, qint32 vorgabe) const;
+  QString text(int zeile) const;
+
+  GPSWindow& window_;
+  NmeaAuswertung& auswertung_;
+  const NmeaPuffer& puffer_;
+  const TemplateEnvironment& vorlagen_;
+  const Clock& clock_;
+  VorlagenMessTexte messTexte_;
+  Beschleunigungsmessung beschleunigung_;
+  Steigungsmessung steigung_;
+  MessErgebnis messung_;
+  Profilzustand profil_;
+  Profilanzeige profilAnzeige_;
+  Tempostatistik tempo_;
+  double tachoanzeige_ = 0;
+  double empfangsbalken_ = 0;
+  bool kompassNeu_ = false;
+  bool ggaNeu_ = false;          // a GGA was evaluated in this call
+  bool anzeigeGezeigt_ = false;  // `AnzeigeGezeigt`
+  double profilTempo_ = 0;       // `ProfilTempo`
+};
+
+}  // namespace korvian
