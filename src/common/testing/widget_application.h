@@ -21,4 +21,9 @@ inline QApplication& widgetApplication() {
   return application;
 }
 
+// A fixture base listed before bases that would otherwise make a core application.
+struct WidgetApplicationFirst {
+  WidgetApplicationFirst() { widgetApplication(); }
+};
+
 }  // namespace korvian::testing

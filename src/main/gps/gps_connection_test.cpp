@@ -1,12 +1,11 @@
 #include "main/gps/gps_connection.h"
 
 #include "common/testing/shared_data.h"
-#include "main/gps/testing/port_environment.h"
+#include "main/gps/testing/connection_bench.h"
 #include "main/gps/testing/pty_receiver.h"
 #include "main/gps/tmc_frames.h"
 #include "main/gps/virtual_ports.h"
 #include "platform/registry.h"
-#include "platform/testing/fake_clock_setter.h"
 #include "tracks/track_point.h"
 
 #include <QDir>
@@ -25,7 +24,7 @@ constexpr int kManuellerPort = 12;
 
 // The connection with every neighbour faked, real PTYs behind the COM numbers: COM12 leads to
 // a receiver's PTY (COM29's link).
-class GpsConnectionTest : public ::testing::Test, protected testing::PortUmgebung {
+class GpsConnectionTest : public ::testing::Test, protected testing::VerbindungsPruefstand {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ordner.isValid());
@@ -51,21 +50,6 @@ class GpsConnectionTest : public ::testing::Test, protected testing::PortUmgebun
   void verbinden() { verbindung.MGPS_Click(2); }
   bool verbunden() const { return fenster.menueText(GpsMenue::MGPS, 2) == texte.SprachTexte[23][0]; }
 
-  testing::FakeAnzeigeHaken anzeige;
-  testing::FakeVerkehrsSender sender;
-  testing::FakeVerbindungsDienste dienste;
-  NmeaPuffer puffer;
-  ManualClock clock{QDateTime(QDate(2024, 5, 1), QTime(12, 34))};
-  testing::FakeClockSetter uhrSetzer;
-  ClockShift zeit{clock, uhrSetzer};
-  NmeaAuswertung auswertung{zeit};
-  NmeaLog log;
-  NmeaLogZeilen wiedergabe;
-  GespeicherterSplitter splitter{tabelle};
-  GespeichertesPortpaar portpaar{tabelle};
-  GpsConnection verbindung{GpsVerbindungsTeile{comms, ports, stand, einstellungen, fenster, anzeige, sender,
-                                                dienste, puffer, auswertung, log, wiedergabe, clock, zeit,
-                                                splitter, portpaar}};
   int auswertungen = 0;
 };
 

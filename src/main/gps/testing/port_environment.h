@@ -2,7 +2,8 @@
 
 // The surroundings of the connection and port search tests: a store and a port table in a
 // temporary folder (COM1..16 lead to missing devices, COM17..30 to PTY links there), the
-// settings allocated with the receiver's rate 4800, and the faked window.
+// settings allocated with the receiver's rate 4800, and the faked window. Widget tests make
+// their application before it.
 
 #include "common/testing/core_application.h"
 #include "main/gps/gps_connection_state.h"
@@ -17,7 +18,7 @@ namespace korvian::testing {
 
 struct PortUmgebung {
   PortUmgebung() {
-    coreApplication();
+    if (QCoreApplication::instance() == nullptr) coreApplication();
     for (int n = 1; n < ComPortTabelle::kErsterVirtuellerPort; ++n) {
       Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
                                 QStringLiteral("COM%1").arg(n), ordner.filePath(QStringLiteral("fehlt")));

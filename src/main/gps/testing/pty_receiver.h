@@ -1,8 +1,9 @@
 #pragma once
 
-// Receivers on PTYs for tests of the port search and the connection: each talks only while
-// its line runs at its own rate (read through the master side) and records the modem probes
-// it received with the rate they came at.
+// Receivers on PTYs for tests of the port search, the connection and the receiver dialog: each
+// talks only while its line runs at its own rate (read through the master side), answers the
+// requests it was given only at that rate, and records the modem probes it received with the
+// rate they came at and every byte it received.
 
 #include "main/gps/testing/pty_reads.h"
 #include "platform/pty_port.h"
@@ -38,11 +39,36 @@ class PtyEmpfaenger {
   }
   int master() const { return endpunkt_->master(); }
   void stumm() { art_ = Art::Stumm; }
+  // Once `anfrage` arrived at its own rate, `antwort` is sent in one piece.
+  void antworten(QByteArray anfrage, QByteArray antwort) {
+    anfrage_ = std::move(anfrage);
+    antwort_ = std::move(antwort);
+  }
+  // Everything received so far, fetched from the line now.
+  const QByteArray& empfangen() {
+    holen();
+    return empfangen_;
+  }
+  void empfangenLeeren() {
+    holen();
+    empfangen_.clear();
+  }
 
  private:
+  void holen() {
+    const QByteArray neu = masterLeeren(endpunkt_->master());
+    eingang_ += neu;
+    empfangen_ += neu;
+    if (leseBaudrate(endpunkt_->master()) == rate_) anfragen_ += neu;
+  }
+
   void tick() {
-    eingang_ += masterLeeren(endpunkt_->master());
+    holen();
     const int rate = leseBaudrate(endpunkt_->master());
+    for (qsizetype p; !anfrage_.isEmpty() && (p = anfragen_.indexOf(anfrage_)) >= 0;) {
+      anfragen_.remove(0, p + anfrage_.size());
+      senden(antwort_);
+    }
     for (qsizetype p; (p = eingang_.indexOf("ATV1Q0\r")) >= 0;) {
       proben_.append(rate);
       eingang_.remove(0, p + 7);
@@ -60,6 +86,10 @@ class PtyEmpfaenger {
   QByteArray daten_;
   qsizetype position_ = 0;
   QByteArray eingang_;
+  QByteArray empfangen_;
+  QByteArray anfragen_;  // received at its own rate, not answered yet
+  QByteArray anfrage_;
+  QByteArray antwort_;
   QList<int> proben_;
   std::unique_ptr<PtyEndpunkt> endpunkt_;
   QTimer takt_;

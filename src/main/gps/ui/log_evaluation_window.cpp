@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/path_functions.h"
 #include "common/vb_format.h"
+#include "main/gps/ui/dialog_font.h"
 #include "main/gps/ui/kml_export.h"
 #include "main/shell/program_values.h"
 #include "main/shell/text_templates.h"
@@ -92,12 +93,7 @@ Auswertung::Auswertung(ProgramValues& values, const TemplateEnvironment& vorlage
   const QFileInfo log(logPfad_);
   setWindowTitle(NurDateiname(logPfad_) + QStringLiteral(" - ") +
                  Format(static_cast<double>(log.size()) / 1024 / 1024, QStringLiteral("0.0 MB"), QLocale()));
-  QFont schrift = font();
-  if (const QString name = values_.settings.EinstWerte[1].value(5); !name.isEmpty()) schrift.setFamily(name);
-  if (const double groesse = values_.settings.EinstWerte[1].value(6).toDouble(); groesse > 0) {
-    schrift.setPointSizeF(groesse);
-  }
-  setFont(schrift);
+  setFont(dialogSchrift(font(), values_.settings.EinstWerte[1].value(5), values_.settings.EinstWerte[1].value(6)));
 }
 
 QRadioButton* Auswertung::Option(int index) const {

@@ -1,14 +1,18 @@
 #include "main/gps/ui/log_evaluation_window.h"
 
 #include "common/clock.h"
+#include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/testing/drive_log.h"
 #include "main/gps/ui/kml_export.h"
+#include "main/shell/language_file.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/program_values.h"
+#include "main/shell/testing/language_test_files.h"
 #include "platform/program_start.h"
 
 #include <QCheckBox>
@@ -96,6 +100,20 @@ TEST_F(LogEvaluationWindowTest, TheSummaryShowsAfterTheEvaluation) {
   EXPECT_EQ(w->CClose()->text(), "Schliessen");
   EXPECT_EQ(laeufe, (QList<bool>{true, false}));
   EXPECT_TRUE(w->windowTitle().startsWith("fahrt.log - 0.")) << w->windowTitle().toStdString();
+}
+
+// Shown as a user opens it: the evaluation runs by itself and every caption shows whole. The
+// picture is saved as log_evaluation_window.png in the build folder.
+TEST_F(LogEvaluationWindowTest, TheShownWindowEvaluatesAndShowsItsCaptionsWhole) {
+  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
+  loadLanguageTexts(testing::kTemplateLanguageFolder + "/english.lng", values.texts);
+  auto w = fenster();
+  w->show();
+  ASSERT_TRUE(testing::waitUntil([&] { return w->Google()->isEnabled(); }, 30000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w->InfoLabel()->text().contains("9:00:")) << w->InfoLabel()->text().toStdString();
+  EXPECT_EQ(testing::cutCaptions(*w), QStringList());
+  w->grab().save(QStringLiteral(KORVIAN_BUILD_DIR "/log_evaluation_window.png"));
 }
 
 TEST_F(LogEvaluationWindowTest, TheKmlFileIsValidAndHoldsOnePointPerPlacemark) {

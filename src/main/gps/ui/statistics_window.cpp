@@ -6,6 +6,7 @@
 #include "common/vb_format.h"
 #include "main/gps/clock_shift.h"
 #include "main/gps/trip_statistics.h"
+#include "main/gps/ui/dialog_font.h"
 #include "main/shell/key_forwarder.h"
 #include "main/shell/program_values.h"
 #include "main/shell/text_templates.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr double kTwipsProPixel = 15;
 constexpr int kMindestBreite = 9630;  // inner twips of the smallest window
 constexpr int kMindestHoehe = 7035;
-constexpr int kStartBreite = 10800;  // room for the option strip in the program's fonts
+constexpr int kStartBreite = 11250;  // room for the option strip in the program's fonts
 constexpr int kLinkeSpalte = 3900;   // width of the frames on the left
 constexpr int kRahmen3Breite = 6600;
 constexpr int kUntereZone = 2600;
@@ -221,10 +222,7 @@ void Statistik::laden() {
 
 void Statistik::Beschriftung() {
   const SettingsArrays& einst = values_.settings;
-  QFont schrift = font();
-  const QString name = einst.EinstWerte[1].value(5);
-  if (!name.isEmpty()) schrift.setFamily(name);
-  if (const double groesse = einst.EinstWerte[1].value(6).toDouble(); groesse > 0) schrift.setPointSizeF(groesse);
+  const QFont schrift = dialogSchrift(font(), einst.EinstWerte[1].value(5), einst.EinstWerte[1].value(6));
   for (QWidget* kind : findChildren<QWidget*>()) {
     if (kind != statPic_) kind->setFont(schrift);
   }

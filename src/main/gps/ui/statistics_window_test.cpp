@@ -1,5 +1,6 @@
 #include "main/gps/ui/statistics_window.h"
 
+#include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/gps/statistics_file.h"
@@ -85,6 +86,8 @@ TEST_F(StatisticsWindowTest, AveragesAndRecordsShowInTheirFormats) {
   fenster().show();
   const QImage bild = fenster().grab().toImage();
   EXPECT_EQ(bild.width(), fenster().width());
+  EXPECT_EQ(testing::cutCaptions(fenster()), QStringList());
+  bild.save(QStringLiteral(KORVIAN_BUILD_DIR "/statistics_window.png"));
 }
 
 TEST_F(StatisticsWindowTest, ADoubleClickClearsARecordWithItsDate) {

@@ -2,6 +2,7 @@
 // and no caption or help line is cut. Each tab is saved as /tmp/korvian_settings_<language>_<tab>.png.
 #include "common/ini_file.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/whole_captions.h"
 #include "main/shell/language_file.h"
 #include "main/shell/settings_dialog.h"
 #include "main/shell/testing/fake_settings_dialog_parts.h"
@@ -25,13 +26,7 @@
 namespace korvian {
 namespace {
 
-// Whether a caption shows whole at its size.
-bool shownWhole(const QWidget& control) {
-  if (const auto* label = qobject_cast<const QLabel*>(&control); label && label->wordWrap()) {
-    return label->heightForWidth(label->width()) <= label->height();
-  }
-  return control.width() >= control.sizeHint().width();
-}
+using testing::shownWhole;
 
 class SettingsDialogLayoutX11Test : public ::testing::TestWithParam<const char*> {
  protected:
