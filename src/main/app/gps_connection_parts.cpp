@@ -13,6 +13,8 @@
 #include "main/gps/trip_statistics.h"
 #include "main/gps/ui/display_block.h"
 #include "main/gps/ui/log_evaluation_window.h"
+#include "main/gps/ui/receiver_dialog_opening.h"
+#include "main/gps/ui/receiver_dialog_prompts.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/gps/virtual_ports.h"
 #include "main/shell/command_text.h"
@@ -171,7 +173,7 @@ constexpr int kLogOhneStillstand = 13;
 constexpr int kLogNurMitFix = 14;
 constexpr int kLogNeueDatei = 15;
 constexpr int kExtraTracking = 2;
-constexpr double kWiedergabeFaktorMax = 20;
+constexpr int kWiedergabeFaktorMax = 20;
 
 }  // namespace
 
@@ -383,6 +385,16 @@ void GpsConnectionParts::setXPortNr(int port) { parts().stand.XPortNr = static_c
 
 SplitterAufbau& GpsConnectionParts::splitter() { return parts().splitter; }
 
+void GpsConnectionParts::GPSEmpfZeigen() {
+  Parts& p = parts();
+  WidgetEmpfaengerFragen fragen(&window_);
+  const EmpfaengerDialogTeile teile{*p.values.comms, p.values.ports, p.stand, p.einstellungen,
+                                    p.values.texts, vorlagen_, auswertung_.systeme, p.host, fragen,
+                                    p.values.ProgrammPfad + QStringLiteral("/Data/Language/Standard.lng"),
+                                    EmpfaengerTakt{}};
+  korvian::GPSEmpfZeigen(p.connection, p.host, teile, &window_);
+}
+
 void GpsConnectionParts::CommTimer_Timer() {
   // The reading timer runs from the start; the port access comes with the start-up.
   if (!parts_ && window_.values().comms == nullptr) return;
@@ -406,12 +418,11 @@ void GpsConnectionParts::AblaufTimer_Timer() {
   p.takt.tick(lage);
 }
 
-void GpsConnectionParts::wiedergabeTempo(bool schneller) {
-  double& faktor = parts().loop.WiedergabeFaktor;
-  faktor = std::clamp(faktor + (schneller ? 1 : -1), 0.0, kWiedergabeFaktorMax);
+void GpsConnectionParts::setWiedergabeFaktor(int faktor) {
+  parts().loop.WiedergabeFaktor = std::clamp(faktor, 0, kWiedergabeFaktorMax);
 }
 
-double GpsConnectionParts::wiedergabeFaktor() { return parts().loop.WiedergabeFaktor; }
+int GpsConnectionParts::wiedergabeFaktor() { return static_cast<int>(parts().loop.WiedergabeFaktor); }
 
 bool GpsConnectionParts::logRecording() const { return parts_ && parts_->connection.LogAktiv(); }
 

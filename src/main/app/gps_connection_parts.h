@@ -52,14 +52,16 @@ class GpsConnectionParts {
   int XPortNr();
   void setXPortNr(int port);
   SplitterAufbau& splitter();
+  // The settings menu's receiver dialog over this connection.
+  void GPSEmpfZeigen();
 
   // The timers' ticks (`CommTimer_Timer`, `AblaufTimer_Timer`).
   void CommTimer_Timer();
   void AblaufTimer_Timer();
-  // The playback speed (`WiedergabeFaktor`, 0..20): up with `schneller`, else down, by 1; the
-  // key rules call it for the arrow keys.
-  void wiedergabeTempo(bool schneller);
-  double wiedergabeFaktor();
+  // The playback speed (`WiedergabeFaktor`, held to 0..20); the key rules set it for the arrow
+  // keys.
+  void setWiedergabeFaktor(int faktor);
+  int wiedergabeFaktor();
 
   NmeaAuswertung& auswertung() { return auswertung_; }
   GpsFix& fix() { return auswertung_.fix; }

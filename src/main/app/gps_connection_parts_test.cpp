@@ -299,10 +299,9 @@ TEST_F(GpsLoopJoinTest, PlaybackThroughTheRecordingMenuAndBackToLive) {
   ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
   datei.write(daten);
   datei.close();
-  for (int i = 0; i < 12; ++i) parts.wiedergabeTempo(false);
-  EXPECT_EQ(parts.wiedergabeFaktor(), 0);
-  parts.wiedergabeTempo(true);
-  parts.wiedergabeTempo(false);
+  parts.setWiedergabeFaktor(25);
+  EXPECT_EQ(parts.wiedergabeFaktor(), 20);
+  parts.setWiedergabeFaktor(-2);
   EXPECT_EQ(parts.wiedergabeFaktor(), 0);
 
   ComPortRec navi;

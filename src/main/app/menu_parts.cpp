@@ -3,6 +3,7 @@
 #include "common/pause.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/app/stand_in.h"
+#include "main/mapwindow/kartenfenster.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/player_command_start.h"
@@ -11,8 +12,8 @@
 
 namespace korvian {
 
-MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices)
-    : window_(window), gps_(gps), notices_(notices), loopSplitter_(gps) {}
+MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte)
+    : window_(window), gps_(gps), notices_(notices), karte_(karte), loopSplitter_(gps) {}
 
 void MenuParts::ComCheck() { gps_.ComCheck(); }
 
@@ -48,10 +49,15 @@ void MenuParts::repeatLastAnnouncement() { notices_.letzteAnsageWiederholen(); }
 
 void MenuParts::startCommand(const QString& command) { PlayerCommandStart(nullptr).ProgrammStarten(command); }
 
-void MenuParts::setWiedergabeFaktor(int step) {
-  faktor_ = step;
-  standIn("setWiedergabeFaktor");
-}
+int MenuParts::WiedergabeFaktor() const { return gps_.wiedergabeFaktor(); }
+
+void MenuParts::setWiedergabeFaktor(int faktor) { gps_.setWiedergabeFaktor(faktor); }
+
+void MenuParts::showMapWindow(WindowPlacement placement) { karte_.zeige(placement == WindowPlacement::TouchMenu); }
+
+void MenuParts::importMap() { karte_.zeigeModal(); }
+
+void MenuParts::showReceiverDialog() { gps_.GPSEmpfZeigen(); }
 
 bool MenuParts::LoopSplitter::hochfahren() { return gps_.splitter().hochfahren(); }
 

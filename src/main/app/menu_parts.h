@@ -8,15 +8,16 @@ namespace korvian {
 
 class GPSWindow;
 class GpsConnectionParts;
+class Kartenfenster;
 class NoticeChannel;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// real, as are the map window and the receiver dialog; the windows of parts that are not built yet are stand-ins that do nothing and write one
 // debug line naming themselves.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
-  MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices);
+  MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -40,11 +41,11 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void showTrafficWindow(WindowPlacement) override { standIn("showTrafficWindow"); }
   void clearStationLogo() override { standIn("clearStationLogo"); }
   void ShowBigMessage() override { standIn("ShowBigMessage"); }
-  void showMapWindow(WindowPlacement) override { standIn("showMapWindow"); }
+  void showMapWindow(WindowPlacement placement) override;
   void showNavigationWindow(WindowPlacement) override { standIn("showNavigationWindow"); }
-  void importMap() override { standIn("importMap"); }
+  void importMap() override;
   void showDemoscreen(const QString&) override { standIn("showDemoscreen"); }
-  void showReceiverDialog() override { standIn("showReceiverDialog"); }
+  void showReceiverDialog() override;
   void showSystemCheck() override { standIn("showSystemCheck"); }
   void showVirtualPortDialog() override { standIn("showVirtualPortDialog"); }
   std::optional<SplitterWahl> askSplitterPorts(const SplitterWahl& current) override;
@@ -65,7 +66,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void announceNavigationAgain() override { standIn("announceNavigationAgain"); }
   void startCommand(const QString& command) override;
   void playerKey(PlayerTaste) override { standIn("playerKey"); }
-  int WiedergabeFaktor() const override { return faktor_; }
+  int WiedergabeFaktor() const override;
   void setWiedergabeFaktor(int step) override;
 
  private:
@@ -85,8 +86,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   GPSWindow& window_;
   GpsConnectionParts& gps_;
   NoticeChannel& notices_;
+  Kartenfenster& karte_;
   LoopSplitter loopSplitter_;
-  int faktor_ = 10;
 };
 
 }  // namespace korvian
