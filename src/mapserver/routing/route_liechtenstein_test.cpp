@@ -9,8 +9,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <set>
 
 namespace korvian::mapserver::routing {
 namespace {
@@ -184,6 +187,43 @@ TEST_F(LiechtensteinRouteTest, NodesOfTheRouteAreOnIt) {
   EXPECT_FALSE(server_->NavReRoute(1, 0));
   EXPECT_FALSE(server_->NavReRoute(onRoute, 1)) << "the editing modes do nothing";
   EXPECT_FALSE(server_->NavReRoute(onRoute, 2));
+}
+
+TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
+  ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
+  const int longRows = static_cast<int>(readNav().numbers.size());
+  ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
+  const int shortRows = static_cast<int>(readNav().numbers.size());
+  ASSERT_NE(longRows, shortRows);
+
+  const QString stopFile = folder_->filePath(QStringLiteral("stop-reader"));
+  QFile::remove(stopFile);
+  QProcess reader;
+  reader.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
+      "import os, sqlite3, sys, time\n"
+      "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+      "print('ready', flush=True)\n"
+      "end = time.time() + 60\n"
+      "while time.time() < end and not os.path.exists(sys.argv[2]):\n"
+      "    print(db.execute('SELECT COUNT(*) FROM Nav').fetchone()[0])\n"
+      "sys.stdout.flush()\n"), folder_->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), stopFile});
+  ASSERT_TRUE(reader.waitForReadyRead(10000)) << reader.readAllStandardError().toStdString();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
+    ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
+  }
+  QFile stop(stopFile);
+  ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
+  stop.close();
+  ASSERT_TRUE(reader.waitForFinished(20000));
+  std::set<int> seen;
+  for (const QByteArray& line : reader.readAllStandardOutput().split('\n').mid(1)) {
+    if (line.isEmpty()) continue;
+    const int rows = line.toInt();
+    seen.insert(rows);
+    EXPECT_TRUE(rows == longRows || rows == shortRows) << "Nav seen with " << rows << " rows";
+  }
+  EXPECT_EQ(seen.size(), 2u) << "the reader saw both routes";
 }
 
 }  // namespace
