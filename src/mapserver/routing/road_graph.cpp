@@ -19,10 +19,29 @@ void RoadGraph::loadAround(double lon, double lat) {
   }
 }
 
+QString RoadGraph::stampOf(const QString& tile) const {
+  const QFileInfo file(QDir(server_.mapFolder()).filePath(tile + QStringLiteral(".mdb")));
+  if (!file.exists() || file.size() == 0) return {};
+  return QString::number(file.size()) + QLatin1Char('/') + QString::number(file.lastModified().toMSecsSinceEpoch());
+}
+
+bool RoadGraph::beginSearch() {
+  points_ = {};
+  for (auto tile = tiles_.cbegin(); tile != tiles_.cend(); ++tile) {
+    if (stampOf(tile.key()) != tile.value()) {
+      tiles_.clear();
+      network_ = {};
+      return true;
+    }
+  }
+  return false;
+}
+
 void RoadGraph::loadTile(const QString& tile) {
   if (tiles_.contains(tile)) return;
-  tiles_.insert(tile);
-  if (QFileInfo(QDir(server_.mapFolder()).filePath(tile + QStringLiteral(".mdb"))).size() == 0) return;
+  const QString stamp = stampOf(tile);
+  tiles_.insert(tile, stamp);
+  if (stamp.isEmpty()) return;
   TableRecord rows = server_.OpenTableRecord(tile, QStringLiteral("SELECT WayID, NodeID, TypNr, Lon, Lat, StreetID FROM NavData"), 1, 120);
   if (!rows) return;
   try {
@@ -34,17 +53,17 @@ void RoadGraph::loadTile(const QString& tile) {
       node.lon = rows->Fields(3).toDouble();
       node.lat = rows->Fields(4).toDouble();
       node.streetId = rows->Fields(5).toInt();
-      add(node);
+      network_.add(node);
     }
   } catch (const VbError& error) {
     server_.setLastError(QStringLiteral("Error by Load NavData / ") + error.description() + QStringLiteral(" / ") + tile);
   }
 }
 
-void RoadGraph::add(const WayNode& node) {
-  auto& wayPoints = ways_[node.wayId];
-  if (!wayPoints.emplace(PointNumber(node.typNr), node).second) return;
-  nodes_[node.nodeId].push_back(node);
+bool RoadGraph::Layer::add(const WayNode& node) {
+  if (!ways[node.wayId].emplace(PointNumber(node.typNr), node).second) return false;
+  nodes[node.nodeId].push_back(node);
+  return true;
 }
 
 void RoadGraph::addPoint(const col_NavPoint& point) {
@@ -56,27 +75,39 @@ void RoadGraph::addPoint(const col_NavPoint& point) {
   node.wayId = point.WayID;
   node.typNr = point.TypID;
   node.streetId = point.StreetID;
-  add(node);
+  const auto way = network_.ways.find(node.wayId);
+  if (way != network_.ways.end() && way->second.count(PointNumber(node.typNr))) return;
+  points_.add(node);
 }
 
-const std::vector<WayNode>& RoadGraph::waysAt(double nodeId) const {
-  static const std::vector<WayNode> kNone;
-  const auto found = nodes_.find(nodeId);
-  return found == nodes_.end() ? kNone : found->second;
+const std::vector<WayNode>& RoadGraph::waysAt(double nodeId) {
+  waysAt_.clear();
+  for (const Layer* layer : {&network_, &points_}) {
+    const auto found = layer->nodes.find(nodeId);
+    if (found != layer->nodes.end()) waysAt_.insert(waysAt_.end(), found->second.begin(), found->second.end());
+  }
+  return waysAt_;
 }
 
 std::optional<WayNode> RoadGraph::adjacent(std::int32_t wayId, int pointNumber, int direction) const {
-  const auto way = ways_.find(wayId);
-  if (way == ways_.end()) return std::nullopt;
-  const auto& points = way->second;
-  if (direction > 0) {
-    const auto next = points.upper_bound(pointNumber);
-    if (next == points.end()) return std::nullopt;
-    return next->second;
+  std::optional<WayNode> nearest;
+  for (const Layer* layer : {&network_, &points_}) {
+    const auto way = layer->ways.find(wayId);
+    if (way == layer->ways.end()) continue;
+    const auto& points = way->second;
+    std::optional<WayNode> candidate;
+    if (direction > 0) {
+      const auto next = points.upper_bound(pointNumber);
+      if (next != points.end()) candidate = next->second;
+    } else {
+      const auto here = points.lower_bound(pointNumber);
+      if (here != points.begin()) candidate = std::prev(here)->second;
+    }
+    if (!candidate) continue;
+    const int number = PointNumber(candidate->typNr);
+    if (!nearest || (direction > 0 ? number < PointNumber(nearest->typNr) : number > PointNumber(nearest->typNr))) nearest = candidate;
   }
-  const auto here = points.lower_bound(pointNumber);
-  if (here == points.begin()) return std::nullopt;
-  return std::prev(here)->second;
+  return nearest;
 }
 
 }  // namespace korvian::mapserver::routing

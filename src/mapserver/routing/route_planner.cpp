@@ -108,7 +108,7 @@ void RoutePlanner::snap() {
     CountRichtung() = unchanged ? std::max(CountRichtung() - 15, -32768) : 0;
     endCity_ = SearchNextNode(server_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
     SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung()};
-    search_ = std::make_unique<RouteSearch>(server_, *startID_, endID_, options);
+    search_ = std::make_unique<RouteSearch>(server_, graph_, shapes_, rules_, *startID_, endID_, options);
     shownPercent_ = 0;
     stage_ = Stage::Search;
     return;

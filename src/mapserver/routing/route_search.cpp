@@ -4,7 +4,6 @@
 #include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/road_type.h"
-#include "mapserver/routing/turn_restriction.h"
 
 #include <QElapsedTimer>
 
@@ -32,8 +31,13 @@ WayNode NodeOf(const col_NavPoint& point) {
 
 }  // namespace
 
-RouteSearch::RouteSearch(OSMData& server, const col_NavPoint& start, const col_NavPoint& end, SearchOptions options)
-    : server_(server), options_(options), graph_(server), shapes_(server), start_(start), end_(end) {
+RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
+                         const col_NavPoint& end, SearchOptions options)
+    : server_(server), options_(options), graph_(graph), shapes_(shapes), rules_(rules), start_(start), end_(end) {
+  if (graph_.beginSearch()) {
+    shapes_.clear();
+    rules_.clear();
+  }
   airKm_ = Km(start.Lat, start.Lon, end.Lat, end.Lon);
   // The expansion limit grows with the air distance; a junction graph needs more expansions
   // per km than a search that steps along whole ways.
@@ -98,9 +102,7 @@ void RouteSearch::expand(int index) {
 }
 
 bool RouteSearch::turnForbidden(const Label& at, std::int32_t toWay) {
-  std::int32_t asked = toWay;
-  return SearchRestriction(server_, TileNameAt(at.at.lon, at.at.lat), at.at.nodeId, at.at.wayId, asked) ==
-         TurnVerdict::Forbidden;
+  return rules_.forbidden(TileNameAt(at.at.lon, at.at.lat), at.at.nodeId, at.at.wayId, toWay);
 }
 
 void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int direction) {

@@ -4,6 +4,7 @@
 #include "mapserver/routing/road_graph.h"
 #include "mapserver/routing/route_sections.h"
 #include "mapserver/routing/step_cost.h"
+#include "mapserver/routing/turn_restriction.h"
 #include "mapserver/routing/way_shapes.h"
 
 #include <cstdint>
@@ -36,7 +37,9 @@ class RouteSearch {
  public:
   enum class State { Running, Found, Exhausted, LimitReached };
 
-  RouteSearch(OSMData& server, const col_NavPoint& start, const col_NavPoint& end, SearchOptions options);
+  // The graph and the way shapes may hold what earlier searches read.
+  RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
+              const col_NavPoint& end, SearchOptions options);
 
   // Expands nodes for about sliceMs; the state after it.
   State step(int sliceMs);
@@ -80,8 +83,9 @@ class RouteSearch {
 
   OSMData& server_;
   SearchOptions options_;
-  RoadGraph graph_;
-  WayShapes shapes_;
+  RoadGraph& graph_;
+  WayShapes& shapes_;
+  TurnRules& rules_;
   col_NavPoint start_;
   col_NavPoint end_;
   std::vector<TypAbschnitt> sections_;

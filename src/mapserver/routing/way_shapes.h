@@ -12,11 +12,13 @@ class OSMData;
 
 namespace korvian::mapserver::routing {
 
-// The points of the ways a search meets, read once per way with LoadWay at the way's display
-// level, with the length along each way up to each of its points.
+// The points of the ways searches meet, read once per way with LoadWay at the way's display
+// level, with the length along each way up to each of its points. Kept until clear().
 class WayShapes {
  public:
   explicit WayShapes(OSMData& server) : server_(server) {}
+
+  void clear() { shapes_.clear(); }
 
   // The way's points by number; read from the tile of (lon, lat) on at its first use.
   const std::map<int, col_WayPoint>& points(std::int32_t wayId, std::int32_t typNr, double lon, double lat);
