@@ -199,6 +199,10 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   }
   RouteResult EndID() const override;
   bool NavReRoute(double NodeID, quint8 RouteDo) override;
+  // Rebuilds the level and street caches of the main database from the tiles (SelfRun: a full
+  // rebuild from a new main database) as the maintenance job; its reply is the rows read and
+  // SelfRun. Called in-process it returns 0 once the job is armed.
+  qint32 ReCache(bool& SelfRun) override;
   RoutePlannerControl& routePlanner() { return *routePlanner_; }
   // Objects created after this call make their route planner with the factory.
   static void setRoutePlannerFactory(RoutePlannerFactory factory);

@@ -120,6 +120,10 @@ class OSMDataApi : public QObject {
                         double StartNodeID, double EndNodeID) = 0;
   // Whether a node is on the route in Nav (RouteDo 0); RouteDo 1 and 2 do nothing (false).
   virtual bool NavReRoute(double NodeID, quint8 RouteDo) = 0;
+  // Rebuilds the level and street caches of the main database from the tile databases; with
+  // SelfRun a full rebuild from a new main database. Answers when the run has ended: the rows
+  // read (0 when the main database could not be made); no event.
+  virtual qint32 ReCache(bool& SelfRun) = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

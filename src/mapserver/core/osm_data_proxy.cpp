@@ -58,6 +58,9 @@ void OSMDataProxy::StartNav(qint32 StartLon, qint32 EndLon, qint32 StartLat, qin
   remote_.invoke(&OSMDataApi::StartNav, __func__, StartLon, EndLon, StartLat, EndLat, GPSRichtung, StartNodeID, EndNodeID);
 }
 
+// The rebuild answers when it ends, after minutes on large maps.
+qint32 OSMDataProxy::ReCache(bool& SelfRun) { return remote_.invokeLong(&OSMDataApi::ReCache, __func__, SelfRun); }
+
 bool OSMDataProxy::NavReRoute(double NodeID, quint8 RouteDo) {
   return remote_.invoke(&OSMDataApi::NavReRoute, __func__, NodeID, RouteDo);
 }

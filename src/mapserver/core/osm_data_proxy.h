@@ -51,6 +51,7 @@ class OSMDataProxy final : public OSMDataApi {
   void StartNav(qint32 StartLon, qint32 EndLon, qint32 StartLat, qint32 EndLat, qint32 GPSRichtung, double StartNodeID,
                 double EndNodeID) override;
   bool NavReRoute(double NodeID, quint8 RouteDo) override;
+  qint32 ReCache(bool& SelfRun) override;
 
  signals:
   // The server ended under this object (killed, or the bus went away).

@@ -20,6 +20,9 @@ class NoRoutePlanner final : public RoutePlannerControl {
   }
   const col_NavPoint& EndID() const override { return endID_; }
   bool NavReRoute(double, int) override { return false; }
+  MapJob ReCacheJob(bool selfRun) override {
+    return {[] { return true; }, [selfRun] { return QList<QVariant>{0, selfRun}; }};
+  }
 
  private:
   OSMData& server_;
@@ -49,5 +52,11 @@ RouteResult OSMData::EndID() const {
 }
 
 bool OSMData::NavReRoute(double NodeID, quint8 RouteDo) { return routePlanner_->NavReRoute(NodeID, RouteDo); }
+
+qint32 OSMData::ReCache(bool& SelfRun) {
+  timerJobs_.checkFree(QStringLiteral("ReCache"));
+  armJob(timerJobs_, routePlanner_->ReCacheJob(SelfRun), QStringLiteral("ReCache"));
+  return 0;
+}
 
 }  // namespace korvian::mapserver

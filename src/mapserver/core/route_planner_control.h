@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapserver/core/job_timer.h"
 #include "mapserver/core/nav_point.h"
 
 #include <QtGlobal>
@@ -24,6 +25,9 @@ class RoutePlannerControl {
   virtual const col_NavPoint& EndID() const = 0;
   // Whether the node is on the route in Nav (RouteDo 0); the editing modes 1 and 2 do nothing.
   virtual bool NavReRoute(double nodeID, int routeDo) = 0;
+  // The rebuild of the main database's level and street caches from the tiles (a full one with
+  // selfRun) as a job; its reply is the rows read, then selfRun.
+  virtual MapJob ReCacheJob(bool selfRun) = 0;
 };
 
 using RoutePlannerFactory = std::function<std::unique_ptr<RoutePlannerControl>(OSMData& server)>;

@@ -2,6 +2,7 @@
 
 #include "common/distance.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/routing/recache_run.h"
 #include "mapserver/routing/road_snap.h"
 #include "mapserver/routing/route_status.h"
 #include "mapserver/routing/route_table.h"
@@ -203,6 +204,11 @@ bool RoutePlanner::NavReRoute(double nodeID, int routeDo) {
   nav.Seek(QStringLiteral("="), {nodeID});
   if (nav.NoMatch()) return false;
   return !(server_.dmode() && nav.Fields(QStringLiteral("Number")).toInt() > 10000);
+}
+
+MapJob RoutePlanner::ReCacheJob(bool selfRun) {
+  auto run = std::make_shared<ReCacheRun>(server_, selfRun);
+  return {[run] { return run->step(); }, [run, selfRun] { return QList<QVariant>{run->result(), selfRun}; }};
 }
 
 }  // namespace korvian::mapserver::routing

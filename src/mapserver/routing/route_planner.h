@@ -34,6 +34,7 @@ class RoutePlanner final : public RoutePlannerControl {
                 double endNodeID) override;
   const col_NavPoint& EndID() const override { return endID_; }
   bool NavReRoute(double nodeID, int routeDo) override;
+  MapJob ReCacheJob(bool selfRun) override;
 
   // The course of the last request and the heading penalties given, one each per process.
   static int& NavRichtung();
