@@ -66,8 +66,7 @@ bool RoadGraph::Layer::add(const WayNode& node) {
   return true;
 }
 
-void RoadGraph::addPoint(const col_NavPoint& point) {
-  loadAround(point.Lon, point.Lat);
+WayNode WayNodeOf(const col_NavPoint& point) {
   WayNode node;
   node.nodeId = point.NodeID;
   node.lon = point.Lon;
@@ -75,6 +74,12 @@ void RoadGraph::addPoint(const col_NavPoint& point) {
   node.wayId = point.WayID;
   node.typNr = point.TypID;
   node.streetId = point.StreetID;
+  return node;
+}
+
+void RoadGraph::addPoint(const col_NavPoint& point) {
+  loadAround(point.Lon, point.Lat);
+  const WayNode node = WayNodeOf(point);
   const auto way = network_.ways.find(node.wayId);
   if (way != network_.ways.end() && way->second.count(PointNumber(node.typNr))) return;
   points_.add(node);

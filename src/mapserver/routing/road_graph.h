@@ -28,6 +28,9 @@ struct WayNode {
   std::int32_t streetId = 0;
 };
 
+// The way point of a snapped road point (its way row: WayID, TypID with the point number).
+WayNode WayNodeOf(const col_NavPoint& point);
+
 // The junction graph of the routing tables of the tiles, read tile by tile as searches reach
 // them: a node's tile and the eight around it are read before its neighbours are asked for, so
 // that ways crossing tile borders join up. The tiles read stay for later searches until a tile

@@ -18,17 +18,6 @@ double Km(double lat1, double lon1, double lat2, double lon2) {
   return SystemAPI::Entfernung(lat1 / 100000, lon1 / 100000, lat2 / 100000, lon2 / 100000);
 }
 
-WayNode NodeOf(const col_NavPoint& point) {
-  WayNode node;
-  node.nodeId = point.NodeID;
-  node.lon = point.Lon;
-  node.lat = point.Lat;
-  node.wayId = point.WayID;
-  node.typNr = point.TypID;
-  node.streetId = point.StreetID;
-  return node;
-}
-
 }  // namespace
 
 RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
@@ -47,7 +36,7 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, T
   graph_.addPoint(start);
   graph_.addPoint(end);
   Label first;
-  first.at = NodeOf(start);
+  first.at = WayNodeOf(start);
   labels_.push_back(first);
   byNode_[start.NodeID] = 0;
   open_.push({estimate(start.Lon, start.Lat), 0, 0});
