@@ -8,6 +8,7 @@
 #include "mapserver/cache/cache_trim.h"
 #include "mapserver/cache/testing/country_import.h"
 #include "mapserver/core/map_tables.h"
+#include "mapserver/routing/route_planner.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ class LiechtensteinCacheTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     korvian::testing::coreApplication();
+    OSMData::setRoutePlannerFactory(&routing::RoutePlanner::make);
     const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
     if (!QFileInfo::exists(osm)) return;
     folder_ = new QTemporaryDir;
@@ -339,12 +341,13 @@ TEST_F(LiechtensteinCacheTest, AStopRequestDuringAFillLeavesOnlyWholeSteps) {
     QTimer stopper;
     stopper.setInterval(0);
     QObject::connect(&stopper, &QTimer::timeout, [&] {
-      // a route request arriving during the fill sets StopCache
-      if (++seen == passes) server_->setStopCache(true);
+      // a route request arriving during the fill (Vaduz to Schaan) sets StopCache
+      if (++seen == passes) server_->StartNav(952150, 950850, 4713950, 4716500, 0);
     });
     stopper.start();
     fill(kCountry);
     stopper.stop();
+    server_->TimerNav().cancel();
     EXPECT_FALSE(server_->StopCache()) << "the fill clears the request";
     for (int level = 1; level <= kLevelCount; ++level) {
       EXPECT_TRUE(isWholeSteps(cacheWayPoints(level), parts.at(level))) << "stop after " << passes << ", Level_" << level;

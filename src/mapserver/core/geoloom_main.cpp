@@ -5,6 +5,7 @@
 #include "mapserver/core/geoloom_names.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
+#include "mapserver/routing/route_planner.h"
 #include "platform/dbus/server_process.h"
 
 namespace {
@@ -19,6 +20,8 @@ void addClasses(korvian::dbus::ServerHost& host) {
 int main(int argc, char* argv[]) {
   korvian::mapserver::OSMData::setImportJobFactory(&korvian::mapserver::makeImportRun);
   korvian::mapserver::OSMData::setDisplayCacheFactory(&korvian::mapserver::DisplayCache::make);
+  korvian::mapserver::OSMData::setRoutePlannerFactory(&korvian::mapserver::routing::RoutePlanner::make);
+  korvian::registerRouteResult();
   return korvian::dbus::runServerProcess(argc, argv, QStringLiteral("geoloom"),
                                          QString::fromLatin1(korvian::kGeoloomService), addClasses);
 }

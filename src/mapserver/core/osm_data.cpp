@@ -61,6 +61,7 @@ OSMData::OSMData(const Clock& clock, QObject* parent)
     ownDisplayCache_ = displayCacheFactory()(*this);
     setDisplayCache(ownDisplayCache_.get());
   }
+  makeRoutePlanner();
 }
 
 OSMData::~OSMData() { closeDown(); }

@@ -27,6 +27,7 @@
 #include "mapserver/core/map_objects.h"
 #include "mapserver/core/object_collection.h"
 #include "mapserver/core/osm_data_api.h"
+#include "mapserver/core/route_planner_control.h"
 #include "mapserver/core/table_cache.h"
 #include "platform/dao/dao.h"
 #include "platform/dbus/release_hook.h"
@@ -189,6 +190,23 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // found (the flags of a composite number when none is found). Errors go to LastError.
   void LoadStreetID(double StreetID, const QString& TabName, col_WayID& Way);
 
+  // The route planner (osm_data_route.cpp): StartNav and EndID as the interface describes them;
+  // the planning itself comes from the factory the process sets (mapserver/routing).
+  void StartNav(qint32 StartLon, qint32 EndLon, qint32 StartLat, qint32 EndLat, qint32 GPSRichtung,
+                double StartNodeID, double EndNodeID) override;
+  void StartNav(qint32 startLon, qint32 endLon, qint32 startLat, qint32 endLat, qint32 gpsRichtung) {
+    StartNav(startLon, endLon, startLat, endLat, gpsRichtung, 0, 0);
+  }
+  RouteResult EndID() const override;
+  bool NavReRoute(double NodeID, quint8 RouteDo) override;
+  // Rebuilds the level and street caches of the main database from the tiles (SelfRun: a full
+  // rebuild from a new main database) as the maintenance job; its reply is the rows read and
+  // SelfRun. Called in-process it returns 0 once the job is armed.
+  qint32 ReCache(bool& SelfRun) override;
+  RoutePlannerControl& routePlanner() { return *routePlanner_; }
+  // Objects created after this call make their route planner with the factory.
+  static void setRoutePlannerFactory(RoutePlannerFactory factory);
+
   // Makes tables of a mode (map_tables.h); failures are appended to LastError.
   void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
@@ -238,6 +256,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   QString importRefusal(const QString& file) const;
   // The import of file as a job; ended hears whether it succeeded before the job answers.
   MapJob importJob(const QString& file, std::function<void(bool)> ended);
+  void makeRoutePlanner();
 
   const Clock* clock_;
   ErrorLog errorLog_;
@@ -269,6 +288,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   std::weak_ptr<ImportJob> importRun_;  // the running import, owned by its job
   DisplayCacheControl* displayCache_ = nullptr;
   std::unique_ptr<DisplayCacheControl> ownDisplayCache_;
+  std::unique_ptr<RoutePlannerControl> routePlanner_;
   Question question_;
 };
 

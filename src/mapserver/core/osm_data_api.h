@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapserver/core/route_result.h"
+
 #include <QObject>
 #include <QString>
 
@@ -30,6 +32,7 @@ class OSMDataApi : public QObject {
   Q_PROPERTY(quint8 OSMCacheOpen READ OSMCacheOpen)
   Q_PROPERTY(bool StopCache READ StopCache WRITE setStopCache)
   Q_PROPERTY(qint32 SetMaster READ SetMaster WRITE setSetMaster)
+  Q_PROPERTY(korvian::RouteResult EndID READ EndID)
 
  public:
   using QObject::QObject;
@@ -71,6 +74,8 @@ class OSMDataApi : public QObject {
   // Processing mode: 0 normal, other codes the master-data variants.
   virtual qint32 SetMaster() const = 0;
   virtual void setSetMaster(qint32 code) = 0;
+  // The result of the last route search (time h, length km, destination text).
+  virtual RouteResult EndID() const = 0;
 
  public slots:
   // Opens (true) or closes and compacts (false) the display cache database; a call with true
@@ -105,6 +110,20 @@ class OSMDataApi : public QObject {
   virtual void StartCache(qint16 Zeit) = 0;
   // Loads the street rows of the box into the display cache; WorkEnde 10 at its end.
   virtual void StartLoadStreets() = 0;
+  // A route from the start to the destination (1/100000 degree; both longitudes first) for a
+  // vehicle on course GPSRichtung (degrees); node ids 0 when not given. Raises WorkEnde 6 and
+  // plans on the route timer: 1 with the status text while snapping fails or the route is
+  // written, 3 when the route stands in Nav of the display cache (EndID holds its summary), 5
+  // when no route was found or the search was cancelled. While a search runs, the call only
+  // cancels it (StatusTxt "#1 XX"); the client asks again.
+  virtual void StartNav(qint32 StartLon, qint32 EndLon, qint32 StartLat, qint32 EndLat, qint32 GPSRichtung,
+                        double StartNodeID, double EndNodeID) = 0;
+  // Whether a node is on the route in Nav (RouteDo 0); RouteDo 1 and 2 do nothing (false).
+  virtual bool NavReRoute(double NodeID, quint8 RouteDo) = 0;
+  // Rebuilds the level and street caches of the main database from the tile databases; with
+  // SelfRun a full rebuild from a new main database. Answers when the run has ended: the rows
+  // read (0 when the main database could not be made); no event.
+  virtual qint32 ReCache(bool& SelfRun) = 0;
 
  signals:
   void WorkEnde(quint8 Ergebnis, const QString& Text);

@@ -10,6 +10,7 @@ OSMDataProxy::OSMDataProxy(const QDBusConnection& bus, QObject* parent)
     : OSMDataApi(parent),
       remote_(bus, QString::fromLatin1(kGeoloomService), QStringLiteral("OSMData"),
               QString::fromLatin1(kOSMDataInterface)) {
+  registerRouteResult();
   remote_.connectSignal(QStringLiteral("WorkEnde"), this, SLOT(relayWorkEnde(quint8, QString)));
   remote_.onServerGone([this] { emit serverLost(); });
 }
@@ -50,6 +51,18 @@ void OSMDataProxy::StartLoadStreets() { remote_.invoke(&OSMDataApi::StartLoadStr
 
 void OSMDataProxy::relayWorkEnde(quint8 Ergebnis, const QString& Text) {
   QTimer::singleShot(0, this, [this, Ergebnis, Text] { emit WorkEnde(Ergebnis, Text); });
+}
+
+void OSMDataProxy::StartNav(qint32 StartLon, qint32 EndLon, qint32 StartLat, qint32 EndLat, qint32 GPSRichtung,
+                            double StartNodeID, double EndNodeID) {
+  remote_.invoke(&OSMDataApi::StartNav, __func__, StartLon, EndLon, StartLat, EndLat, GPSRichtung, StartNodeID, EndNodeID);
+}
+
+// The rebuild answers when it ends, after minutes on large maps.
+qint32 OSMDataProxy::ReCache(bool& SelfRun) { return remote_.invokeLong(&OSMDataApi::ReCache, __func__, SelfRun); }
+
+bool OSMDataProxy::NavReRoute(double NodeID, quint8 RouteDo) {
+  return remote_.invoke(&OSMDataApi::NavReRoute, __func__, NodeID, RouteDo);
 }
 
 }  // namespace korvian

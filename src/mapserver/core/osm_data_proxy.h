@@ -36,6 +36,7 @@ class OSMDataProxy final : public OSMDataApi {
   KORVIAN_REMOTE_GETTER(quint8, OSMCacheOpen)
   KORVIAN_REMOTE_PROPERTY(bool, StopCache)
   KORVIAN_REMOTE_PROPERTY(qint32, SetMaster)
+  KORVIAN_REMOTE_GETTER(RouteResult, EndID)
 
   bool OSMDBCache(bool& OpenClose) override;
   void VersionCheck() override;
@@ -47,6 +48,10 @@ class OSMDataProxy final : public OSMDataApi {
   void SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) override;
   void StartCache(qint16 Zeit) override;
   void StartLoadStreets() override;
+  void StartNav(qint32 StartLon, qint32 EndLon, qint32 StartLat, qint32 EndLat, qint32 GPSRichtung, double StartNodeID,
+                double EndNodeID) override;
+  bool NavReRoute(double NodeID, quint8 RouteDo) override;
+  qint32 ReCache(bool& SelfRun) override;
 
  signals:
   // The server ended under this object (killed, or the bus went away).

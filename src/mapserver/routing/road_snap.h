@@ -1,0 +1,27 @@
+#pragma once
+
+#include "mapserver/core/nav_point.h"
+
+#include <cstdint>
+
+namespace korvian::mapserver {
+class OSMData;
+}
+
+namespace korvian::mapserver::routing {
+
+enum class SnapKind : std::uint8_t {
+  Destination = 0,  // the nearest road point or road section
+  Place = 1,        // the nearest city, town or village
+  Start = 2,        // as Destination, points behind the course count 1 km farther
+};
+
+// Ties a position (1/100000 degree) to the map (SearchNextNode). Roads: the rows of Level_15 down
+// to Level_01 within 0.0125 degree, measured to the section between neighbouring points of a
+// way; targets are road rows of classes 35 to 48 without the no-access flag. Places: Nodes_14 to
+// Nodes_01 within 0.05 degree. The tile of the position is searched, and the neighbouring tiles
+// whose border lies within the box. At most 5001 rows are examined. NodeID 0: nothing found.
+// course: the vehicle's course in degrees (Start only).
+col_NavPoint SearchNextNode(OSMData& server, std::int32_t lon, std::int32_t lat, SnapKind kind, int course = 0);
+
+}  // namespace korvian::mapserver::routing

@@ -1,0 +1,230 @@
+// Routes on the imported Liechtenstein extract (imported once for the program).
+#include "common/distance.h"
+#include "common/testing/core_application.h"
+#include "common/testing/shared_data.h"
+#include "mapserver/cache/testing/country_import.h"
+#include "mapserver/routing/testing/route_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace korvian::mapserver::routing {
+namespace {
+
+const char kLiechtenstein[] = "osm/liechtenstein-2013-08-03.osm.bz2";
+
+struct Place {
+  const char* name;
+  qint32 lon;
+  qint32 lat;
+};
+const Place kVaduz{"Vaduz", 952150, 4713950};
+const Place kSchaan{"Schaan", 950850, 4716500};
+const Place kBalzers{"Balzers", 950000, 4706600};
+const Place kRuggell{"Ruggell", 952550, 4723850};
+const Place kTriesenberg{"Triesenberg", 954250, 4711800};
+const Place kEschen{"Eschen", 952300, 4721200};
+
+class LiechtensteinRouteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    korvian::testing::coreApplication();
+    const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
+    if (!QFileInfo::exists(osm)) return;
+    folder_ = new QTemporaryDir;
+    importError_ = new QString(mapserver::testing::ImportCountry(folder_->path(), osm));
+  }
+  static void TearDownTestSuite() {
+    delete importError_;
+    delete folder_;
+    importError_ = nullptr;
+    folder_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!folder_) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+    ASSERT_TRUE(importError_->isEmpty()) << importError_->toStdString();
+    server_ = testing::NewRouteServer(folder_->path());
+  }
+
+  testing::RouteEvents route(const Place& from, const Place& to, const std::function<void(int)>& duringTick = {}) {
+    return testing::RunRoute(*server_, from.lon, from.lat, to.lon, to.lat, 0, duringTick);
+  }
+
+  struct NavTable {
+    QList<int> status;
+    QList<int> numbers;
+    QStringList instructions;
+    double km = 0;
+  };
+  static NavTable readNav() {
+    NavTable table;
+    dao::Database cache =
+        dao::DBEngine::instance().Workspaces(0).OpenDatabase(folder_->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
+    dao::Recordset rows = cache.OpenRecordset(QStringLiteral("SELECT * FROM Nav ORDER BY Number"), dao::dbOpenForwardOnly);
+    for (; !rows.Eof(); rows.MoveNext()) {
+      table.numbers.append(rows.Fields(QStringLiteral("Number")).toInt());
+      table.status.append(rows.Fields(QStringLiteral("Status")).toInt());
+      table.km += rows.Fields(QStringLiteral("PDist")).toDouble();
+      if (!rows.Fields(QStringLiteral("Anweisung")).IsNull()) table.instructions.append(rows.Fields(QStringLiteral("Anweisung")).toString());
+    }
+    rows.Close();
+    cache.Close();
+    return table;
+  }
+
+  static QTemporaryDir* folder_;
+  static QString* importError_;
+  std::unique_ptr<OSMData> server_;
+};
+
+QTemporaryDir* LiechtensteinRouteTest::folder_ = nullptr;
+QString* LiechtensteinRouteTest::importError_ = nullptr;
+
+double AirKm(const Place& a, const Place& b) {
+  return SystemAPI::Entfernung(a.lat / 100000.0, a.lon / 100000.0, b.lat / 100000.0, b.lon / 100000.0);
+}
+
+// The spoken templates of the language file that the route table's instructions name.
+QStringList SpokenTemplates() {
+  QSettings language(QStringLiteral(KORVIAN_SOURCE_DIR "/data/Data/Language/Standard.lng"), QSettings::IniFormat);
+  language.beginGroup(QStringLiteral("Speak_Messages_1"));
+  return language.childKeys();
+}
+
+TEST_F(LiechtensteinRouteTest, RoutesBetweenPlacesAreFoundAndWritten) {
+  const QStringList templates = SpokenTemplates();
+  const std::pair<Place, Place> pairs[] = {
+      {kVaduz, kSchaan}, {kBalzers, kRuggell}, {kTriesenberg, kEschen}, {kRuggell, kVaduz}, {kSchaan, kTriesenberg}};
+  for (const auto& [from, to] : pairs) {
+    const std::string what = std::string(from.name) + " - " + to.name;
+    const testing::RouteEvents events = route(from, to);
+    ASSERT_FALSE(events.events.isEmpty()) << what;
+    EXPECT_EQ(events.events.front().first, 6) << what;
+    ASSERT_EQ(events.last(), 3) << what << ": " << events.events.back().second.toStdString();
+    EXPECT_EQ(events.events.back().second, QStringLiteral("#1 100%")) << what;
+
+    const RouteResult result = server_->EndID();
+    const double air = AirKm(from, to);
+    EXPECT_GT(result.EntfSeitStart, air) << what;
+    EXPECT_LT(result.EntfSeitStart, 2 * air) << what;
+    EXPECT_GT(result.KostenGesamt, result.EntfSeitStart / 130) << what;
+    EXPECT_TRUE(result.Strasse.contains(QStringLiteral(" / "))) << what;
+
+    const NavTable nav = readNav();
+    ASSERT_GE(nav.numbers.size(), 3) << what;
+    for (int i = 0; i < nav.numbers.size(); ++i) {
+      EXPECT_EQ(nav.numbers[i], i + 1) << what;
+      EXPECT_TRUE(nav.status[i] == 1 || nav.status[i] == 2) << what;
+    }
+    EXPECT_NEAR(nav.km, result.EntfSeitStart, 0.01) << what;
+    ASSERT_FALSE(nav.instructions.isEmpty()) << what;
+    EXPECT_EQ(nav.instructions.back(), QStringLiteral("58||")) << what;
+    EXPECT_GE(nav.instructions.size(), 2) << what << ": turns between places";
+    for (const QString& instruction : nav.instructions) {
+      const QStringList fields = instruction.split(QLatin1Char('|'));
+      ASSERT_EQ(fields.size(), 3) << instruction.toStdString();
+      EXPECT_TRUE(templates.contains(fields[0])) << instruction.toStdString();
+      if (!fields[1].isEmpty()) {
+        EXPECT_TRUE(templates.contains(fields[1])) << instruction.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(LiechtensteinRouteTest, PointFarFromRoadsFailsAndTheNextRequestIsServed) {
+  const Place mountain{"Rätikon", 963000, 4707000};
+  server_->setImportLang(QStringLiteral("de"));
+  const testing::RouteEvents failed = route(kVaduz, mountain);
+  ASSERT_EQ(failed.events.size(), 3);
+  EXPECT_EQ(failed.events[1].first, 1);
+  EXPECT_EQ(failed.events[1].second, QStringLiteral("Koordinaten konnten nicht ermittelt werden."));
+  EXPECT_EQ(failed.events[2].first, 5);
+  EXPECT_EQ(server_->EndID().KostenGesamt, 0);
+
+  const testing::RouteEvents next = route(kVaduz, kSchaan);
+  EXPECT_EQ(next.events.front().first, 6) << "a request after a failure is no cancel";
+  EXPECT_EQ(next.last(), 3);
+
+  const testing::RouteEvents again = route(kVaduz, kSchaan);
+  EXPECT_EQ(again.last(), 3) << "a request after a found route is new too";
+  EXPECT_TRUE(server_->StatusTxt() == QStringLiteral("#1 100%"));
+}
+
+TEST_F(LiechtensteinRouteTest, CancelDuringTheSearchNeverReportsFound) {
+  bool cancelled = false;
+  const testing::RouteEvents events = route(kBalzers, kRuggell, [&](int) {
+    if (!cancelled && server_->StatusTxt().contains(QStringLiteral("--->"))) {
+      cancelled = true;
+      server_->StartNav(kVaduz.lon, kSchaan.lon, kVaduz.lat, kSchaan.lat, 0);
+      EXPECT_EQ(server_->StatusTxt(), QStringLiteral("#1 XX"));
+    }
+  });
+  ASSERT_TRUE(cancelled);
+  EXPECT_FALSE(events.has(3));
+  EXPECT_EQ(events.last(), 5);
+  EXPECT_EQ(events.events.back().second, QStringLiteral("#1 - Cancel"));
+  EXPECT_EQ(route(kVaduz, kSchaan).last(), 3) << "the next request is served";
+}
+
+TEST_F(LiechtensteinRouteTest, NodesOfTheRouteAreOnIt) {
+  ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
+  dao::Database cache = dao::DBEngine::instance().Workspaces(0).OpenDatabase(
+      folder_->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
+  dao::Recordset rows = cache.OpenRecordset(QStringLiteral("SELECT NodeID FROM Nav WHERE Status=2"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(rows.Eof());
+  const double onRoute = rows.Fields(0).toDouble();
+  rows.Close();
+  cache.Close();
+  EXPECT_TRUE(server_->NavReRoute(onRoute, 0));
+  EXPECT_FALSE(server_->NavReRoute(1, 0));
+  EXPECT_FALSE(server_->NavReRoute(onRoute, 1)) << "the editing modes do nothing";
+  EXPECT_FALSE(server_->NavReRoute(onRoute, 2));
+}
+
+TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
+  ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
+  const int longRows = static_cast<int>(readNav().numbers.size());
+  ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
+  const int shortRows = static_cast<int>(readNav().numbers.size());
+  ASSERT_NE(longRows, shortRows);
+
+  const QString stopFile = folder_->filePath(QStringLiteral("stop-reader"));
+  QFile::remove(stopFile);
+  QProcess reader;
+  reader.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
+      "import os, sqlite3, sys, time\n"
+      "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+      "print('ready', flush=True)\n"
+      "end = time.time() + 60\n"
+      "while time.time() < end and not os.path.exists(sys.argv[2]):\n"
+      "    print(db.execute('SELECT COUNT(*) FROM Nav').fetchone()[0])\n"
+      "sys.stdout.flush()\n"), folder_->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), stopFile});
+  ASSERT_TRUE(reader.waitForReadyRead(10000)) << reader.readAllStandardError().toStdString();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
+    ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
+  }
+  QFile stop(stopFile);
+  ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
+  stop.close();
+  ASSERT_TRUE(reader.waitForFinished(20000));
+  std::set<int> seen;
+  for (const QByteArray& line : reader.readAllStandardOutput().split('\n').mid(1)) {
+    if (line.isEmpty()) continue;
+    const int rows = line.toInt();
+    seen.insert(rows);
+    EXPECT_TRUE(rows == longRows || rows == shortRows) << "Nav seen with " << rows << " rows";
+  }
+  EXPECT_EQ(seen.size(), 2u) << "the reader saw both routes";
+}
+
+}  // namespace
+}  // namespace korvian::mapserver::routing

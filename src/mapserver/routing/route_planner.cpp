@@ -1,0 +1,214 @@
+#include "mapserver/routing/route_planner.h"
+
+#include "common/distance.h"
+#include "mapserver/core/osm_data.h"
+#include "mapserver/routing/recache_run.h"
+#include "mapserver/routing/road_snap.h"
+#include "mapserver/routing/route_status.h"
+#include "mapserver/routing/route_table.h"
+
+#include <QDir>
+#include <QThread>
+
+namespace korvian::mapserver::routing {
+namespace {
+
+constexpr int kSearchSliceMs = 20;
+// The pause between the codes 1 and 5 of a failed snap: 300 rounds of 5 ms.
+constexpr int kNoRoadPauseSteps = 300;
+constexpr int kNoRoadPauseMs = 5;
+
+col_NavPoint CopyOf(const col_NavPoint& point) {
+  col_NavPoint copy;
+  copy.Lat = point.Lat;
+  copy.Lon = point.Lon;
+  copy.StreetID = point.StreetID;
+  copy.WayID = point.WayID;
+  copy.TypID = point.TypID;
+  copy.NodeID = point.NodeID;
+  return copy;
+}
+
+}  // namespace
+
+int& RoutePlanner::NavRichtung() {
+  static int course = 0;
+  return course;
+}
+
+int& RoutePlanner::CountRichtung() {
+  static int count = 0;
+  return count;
+}
+
+void RoutePlanner::StartNav(qint32 startLon, qint32 endLon, qint32 startLat, qint32 endLat, qint32 gpsRichtung,
+                            double startNodeID, double endNodeID) {
+  NavRichtung() = gpsRichtung;
+  if (startID_ && startID_->NodeID > 0) {
+    startID_->NodeID = 0;
+    server_.setStatusTxt(QStringLiteral("#1 XX"));
+    return;
+  }
+  if (!startID_) startID_.emplace();
+  startID_->Lat = static_cast<float>(startLat);
+  startID_->Lon = static_cast<float>(startLon);
+  endID_.Lat = static_cast<float>(endLat);
+  endID_.Lon = static_cast<float>(endLon);
+  if (startNodeID != 0) startID_->NodeID = startNodeID;
+  if (endNodeID != 0) endID_.NodeID = endNodeID;
+  server_.setStopCache(true);
+  if (!server_.TimerNav().hasJob()) {
+    stage_ = Stage::Snap;
+    server_.TimerNav().arm({[this] { return step(); }, [this] { return finish(); }}, std::nullopt, QStringLiteral("StartNav"));
+  }
+  emit server_.WorkEnde(6, server_.StatusTxt());
+}
+
+bool RoutePlanner::cancelled() const { return !startID_ || startID_->NodeID == 0 || server_.StopAfterJob(); }
+
+bool RoutePlanner::step() {
+  switch (stage_) {
+    case Stage::Snap:
+      snap();
+      break;
+    case Stage::NoRoad:
+      QThread::msleep(kNoRoadPauseMs);
+      if (++pauseSteps_ >= kNoRoadPauseSteps) stage_ = Stage::Done;
+      break;
+    case Stage::Search:
+      searchStep();
+      break;
+    case Stage::Done:
+      break;
+  }
+  return stage_ == Stage::Done;
+}
+
+void RoutePlanner::snap() {
+  code_ = 5;
+  if (startID_->NodeID != 0 && endID_.NodeID != 0) {
+    // Given node ids are not planned from: the request ends without a route.
+    startID_->NodeID = 0;
+    endID_.NodeID = 0;
+    stage_ = Stage::Done;
+    return;
+  }
+  server_.setStatusTxt(QStringLiteral("#1..."));
+  server_.setStopCache(true);
+  startOrig_ = CopyOf(*startID_);
+  const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
+  startID_ = SearchNextNode(server_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung());
+  const bool unchanged = endOrig_ && endOrig_->Lat == endID_.Lat && endOrig_->Lon == endID_.Lon && endID_.NodeID > 0;
+  if (!unchanged) {
+    endOrig_ = CopyOf(endID_);
+    endID_ = SearchNextNode(server_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Destination);
+  }
+  if (startID_->NodeID > 0 && endID_.NodeID > 0) {
+    const QString route = startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse;
+    server_.setStatusTxt(unchanged ? QStringLiteral("New: ") + route : route);
+    CountRichtung() = unchanged ? std::max(CountRichtung() - 15, -32768) : 0;
+    endCity_ = SearchNextNode(server_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
+    SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung()};
+    search_ = std::make_unique<RouteSearch>(server_, graph_, shapes_, rules_, *startID_, endID_, options);
+    shownPercent_ = 0;
+    stage_ = Stage::Search;
+    return;
+  }
+  startID_.reset();
+  endOrig_.reset();
+  server_.setStatusTxt(NoCoordinatesText(server_.ImportLang()));
+  endID_ = {};
+  emit server_.WorkEnde(1, server_.StatusTxt());
+  pauseSteps_ = 0;
+  stage_ = Stage::NoRoad;
+}
+
+void RoutePlanner::searchStep() {
+  if (cancelled()) {
+    server_.setStatusTxt(QStringLiteral("#1 - Cancel"));
+    stage_ = Stage::Done;
+    return;
+  }
+  const RouteSearch::State state = search_->step(kSearchSliceMs);
+  if (state == RouteSearch::State::Found) {
+    found();
+  } else if (state != RouteSearch::State::Running) {
+    failed();
+  } else {
+    const col_NavPoint at = search_->current();
+    const double percent = std::min(99.0, 99 / (search_->airKm() + 0.001) * at.EntfLuftStart);
+    if (percent > shownPercent_ && at.EntfSeitStart > 0) {
+      shownPercent_ = percent;
+      const double estimate = at.KostenSeitStart / at.EntfSeitStart * at.EntfLuftZiel + at.KostenSeitStart;
+      server_.setStatusTxt(ProgressText(percent, estimate, at.EntfSeitStart + 1.25 * at.EntfLuftZiel, search_->expansions()));
+    }
+  }
+}
+
+void RoutePlanner::found() {
+  server_.setStatusTxt(QStringLiteral("#1 100%"));
+  emit server_.WorkEnde(1, server_.StatusTxt());
+  const std::vector<col_NavPoint> path = search_->path();
+  const RouteRows route = BuildRouteRows(server_, search_->shapes(), path, *startOrig_, *endOrig_);
+  if (!cancelled() && WriteRouteTable(server_, route.rows)) {
+    endID_.KostenGesamt = static_cast<float>(route.hours);
+    endID_.EntfSeitStart = static_cast<float>(route.km);
+    endID_.Strasse = DestinationText(endCity_.Strasse, route.street);
+    code_ = endID_.KostenGesamt > 0 ? 3 : 5;
+  }
+  stage_ = Stage::Done;
+}
+
+void RoutePlanner::failed() {
+  server_.setStatusTxt(QStringLiteral("#1 - Error by search way"));
+  emit server_.WorkEnde(1, server_.StatusTxt());
+  if (server_.dmode()) writeFailureRecord();
+  server_.setStatusTxt(QStringLiteral("#1 - Cancel"));
+  stage_ = Stage::Done;
+}
+
+// The failure record names the user's start and destination: written in debug mode only.
+void RoutePlanner::writeFailureRecord() {
+  const auto quoted = [](const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
+  const auto place = [&](const QString& label, const col_NavPoint& point) {
+    return QStringList{quoted(label), QString::number(point.Lon), QString::number(point.Lat), QString::number(point.NodeID, 'f', 0),
+                       QString::number(point.WayID), quoted(point.Strasse)}
+        .join(QLatin1Char(','));
+  };
+  const QString file = QDir(server_.AktDir()).filePath(QStringLiteral("Data/Debug/Debug_Nav.txt"));
+  const QString text = QStringList{quoted(QStringLiteral("Berechnung Error")), quoted(ServerVersion()),
+                                   QString::number(search_->expansions()), QString::number(search_->limit()),
+                                   quoted(server_.LastError())}
+                           .join(QLatin1Char(',')) +
+                       QStringLiteral("\r\n") + place(QStringLiteral("Start:"), *startID_) + QStringLiteral("\r\n") +
+                       place(QStringLiteral("Ziel:"), endID_) + QStringLiteral("\r\n");
+  try {
+    server_.Outfile(file, text);
+  } catch (const VbError& error) {
+    server_.setLastError(error.description());
+  }
+}
+
+QList<QVariant> RoutePlanner::finish() {
+  search_.reset();
+  if (startID_) startID_->NodeID = 0;
+  if (code_ == 3) CountRichtung() = 0;
+  emit server_.WorkEnde(static_cast<quint8>(code_), server_.StatusTxt());
+  return {};
+}
+
+bool RoutePlanner::NavReRoute(double nodeID, int routeDo) {
+  if (routeDo != 0 || server_.OSMCacheOpen() != 1) return false;
+  dao::Recordset nav = server_.CacheDB().OpenRecordset(QStringLiteral("Nav"));
+  nav.setIndex(QStringLiteral("NodeID"));
+  nav.Seek(QStringLiteral("="), {nodeID});
+  if (nav.NoMatch()) return false;
+  return !(server_.dmode() && nav.Fields(QStringLiteral("Number")).toInt() > 10000);
+}
+
+MapJob RoutePlanner::ReCacheJob(bool selfRun) {
+  auto run = std::make_shared<ReCacheRun>(server_, selfRun);
+  return {[run] { return run->step(); }, [run, selfRun] { return QList<QVariant>{run->result(), selfRun}; }};
+}
+
+}  // namespace korvian::mapserver::routing

@@ -1,0 +1,72 @@
+#pragma once
+
+// The route planner
+// =================
+// Per server object. StartNav stores a request (or cancels the running search) and arms the
+// route job on the object's TimerNav; the job runs in steps of at most ~25 ms (job_timer.h), so
+// the server's loop serves calls in between, among them a cancelling StartNav and the release of
+// the object, which the search obeys at its next step.
+//   snap     the start (heading test against the course) and the destination, when it changed,
+//            to road points (road_snap.h); a point without a road: WorkEnde 1, ~1.5 s, then 5
+//   search   best-first over the junctions of the tiles' routing tables (route_search.h), with
+//            the progress text in StatusTxt
+//   write    the rows of the route (route_table.h, manoeuvres.h) into Nav in one transaction,
+//            the summary into EndID; WorkEnde 1 "#1 100%", then 3
+// Every end clears the running marker, so the next request is new and a failed destination is
+// snapped again.
+
+#include "mapserver/core/route_planner_control.h"
+#include "mapserver/routing/route_search.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+#include <optional>
+
+namespace korvian::mapserver::routing {
+
+class RoutePlanner final : public RoutePlannerControl {
+ public:
+  explicit RoutePlanner(OSMData& server) : server_(server), graph_(server), shapes_(server), rules_(server) {}
+  static std::unique_ptr<RoutePlannerControl> make(OSMData& server) { return std::make_unique<RoutePlanner>(server); }
+
+  void StartNav(qint32 startLon, qint32 endLon, qint32 startLat, qint32 endLat, qint32 gpsRichtung, double startNodeID,
+                double endNodeID) override;
+  const col_NavPoint& EndID() const override { return endID_; }
+  bool NavReRoute(double nodeID, int routeDo) override;
+  MapJob ReCacheJob(bool selfRun) override;
+
+  // The course of the last request and the heading penalties given, one each per process.
+  static int& NavRichtung();
+  static int& CountRichtung();
+
+ private:
+  enum class Stage { Snap, NoRoad, Search, Done };
+
+  bool step();
+  void snap();
+  void searchStep();
+  void found();
+  void failed();
+  void writeFailureRecord();
+  QList<QVariant> finish();
+  bool cancelled() const;
+
+  OSMData& server_;
+  std::optional<col_NavPoint> startID_;
+  col_NavPoint endID_;
+  std::optional<col_NavPoint> startOrig_;
+  std::optional<col_NavPoint> endOrig_;
+  col_NavPoint endCity_;
+  Stage stage_ = Stage::Done;
+  int code_ = 5;
+  int pauseSteps_ = 0;
+  double shownPercent_ = 0;
+  // The road network read by earlier searches, kept while the tiles stay unchanged.
+  RoadGraph graph_;
+  WayShapes shapes_;
+  TurnRules rules_;
+  std::unique_ptr<RouteSearch> search_;
+};
+
+}  // namespace korvian::mapserver::routing

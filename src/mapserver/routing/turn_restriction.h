@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace korvian::mapserver {
+class OSMData;
+}
+
+namespace korvian::mapserver::routing {
+
+// The verdict on a turn at a via node.
+enum class TurnVerdict : std::uint8_t {
+  Free = 0,        // no rule of the arrival way at the node decides the turn
+  Prescribed = 1,  // a rule leads onto the asked way
+  Forbidden = 2,   // a rule forbids it, or prescribes another way
+  Ambiguous = 3,   // asked without a to-way, several rows without a to-way met
+};
+
+// One row of a restriction table for a pair of from-way and via node.
+struct TurnRule {
+  std::int32_t toWayID = 0;
+  bool prescribes = false;  // only_...: the turn onto toWayID is the only one allowed
+};
+
+// The verdict of the rows of one (from-way, via node) pair, in their table order, on a turn onto
+// toWayID; with toWayID 0 or below, toWayID receives the way of the first row.
+TurnVerdict JudgeTurn(const std::vector<TurnRule>& rules, std::int32_t& toWayID);
+
+// The turn restrictions of the tile tabName (table NavRestrictions): may a route arriving on
+// fromWayID at viaID go on onto toWayID? With toWayID 0 or below, the rule of the arrival way is
+// asked and toWayID receives the way of its first row. Every call starts from Free; a tile
+// without the table answers Free.
+TurnVerdict SearchRestriction(OSMData& server, const QString& tabName, double viaID, std::int32_t fromWayID,
+                              std::int32_t& toWayID);
+
+// The rows of the restriction table of a tile, read once, for the many look-ups of searches.
+class TurnRules {
+ public:
+  explicit TurnRules(OSMData& server) : server_(server) {}
+  // Whether the turn at viaID from fromWayID onto toWayID is forbidden by the rows of tile.
+  bool forbidden(const QString& tile, double viaID, std::int32_t fromWayID, std::int32_t toWayID);
+  void clear() { tiles_.clear(); }
+
+ private:
+  using Key = std::pair<std::int32_t, double>;
+  OSMData& server_;
+  std::map<QString, std::map<Key, std::vector<TurnRule>>> tiles_;
+};
+
+}  // namespace korvian::mapserver::routing
