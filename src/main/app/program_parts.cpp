@@ -4,6 +4,7 @@
 #include "common/vb_val.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/internet_connection.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/sound_volume.h"
 #include "main/traffic/tmc_temp_datei.h"
@@ -47,6 +48,8 @@ void ProgramParts::writePositionLink() {
                                                           zeit);
                           });
 }
+
+bool ProgramParts::InternetVerbunden() { return SystemAPI::InternetVerbunden(); }
 
 void ProgramParts::SoundVol(int percent) {
   if (volume_ == nullptr) return standIn("SoundVol");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app/gps_connection_parts.h"
+#include "main/app/internet_parts.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -17,7 +18,7 @@ class SoundVolume;
 class ProgramParts final : public StartParts {
  public:
   ProgramParts(GPSWindow& window, const SingleInstance* instance)
-      : window_(window), instance_(instance), gps_(window, instance) {}
+      : window_(window), instance_(instance), gps_(window, instance), internet_(window) {}
 
   // The GPS, recording and Extras menus go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
@@ -35,6 +36,13 @@ class ProgramParts final : public StartParts {
   bool logRecording() const override { return gps_.logRecording(); }
   void MLOG_Click(int index) override { gps_.MLOG_Click(index); }
   bool ComPortAuto() override { return gps_.ComPortAuto(); }
+  // Internet: the online test, the update file and check, the support uploads.
+  bool InternetVerbunden() override;
+  void fetchUpdateFile(const QString& target) override { internet_.fetchUpdateFile(target); }
+  bool InternetUpdate(int mode) override { return internet_.updateCheck().InternetUpdate(mode); }
+  bool DateiHochladen(const QString& file, const QString& folder) override {
+    return internet_.transfers().DateiHochladen(file, folder, true, false, 0);
+  }
 
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
@@ -64,8 +72,6 @@ class ProgramParts final : public StartParts {
   void MPOI_Click(int) override { standIn("MPOI_Click"); }
   bool GDIBereit() const override { return false; }
   void showWelcomePages() override { standIn("showWelcomePages"); }
-  bool InternetVerbunden() override { return standIn("InternetVerbunden"), false; }
-  void fetchUpdateFile(const QString&) override { standIn("fetchUpdateFile"); }
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void StarteMenu() override { standIn("StarteMenu"); }
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
@@ -75,10 +81,6 @@ class ProgramParts final : public StartParts {
   void resetTouchInterface() override { standIn("resetTouchInterface"); }
   bool mapWindowLoaded() const override { return false; }
   void mapWindowAwake(bool) override { standIn("mapWindowAwake"); }
-  bool InternetUpdate(int) override { return standIn("InternetUpdate"), false; }
-  bool DateiHochladen(const QString&, const QString&) override {
-    return standIn("DateiHochladen"), false;
-  }
   void Balance(int) override { standIn("Balance"); }
   void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
   void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
@@ -92,6 +94,7 @@ class ProgramParts final : public StartParts {
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
   GpsConnectionParts gps_;
+  InternetParts internet_;
 };
 
 }  // namespace korvian
