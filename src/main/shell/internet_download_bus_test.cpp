@@ -20,13 +20,6 @@ class NoOpener : public SystemAPI::UrlOeffner {
   bool oeffnen(const QUrl&) override { return true; }
 };
 
-class RecordingTraffic : public TrafficDownloadSide {
- public:
-  void InternetTMCLesen() override { calls.append("read"); }
-  void setCommand8Caption(const QString& caption) override { calls.append("caption:" + caption); }
-  QStringList calls;
-};
-
 class InternetDownloadBusTest : public testing::TransferFixture {
  protected:
   void SetUp() override {
@@ -49,7 +42,7 @@ class InternetDownloadBusTest : public testing::TransferFixture {
 
   dbus::testing::PrivateSessionBus bus_;
   NoOpener opener_;
-  RecordingTraffic traffic_;
+  testing::RecordingTraffic traffic_;
   UpdateCheck check_{window_, transfers_, traffic_, opener_};
   int events_ = 0;
 };

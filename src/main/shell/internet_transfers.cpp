@@ -7,20 +7,10 @@
 #include "main/shell/window_prompts.h"
 
 #include <QEventLoop>
-#include <QUrl>
 
 namespace korvian {
 
 namespace {
-
-// Only complete addresses of the transfer protocols; "/update.ini" of an unset server is none.
-bool isTransferAddress(const QString& address) {
-  const QUrl url(address, QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && !url.host().isEmpty() &&
-         (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-          scheme == QLatin1String("ftp"));
-}
 
 QString booleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -75,7 +65,7 @@ bool InternetTransfers::InternetDownload(const QString& URL, const QString& Date
       Target == 2 ? DownloadSlot::EventDownload2 : DownloadSlot::EventDownload;
   WebDownloadApi* object = heldObject(slot);
   if (object == nullptr) return false;
-  if (!isTransferAddress(URL)) {
+  if (!isDownloadableAddress(URL)) {
     // Such a request would never report back; its object goes now.
     releaseEventDownload(slot);
     return false;
@@ -89,7 +79,7 @@ bool InternetTransfers::InternetDownload(const QString& URL, const QString& Date
 }
 
 bool InternetTransfers::downloadHere(const QString& URL, const QString& Datei, int Target) {
-  if (waiting_ || !isTransferAddress(URL)) return false;
+  if (waiting_ || !isDownloadableAddress(URL)) return false;
   startLine(Target, false);
   waiting_ = true;
   bool finished = false;

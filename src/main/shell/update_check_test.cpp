@@ -33,13 +33,6 @@ class RecordingOpener : public SystemAPI::UrlOeffner {
   QStringList opened;
 };
 
-class RecordingTraffic : public TrafficDownloadSide {
- public:
-  void InternetTMCLesen() override { calls.append("read"); }
-  void setCommand8Caption(const QString& caption) override { calls.append("caption:" + caption); }
-  QStringList calls;
-};
-
 class UpdateCheckTest : public testing::TransferFixture {
  protected:
   UpdateCheckTest() {
@@ -52,7 +45,7 @@ class UpdateCheckTest : public testing::TransferFixture {
   QString updateFile() const { return programFile("Update.ini"); }
 
   RecordingOpener opener_;
-  RecordingTraffic traffic_;
+  testing::RecordingTraffic traffic_;
   UpdateCheck check_{window_, transfers_, traffic_, opener_};
 };
 

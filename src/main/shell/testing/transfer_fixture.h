@@ -9,6 +9,7 @@
 #include "main/shell/internet_transfers.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/testing/recording_prompts.h"
+#include "main/shell/update_check.h"
 #include "platform/registry.h"
 
 #include <QTemporaryDir>
@@ -28,6 +29,14 @@ class RecordingNotices : public NoticeSink {
         QStringLiteral("%1|%2|%3|%4").arg(text).arg(category).arg(withSound).arg(seconds));
   }
   QStringList notices;
+};
+
+// The traffic side of the download handler: "read" and "caption:<text>" in call order.
+class RecordingTraffic : public TrafficDownloadSide {
+ public:
+  void InternetTMCLesen() override { calls.append("read"); }
+  void setCommand8Caption(const QString& caption) override { calls.append("caption:" + caption); }
+  QStringList calls;
 };
 
 // A main window with its program folder and settings store in temporary folders, local HTTP
