@@ -11,6 +11,8 @@ constexpr long kMaxRedirects = 10;
 constexpr char kProtocols[] = "http,https,ftp";
 constexpr char kUserAgent[] = "Korvian-Fetchling/1.0";
 
+}  // namespace
+
 bool isDownloadableAddress(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
@@ -18,8 +20,6 @@ bool isDownloadableAddress(const QString& address) {
          (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
           scheme == QLatin1String("ftp"));
 }
-
-}  // namespace
 
 UrlDownload::UrlDownload(const QString& url, const QString& targetFile, qint64 maxBytes)
     : url_(url), file_(targetFile), maxBytes_(maxBytes) {

@@ -11,6 +11,9 @@
 
 namespace korvian {
 
+// Whether the address is one UrlDownload fetches: http, https or ftp with a host.
+bool isDownloadableAddress(const QString& address);
+
 // How a download ended. apiCode is the transfer library's result, moduleError the server's
 // status code (HTTP or FTP) where there was one.
 struct DownloadOutcome {

@@ -13,11 +13,15 @@ constexpr int kStopTimeoutMs = 5000;
 // The HTTP server answers "<file>?chunked" without a Content-Length (chunked) and "<file>?cut"
 // with the whole length announced but the connection closed after half the body.
 constexpr char kHttpScript[] = R"(
-import functools, http.server, sys
+import functools, http.server, os, sys
 class TestHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
     def do_GET(self):
+        request_log = os.environ.get("KORVIAN_TEST_HTTP_LOG")
+        if request_log:
+            with open(request_log, "a") as log:
+                log.write(self.path + "\n")
         path, _, mode = self.path.partition("?")
         if mode not in ("chunked", "cut"):
             return super().do_GET()
@@ -69,9 +73,12 @@ server.serve_forever()
 
 }  // namespace
 
-std::unique_ptr<LocalServer> LocalServer::http(const QString& rootFolder) {
-  return std::unique_ptr<LocalServer>(new LocalServer(
-      QString::fromLatin1(kHttpScript), {rootFolder}, QProcessEnvironment::systemEnvironment()));
+std::unique_ptr<LocalServer> LocalServer::http(const QString& rootFolder,
+                                               const QString& requestLog) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (!requestLog.isEmpty()) environment.insert(QStringLiteral("KORVIAN_TEST_HTTP_LOG"), requestLog);
+  return std::unique_ptr<LocalServer>(
+      new LocalServer(QString::fromLatin1(kHttpScript), {rootFolder}, environment));
 }
 
 std::unique_ptr<LocalServer> LocalServer::ftp(const QString& rootFolder, const QString& user,

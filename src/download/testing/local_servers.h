@@ -14,7 +14,9 @@ class LocalServer {
  public:
   // Serves the files of rootFolder over HTTP (a missing file answers 404). "<file>?chunked"
   // sends a file without Content-Length, "<file>?cut" closes the connection after half of it.
-  static std::unique_ptr<LocalServer> http(const QString& rootFolder);
+  // With a requestLog file, the path of every request is appended to it as a line.
+  static std::unique_ptr<LocalServer> http(const QString& rootFolder,
+                                           const QString& requestLog = QString());
   // An FTP server with one account whose home is rootFolder (full rights); it takes uploads at
   // no more than uploadBytesPerSecond (0: as fast as they come).
   static std::unique_ptr<LocalServer> ftp(const QString& rootFolder, const QString& user,

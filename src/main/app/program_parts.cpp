@@ -5,6 +5,7 @@
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/main_window_menus.h"
+#include "main/shell/internet_connection.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/sound_volume.h"
 #include "main/traffic/tmc_temp_datei.h"
@@ -55,6 +56,7 @@ void ProgramParts::StarteMenu() {
   if (menus_ == nullptr) return standIn("StarteMenu");
   menus_->StarteMenu();
 }
+bool ProgramParts::InternetVerbunden() { return SystemAPI::InternetVerbunden(); }
 
 void ProgramParts::SoundVol(int percent) {
   if (volume_ == nullptr) return standIn("SoundVol");

@@ -2,6 +2,7 @@
 
 #include "main/app/gps_connection_parts.h"
 #include "main/app/map_window_parts.h"
+#include "main/app/internet_parts.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -19,7 +20,7 @@ class SoundVolume;
 class ProgramParts final : public StartParts {
  public:
   ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit)
-      : window_(window), instance_(instance), gps_(window, instance, zeit) {}
+      : window_(window), instance_(instance), gps_(window, instance, zeit), internet_(window) {}
 
   // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
@@ -47,6 +48,13 @@ class ProgramParts final : public StartParts {
   Kartenfenster& kartenfenster() { return karten_.kartenfenster(); }
   bool mapWindowLoaded() const override { return karten_.kartenfenster().geladen(); }
   void mapWindowAwake(bool awake) override { karten_.kartenfenster().wach(awake); }
+  // Internet: the online test, the update file and check, the support uploads.
+  bool InternetVerbunden() override;
+  void fetchUpdateFile(const QString& target) override { internet_.fetchUpdateFile(target); }
+  bool InternetUpdate(int mode) override { return internet_.updateCheck().InternetUpdate(mode); }
+  bool DateiHochladen(const QString& file, const QString& folder) override {
+    return internet_.transfers().DateiHochladen(file, folder, true, false, 0);
+  }
 
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
@@ -75,8 +83,6 @@ class ProgramParts final : public StartParts {
   void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
   bool GDIBereit() const override { return false; }
   void showWelcomePages() override { standIn("showWelcomePages"); }
-  bool InternetVerbunden() override { return standIn("InternetVerbunden"), false; }
-  void fetchUpdateFile(const QString&) override { standIn("fetchUpdateFile"); }
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
@@ -87,10 +93,6 @@ class ProgramParts final : public StartParts {
     standIn("unloadOtherWindows");
   }
   void resetTouchInterface() override { standIn("resetTouchInterface"); }
-  bool InternetUpdate(int) override { return standIn("InternetUpdate"), false; }
-  bool DateiHochladen(const QString&, const QString&) override {
-    return standIn("DateiHochladen"), false;
-  }
   void Balance(int) override { standIn("Balance"); }
   void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
   void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
@@ -105,6 +107,7 @@ class ProgramParts final : public StartParts {
   MainWindowMenus* menus_ = nullptr;
   GpsConnectionParts gps_;
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};
+  InternetParts internet_;
 };
 
 }  // namespace korvian

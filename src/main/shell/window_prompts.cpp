@@ -33,6 +33,8 @@ std::optional<QString> WindowPrompts::openFileName(const QString&, const QString
 void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
   if (icon == Icon::Critical) {
     QMessageBox::critical(parent_, title, text);
+  } else if (icon == Icon::Warning) {
+    QMessageBox::warning(parent_, title, text);
   } else {
     QMessageBox::information(parent_, title, text);
   }

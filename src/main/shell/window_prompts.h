@@ -11,7 +11,7 @@ namespace korvian {
 // Every message box of the main window goes through this interface; tests record the boxes.
 class WindowPrompts {
  public:
-  enum class Icon { Information, Critical };
+  enum class Icon { Information, Warning, Critical };
   virtual ~WindowPrompts() = default;
   virtual void message(Icon icon, const QString& title, const QString& text) = 0;
   // A box with Yes and No; true for Yes.

@@ -10,8 +10,10 @@ namespace korvian::testing {
 class RecordingPrompts : public WindowPrompts {
  public:
   void message(Icon icon, const QString& title, const QString& text) override {
-    boxes.append((icon == Icon::Critical ? QStringLiteral("critical|") : QStringLiteral("info|")) +
-                 title + "|" + text);
+    const char* kind = icon == Icon::Critical  ? "critical|"
+                       : icon == Icon::Warning ? "warning|"
+                                               : "info|";
+    boxes.append(QString::fromLatin1(kind) + title + "|" + text);
   }
   bool askYesNo(const QString& title, const QString& question) override {
     boxes.append("question|" + title + "|" + question);

@@ -1,0 +1,24 @@
+#include "main/shell/update_offer.h"
+
+#include "common/ini_file.h"
+#include "common/vb_val.h"
+#include "main/shell/text_templates.h"
+
+namespace korvian {
+
+std::optional<QString> updateOffer(const QString& updateFile, const QString& language,
+                                   double ownVersion) {
+  const QString section = QStringLiteral("Version");
+  const double newest =
+      Val(SystemAPI::INILesen(updateFile, section, QStringLiteral("Version"), QStringLiteral("0")));
+  if (!(newest > ownVersion)) return std::nullopt;
+  return SystemAPI::Zeilenumbrueche(
+      SystemAPI::INILesen(updateFile, section, language, QStringLiteral("-")) +
+      QStringLiteral("µ"));
+}
+
+QString updateLanguage(const QString& sprachName) {
+  return sprachName == QLatin1String("german") ? sprachName : QStringLiteral("english");
+}
+
+}  // namespace korvian
