@@ -32,12 +32,13 @@ class PortpaarAufbau {
 
 // The set-up both read, text values below `Software\Korvian\Ports` (HKEY_CURRENT_USER):
 // "SplitterInput" and "SplitterOutputs" (COM numbers, the outputs separated by commas),
-// "PairPort" (this program's side) and "PairNaviPort" (the navigation program's side).
+// "PairPort1" (this program's side) and "PairPort2" (the navigation program's side); no pair when
+// they are absent.
 struct WeiterleitungsEinrichtung {
   static inline const QString kSplitterEingang = QStringLiteral("SplitterInput");
   static inline const QString kSplitterAusgaenge = QStringLiteral("SplitterOutputs");
-  static inline const QString kPaarEigener = QStringLiteral("PairPort");
-  static inline const QString kPaarNavi = QStringLiteral("PairNaviPort");
+  static inline const QString kPaarEigener = QStringLiteral("PairPort1");
+  static inline const QString kPaarNavi = QStringLiteral("PairPort2");
 
   int splitterEingang = 0;        // 0: none stored
   QList<int> splitterAusgaenge;
