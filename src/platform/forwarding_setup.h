@@ -20,6 +20,8 @@ class SplitterAufbau {
   // the stored set-up stays as it is.
   virtual bool hochfahren() = 0;
   virtual void herunterfahren() = 0;
+  // Why the last bring-up failed; empty after success or with nothing stored.
+  virtual QString fehler() const = 0;
 };
 
 // The same for the virtual port pair.
@@ -28,6 +30,7 @@ class PortpaarAufbau {
   virtual ~PortpaarAufbau() = default;
   virtual bool hochfahren() = 0;
   virtual void herunterfahren() = 0;
+  virtual QString fehler() const = 0;
 };
 
 // The set-up both read, text values below `Software\Korvian\Ports` (HKEY_CURRENT_USER):
@@ -76,8 +79,7 @@ class GespeicherterTreiber : public Aufbau {
     treiber_.reset();
     laufendePorts_.clear();
   }
-  // Why the last bring-up failed; empty after success or with nothing stored.
-  const QString& fehler() const { return fehler_; }
+  QString fehler() const override { return fehler_; }
 
  private:
   Ports ports_;
