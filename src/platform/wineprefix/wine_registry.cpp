@@ -71,10 +71,11 @@ bool WineRegistry::setzen(Registry::RootKey root, const QString& key, const QStr
 bool WineRegistry::WertLoeschen(Registry::RootKey root, const QString& key, const QString& name, Ansicht ansicht) {
   if (!prefix_.vorhanden()) return false;
   const QString pfad = pfadInAnsicht(root, key, &name, ansicht, false);
-  if (!wert(root, pfad, name, Ansicht::Nativ)) return true;
-  if (wineServerLaeuft(prefix_.ordner())) return wineRegWertLoeschen(prefix_, root, pfad, name);
-  return regDateiAendern(prefix_.registryDatei(root),
-                         [&](RegDatei& datei) { return datei.wertLoeschen(pfad, name); });
+  const bool imFile = wert(root, pfad, name, Ansicht::Nativ).has_value();
+  // The file lags behind a running server: a value set since it started is only there.
+  if (wineServerLaeuft(prefix_.ordner())) return wineRegWertLoeschen(prefix_, root, pfad, name) || !imFile;
+  return !imFile || regDateiAendern(prefix_.registryDatei(root),
+                                    [&](RegDatei& datei) { return datei.wertLoeschen(pfad, name); });
 }
 
 QString WineRegistry::StringLesen(Registry::RootKey root, const QString& key, const QString& name,

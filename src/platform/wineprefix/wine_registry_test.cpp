@@ -150,6 +150,10 @@ TEST_P(WithRunningServer, PublishesCOMPortsWithTheirLink) {
   EXPECT_TRUE(wine_.calls(1).startsWith(
       "ARG=reg\nARG=add\nARG=HKLM\\Software\\Wine\\Ports\nARG=/v\nARG=COM20\nARG=/t\nARG=REG_SZ\nARG=/d\nARG=/dev/pts/7\n"));
   EXPECT_EQ(QFileInfo(tp_.pfad(QStringLiteral("dosdevices/com20"))).symLinkTarget(), QStringLiteral("/dev/pts/7"));
+  // Taken back through the server too, though the file does not hold the value yet.
+  ASSERT_TRUE(comZuruecknehmen(registry, 20));
+  EXPECT_TRUE(wine_.calls(2).contains("---\nARG=reg\nARG=delete\nARG=HKLM\\Software\\Wine\\Ports\nARG=/v\nARG=COM20\nARG=/f\n"));
+  EXPECT_FALSE(QFileInfo(tp_.pfad(QStringLiteral("dosdevices/com20"))).isSymLink());
 }
 
 TEST_P(WithRunningServer, StartsProgramsInThePrefix) {
