@@ -12,11 +12,11 @@ function(korvian_sources var)
 endfunction()
 
 # korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
-#               [DEFINITIONS <k=v...>]):
+#               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>]):
 # one test program for all <name>_test.cpp files of the folder, named after the folder
 # (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own.
 function(korvian_tests)
-  cmake_parse_arguments(ARG "" "LABEL;DIR" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;DIR" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -39,8 +39,12 @@ function(korvian_tests)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
+  set(fixtures)
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" ${fixtures}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -20,6 +20,8 @@ class SplitterAufbau {
   // the stored set-up stays as it is.
   virtual bool hochfahren() = 0;
   virtual void herunterfahren() = 0;
+  // Why the last bring-up failed; empty after success or with nothing stored.
+  virtual QString fehler() const = 0;
 };
 
 // The same for the virtual port pair.
@@ -28,16 +30,18 @@ class PortpaarAufbau {
   virtual ~PortpaarAufbau() = default;
   virtual bool hochfahren() = 0;
   virtual void herunterfahren() = 0;
+  virtual QString fehler() const = 0;
 };
 
 // The set-up both read, text values below `Software\Korvian\Ports` (HKEY_CURRENT_USER):
 // "SplitterInput" and "SplitterOutputs" (COM numbers, the outputs separated by commas),
-// "PairPort" (this program's side) and "PairNaviPort" (the navigation program's side).
+// "PairPort1" (this program's side) and "PairPort2" (the navigation program's side); no pair when
+// they are absent.
 struct WeiterleitungsEinrichtung {
   static inline const QString kSplitterEingang = QStringLiteral("SplitterInput");
   static inline const QString kSplitterAusgaenge = QStringLiteral("SplitterOutputs");
-  static inline const QString kPaarEigener = QStringLiteral("PairPort");
-  static inline const QString kPaarNavi = QStringLiteral("PairNaviPort");
+  static inline const QString kPaarEigener = QStringLiteral("PairPort1");
+  static inline const QString kPaarNavi = QStringLiteral("PairPort2");
 
   int splitterEingang = 0;        // 0: none stored
   QList<int> splitterAusgaenge;
@@ -75,8 +79,7 @@ class GespeicherterTreiber : public Aufbau {
     treiber_.reset();
     laufendePorts_.clear();
   }
-  // Why the last bring-up failed; empty after success or with nothing stored.
-  const QString& fehler() const { return fehler_; }
+  QString fehler() const override { return fehler_; }
 
  private:
   Ports ports_;

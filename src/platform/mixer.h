@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace korvian {
@@ -19,6 +20,13 @@ class Mixer {
   // Sets every channel, or one, clamped to 0..100; false when the device does not exist.
   virtual bool setVolume(int device, double percent) = 0;
   virtual bool setChannelVolume(int device, int channel, double percent) = 0;
+
+  // A channel's volume in the server's own units (kRawNormal = normal volume), unrounded;
+  // nothing for a device or channel that does not exist.
+  static constexpr std::uint32_t kRawNormal = 0x10000;
+  virtual std::optional<std::uint32_t> rawVolume(int device, int channel) const = 0;
+  // Sets one channel in those units, at most kRawNormal; false when it does not exist.
+  virtual bool setRawChannelVolume(int device, int channel, std::uint32_t raw) = 0;
 };
 
 }  // namespace korvian

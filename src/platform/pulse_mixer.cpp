@@ -252,6 +252,20 @@ bool PulseMixer::setChannelVolume(int device, int channel, double percent) {
   return true;
 }
 
+std::optional<std::uint32_t> PulseMixer::rawVolume(int device, int channel) const {
+  const Output* output = available() ? state_->device(device) : nullptr;
+  if (output == nullptr || channel < 0 || channel >= output->volume.channels) return std::nullopt;
+  return output->volume.values[channel];
+}
+
+bool PulseMixer::setRawChannelVolume(int device, int channel, std::uint32_t raw) {
+  Output* output = available() ? state_->device(device) : nullptr;
+  if (output == nullptr || channel < 0 || channel >= output->volume.channels) return false;
+  output->volume.values[channel] = std::min<std::uint32_t>(raw, kRawNormal);
+  state_->write(*output);
+  return true;
+}
+
 QString PulseMixer::deviceName(int device) const {
   const Output* output = available() ? state_->device(device) : nullptr;
   return output == nullptr ? QString() : output->name;

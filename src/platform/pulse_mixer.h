@@ -25,6 +25,8 @@ class PulseMixer final : public Mixer {
   std::optional<double> volume(int device, int channel = 0) const override;
   bool setVolume(int device, double percent) override;
   bool setChannelVolume(int device, int channel, double percent) override;
+  std::optional<std::uint32_t> rawVolume(int device, int channel) const override;
+  bool setRawChannelVolume(int device, int channel, std::uint32_t raw) override;
 
   // The server's name of an output ("" when it does not exist).
   QString deviceName(int device) const;

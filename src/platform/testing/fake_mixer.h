@@ -3,6 +3,7 @@
 #include "platform/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace korvian::testing {
@@ -38,6 +39,19 @@ class FakeMixer final : public Mixer {
     return true;
   }
 
+  // Raw units map onto the stored percentages exactly (a percentage times kRawNormal / 100).
+  std::optional<std::uint32_t> rawVolume(int device, int channel) const override {
+    const std::optional<double> percent = volume(device, channel);
+    if (!percent) return std::nullopt;
+    return static_cast<std::uint32_t>(std::lround(*percent * kRawNormal / 100.0));
+  }
+  bool setRawChannelVolume(int device, int channel, std::uint32_t raw) override {
+    if (failRawWrites || !exists(device) || channel < 0 || channel >= channelCount(device)) return false;
+    devices[static_cast<size_t>(device)][static_cast<size_t>(channel)] =
+        std::min<std::uint32_t>(raw, kRawNormal) * 100.0 / kRawNormal;
+    return true;
+  }
+
   // Another program changes device 0 (not recorded as a write).
   void outsideChange(double percent) {
     for (double& channel : devices.at(0)) channel = percent;
@@ -45,6 +59,7 @@ class FakeMixer final : public Mixer {
 
   std::vector<std::vector<double>> devices{{50.0, 50.0}};
   std::vector<Write> writes;
+  bool failRawWrites = false;
 
  private:
   bool exists(int device) const { return device >= 0 && device < deviceCount(); }
