@@ -53,6 +53,16 @@ void ProgramParts::SoundVol(int percent) {
   volume_->SoundVol(0, percent);
 }
 
+void ProgramParts::setSpeedometerGeometry(const std::array<double, 4>& values) {
+  // A divisor of 0 (the setting is not a number yet) keeps the default.
+  design_.geometry = {values[0] != 0 ? values[0] : TachoSkala{}.VFak, values[1], values[2], values[3]};
+}
+
+std::array<double, 4> ProgramParts::speedometerGeometry() const {
+  const TachoSkala& geometry = design_.geometry;
+  return {geometry.VFak, geometry.VAnf, geometry.LLen, geometry.LAbs};
+}
+
 void ProgramParts::standIn(const char* member) const {
   const DebugLog& log = programDebugLog();
   if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + member);

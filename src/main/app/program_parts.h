@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main/app/gps_connection_parts.h"
+#include "main/app/program_design_host.h"
+#include "main/designs/instrument_design.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -17,7 +19,11 @@ class SoundVolume;
 class ProgramParts final : public StartParts {
  public:
   ProgramParts(GPSWindow& window, const SingleInstance* instance)
-      : window_(window), instance_(instance), gps_(window, instance) {}
+      : window_(window),
+        instance_(instance),
+        gps_(window, instance),
+        designHost_(window, gps_, [this](const char* member) { standIn(member); }),
+        design_(window, designHost_) {}
 
   // The GPS, recording and Extras menus go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
@@ -36,33 +42,34 @@ class ProgramParts final : public StartParts {
   void MLOG_Click(int index) override { gps_.MLOG_Click(index); }
   bool ComPortAuto() override { return gps_.ComPortAuto(); }
 
+  // The instrument window's layout, drawing and designs.
+  InstrumentDesign& design() { return design_; }
+  void arrangeControls() override { design_.layout().OrdneControls(); }
+  void drawGdiParts() override { design_.drawing().GDIZeichnen(); }
+  void setSpeedometerGeometry(const std::array<double, 4>& values) override;
+  void gdiInit() override { design_.drawing().GDIInit(); }
+  std::array<double, 4> speedometerGeometry() const override;
+  void DesignLaden(const QString& file) override { design_.files().DesignLaden(file); }
+  void OrdneControls() override { design_.layout().OrdneControls(); }
+  void EmbView(bool on) override { design_.layout().EmbView(on); }
+  bool GDIBereit() const override { return design_.drawing().GDIBereit(); }
+
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
-  void arrangeControls() override { standIn("arrangeControls"); }
-  void drawGdiParts() override { standIn("drawGdiParts"); }
   bool nightDesignLoaded() const override { return false; }
   void unloadDimmingWindow() override { standIn("unloadDimmingWindow"); }
   void restartGpsLoop() override { standIn("restartGpsLoop"); }
   void unloadTouchBar() override { standIn("unloadTouchBar"); }
-  void setSpeedometerGeometry(const std::array<double, 4>&) override {
-    standIn("setSpeedometerGeometry");
-  }
-  void gdiInit() override { standIn("gdiInit"); }
   void leaveTray() override { standIn("leaveTray"); }
   void normaliseTrafficWindow() override { standIn("normaliseTrafficWindow"); }
   void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
   void releaseLocationService() override { standIn("releaseLocationService"); }
-  std::array<double, 4> speedometerGeometry() const override { return {}; }
   bool roadRunnerWindowExists() override { return standIn("roadRunnerWindowExists"), false; }
-  void DesignLaden(const QString&) override { standIn("DesignLaden"); }
-  void OrdneControls() override { standIn("OrdneControls"); }
   void MOber_Click(int) override { standIn("MOber_Click"); }
-  void EmbView(bool) override { standIn("EmbView"); }
   void housekeepingTick() override { standIn("housekeepingTick"); }
   void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
   void MPOI_Click(int) override { standIn("MPOI_Click"); }
-  bool GDIBereit() const override { return false; }
   void showWelcomePages() override { standIn("showWelcomePages"); }
   bool InternetVerbunden() override { return standIn("InternetVerbunden"), false; }
   void fetchUpdateFile(const QString&) override { standIn("fetchUpdateFile"); }
@@ -92,6 +99,8 @@ class ProgramParts final : public StartParts {
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
   GpsConnectionParts gps_;
+  ProgramDesignHost designHost_;
+  InstrumentDesign design_;
 };
 
 }  // namespace korvian
