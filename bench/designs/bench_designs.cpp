@@ -8,6 +8,7 @@
 #include "main/designs/instrument_design.h"
 #include "main/designs/testing/design_load_parts.h"
 #include "main/designs/testing/fake_design_host.h"
+#include "main/designs/testing/shipped_designs.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/settings_loading.h"
@@ -15,7 +16,6 @@
 #include "platform/registry.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -27,16 +27,6 @@
 namespace {
 
 using namespace korvian;
-
-void copyFolder(const QString& from, const QString& to) {
-  QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    const QString file = files.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(file, target);
-  }
-}
 
 double medianMs(int runs, const std::function<void()>& run) {
   std::vector<double> times;
@@ -58,9 +48,7 @@ int main(int argc, char** argv) {
   QTemporaryDir store;
   Registry::ScopedStoreFolder scopedStore(store.path());
   QTemporaryDir program;
-  const QString data = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR);
-  copyFolder(data + QStringLiteral("/Design"), program.filePath(QStringLiteral("Design")));
-  copyFolder(data + QStringLiteral("/Data/Design"), program.filePath(QStringLiteral("Data/Design")));
+  testing::copyShippedDesigns(QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR), program.path());
 
   testing::RecordingPrompts prompts;
   testing::FakeDesignHost host;

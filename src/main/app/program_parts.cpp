@@ -63,6 +63,12 @@ std::array<double, 4> ProgramParts::speedometerGeometry() const {
   return {geometry.VFak, geometry.VAnf, geometry.LLen, geometry.LAbs};
 }
 
+void ProgramParts::connectDesignDrawing() {
+  WindowDrawing* drawing = &design_.drawing();  // lives as long as the window
+  QObject::connect(&window_.timer(MainTimer::SplitterTimer), &QTimer::timeout, drawing,
+                   [drawing] { drawing->GDIZeichnen(); });
+}
+
 void ProgramParts::standIn(const char* member) const {
   const DebugLog& log = programDebugLog();
   if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + member);

@@ -23,7 +23,9 @@ class ProgramParts final : public StartParts {
         instance_(instance),
         gps_(window, instance),
         designHost_(window, gps_, [this](const char* member) { standIn(member); }),
-        design_(window, designHost_) {}
+        design_(window, designHost_) {
+    connectDesignDrawing();
+  }
 
   // The GPS, recording and Extras menus go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
@@ -91,6 +93,8 @@ class ProgramParts final : public StartParts {
   void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
 
  private:
+  // The housekeeping's second draws the anti-aliased window (until the housekeeping is joined).
+  void connectDesignDrawing();
   void standIn(const char* member) const;
 
   GPSWindow& window_;

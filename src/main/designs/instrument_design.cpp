@@ -11,4 +11,10 @@ InstrumentDesign::InstrumentDesign(GPSWindow& window, DesignHost& host)
   layout_->setDrawHook([this] { drawing_->GDIZeichnen(); });
 }
 
+InstrumentDesign::~InstrumentDesign() {
+  // The layout lives on with the window; it must not call into this design any more.
+  layout_->setLayoutStartHook({});
+  layout_->setDrawHook({});
+}
+
 }  // namespace korvian

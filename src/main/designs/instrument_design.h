@@ -12,7 +12,11 @@ namespace korvian {
 // speedometer's scale geometry and its editing, and the design files, joined to one another.
 class InstrumentDesign {
  public:
+  // The window must outlive the design: its layout and drawing objects belong to the window.
   InstrumentDesign(GPSWindow& window, DesignHost& host);
+  ~InstrumentDesign();
+  InstrumentDesign(const InstrumentDesign&) = delete;
+  InstrumentDesign& operator=(const InstrumentDesign&) = delete;
 
   // `VFak`, `VAnf`, `LLen`, `LAbs` in use.
   TachoSkala geometry;

@@ -3,6 +3,7 @@
 #include "common/testing/shared_data.h"
 #include "main/designs/testing/design_fixture.h"
 #include "main/designs/testing/design_load_parts.h"
+#include "main/designs/testing/shipped_designs.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/display_texts.h"
 #include "main/shell/language_file.h"
@@ -18,16 +19,6 @@ namespace korvian {
 namespace {
 
 const QString kTemplate = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR);
-
-void copyFolder(const QString& from, const QString& to) {
-  QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    const QString file = files.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(file, target);
-  }
-}
 
 // The label texts of the instrument display after the whole capture of a receiver.
 std::map<QString, QString> displayTexts(const QString& capture) {
@@ -64,10 +55,7 @@ struct Screen {
 
 class ShippedDesignsTest : public testing::DesignFixture, public ::testing::WithParamInterface<Screen> {
  protected:
-  ShippedDesignsTest() {
-    copyFolder(kTemplate + QStringLiteral("/Design"), path("Design"));
-    copyFolder(kTemplate + QStringLiteral("/Data/Design"), path("Data/Design"));
-  }
+  ShippedDesignsTest() { testing::copyShippedDesigns(kTemplate, program_.path()); }
   QString designFile(const char* name) const { return path(QStringLiteral("Design/%1.kvd").arg(QLatin1String(name))); }
 };
 
