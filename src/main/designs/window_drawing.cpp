@@ -79,6 +79,7 @@ bool WindowDrawing::prepareBackground() {
     }
   }
   background_ = source.Picture().convertToFormat(QImage::Format_ARGB32);
+  stretchedSize_ = {};
   return !background_.isNull();
 }
 
@@ -109,15 +110,20 @@ bool WindowDrawing::drawOnce() {
                              PixelFormat32bppARGB) != 0) {
     return false;
   }
-  cBitmap background;
-  background.gdip = &gdip_;
-  if (background.CreateFromHBitmap(background_) != 0) return false;
+  if (client != stretchedSize_) {
+    stretched_.Dispose();
+    stretchedSize_ = {};
+    stretched_.gdip = &gdip_;
+    const QImage fitted = background_.scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (stretched_.CreateFromHBitmap(fitted) != 0) return false;
+    stretchedSize_ = client;
+  }
   {
     cGraphics graphics;
     graphics.gdip = &gdip_;
     if (graphics.GetGraphicsContext(bitmap.handle()) != 0) return false;
     graphics.SetQuality(window_.values().GrafikModus);
-    graphics.DrawImageRectI(background.handle(), 0, 0, client.width(), client.height());
+    graphics.DrawImageI(stretched_.handle(), 0, 0);
     drawLabels(graphics);
     graphics.Dispose();
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/drawing/bitmap.h"
 #include "common/drawing/gdip.h"
 
 #include <QImage>
@@ -45,6 +46,9 @@ class WindowDrawing : public QObject {
   bool runFailed_ = false;
   int failedRuns_ = 0;
   QImage background_;
+  // The background stretched over the client once per client size.
+  cBitmap stretched_;
+  QSize stretchedSize_;
   QImage drawn_;
   std::function<bool()> bitmapFails_;
 };
