@@ -64,5 +64,20 @@ void ProgramParts::SoundVol(int percent) {
 }
 
 void ProgramParts::standIn(const char* member) const { standInLine(member); }
+void ProgramParts::setSpeedometerGeometry(const std::array<double, 4>& values) {
+  // A divisor of 0 (the setting is not a number yet) keeps the default.
+  design_.geometry = {values[0] != 0 ? values[0] : TachoSkala{}.VFak, values[1], values[2], values[3]};
+}
+
+std::array<double, 4> ProgramParts::speedometerGeometry() const {
+  const TachoSkala& geometry = design_.geometry;
+  return {geometry.VFak, geometry.VAnf, geometry.LLen, geometry.LAbs};
+}
+
+void ProgramParts::connectDesignDrawing() {
+  WindowDrawing* drawing = &design_.drawing();  // lives as long as the window
+  QObject::connect(&window_.timer(MainTimer::SplitterTimer), &QTimer::timeout, drawing,
+                   [drawing] { drawing->GDIZeichnen(); });
+}
 
 }  // namespace korvian

@@ -3,6 +3,8 @@
 #include "main/app/gps_connection_parts.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/internet_parts.h"
+#include "main/app/program_design_host.h"
+#include "main/designs/instrument_design.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
@@ -20,7 +22,14 @@ class SoundVolume;
 class ProgramParts final : public StartParts {
  public:
   ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit)
-      : window_(window), instance_(instance), gps_(window, instance, zeit), internet_(window) {}
+      : window_(window),
+        instance_(instance),
+        gps_(window, instance, zeit),
+        internet_(window),
+        designHost_(window, gps_, [this](const char* member) { standIn(member); }),
+        design_(window, designHost_) {
+    connectDesignDrawing();
+  }
 
   // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
@@ -56,32 +65,33 @@ class ProgramParts final : public StartParts {
     return internet_.transfers().DateiHochladen(file, folder, true, false, 0);
   }
 
+  // The instrument window's layout, drawing and designs.
+  InstrumentDesign& design() { return design_; }
+  void arrangeControls() override { design_.layout().OrdneControls(); }
+  void drawGdiParts() override { design_.drawing().GDIZeichnen(); }
+  void setSpeedometerGeometry(const std::array<double, 4>& values) override;
+  void gdiInit() override { design_.drawing().GDIInit(); }
+  std::array<double, 4> speedometerGeometry() const override;
+  void DesignLaden(const QString& file) override { design_.files().DesignLaden(file); }
+  void OrdneControls() override { design_.layout().OrdneControls(); }
+  void EmbView(bool on) override { design_.layout().EmbView(on); }
+  bool GDIBereit() const override { return design_.drawing().GDIBereit(); }
+
   // Not built yet.
   void switchTransparency() override { standIn("switchTransparency"); }
-  void arrangeControls() override { standIn("arrangeControls"); }
-  void drawGdiParts() override { standIn("drawGdiParts"); }
   bool nightDesignLoaded() const override { return false; }
   void unloadDimmingWindow() override { standIn("unloadDimmingWindow"); }
   void restartGpsLoop() override { standIn("restartGpsLoop"); }
   void unloadTouchBar() override { standIn("unloadTouchBar"); }
-  void setSpeedometerGeometry(const std::array<double, 4>&) override {
-    standIn("setSpeedometerGeometry");
-  }
-  void gdiInit() override { standIn("gdiInit"); }
   void leaveTray() override { standIn("leaveTray"); }
   void normaliseTrafficWindow() override { standIn("normaliseTrafficWindow"); }
   void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
   void releaseLocationService() override { standIn("releaseLocationService"); }
-  std::array<double, 4> speedometerGeometry() const override { return {}; }
   bool roadRunnerWindowExists() override { return standIn("roadRunnerWindowExists"), false; }
-  void DesignLaden(const QString&) override { standIn("DesignLaden"); }
-  void OrdneControls() override { standIn("OrdneControls"); }
   void MOber_Click(int) override { standIn("MOber_Click"); }
-  void EmbView(bool) override { standIn("EmbView"); }
   void housekeepingTick() override { standIn("housekeepingTick"); }
   void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
-  bool GDIBereit() const override { return false; }
   void showWelcomePages() override { standIn("showWelcomePages"); }
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
@@ -98,6 +108,8 @@ class ProgramParts final : public StartParts {
   void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
 
  private:
+  // The housekeeping's second draws the anti-aliased window (until the housekeeping is joined).
+  void connectDesignDrawing();
   void standIn(const char* member) const;
 
   GPSWindow& window_;
@@ -108,6 +120,8 @@ class ProgramParts final : public StartParts {
   GpsConnectionParts gps_;
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};
   InternetParts internet_;
+  ProgramDesignHost designHost_;
+  InstrumentDesign design_;
 };
 
 }  // namespace korvian

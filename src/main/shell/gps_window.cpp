@@ -144,8 +144,14 @@ void GPSWindow::applyWindowValues(const ControlValues& values) {
 }
 
 void GPSWindow::setBackgroundPicture(const QPixmap& picture) {
+  picture_ = picture;
+  showBackground(picture);
+}
+
+void GPSWindow::showBackground(const QPixmap& shown) {
   QPalette background = area_->palette();
-  background.setBrush(QPalette::Window, QBrush(picture));
+  const QColor colour = background.color(QPalette::Window);
+  background.setBrush(QPalette::Window, shown.isNull() ? QBrush(colour) : QBrush(colour, shown));
   area_->setPalette(background);
 }
 

@@ -59,8 +59,12 @@ class GPSWindow : public QMainWindow, public LanguageHost {
   ControlValues windowValues() const;
   void applyWindowValues(const ControlValues& values);
 
-  // The picture behind the controls.
+  // The picture behind the controls (the window's Picture), shown tiled until a layout or a
+  // drawing shows it otherwise.
   void setBackgroundPicture(const QPixmap& picture);
+  const QPixmap& Picture() const { return picture_; }
+  // Shows an image behind the controls without changing the Picture (a drawn or stretched one).
+  void showBackground(const QPixmap& shown);
 
   // Sets the title unless the program runs embedded.
   void SetzeCaption(const QString& caption);
@@ -97,6 +101,7 @@ class GPSWindow : public QMainWindow, public LanguageHost {
   MainMenus* menus_;
   QList<WindowControl*> controls_;
   std::map<MainTimer, QTimer*> timers_;
+  QPixmap picture_;
   QString fontName_ = QStringLiteral("Arial");
   qint32 foreColor_ = 0xFFFFFF;
   NoticeSink* noticeSink_ = nullptr;

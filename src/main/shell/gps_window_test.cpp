@@ -81,7 +81,10 @@ TEST_F(GpsWindowTest, ControlKeepsItsPropertiesAsSet) {
   box.setBackStyle(WindowControl::kTransparent);
   box.setAutoSize(true);
   EXPECT_EQ(box.BackStyle(), WindowControl::kOpaque);
-  EXPECT_FALSE(box.AutoSize());
+  EXPECT_TRUE(box.AutoSize());  // a picture box then keeps its picture's size in the layout
+  const int width = box.Width();
+  box.setAutoSize(false);
+  EXPECT_EQ(box.Width(), width);
 }
 
 TEST_F(GpsWindowTest, AutoSizedLabelFollowsItsFont) {

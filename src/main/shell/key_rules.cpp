@@ -92,7 +92,7 @@ const KeyRules::Rule KeyRules::kRules[] = {
 };
 
 KeyRules::KeyRules(GPSWindow& window, KeyTargets& targets, const TemplateEnvironment& templates, DebugLog& log)
-    : window_(window), targets_(targets), templates_(templates), log_(log) {}
+    : ShiftFrei(window.values().ShiftFrei), window_(window), targets_(targets), templates_(templates), log_(log) {}
 
 void KeyRules::Form_KeyDown(int keyCode, int shift) {
   ShiftFrei = shift != 1;

@@ -46,8 +46,9 @@ class KeyRules {
   void Form_KeyDown(int keyCode, int shift);
   void Form_KeyUp() { ShiftFrei = true; }
 
-  // False right after a key-down with exactly Shift, until the next key-up.
-  bool ShiftFrei = true;
+  // False right after a key-down with exactly Shift, until the next key-up; the window's value,
+  // which its resize reads.
+  bool& ShiftFrei;
 
   static constexpr int kMaxFaktor = 20;
 

@@ -43,6 +43,7 @@ struct ProgramValues {
   int CaptionHoehe = 0;  // twips
   int RahmenBreite = 0;  // twips: window frame width
   int KopfHoehe = 0;     // twips: title and menu bar
+  bool ShiftFrei = true;  // false while the Shift key alone is held down
   const Clock* clock = &systemClock();
   // Set by the start-up before anything is loaded; cleared by a reset save.
   bool EinstBehalten = true;
@@ -103,6 +104,9 @@ struct ProgramValues {
   double GammaFaktor = 0;
   int GammaStand = 0;
   bool DesignGewechselt = false;
+  // An alternative (second) design or the night design replaces the user's design for a while.
+  bool AltDesignActive = false;
+  bool NightDesignActive = false;
 
   // Navigation: which outside program is linked (0 none .. 9), the guidance state and the
   // destination.

@@ -116,7 +116,7 @@ void WindowControl::applyPalette() {
 }
 
 void WindowControl::setAutoSize(bool on) {
-  if (!isLabel()) return;
+  if (kind_ == Kind::ValueBox) return;
   autoSize_ = on;
   fitToText();
 }

@@ -59,7 +59,7 @@ class WindowControl : public QLabel {
   void setBackStyle(int style);
 
   bool AutoSize() const { return autoSize_; }
-  // Labels only; a picture box keeps its size.
+  // A label then takes the size of its text; a picture box is laid out at its picture's size.
   void setAutoSize(bool on);
   int Alignment() const { return alignment_; }
   void setAlignment(int alignment);

@@ -1,11 +1,13 @@
 // Draws the pictures that the program ships into the program folder template given as
 // argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
 // lists and way points, in Maps the vehicle symbol of the map window, and the pictures of the
-// traffic window (see traffic_pictures.h).
+// traffic window (see traffic_pictures.h) and the pictures of the shipped designs
+// (see design_pictures.h).
 //
 //   korvian-poi-pictures <data>
 //
 // Backgrounds are the transparent key RGB(252,202,156) the windows leave out when drawing.
+#include "design_pictures.h"
 #include "picture_canvas.h"
 #include "traffic_pictures.h"
 
@@ -147,5 +149,6 @@ int main(int argc, char** argv) {
   QDir().mkpath(maps.path());
   ok = vehicleArrow().save(maps.filePath(QStringLiteral("Pos_Arrow.bmp")), "BMP") && ok;
   ok = korvian::pictures::drawTrafficPictures(data) && ok;
+  ok = korvian::pictures::drawDesignPictures(data) && ok;
   return ok ? 0 : 1;
 }

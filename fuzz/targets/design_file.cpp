@@ -1,0 +1,53 @@
+// Design files, which users exchange and edit: a design is applied to the instrument window and
+// its settings, then saved back.
+#include "common/ini_file.h"
+#include "fuzz/support/fuzz_input.h"
+#include "main/designs/instrument_design.h"
+#include "main/designs/testing/fake_design_host.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/settings_arrays.h"
+#include "main/shell/testing/recording_prompts.h"
+#include "platform/registry.h"
+
+#include <QApplication>
+
+namespace {
+constexpr std::size_t kMaxInput = 64 * 1024;
+
+struct Instrument {
+  Instrument() {
+    values().setProgrammPfad(korvian::fuzz::scratchFolder().path());
+    korvian::takeDialogDefaults(values().settings);
+  }
+  korvian::ProgramValues& values() { return window.values(); }
+  korvian::Registry::ScopedStoreFolder store{korvian::fuzz::scratchFolder().path()};
+  korvian::testing::RecordingPrompts prompts;
+  korvian::testing::FakeDesignHost host;
+  korvian::GPSWindow window{&prompts};
+  korvian::InstrumentDesign design{window, host};
+};
+
+QApplication& application() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "design_file_fuzz";
+  static char* argv[] = {name, nullptr};
+  static QApplication instance(argc, argv);
+  return instance;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace korvian;
+  if (size > kMaxInput) return 0;
+  application();
+  static Instrument instrument;
+  const QString file = fuzz::scratchFile(QStringLiteral("Fuzz.kvd"), fuzz::inputBytes(data, size));
+  instrument.design.files().DesignLaden(file);
+  instrument.design.layout().OrdneControls();
+  instrument.design.files().DesignSpeichern(fuzz::scratchFolder().filePath(QStringLiteral("Saved.kvd")), false);
+  // Deleting the file also drops its parse from the INI cache, so the next input starts afresh.
+  SystemAPI::INILoeschen(file, QString(), QString(), true);
+  return 0;
+}
