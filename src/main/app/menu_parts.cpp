@@ -63,6 +63,8 @@ bool MenuParts::LoopSplitter::hochfahren() { return gps_.splitter().hochfahren()
 
 void MenuParts::LoopSplitter::herunterfahren() { gps_.splitter().herunterfahren(); }
 
+QString MenuParts::LoopSplitter::fehler() const { return gps_.splitter().fehler(); }
+
 void MenuParts::standIn(const char* member) { standInLine(member); }
 
 }  // namespace korvian

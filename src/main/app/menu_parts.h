@@ -76,6 +76,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
     explicit LoopSplitter(GpsConnectionParts& gps) : gps_(gps) {}
     bool hochfahren() override;
     void herunterfahren() override;
+    QString fehler() const override;
 
    private:
     GpsConnectionParts& gps_;

@@ -26,6 +26,7 @@ class NoSplitter final : public SplitterAufbau {
  public:
   bool hochfahren() override { return false; }
   void herunterfahren() override {}
+  QString fehler() const override { return {}; }
 };
 
 class MainWindowMenusTest : public ::testing::Test {
