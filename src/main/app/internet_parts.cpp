@@ -3,8 +3,13 @@
 #include "common/debug_log.h"
 #include "download/maker_addresses.h"
 #include "download/web_download_proxy.h"
+#include "main/app/stand_in.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/support_report.h"
+#include "main/shell/syscheck_header.h"
 #include "platform/program_start.h"
+#include "platform/wineprefix/wine_folders.h"
+#include "platform/wineprefix/wine_prefix.h"
 
 namespace korvian {
 
@@ -18,15 +23,21 @@ std::unique_ptr<WebDownloadApi> newDownloadObject() {
   return proxy;
 }
 
-void standIn(const char* member) {
-  const DebugLog& log = programDebugLog();
-  if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + member);
+void standIn(const char* member) { standInLine(member); }
+
+// The Windows programs' folder of the prefix as a Linux path; empty without a prefix.
+QString prefixProgramFiles() {
+  const wine::WinePrefix prefix = wine::WinePrefix::ausEinstellungen();
+  if (!prefix.vorhanden()) return {};
+  const wine::WineOrdner ordner = wine::wineOrdnerLesen(wine::WineRegistry(prefix));
+  return ordner.programFiles.isEmpty() ? QString() : prefix.linuxPfad(ordner.programFiles);
 }
 
 }  // namespace
 
 InternetParts::InternetParts(GPSWindow& window)
-    : transfers_(newDownloadObject, window.prompts(),
+    : window_(window),
+      transfers_(newDownloadObject, window.prompts(),
                  [&window] { return window.values().texts.german(); }),
       updateCheck_(window, transfers_, *this, SystemAPI::desktopOeffner()) {}
 
@@ -42,5 +53,19 @@ void InternetParts::fetchUpdateFile(const QString& target) {
 void InternetParts::InternetTMCLesen() { standIn("InternetTMCLesen"); }
 
 void InternetParts::setCommand8Caption(const QString&) { standIn("setCommand8Caption"); }
+
+void InternetParts::updateCheckWithReport(const TemplateEnvironment& templates) {
+  ProgramValues& values = window_.values();
+  SupportReportParts parts{
+      .syscheckHeader =
+          [&values] {
+            return syscheckKopf(syscheckKopfDatenLesen(values.ProgrammName, values.ProgrammPfad, prefixProgramFiles()));
+          },
+      .InternetUpdate = [this] { return updateCheck_.InternetUpdate(0); },
+      .upload = [this](const QString& file) {
+        return transfers_.DateiHochladen(file, QStringLiteral("system"), true, false, 0);
+      }};
+  SupportReport(values, window_.prompts(), templates, std::move(parts)).MInfoUpdate();
+}
 
 }  // namespace korvian

@@ -7,6 +7,8 @@
 
 namespace korvian {
 
+class TemplateEnvironment;
+
 class GPSWindow;
 
 // The program's internet transfers and update check, with download objects of the download
@@ -21,11 +23,14 @@ class InternetParts final : private TrafficDownloadSide {
 
   // The start-up's asynchronous download of `Update.ini` (target 3) into the file.
   void fetchUpdateFile(const QString& target);
+  // The Info menu's "Update": the update check and the offer to send the support report.
+  void updateCheckWithReport(const TemplateEnvironment& templates);
 
  private:
   void InternetTMCLesen() override;
   void setCommand8Caption(const QString& caption) override;
 
+  GPSWindow& window_;
   InternetTransfers transfers_;
   UpdateCheck updateCheck_;
 };

@@ -31,7 +31,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       volume_(mixer_, [](int ms) { Pause(ms); }),
       parts_(window_, &instance_, clockShift_),
       templates_(window_.values(), parts_.fix()),
-      menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster()),
+      menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), templates_),
       splitterSetup_(menuParts_.loopSplitter()),
       menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
       keys_(window_, menuParts_, templates_, programDebugLog()),

@@ -1,7 +1,9 @@
 #include "main/app/menu_parts.h"
 
 #include "common/pause.h"
+#include "download/maker_addresses.h"
 #include "main/app/gps_connection_parts.h"
+#include "main/app/internet_parts.h"
 #include "main/app/stand_in.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/shell/gps_window.h"
@@ -12,8 +14,15 @@
 
 namespace korvian {
 
-MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte)
-    : window_(window), gps_(gps), notices_(notices), karte_(karte), loopSplitter_(gps) {}
+MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
+                     InternetParts& internet, const TemplateEnvironment& templates)
+    : window_(window),
+      gps_(gps),
+      notices_(notices),
+      karte_(karte),
+      internet_(internet),
+      templates_(templates),
+      loopSplitter_(gps) {}
 
 void MenuParts::ComCheck() { gps_.ComCheck(); }
 
@@ -58,6 +67,18 @@ void MenuParts::showMapWindow(WindowPlacement placement) { karte_.zeige(placemen
 void MenuParts::importMap() { karte_.zeigeModal(); }
 
 void MenuParts::showReceiverDialog() { gps_.GPSEmpfZeigen(); }
+
+QString MenuParts::fallbackAddress(const QString& linkKey) const {
+  const MakerAddresses addresses = readMakerAddresses();
+  if (linkKey == QLatin1String("POIDownload")) return addresses.POIDownloadURL;
+  if (linkKey == QLatin1String("MapDownload")) return addresses.MapDownloadURL;
+  if (linkKey == QLatin1String("Homepage")) return addresses.homepage(window_.values().texts.SprachName);
+  return {};
+}
+
+void MenuParts::updateCheckWithReport() { internet_.updateCheckWithReport(templates_); }
+
+QString MenuParts::makerServer() const { return readMakerAddresses().MakerServer; }
 
 bool MenuParts::LoopSplitter::hochfahren() { return gps_.splitter().hochfahren(); }
 

@@ -8,16 +8,19 @@ namespace korvian {
 
 class GPSWindow;
 class GpsConnectionParts;
+class InternetParts;
 class Kartenfenster;
+class TemplateEnvironment;
 class NoticeChannel;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real, as are the map window and the receiver dialog; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// real, as are the map window, the receiver dialog and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
 // debug line naming themselves.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
-  MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte);
+  MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
+            InternetParts& internet, const TemplateEnvironment& templates);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -50,9 +53,9 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void showVirtualPortDialog() override { standIn("showVirtualPortDialog"); }
   std::optional<SplitterWahl> askSplitterPorts(const SplitterWahl& current) override;
   void OpenEinstellungen(int) override { standIn("OpenEinstellungen"); }
-  QString fallbackAddress(const QString&) const override { return {}; }
-  void updateCheckWithReport() override { standIn("updateCheckWithReport"); }
-  QString makerServer() const override { return {}; }
+  QString fallbackAddress(const QString& linkKey) const override;
+  void updateCheckWithReport() override;
+  QString makerServer() const override;
   void showAboutBox() override { standIn("showAboutBox"); }
   void ProgrammStarten(const QString& target) override;
   void removeTrayIcon() override { standIn("removeTrayIcon"); }
@@ -88,6 +91,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   GpsConnectionParts& gps_;
   NoticeChannel& notices_;
   Kartenfenster& karte_;
+  InternetParts& internet_;
+  const TemplateEnvironment& templates_;
   LoopSplitter loopSplitter_;
 };
 

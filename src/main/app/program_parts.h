@@ -58,6 +58,7 @@ class ProgramParts final : public StartParts {
   bool mapWindowLoaded() const override { return karten_.kartenfenster().geladen(); }
   void mapWindowAwake(bool awake) override { karten_.kartenfenster().wach(awake); }
   // Internet: the online test, the update file and check, the support uploads.
+  InternetParts& internet() { return internet_; }
   bool InternetVerbunden() override;
   void fetchUpdateFile(const QString& target) override { internet_.fetchUpdateFile(target); }
   bool InternetUpdate(int mode) override { return internet_.updateCheck().InternetUpdate(mode); }
