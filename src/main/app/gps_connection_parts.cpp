@@ -385,6 +385,8 @@ void GpsConnectionParts::setXPortNr(int port) { parts().stand.XPortNr = static_c
 
 SplitterAufbau& GpsConnectionParts::splitter() { return parts().splitter; }
 
+PortpaarAufbau& GpsConnectionParts::portpaar() { return parts().portpaar; }
+
 void GpsConnectionParts::GPSEmpfZeigen() {
   Parts& p = parts();
   WidgetEmpfaengerFragen fragen(&window_);

@@ -52,6 +52,8 @@ class GpsConnectionParts {
   int XPortNr();
   void setXPortNr(int port);
   SplitterAufbau& splitter();
+  // The virtual pair the loop brings up, which the pair's dialog sets up.
+  PortpaarAufbau& portpaar();
   // The settings menu's receiver dialog over this connection.
   void GPSEmpfZeigen();
 

@@ -6,6 +6,8 @@
 #include "main/app/internet_parts.h"
 #include "main/app/stand_in.h"
 #include "main/mapwindow/kartenfenster.h"
+#include "main/navlink/emul_port.h"
+#include "platform/wineprefix/wine_prefix.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/player_command_start.h"
@@ -67,6 +69,17 @@ void MenuParts::showMapWindow(WindowPlacement placement) { karte_.zeige(placemen
 void MenuParts::importMap() { karte_.zeigeModal(); }
 
 void MenuParts::showReceiverDialog() { gps_.GPSEmpfZeigen(); }
+
+void MenuParts::showVirtualPortDialog() {
+  ProgramValues& values = window_.values();
+  if (!values.portTable) return;  // the start-up has not made the ports yet
+  const wine::WinePrefix prefix = wine::WinePrefix::ausEinstellungen();
+  EmulPort dialog(EmulPortTeile{values.texts, window_.prompts(), values.ProgrammName, *values.portTable,
+                                gps_.portpaar(), prefix.vorhanden() ? std::optional(prefix) : std::nullopt,
+                                [&values] { return values.GPSPortNr; }},
+                  &window_);
+  dialog.exec();
+}
 
 QString MenuParts::fallbackAddress(const QString& linkKey) const {
   const MakerAddresses addresses = readMakerAddresses();

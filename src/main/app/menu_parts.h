@@ -15,7 +15,7 @@ class NoticeChannel;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real, as are the map window, the receiver dialog and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// real, as are the map window, the receiver and virtual pair dialogs and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
 // debug line naming themselves.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
@@ -50,7 +50,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void showDemoscreen(const QString&) override { standIn("showDemoscreen"); }
   void showReceiverDialog() override;
   void showSystemCheck() override { standIn("showSystemCheck"); }
-  void showVirtualPortDialog() override { standIn("showVirtualPortDialog"); }
+  void showVirtualPortDialog() override;
   std::optional<SplitterWahl> askSplitterPorts(const SplitterWahl& current) override;
   void OpenEinstellungen(int) override { standIn("OpenEinstellungen"); }
   QString fallbackAddress(const QString& linkKey) const override;
