@@ -6,15 +6,14 @@
 //   bench_cache [OSM file, default the shared Liechtenstein extract] [folder for the files]
 
 #include "bench_support.h"
+#include "imported_country.h"
 #include "mapserver/cache/cache_fill.h"
 #include "mapserver/cache/display_cache.h"
-#include "mapserver/cache/testing/country_import.h"
 #include "mapserver/core/map_tables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -73,17 +72,9 @@ double timedFill(OSMData& server, DisplayCache& cache, const CacheBox& box, int 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  const QString input = args.size() > 1 ? args[1] : QString::fromLatin1(kDefaultInput);
-  if (!QFileInfo::exists(input)) {
-    std::fprintf(stderr, "input missing: %s\n", qPrintable(input));
-    return 1;
-  }
-  QTemporaryDir work((args.size() > 2 ? args[2] : QCoreApplication::applicationDirPath()) +
-                     QStringLiteral("/bench_cache-XXXXXX"));
-  if (const QString error = testing::ImportCountry(work.path(), input); !error.isEmpty()) {
-    std::fprintf(stderr, "import failed: %s\n", qPrintable(error));
-    return 1;
-  }
+  const korvian::bench::ImportedCountry imported = korvian::bench::importCountry(args, kDefaultInput, QStringLiteral("bench_cache"));
+  if (!imported.folder) return 1;
+  const QTemporaryDir& work = *imported.folder;
   OSMData server;
   server.setAktDir(work.path());
   server.setReadOnly(true);

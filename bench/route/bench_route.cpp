@@ -7,14 +7,13 @@
 //   bench_route [OSM file, default the shared Liechtenstein extract] [folder for the files]
 
 #include "bench_support.h"
-#include "mapserver/cache/testing/country_import.h"
+#include "imported_country.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/route_planner.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -138,17 +137,10 @@ bool PrepareRoutino(const QString& input, const QString& dir) {
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  const QString input = args.size() > 1 ? args[1] : QString::fromLatin1(kDefaultInput);
-  if (!QFileInfo::exists(input)) {
-    std::fprintf(stderr, "input missing: %s\n", qPrintable(input));
-    return 1;
-  }
-  QTemporaryDir work((args.size() > 2 ? args[2] : QCoreApplication::applicationDirPath()) +
-                     QStringLiteral("/bench_route-XXXXXX"));
-  if (const QString error = testing::ImportCountry(work.path(), input); !error.isEmpty()) {
-    std::fprintf(stderr, "import failed: %s\n", qPrintable(error));
-    return 1;
-  }
+  const korvian::bench::ImportedCountry imported = korvian::bench::importCountry(args, kDefaultInput, QStringLiteral("bench_route"));
+  if (!imported.folder) return 1;
+  const QString& input = imported.input;
+  const QTemporaryDir& work = *imported.folder;
   const QString routinoDir = QDir(work.path()).filePath(QStringLiteral("routino"));
   QDir().mkpath(routinoDir);
   const bool routino = PrepareRoutino(input, routinoDir);
