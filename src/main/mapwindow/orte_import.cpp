@@ -1,8 +1,8 @@
 #include "main/mapwindow/orte_import.h"
 
-#include "common/text_encoding.h"
 #include "common/vb_error.h"
 #include "main/mapwindow/orte_datenbank.h"
+#include "main/mapwindow/orte_zeile.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/settings_arrays.h"
 #include "platform/dao/dao.h"
@@ -12,13 +12,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace korvian {
 
 namespace {
 
-constexpr int kFelder = 19;
 constexpr int kPoiVerwaltung = 240;  // EinstCheck: POI management on
 
 // Reads a file's lines, unpacking gzip or bzip2.
@@ -57,19 +54,6 @@ class ZeilenLeser {
   QByteArray puffer_;
   qsizetype pos_ = 0;
 };
-
-// A number field in 1/100000 degree; 0 when the field is no number.
-qint64 grad(const QString& feld) {
-  bool ok = false;
-  const double wert = feld.toDouble(&ok);
-  return ok ? std::llround(wert * 100000) : 0;
-}
-
-qint64 zahl(const QString& feld) {
-  bool ok = false;
-  const double wert = feld.toDouble(&ok);
-  return ok ? std::llround(wert) : 0;
-}
 
 void legeTabelleAn(dao::Database& db, const QString& name) {
   try {
@@ -155,19 +139,19 @@ OrteImportErgebnis OrteImport::DBUpdate(const QString& datei) {
     QByteArray zeile;
     bool ende = false;
     while (!ende && leser.naechste(zeile)) {
-      const QStringList f = decodeText(zeile).split(QLatin1Char('\t'));
-      if (f.size() != kFelder) break;
-      if (f[6] != QLatin1String("P")) continue;
+      const std::optional<OrtZeile> ort = leseOrtZeile(zeile);
+      if (!ort) break;
+      if (ort->fc != QLatin1String("P")) continue;
       try {
         rs.AddNew();
-        rs.Fields(QStringLiteral("Long")) = grad(f[5]);
-        rs.Fields(QStringLiteral("Lat")) = grad(f[4]);
-        rs.Fields(QStringLiteral("FC")) = f[6];
-        rs.Fields(QStringLiteral("DSG")) = f[7].isEmpty() ? QStringLiteral(" ") : f[7];
-        rs.Fields(QStringLiteral("POP")) = zahl(f[14]);
-        rs.Fields(QStringLiteral("EVAL")) = zahl(f[15]);
-        rs.Fields(QStringLiteral("NAME")) = f[1];
-        rs.Fields(QStringLiteral("FULL_NAME")) = f[2];
+        rs.Fields(QStringLiteral("Long")) = ort->lon;
+        rs.Fields(QStringLiteral("Lat")) = ort->lat;
+        rs.Fields(QStringLiteral("FC")) = ort->fc;
+        rs.Fields(QStringLiteral("DSG")) = ort->dsg;
+        rs.Fields(QStringLiteral("POP")) = ort->pop;
+        rs.Fields(QStringLiteral("EVAL")) = ort->eval;
+        rs.Fields(QStringLiteral("NAME")) = ort->name;
+        rs.Fields(QStringLiteral("FULL_NAME")) = ort->fullName;
         rs.Update();
         ++ergebnis.gespeichert;
         if (ergebnis.gespeichert % kFortschrittAlle == 0) {

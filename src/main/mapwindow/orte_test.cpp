@@ -2,6 +2,7 @@
 #include "main/mapwindow/orte_ebene.h"
 #include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/orte_suche.h"
+#include "main/mapwindow/orte_zeile.h"
 
 #include "common/clock.h"
 #include "common/testing/widget_application.h"
@@ -121,6 +122,19 @@ TEST_F(OrteTest, ImportFiltersClassesDecodesWindows1252AndStopsAtABrokenLine) {
   rs.Close();
   db.Close();
   EXPECT_EQ(namen, (QStringList{QStringLiteral("Vaduz/PPL"), QStringLiteral("Zürich/PPL"), QStringLiteral("Ohne/ ")}));
+}
+
+TEST(OrtZeile, FieldsThatAreNoNumbersGiveZero) {
+  QByteArray z = zeile("X", 47.5, 9.25, "P", "PPL", 0);
+  z.chop(1);
+  z.replace("\t0\t450\t", "\tviele\t1e300\t");
+  const std::optional<OrtZeile> ort = leseOrtZeile(z);
+  ASSERT_TRUE(ort);
+  EXPECT_EQ(ort->lon, 925000);
+  EXPECT_EQ(ort->lat, 4750000);
+  EXPECT_EQ(ort->pop, 0);
+  EXPECT_EQ(ort->eval, 0);
+  EXPECT_FALSE(leseOrtZeile(QByteArray()));
 }
 
 TEST_F(OrteTest, SearchBoxEdgesAreStrict) {
