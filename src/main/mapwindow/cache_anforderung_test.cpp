@@ -20,7 +20,7 @@ struct Aufzeichnung final : CacheServer {
   QStringList rufe;
   bool osmFehler = false;
   static QString box(double a, double b, double c, double d, int l) {
-    return QStringLiteral("%1,%2,%3,%4@%5").arg(a).arg(b).arg(c).arg(d).arg(l);
+    return QStringLiteral("%1,%2,%3,%4@%5").arg(a, 0, 'f', 0).arg(b, 0, 'f', 0).arg(c, 0, 'f', 0).arg(d, 0, 'f', 0).arg(l);
   }
   void garminSetZielBild(double a, double b, double c, double d, int l) override {
     rufe << QStringLiteral("Garmin ") + box(a, b, c, d, l);

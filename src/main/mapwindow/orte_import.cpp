@@ -71,8 +71,12 @@ void legeTabelleAn(dao::Database& db, const QString& name) {
   td.AppendField(QStringLiteral("DSG"), dao::dbText, 10);
   td.AppendField(QStringLiteral("POP"), dao::dbLong);
   td.AppendField(QStringLiteral("EVAL"), dao::dbLong);
-  td.AppendField(QStringLiteral("NAME"), dao::dbText, 200);
-  td.AppendField(QStringLiteral("FULL_NAME"), dao::dbText, 200);
+  // A few places have no ASCII name.
+  for (const QString& name : {QStringLiteral("NAME"), QStringLiteral("FULL_NAME")}) {
+    dao::Field text = td.CreateField(name, dao::dbText, 200);
+    text.setAllowZeroLength(true);
+    td.Fields().Append(text);
+  }
   db.TableDefs().Append(td);
 }
 

@@ -76,7 +76,7 @@ class OrteGeoNamesTest : public OrteTest {
 };
 
 TEST_F(OrteGeoNamesTest, EveryPopulatedPlaceIsStoredAndUtf8NamesComeBackEqual) {
-  EXPECT_EQ(gespeichert_, 138398);  // every row of the file is of class "P"
+  EXPECT_EQ(gespeichert_, 138398);  // every row of the file is of class "P", two without an ASCII name
   dao::Database db = dao::DBEngine::instance().OpenDatabase(OrteDatenbank::pfad(programm_->path()), false, true,
                                                            QStringLiteral(";PWD=") + kPasswort);
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT NAME, LONG, LAT, DSG FROM CITIES1000 WHERE NAME=?"),
@@ -91,16 +91,20 @@ TEST_F(OrteGeoNamesTest, EveryPopulatedPlaceIsStoredAndUtf8NamesComeBackEqual) {
 }
 
 TEST_F(OrteGeoNamesTest, NearestPlacesOfVaduzAfterWideningToFourHundredths) {
+  // 0.01 and 0.02 degree hold Vaduz only; 0.04 degree adds Schaan, Triesenberg, Triesen and
+  // Sevelen across the Rhine.
   const OrteTabelle t = SucheOrte(geonames, 952154, 4714151, 2);
-  ASSERT_EQ(t[0][0], QStringLiteral("4"));
-  ASSERT_EQ(t.size(), 5u);
-  const QStringList namen{t[1][0], t[2][0], t[3][0], t[4][0]};
+  ASSERT_EQ(t[0][0], QStringLiteral("5"));
+  ASSERT_EQ(t.size(), 6u);
+  QStringList namen;
+  for (std::size_t i = 1; i < t.size(); ++i) namen << t[i][0];
   EXPECT_EQ(namen, (QStringList{QStringLiteral("Vaduz"), QStringLiteral("Schaan"), QStringLiteral("Triesenberg"),
-                                QStringLiteral("Triesen")}));
+                                QStringLiteral("Sevelen"), QStringLiteral("Triesen")}));
   EXPECT_NEAR(t[2][1].toDouble(), 2.79, 0.01);
   EXPECT_EQ(t[2][2], QStringLiteral("950867"));
   EXPECT_EQ(t[2][3], QStringLiteral("4716498"));
   EXPECT_EQ(t[2][4], QStringLiteral("5748"));
+  EXPECT_EQ(SucheOrte(geonames, 952154, 4714151, 1)[0][0], QStringLiteral("1"));
 }
 
 TEST_F(OrteTest, ImportFiltersClassesDecodesWindows1252AndStopsAtABrokenLine) {
@@ -201,7 +205,7 @@ TEST(OrteFilter, PopulationBoundsAndFontFactorsBySymbolScale) {
     bool nurSitze;
   };
   for (const Fall& c : {Fall{13, 1, std::nullopt, 1, false}, Fall{12.5F, 0.25, std::nullopt, 1, false},
-                        Fall{10, 1, 15000, 1, false}, Fall{10, 0.5, 7500, 1, false}, Fall{6, 1, 125000, 1, false},
+                        Fall{10, 1, 15000, 1, false}, Fall{10, 0.5, 7500, 1, false}, Fall{6.25F, 1, 120000, 1, false},
                         Fall{4, 1, 20000, 1, true}, Fall{3, 0.125, 12500, 1, true}, Fall{2, 1, 500000, 0.5F, true},
                         Fall{1.3F, 1, 4000000, 0.5F, true}}) {
     const OrteFilter filter = orteFilter(c.s, c.m);
