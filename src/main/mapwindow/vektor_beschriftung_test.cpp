@@ -67,7 +67,8 @@ TEST(PoiIcon, CuisineAndStarsFillTheNameOnlyWithPlainValues) {
   const QString o = QStringLiteral("/prog/POI/OSM/");
   const QSet<QString> da{o + QStringLiteral("restaurant_italian.png"), o + QStringLiteral("restaurant_.png"),
                          o + QStringLiteral("pizza.png"), o + QStringLiteral("hotel_3.png"),
-                         o + QStringLiteral("fuel.png"), o + QStringLiteral("x.png")};
+                         o + QStringLiteral("fuel.png"), o + QStringLiteral("x.png"),
+                         o + QStringLiteral("restaurant_...png")};
   const auto existiert = [&](const QString& p) { return da.contains(p); };
   const QString restaurant = QStringLiteral("restaurant_#1");
   struct Fall {
@@ -82,6 +83,7 @@ TEST(PoiIcon, CuisineAndStarsFillTheNameOnlyWithPlainValues) {
         Fall{21235, restaurant, QStringLiteral("|cuisine|thai"), QStringLiteral("restaurant_")},
         Fall{21235, restaurant, QStringLiteral("|cuisine|../x"), QStringLiteral("restaurant_")},
         Fall{21235, restaurant, QStringLiteral("|cuisine|a/b"), QStringLiteral("restaurant_")},
+        Fall{21235, restaurant, QStringLiteral("|cuisine|.."), QStringLiteral("restaurant_")},
         Fall{21235, restaurant, QStringLiteral("|cuisine|it\nx"), QStringLiteral("restaurant_")},
         Fall{21235, restaurant, QString(), QStringLiteral("restaurant_")},
         Fall{30035, QStringLiteral("hotel_#1"), QStringLiteral("|stars|3"), QStringLiteral("hotel_3")},
