@@ -1,6 +1,7 @@
 #include "main/mapwindow/orte_ebene.h"
 
 #include "common/clock.h"
+#include "common/vb_error.h"
 #include "main/mapwindow/orte_datenbank.h"
 
 #include <QFontMetricsF>
@@ -66,21 +67,32 @@ void OrteEbene::laden() { datenbank_.fensterGeladen(); }
 bool OrteEbene::zeichne(KartenMalKontext& kontext) {
   std::optional<dao::Database> db = datenbank_.oeffne();
   if (!db) return false;
+  bool gezeichnet = false;
+  try {
+    gezeichnet = zeichneAus(*db, kontext);
+  } catch (const VbError&) {
+    // no CITIES1000 table (another file was imported): no city names
+  }
+  db->Close();
+  return gezeichnet;
+}
+
+bool OrteEbene::zeichneAus(dao::Database& db, KartenMalKontext& kontext) const {
   const SichtBoxRec& sicht = kontext.ansicht.SichtBox;
   const float s = kontext.symbolMass;
   const qint64 start = datenbank_.clock().tickMs();
-  bool gezeichnet = false;
   for (double m = 1;; m /= 2) {
     const OrteFilter filter = orteFilter(s, m);
     QVariantList werte{std::llround(sicht.linksOben.lon), std::llround(sicht.rechtsUnten.lon),
                        std::llround(sicht.rechtsUnten.lat), std::llround(sicht.linksOben.lat)};
     if (filter.minPop) werte << *filter.minPop;
-    dao::Recordset abfrage = db->OpenRecordset(
+    dao::Recordset abfrage = db.OpenRecordset(
         QStringLiteral("SELECT NAME, LONG, LAT, POP FROM [%1] WHERE (LONG>? and LONG<?) and (LAT>? and LAT<?) and %2")
             .arg(QLatin1String(kOrteTabelle), filter.bedingung),
         dao::dbOpenForwardOnly, 0, werte);
-    if (m < kKleinsterFaktor || datenbank_.clock().tickMs() - start > kZeitgrenzeMs) break;
+    if (m < kKleinsterFaktor || datenbank_.clock().tickMs() - start > kZeitgrenzeMs) return false;
     if (s < 13 && abfrage.Eof()) continue;
+    bool gezeichnet = false;
     for (; !abfrage.Eof(); abfrage.MoveNext()) {
       const double lon = abfrage.Fields(QStringLiteral("LONG")).Value().toDouble();
       const double lat = abfrage.Fields(QStringLiteral("LAT")).Value().toDouble();
@@ -89,10 +101,8 @@ bool OrteEbene::zeichne(KartenMalKontext& kontext) {
                  abfrage.Fields(QStringLiteral("POP")).Value().toLongLong(), filter.schriftFaktor);
       gezeichnet = true;
     }
-    break;
+    return gezeichnet;
   }
-  db->Close();
-  return gezeichnet;
 }
 
 }  // namespace korvian

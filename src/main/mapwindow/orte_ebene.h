@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/mapwindow/karten_ebenen.h"
+#include "platform/dao/database.h"
 
 #include <QString>
 
@@ -34,6 +35,8 @@ class OrteEbene final : public KartenEbene {
   bool zeichne(KartenMalKontext& kontext) override;
 
  private:
+  bool zeichneAus(dao::Database& db, KartenMalKontext& kontext) const;
+
   OrteDatenbank& datenbank_;
 };
 

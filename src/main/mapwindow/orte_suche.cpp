@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/distance.h"
+#include "common/vb_error.h"
 #include "main/mapwindow/orte_datenbank.h"
 
 #include <algorithm>
@@ -41,19 +42,13 @@ std::vector<Ort> leseOrte(dao::Recordset& abfrage, double x, double y) {
   return orte;
 }
 
-}  // namespace
-
-OrteTabelle SucheOrte(OrteDatenbank& datenbank, double x, double y, int minAnzahl) {
-  OrteTabelle tabelle(1);
-  std::optional<dao::Database> db = datenbank.oeffne();
-  if (!db) return tabelle;
-  const Clock& clock = datenbank.clock();
+void sucheIn(dao::Database& db, const Clock& clock, double x, double y, int minAnzahl, OrteTabelle& tabelle) {
   const qint64 start = clock.tickMs();
   for (double d = kStartHalbbreite;; d *= 2) {
-    dao::Recordset abfrage = db->OpenRecordset(
+    dao::Recordset abfrage = db.OpenRecordset(
         boxAbfrage(), dao::dbOpenForwardOnly, 0,
         {std::llround(x - d), std::llround(x + d), std::llround(y - d), std::llround(y + d)});
-    if (d > kGroessteHalbbreite || clock.tickMs() - start > kZeitgrenzeMs) break;
+    if (d > kGroessteHalbbreite || clock.tickMs() - start > kZeitgrenzeMs) return;
     if (abfrage.Eof()) continue;
     std::vector<Ort> orte = leseOrte(abfrage, x, y);
     const bool genug = static_cast<int>(orte.size()) >= minAnzahl;
@@ -62,8 +57,21 @@ OrteTabelle SucheOrte(OrteDatenbank& datenbank, double x, double y, int minAnzah
     for (const Ort& o : orte) tabelle.push_back({o.name, QString::number(o.km), o.lon, o.lat, o.pop});
     if (genug) {
       tabelle[0][0] = QString::number(orte.size());
-      break;
+      return;
     }
+  }
+}
+
+}  // namespace
+
+OrteTabelle SucheOrte(OrteDatenbank& datenbank, double x, double y, int minAnzahl) {
+  OrteTabelle tabelle(1);
+  std::optional<dao::Database> db = datenbank.oeffne();
+  if (!db) return tabelle;
+  try {
+    sucheIn(*db, datenbank.clock(), x, y, minAnzahl, tabelle);
+  } catch (const VbError&) {
+    // no CITIES1000 table (another file was imported): nothing found
   }
   db->Close();
   return tabelle;

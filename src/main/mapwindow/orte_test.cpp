@@ -169,6 +169,21 @@ TEST_F(OrteTest, MissingDatabaseIsToldOncePerWindowLoad) {
   EXPECT_EQ(hinweise.texte.size(), 2);
 }
 
+TEST_F(OrteTest, ReadersFindNothingWithoutTheCitiesTable) {
+  importiere(QStringLiteral("towns.txt"), zeile("A", 47.0, 9.0));
+  const OrteTabelle t = suche(900000, 4700000, 1);
+  EXPECT_EQ(t.size(), 1u);
+  EXPECT_TRUE(t[0][0].isEmpty());
+  testing::widgetApplication();
+  OrteEbene ebene(datenbank);
+  KartenAnsicht ansicht;
+  DatenBoxRec box;
+  QImage bild(8, 8, QImage::Format_RGB32);
+  QPainter maler(&bild);
+  KartenMalKontext kontext{maler, ansicht, box, 13};
+  EXPECT_FALSE(ebene.zeichne(kontext));
+}
+
 TEST_F(OrteTest, FailedCompactionLeavesTheDatabaseUsable) {
   const OrteImportErgebnis e =
       importiere(QStringLiteral("cities1000.txt"), zeile("A", 47.0, 9.0) + zeile("B", 47.001, 9.0),
