@@ -38,10 +38,12 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       werte_(werte),
       fix_(fix),
       kartenbild_(QDir(werte.ProgrammPfad).filePath(QStringLiteral("Maps"))),
+      orteDatenbank_({werte.ProgrammPfad, orteDatenbankPasswort(), &notices, nullptr}),
       server_(std::move(bus), notices),
       kompositor_(ansicht_, wahl_, kartenbild_, ebenen_, server_, log),
       folge_(ansicht_, schalter_, werte.NaviStatus, *this),
       vorlagen_(werte, fix) {
+  ebenen_.setze(EbenenPlatz::Orte, &orteEbene_);
   baueSteuerelemente(nachbarn, notices, log);
   laden(ausMenu, hauptPlatz);
 }

@@ -5,6 +5,8 @@
 #include "main/mapwindow/karten_server.h"
 #include "main/mapwindow/kartenbild.h"
 #include "main/mapwindow/kompositor.h"
+#include "main/mapwindow/orte_datenbank.h"
+#include "main/mapwindow/orte_ebene.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/shell/program_template_environment.h"
 
@@ -107,6 +109,8 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   Kartenbild kartenbild_;
   KartenWahl wahl_{kartenbild_};
   KartenEbenen ebenen_;
+  OrteDatenbank orteDatenbank_;
+  OrteEbene orteEbene_{orteDatenbank_};
   KartenServer server_;
   Kompositor kompositor_;
   FolgeSchalter schalter_;
