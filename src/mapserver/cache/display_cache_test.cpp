@@ -46,24 +46,16 @@ class LiechtensteinCacheTest : public ::testing::Test {
   static void SetUpTestSuite() {
     korvian::testing::coreApplication();
     OSMData::setRoutePlannerFactory(&routing::RoutePlanner::make);
-    const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
-    if (!QFileInfo::exists(osm)) return;
-    folder_ = new QTemporaryDir;
-    importError_ = new QString(testing::ImportCountry(folder_->path(), osm));
+    import_.import(korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein)));
   }
-  static void TearDownTestSuite() {
-    delete importError_;
-    delete folder_;
-    importError_ = nullptr;
-    folder_ = nullptr;
-  }
+  static void TearDownTestSuite() { import_.release(); }
 
   void SetUp() override {
-    if (!folder_) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
-    ASSERT_TRUE(importError_->isEmpty()) << importError_->toStdString();
+    if (!import_.folder()) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+    ASSERT_TRUE(import_.error().isEmpty()) << import_.error().toStdString();
     QFile::remove(mapFile(QStringLiteral("OSMCache.tmp")));
     server_ = std::make_unique<OSMData>();
-    server_->setAktDir(folder_->path());
+    server_->setAktDir(import_.folder()->path());
     server_->setReadOnly(true);
     cache_ = std::make_unique<DisplayCache>(*server_);
     server_->setDisplayCache(cache_.get());
@@ -74,7 +66,7 @@ class LiechtensteinCacheTest : public ::testing::Test {
     server_.reset();
   }
 
-  static QString mapFile(const QString& name) { return folder_->filePath(QStringLiteral("Maps/OSM/") + name); }
+  static QString mapFile(const QString& name) { return import_.folder()->filePath(QStringLiteral("Maps/OSM/") + name); }
   // The map databases a fill reads for a level, in its order: the main database, then the tiles.
   static QStringList sources(int level, const CacheBox& box) {
     QStringList files;
@@ -156,14 +148,11 @@ class LiechtensteinCacheTest : public ::testing::Test {
     return LoadCache(cache_->state(), box, maxLevel, minLevel, 1000000);
   }
 
-  static QTemporaryDir* folder_;
-  static QString* importError_;
+  static inline testing::SuiteImport import_;
   std::unique_ptr<OSMData> server_;
   std::unique_ptr<DisplayCache> cache_;
 };
 
-QTemporaryDir* LiechtensteinCacheTest::folder_ = nullptr;
-QString* LiechtensteinCacheTest::importError_ = nullptr;
 
 TEST_F(LiechtensteinCacheTest, FillingVaduzStoresTheSourceRowsOfTheBoxPerLevelAndARefillAddsNothing) {
   std::map<int, Keys> expected;
@@ -358,7 +347,7 @@ TEST_F(LiechtensteinCacheTest, AStopRequestDuringAFillLeavesOnlyWholeSteps) {
 TEST_F(LiechtensteinCacheTest, AReaderInAnotherProcessSeesWholeStepsDuringAFill) {
   const std::map<int, std::vector<Keys>> parts = sourcesByLevel(kCountry, &sources, &sourceWayPoints);
   server_->OSMDBCache(true);  // the file exists before the reader starts
-  const QString stopFile = folder_->filePath(QStringLiteral("stop-reader"));
+  const QString stopFile = import_.folder()->filePath(QStringLiteral("stop-reader"));
   QFile::remove(stopFile);
   QProcess reader;
   reader.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(

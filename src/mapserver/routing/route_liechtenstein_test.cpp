@@ -36,22 +36,14 @@ class LiechtensteinRouteTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     korvian::testing::coreApplication();
-    const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
-    if (!QFileInfo::exists(osm)) return;
-    folder_ = new QTemporaryDir;
-    importError_ = new QString(mapserver::testing::ImportCountry(folder_->path(), osm));
+    import_.import(korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein)));
   }
-  static void TearDownTestSuite() {
-    delete importError_;
-    delete folder_;
-    importError_ = nullptr;
-    folder_ = nullptr;
-  }
+  static void TearDownTestSuite() { import_.release(); }
 
   void SetUp() override {
-    if (!folder_) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
-    ASSERT_TRUE(importError_->isEmpty()) << importError_->toStdString();
-    server_ = testing::NewRouteServer(folder_->path());
+    if (!import_.folder()) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+    ASSERT_TRUE(import_.error().isEmpty()) << import_.error().toStdString();
+    server_ = testing::NewRouteServer(import_.folder()->path());
   }
 
   testing::RouteEvents route(const Place& from, const Place& to, const std::function<void(int)>& duringTick = {}) {
@@ -67,7 +59,7 @@ class LiechtensteinRouteTest : public ::testing::Test {
   static NavTable readNav() {
     NavTable table;
     dao::Database cache =
-        dao::DBEngine::instance().Workspaces(0).OpenDatabase(folder_->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
+        dao::DBEngine::instance().Workspaces(0).OpenDatabase(import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
     dao::Recordset rows = cache.OpenRecordset(QStringLiteral("SELECT * FROM Nav ORDER BY Number"), dao::dbOpenForwardOnly);
     for (; !rows.Eof(); rows.MoveNext()) {
       table.numbers.append(rows.Fields(QStringLiteral("Number")).toInt());
@@ -80,13 +72,10 @@ class LiechtensteinRouteTest : public ::testing::Test {
     return table;
   }
 
-  static QTemporaryDir* folder_;
-  static QString* importError_;
+  static inline mapserver::testing::SuiteImport import_;
   std::unique_ptr<OSMData> server_;
 };
 
-QTemporaryDir* LiechtensteinRouteTest::folder_ = nullptr;
-QString* LiechtensteinRouteTest::importError_ = nullptr;
 
 double AirKm(const Place& a, const Place& b) {
   return SystemAPI::Entfernung(a.lat / 100000.0, a.lon / 100000.0, b.lat / 100000.0, b.lon / 100000.0);
@@ -177,7 +166,7 @@ TEST_F(LiechtensteinRouteTest, CancelDuringTheSearchNeverReportsFound) {
 TEST_F(LiechtensteinRouteTest, NodesOfTheRouteAreOnIt) {
   ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
   dao::Database cache = dao::DBEngine::instance().Workspaces(0).OpenDatabase(
-      folder_->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
+      import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
   dao::Recordset rows = cache.OpenRecordset(QStringLiteral("SELECT NodeID FROM Nav WHERE Status=2"), dao::dbOpenForwardOnly);
   ASSERT_FALSE(rows.Eof());
   const double onRoute = rows.Fields(0).toDouble();
@@ -196,7 +185,7 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
   const int shortRows = static_cast<int>(readNav().numbers.size());
   ASSERT_NE(longRows, shortRows);
 
-  const QString stopFile = folder_->filePath(QStringLiteral("stop-reader"));
+  const QString stopFile = import_.folder()->filePath(QStringLiteral("stop-reader"));
   QFile::remove(stopFile);
   QProcess reader;
   reader.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
@@ -206,7 +195,7 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
       "end = time.time() + 60\n"
       "while time.time() < end and not os.path.exists(sys.argv[2]):\n"
       "    print(db.execute('SELECT COUNT(*) FROM Nav').fetchone()[0])\n"
-      "sys.stdout.flush()\n"), folder_->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), stopFile});
+      "sys.stdout.flush()\n"), import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), stopFile});
   ASSERT_TRUE(reader.waitForReadyRead(10000)) << reader.readAllStandardError().toStdString();
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);

@@ -8,7 +8,11 @@
 #include "mapserver/import/testing/poi_definitions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace korvian::mapserver::testing {
 
@@ -24,5 +28,26 @@ inline QString ImportCountry(const QString& aktDir, const QString& osmFile) {
   if (server.ImportOSM(osmFile)) return {};
   return server.LastError().isEmpty() ? QStringLiteral("import failed") : server.LastError();
 }
+
+// An extract imported once for a whole test suite (from SetUpTestSuite, released in
+// TearDownTestSuite); no folder when the extract is missing.
+class SuiteImport {
+ public:
+  void import(const QString& osmFile) {
+    if (!QFileInfo::exists(osmFile)) return;
+    folder_ = std::make_unique<QTemporaryDir>();
+    error_ = ImportCountry(folder_->path(), osmFile);
+  }
+  void release() {
+    folder_.reset();
+    error_.clear();
+  }
+  const QTemporaryDir* folder() const { return folder_.get(); }
+  const QString& error() const { return error_; }
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+  QString error_;
+};
 
 }  // namespace korvian::mapserver::testing
