@@ -4,6 +4,7 @@
 
 #include "common/debug_log.h"
 #include "common/pause.h"
+#include "download/maker_addresses.h"
 #include "main/app/stand_in.h"
 #include "main/gps/gps_loop_control.h"
 #include "main/gps/playback_pacing.h"
@@ -271,8 +272,8 @@ void GpsConnectionParts::wire(Parts& p) {
 
   p.connection.NMEA_Auswertung = [&p] { p.NMEA_Auswertung(); };
   p.neighbours.logAuswerten = [this] {
-    Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei, QString(),
-                       SystemAPI::desktopOeffner(), {}, &window_);
+    Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei,
+                       readMakerAddresses().MakerServer, SystemAPI::desktopOeffner(), {}, &window_);
     fenster.exec();
   };
   p.neighbours.statistik = [this, &p](bool) {
