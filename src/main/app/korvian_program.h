@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app/menu_parts.h"
+#include "main/app/settings_window.h"
 #include "main/app/program_parts.h"
 #include "main/app/sleep_hook.h"
 #include "main/app/window_notice_view.h"
@@ -56,6 +57,7 @@ class KorvianProgram : public QObject {
   SoundVolume volume_;
   ProgramParts parts_;
   ProgramTemplateEnvironment templates_;
+  SettingsWindow settingsWindow_;
   MenuParts menuParts_;
   SplitterEinrichtung splitterSetup_;
   MainWindowMenus menus_;

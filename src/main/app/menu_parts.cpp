@@ -4,6 +4,7 @@
 #include "download/maker_addresses.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/app/internet_parts.h"
+#include "main/app/settings_window.h"
 #include "main/app/stand_in.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/navlink/emul_port.h"
@@ -17,13 +18,14 @@
 namespace korvian {
 
 MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
-                     InternetParts& internet, const TemplateEnvironment& templates)
+                     InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings)
     : window_(window),
       gps_(gps),
       notices_(notices),
       karte_(karte),
       internet_(internet),
       templates_(templates),
+      settings_(settings),
       loopSplitter_(gps) {}
 
 void MenuParts::ComCheck() { gps_.ComCheck(); }
@@ -69,6 +71,8 @@ void MenuParts::showMapWindow(WindowPlacement placement) { karte_.zeige(placemen
 void MenuParts::importMap() { karte_.zeigeModal(); }
 
 void MenuParts::showReceiverDialog() { gps_.GPSEmpfZeigen(); }
+
+void MenuParts::OpenEinstellungen(int tab) { settings_.OpenEinstellungen(tab); }
 
 void MenuParts::showVirtualPortDialog() {
   ProgramValues& values = window_.values();

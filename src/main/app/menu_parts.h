@@ -10,17 +10,18 @@ class GPSWindow;
 class GpsConnectionParts;
 class InternetParts;
 class Kartenfenster;
+class SettingsWindow;
 class TemplateEnvironment;
 class NoticeChannel;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real, as are the map window, the receiver and virtual pair dialogs and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// real, as are the map window, the receiver, virtual pair and settings dialogs and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
 // debug line naming themselves.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
   MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
-            InternetParts& internet, const TemplateEnvironment& templates);
+            InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -52,7 +53,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void showSystemCheck() override { standIn("showSystemCheck"); }
   void showVirtualPortDialog() override;
   std::optional<SplitterWahl> askSplitterPorts(const SplitterWahl& current) override;
-  void OpenEinstellungen(int) override { standIn("OpenEinstellungen"); }
+  void OpenEinstellungen(int tab) override;
   QString fallbackAddress(const QString& linkKey) const override;
   void updateCheckWithReport() override;
   QString makerServer() const override;
@@ -93,6 +94,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   Kartenfenster& karte_;
   InternetParts& internet_;
   const TemplateEnvironment& templates_;
+  SettingsWindow& settings_;
   LoopSplitter loopSplitter_;
 };
 
