@@ -14,6 +14,7 @@
 #include "main/shell/player_command_start.h"
 #include "main/shell/splitter_dialog.h"
 #include "platform/program_start.h"
+#include "platform/system_info.h"
 
 namespace korvian {
 
@@ -73,6 +74,13 @@ void MenuParts::importMap() { karte_.zeigeModal(); }
 void MenuParts::showReceiverDialog() { gps_.GPSEmpfZeigen(); }
 
 void MenuParts::OpenEinstellungen(int tab) { settings_.OpenEinstellungen(tab); }
+
+void MenuParts::showAboutBox() {
+  if (!aboutBox_) aboutBox_ = std::make_unique<AboutBox>(window_, templates_, [] { standInLine("showIntroPages"); });
+  aboutBox_->setSystemInformation(QStringLiteral("\n\n") + SystemAPI::WindowsVersion());
+  aboutBox_->show();
+  aboutBox_->raise();
+}
 
 void MenuParts::showVirtualPortDialog() {
   ProgramValues& values = window_.values();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "main/shell/about_box.h"
 #include "main/shell/key_rules.h"
 #include "main/shell/menu_targets.h"
 #include "platform/forwarding_setup.h"
+
+#include <memory>
 
 namespace korvian {
 
@@ -16,7 +19,7 @@ class NoticeChannel;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real, as are the map window, the receiver, virtual pair and settings dialogs and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// real, as are the map window, the receiver, virtual pair and settings dialogs, the about box and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
 // debug line naming themselves.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
@@ -57,7 +60,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   QString fallbackAddress(const QString& linkKey) const override;
   void updateCheckWithReport() override;
   QString makerServer() const override;
-  void showAboutBox() override { standIn("showAboutBox"); }
+  void showAboutBox() override;
   void ProgrammStarten(const QString& target) override;
   void removeTrayIcon() override { standIn("removeTrayIcon"); }
 
@@ -95,6 +98,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   InternetParts& internet_;
   const TemplateEnvironment& templates_;
   SettingsWindow& settings_;
+  std::unique_ptr<AboutBox> aboutBox_;
   LoopSplitter loopSplitter_;
 };
 
