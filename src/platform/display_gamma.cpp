@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvian {
@@ -27,6 +28,28 @@ std::vector<quint16> resampleGammaChannel(const std::array<quint16, 256>& channe
         std::lround(channel[below] + (channel[above] - channel[below]) * fraction));
   }
   return result;
+}
+
+double dimmingFactorOfAlpha(int alpha) { return (255 - std::clamp(alpha, 0, 255)) / 255.0; }
+
+GammaRamp scaledGammaRamp(const GammaRamp& ramp, double factor) {
+  GammaRamp scaled{};
+  for (size_t k = 0; k < ramp.size(); ++k) {
+    for (size_t i = 0; i < ramp[k].size(); ++i) {
+      scaled[k][i] = static_cast<quint16>(std::lround(ramp[k][i] * factor));
+    }
+  }
+  return scaled;
+}
+
+bool DisplayGamma::setRamp(const GammaRamp& ramp) {
+  ramp_ = ramp;
+  return writeRamp(dimming_ < 1.0 ? scaledGammaRamp(ramp, dimming_) : ramp);
+}
+
+bool DisplayGamma::setDimming(double factor) {
+  dimming_ = std::clamp(factor, 0.0, 1.0);
+  return setRamp(ramp_);
 }
 
 struct XRandRDisplayGamma::Connection {
@@ -58,7 +81,7 @@ XRandRDisplayGamma::~XRandRDisplayGamma() = default;
 
 bool XRandRDisplayGamma::available() const { return connection_->display != nullptr; }
 
-bool XRandRDisplayGamma::setRamp(const GammaRamp& ramp) {
+bool XRandRDisplayGamma::writeRamp(const GammaRamp& ramp) {
   Display* display = connection_->display;
   if (display == nullptr) return false;
   XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));

@@ -1,6 +1,11 @@
 #include "platform/display_gamma.h"
 
+#include "platform/testing/fake_display_gamma.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace korvian {
 namespace {
@@ -32,6 +37,47 @@ TEST(DisplayGammaRamp, ResamplingKeepsBothEndsAndInterpolates) {
     EXPECT_EQ(resampled[c.index], c.expected) << c.size << " " << c.index;
   }
   EXPECT_TRUE(resampleGammaChannel(channel, 0).empty());
+}
+
+GammaRamp rampOfSlope(double slope) {
+  GammaRamp ramp{};
+  for (auto& channel : ramp) {
+    for (int i = 0; i < 256; ++i) channel[i] = static_cast<quint16>(std::min(65535.0, 256 * i * slope));
+  }
+  return ramp;
+}
+
+TEST(DisplayGammaDimming, FactorMultipliesEveryRampUntilLifted) {
+  testing::FakeDisplayGamma gamma;
+  EXPECT_DOUBLE_EQ(dimmingFactorOfAlpha(190), 65.0 / 255);
+  EXPECT_DOUBLE_EQ(dimmingFactorOfAlpha(0), 1.0);
+  EXPECT_DOUBLE_EQ(dimmingFactorOfAlpha(300), 0.0);
+
+  const GammaRamp night = rampOfSlope(0.8);
+  ASSERT_TRUE(gamma.setRamp(night));
+  ASSERT_TRUE(gamma.setDimming(dimmingFactorOfAlpha(190)));
+  // The ramp already set is written again, dimmed.
+  EXPECT_EQ(gamma.ramps.back()[1][200], std::lround(night[1][200] * 65.0 / 255));
+
+  // A fade step or the identity set meanwhile keeps the dimming.
+  ASSERT_TRUE(gamma.restoreIdentity());
+  EXPECT_EQ(gamma.ramps.back()[0][255], std::lround(65280 * 65.0 / 255));
+  EXPECT_EQ(gamma.ramps.back()[2][0], 0);
+  EXPECT_DOUBLE_EQ(gamma.dimming(), 65.0 / 255);
+
+  // Lifting the dimming returns the last ramp as it was asked for.
+  ASSERT_TRUE(gamma.setDimming(1.0));
+  EXPECT_EQ(gamma.ramps.back(), identityGammaRamp());
+  EXPECT_EQ(gamma.ramp(), identityGammaRamp());
+}
+
+TEST(DisplayGammaDimming, WithoutADisplayTheFactorIsKeptForLater) {
+  testing::FakeDisplayGamma gamma;
+  gamma.display = false;
+  EXPECT_FALSE(gamma.setDimming(0.5));
+  gamma.display = true;
+  ASSERT_TRUE(gamma.restoreIdentity());
+  EXPECT_EQ(gamma.ramps.back()[0][255], 32640);
 }
 
 TEST(XRandRDisplayGammaLayer, WithoutADisplayAnswersNotAvailableAndChangesNothing) {

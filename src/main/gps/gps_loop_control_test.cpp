@@ -23,7 +23,7 @@ const QByteArray kGga = satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4
 class FakeGamma : public DisplayGamma {
  public:
   bool available() const override { return true; }
-  bool setRamp(const GammaRamp& ramp) override {
+  bool writeRamp(const GammaRamp& ramp) override {
     ramps.push_back(ramp);
     return true;
   }

@@ -10,7 +10,7 @@ namespace korvian::testing {
 class FakeDisplayGamma : public DisplayGamma {
  public:
   bool available() const override { return display; }
-  bool setRamp(const GammaRamp& ramp) override {
+  bool writeRamp(const GammaRamp& ramp) override {
     if (!display) return false;
     ramps.push_back(ramp);
     return true;
