@@ -29,6 +29,7 @@ struct SystemCheckWerte {
   bool tmcEinstellung217 = false;  // check settings 217, 218, 256
   bool tmcEinstellung218 = false;
   bool tmcEinstellung256 = false;
+  bool splitterEinstellung215 = false;  // check setting 215: the splitter's ports are used
   int XPortNr = 99;
   std::array<int, 10> PortTabelle{};  // slots 1..8 the splitter's outputs, 9 the pair's navigation side
   int VirtPortNr = 99;
@@ -82,6 +83,8 @@ class SystemCheck : public QDialog {
   void IntegrationZuruecknehmen();
 
   SystemCheckLauf& lauf() { return lauf_; }
+  const SystemCheckTeile& teile() const { return teile_; }
+  bool mapOhneSplitter() const;
   const QString& navigonPfad() const { return navigonPfad_; }
   // Shows the OK or the error picture on a row's picture.
   void bildSetzen(QLabel* bild, bool ok);
