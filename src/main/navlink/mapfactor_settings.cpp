@@ -107,4 +107,10 @@ void mapfactorPortsSchreiben(const QString& datei, int major, const MapfactorZie
   }
 }
 
+void mapfactor10Ansicht(const QString& datei) {
+  xmlSetzen(datei, QStringLiteral("/settings/MPV/day_album_scheme"), QStringLiteral("autopilot"));
+  xmlSetzen(datei, QStringLiteral("/settings/NAV/pane/bottom"), QStringLiteral("TTA"));
+  xmlSetzen(datei, QStringLiteral("/settings/NAV/tmc_divertor"), QStringLiteral("ask"));
+}
+
 }  // namespace korvian

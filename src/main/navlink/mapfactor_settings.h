@@ -29,4 +29,7 @@ void mapfactorPortsSchreiben(const QString& datei, int major, const MapfactorZie
 // The remote control on 127.0.0.1:4242.
 void mapfactorFernsteuerungSchreiben(const QString& datei);
 
+// The view keys of version 10.0 on integration: album scheme, bottom pane, traffic diversions.
+void mapfactor10Ansicht(const QString& datei);
+
 }  // namespace korvian

@@ -4,11 +4,13 @@
 #include "common/vb_error.h"
 #include "main/navlink/mapfactor_finder.h"
 #include "main/navlink/mapfactor_settings.h"
+#include "main/navlink/navi_menu.h"
 #include "main/navlink/navi_port_publication.h"
 #include "main/navlink/navi_steps.h"
 #include "main/navlink/navi_target_port.h"
 #include "main/navlink/navi_texts.h"
 #include "main/navlink/system_check.h"
+#include "main/shell/text_templates.h"
 #include "platform/registry.h"
 
 #include <QDir>
@@ -22,46 +24,43 @@ void programmWert(const QString& name, const QString& wert) {
   Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, name, wert);
 }
 
-}  // namespace
+QString programmWertLesen(const QString& name, const QString& vorgabe) {
+  return Registry::StringLesen(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, name, vorgabe);
+}
 
-void mapfactorKonfigurieren(SystemCheck& dialog) {
+// A virtual pair, or a splitter port with check setting 215, serves.
+bool verteilt(const SystemCheckWerte& werte) {
+  return werte.VirtPortNr < 99 || (werte.XPortNr < 99 && werte.splitterEinstellung215);
+}
+
+void portsEinstellen(SystemCheck& dialog, const MapfactorFund& fund, const QString& installOrdner) {
   const SystemCheckTeile& teile = dialog.teile();
   QLabel* label = dialog.label(QStringLiteral("MapDir7Label"));
   QLabel* bild = dialog.bild(QStringLiteral("Map7Image"));
-  std::optional<MapfactorFund> fund;
-  wine::WineOrdner ordner;
-  if (teile.prefix && teile.prefix->vorhanden()) {
-    ordner = wine::wineOrdnerLesen(wine::WineRegistry(*teile.prefix));
-    fund = mapfactorFinden(*teile.prefix, ordner);
-  }
-  label->setEnabled(fund.has_value());
-  if (!fund) return;
-
   const SystemCheckWerte werte = teile.werte();
   SystemCheckLauf& lauf = dialog.lauf();
   const bool ohneSplitter = dialog.mapOhneSplitter();
-  const bool verteilt = !ohneSplitter && (werte.VirtPortNr < 99 || (werte.XPortNr < 99 && werte.splitterEinstellung215));
-  if (!lauf.gpsPortNutzbar && !verteilt) return;
+  const bool ueberPaarOderSplitter = !ohneSplitter && verteilt(werte);
+  if (!lauf.gpsPortNutzbar && !ueberPaarOderSplitter) return;
 
   NaviSchritte schritt(teile.texte, teile.prompts);
-  const QString version = fund->versionText();
-  const QString installOrdner = mapfactorInstallOrdner(wine::WineRegistry(*teile.prefix), *fund);
+  const QString version = fund.versionText();
   dialog.bildSetzen(bild, false);
   programmWert(QStringLiteral("MapFactorPfad"), installOrdner);
   lauf.befund.naviPfad = installOrdner;
   lauf.befund.naviVersion = version;
-  const QString dtd = QFileInfo(fund->settingsDatei).dir().filePath(QStringLiteral("settings.dtd"));
+  const QString dtd = QFileInfo(fund.settingsDatei).dir().filePath(QStringLiteral("settings.dtd"));
   if (!QFileInfo::exists(dtd)) {
     schritt([&] {
       if (!writeFileAtomically(dtd, " \r\n")) throw VbError(75, dtd, QStringLiteral("settings.dtd"));
     });
   }
 
-  const MapfactorPorts ist = mapfactorPortsLesen(fund->settingsDatei, fund->major);
+  const MapfactorPorts ist = mapfactorPortsLesen(fund.settingsDatei, fund.major);
   ZielPortLage lage;
-  lage.verteilt = verteilt;
+  lage.verteilt = ueberPaarOderSplitter;
   lage.aktuellerPort = ist.gpsPort;
-  if (verteilt) {
+  if (ueberPaarOderSplitter) {
     dialog.SplitterPortCheck(ist.gpsPort);
     lage.aktuellVerteilt = lauf.splitterFlag;
   }
@@ -86,7 +85,7 @@ void mapfactorKonfigurieren(SystemCheck& dialog) {
   }
 
   lauf.befund.naviPort = 0;
-  const bool splitterFall = ziel.splitterFlag && verteilt;
+  const bool splitterFall = ziel.splitterFlag && ueberPaarOderSplitter;
   lauf.befund.naviSplit = splitterFall ? 1 : 0;
   const QString frage = portFrage(teile.texte, portStand(ist.gpsPort, ist.gpsTempo, istWort), splitterFall,
                                   portStand(ziel.port, lauf.gpsBaud, zielWort));
@@ -96,7 +95,7 @@ void mapfactorKonfigurieren(SystemCheck& dialog) {
   }
   lauf.befund.naviPort = ziel.port;
   const bool geschrieben = schritt([&] {
-    mapfactorPortsSchreiben(fund->settingsDatei, fund->major,
+    mapfactorPortsSchreiben(fund.settingsDatei, fund.major,
                             MapfactorZiel{ziel.port, lauf.gpsBaud, lauf.tmcAktiv, ohneSplitter});
   });
   if (!geschrieben) return;
@@ -105,6 +104,78 @@ void mapfactorKonfigurieren(SystemCheck& dialog) {
   teile.prompts.message(WindowPrompts::Icon::Information, teile.texte.text(165, kMessageColumn),
                         teile.texte.text(74, kMessageColumn));
   label->setText(titel + portStand(ziel.port, lauf.gpsBaud, zielWort));
+}
+
+// Offers the navigator as the touch menu's navigation program (kind 9) with its remote control.
+void einbinden(SystemCheck& dialog, const MapfactorFund* fund, const QString& installOrdner,
+               const wine::WineOrdner& ordner) {
+  const SystemCheckTeile& teile = dialog.teile();
+  QLabel* bild = dialog.bild(QStringLiteral("IntImage"));
+  SystemCheckLauf& lauf = dialog.lauf();
+  const QString version = fund ? fund->versionText() : QString();
+  const QString programm = installOrdner + QStringLiteral("\\PC_Navigator.exe");
+  const QString programmDatei = teile.prefix ? teile.prefix->linuxPfad(programm) : QString();
+  const bool vorhanden = installOrdner != u"X" && !programmDatei.isEmpty() && QFileInfo(programmDatei).isFile();
+  const bool bedingung = dialog.mapOhneSplitter() || verteilt(teile.werte());
+  const QString art = programmWertLesen(QStringLiteral("NavigationID"), QStringLiteral("0"));
+  const QString titel = teile.texte.text(75, kMessageColumn);
+  const QString eingebunden = titel + QStringLiteral(" - MapFactor Navigator ") + version;
+  if (art == u"9") {
+    lauf.befund.naviIntegriert = vorhanden && bedingung;
+    dialog.bildSetzen(bild, lauf.befund.naviIntegriert);
+    if (lauf.befund.naviIntegriert) dialog.label(QStringLiteral("StartMenuLabel"))->setText(eingebunden);
+    return;
+  }
+  if (art != u"0" || !vorhanden || !bedingung) return;
+  const QString name = QStringLiteral("Mapfactor Navigator ") + version;
+  if (!teile.prompts.askYesNo(titel, SystemAPI::TextVorlage(teile.vorlagen, teile.texte.text(76, kMessageColumn), name))) {
+    dialog.bildSetzen(bild, false);
+    lauf.befund.naviIntegriert = false;
+    return;
+  }
+  QString fehler;
+  if (!naviMenueEinbinden(teile.programmOrdner, QStringLiteral("menu_navigator.jpg"), &fehler)) {
+    teile.prompts.message(WindowPrompts::Icon::Critical, teile.texte.text(62, kMessageColumn), fehler);
+    dialog.bildSetzen(bild, false);
+    return;
+  }
+  QString befehl = programm;
+  const bool ueber10 = fund && fund->major * 10 + fund->minor > 100;
+  if (ueber10 && teile.prompts.askYesNo(titel, name + QStringLiteral(" FREE-Version?"))) {
+    const QString atlasOrdner = ordner.abVista ? ordner.programData + QStringLiteral("\\Navigator\\")
+                                               : ordner.allUsersProfile + QStringLiteral("\\Anwendungsdaten\\Navigator\\");
+    befehl += QStringLiteral(" --atlas='") + atlasOrdner + version + QStringLiteral("\\atlas_pcn_free.idc'");
+  }
+  programmWert(QStringLiteral("NavigationEXE"), befehl);
+  programmWert(QStringLiteral("NavigationID"), QStringLiteral("9"));
+  if (fund) {
+    NaviSchritte schritt(teile.texte, teile.prompts);
+    schritt([&] { mapfactorFernsteuerungSchreiben(fund->settingsDatei); });
+    // No scheme of our own ships for 10.0, so its schemes stay and only the other keys change.
+    if (fund->major == 10 && fund->minor == 0) schritt([&] { mapfactor10Ansicht(fund->settingsDatei); });
+  }
+  dialog.bildSetzen(bild, true);
+  dialog.label(QStringLiteral("StartMenuLabel"))->setText(eingebunden);
+  lauf.befund.naviIntegriert = true;
+}
+
+}  // namespace
+
+void mapfactorKonfigurieren(SystemCheck& dialog) {
+  const SystemCheckTeile& teile = dialog.teile();
+  std::optional<MapfactorFund> fund;
+  wine::WineOrdner ordner;
+  QString installOrdner = programmWertLesen(QStringLiteral("MapFactorPfad"), QStringLiteral("X"));
+  if (teile.prefix && teile.prefix->vorhanden()) {
+    const wine::WineRegistry registry(*teile.prefix);
+    ordner = wine::wineOrdnerLesen(registry);
+    fund = mapfactorFinden(*teile.prefix, ordner);
+    if (fund) installOrdner = mapfactorInstallOrdner(registry, *fund);
+  }
+  dialog.label(QStringLiteral("MapDir7Label"))->setEnabled(fund.has_value());
+  const MapfactorFund* gefunden = fund ? &*fund : nullptr;
+  if (gefunden) portsEinstellen(dialog, *gefunden, installOrdner);
+  einbinden(dialog, gefunden, installOrdner, ordner);
 }
 
 }  // namespace korvian

@@ -4,6 +4,7 @@
 #include "main/navlink/mapfactor_finder.h"
 #include "main/navlink/navi_configuration.h"
 #include "main/navlink/system_check.h"
+#include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_mixer.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 
@@ -51,11 +53,14 @@ const QByteArray kAlteSettings =
     " <TMC><mode>none</mode><device><port>0</port><speed>0</speed><use_gps>no</use_gps></device></TMC>\n"
     "</settings>\n";
 
-QByteArray mitDeinstallSchluessel(const char* schluessel) {
-  return wine::testing::kSystemReg + "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\" +
-         schluessel +
-         "] 1700000000\n#time=1da0c4e2f6a1b2c\n"
-         "\"Inno Setup: App Path\"=\"C:\\\\Program Files (x86)\\\\Navigator\"\n";
+QByteArray mitDeinstallSchluesseln(std::initializer_list<const char*> schluessel) {
+  QByteArray system = wine::testing::kSystemReg;
+  for (const char* name : schluessel) {
+    system += QByteArray("\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\") + name +
+              "] 1700000000\n#time=1da0c4e2f6a1b2c\n"
+              "\"Inno Setup: App Path\"=\"C:\\\\Program Files (x86)\\\\Navigator\"\n";
+  }
+  return system;
 }
 
 class MapfactorTest : public ::testing::Test {
@@ -65,7 +70,8 @@ class MapfactorTest : public ::testing::Test {
     const std::pair<int, const char*> texte[] = {{58, "on"},     {59, "off"},         {60, "Setup"},
                                                  {62, "Error"},  {70, "Now:"},        {71, "Splitter:"},
                                                  {72, "Direct:"}, {73, "Change it?"}, {74, "Changed."},
-                                                 {79, "Failed."}, {165, "Info"}};
+                                                 {79, "Failed."}, {165, "Info"}, {75, "Integrated"},
+                                                 {76, "#1 was found. Integrate it into #P?"}};
     for (const auto& [zeile, text] : texte) texte_.SprachTexte[zeile][kMessageColumn] = QString::fromLatin1(text);
     werte_.GPSPortNr = 3;
     werte_.gpsEinstellung = QStringLiteral("4800,n,8,1");
@@ -74,7 +80,7 @@ class MapfactorTest : public ::testing::Test {
   std::unique_ptr<SystemCheck> pruefen() {
     auto d = std::make_unique<SystemCheck>(
         SystemCheckTeile{texte_, prompts_, ordner_.path(), [this] { return werte_; }, paar_, schreiber_, mixer_,
-                         wine::WinePrefix(prefix_.ordner()), [](const QString&) { return QStringList(); }});
+                         wine::WinePrefix(prefix_.ordner()), [](const QString&) { return QStringList(); }, vorlagen_});
     d->findChild<QCheckBox*>(QStringLiteral("MapOhneSplitter"))->setChecked(ohneSplitter_);
     d->Pruefen();
     return d;
@@ -102,9 +108,10 @@ class MapfactorTest : public ::testing::Test {
 
   QTemporaryDir ordner_;
   Registry::ScopedStoreFolder store_{ordner_.path()};
-  wine::testing::TestPrefix prefix_{mitDeinstallSchluessel("PCNavigator12_is1")};
+  wine::testing::TestPrefix prefix_{mitDeinstallSchluesseln({"PCNavigator12_is1", "PCNavigator8_is1"})};
   LanguageTexts texte_;
   testing::RecordingPrompts prompts_;
+  testing::FesteVorlagen vorlagen_;
   Paar paar_;
   NaviKonfiguration schreiber_;
   testing::FakeMixer mixer_;
@@ -284,6 +291,62 @@ TEST_F(MapfactorTest, AMissingNodeStopsTheWritesWithTheErrorNumber) {
   EXPECT_EQ(lesen(datei, "/settings/APP/allow_suspend"), "yes");
   EXPECT_FALSE(ok(*d));
   EXPECT_FALSE(dateiLesen(prefix_.pfad(QStringLiteral("system.reg"))).contains("\"COM3\"="));
+}
+
+TEST_F(MapfactorTest, IntegrationWritesTheMenuAndTheCommandLine) {
+  struct Fall {
+    const char* name;
+    const char* version;
+    const char* befehl;
+  };
+  const Fall faelle[] = {
+      {"free edition above 10", "12.3",
+       "C:\\Program Files (x86)\\Navigator\\PC_Navigator.exe --atlas='C:\\ProgramData\\Navigator\\12.3\\"
+       "atlas_pcn_free.idc'"},
+      {"no edition question up to 10", "8.5", "C:\\Program Files (x86)\\Navigator\\PC_Navigator.exe"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    QDir(prefix_.pfad(QStringLiteral("drive_c/users"))).removeRecursively();
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, "NavigationID", "0");
+    prompts_.boxes.clear();
+    const QString datei = kAppData + fall.version + "/settings.xml";
+    dateiSchreiben(prefix_.pfad(datei), QByteArray(fall.version) == "8.5" ? kAlteSettings
+                                                                          : neueSettings(3, "4800", "none", 0, "0"));
+    dateiSchreiben(prefix_.pfad(QStringLiteral("drive_c/Program Files (x86)/Navigator/PC_Navigator.exe")), "MZ");
+    dateiSchreiben(ordner_.filePath(QStringLiteral("Data/Menu/menu_navi.ini")), "[1]\r\nPIC1=a.jpg\r\n");
+    dateiSchreiben(ordner_.filePath(QStringLiteral("Data/Menu/menu.ini")), "[1]\r\nPIC1=standard.jpg\r\n");
+    ohneSplitter_ = true;
+    const auto d = pruefen();
+    EXPECT_TRUE(prompts_.boxes.contains("question|Integrated|Mapfactor Navigator " + QString::fromLatin1(fall.version) +
+                                        " was found. Integrate it into Korvian?"));
+    EXPECT_EQ(dateiLesen(ordner_.filePath(QStringLiteral("Data/Menu/menu.ini"))),
+              "[1]\r\nPIC1=a.jpg\r\nPIC5=menu_navigator.jpg\r\n");
+    EXPECT_EQ(programmWert("NavigationEXE"), QString::fromLatin1(fall.befehl));
+    EXPECT_EQ(programmWert("NavigationID"), "9");
+    EXPECT_TRUE(d->bild(QStringLiteral("IntImage"))->property("ok").toBool());
+    EXPECT_TRUE(d->lauf().befund.naviIntegriert);
+    if (QByteArray(fall.version) != "8.5") {
+      EXPECT_EQ(lesen(datei, "/settings/EXTERFACE/type"), "tcpip");
+      EXPECT_EQ(lesen(datei, "/settings/EXTERFACE/tcpip/ip_address"), "127.0.0.1");
+    }
+  }
+}
+
+TEST_F(MapfactorTest, AnIntegratedNavigatorIsOnlyShown) {
+  dateiSchreiben(prefix_.pfad(kAppData + "12.3/settings.xml"), neueSettings(3, "4800", "none", 0, "0"));
+  dateiSchreiben(prefix_.pfad(QStringLiteral("drive_c/Program Files (x86)/Navigator/PC_Navigator.exe")), "MZ");
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, "NavigationID", "9");
+  ohneSplitter_ = true;
+  auto d = pruefen();
+  EXPECT_TRUE(prompts_.boxes.isEmpty());
+  EXPECT_TRUE(d->lauf().befund.naviIntegriert);
+  EXPECT_EQ(d->label(QStringLiteral("StartMenuLabel"))->text(), "Integrated - MapFactor Navigator 12.3");
+  // Without the conditions it counts as not integrated.
+  ohneSplitter_ = false;
+  d = pruefen();
+  EXPECT_FALSE(d->lauf().befund.naviIntegriert);
+  EXPECT_FALSE(d->bild(QStringLiteral("IntImage"))->property("ok").toBool());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "main/navlink/navi_writers.h"
 #include "main/navlink/syscheck_report.h"
 #include "main/shell/language_texts.h"
+#include "main/shell/text_templates.h"
 #include "main/shell/window_prompts.h"
 #include "platform/forwarding_setup.h"
 #include "platform/mixer.h"
@@ -50,6 +51,7 @@ struct SystemCheckTeile {
   std::optional<wine::WinePrefix> prefix;  // none: no Wine prefix
   // Lines 1 to 7 of the report, given the prefix's program folder as a Linux path.
   std::function<QStringList(const QString& programFiles)> kopf;
+  const TemplateEnvironment& vorlagen;  // fills the writers' questions
 };
 
 // The run state of a check, filled by `Pruefen` and the writers.
