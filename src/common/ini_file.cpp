@@ -96,9 +96,10 @@ class IniDocument {
 
   static IniDocument fromBytes(const QByteArray& bytes) {
     IniDocument document;
+    document.utf16_ = isUtf16Le(bytes);
     document.utf8_ = isValidUtf8(bytes);
     document.byteOrderMark_ = bytes.startsWith("\xEF\xBB\xBF");
-    const QString text = decodeText(bytes);
+    const QString text = document.utf16_ ? decodeUtf16Le(bytes) : decodeText(bytes);
     const qsizetype firstBreak = text.indexOf(u'\n');
     if (firstBreak > 0 && text.at(firstBreak - 1) == u'\r') {
       document.lineBreak_ = QStringLiteral("\r\n");
@@ -121,6 +122,9 @@ class IniDocument {
     for (const QString& line : lines_) {
       text += line;
       text += lineBreak_;
+    }
+    if (utf16_) {
+      return encodeUtf16Le(text);
     }
     if (!utf8_) {
       return encodeWindows1252(text);
@@ -247,6 +251,7 @@ class IniDocument {
 
   QStringList lines_;
   QString lineBreak_ = QStringLiteral("\n");
+  bool utf16_ = false;
   bool utf8_ = true;
   bool byteOrderMark_ = false;
   QHash<QString, QHash<QString, QString>> index_;

@@ -12,8 +12,9 @@ namespace korvian {
 //
 // - Section and key names match case-insensitively, surrounding blanks ignored; the first match
 //   wins. Values are trimmed and lose one pair of enclosing quotes.
-// - Files are read as UTF-8 when valid, else Windows-1252, and written back in the encoding
-//   (and line-break style) they were read in; a new file is UTF-8 with "\n" line breaks.
+// - Files are read as UTF-16LE when they start with its byte-order mark, else as UTF-8 when
+//   valid, else Windows-1252, and written back in the encoding (byte-order mark included) and
+//   line-break style they were read in; a new file is UTF-8 with "\n" line breaks.
 // - Comments, blank lines and lines that are neither section nor key are kept on write.
 // - Every write goes to a temporary file in the same folder that is renamed over the original
 //   (the file's mode is kept), so a file is never left half-written.

@@ -2,6 +2,7 @@
 
 #include "common/testing/test_files.h"
 #include "common/testing/unprivileged.h"
+#include "common/text_encoding.h"
 #include "common/vb_error.h"
 
 #include <QDir>
@@ -181,6 +182,34 @@ TEST_F(IniFileTest, Utf8FileStaysUtf8WithItsByteOrderMark) {
   EXPECT_EQ(INILesen(path(), "S", "K"), QStringLiteral("Köln"));
   INISchreiben(path(), "S", "L", QStringLiteral("ä"));
   EXPECT_EQ(readBytes(), QByteArray("\xEF\xBB\xBF[S]\nK=K\xC3\xB6ln\nL=\xC3\xA4\n"));
+}
+
+// A registry export saved as "Unicode": quoted names, CRLF, no newline after the last line.
+TEST_F(IniFileTest, Utf16LeFileIsReadAndWrittenBackAsUtf16LeKeepingEveryOtherByte) {
+  const QString before = QStringLiteral(
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Stra\u00DFe]\r\n"
+      "\"Port\"=dword:00000003\r\n"
+      "\"Ort\"=\"K\u00F6ln\"\r\n"
+      "; \U0001F697 comment\r\n"
+      "\"Tail\"=\"x\"");
+  writeBytes(encodeUtf16Le(before), QStringLiteral("export.reg"));
+  const QString file = path(QStringLiteral("export.reg"));
+  const QString section = QStringLiteral("HKEY_CURRENT_USER\\Software\\Straße");
+
+  EXPECT_EQ(INILesen(file, section, "\"Ort\""), QStringLiteral("K\u00F6ln"));
+  EXPECT_EQ(INILesen(file, section, "\"Port\" "), "dword:00000003");
+
+  INISchreiben(file, section, "\"Port\"", "dword:0000000E");
+  QString after = before;
+  after.replace(QStringLiteral("dword:00000003"), QStringLiteral("dword:0000000E"));
+  after += QStringLiteral("\r\n");  // the document ends its last line
+  EXPECT_EQ(readBytes(QStringLiteral("export.reg")), encodeUtf16Le(after));
+}
+
+TEST_F(IniFileTest, OddSizedFileWithTheUtf16MarkIsNoUtf16File) {
+  writeBytes(QByteArray("\xFF\xFE\n[S]\nK=v\n"));
+  EXPECT_EQ(INILesen(path(), "S", "K"), "v");
 }
 
 TEST_F(IniFileTest, SeesChangesMadeByOtherWritersOfTheFile) {

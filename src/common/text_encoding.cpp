@@ -1,5 +1,7 @@
 #include "common/text_encoding.h"
 
+#include <QtEndian>
+
 #include <array>
 
 namespace korvian {
@@ -90,6 +92,28 @@ QByteArray encodeWindows1252(const QString& text) {
       }
     }
     bytes.append(encoded);
+  }
+  return bytes;
+}
+
+bool isUtf16Le(const QByteArray& bytes) {
+  return bytes.startsWith("\xFF\xFE") && bytes.size() % 2 == 0;
+}
+
+QString decodeUtf16Le(const QByteArray& bytes) {
+  const qsizetype units = bytes.size() / 2 - 1;
+  QString text(units, Qt::Uninitialized);
+  for (qsizetype i = 0; i < units; ++i) {
+    text[i] = QChar(qFromLittleEndian<char16_t>(bytes.constData() + 2 * (i + 1)));
+  }
+  return text;
+}
+
+QByteArray encodeUtf16Le(const QString& text) {
+  QByteArray bytes("\xFF\xFE");
+  bytes.resize(2 + 2 * text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    qToLittleEndian<char16_t>(text.at(i).unicode(), bytes.data() + 2 * (i + 1));
   }
   return bytes;
 }

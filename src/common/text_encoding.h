@@ -9,6 +9,15 @@ namespace korvian {
 // otherwise Windows-1252. A leading UTF-8 byte-order mark is dropped.
 QString decodeText(const QByteArray& bytes);
 
+// Files that Windows tools save as "Unicode" (registry exports): the UTF-16LE byte-order mark
+// and an even number of bytes.
+bool isUtf16Le(const QByteArray& bytes);
+// The text after the byte-order mark, code unit by code unit (lone surrogates are kept, so
+// encodeUtf16Le gives the same bytes back).
+QString decodeUtf16Le(const QByteArray& bytes);
+// The byte-order mark and the text's code units in little-endian order.
+QByteArray encodeUtf16Le(const QString& text);
+
 // Windows-1252 conversions for formats that fix that encoding. Characters without a
 // Windows-1252 code become '?'.
 QString decodeWindows1252(const QByteArray& bytes);

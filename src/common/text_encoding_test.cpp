@@ -32,5 +32,20 @@ TEST(TextEncoding, Windows1252RoundTripsItsWholeRange) {
   EXPECT_EQ(encodeWindows1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
 }
 
+TEST(TextEncoding, Utf16LeRoundTripsEveryCodeUnitBehindItsMark) {
+  const QByteArray bytes("\xFF\xFE"
+                         "A\x00\xDF\x00\x3D\xD8\x97\xDE"  // A, sharp s, a surrogate pair
+                         "\x00\xD8\r\x00\n\x00",             // a lone high surrogate, CRLF
+                         16);
+  ASSERT_TRUE(isUtf16Le(bytes));
+  const QString text = decodeUtf16Le(bytes);
+  EXPECT_EQ(text.left(4), QStringLiteral("A\u00DF\U0001F697"));
+  EXPECT_EQ(text.size(), 7);
+  EXPECT_EQ(encodeUtf16Le(text), bytes);
+  EXPECT_EQ(encodeUtf16Le(QString()), QByteArray("\xFF\xFE"));
+  EXPECT_FALSE(isUtf16Le(QByteArray("\xFF\xFE" "A", 3)));
+  EXPECT_FALSE(isUtf16Le(QByteArray("\xFE\xFF" "\x00" "A", 4)));
+}
+
 }  // namespace
 }  // namespace korvian

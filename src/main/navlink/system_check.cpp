@@ -94,6 +94,8 @@ void SystemCheck::bildSetzen(QLabel* bild, bool ok) {
   bild->setProperty("ok", ok);
 }
 
+bool SystemCheck::mapOhneSplitter() const { return mapOhneSplitter_->isChecked(); }
+
 QLabel* SystemCheck::label(const QString& name) const { return findChild<QLabel*>(name); }
 QLabel* SystemCheck::bild(const QString& name) const { return findChild<QLabel*>(name); }
 

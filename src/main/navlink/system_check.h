@@ -4,6 +4,7 @@
 #include "main/navlink/navi_writers.h"
 #include "main/navlink/syscheck_report.h"
 #include "main/shell/language_texts.h"
+#include "main/shell/text_templates.h"
 #include "main/shell/window_prompts.h"
 #include "platform/forwarding_setup.h"
 #include "platform/mixer.h"
@@ -29,6 +30,7 @@ struct SystemCheckWerte {
   bool tmcEinstellung217 = false;  // check settings 217, 218, 256
   bool tmcEinstellung218 = false;
   bool tmcEinstellung256 = false;
+  bool splitterEinstellung215 = false;  // check setting 215: the splitter's ports are used
   int XPortNr = 99;
   std::array<int, 10> PortTabelle{};  // slots 1..8 the splitter's outputs, 9 the pair's navigation side
   int VirtPortNr = 99;
@@ -49,6 +51,7 @@ struct SystemCheckTeile {
   std::optional<wine::WinePrefix> prefix;  // none: no Wine prefix
   // Lines 1 to 7 of the report, given the prefix's program folder as a Linux path.
   std::function<QStringList(const QString& programFiles)> kopf;
+  const TemplateEnvironment& vorlagen;  // fills the writers' questions
 };
 
 // The run state of a check, filled by `Pruefen` and the writers.
@@ -82,6 +85,8 @@ class SystemCheck : public QDialog {
   void IntegrationZuruecknehmen();
 
   SystemCheckLauf& lauf() { return lauf_; }
+  const SystemCheckTeile& teile() const { return teile_; }
+  bool mapOhneSplitter() const;
   const QString& navigonPfad() const { return navigonPfad_; }
   // Shows the OK or the error picture on a row's picture.
   void bildSetzen(QLabel* bild, bool ok);

@@ -4,6 +4,7 @@
 #include "common/testing/widget_application.h"
 #include "main/navlink/menu_restore.h"
 #include "main/shell/syscheck_header.h"
+#include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_mixer.h"
@@ -70,7 +71,7 @@ class SystemCheckTest : public ::testing::Test {
 
   std::unique_ptr<SystemCheck> dialog(std::optional<wine::WinePrefix> prefix = std::nullopt) {
     return std::make_unique<SystemCheck>(SystemCheckTeile{texte_, prompts_, ordner_.path(), [this] { return werte_; },
-                                                          paar_, schreiber_, mixer_, std::move(prefix), festerKopf});
+                                                          paar_, schreiber_, mixer_, std::move(prefix), festerKopf, vorlagen_});
   }
   QString pfad(const QString& relativ) const { return ordner_.path() + u'/' + relativ; }
 
@@ -78,6 +79,7 @@ class SystemCheckTest : public ::testing::Test {
   Registry::ScopedStoreFolder store_{ordner_.path()};
   LanguageTexts texte_;
   testing::RecordingPrompts prompts_;
+  testing::FesteVorlagen vorlagen_;
   SystemCheckWerte werte_;
   RecordingPaar paar_;
   RecordingSchreiber schreiber_{paar_};

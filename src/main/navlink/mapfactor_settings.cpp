@@ -1,0 +1,116 @@
+#include "main/navlink/mapfactor_settings.h"
+
+#include "common/vb_error.h"
+#include "main/navlink/navi_steps.h"
+#include "platform/xml_access.h"
+
+#include <QRegularExpression>
+
+namespace korvian {
+namespace {
+
+// The node's text; empty when the file or the node is missing.
+QString lesen(const QString& datei, const QString& xpath) {
+  try {
+    const QString text = SystemAPI::XMLLesen(datei, xpath);
+    return text == u"X" ? QString() : text.trimmed();
+  } catch (const VbError&) {
+    return {};
+  }
+}
+
+int zahl(const QString& text) {
+  static const QRegularExpression kZiffern(QStringLiteral("^\\d+"));
+  return kZiffern.match(text).captured().toInt();
+}
+
+// "COM7" -> 7
+int comNummer(const QString& text) {
+  const qsizetype com = text.lastIndexOf(QStringLiteral("COM"), -1, Qt::CaseInsensitive);
+  return com < 0 ? 0 : zahl(text.mid(com + 3));
+}
+
+QString com(int port) { return QStringLiteral("COM") + QString::number(port); }
+
+// Port and speed of the device "gps" or "tmc" (kind "none": port 0).
+void geraetLesen(const QString& datei, const QString& geraet, int& port, QString& tempo) {
+  const QString basis = QStringLiteral("/settings/GPSTMC/") + geraet + QStringLiteral("/device/");
+  const QString art = lesen(datei, basis + QStringLiteral("type"));
+  if (art.isEmpty() || art == u"none") return;
+  port = comNummer(lesen(datei, basis + art + QStringLiteral("/friendly_name")));
+  tempo = lesen(datei, basis + art + QStringLiteral("/speed"));
+}
+
+}  // namespace
+
+MapfactorPorts mapfactorPortsLesen(const QString& datei, int major) {
+  MapfactorPorts ports;
+  if (major < 9) {
+    ports.gpsPort = zahl(lesen(datei, QStringLiteral("/settings/GPS/serial/port")));
+    ports.gpsTempo = lesen(datei, QStringLiteral("/settings/GPS/serial/speed"));
+    ports.tmcPort = zahl(lesen(datei, QStringLiteral("/settings/TMC/device/port")));
+    ports.tmcTempo = lesen(datei, QStringLiteral("/settings/TMC/device/speed"));
+  } else {
+    geraetLesen(datei, QStringLiteral("gps"), ports.gpsPort, ports.gpsTempo);
+    geraetLesen(datei, QStringLiteral("tmc"), ports.tmcPort, ports.tmcTempo);
+  }
+  return ports;
+}
+
+void mapfactorFernsteuerungSchreiben(const QString& datei) {
+  xmlSetzen(datei, QStringLiteral("/settings/EXTERFACE/type"), QStringLiteral("tcpip"));
+  xmlSetzen(datei, QStringLiteral("/settings/EXTERFACE/tcpip/ip_address"), QStringLiteral("127.0.0.1"));
+  xmlSetzen(datei, QStringLiteral("/settings/EXTERFACE/tcpip/port"), QStringLiteral("4242"));
+  xmlSetzen(datei, QStringLiteral("/settings/EXTERFACE/mode"), QStringLiteral("yes"));
+}
+
+void mapfactorPortsSchreiben(const QString& datei, int major, const MapfactorZiel& ziel) {
+  const QString port = QString::number(ziel.port);
+  const QString ja = QStringLiteral("yes");
+  const auto setzen = [&datei](const char* xpath, const QString& text) {
+    xmlSetzen(datei, QString::fromLatin1(xpath), text);
+  };
+  if (major < 9) {
+    setzen("/settings/GPS/serial/port", port);
+    setzen("/settings/GPS/serial/speed", ziel.baud);
+    setzen("/settings/GPS/mode", QStringLiteral("manual"));
+    setzen("/settings/GPS/turn_on_start", ja);
+    if (ziel.tmc) {
+      setzen("/settings/TMC/device/port", port);
+      setzen("/settings/TMC/device/speed", ziel.baud);
+      setzen("/settings/TMC/mode", QStringLiteral("gns"));
+      setzen("/settings/TMC/device/use_gps", ja);
+    } else {
+      setzen("/settings/TMC/mode", QStringLiteral("none"));
+    }
+    return;
+  }
+  setzen("/settings/GPSTMC/gps/device/com/port", com(ziel.port));
+  setzen("/settings/GPSTMC/gps/device/com/friendly_name", com(ziel.port));
+  setzen("/settings/GPSTMC/gps/device/com/speed", ziel.baud);
+  setzen("/settings/GPSTMC/gps/device/type", QStringLiteral("com"));
+  setzen("/settings/GPSTMC/gps/device/timeout", QStringLiteral("25000"));
+  setzen("/settings/GPSTMC/gps/turn_on_start", ja);
+  mapfactorFernsteuerungSchreiben(datei);
+  setzen("/settings/APP/allow_suspend", ziel.ohneSplitter ? QStringLiteral("no") : ja);
+  if (ziel.tmc) {
+    setzen("/settings/GPSTMC/tmc/device/com/port", com(ziel.port));
+    setzen("/settings/GPSTMC/tmc/device/com/friendly_name", com(ziel.port));
+    setzen("/settings/GPSTMC/tmc/device/com/speed", ziel.baud);
+    setzen("/settings/GPSTMC/tmc/device/type", QStringLiteral("com"));
+    setzen("/settings/GPSTMC/tmc/turn_on_start", ja);
+    setzen("/settings/GPSTMC/tmc/show_in_map", ja);
+    setzen("/settings/GPSTMC/tmc/frequency", QStringLiteral("87500"));
+    setzen("/settings/GPSTMC/tmc/protocol", QStringLiteral("gns"));
+  } else {
+    setzen("/settings/GPSTMC/tmc/device/type", QStringLiteral("none"));
+  }
+}
+
+void mapfactor10Ansicht(const QString& datei) {
+  xmlSetzen(datei, QStringLiteral("/settings/MPV/day_album_scheme"), QStringLiteral("autopilot"));
+  xmlSetzen(datei, QStringLiteral("/settings/NAV/pane/bottom"), QStringLiteral("TTA"));
+  xmlSetzen(datei, QStringLiteral("/settings/NAV/tmc_divertor"), QStringLiteral("ask"));
+}
+
+}  // namespace korvian
