@@ -39,8 +39,6 @@ void debugZeile(const QString& zeile) {
   if (log.DebugModus()) log.DebugAusgabe(QString(), zeile);
 }
 
-void standIn(const char* member) { standInLine(member); }
-
 
 // The neighbours of the connection: the display hooks and the statistics and log evaluation
 // windows are real, the others are stand-ins until their parts are built.

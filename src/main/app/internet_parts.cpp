@@ -23,8 +23,6 @@ std::unique_ptr<WebDownloadApi> newDownloadObject() {
   return proxy;
 }
 
-void standIn(const char* member) { standInLine(member); }
-
 // The Windows programs' folder of the prefix as a Linux path; empty without a prefix.
 QString prefixProgramFiles() {
   const wine::WinePrefix prefix = wine::WinePrefix::ausEinstellungen();

@@ -76,7 +76,7 @@ void MenuParts::showReceiverDialog() { gps_.GPSEmpfZeigen(); }
 void MenuParts::OpenEinstellungen(int tab) { settings_.OpenEinstellungen(tab); }
 
 void MenuParts::showAboutBox() {
-  if (!aboutBox_) aboutBox_ = std::make_unique<AboutBox>(window_, templates_, [] { standInLine("showIntroPages"); });
+  if (!aboutBox_) aboutBox_ = std::make_unique<AboutBox>(window_, templates_, [] { standIn("showIntroPages"); });
   aboutBox_->setSystemInformation(QStringLiteral("\n\n") + SystemAPI::WindowsVersion());
   aboutBox_->show();
   aboutBox_->raise();
@@ -111,6 +111,5 @@ void MenuParts::LoopSplitter::herunterfahren() { gps_.splitter().herunterfahren(
 
 QString MenuParts::LoopSplitter::fehler() const { return gps_.splitter().fehler(); }
 
-void MenuParts::standIn(const char* member) { standInLine(member); }
 
 }  // namespace korvian

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/app/stand_in.h"
 #include "main/shell/about_box.h"
 #include "main/shell/key_rules.h"
 #include "main/shell/menu_targets.h"
@@ -89,7 +90,6 @@ class MenuParts final : public MenuTargets, public KeyTargets {
     GpsConnectionParts& gps_;
   };
 
-  static void standIn(const char* member);
 
   GPSWindow& window_;
   GpsConnectionParts& gps_;

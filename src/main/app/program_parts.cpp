@@ -63,7 +63,6 @@ void ProgramParts::SoundVol(int percent) {
   volume_->SoundVol(0, percent);
 }
 
-void ProgramParts::standIn(const char* member) const { standInLine(member); }
 void ProgramParts::setSpeedometerGeometry(const std::array<double, 4>& values) {
   // A divisor of 0 (the setting is not a number yet) keeps the default.
   design_.geometry = {values[0] != 0 ? values[0] : TachoSkala{}.VFak, values[1], values[2], values[3]};

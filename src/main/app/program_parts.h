@@ -1,9 +1,10 @@
 #pragma once
 
 #include "main/app/gps_connection_parts.h"
-#include "main/app/map_window_parts.h"
 #include "main/app/internet_parts.h"
+#include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
+#include "main/app/stand_in.h"
 #include "main/designs/instrument_design.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
@@ -111,7 +112,6 @@ class ProgramParts final : public StartParts {
  private:
   // The housekeeping's second draws the anti-aliased window (until the housekeeping is joined).
   void connectDesignDrawing();
-  void standIn(const char* member) const;
 
   GPSWindow& window_;
   const SingleInstance* instance_;

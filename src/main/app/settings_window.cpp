@@ -31,7 +31,7 @@ void SettingsWindow::setTotalKilometres(double kilometres) { parts_.fix().Gesamt
 bool SettingsWindow::alternativeDesignActive() const { return window_.values().AltDesignActive; }
 
 // The dimming window comes with the screen dimming.
-void SettingsWindow::testDimming() { standInLine("testDimming"); }
+void SettingsWindow::testDimming() { standIn("testDimming"); }
 
 void SettingsWindow::showHint(HintDialog& dialog) { dialog.exec(); }
 

@@ -6,7 +6,7 @@ namespace korvian {
 
 // A member of a part that is not built yet: it does nothing and, in debug mode, writes one line
 // naming itself.
-inline void standInLine(const char* member) {
+inline void standIn(const char* member) {
   const DebugLog& log = programDebugLog();
   if (log.DebugModus()) log.DebugAusgabe(QString(), QStringLiteral("Stand-in: ") + QLatin1String(member));
 }
