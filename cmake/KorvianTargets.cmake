@@ -34,8 +34,11 @@ function(korvian_tests)
     KORVIAN_DATA_TEMPLATE_DIR="${KORVIAN_DATA_TEMPLATE_DIR}"
     KORVIAN_BUILD_DIR="${CMAKE_BINARY_DIR}"
     ${ARG_DEFINITIONS})
-  target_precompile_headers(${name} PRIVATE
-    <gmock/gmock.h> <gtest/gtest.h> <QByteArray> <QDir> <QString> <QStringList> <string> <vector>)
+  # With full debug information each test program's header would take some hundred megabytes.
+  if(KORVIAN_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE
+      <gmock/gmock.h> <gtest/gtest.h> <QByteArray> <QDir> <QString> <QStringList> <string> <vector>)
+  endif()
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
