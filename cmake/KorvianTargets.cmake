@@ -34,10 +34,13 @@ function(korvian_tests)
     KORVIAN_DATA_TEMPLATE_DIR="${KORVIAN_DATA_TEMPLATE_DIR}"
     KORVIAN_BUILD_DIR="${CMAKE_BINARY_DIR}"
     ${ARG_DEFINITIONS})
-  # With full debug information each test program's header would take some hundred megabytes.
+  # Precompiled, the prelude takes some hundred megabytes per test program with full debug
+  # information, so only builds that ask for precompiled headers get it.
+  set(prelude "${CMAKE_SOURCE_DIR}/cmake/test_prelude.h")
   if(KORVIAN_PRECOMPILED_HEADERS)
-    target_precompile_headers(${name} PRIVATE
-      <gmock/gmock.h> <gtest/gtest.h> <QByteArray> <QDir> <QString> <QStringList> <string> <vector>)
+    target_precompile_headers(${name} PRIVATE "${prelude}")
+  else()
+    target_compile_options(${name} PRIVATE "SHELL:-include ${prelude}")
   endif()
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
