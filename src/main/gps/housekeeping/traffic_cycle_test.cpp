@@ -236,7 +236,8 @@ TEST_F(TrafficCycleTest, WindowCaptionLogoAndSpeedLine) {
   tick(41);
   EXPECT_EQ(fenster_.aufrufe[2], "logo Search.jpg");
   EXPECT_EQ(verkehr_.sender().piText, "X");
-  verkehr_.sender().piText = "../x";
+  QFile(program_.filePath("Data/x.jpg")).open(QIODevice::WriteOnly);
+  verkehr_.sender().piText = "../x";  // would name Data/x.jpg
   tick(43);
   EXPECT_EQ(fenster_.aufrufe.last(), "zeile status");
   EXPECT_TRUE(fenster_.aufrufe.contains("logo nologo.jpg"));
