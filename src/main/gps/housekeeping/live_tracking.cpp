@@ -23,6 +23,7 @@ constexpr int kOffline = 155;
 constexpr int kAutoUpload = 156;
 constexpr int kMeilen = 204;
 constexpr int kUser = 256;
+constexpr int kRestMarke = 256;  // row 0: "1" while more than the batch plus 3 values wait
 constexpr int kPasswort = 257;
 constexpr int kIntervall = 258;
 constexpr int kWerte = 260;
@@ -101,7 +102,7 @@ void LiveTracking::WorkTimer_Timer(const TrackingLage& lage) {
       laufzeitWert(d_.settings, kIntervall, QString::number(jetzt));
       if (!lage.logWiedergabe) GPS_Tracking(lage, false, false);
     }
-  } else if (einstText(d_.settings, kUser, 0) == QLatin1String("1") && isSet(d_.settings.EinstCheck, kOffline) &&
+  } else if (einstText(d_.settings, kRestMarke, 0) == QLatin1String("1") && isSet(d_.settings.EinstCheck, kOffline) &&
              d_.zeit.ZeitJetzt().time().second() % 10 == 0 && d_.fenster.InternetVerbunden()) {
     GPS_Tracking(lage, false, true);
   }
@@ -206,7 +207,7 @@ void LiveTracking::GPS_Tracking(const TrackingLage& lage, bool ForceUpload, bool
   QString url;
   if (faellig && offline && stapel.n > 0) {
     url = stapelAnfrage(stapel);
-    laufzeitWert(settings, kUser, stapel.gelesen > stapel.n + 3 ? QStringLiteral("1") : QStringLiteral("0"));
+    laufzeitWert(settings, kRestMarke, stapel.gelesen > stapel.n + 3 ? QStringLiteral("1") : QStringLiteral("0"));
   } else {
     gesendet_.clear();
     url = einzelAnfrage(breite, laenge, fix);

@@ -5,14 +5,11 @@
 #include "main/gps/housekeeping/testing/fake_traffic_window.h"
 
 #include "download/fetchling_names.h"
-#include "download/web_download_proxy.h"
 #include "main/gps/clock_shift.h"
-#include "main/shell/testing/transfer_fixture.h"
+#include "main/shell/testing/bus_transfer_fixture.h"
 #include "main/shell/update_check.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/verkehrs_zustand.h"
-#include "platform/dbus/testing/private_session_bus.h"
-#include "platform/program_start.h"
 #include "platform/system_clock_setter.h"
 
 #include <QDBusConnectionInterface>
@@ -23,20 +20,10 @@
 namespace korvian {
 namespace {
 
-class NoOpener : public SystemAPI::UrlOeffner {
- public:
-  bool oeffnen(const QUrl&) override { return true; }
-};
-
-class TrafficDownloadBusTest : public testing::TransferFixture {
+class TrafficDownloadBusTest : public testing::BusTransferFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(bus_.isRunning()) << bus_.error().toStdString();
-    objectFactory_ = [this]() -> std::unique_ptr<WebDownloadApi> {
-      auto proxy = std::make_unique<WebDownloadProxy>(bus_.connect("korvian"));
-      if (!proxy->isValid()) return nullptr;
-      return proxy;
-    };
+    BusTransferFixture::SetUp();
     settings_.EinstCheck.resize(300);
     settings_.EinstWerte[1] = QStringList(300, QString());
     settings_.EinstCheck[217] = true;
@@ -49,8 +36,6 @@ class TrafficDownloadBusTest : public testing::TransferFixture {
     takt_.schritt(lage);
   }
 
-  dbus::testing::PrivateSessionBus bus_;
-  NoOpener opener_;
   testing::RecordingTraffic traffic_;
   UpdateCheck check_{window_, transfers_, traffic_, opener_};
   int events_ = 0;
