@@ -70,7 +70,7 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   void statistikZeigen(bool vomHauptfenster) override {
     if (statistik) statistik(vomHauptfenster);
   }
-  void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
+  void GPS_Tracking(bool senden, bool stumm) override { tracking(senden, stumm); }
   bool einteilungAendernAktiv() const override { return false; }
   void MTMaus_Click(int) override { standIn("MTMaus_Click"); }
   void lautstaerkeReferenzMerken() override { standIn("lautstaerkeReferenzMerken"); }
@@ -83,6 +83,7 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
 
   std::function<void()> logAuswerten;
   std::function<void(bool)> statistik;
+  std::function<void(bool, bool)> tracking;
 
  private:
   const SingleInstance* instance_;
@@ -240,6 +241,8 @@ GpsConnectionParts::Parts& GpsConnectionParts::parts() {
   return *parts_;
 }
 
+SatzAusgaben& GpsConnectionParts::ausgaben() { return parts().ausgaben; }
+
 // The program-wide values the connection reads go in before each call.
 void GpsConnectionParts::programmWerte(Parts& p) const {
   const ProgramValues& values = window_.values();
@@ -269,6 +272,7 @@ void GpsConnectionParts::wire(Parts& p) {
   const auto label = [this](const char* name) { return window_.control(QString::fromLatin1(name)); };
 
   p.connection.NMEA_Auswertung = [&p] { p.NMEA_Auswertung(); };
+  p.neighbours.tracking = [this](bool senden, bool stumm) { trackingSenden(senden, stumm); };
   p.neighbours.logAuswerten = [this] {
     Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei,
                        readMakerAddresses().MakerServer, SystemAPI::desktopOeffner(), {}, &window_);

@@ -14,6 +14,7 @@ namespace korvian {
 
 class GPSWindow;
 class NoticeChannel;
+class SatzAusgaben;
 class SingleInstance;
 
 // The GPS connection and loop in the program: the main window seen through the connection's
@@ -36,6 +37,14 @@ class GpsConnectionParts {
   void setClockSetter(SystemClockSetter* uhr) { uhr_ = uhr; }
   // `TMC_Auswerten(record, 0)` of the traffic decoding; a stand-in until that is joined.
   std::function<void(const QByteArray&)> TMC_Auswerten;
+  // `GPS_Tracking(ForceUpload, ForceDownload)` of live tracking, for the loop and the menus.
+  std::function<void(bool, bool)> GPS_Tracking;
+  void trackingSenden(bool senden, bool stumm) {
+    if (GPS_Tracking) GPS_Tracking(senden, stumm);
+  }
+  // The loop's per-sentence outputs (the forwarding buffers) and the notices.
+  SatzAusgaben& ausgaben();
+  NoticeChannel* notices() const { return notices_; }
 
   void MGPS_Click(int index);
   void MLOG_Click(int index);

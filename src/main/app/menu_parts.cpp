@@ -103,6 +103,8 @@ QString MenuParts::fallbackAddress(const QString& linkKey) const {
 
 void MenuParts::updateCheckWithReport() { internet_.updateCheckWithReport(templates_); }
 
+void MenuParts::GPS_Tracking(bool upload, bool final) { gps_.trackingSenden(upload, final); }
+
 QString MenuParts::makerServer() const { return readMakerAddresses().MakerServer; }
 
 bool MenuParts::LoopSplitter::hochfahren() { return gps_.splitter().hochfahren(); }

@@ -70,7 +70,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void TouchscreenZeigen(bool) override { standIn("TouchscreenZeigen"); }
   void navigationWindowAlpha() override { standIn("navigationWindowAlpha"); }
   void repeatLastAnnouncement() override;
-  void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
+  void GPS_Tracking(bool upload, bool final) override;
   void announceNavigationAgain() override { standIn("announceNavigationAgain"); }
   void startCommand(const QString& command) override;
   void playerKey(PlayerTaste) override { standIn("playerKey"); }

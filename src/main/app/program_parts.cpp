@@ -73,10 +73,9 @@ std::array<double, 4> ProgramParts::speedometerGeometry() const {
   return {geometry.VFak, geometry.VAnf, geometry.LLen, geometry.LAbs};
 }
 
-void ProgramParts::connectDesignDrawing() {
-  WindowDrawing* drawing = &design_.drawing();  // lives as long as the window
-  QObject::connect(&window_.timer(MainTimer::SplitterTimer), &QTimer::timeout, drawing,
-                   [drawing] { drawing->GDIZeichnen(); });
+void ProgramParts::connectHousekeeping() {
+  housekeeping_.connectTimers();
+  gps_.GPS_Tracking = [this](bool upload, bool final) { GPS_Tracking(upload, final); };
 }
 
 }  // namespace korvian

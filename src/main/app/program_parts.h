@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app/gps_connection_parts.h"
+#include "main/app/housekeeping_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
@@ -8,6 +9,7 @@
 #include "main/designs/instrument_design.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
+#include "main/traffic/verkehrs_zustand.h"
 
 namespace korvian {
 
@@ -29,7 +31,7 @@ class ProgramParts final : public StartParts {
         internet_(window),
         designHost_(window, gps_, [this](const char* member) { standIn(member); }),
         design_(window, designHost_) {
-    connectDesignDrawing();
+    connectHousekeeping();
   }
 
   // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
@@ -92,11 +94,11 @@ class ProgramParts final : public StartParts {
   void releaseLocationService() override { standIn("releaseLocationService"); }
   bool roadRunnerWindowExists() override { return standIn("roadRunnerWindowExists"), false; }
   void MOber_Click(int) override { standIn("MOber_Click"); }
-  void housekeepingTick() override { standIn("housekeepingTick"); }
+  void housekeepingTick() override { housekeeping_.Tick(); }
   void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
   void showWelcomePages() override { standIn("showWelcomePages"); }
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
-  void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
+  void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
   // The map window unloads; the other windows are not built yet.
@@ -110,8 +112,8 @@ class ProgramParts final : public StartParts {
   void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
 
  private:
-  // The housekeeping's second draws the anti-aliased window (until the housekeeping is joined).
-  void connectDesignDrawing();
+  // The housekeeping's timers, and live tracking for the GPS loop and the menus.
+  void connectHousekeeping();
 
   GPSWindow& window_;
   const SingleInstance* instance_;
@@ -123,6 +125,11 @@ class ProgramParts final : public StartParts {
   InternetParts internet_;
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
+  // The traffic decoding's state (stations, groups, the internet queue).
+  VerkehrsZustand verkehr_;
+  HousekeepingParts housekeeping_{window_, gps_, meldungen_, verkehr_, internet_,
+                                  {[this] { drawGdiParts(); }, [this] { writePositionLink(); },
+                                   [this](int index) { MPOI_Click(index); }, [this](int percent) { SoundVol(percent); }}};
 };
 
 }  // namespace korvian

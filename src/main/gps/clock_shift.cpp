@@ -12,12 +12,21 @@ QTime ClockShift::UhrzeitJetzt() const {
   return QTime(time.hour(), time.minute(), time.second());
 }
 
+void ClockShift::UhrVorstellen() {
+  if (UhrVersetzt == 1 || !setter_.setDateTime(clock_.now().addSecs(shiftSeconds()))) {
+    return;
+  }
+  UhrVersetzt = 1;
+  if (merken) merken(UhrVersetzt, UhrVersatzStunden);
+}
+
 void ClockShift::UhrZurueckstellen() {
   if (UhrVersetzt != 1) {
     return;
   }
   if (setter_.setDateTime(ZeitJetzt())) {
     UhrVersetzt = 0;
+    if (merken) merken(UhrVersetzt, UhrVersatzStunden);
   }
 }
 

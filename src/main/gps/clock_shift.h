@@ -7,6 +7,8 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <functional>
+
 namespace korvian {
 
 // The real date and time while the program keeps the machine's clock shifted forward by
@@ -22,8 +24,15 @@ class ClockShift {
 
   QDateTime ZeitJetzt() const;
   QTime UhrzeitJetzt() const;
+  // Shifts the machine's clock forward by UhrVersatzStunden + 1 hours. The shift is recorded
+  // only when the clock was set.
+  void UhrVorstellen();
   // Undoes the shift. The shift stays recorded when the clock could not be set.
   void UhrZurueckstellen();
+
+  // Told every change of the recorded shift (UhrVersetzt, UhrVersatzStunden), so that a shift
+  // can be undone after a crash.
+  std::function<void(quint8 versetzt, int stunden)> merken;
 
  private:
   qint64 shiftSeconds() const { return (static_cast<qint64>(UhrVersatzStunden) + 1) * 3600; }

@@ -69,5 +69,25 @@ TEST(ZeitzonenOffset, CentralEuropeInSummerAndWinter) {
   EXPECT_EQ(ZeitzonenOffset(false, QTimeZone(), winter), 60);
 }
 
+TEST_F(ClockShiftTest, ShiftForwardIsRecordedOnlyWhenTheClockMoved) {
+  QList<QPair<int, int>> recorded;
+  shift.merken = [&](quint8 versetzt, int stunden) { recorded.append({versetzt, stunden}); };
+  shift.UhrVersatzStunden = 2;
+  setter.accept = false;
+  shift.UhrVorstellen();
+  EXPECT_EQ(shift.UhrVersetzt, 0);
+  EXPECT_TRUE(recorded.isEmpty());
+  setter.accept = true;
+  shift.UhrVorstellen();
+  shift.UhrVorstellen();  // already shifted: the clock is not moved twice
+  EXPECT_EQ(setter.calls, 2);
+  EXPECT_EQ(setter.last, QDateTime(QDate(2024, 6, 10), QTime(17, 0)));
+  EXPECT_EQ(shift.UhrVersetzt, 1);
+  clock.set(setter.last);
+  shift.UhrZurueckstellen();
+  EXPECT_EQ(setter.last, QDateTime(QDate(2024, 6, 10), QTime(14, 0)));
+  EXPECT_EQ(recorded, (QList<QPair<int, int>>{{1, 2}, {0, 2}}));
+}
+
 }  // namespace
 }  // namespace korvian

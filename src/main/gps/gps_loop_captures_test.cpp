@@ -161,7 +161,7 @@ class LoopStrecke {
   int anzeigeAuftrag_ = 0;
   bool tmcAktiv_ = false;
   double fahrzeitStart_ = 0;
-  int gammaStand_ = 0;
+  double gammaStand_ = 0;
   double gammaFaktor_ = 0;
   int schritt_ = 0;
   qint64 vorigeDatenZeit_ = 0;

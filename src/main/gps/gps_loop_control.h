@@ -27,7 +27,7 @@ struct GpsLoopWerte {
   bool& TMCAktiv;
   double& FahrzeitStart;  // date serial
   qint64& LetzteDatenZeit;  // tick count of the last sentence (the reading timer reads it too)
-  int& GammaStand;        // applied brightness state of the day/night control
+  double& GammaStand;      // applied brightness state of the day/night control
   double& GammaFaktor;
   int& Schritt;           // the connection step `NMEA_INIT` leaves; 10 while a call runs
   qint64& VorigeDatenZeit;  // tick count of the sentence before the last one

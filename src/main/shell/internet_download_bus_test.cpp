@@ -1,11 +1,8 @@
 // Asynchronous downloads through the download server, started by activation on a private bus.
 
 #include "download/fetchling_names.h"
-#include "download/web_download_proxy.h"
-#include "main/shell/testing/transfer_fixture.h"
+#include "main/shell/testing/bus_transfer_fixture.h"
 #include "main/shell/update_check.h"
-#include "platform/dbus/testing/private_session_bus.h"
-#include "platform/program_start.h"
 
 #include <QDBusConnectionInterface>
 #include <QTcpServer>
@@ -15,22 +12,8 @@
 namespace korvian {
 namespace {
 
-class NoOpener : public SystemAPI::UrlOeffner {
- public:
-  bool oeffnen(const QUrl&) override { return true; }
-};
-
-class InternetDownloadBusTest : public testing::TransferFixture {
+class InternetDownloadBusTest : public testing::BusTransferFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(bus_.isRunning()) << bus_.error().toStdString();
-    objectFactory_ = [this]() -> std::unique_ptr<WebDownloadApi> {
-      auto proxy = std::make_unique<WebDownloadProxy>(bus_.connect("korvian"));
-      if (!proxy->isValid()) return nullptr;
-      return proxy;
-    };
-  }
-
   void bindHandler() {
     ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload,
                                            [this](quint8 e, qint16 z) {
@@ -40,8 +23,6 @@ class InternetDownloadBusTest : public testing::TransferFixture {
               nullptr);
   }
 
-  dbus::testing::PrivateSessionBus bus_;
-  NoOpener opener_;
   testing::RecordingTraffic traffic_;
   UpdateCheck check_{window_, transfers_, traffic_, opener_};
   int events_ = 0;

@@ -102,7 +102,7 @@ struct ProgramValues {
 
   // Brightness: the divisor of this run and the applied state.
   double GammaFaktor = 0;
-  int GammaStand = 0;
+  double GammaStand = 0;  // applied brightness divisor (1..2), -1 day forced, -2 night forced
   bool DesignGewechselt = false;
   // An alternative (second) design or the night design replaces the user's design for a while.
   bool AltDesignActive = false;

@@ -21,7 +21,7 @@ struct LoopPruefstand {
   bool TMCAktiv = false;
   double FahrzeitStart = 0;
   qint64 LetzteDatenZeit = 0;
-  int GammaStand = 0;
+  double GammaStand = 0;
   double GammaFaktor = 0;
   int Schritt = 0;
   qint64 VorigeDatenZeit = 0;

@@ -1,0 +1,234 @@
+#include "main/app/housekeeping_parts.h"
+
+#include "common/arrival_time.h"
+#include "common/debug_log.h"
+#include "common/pause.h"
+#include "download/maker_addresses.h"
+#include "main/app/gps_connection_parts.h"
+#include "main/app/internet_parts.h"
+#include "main/app/stand_in.h"
+#include "main/gps/housekeeping/clock_shift_store.h"
+#include "main/gps/sentence_outputs.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/internet_connection.h"
+#include "main/shell/main_menus.h"
+#include "main/shell/notice_channel.h"
+#include "main/traffic/meldung_entfernung.h"
+#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/verkehrs_zustand.h"
+
+#include <algorithm>
+
+namespace korvian {
+namespace {
+
+constexpr int kExtraTracking = 2;
+constexpr int kEinstSymbolVorne = 12;
+constexpr int kDayTime = 19;
+constexpr int kDayKm = 20;
+
+}  // namespace
+
+struct HousekeepingParts::Teile {
+  Teile(HousekeepingParts& h, ProgramValues& v)
+      : tagNacht(v.settings, v.Schaltzeiten, h.vorlagen_, h, v.displayGamma, h),
+        poi(v.settings, h.vorlagen_, h, h, h.meldungen_),
+        tracking({v.settings, h.vorlagen_, h, h.internet_.transfers(), *v.clockShift, *v.clock, h}, v.ProgrammPfad),
+        navi(v, h),
+        sender(v.settings, h.verkehr_, v.texts, h, *v.clock),
+        download(
+            h.internet_.transfers(),
+            [&h](quint8 ergebnis, qint16 ziel) { h.internet_.updateCheck().EventDownload_InetDownload(ergebnis, ziel); },
+            [] { return SystemAPI::InternetVerbunden(); }, [] { return readMakerAddresses().MakerServer; }),
+        verkehr({v.settings, h.verkehr_, h.meldungen_, v.texts, h, *v.clock, *v.clockShift, h, download},
+                v.ProgrammPfad),
+        takt(v.settings, h, h, *v.clock, *v.clockShift, h.schritte_) {}
+
+  TagNacht tagNacht;
+  PoiWarnungen poi;
+  LiveTracking tracking;
+  NaviWatch navi;
+  SenderSaetze sender;
+  TransfersVerkehrsDownload download;
+  VerkehrsTakt verkehr;
+  HaushaltTakt takt;
+};
+
+HousekeepingParts::HousekeepingParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen,
+                                     VerkehrsZustand& verkehr, InternetParts& internet, Nachbarn nachbarn)
+    : window_(window),
+      gps_(gps),
+      meldungen_(meldungen),
+      verkehr_(verkehr),
+      internet_(internet),
+      nachbarn_(std::move(nachbarn)),
+      vorlagen_(window.values(), gps.fix()),
+      schritte_(&programDebugLog()) {}
+
+HousekeepingParts::~HousekeepingParts() = default;
+
+// The parts read the clock shift, which the start-up sets; they are made at first use, after the
+// instance test, and a shift of the PC clock that a crash left is undone then.
+HousekeepingParts::Teile& HousekeepingParts::teile() {
+  if (!teile_) {
+    ProgramValues& v = window_.values();
+    UhrVersatzBewahren(*v.clockShift);
+    teile_ = std::make_unique<Teile>(*this, v);
+  }
+  return *teile_;
+}
+
+void HousekeepingParts::connectTimers() {
+  QObject::connect(&window_.timer(MainTimer::SplitterTimer), &QTimer::timeout, &window_, [this] { Tick(); });
+  QObject::connect(&window_.timer(MainTimer::WorkTimer), &QTimer::timeout, &window_, [this] {
+    schritte_.run([this] { teile().tracking.WorkTimer_Timer(trackingLage()); });
+  });
+}
+
+void HousekeepingParts::Tick() { teile().takt.Tick(); }
+
+void HousekeepingParts::GPS_Tracking(bool ForceUpload, bool ForceDownload) {
+  schritte_.run([&] { teile().tracking.GPS_Tracking(trackingLage(), ForceUpload, ForceDownload); });
+}
+
+TrackingLage HousekeepingParts::trackingLage() const {
+  const ProgramValues& v = window_.values();
+  return {gps_.fix(), gps_.auswertung().zustand.FixQualitaet, !v.LogAbspielDatei.isEmpty()};
+}
+
+HaushaltLage HousekeepingParts::lage() const {
+  const ProgramValues& v = window_.values();
+  const QTimer& ablauf = window_.timer(MainTimer::AblaufTimer);
+  HaushaltLage l;
+  l.gpsAktiv = v.GPSAktiv;
+  l.fixQualitaet = gps_.auswertung().zustand.FixQualitaet;
+  l.ausfallZaehler = gps_.auswertung().zustand.AusfallZaehler;
+  l.ablaufTimerAn = ablauf.isActive();
+  l.ablaufIntervall = ablauf.interval();
+  l.tmcAktiv = v.TMCAktiv;
+  l.virtPortNr = v.gps.VirtPortNr;
+  l.debug = v.DebugModus;
+  return l;
+}
+
+void HousekeepingParts::trayBild(int) { standIn("TrayBild"); }
+bool HousekeepingParts::minimiert() const { return window_.isMinimized(); }
+void HousekeepingParts::trayAktualisieren() { standIn("TrayIconAendern"); }
+
+bool HousekeepingParts::symbolVorneAn() const {
+  const NoticeChannel* hinweise = gps_.notices();
+  return window_.menus().ticked(MenuArray::MEinst, kEinstSymbolVorne) &&
+         (hinweise == nullptr || hinweise->NaviAnsageZeit == 0);
+}
+
+void HousekeepingParts::symbolVorne() { standIn("NaviVordergrund"); }
+void HousekeepingParts::imVordergrundHalten() { standIn("SetWindowPos"); }
+
+bool HousekeepingParts::hinweiseWarten() const {
+  const NoticeChannel* hinweise = gps_.notices();
+  return hinweise != nullptr && hinweise->warteschlange.HinweisAnzahl > 0;
+}
+
+void HousekeepingParts::playerFensterSuchen() { standIn("PlayerFensterSuchen"); }
+
+void HousekeepingParts::ankunftszeit() {
+  const ProgramValues& v = window_.values();
+  const QList<QVariant>& s = v.settings.EinstSWerte;
+  const Navigation::Tagesleistung tag{s.value(kDayTime).toTime(), s.value(kDayKm).toString()};
+  const GpsFix& fix = gps_.fix();
+  Navigation::Ankunftszeit(0, {fix.Breite, fix.Laenge}, {v.ZielPunkt.Breite.toDouble(), v.ZielPunkt.Laenge}, tag);
+}
+
+int HousekeepingParts::positionsLinkIntervall() const { return window_.values().positionsLink.intervall; }
+QByteArray& HousekeepingParts::TMCEmulPuffer() { return gps_.ausgaben().TMCEmulPuffer; }
+QByteArray HousekeepingParts::SplitterBlock() const { return gps_.ausgaben().SplitterBlock; }
+bool HousekeepingParts::virtPortOffen() const { return window_.values().ports.VirtPort.Offen; }
+bool HousekeepingParts::splitterOffen() const { return window_.values().ports.SplitterPort.Offen; }
+
+void HousekeepingParts::virtPortSchreiben(const QByteArray& daten) {
+  ProgramValues& v = window_.values();
+  v.comms->ComSchreiben(v.ports.VirtPort, daten);
+}
+
+void HousekeepingParts::splitterSchreiben(const QByteArray& daten) {
+  ProgramValues& v = window_.values();
+  for (qsizetype von = 0; von < daten.size(); von += W32Comms::kBlockGroesse) {
+    v.comms->ComSchreiben(v.ports.SplitterPort, QByteArrayView(daten).sliced(von, std::min(W32Comms::kBlockGroesse, daten.size() - von)));
+  }
+}
+
+void HousekeepingParts::debug(const QString& zeile) {
+  const DebugLog& log = programDebugLog();
+  if (log.DebugModus()) log.DebugAusgabe(QString(), zeile);
+}
+
+void HousekeepingParts::naviWatch(int) { teile().navi.schritt(gps_.fix().Geschwindigkeit); }
+
+void HousekeepingParts::senderSaetze(int S) {
+  const ProgramValues& v = window_.values();
+  const bool ausgabe = v.ports.SplitterPort.Offen || !v.LogAbspielDatei.isEmpty();
+  teile().sender.schritt(S, v.clock->now().time().second(), v.NaviTyp, ausgabe, TMCEmulPuffer());
+}
+
+void HousekeepingParts::verkehr(int S) {
+  const HaushaltLage l = lage();
+  VerkehrsLage lage;
+  lage.S = S;
+  lage.sekunde = window_.values().clock->now().time().second();
+  lage.ausfallZaehler = l.ausfallZaehler;
+  lage.eingebettet = window_.values().EmbeddedModus;
+  lage.tmcAktiv = l.tmcAktiv;
+  lage.virtPortNr = l.virtPortNr;
+  lage.fixQualitaet = l.fixQualitaet;
+  teile().verkehr.schritt(lage);
+}
+
+void HousekeepingParts::tagNacht(int S) {
+  ProgramValues& v = window_.values();
+  const GpsFix& fix = gps_.fix();
+  const TagNachtLage lage{fix.Breite, fix.Laenge, !v.LogAbspielDatei.isEmpty(), S, v.clockShift->ZeitJetzt(),
+                          gps_.auswertung().einstellungen.zeitzoneStunden};
+  teile().tagNacht.schritt(lage, v.GammaFaktor, v.GammaStand);
+}
+
+void HousekeepingParts::poiWarnungen(int S) { teile().poi.schritt(S, gps_.fix()); }
+
+void HousekeepingParts::abdunklungEntladen() { standIn("Abdunklung.Unload"); }
+void HousekeepingParts::dunkelStarten(bool) { standIn("Abdunklung.Dunkel"); }
+bool HousekeepingParts::nachtDesignGeladen() const { return window_.values().NightDesignActive; }
+void HousekeepingParts::MOber_Click(int) { standIn("MOber_Click"); }
+
+void HousekeepingParts::POIAnzeige() { standIn("POIAnzeige"); }
+void HousekeepingParts::TMC_sortieren() { standIn("TMC_sortieren"); }
+void HousekeepingParts::WarnShow(const QString&, const QString&) { standIn("WarnShow"); }
+void HousekeepingParts::tonSpielen(const QString&) { standIn("sndPlaySound"); }
+
+bool HousekeepingParts::trackingAktiv() const { return window_.menus().ticked(MenuArray::MExtra, kExtraTracking); }
+bool HousekeepingParts::InternetVerbunden() { return SystemAPI::InternetVerbunden(); }
+void HousekeepingParts::pause(int ms) { Pause(ms); }
+QString HousekeepingParts::trackingServer() const { return readMakerAddresses().MakerServer; }
+
+int HousekeepingParts::NaviFensterSuchen() { return standIn("NaviFensterSuchen"), 0; }
+int HousekeepingParts::InternetTMCStatus() const { return verkehr_.empfang.internetIndex; }
+void HousekeepingParts::InternetTMCLesen() { standIn("InternetTMCLesen"); }
+void HousekeepingParts::NaviSenden(int) { standIn("NaviSenden"); }
+void HousekeepingParts::sollautstaerkeMerken() { standIn("Lautstaerke"); }
+void HousekeepingParts::programmBeenden() { standIn("Menu_Click(16)"); }
+
+void HousekeepingParts::TMC_Meld_aktualisieren(int index) {
+  korvian::TMC_Meld_aktualisieren(meldungen_[index], gps_.fix());
+}
+void HousekeepingParts::TMC_Auswerten(const QByteArray&) { standIn("TMC_Auswerten"); }
+void HousekeepingParts::TMC_Meldungen_anzeigen() { standIn("TMC_Meldungen_anzeigen"); }
+void HousekeepingParts::setzeTitel(const QString&) { standIn("TMCInfo.Caption"); }
+void HousekeepingParts::keineMeldungen() { standIn("TMCInfo.Caption"); }
+void HousekeepingParts::radioLogo(const QString&) { standIn("RadioPic"); }
+void HousekeepingParts::command8Titel(const QString&) { standIn("Command8"); }
+void HousekeepingParts::geschwindigkeitsZeile(bool) { standIn("TMCGeschwindigkeit"); }
+void HousekeepingParts::tmcEingabe(const QByteArray&) { standIn("TMCEingabe"); }
+
+void HousekeepingParts::Hinweis(const QString& text, int category, bool withSound, int seconds) {
+  window_.Hinweis(text, category, withSound, seconds);
+}
+
+}  // namespace korvian

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "common/step_runner.h"
+#include "main/gps/housekeeping/day_night.h"
+#include "main/gps/housekeeping/housekeeping_tick.h"
+#include "main/gps/housekeeping/live_tracking.h"
+#include "main/gps/housekeeping/navigation_watch.h"
+#include "main/gps/housekeeping/poi_warnings.h"
+#include "main/gps/housekeeping/station_records.h"
+#include "main/gps/housekeeping/traffic_cycle.h"
+#include "main/gps/housekeeping/traffic_download.h"
+#include "main/shell/notice_sink.h"
+#include "main/shell/program_template_environment.h"
+
+#include <functional>
+#include <memory>
+
+namespace korvian {
+
+class GPSWindow;
+class GpsConnectionParts;
+class InternetParts;
+class MeldungsListe;
+struct VerkehrsZustand;
+
+// The housekeeping in the program: the tick of `SplitterTimer`, live tracking on `WorkTimer`
+// and the parts they run, over the main window, the GPS loop, the traffic table and the
+// transfers. Windows of other parts that are not joined yet (tray, traffic window, dimming,
+// POI store, window services, players) are stand-ins.
+class HousekeepingParts final : private HaushaltFenster,
+                                private HaushaltAufgaben,
+                                private TagNachtFenster,
+                                private PoiWarnDienste,
+                                private TrackingFenster,
+                                private NaviWatchDienste,
+                                private VerkehrsFenster,
+                                private NoticeSink {
+ public:
+  // What the program's other parts do for the housekeeping.
+  struct Nachbarn {
+    std::function<void()> GDIZeichnen;
+    std::function<void()> positionsLink;
+    std::function<void(int)> MPOI_Click;
+    std::function<void(int)> SoundVol;
+  };
+
+  HousekeepingParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, VerkehrsZustand& verkehr,
+                    InternetParts& internet, Nachbarn nachbarn);
+  ~HousekeepingParts() override;
+
+  // Connects the ticks of `SplitterTimer` and `WorkTimer`.
+  void connectTimers();
+  void Tick();
+  void GPS_Tracking(bool ForceUpload, bool ForceDownload);
+
+ private:
+  struct Teile;
+  Teile& teile();
+  TrackingLage trackingLage() const;
+
+  // HaushaltFenster
+  HaushaltLage lage() const override;
+  void GDIZeichnen() override { nachbarn_.GDIZeichnen(); }
+  void trayBild(int bild) override;
+  bool minimiert() const override;
+  void trayAktualisieren() override;
+  bool symbolVorneAn() const override;
+  void symbolVorne() override;
+  bool vordergrundNoetig() const override { return false; }  // the touch bar is not joined yet
+  void imVordergrundHalten() override;
+  bool hinweiseWarten() const override;
+  void playerFensterSuchen() override;
+  void ankunftszeit() override;
+  int positionsLinkIntervall() const override;
+  void positionsLink() override { nachbarn_.positionsLink(); }
+  QByteArray& TMCEmulPuffer() override;
+  QByteArray SplitterBlock() const override;
+  bool virtPortOffen() const override;
+  bool splitterOffen() const override;
+  void virtPortSchreiben(const QByteArray& daten) override;
+  void splitterSchreiben(const QByteArray& daten) override;
+  void debug(const QString& zeile) override;
+
+  // HaushaltAufgaben
+  void naviWatch(int S) override;
+  void senderSaetze(int S) override;
+  void verkehr(int S) override;
+  void tagNacht(int S) override;
+  void poiWarnungen(int S) override;
+
+  // TagNachtFenster
+  void abdunklungEntladen() override;
+  void dunkelStarten(bool sofortDunkel) override;
+  bool nachtDesignGeladen() const override;
+  void MOber_Click(int index) override;
+
+  // PoiWarnDienste
+  void POIAnzeige() override;
+  std::array<double, 4> POIBereich() const override { return {}; }  // the POI store is not joined yet
+  void TMC_sortieren() override;
+  void WarnShow(const QString& BildFile, const QString& MeldText) override;
+  void tonSpielen(const QString& datei) override;
+
+  // TrackingFenster
+  bool trackingAktiv() const override;
+  bool InternetVerbunden() override;
+  void pause(int ms) override;
+  QString trackingServer() const override;
+
+  // NaviWatchDienste
+  int NaviFensterSuchen() override;
+  int InternetTMCStatus() const override;
+  void InternetTMCLesen() override;
+  void NaviSenden(int modus) override;
+  void SoundVol(int prozent) override { nachbarn_.SoundVol(prozent); }
+  void sollautstaerkeMerken() override;
+  void programmBeenden() override;
+  bool miniPoiGezeigt() const override { return false; }  // the mini POI window is not joined yet
+  void MPOI_Click(int index) override { nachbarn_.MPOI_Click(index); }
+
+  // VerkehrsFenster
+  void TMC_Meld_aktualisieren(int index) override;
+  void TMC_Auswerten(const QByteArray& satz) override;
+  void TMC_Meldungen_anzeigen() override;
+  bool sichtbar() const override { return false; }  // the traffic window is not joined yet
+  bool picListLeer() const override { return true; }
+  QString titel() const override { return {}; }
+  void setzeTitel(const QString& titel) override;
+  void keineMeldungen() override;
+  void radioLogo(const QString& datei) override;
+  void command8Titel(const QString& titel) override;
+  void geschwindigkeitsZeile(bool ohneFix) override;
+  void tmcEingabe(const QByteArray& saetze) override;
+
+  // NoticeSink
+  void Hinweis(const QString& text, int category, bool withSound, int seconds) override;
+
+  GPSWindow& window_;
+  GpsConnectionParts& gps_;
+  MeldungsListe& meldungen_;
+  VerkehrsZustand& verkehr_;
+  InternetParts& internet_;
+  Nachbarn nachbarn_;
+  ProgramTemplateEnvironment vorlagen_;
+  StepRunner schritte_;
+  std::unique_ptr<Teile> teile_;
+};
+
+}  // namespace korvian
