@@ -3,6 +3,7 @@
 #include "main/app/gps_connection_parts.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/syscheck_header.h"
+#include "platform/registry.h"
 
 #include <QAction>
 
@@ -58,24 +59,30 @@ SystemCheckTeile SystemCheckParts::teile() {
       .vorlagen = templates_,
       .schriftart = values.settings.EinstWerte[1].value(5),
       .schriftgroesse = values.settings.EinstWerte[1].value(6),
-      .integrationAufgehoben = [this] { integrationAufgehoben(); }};
+      .integrationGeaendert = [this] { integrationUebernehmen(); }};
 }
 
 void SystemCheckParts::showSystemCheck() {
   if (!window_.values().portTable) return;  // the start-up has not made the ports yet
   SystemCheck dialog(teile(), &window_);
   dialog.exec();
+  integrationUebernehmen();
 }
 
 void SystemCheckParts::Balance(int device) {
   korvian::Balance(mixer_, device, gps_.fix().Tageskm == -999, window_.prompts(), window_.values().texts);
 }
 
-void SystemCheckParts::integrationAufgehoben() {
+void SystemCheckParts::integrationUebernehmen() {
   ProgramValues& values = window_.values();
-  values.NavigationEXE.clear();
-  values.NavigationID = 0;
-  window_.menus().item(MenuArray::MKarte, kNaviStartEintrag)->setVisible(false);
+  const auto gespeichert = [](const char* name, const QString& vorgabe) {
+    return Registry::StringLesen(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, QLatin1String(name), vorgabe);
+  };
+  values.NavigationEXE = gespeichert("NavigationEXE", QString());
+  bool zahl = false;
+  const int art = gespeichert("NavigationID", QStringLiteral("0")).toInt(&zahl);
+  if (zahl) values.NavigationID = art;
+  window_.menus().item(MenuArray::MKarte, kNaviStartEintrag)->setVisible(!values.NavigationEXE.isEmpty());
 }
 
 }  // namespace korvian

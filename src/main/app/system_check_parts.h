@@ -27,8 +27,9 @@ class SystemCheckParts {
 
  private:
   SystemCheckWerte werte() const;
-  // The undo of the menu integration: the program no longer starts a navigation program.
-  void integrationAufgehoben();
+  // The integrated navigation program as stored (`NavigationEXE`, `NavigationID`), which the
+  // check's writers and its undo change, into the program's values and the map menu's item.
+  void integrationUebernehmen();
 
   GPSWindow& window_;
   GpsConnectionParts& gps_;

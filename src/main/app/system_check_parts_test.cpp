@@ -118,6 +118,11 @@ TEST_F(SystemCheckPartsTest, SettingsMenuOpensTheCheckWithItsRows) {
     gesehen.wine = dialog->findChild<QLabel*>(QStringLiteral("WineLabel"))->text();
     gesehen.mitte = dialog->frameGeometry().center();
     dialog->grab().save(QStringLiteral("/tmp/korvian_system_check_from_menu.png"));
+    // What a writer does when it integrates its program.
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, QStringLiteral("NavigationEXE"),
+                              QStringLiteral("C:\\Navi\\navi.exe"));
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, QStringLiteral("NavigationID"),
+                              QStringLiteral("9"));
     dialog->close();
     gesehen.geschlossen = true;
   });
@@ -131,9 +136,13 @@ TEST_F(SystemCheckPartsTest, SettingsMenuOpensTheCheckWithItsRows) {
                                               "GarminLabel", "RCWinLabel", "TB5Label"}));
   EXPECT_EQ(gesehen.wine, u"Wine: –");
   EXPECT_LE((gesehen.mitte - window.geometry().center()).manhattanLength(), 2) << "centred over the main window";
+  // The program takes over what the check integrated.
+  EXPECT_EQ(window.values().NavigationEXE, u"C:\\Navi\\navi.exe");
+  EXPECT_EQ(window.values().NavigationID, 9);
+  EXPECT_TRUE(window.menus().item(MenuArray::MKarte, 3)->isVisible());
 }
 
-// Undoing the menu integration in the check also ends it for the running program.
+// Undoing the menu integration in the check ends it for the running program at once.
 TEST_F(SystemCheckPartsTest, UndoOfTheIntegrationClearsTheProgramsValues) {
   QFile standard(ordner.filePath(QStringLiteral("Data/Menu/menu_standard.ini")));
   ASSERT_TRUE(standard.open(QIODevice::WriteOnly));

@@ -54,8 +54,8 @@ struct SystemCheckTeile {
   const TemplateEnvironment& vorlagen;  // fills the writers' questions
   QString schriftart = {};              // value settings 5 and 6: the dialog's font
   QString schriftgroesse = {};
-  // After the undo of the menu integration, for the program's own copy of the values.
-  std::function<void()> integrationAufgehoben = {};
+  // After the undo of the menu integration, for the program's own copy of the stored values.
+  std::function<void()> integrationGeaendert = {};
 };
 
 // The run state of a check, filled by `Pruefen` and the writers.

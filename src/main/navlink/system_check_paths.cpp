@@ -160,7 +160,7 @@ void SystemCheck::IntegrationZuruecknehmen() {
   }
   schreiben(QStringLiteral("NavigationEXE"), QString());
   schreiben(QStringLiteral("NavigationID"), QStringLiteral("0"));
-  if (teile_.integrationAufgehoben) teile_.integrationAufgehoben();
+  if (teile_.integrationGeaendert) teile_.integrationGeaendert();
   label(QStringLiteral("StartMenuLabel"))->setText(teile_.texte.text(75, kMessageColumn));
   bildSetzen(bild(QStringLiteral("IntImage")), false);
 }
