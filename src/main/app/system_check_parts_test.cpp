@@ -3,22 +3,18 @@
 
 #include "main/app/system_check_parts.h"
 
-#include "common/testing/widget_application.h"
 #include "main/app/menu_parts.h"
 #include "main/app/program_parts.h"
 #include "main/app/settings_window.h"
+#include "main/app/testing/program_window_test.h"
 #include "main/app/window_notice_view.h"
 #include "main/shell/command_line.h"
-#include "main/shell/gps_window.h"
 #include "main/shell/main_window_menus.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/program_template_environment.h"
-#include "main/shell/settings_arrays.h"
 #include "main/shell/splitter_setup.h"
 #include "main/shell/start_parameter.h"
-#include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
-#include "platform/testing/fake_clock_setter.h"
 #include "platform/testing/fake_mixer.h"
 #include "platform/testing/fake_sound_player.h"
 
@@ -29,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -40,18 +35,12 @@ namespace {
 constexpr int kSystemCheckItem = 3;
 
 // The program's parts as the program wires them, without its buses.
-class SystemCheckPartsTest : public ::testing::Test {
+class SystemCheckPartsTest : public testing::ProgramWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ordner.isValid());
+    ProgramWindowTest::SetUp();
     QDir().mkpath(ordner.filePath(QStringLiteral("Data/Menu")));
     ProgramValues& values = window.values();
-    values.setProgrammPfad(ordner.path());
-    values.clockShift = &clockShift;
-    takeDialogDefaults(values.settings);
-    values.texts.SprachTexte[22][0] = QStringLiteral("&Verbinden");
-    values.texts.SprachTexte[23][0] = QStringLiteral("&Trennen");
-    window.menus().item(MenuArray::MGPS, 2)->setText(values.texts.SprachTexte[22][0]);
     // No receiver: neither the port search nor a set port, so the menu's port check is quick.
     values.settings.EinstCheck[200] = false;
     values.settings.EinstWerte[1][210] = QStringLiteral("0");
@@ -64,13 +53,6 @@ class SystemCheckPartsTest : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("WINEPREFIX"); }
 
-  QApplication& app = testing::widgetApplication();
-  QTemporaryDir ordner;
-  Registry::ScopedStoreFolder store{ordner.path()};
-  testing::RecordingPrompts prompts;
-  GPSWindow window{&prompts};
-  testing::FakeClockSetter setter;
-  ClockShift clockShift{systemClock(), setter};
   testing::FakeSoundPlayer sound;
   WindowNoticeView noticeView{window};
   NoticeChannel notices{noticeView, window.values().settings, window.values().texts, clockShift, sound};
