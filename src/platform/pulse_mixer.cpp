@@ -18,6 +18,8 @@ namespace korvian {
 
 namespace {
 
+constexpr int kDrainTimeoutMs = 2000;
+
 struct Output {
   uint32_t index = PA_INVALID_INDEX;
   QString name;
@@ -210,6 +212,20 @@ PulseMixer::PulseMixer(int connectTimeoutMs) : state_(std::make_unique<State>())
 }
 
 PulseMixer::~PulseMixer() {
+  if (state_->ready()) {
+    // Writes still on their way (a program that sets a volume and ends) reach the server first.
+    bool drained = false;
+    if (pa_operation* operation = pa_context_drain(
+            state_->context, [](pa_context*, void* done) { *static_cast<bool*>(done) = true; }, &drained)) {
+      const QDeadlineTimer deadline(kDrainTimeoutMs);
+      while (!drained && state_->ready() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+      }
+      if (!drained) pa_operation_cancel(operation);  // its callback must not outlive `drained`
+      pa_operation_unref(operation);
+    }
+  }
   if (state_->context != nullptr) {
     pa_context_set_state_callback(state_->context, nullptr, nullptr);
     pa_context_set_subscribe_callback(state_->context, nullptr, nullptr);

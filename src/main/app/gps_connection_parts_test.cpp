@@ -1,6 +1,7 @@
 #include "main/app/gps_connection_parts.h"
 
 #include "common/testing/shared_data.h"
+#include "main/app/testing/program_window_test.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/nmea_checksum.h"
 #include "main/gps/testing/capture_replay.h"
@@ -35,27 +36,13 @@ namespace korvian {
 namespace {
 
 // The menus of the real main window reach the GPS connection.
-class GpsConnectionPartsTest : public ::testing::Test {
+class GpsConnectionPartsTest : public testing::ProgramWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ordner.isValid());
-    ProgramValues& values = window.values();
-    values.setProgrammPfad(ordner.path());
-    values.clockShift = &clockShift;
-    takeDialogDefaults(values.settings);
-    values.texts.SprachTexte[22][0] = QStringLiteral("&Verbinden");
-    values.texts.SprachTexte[23][0] = QStringLiteral("&Trennen");
-    window.menus().item(MenuArray::MGPS, 2)->setText(values.texts.SprachTexte[22][0]);
+    ProgramWindowTest::SetUp();
     parts.connectMenus();
   }
 
-  QApplication& app = testing::widgetApplication();
-  QTemporaryDir ordner;
-  Registry::ScopedStoreFolder store{ordner.path()};
-  testing::RecordingPrompts prompts;
-  GPSWindow window{&prompts};
-  testing::FakeClockSetter setter;
-  ClockShift clockShift{systemClock(), setter};
   GpsConnectionParts parts{window, nullptr, clockShift};
 };
 

@@ -32,8 +32,9 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       parts_(window_, &instance_, clockShift_),
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),
+      systemCheck_(window_, parts_.gps(), mixer_, templates_),
       menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), templates_,
-                 settingsWindow_),
+                 settingsWindow_, systemCheck_),
       splitterSetup_(menuParts_.loopSplitter()),
       menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
       keys_(window_, menuParts_, templates_, programDebugLog()),
@@ -46,6 +47,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                                greetingUserName(userLoginName(), userFullName())}) {
   window_.values().clockShift = &clockShift_;
   parts_.setSoundVolume(&volume_);
+  parts_.setSystemCheck(&systemCheck_);
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
   parts_.connectGpsMenus();

@@ -4,6 +4,7 @@
 #include "main/app/settings_window.h"
 #include "main/app/program_parts.h"
 #include "main/app/sleep_hook.h"
+#include "main/app/system_check_parts.h"
 #include "main/app/window_notice_view.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
@@ -58,6 +59,7 @@ class KorvianProgram : public QObject {
   ProgramParts parts_;
   ProgramTemplateEnvironment templates_;
   SettingsWindow settingsWindow_;
+  SystemCheckParts systemCheck_;
   MenuParts menuParts_;
   SplitterEinrichtung splitterSetup_;
   MainWindowMenus menus_;

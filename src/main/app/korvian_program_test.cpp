@@ -1,6 +1,8 @@
 // The built program korvian, run offscreen in a temporary home on a private session bus.
 
 #include "common/testing/core_application.h"
+#include "common/testing/event_wait.h"
+#include "common/testing/private_pulse_server.h"
 #include "main/shell/settings_store.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
@@ -8,8 +10,10 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -48,6 +52,7 @@ class KorvianProgramTest : public ::testing::Test {
     made.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
     made.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home_.filePath("no-system-bus"));
     made.remove("DISPLAY");
+    for (auto [name, value] : extraEnvironment_.asKeyValueRange()) made.insert(name, value);
     return made;
   }
 
@@ -94,6 +99,7 @@ class KorvianProgramTest : public ::testing::Test {
 
   QTemporaryDir home_;
   dbus::testing::PrivateSessionBus bus_;
+  QHash<QString, QString> extraEnvironment_;
   std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
@@ -144,6 +150,31 @@ TEST_F(KorvianProgramTest, NewRunsASecondInstanceWhoseRunKeepsTheSplitterValue) 
   EXPECT_EQ(programValue("XPort"), "TRUE");
   EXPECT_EQ(endBySigterm(second), 0);
   EXPECT_EQ(programValue("XPort"), "FALSE");
+}
+
+// "/balance" equalises the default output of the sound server without asking and ends.
+TEST_F(KorvianProgramTest, BalanceEqualisesTheDefaultOutputAndEnds) {
+  if (QStandardPaths::findExecutable("pulseaudio").isEmpty() || QStandardPaths::findExecutable("pactl").isEmpty()) {
+    GTEST_SKIP() << "pulseaudio or pactl is not installed";
+  }
+  const testing::PrivatePulseServer server;
+  ASSERT_TRUE(server.running()) << "pulseaudio did not start";
+  const auto pactl = [&](const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PULSE_SERVER", server.address());
+    process.setProcessEnvironment(env);
+    process.start("pactl", arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+  };
+  pactl({"set-sink-volume", "korvian_null", "50%", "40%"});
+  extraEnvironment_.insert("PULSE_SERVER", server.address());
+  QProcess& program = launch({"/balance"});
+  ASSERT_TRUE(program.waitForFinished(kStartTimeoutMs));
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(testing::waitUntil([&] { return pactl({"get-sink-volume", "korvian_null"}).count("50%") == 2; }))
+      << pactl({"get-sink-volume", "korvian_null"}).toStdString();
 }
 
 }  // namespace

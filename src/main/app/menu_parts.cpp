@@ -5,6 +5,7 @@
 #include "main/app/gps_connection_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/settings_window.h"
+#include "main/app/system_check_parts.h"
 #include "main/app/stand_in.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/navlink/emul_port.h"
@@ -19,7 +20,8 @@
 namespace korvian {
 
 MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
-                     InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings)
+                     InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings,
+                     SystemCheckParts& systemCheck)
     : window_(window),
       gps_(gps),
       notices_(notices),
@@ -27,6 +29,7 @@ MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& 
       internet_(internet),
       templates_(templates),
       settings_(settings),
+      systemCheck_(systemCheck),
       loopSplitter_(gps) {}
 
 void MenuParts::ComCheck() { gps_.ComCheck(); }
@@ -82,13 +85,16 @@ void MenuParts::showAboutBox() {
   aboutBox_->raise();
 }
 
+void MenuParts::showSystemCheck() { systemCheck_.showSystemCheck(); }
+
 void MenuParts::showVirtualPortDialog() {
   ProgramValues& values = window_.values();
   if (!values.portTable) return;  // the start-up has not made the ports yet
   const wine::WinePrefix prefix = wine::WinePrefix::ausEinstellungen();
   EmulPort dialog(EmulPortTeile{values.texts, window_.prompts(), values.ProgrammName, *values.portTable,
                                 gps_.portpaar(), prefix.vorhanden() ? std::optional(prefix) : std::nullopt,
-                                [&values] { return values.GPSPortNr; }},
+                                [&values] { return values.GPSPortNr; }, values.ProgrammPfad,
+                                values.settings.EinstWerte[1].value(5), values.settings.EinstWerte[1].value(6)},
                   &window_);
   dialog.exec();
 }

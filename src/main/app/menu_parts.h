@@ -15,17 +15,19 @@ class GpsConnectionParts;
 class InternetParts;
 class Kartenfenster;
 class SettingsWindow;
+class SystemCheckParts;
 class TemplateEnvironment;
 class NoticeChannel;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real, as are the map window, the receiver, virtual pair and settings dialogs, the about box and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// real, as are the map window, the receiver, virtual pair, system check and settings dialogs, the about box and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
 // debug line naming themselves.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
   MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
-            InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings);
+            InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings,
+            SystemCheckParts& systemCheck);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -54,7 +56,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void importMap() override;
   void showDemoscreen(const QString&) override { standIn("showDemoscreen"); }
   void showReceiverDialog() override;
-  void showSystemCheck() override { standIn("showSystemCheck"); }
+  void showSystemCheck() override;
   void showVirtualPortDialog() override;
   std::optional<SplitterWahl> askSplitterPorts(const SplitterWahl& current) override;
   void OpenEinstellungen(int tab) override;
@@ -98,6 +100,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   InternetParts& internet_;
   const TemplateEnvironment& templates_;
   SettingsWindow& settings_;
+  SystemCheckParts& systemCheck_;
   std::unique_ptr<AboutBox> aboutBox_;
   LoopSplitter loopSplitter_;
 };

@@ -2,6 +2,7 @@
 
 #include "common/vb_val.h"
 #include "main/app/stand_in.h"
+#include "main/app/system_check_parts.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/main_window_menus.h"
@@ -61,6 +62,11 @@ bool ProgramParts::InternetVerbunden() { return SystemAPI::InternetVerbunden(); 
 void ProgramParts::SoundVol(int percent) {
   if (volume_ == nullptr) return standIn("SoundVol");
   volume_->SoundVol(0, percent);
+}
+
+void ProgramParts::Balance(int device) {
+  if (systemCheck_ == nullptr) return standIn("Balance");
+  systemCheck_->Balance(device);
 }
 
 void ProgramParts::setSpeedometerGeometry(const std::array<double, 4>& values) {

@@ -17,6 +17,7 @@ class GPSWindow;
 class MainWindowMenus;
 class SingleInstance;
 class SoundVolume;
+class SystemCheckParts;
 
 // The parts of the program as far as they exist: the fix, the traffic table with its saved
 // form, the instance test, the GPS connection with its menus and the wave volume are real;
@@ -50,6 +51,9 @@ class ProgramParts final : public StartParts {
   // The wave volume of device 0; a stand-in until the volume is set.
   void SoundVol(int percent) override;
   void setSoundVolume(SoundVolume* volume) { volume_ = volume; }
+  // The system check's balance; a stand-in until it is set.
+  void Balance(int device) override;
+  void setSystemCheck(SystemCheckParts* systemCheck) { systemCheck_ = systemCheck; }
   void MGPS_Click(int index) override { gps_.MGPS_Click(index); }
   bool logRecording() const override { return gps_.logRecording(); }
   void MLOG_Click(int index) override { gps_.MLOG_Click(index); }
@@ -107,7 +111,6 @@ class ProgramParts final : public StartParts {
     standIn("unloadOtherWindows");
   }
   void resetTouchInterface() override { standIn("resetTouchInterface"); }
-  void Balance(int) override { standIn("Balance"); }
   void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
   void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
 
@@ -119,6 +122,7 @@ class ProgramParts final : public StartParts {
   const SingleInstance* instance_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
+  SystemCheckParts* systemCheck_ = nullptr;
   MainWindowMenus* menus_ = nullptr;
   GpsConnectionParts gps_;
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};

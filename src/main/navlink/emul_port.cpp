@@ -1,5 +1,8 @@
 #include "main/navlink/emul_port.h"
 
+#include "main/gps/ui/dialog_font.h"
+#include "main/navlink/dialog_place.h"
+#include "main/shell/about_box.h"
 #include "platform/registry.h"
 #include "platform/wineprefix/wine_com_ports.h"
 
@@ -9,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace korvian {
@@ -51,28 +55,39 @@ void EmulPort::aufbauen() {
                                                                  : t.ButtonTexte[static_cast<size_t>(nummer)];
   };
   setWindowTitle(text(126, "Virtueller Port"));
+  setFont(dialogSchrift(font(), teile_.schriftart, teile_.schriftgroesse));
+  const QPixmap eigenesBild(teile_.programmOrdner + u'/' + kBildDatei);
+  if (!eigenesBild.isNull()) setWindowIcon(eigenesBild);
+  const auto bild = [this](const char* name, const QPixmap& pixmap) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(pixmap.isNull() ? pixmap : pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return label;
+  };
   auto* layout = new QGridLayout(this);
   auto* gpsPort = new QLabel(text(120, "GPS") + QStringLiteral(" Port ") + QString::number(teile_.gpsPortNr()), this);
   gpsPort->setObjectName(QStringLiteral("LabGPSPort"));
-  layout->addWidget(gpsPort, 0, 0, 1, 2);
+  layout->addWidget(gpsPort, 0, 0, 1, 3);
+  layout->addWidget(bild("Image1", programPicture(32)), 1, 0);
   auto* programm = new QLabel(teile_.programmName, this);
   programm->setObjectName(QStringLiteral("LabProg"));
-  layout->addWidget(programm, 1, 0);
+  layout->addWidget(programm, 1, 1);
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
-  layout->addWidget(combo1_, 1, 1);
+  layout->addWidget(combo1_, 1, 2);
   label1_ = new QLabel(text(128, "Virtual Port"), this);
   label1_->setObjectName(QStringLiteral("Label1"));
-  layout->addWidget(label1_, 1, 2);
+  layout->addWidget(label1_, 1, 3);
+  layout->addWidget(bild("Image2", eigenesBild), 2, 0);
   auto* navi = new QLabel(text(129, "GPS / Navigationsprogramm"), this);
   navi->setObjectName(QStringLiteral("LabNavi"));
-  layout->addWidget(navi, 2, 0);
+  layout->addWidget(navi, 2, 1);
   combo2_ = new QComboBox(this);
   combo2_->setObjectName(QStringLiteral("Combo2"));
-  layout->addWidget(combo2_, 2, 1);
+  layout->addWidget(combo2_, 2, 2);
   label2_ = new QLabel(text(127, "Software Port"), this);
   label2_->setObjectName(QStringLiteral("Label2"));
-  layout->addWidget(label2_, 2, 2);
+  layout->addWidget(label2_, 2, 3);
   einstOK_ = new QPushButton(knopf(5, "Übernehmen"), this);
   einstOK_->setObjectName(QStringLiteral("EinstOK"));
   einstOK_->setEnabled(false);
@@ -81,9 +96,9 @@ void EmulPort::aufbauen() {
   portDeinst_->installEventFilter(this);
   auto* ende = new QPushButton(knopf(4, "Schließen"), this);
   ende->setObjectName(QStringLiteral("EndeF"));
-  layout->addWidget(einstOK_, 3, 0);
-  layout->addWidget(portDeinst_, 3, 1);
-  layout->addWidget(ende, 3, 2);
+  layout->addWidget(einstOK_, 3, 1);
+  layout->addWidget(portDeinst_, 3, 2);
+  layout->addWidget(ende, 3, 3);
   connect(einstOK_, &QPushButton::clicked, this, &EmulPort::EinstOKClick);
   connect(ende, &QPushButton::clicked, this, &EmulPort::close);
   connect(combo1_, &QComboBox::activated, this, &EmulPort::TestPort);
@@ -205,6 +220,11 @@ void EmulPort::PortDeinstAusloesen(Qt::KeyboardModifiers modifiers) {
     veroeffentlichen(navi, 0);
   }
   TestAktiv();
+}
+
+void EmulPort::showEvent(QShowEvent* ereignis) {
+  QDialog::showEvent(ereignis);
+  ueberHauptfensterZentrieren(*this);
 }
 
 bool EmulPort::eventFilter(QObject* objekt, QEvent* ereignis) {

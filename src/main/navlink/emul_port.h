@@ -25,6 +25,9 @@ struct EmulPortTeile {
   PortpaarAufbau& paar;
   std::optional<wine::WinePrefix> prefix;  // none: nothing to publish for Windows programs
   std::function<int()> gpsPortNr;
+  QString programmOrdner = {};  // holds the dialog's own picture
+  QString schriftart = {};      // value settings 5 and 6: the dialog's font
+  QString schriftgroesse = {};
 };
 
 // "Virtueller Port": sets up the virtual port pair, this program's side ("Virtual Port",
@@ -44,9 +47,13 @@ class EmulPort : public QDialog {
 
   QComboBox* combo1() const { return combo1_; }
   QComboBox* combo2() const { return combo2_; }
+  // The dialog's own picture below the program folder.
+  static inline const QString kBildDatei = QStringLiteral("Data/VirtualPort/PortPair.png");
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+  // Centred over the main window each time it is shown, unless that is minimised.
+  void showEvent(QShowEvent* ereignis) override;
 
  private:
   void aufbauen();

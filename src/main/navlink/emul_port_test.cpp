@@ -101,6 +101,30 @@ TEST_F(EmulPortTest, OffersTheFreeVirtualPorts) {
   EXPECT_TRUE(prompts_.boxes.isEmpty());
 }
 
+// The program's picture and the pair's shipped one, the font of the settings, centred over the
+// main window.
+TEST_F(EmulPortTest, PicturesFontAndPlace) {
+  QWidget haupt;
+  haupt.setGeometry(100, 80, 900, 700);
+  haupt.show();
+  EmulPort d(EmulPortTeile{texte_, prompts_, QStringLiteral("Korvian"), tabelle_, paar_, std::nullopt,
+                           [this] { return gpsPort_; }, QStringLiteral(KORVIAN_DATA_DIR), QStringLiteral("DejaVu Serif"),
+                           QStringLiteral("14")},
+             &haupt);
+  for (const char* name : {"Image1", "Image2"}) {
+    const QLabel* bild = d.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(bild, nullptr) << name;
+    EXPECT_FALSE(bild->pixmap().isNull()) << name;
+  }
+  EXPECT_FALSE(d.windowIcon().isNull());
+  EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label2"))->font().family(), u"DejaVu Serif");
+  EXPECT_EQ(d.combo1()->font().pointSizeF(), 14);
+  d.show();
+  EXPECT_LE((d.frameGeometry().center() - haupt.geometry().center()).manhattanLength(), 2);
+  d.grab().save(QStringLiteral("/tmp/korvian_emul_port.png"));
+  d.close();
+}
+
 TEST_F(EmulPortTest, SamePortTurnsTheLabelsRedAndApplyOff) {
   auto d = dialog();
   d->combo2()->setCurrentIndex(d->combo2()->findText(d->combo1()->currentText()));

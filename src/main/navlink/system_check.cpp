@@ -1,5 +1,6 @@
 #include "main/navlink/system_check.h"
 
+#include "main/navlink/dialog_place.h"
 #include "platform/registry.h"
 
 #include <QApplication>
@@ -52,6 +53,11 @@ SystemCheck::SystemCheck(SystemCheckTeile teile, QWidget* parent)
   setObjectName(QStringLiteral("SystemCheck"));
   aufbauen();
   laden();
+}
+
+void SystemCheck::showEvent(QShowEvent* ereignis) {
+  QDialog::showEvent(ereignis);
+  ueberHauptfensterZentrieren(*this);
 }
 
 void SystemCheck::aufbauen() {

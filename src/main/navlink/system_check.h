@@ -52,6 +52,10 @@ struct SystemCheckTeile {
   // Lines 1 to 7 of the report, given the prefix's program folder as a Linux path.
   std::function<QStringList(const QString& programFiles)> kopf;
   const TemplateEnvironment& vorlagen;  // fills the writers' questions
+  QString schriftart = {};              // value settings 5 and 6: the dialog's font
+  QString schriftgroesse = {};
+  // After the undo of the menu integration, for the program's own copy of the stored values.
+  std::function<void()> integrationGeaendert = {};
 };
 
 // The run state of a check, filled by `Pruefen` and the writers.
@@ -92,6 +96,10 @@ class SystemCheck : public QDialog {
   void bildSetzen(QLabel* bild, bool ok);
   QLabel* label(const QString& name) const;
   QLabel* bild(const QString& name) const;
+
+ protected:
+  // Centred over the main window each time it is shown, unless that is minimised.
+  void showEvent(QShowEvent* ereignis) override;
 
  private:
   void aufbauen();

@@ -1,5 +1,6 @@
 #include "main/navlink/system_check.h"
 
+#include "main/gps/ui/dialog_font.h"
 #include "main/navlink/menu_restore.h"
 #include "platform/registry.h"
 #include "platform/wineprefix/wine_folders.h"
@@ -58,6 +59,7 @@ QString SystemCheck::vorhandenerStandardpfad(const QString& windowsPfad) const {
 }
 
 void SystemCheck::laden() {
+  setFont(dialogSchrift(font(), teile_.schriftart, teile_.schriftgroesse));
   const LanguageTexts& t = teile_.texte;
   const bool mitPrefix = teile_.prefix && teile_.prefix->vorhanden();
   // Navigon: the stored program file, else its default installation.
@@ -158,6 +160,7 @@ void SystemCheck::IntegrationZuruecknehmen() {
   }
   schreiben(QStringLiteral("NavigationEXE"), QString());
   schreiben(QStringLiteral("NavigationID"), QStringLiteral("0"));
+  if (teile_.integrationGeaendert) teile_.integrationGeaendert();
   label(QStringLiteral("StartMenuLabel"))->setText(teile_.texte.text(75, kMessageColumn));
   bildSetzen(bild(QStringLiteral("IntImage")), false);
 }

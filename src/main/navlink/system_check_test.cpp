@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 
 namespace korvian {
 namespace {
@@ -196,6 +197,35 @@ TEST_F(SystemCheckTest, WithoutAPrefixEveryProgramRowIsGrey) {
     EXPECT_FALSE(d->label(QString::fromLatin1(name))->isEnabled()) << name;
   }
   EXPECT_TRUE(d->findChild<QCheckBox*>(QStringLiteral("MapOhneSplitter"))->isChecked()) << "no pair, no splitter";
+}
+
+// Value settings 5 and 6 give every control its font; the dialog stands over the main window's
+// middle, and keeps its own place while that is minimised.
+TEST_F(SystemCheckTest, FontOfTheSettingsAndCentredOverTheMainWindow) {
+  QWidget haupt;
+  haupt.setGeometry(150, 100, 1000, 760);
+  haupt.show();
+  const auto mitSchrift = [this](QWidget* eltern) {
+    return std::make_unique<SystemCheck>(
+        SystemCheckTeile{texte_, prompts_, ordner_.path(), [this] { return werte_; }, paar_, schreiber_, mixer_,
+                         std::nullopt, festerKopf, vorlagen_, QStringLiteral("DejaVu Serif"), QStringLiteral("15")},
+        eltern);
+  };
+  auto d = mitSchrift(&haupt);
+  for (const char* name : {"LSsys", "StartMenuLabel", "WineLabel"}) {
+    EXPECT_EQ(d->findChild<QLabel*>(QString::fromLatin1(name))->font().family(), u"DejaVu Serif") << name;
+  }
+  EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("Start"))->font().pointSizeF(), 15);
+  d->show();
+  EXPECT_LE((d->frameGeometry().center() - haupt.geometry().center()).manhattanLength(), 2);
+  d->grab().save(QStringLiteral("/tmp/korvian_system_check_font.png"));
+
+  d->close();
+  haupt.showMinimized();
+  haupt.setWindowState(Qt::WindowMinimized);
+  auto zweiter = mitSchrift(&haupt);
+  zweiter->show();
+  EXPECT_NE(zweiter->frameGeometry().center(), haupt.geometry().center());
 }
 
 TEST_F(SystemCheckTest, BalancePutsItsPictureOnTheWarningRow) {
