@@ -15,6 +15,28 @@ namespace korvian {
 class GPSWindow;
 class NoticeChannel;
 class SingleInstance;
+class TmcSenderSuche;
+class VerkehrsSender;
+
+// The traffic decoding as the connection and the loop reach it.
+class GpsVerkehr {
+ public:
+  virtual ~GpsVerkehr() = default;
+  // `TMC_Auswerten(record, 0)`: a receiver record cut out of the stream.
+  virtual void TMC_Auswerten(const QByteArray& record) = 0;
+  // The station table the connection sets up when the port opens.
+  virtual VerkehrsSender& sender() = 0;
+  // The receiver's station search, one step per call of the loop.
+  virtual TmcSenderSuche& senderSuche() = 0;
+};
+
+// The mini POI window as the loop reaches it: whether it is shown, and its distance label.
+class MiniPoiFenster {
+ public:
+  virtual ~MiniPoiFenster() = default;
+  virtual bool gezeigt() const = 0;
+  virtual void WarnEntf(const QString& text) = 0;
+};
 
 // The GPS connection and loop in the program: the main window seen through the connection's
 // window interface, the neighbours that are not built yet as stand-ins, the menus'
@@ -34,8 +56,14 @@ class GpsConnectionParts {
   void setNotices(NoticeChannel* notices) { notices_ = notices; }
   // Sets the PC clock at the first fix (check 209).
   void setClockSetter(SystemClockSetter* uhr) { uhr_ = uhr; }
-  // `TMC_Auswerten(record, 0)` of the traffic decoding; a stand-in until that is joined.
-  std::function<void(const QByteArray&)> TMC_Auswerten;
+  // The traffic decoding; before it is set, records and the station table are stand-ins.
+  void setVerkehr(GpsVerkehr* verkehr);
+  // The mini POI window, while the program has one.
+  void setMiniPoiFenster(MiniPoiFenster* fenster) { miniPoi_ = fenster; }
+  // The media players' song title ("" none); none until the players are joined.
+  std::function<QString()> playerTitel;
+  // `TMCEmulPuffer`: records and emulation answers forwarded with the next GGA.
+  QByteArray& tmcEmulPuffer();
 
   void MGPS_Click(int index);
   void MLOG_Click(int index);
@@ -74,6 +102,7 @@ class GpsConnectionParts {
   // The parts need the port access, which the start-up makes; they are made at first use.
   Parts& parts();
   void wire(Parts& p);
+  void verbindeVerkehr(Parts& p);
   void programmWerte(Parts& p) const;
   template <typename Call>
   void run(Call call);
@@ -84,6 +113,8 @@ class GpsConnectionParts {
   ProgramTemplateEnvironment vorlagen_;
   NoticeChannel* notices_ = nullptr;
   SystemClockSetter* uhr_ = nullptr;
+  GpsVerkehr* verkehr_ = nullptr;
+  MiniPoiFenster* miniPoi_ = nullptr;
   std::unique_ptr<Parts> parts_;
 };
 
