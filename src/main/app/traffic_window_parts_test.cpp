@@ -28,7 +28,7 @@ namespace {
 
 // The main window with the parts the traffic window lives among.
 struct Programm {
-  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : window(prompts) {
+  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : window(prompts), gps(window, nullptr, zeit) {
     ProgramValues& values = window.values();
     values.setProgrammPfad(pfad);
     values.clockShift = &zeit;
@@ -40,7 +40,7 @@ struct Programm {
   }
 
   GPSWindow window;
-  GpsConnectionParts gps{window, nullptr, *window.values().clockShift};
+  GpsConnectionParts gps;
   MeldungsListe meldungen;
   testing::FakeSoundPlayer ton;
   TrafficParts traffic{window, meldungen, gps, ton};
