@@ -56,12 +56,20 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   }
   void gpsTempoNull() override { fix_.Geschwindigkeit = 0; }
 
-  void fuerWiedergabe() override { standIn("fuerWiedergabe"); }
-  bool tabelleNeuNoetig() const override { return false; }
-  void tabelleNeu(const std::array<double, 4>&) override { standIn("tabelleNeu"); }
-  double gewaehlteFrequenz() const override { return 0; }
-  void empfaengerZeit(qint64) override {}
-  void letzterDownload(const QDateTime&) override {}
+  void fuerWiedergabe() override {
+    if (verkehr != nullptr) verkehr->sender().fuerWiedergabe();
+  }
+  bool tabelleNeuNoetig() const override { return verkehr != nullptr && verkehr->sender().tabelleNeuNoetig(); }
+  void tabelleNeu(const std::array<double, 4>& megahertz) override {
+    if (verkehr != nullptr) verkehr->sender().tabelleNeu(megahertz);
+  }
+  double gewaehlteFrequenz() const override { return verkehr != nullptr ? verkehr->sender().gewaehlteFrequenz() : 0; }
+  void empfaengerZeit(qint64 tickMs) override {
+    if (verkehr != nullptr) verkehr->sender().empfaengerZeit(tickMs);
+  }
+  void letzterDownload(const QDateTime& zeit) override {
+    if (verkehr != nullptr) verkehr->sender().letzterDownload(zeit);
+  }
 
   bool andereInstanzLaeuft() const override { return instance_ != nullptr && instance_->otherInstanceRunning(); }
   void logAuswertenZeigen() override {
@@ -84,6 +92,7 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   std::function<void()> logAuswerten;
   std::function<void(bool)> statistik;
   std::function<void(bool, bool)> tracking;
+  GpsVerkehr* verkehr = nullptr;
 
  private:
   const SingleInstance* instance_;
@@ -113,7 +122,7 @@ struct GpsConnectionParts::Parts {
         connection(GpsVerbindungsTeile{*values.comms, values.ports, stand, einstellungen, host, neighbours,
                                        neighbours, neighbours, puffer, auswertung, ausgaben.log, zeilen,
                                        *values.clock, zeit, splitter, portpaar}),
-        leser(*values.comms, values.ports, puffer, *values.clock),
+        leser(*values.comms, values.ports, puffer, *values.clock, stand),
         loop({stand.GPSAktiv, stand.GPSPortNr, stand.AnzeigeAuftrag, stand.TMCAktiv, stand.FahrzeitStart,
               stand.LetzteDatenZeit, values.GammaStand, values.GammaFaktor, stand.Schritt, stand.VorigeDatenZeit},
              connection, values.ports, puffer, auswertung, ausgaben, window.timer(MainTimer::AblaufTimer),
@@ -164,6 +173,7 @@ constexpr int kCheckTmcAnSplitter = 218;
 constexpr int kCheckTmcAufzeichnen = 219;
 constexpr int kCheckRdsModul = 247;
 constexpr int kCheckEigenerTmcPort = 248;
+constexpr int kCheckInternetDownload = 255;
 constexpr int kCheckHinweiseStattBoxen = 249;
 constexpr int kCheckNaviDaten = 20;
 constexpr int kCheckNaviZiel = 21;
@@ -205,6 +215,7 @@ void GpsConnectionParts::Parts::einstellungenLesen() {
   ausgaben.programmName = values.ProgrammName;
   leser.eigenerTmcPort = l.eigenerTmcPort;
   loop.wiedergabe = stand.LogAbspielDatei.isEmpty() ? nullptr : &wiedergabe;
+  if (neighbours.verkehr != nullptr) neighbours.verkehr->senderSuche().internetDownload = e.check(kCheckInternetDownload);
 }
 
 GpsConnectionParts::GpsConnectionParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit)
@@ -301,7 +312,10 @@ void GpsConnectionParts::wire(Parts& p) {
   f.nachrichten = [] { QCoreApplication::processEvents(); };
   f.anzeigeAuffrischen = [&p](int auftrag) { p.anzeige.auffrischen(auftrag); };
   f.satzAnzeigen = [&p](const AuswertungsErgebnis& ergebnis) { p.anzeige.nachSatz(ergebnis); };
-  f.zeigerZeichnen = [&p] { p.anzeige.zeigerZeichnen(); };
+  f.zeigerZeichnen = [this, &p] {
+    if (miniPoi_ != nullptr && miniPoi_->gezeigt()) miniPoi_->WarnEntf(window_.values().texts.text(2, kTextColumn));
+    p.anzeige.zeigerZeichnen();
+  };
   f.ausfallAnzeigen = [&p] { p.anzeige.ausfall(); };
   f.rohdatenVoranstellen = [daten = label("GPS_Daten")](const QString& text) {
     if (daten != nullptr) daten->setText(text + daten->text());
@@ -309,18 +323,20 @@ void GpsConnectionParts::wire(Parts& p) {
   f.fahrabschnittBeenden = [&p] { p.tagesstatistik.zaehllaufBeenden(); };
   f.logPfadSetzen = [&p](const QString& pfad) { p.einstellungen.setzeWert(kWertLogPfad, pfad); };
   f.tmcAuswerten = [this](const QByteArray& record) {
-    if (TMC_Auswerten) {
-      TMC_Auswerten(record);
+    if (verkehr_ != nullptr) {
+      verkehr_->TMC_Auswerten(record);
     } else {
       standIn("TMC_Auswerten");
     }
   };
+  f.playerTitel = [this] { return playerTitel ? playerTitel() : QString(); };
   f.rdsInfo = [rds = label("RDS_Info")](const QString& text) {
     if (rds != nullptr) rds->setText(text);
   };
   f.wiedergabeSchliessen = [&p] { p.connection.wiedergabeSchliessen(); };
   f.wiedergabeVerlassen = [&p] { p.connection.wiedergabeVerlassen(); };
   f.schritt = [](const QString& zeile) { debugZeile(zeile); };
+  verbindeVerkehr(p);
   p.loop.gamma = values.displayGamma;
   p.loop.GammaTabelle = values.GammaTabelle;
 
@@ -339,7 +355,6 @@ void GpsConnectionParts::wire(Parts& p) {
   l.hinweis = hinweis;
   l.textEmulationGestartet = values.texts.text(57, kMessageColumn);
   l.uhrzeitText = [this] { return vorlagen_.now().time().toString(QStringLiteral("HH:mm:ss")); };
-  l.standortVerlauf = &p.stand.standortVerlauf;
 
   p.anzeige.infoFrei = [&p] { return p.takt.InfoZeit == 0; };
   AblaufTakt& t = p.takt;
@@ -348,6 +363,16 @@ void GpsConnectionParts::wire(Parts& p) {
   t.gpsDaten = label("GPS_Daten");
   t.navData = label("Nav_Data");
   t.navZiel = label("Nav_Destination");
+}
+
+void GpsConnectionParts::setVerkehr(GpsVerkehr* verkehr) {
+  verkehr_ = verkehr;
+  if (parts_) verbindeVerkehr(*parts_);
+}
+
+void GpsConnectionParts::verbindeVerkehr(Parts& p) {
+  p.neighbours.verkehr = verkehr_;
+  p.loop.setSenderSuche(verkehr_ != nullptr ? &verkehr_->senderSuche() : nullptr);
 }
 
 void GpsConnectionParts::MGPS_Click(int index) {
@@ -403,12 +428,7 @@ void GpsConnectionParts::GPSEmpfZeigen() {
 void GpsConnectionParts::CommTimer_Timer() {
   // The reading timer runs from the start; the port access comes with the start-up.
   if (!parts_ && window_.values().comms == nullptr) return;
-  Parts& p = parts();
-  PortLeser& leser = p.leser;
-  leser.GPSPortNr = p.stand.GPSPortNr;
-  leser.LetzteDatenZeit = p.stand.LetzteDatenZeit;
-  leser.standortdienst = p.stand.standortdienst.get();
-  leser.tick();
+  parts().leser.tick();
 }
 
 void GpsConnectionParts::AblaufTimer_Timer() {

@@ -16,6 +16,28 @@ class GPSWindow;
 class NoticeChannel;
 class SatzAusgaben;
 class SingleInstance;
+class TmcSenderSuche;
+class VerkehrsSender;
+
+// The traffic decoding as the connection and the loop reach it.
+class GpsVerkehr {
+ public:
+  virtual ~GpsVerkehr() = default;
+  // `TMC_Auswerten(record, 0)`: a receiver record cut out of the stream.
+  virtual void TMC_Auswerten(const QByteArray& record) = 0;
+  // The station table the connection sets up when the port opens.
+  virtual VerkehrsSender& sender() = 0;
+  // The receiver's station search, one step per call of the loop.
+  virtual TmcSenderSuche& senderSuche() = 0;
+};
+
+// The mini POI window as the loop reaches it: whether it is shown, and its distance label.
+class MiniPoiFenster {
+ public:
+  virtual ~MiniPoiFenster() = default;
+  virtual bool gezeigt() const = 0;
+  virtual void WarnEntf(const QString& text) = 0;
+};
 
 // The GPS connection and loop in the program: the main window seen through the connection's
 // window interface, the neighbours that are not built yet as stand-ins, the menus'
@@ -35,8 +57,6 @@ class GpsConnectionParts {
   void setNotices(NoticeChannel* notices) { notices_ = notices; }
   // Sets the PC clock at the first fix (check 209).
   void setClockSetter(SystemClockSetter* uhr) { uhr_ = uhr; }
-  // `TMC_Auswerten(record, 0)` of the traffic decoding; a stand-in until that is joined.
-  std::function<void(const QByteArray&)> TMC_Auswerten;
   // `GPS_Tracking(ForceUpload, ForceDownload)` of live tracking, for the loop and the menus.
   std::function<void(bool, bool)> GPS_Tracking;
   void trackingSenden(bool senden, bool stumm) {
@@ -45,6 +65,13 @@ class GpsConnectionParts {
   // The loop's per-sentence outputs (the forwarding buffers) and the notices.
   SatzAusgaben& ausgaben();
   NoticeChannel* notices() const { return notices_; }
+  // The traffic decoding; before it is set, records and the station table are stand-ins.
+  void setVerkehr(GpsVerkehr* verkehr);
+  GpsVerkehr* verkehr() const { return verkehr_; }
+  // The mini POI window, while the program has one.
+  void setMiniPoiFenster(MiniPoiFenster* fenster) { miniPoi_ = fenster; }
+  // The media players' song title ("" none); none until the players are joined.
+  std::function<QString()> playerTitel;
 
   void MGPS_Click(int index);
   void MLOG_Click(int index);
@@ -83,6 +110,7 @@ class GpsConnectionParts {
   // The parts need the port access, which the start-up makes; they are made at first use.
   Parts& parts();
   void wire(Parts& p);
+  void verbindeVerkehr(Parts& p);
   void programmWerte(Parts& p) const;
   template <typename Call>
   void run(Call call);
@@ -93,6 +121,8 @@ class GpsConnectionParts {
   ProgramTemplateEnvironment vorlagen_;
   NoticeChannel* notices_ = nullptr;
   SystemClockSetter* uhr_ = nullptr;
+  GpsVerkehr* verkehr_ = nullptr;
+  MiniPoiFenster* miniPoi_ = nullptr;
   std::unique_ptr<Parts> parts_;
 };
 

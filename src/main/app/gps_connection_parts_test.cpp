@@ -1,19 +1,27 @@
 #include "main/app/gps_connection_parts.h"
 
+#include "main/app/traffic_parts.h"
+
 #include "common/testing/shared_data.h"
 #include "main/app/testing/program_window_test.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/nmea_checksum.h"
 #include "main/gps/testing/capture_replay.h"
+#include "main/gps/tmc_station_search.h"
 #include "main/gps/testing/pty_reads.h"
 #include "main/gps/ui/gauges.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
+#include "main/traffic/gps_station_table.h"
+#include "main/traffic/rds_zeichen.h"
+#include "main/traffic/testing/tmc_capture_replay.h"
+#include "main/traffic/traffic_settings.h"
 #include "platform/forwarding_setup.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_clock_setter.h"
+#include "platform/testing/fake_sound_player.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -220,6 +228,16 @@ TEST_F(GpsLoopJoinTest, CaptureFromAPtyReceiverReachesPairLogAndLabels) {
   };
   // The systems seen stay for the program's run; the GLONASS capture ends without a fix, so its
   // altitude and HDOP are not checked.
+  // The media player's title shows in the RDS label without a traffic receiver; the mini POI
+  // window's distance label gets its text before the gauges are drawn.
+  parts.playerTitel = [] { return QStringLiteral("Song"); };
+  struct MiniPoi final : MiniPoiFenster {
+    bool gezeigt() const override { return true; }
+    void WarnEntf(const QString& text) override { entfernung = text; }
+    QString entfernung;
+  } miniPoi;
+  parts.setMiniPoiFenster(&miniPoi);
+  window.values().texts.SprachTexte[2][kTextColumn] = QStringLiteral("- km");
   for (const Fall fall : {Fall{"bu353s4.log", "System: GPS ", "Alt 60.2 m", "HDOP 1.1 good"},
                           Fall{"bu353-glonass.log", "System: GPS GLONASS ", nullptr, nullptr}}) {
     SCOPED_TRACE(fall.aufnahme);
@@ -239,6 +257,8 @@ TEST_F(GpsLoopJoinTest, CaptureFromAPtyReceiverReachesPairLogAndLabels) {
     EXPECT_FALSE(window.control(QStringLiteral("Anzeige_Tacho"))->pixmap().isNull());
     EXPECT_FALSE(window.control(QStringLiteral("Anzeige_Empfang"))->pixmap().isNull());
     EXPECT_EQ(satellitenOhneScheibe(), QList<int>{});
+    EXPECT_EQ(label("RDS_Info"), u"Player: Song");
+    EXPECT_EQ(miniPoi.entfernung, u"- km");
 
     window.menus().click(MenuArray::MGPS, 2);
     EXPECT_FALSE(window.values().GPSAktiv);
@@ -247,6 +267,21 @@ TEST_F(GpsLoopJoinTest, CaptureFromAPtyReceiverReachesPairLogAndLabels) {
     QFile::remove(ordner.filePath(QStringLiteral("fahrt.log")));
   }
 }
+
+// The traffic decoding seen from the loop: the records kept, the station table real.
+class AufzeichnenderVerkehr final : public GpsVerkehr {
+ public:
+  void TMC_Auswerten(const QByteArray& record) override { records << record; }
+  VerkehrsSender& sender() override { return einrichtung; }
+  TmcSenderSuche& senderSuche() override { return suche; }
+
+  QList<QByteArray> records;
+  VerkehrsZustand zustand;
+  MeldungsListe liste;
+  VerkehrsSenderTabelle tabelle{zustand, {}};
+  TmcSenderSuche suche{tabelle, systemClock()};
+  VerkehrsSenderEinrichtung einrichtung{zustand, liste, suche};
+};
 
 // A traffic receiver on a port of its own: its records reach the decoding in order while every
 // sentence of the GPS receiver is still logged.
@@ -260,8 +295,8 @@ TEST_F(GpsLoopJoinTest, RecordsFromATrafficReceiverPtyReachTheDecoding) {
   const std::unique_ptr<PtyEndpunkt> tmc =
       PtyEndpunkt::anlegen(window.values().portTable->virtuellerPortPfad(kTmcCom), &fehler);
   ASSERT_TRUE(tmc) << fehler.toStdString();
-  QList<QByteArray> empfangen;
-  parts.TMC_Auswerten = [&empfangen](const QByteArray& record) { empfangen << record; };
+  AufzeichnenderVerkehr verkehr;
+  parts.setVerkehr(&verkehr);
   QList<QByteArray> gesendet;
   const QByteArray daten =
       testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log")));
@@ -271,9 +306,78 @@ TEST_F(GpsLoopJoinTest, RecordsFromATrafficReceiverPtyReachTheDecoding) {
     gesendet << record;
     EXPECT_EQ(::write(tmc->master(), record.data(), static_cast<size_t>(record.size())), record.size());
   });
-  EXPECT_EQ(empfangen, gesendet);
+  EXPECT_EQ(verkehr.records, gesendet);
   EXPECT_EQ(log(), pruefbareZeilen(daten));
   EXPECT_TRUE(window.values().TMCAktiv);
+  // The connection set the station table up, and the search chose its first station.
+  EXPECT_EQ(verkehr.zustand.SenderTabelle[1].frequenz, 875);
+  EXPECT_EQ(verkehr.zustand.SenderNr, 1);
+  parts.setVerkehr(nullptr);
+}
+
+// The RDS captures from a traffic receiver's PTY through the program's loop and decoding: the
+// station is named, its single-group messages land in the program's message table, the RDS
+// label shows the media player's title while no traffic receiver is set.
+TEST_F(GpsLoopJoinTest, RdsCapturesThroughTheLoopFillTheMessageTable) {
+  constexpr int kTmcCom = 19;
+  constexpr int kRecordsJeStueck = 12;
+  const std::vector<testing::CaptureSatz> saetze = testing::captureLesen(QStringLiteral("D312_-_2019-05-04_15-21-32.spy"));
+  if (saetze.empty()) GTEST_SKIP() << "RDS captures missing";
+  ProgramValues& values = window.values();
+  QDir().mkpath(QFileInfo(tmcDatenbankPfad(ordner.path())).path());
+  tmcdb::writeTmcDatabase(tmcDatenbankPfad(ordner.path()), tmcDatabasePassword(),
+                          testing::tmcTestInhalt(testing::captureOrtsTabelle(), testing::readAll(QStringLiteral(TMC_EVENT_LIST))));
+  SettingsArrays& s = values.settings;
+  s.EinstCheck[217] = true;
+  s.EinstCheck[248] = true;
+  s.EinstWerte[1][249] = QString::number(kTmcCom);
+  s.EinstWerte[1][244] = QStringLiteral("0");  // nothing near enough to speak
+  QString fehler;
+  const std::unique_ptr<PtyEndpunkt> gps = PtyEndpunkt::anlegen(values.portTable->virtuellerPortPfad(kGpsCom), &fehler);
+  const std::unique_ptr<PtyEndpunkt> tmc = PtyEndpunkt::anlegen(values.portTable->virtuellerPortPfad(kTmcCom), &fehler);
+  ASSERT_TRUE(gps && tmc) << fehler.toStdString();
+
+  MeldungsListe meldungen;
+  testing::FakeSoundPlayer ton;
+  TrafficParts verkehr(window, meldungen, parts, ton);
+  parts.setVerkehr(&verkehr);
+  parts.playerTitel = [] { return QStringLiteral("Song"); };
+  window.menus().click(MenuArray::MGPS, 2);
+  ASSERT_TRUE(values.GPSAktiv);
+
+  const QByteArray nmea = testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log")));
+  qsizetype ab = 0;
+  for (std::size_t i = 0; i < saetze.size(); i += kRecordsJeStueck) {
+    QByteArray records;
+    for (std::size_t j = i; j < std::min(saetze.size(), i + kRecordsJeStueck); ++j) records += saetze[j].satz;
+    const QByteArray stueck = nmea.mid(ab, kStueck);
+    ab = ab + kStueck < nmea.size() ? ab + kStueck : 0;
+    ASSERT_EQ(::write(gps->master(), stueck.data(), static_cast<size_t>(stueck.size())), stueck.size());
+    ASSERT_EQ(::write(tmc->master(), records.data(), static_cast<size_t>(records.size())), records.size());
+    QElapsedTimer takt;
+    takt.start();
+    while (takt.elapsed() < kStueckAbstandMs) QCoreApplication::processEvents();
+  }
+  QElapsedTimer nachlauf;
+  nachlauf.start();
+  while (nachlauf.elapsed() < 500) QCoreApplication::processEvents();
+
+  EXPECT_EQ(rdsText(verkehr.zustand().SenderTabelle[1].name), u"Bayern 2");
+  const auto erwartet = testing::einzelmeldungenNachUhr(saetze);
+  ASSERT_FALSE(erwartet.empty());
+  EXPECT_GT(meldungen.MeldungsAnzahl(), 0);
+  for (const auto& m : erwartet) {
+    bool da = false;
+    for (int i = 1; i <= meldungen.MeldungsAnzahl() && !da; ++i) {
+      da = meldungen[i].istVerkehrsmeldung() && static_cast<int>(meldungen[i].Location) == m.ort &&
+           meldungen[i].Direction == m.richtung;
+    }
+    EXPECT_TRUE(da) << m.ereignis << " at " << m.ort;
+  }
+  EXPECT_FALSE(label("RDS_Info").startsWith(u"Player: "));
+
+  window.menus().click(MenuArray::MGPS, 2);
+  parts.setVerkehr(nullptr);
 }
 
 // Played back at factor 0 through the recording menu: the copy reaches the navigation side, the

@@ -210,7 +210,7 @@ QString HousekeepingParts::trackingServer() const { return readMakerAddresses().
 
 int HousekeepingParts::NaviFensterSuchen() { return standIn("NaviFensterSuchen"), 0; }
 int HousekeepingParts::InternetTMCStatus() const { return verkehr_.empfang.internetIndex; }
-void HousekeepingParts::InternetTMCLesen() { standIn("InternetTMCLesen"); }
+void HousekeepingParts::InternetTMCLesen() { internet_.InternetTMCLesen(); }
 void HousekeepingParts::NaviSenden(int) { standIn("NaviSenden"); }
 void HousekeepingParts::sollautstaerkeMerken() { standIn("Lautstaerke"); }
 void HousekeepingParts::programmBeenden() { standIn("Menu_Click(16)"); }
@@ -218,7 +218,10 @@ void HousekeepingParts::programmBeenden() { standIn("Menu_Click(16)"); }
 void HousekeepingParts::TMC_Meld_aktualisieren(int index) {
   korvian::TMC_Meld_aktualisieren(meldungen_[index], gps_.fix());
 }
-void HousekeepingParts::TMC_Auswerten(const QByteArray&) { standIn("TMC_Auswerten"); }
+void HousekeepingParts::TMC_Auswerten(const QByteArray& satz) {
+  if (GpsVerkehr* verkehr = gps_.verkehr()) return verkehr->TMC_Auswerten(satz);
+  standIn("TMC_Auswerten");
+}
 void HousekeepingParts::TMC_Meldungen_anzeigen() { standIn("TMC_Meldungen_anzeigen"); }
 void HousekeepingParts::setzeTitel(const QString&) { standIn("TMCInfo.Caption"); }
 void HousekeepingParts::keineMeldungen() { standIn("TMCInfo.Caption"); }

@@ -3,7 +3,6 @@
 #include "common/debug_log.h"
 #include "download/maker_addresses.h"
 #include "download/web_download_proxy.h"
-#include "main/app/stand_in.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/support_report.h"
 #include "main/shell/syscheck_header.h"
@@ -48,9 +47,13 @@ void InternetParts::fetchUpdateFile(const QString& target) {
   transfers_.InternetDownload(url, target, true, kUpdateFileTarget);
 }
 
-void InternetParts::InternetTMCLesen() { standIn("InternetTMCLesen"); }
+void InternetParts::InternetTMCLesen() {
+  if (traffic_ != nullptr) traffic_->InternetTMCLesen();
+}
 
-void InternetParts::setCommand8Caption(const QString&) { standIn("setCommand8Caption"); }
+void InternetParts::setCommand8Caption(const QString& caption) {
+  if (traffic_ != nullptr) traffic_->setCommand8Caption(caption);
+}
 
 void InternetParts::updateCheckWithReport(const TemplateEnvironment& templates) {
   ProgramValues& values = window_.values();

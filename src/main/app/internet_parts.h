@@ -12,8 +12,7 @@ class TemplateEnvironment;
 class GPSWindow;
 
 // The program's internet transfers and update check, with download objects of the download
-// server on the session bus. The traffic side of the download handler is a stand-in until the
-// traffic window is joined.
+// server on the session bus.
 class InternetParts final : private TrafficDownloadSide {
  public:
   explicit InternetParts(GPSWindow& window);
@@ -25,12 +24,16 @@ class InternetParts final : private TrafficDownloadSide {
   void fetchUpdateFile(const QString& target);
   // The Info menu's "Update": the update check and the offer to send the support report.
   void updateCheckWithReport(const TemplateEnvironment& templates);
+  // The traffic side of the download handler: the internet traffic file and the traffic
+  // window's request button.
+  void setTrafficSide(TrafficDownloadSide* traffic) { traffic_ = traffic; }
 
  private:
   void InternetTMCLesen() override;
   void setCommand8Caption(const QString& caption) override;
 
   GPSWindow& window_;
+  TrafficDownloadSide* traffic_ = nullptr;
   InternetTransfers transfers_;
   UpdateCheck updateCheck_;
 };

@@ -29,12 +29,12 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       noticeView_(window_),
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
-      parts_(window_, &instance_, clockShift_),
+      parts_(window_, &instance_, clockShift_, sound_),
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),
       systemCheck_(window_, parts_.gps(), mixer_, templates_),
-      menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), templates_,
-                 settingsWindow_, systemCheck_),
+      menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), parts_.trafficWindow(),
+                 templates_, settingsWindow_, systemCheck_),
       splitterSetup_(menuParts_.loopSplitter()),
       menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
       keys_(window_, menuParts_, templates_, programDebugLog()),
@@ -54,6 +54,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.gps().setNotices(&notices_);
   parts_.gps().setClockSetter(&clockSetter_);
   parts_.setMenus(&menus_);
+  noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
+  parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   menus_.connect([this] {
     if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
   });

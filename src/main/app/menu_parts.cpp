@@ -7,6 +7,7 @@
 #include "main/app/settings_window.h"
 #include "main/app/system_check_parts.h"
 #include "main/app/stand_in.h"
+#include "main/app/traffic_window_parts.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/navlink/emul_port.h"
 #include "platform/wineprefix/wine_prefix.h"
@@ -20,19 +21,26 @@
 namespace korvian {
 
 MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
-                     InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings,
-                     SystemCheckParts& systemCheck)
+                     InternetParts& internet, TrafficWindowParts& traffic, const TemplateEnvironment& templates,
+                     SettingsWindow& settings, SystemCheckParts& systemCheck)
     : window_(window),
       gps_(gps),
       notices_(notices),
       karte_(karte),
       internet_(internet),
+      traffic_(traffic),
       templates_(templates),
       settings_(settings),
       systemCheck_(systemCheck),
       loopSplitter_(gps) {}
 
 void MenuParts::ComCheck() { gps_.ComCheck(); }
+
+void MenuParts::closeTrafficWindow() { traffic_.schliessen(); }
+
+void MenuParts::showTrafficWindow(WindowPlacement placement) { traffic_.zeigen(placement); }
+
+void MenuParts::clearStationLogo() { traffic_.senderLogoLoeschen(); }
 
 void MenuParts::ComPortAuto() { gps_.ComPortAuto(); }
 

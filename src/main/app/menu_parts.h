@@ -17,6 +17,7 @@ class Kartenfenster;
 class SettingsWindow;
 class SystemCheckParts;
 class TemplateEnvironment;
+class TrafficWindowParts;
 class NoticeChannel;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
@@ -26,8 +27,8 @@ class NoticeChannel;
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
   MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
-            InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings,
-            SystemCheckParts& systemCheck);
+            InternetParts& internet, TrafficWindowParts& traffic, const TemplateEnvironment& templates,
+            SettingsWindow& settings, SystemCheckParts& systemCheck);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -47,9 +48,9 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void unloadPoiWarning() override { standIn("unloadPoiWarning"); }
   void POIAnzeige() override { standIn("POIAnzeige"); }
   void showImportWindow() override { standIn("showImportWindow"); }
-  void closeTrafficWindow() override { standIn("closeTrafficWindow"); }
-  void showTrafficWindow(WindowPlacement) override { standIn("showTrafficWindow"); }
-  void clearStationLogo() override { standIn("clearStationLogo"); }
+  void closeTrafficWindow() override;
+  void showTrafficWindow(WindowPlacement placement) override;
+  void clearStationLogo() override;
   void ShowBigMessage() override { standIn("ShowBigMessage"); }
   void showMapWindow(WindowPlacement placement) override;
   void showNavigationWindow(WindowPlacement) override { standIn("showNavigationWindow"); }
@@ -98,6 +99,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   NoticeChannel& notices_;
   Kartenfenster& karte_;
   InternetParts& internet_;
+  TrafficWindowParts& traffic_;
   const TemplateEnvironment& templates_;
   SettingsWindow& settings_;
   SystemCheckParts& systemCheck_;

@@ -2,6 +2,7 @@
 
 #include "common/vb_rounding.h"
 #include "main/app/gps_connection_parts.h"
+#include "main/app/traffic_window_parts.h"
 #include "main/shell/gps_window.h"
 
 #include <QGuiApplication>
@@ -19,5 +20,9 @@ QRect ProgramDesignHost::BildschirmBereich() {
 
 void ProgramDesignHost::MGPS_Click(int index) { gps_.MGPS_Click(index); }
 void ProgramDesignHost::MLOG_Click(int index) { gps_.MLOG_Click(index); }
+
+void ProgramDesignHost::rebuildTrafficWindow() { traffic_.INITForm(); }
+
+void ProgramDesignHost::normaliseTrafficWindow() { traffic_.normalisieren(); }
 
 }  // namespace korvian

@@ -20,6 +20,22 @@ constexpr int kHinweisRadiusSetting = 244;
 
 }  // namespace
 
+ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound)
+    : window_(window),
+      instance_(instance),
+      gps_(window, instance, zeit),
+      traffic_(window, meldungen_, gps_, sound),
+      vorlagen_(window.values(), gps_.fix()),
+      trafficWindow_(window, traffic_, meldungen_, gps_.fix(), vorlagen_),
+      internet_(window),
+      designHost_(window, gps_, trafficWindow_, [this](const char* member) { standIn(member); }),
+      design_(window, designHost_) {
+  connectHousekeeping();
+  gps_.setVerkehr(&traffic_);
+  internet_.setTrafficSide(&trafficWindow_);
+  trafficWindow_.starteMenu = [this] { StarteMenu(); };
+}
+
 bool ProgramParts::otherInstanceRunning() const {
   return instance_ != nullptr && instance_->otherInstanceRunning();
 }

@@ -5,17 +5,20 @@
 #include "main/app/internet_parts.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
+#include "main/app/traffic_parts.h"
+#include "main/app/traffic_window_parts.h"
 #include "main/app/stand_in.h"
 #include "main/designs/instrument_design.h"
+#include "main/shell/program_template_environment.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
-#include "main/traffic/verkehrs_zustand.h"
 
 namespace korvian {
 
 class GPSWindow;
 class MainWindowMenus;
 class SingleInstance;
+class SoundPlayer;
 class SoundVolume;
 class SystemCheckParts;
 
@@ -25,19 +28,19 @@ class SystemCheckParts;
 // writes one debug line naming itself.
 class ProgramParts final : public StartParts {
  public:
-  ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit)
-      : window_(window),
-        instance_(instance),
-        gps_(window, instance, zeit),
-        internet_(window),
-        designHost_(window, gps_, [this](const char* member) { standIn(member); }),
-        design_(window, designHost_) {
-    connectHousekeeping();
-  }
+  ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound);
 
   // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
   GpsConnectionParts& gps() { return gps_; }
+  // The traffic decoding and the message table it fills.
+  TrafficParts& traffic() { return traffic_; }
+  MeldungsListe& meldungen() { return meldungen_; }
+  // The traffic window.
+  TrafficWindowParts& trafficWindow() { return trafficWindow_; }
+  void loadTrafficWindow() override { trafficWindow_.fenster(); }
+  void normaliseTrafficWindow() override { trafficWindow_.normalisieren(); }
+  void unloadTrafficWindow() override { trafficWindow_.entladen(); }
   // The main window's menus, for the start-up's POI items and quick start menu.
   void setMenus(MainWindowMenus* menus) { menus_ = menus; }
 
@@ -92,7 +95,6 @@ class ProgramParts final : public StartParts {
   void restartGpsLoop() override { standIn("restartGpsLoop"); }
   void unloadTouchBar() override { standIn("unloadTouchBar"); }
   void leaveTray() override { standIn("leaveTray"); }
-  void normaliseTrafficWindow() override { standIn("normaliseTrafficWindow"); }
   void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
   void releaseLocationService() override { standIn("releaseLocationService"); }
@@ -105,14 +107,14 @@ class ProgramParts final : public StartParts {
   void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
-  // The map window unloads; the other windows are not built yet.
+  // The traffic window and the map window unload; the other windows are not built yet.
   void unloadOtherWindows() override {
+    trafficWindow_.entladen();
     karten_.kartenfenster().entladeZumEnde();
     standIn("unloadOtherWindows");
   }
   void resetTouchInterface() override { standIn("resetTouchInterface"); }
   void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
-  void unloadTrafficWindow() override { standIn("unloadTrafficWindow"); }
 
  private:
   // The housekeeping's timers, and live tracking for the GPS loop and the menus.
@@ -125,13 +127,14 @@ class ProgramParts final : public StartParts {
   SystemCheckParts* systemCheck_ = nullptr;
   MainWindowMenus* menus_ = nullptr;
   GpsConnectionParts gps_;
+  TrafficParts traffic_;
+  ProgramTemplateEnvironment vorlagen_;
+  TrafficWindowParts trafficWindow_;
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};
   InternetParts internet_;
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
-  // The traffic decoding's state (stations, groups, the internet queue).
-  VerkehrsZustand verkehr_;
-  HousekeepingParts housekeeping_{window_, gps_, meldungen_, verkehr_, internet_,
+  HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_,
                                   {[this] { drawGdiParts(); }, [this] { writePositionLink(); },
                                    [this](int index) { MPOI_Click(index); }, [this](int percent) { SoundVol(percent); }}};
 };

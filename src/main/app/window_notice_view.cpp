@@ -23,6 +23,10 @@ bool WindowNoticeView::einfacheSteuerelemente() const {
   return window_.values().GrafikModus == kPlainControlsMode;
 }
 
+void WindowNoticeView::GDIZeichnen() {
+  if (zeichnen_) zeichnen_();
+}
+
 void WindowNoticeView::Pause(int ms) { korvian::Pause(ms, *window_.values().clock); }
 
 }  // namespace korvian

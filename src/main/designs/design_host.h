@@ -34,6 +34,8 @@ class DesignHost {
 
   // Traffic window: rebuilds its layout when it has been set up (`TMCInfo.INITForm`).
   virtual void rebuildTrafficWindow() = 0;
+  // Traffic window: back to the normal state when it is minimised or maximised.
+  virtual void normaliseTrafficWindow() = 0;
 };
 
 }  // namespace korvian

@@ -3,6 +3,7 @@
 #include "common/path_functions.h"
 #include "common/vb_val.h"
 #include "main/designs/design_files.h"
+#include "main/designs/design_host.h"
 #include "main/designs/design_objects.h"
 #include "main/gps/ui/gauges.h"
 #include "main/shell/gps_window.h"
@@ -141,6 +142,7 @@ void DesignFiles::DesignSpeichern(const QString& path, bool ask) {
   QDir().mkpath(designFolder);
   QDir().mkpath(values.ProgrammPfad + QStringLiteral("/Data/Design"));
   if (window_.isMaximized()) window_.showNormal();
+  host_.normaliseTrafficWindow();
   QString file = path;
   if (ask) {
     const std::optional<QString> chosen =

@@ -153,7 +153,8 @@ class LoopStrecke {
   UnavailableClockSetter setter_;
   ClockShift zeit_{clock_, setter_};
   NmeaAuswertung auswertung_{zeit_};
-  PortLeser leser_{comms_, ports_, puffer_, clock_};
+  GpsVerbindungsStand stand_;
+  PortLeser leser_{comms_, ports_, puffer_, clock_, stand_};
   SatzAusgaben ausgaben_{comms_, ports_, zeit_};
   QTimer timer_;
   bool gpsAktiv_ = true;
@@ -166,7 +167,7 @@ class LoopStrecke {
   int schritt_ = 0;
   qint64 vorigeDatenZeit_ = 0;
   GpsLoopControl loop_{{gpsAktiv_, gpsPortNr_, anzeigeAuftrag_, tmcAktiv_, fahrzeitStart_,
-                        leser_.LetzteDatenZeit, gammaStand_, gammaFaktor_, schritt_,
+                        stand_.LetzteDatenZeit, gammaStand_, gammaFaktor_, schritt_,
                         vorigeDatenZeit_},
                        verbindung_, ports_, puffer_, auswertung_, ausgaben_, timer_, clock_};
   std::unique_ptr<PtyEndpunkt> gps_;

@@ -23,9 +23,10 @@ void PortLeser::tick() {
   } else if (eigenerTmcPort && ports_.TMCPort.Offen) {
     tmcAllein();
   }
-  if (GPSPortNr == kStandortdienstPort && standortdienst != nullptr && standortVerlauf != nullptr &&
-      !standortAbfragen(*standortdienst, *standortVerlauf, puffer_) && keinNeuerBericht) {
-    keinNeuerBericht(standortdienst->status());
+  const Standortdienst* dienst = stand_.standortdienst.get();
+  if (stand_.GPSPortNr == kStandortdienstPort && dienst != nullptr &&
+      !standortAbfragen(*dienst, stand_.standortVerlauf, puffer_) && keinNeuerBericht) {
+    keinNeuerBericht(dienst->status());
   }
   virtEingabe();
 }
@@ -70,7 +71,7 @@ void PortLeser::virtSchreiben(QByteArrayView daten) {
 
 void PortLeser::virtEingabe() {
   if (!ports_.VirtPort.Offen) return;
-  const bool frisch = clock_.tickMs() - LetzteDatenZeit < kEmpfaengerFrischMs;
+  const bool frisch = clock_.tickMs() - stand_.LetzteDatenZeit < kEmpfaengerFrischMs;
   const QByteArray eingabe = comms_.ComLesen(ports_.VirtPort);
   if (eingabe.isEmpty()) return;
   bool weitergegeben = false;

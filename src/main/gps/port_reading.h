@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "main/gps/gps_connection_state.h"
 #include "main/gps/gps_ports.h"
 #include "main/gps/location_history.h"
 #include "main/gps/nmea_buffer.h"
@@ -20,19 +21,16 @@ namespace korvian {
 // emulated TMC receiver.
 class PortLeser {
  public:
-  PortLeser(const W32Comms& comms, GpsPorts& ports, NmeaPuffer& puffer, const Clock& clock)
-      : comms_(comms), ports_(ports), puffer_(puffer), clock_(clock) {}
+  // `stand`: the shared values the reader goes by (`GPSPortNr`, `LetzteDatenZeit`, the location
+  // service and its reports), read where the connection keeps them.
+  PortLeser(const W32Comms& comms, GpsPorts& ports, NmeaPuffer& puffer, const Clock& clock, GpsVerbindungsStand& stand)
+      : comms_(comms), ports_(ports), puffer_(puffer), clock_(clock), stand_(stand) {}
 
   void tick();
 
-  int GPSPortNr = 0;             // 49: the location service
   bool eigenerTmcPort = false;   // check 248 "Eigener COM-Port"
-  qint64 LetzteDatenZeit = 0;    // tick count of the last sentence taken
   int InternetTMCStatus = 0;
   QByteArray TMCEingabe;         // read from the TMC port on the last tick that read it
-
-  const Standortdienst* standortdienst = nullptr;
-  StandortVerlauf* standortVerlauf = nullptr;  // the reports so far (the connection holds it)
 
   std::function<void(int)> pause;             // `GPSWindow.Pause`
   // The location service brought no new report this tick; its status (labels, accuracy).
@@ -57,6 +55,7 @@ class PortLeser {
   GpsPorts& ports_;
   NmeaPuffer& puffer_;
   const Clock& clock_;
+  GpsVerbindungsStand& stand_;
 };
 
 }  // namespace korvian

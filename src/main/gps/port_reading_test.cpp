@@ -74,7 +74,8 @@ class PortLeserTest : public ::testing::Test {
   ComPortRec navi;
   NmeaPuffer puffer;
   ManualClock clock{QDateTime(QDate(2024, 1, 1), QTime(12, 0))};
-  PortLeser leser{comms, ports, puffer, clock};
+  GpsVerbindungsStand stand;
+  PortLeser leser{comms, ports, puffer, clock, stand};
   std::unique_ptr<PtyEndpunkt> gps;
   std::unique_ptr<PtyEndpunkt> tmc;
   std::unique_ptr<VirtuellesPortpaar> paar;
@@ -163,7 +164,7 @@ TEST_F(PortLeserTest, NavigationRequestsGoToTheReceiverOrAreAnsweredByTheEmulati
   EXPECT_EQ(hinweise, QStringList{"TMC emulation 12:00:00"});
 
   // While the receiver delivers, requests go to the TMC receiver and are not answered.
-  leser.LetzteDatenZeit = clock.tickMs();
+  stand.LetzteDatenZeit = clock.tickMs();
   beimNavi.clear();
   comms.ComSchreiben(navi, version);
   EXPECT_TRUE(ticken([&] {

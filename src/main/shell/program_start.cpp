@@ -121,6 +121,7 @@ ProgramLifecycle::Outcome ProgramLifecycle::Load(const CommandLine& commandLine)
     return Outcome::Ended;
   }
   runner_.checkpoint(QStringLiteral(" / Code 4"));
+  runner_.run([&] { parts_.loadTrafficWindow(); });
   RegEinlesen(window_, toTwips(screenAreaPixels()));
   runner_.checkpoint(QStringLiteral(" / Code 5"));
   values.GammaTabelle = identityGammaRamp();

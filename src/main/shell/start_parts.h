@@ -19,6 +19,7 @@ class StartParts : public SettingsLoadParts, public EndSaveParts {
 
   // Start-up.
   virtual bool roadRunnerWindowExists() = 0;            // a car-PC front end runs
+  virtual void loadTrafficWindow() = 0;                 // before its stored values are read
   virtual void DesignLaden(const QString& file) = 0;    // loads a design file
   virtual void OrdneControls() = 0;                     // lays the controls out
   virtual void MOber_Click(int index) = 0;              // 4 full screen, 7 second design

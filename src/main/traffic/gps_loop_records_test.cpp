@@ -1,10 +1,12 @@
 // Receiver records of the RDS captures in a GPS receiver's stream: the loop cuts them out for
 // the decoding in order while it takes every sentence, and a log recorded with them plays them
 // back the same. Also the station table the loop's station search works on.
+#include "common/clock.h"
 #include "main/gps/gps_loop_control.h"
 #include "main/gps/nmea_checksum.h"
 #include "main/gps/testing/loop_bench.h"
 #include "main/traffic/gps_station_table.h"
+#include "main/traffic/meldungs_liste.h"
 #include "main/traffic/testing/tmc_capture_replay.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,45 @@ TEST(VerkehrsSenderTabelle, ExchangeAndSearchStartWorkOnTheTrafficState) {
   EXPECT_EQ(tabelle.frequenz(1), 1012);
   tabelle.TMC_Auswerten("Search", 2);
   EXPECT_EQ(aufrufe, QStringList{"Search2"});
+}
+
+// What the connection sets up when the port opens: playback empties the table and starts at
+// 87.5 MHz; a table never tuned is built from the stored frequencies; otherwise the chosen
+// station's frequency is tuned again.
+TEST(VerkehrsSenderEinrichtung, PlaybackNewTableAndTheChosenStation) {
+  VerkehrsZustand zustand;
+  MeldungsListe liste;
+  VerkehrsSenderTabelle tabelle(zustand, {});
+  ManualClock uhr{QDateTime(QDate(2019, 5, 4), QTime(15, 0))};
+  TmcSenderSuche suche(tabelle, uhr);
+  VerkehrsSenderEinrichtung einrichtung(zustand, liste, suche);
+
+  EXPECT_TRUE(einrichtung.tabelleNeuNoetig());  // station 1 never tuned
+  einrichtung.tabelleNeu({87.5, 101.3, 0, 94.7});
+  EXPECT_EQ(zustand.SenderNr, 0);
+  EXPECT_EQ(zustand.TMCSuchRunde, 1);
+  const int frequenzen[] = {875, 1013, 0, 947};
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(zustand.SenderTabelle[n].frequenz, frequenzen[n - 1]);
+    EXPECT_EQ(zustand.SenderTabelle[n].abstimmung, -5);
+    EXPECT_EQ(zustand.SenderTabelle[n].name, "________");
+  }
+  EXPECT_TRUE(einrichtung.tabelleNeuNoetig());  // no station chosen yet
+  zustand.SenderNr = 2;
+  EXPECT_FALSE(einrichtung.tabelleNeuNoetig());
+  EXPECT_DOUBLE_EQ(einrichtung.gewaehlteFrequenz(), 101.3);
+  einrichtung.empfaengerZeit(1234);
+  EXPECT_EQ(suche.TMCSchrittZeit, 1234);
+
+  for (int n = 0; n < 3; ++n) liste[liste.eintragAnhaengen()].Location = 100 + n;
+  zustand.SenderTabelle[1].name = "BAYERN 1";
+  einrichtung.fuerWiedergabe();
+  EXPECT_EQ(liste.MeldungsAnzahl(), 0);
+  EXPECT_EQ(zustand.SenderNr, 1);
+  EXPECT_EQ(zustand.SenderTabelle[1].frequenz, 875);
+  EXPECT_EQ(zustand.SenderTabelle[1].abstimmung, 0);
+  EXPECT_EQ(zustand.SenderTabelle[1].name, "________");
+  EXPECT_TRUE(einrichtung.tabelleNeuNoetig());
 }
 
 }  // namespace

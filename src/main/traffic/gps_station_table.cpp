@@ -1,5 +1,9 @@
 #include "main/traffic/gps_station_table.h"
 
+#include "main/traffic/meldungs_liste.h"
+
+#include <QtMath>
+
 #include <utility>
 
 namespace korvian {
@@ -31,5 +35,43 @@ void VerkehrsSenderTabelle::senderRecordsWiederholen() {
 void VerkehrsSenderTabelle::naviTypVergessen() {
   if (naviTypZuruecksetzen) naviTypZuruecksetzen();
 }
+
+namespace {
+
+constexpr int kBandAnfang = 875;  // 87.5 MHz
+constexpr int kVoreingestellt = -5;
+
+}  // namespace
+
+void VerkehrsSenderEinrichtung::fuerWiedergabe() {
+  while (liste_.MeldungsAnzahl() > 0) liste_.entfernen(liste_.MeldungsAnzahl());
+  z_.SenderNr = 1;
+  z_.TMCSuchRunde = 1;
+  SenderZeile& erster = z_.SenderTabelle[1];
+  erster.frequenz = kBandAnfang;
+  erster.abstimmung = 0;
+  erster.tabellenNummer = 0;
+  erster.name = QByteArray(8, '_');
+}
+
+bool VerkehrsSenderEinrichtung::tabelleNeuNoetig() const {
+  return z_.SenderNr == 0 || z_.SenderTabelle[1].abstimmung == 0;
+}
+
+void VerkehrsSenderEinrichtung::tabelleNeu(const std::array<double, 4>& megahertz) {
+  z_.SenderNr = 0;
+  z_.TMCSuchRunde = 1;
+  for (std::size_t n = 0; n < megahertz.size(); ++n) {
+    SenderZeile& zeile = z_.SenderTabelle[n + 1];
+    zeile.piText.clear();
+    zeile.piSender.clear();
+    zeile.frequenz = qRound(megahertz[n] * 10);
+    zeile.abstimmung = kVoreingestellt;
+    zeile.tabellenNummer = 0;
+    zeile.name = QByteArray(8, '_');
+  }
+}
+
+double VerkehrsSenderEinrichtung::gewaehlteFrequenz() const { return z_.sender().frequenz / 10.0; }
 
 }  // namespace korvian

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "main/gps/gps_connection_host.h"
+#include "main/gps/tmc_station_search.h"
 #include "main/gps/tmc_station_table.h"
 #include "main/traffic/verkehrs_zustand.h"
 
 #include <functional>
 
 namespace korvian {
+
+class MeldungsListe;
 
 // The traffic state's station table as the GPS loop's station search works on it.
 class VerkehrsSenderTabelle : public TmcSenderTabelle {
@@ -42,6 +46,26 @@ class VerkehrsSenderTabelle : public TmcSenderTabelle {
 
   VerkehrsZustand& z_;
   std::function<void(const QByteArray&, int)> auswerten_;
+};
+
+// The traffic state as the connection sets it up when the port opens: emptied for playback,
+// built anew from the stored frequencies, the chosen station tuned again.
+class VerkehrsSenderEinrichtung : public VerkehrsSender {
+ public:
+  VerkehrsSenderEinrichtung(VerkehrsZustand& zustand, MeldungsListe& liste, TmcSenderSuche& suche)
+      : z_(zustand), liste_(liste), suche_(suche) {}
+
+  void fuerWiedergabe() override;
+  bool tabelleNeuNoetig() const override;
+  void tabelleNeu(const std::array<double, 4>& megahertz) override;
+  double gewaehlteFrequenz() const override;
+  void empfaengerZeit(qint64 tickMs) override { suche_.TMCSchrittZeit = tickMs; }
+  void letzterDownload(const QDateTime& zeit) override { z_.TMCLetzterDownload = zeit; }
+
+ private:
+  VerkehrsZustand& z_;
+  MeldungsListe& liste_;
+  TmcSenderSuche& suche_;
 };
 
 }  // namespace korvian

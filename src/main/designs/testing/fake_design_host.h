@@ -28,6 +28,7 @@ class FakeDesignHost : public DesignHost {
   void MGPS_Click(int index) override { calls.append(QStringLiteral("MGPS %1").arg(index)); }
   void MLOG_Click(int index) override { calls.append(QStringLiteral("MLOG %1").arg(index)); }
   void rebuildTrafficWindow() override { calls.append(QStringLiteral("INITForm")); }
+  void normaliseTrafficWindow() override { calls.append(QStringLiteral("normaliseTrafficWindow")); }
 
   QRect screen{0, 0, 1920 * 15, 1080 * 15};
   bool tray = false;

@@ -104,7 +104,8 @@ class SchleifeStrecke {
   UnavailableClockSetter setter_;
   ClockShift zeit_{clock_, setter_};
   NmeaAuswertung auswertung_{zeit_};
-  PortLeser leser_{comms_, ports_, puffer_, clock_};
+  GpsVerbindungsStand stand_;
+  PortLeser leser_{comms_, ports_, puffer_, clock_, stand_};
   SatzAusgaben ausgaben_{comms_, ports_, zeit_};
   std::unique_ptr<PtyEndpunkt> gps_;
   std::unique_ptr<PtyEndpunkt> splitter_;

@@ -74,6 +74,7 @@ class FakeStartParts final : public StartParts {
   bool ComPortAuto() override { return record("ComPortAuto"), portFound; }
   void reprogramReceiver(bool sirf) override { record("reprogramReceiver", sirf); }
   void unloadTrafficWindow() override { record("unloadTrafficWindow"); }
+  void loadTrafficWindow() override {}
 
   void record(const QString& name) { calls.append(name); }
   void record(const QString& name, const QVariant& argument) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QTreeWidget;
+class QWidget;
 
 namespace korvian {
 
@@ -22,6 +23,19 @@ class GespeichertesSteuerelement : public StoredControlObject {
 
  private:
   WindowControl& control_;
+};
+
+// The traffic window itself: font, text and background colour, place and outer size in twips
+// (a size of 0 is not set and keeps the window's).
+class GespeichertesFenster : public StoredControlObject {
+ public:
+  explicit GespeichertesFenster(QWidget& fenster) : fenster_(fenster) {}
+  QString storedName() const override;
+  ControlValues storedValues() const override;
+  void applyStoredValues(const ControlValues& values) override;
+
+ private:
+  QWidget& fenster_;
 };
 
 // The message tree: its font and its node colour (kept in the tree's tag) only.

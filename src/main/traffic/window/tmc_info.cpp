@@ -209,6 +209,7 @@ void TMCInfo::verbinden() {
 }
 
 void TMCInfo::registrieren() {
+  gespeichert_.push_back(std::make_unique<GespeichertesFenster>(*this));
   gespeichert_.push_back(std::make_unique<GespeichertesSteuerelement>(*geschwindigkeit_));
   gespeichert_.push_back(std::make_unique<GespeichertesSteuerelement>(*moveControls_));
   gespeichert_.push_back(std::make_unique<GespeichertesSteuerelement>(*speakPic_));

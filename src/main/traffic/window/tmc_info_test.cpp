@@ -69,7 +69,7 @@ TEST_F(TmcInfoTest, AFirstStartHasItsDefaults) {
   EXPECT_EQ(w->button(QStringLiteral("Command1"))->text(), inst.templates.texts().ButtonTexte[15]);
   QStringList namen;
   for (const StoredControlObject* o : n.steuerwerte.objekte) namen << o->storedName();
-  EXPECT_EQ(namen, (QStringList{"TMCGeschwindigkeit", "MoveControls", "SpeakPic", "TMCAnzeige"}));
+  EXPECT_EQ(namen, (QStringList{"TMCInfo", "TMCGeschwindigkeit", "MoveControls", "SpeakPic", "TMCAnzeige"}));
 }
 
 TEST_F(TmcInfoTest, TheFilterHistorySurvivesARestartUpToFifteenEntries) {

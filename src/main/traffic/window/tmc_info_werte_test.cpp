@@ -1,4 +1,4 @@
-// The traffic window's labels, boxes and tree go with the main window's saved control values.
+// The traffic window, its labels, boxes and tree go with the main window's saved control values.
 
 #include "common/testing/widget_application.h"
 #include "main/poi/testing/poi_test_setup.h"
@@ -55,6 +55,10 @@ TEST_F(TmcInfoWerteTest, LabelFontAndTreeColourSurviveARestart) {
     QFont font = f.tmc->TMCAnzeige().font();
     font.setItalic(true);
     f.tmc->TMCAnzeige().setFont(font);
+    f.tmc->setGeometry(40, 30, 700, 500);
+    QPalette farben = f.tmc->palette();
+    farben.setColor(QPalette::Window, QColor(0x20, 0x40, 0x60));
+    f.tmc->setPalette(farben);
     writeWindowValues(*f.haupt, 0, 0);
   }
   Fenster f = fenster();
@@ -62,6 +66,9 @@ TEST_F(TmcInfoWerteTest, LabelFontAndTreeColourSurviveARestart) {
   EXPECT_EQ(f.tmc->TMCGeschwindigkeit().ForeColor(), 0x0000FF);
   EXPECT_EQ(f.tmc->baumTag(), QString::number(0x00FFFF));
   EXPECT_TRUE(f.tmc->TMCAnzeige().font().italic());
+  // The window itself keeps its own key.
+  EXPECT_EQ(f.tmc->geometry(), QRect(40, 30, 700, 500));
+  EXPECT_EQ(f.tmc->palette().color(QPalette::Window), QColor(0x20, 0x40, 0x60));
 }
 
 TEST(PoiAnzeigeGruppenTest, ClearingTheQueryBoxAndChoosingReachTheProximityQuery) {

@@ -1,0 +1,165 @@
+// The traffic window in the program: shown from the POI menu in its placements, closed, fed by
+// the decoding, and carried by the design files.
+#include "main/app/traffic_window_parts.h"
+
+#include "common/ini_file.h"
+#include "common/testing/widget_application.h"
+#include "main/app/program_design_host.h"
+#include "main/app/traffic_parts.h"
+#include "main/designs/instrument_design.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/program_template_environment.h"
+#include "main/shell/settings_arrays.h"
+#include "main/shell/testing/recording_prompts.h"
+#include "main/shell/window_control.h"
+#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/window/tmc_info.h"
+#include "platform/registry.h"
+#include "platform/testing/fake_clock_setter.h"
+#include "platform/testing/fake_sound_player.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+// The main window with the parts the traffic window lives among.
+struct Programm {
+  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : window(prompts), gps(window, nullptr, zeit) {
+    ProgramValues& values = window.values();
+    values.setProgrammPfad(pfad);
+    values.clockShift = &zeit;
+    takeDialogDefaults(values.settings);
+    values.texts.SprachTexte[81][kTextColumn] = QStringLiteral("Menü");
+    values.texts.ButtonTexte[4] = QStringLiteral("Schließen");
+    window.show();
+    QApplication::processEvents();
+  }
+
+  GPSWindow window;
+  GpsConnectionParts gps;
+  MeldungsListe meldungen;
+  testing::FakeSoundPlayer ton;
+  TrafficParts traffic{window, meldungen, gps, ton};
+  ProgramTemplateEnvironment vorlagen{window.values(), gps.fix()};
+  TrafficWindowParts verkehrsfenster{window, traffic, meldungen, gps.fix(), vorlagen};
+  ProgramDesignHost host{window, gps, verkehrsfenster, [](const char*) {}};
+  InstrumentDesign design{window, host};
+};
+
+class TrafficWindowPartsTest : public ::testing::Test {
+ protected:
+  QApplication& app = testing::widgetApplication();
+  QTemporaryDir ordner;
+  Registry::ScopedStoreFolder store{ordner.path()};
+  testing::RecordingPrompts prompts;
+  testing::FakeClockSetter setter;
+  ClockShift zeit{systemClock(), setter};
+  Programm p{ordner.path(), &prompts, zeit};
+};
+
+TEST_F(TrafficWindowPartsTest, ShownInItsPlacementsAndClosedAgain) {
+  struct Fall {
+    WindowPlacement platz;
+    const char* tag;
+    const char* schliessen;
+  };
+  GPSWindow& haupt = p.window;
+  haupt.setGeometry(30, 40, 800, 480);
+  for (const Fall fall : {Fall{WindowPlacement::Free, "", "Schließen"}, Fall{WindowPlacement::TouchMenu, "Menu", "Menü"},
+                          Fall{WindowPlacement::Embedded, "Emb", nullptr}}) {
+    SCOPED_TRACE(fall.tag);
+    haupt.menus().setTicked(MenuArray::MPOI, 3, true);
+    p.verkehrsfenster.zeigen(fall.platz);
+    QApplication::processEvents();
+    TMCInfo& f = p.verkehrsfenster.fenster();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Tag, QLatin1String(fall.tag));
+    if (fall.schliessen != nullptr) {
+      EXPECT_EQ(f.button(QStringLiteral("Command4"))->text(), QString::fromUtf8(fall.schliessen));
+    }
+    if (fall.platz == WindowPlacement::TouchMenu) {
+      EXPECT_EQ(f.geometry(), haupt.geometry());
+    }
+    if (fall.platz == WindowPlacement::Embedded) {
+      EXPECT_EQ(haupt.windowTitle(), u"Embedded...");
+      EXPECT_EQ(f.pos(), QPoint(0, 0));
+    }
+    if (fall.platz == WindowPlacement::Free) f.grab().save(QStringLiteral("/tmp/k29_traffic_window.png"));
+    p.verkehrsfenster.schliessen();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(haupt.menus().ticked(MenuArray::MPOI, 3));
+    haupt.showNormal();
+  }
+}
+
+// The decoding names the window and sorts it once it is loaded; the menu's last step empties the
+// station's logo code; at the end it unloads and stays closed.
+TEST_F(TrafficWindowPartsTest, DecodingAndMenusReachTheLoadedWindow) {
+  EXPECT_FALSE(p.verkehrsfenster.geladen());
+  TMCInfo& f = p.verkehrsfenster.fenster();
+  ASSERT_TRUE(p.traffic.fensterTitel);
+  p.traffic.fensterTitel(QStringLiteral("3 Meldungen"));
+  EXPECT_EQ(f.windowTitle(), u"3 Meldungen");
+  ASSERT_TRUE(p.traffic.sortieren);
+
+  p.traffic.zustand().sender().piText = QStringLiteral("-");
+  p.verkehrsfenster.senderLogoLoeschen();
+  EXPECT_TRUE(p.traffic.zustand().sender().piText.isEmpty());
+
+  p.verkehrsfenster.setCommand8Caption(QStringLiteral("Abruf läuft"));
+  EXPECT_EQ(f.button(QStringLiteral("Command8"))->text(), u"Abruf läuft");
+
+  p.verkehrsfenster.zeigen(WindowPlacement::Free);
+  f.showMinimized();
+  p.verkehrsfenster.normalisieren();
+  EXPECT_FALSE(f.isMinimized());
+  p.verkehrsfenster.entladen();
+  EXPECT_FALSE(f.isVisible());
+}
+
+// Saving sets the traffic window normal first and writes its own section after the instrument
+// window's objects; a fresh program reads place, size and font back.
+TEST_F(TrafficWindowPartsTest, DesignFilesCarryTheTrafficWindow) {
+  TMCInfo& f = p.verkehrsfenster.fenster();
+  f.show();
+  f.setGeometry(50, 40, 640, 420);
+  QFont schrift = f.font();
+  schrift.setPointSizeF(11);
+  schrift.setBold(true);
+  f.setFont(schrift);
+  f.TMCGeschwindigkeit().setFontSize(18);
+  QApplication::processEvents();
+  const QRect gespeichert = f.geometry();
+  const int aussenBreite = f.frameGeometry().width();
+  f.showMinimized();
+  QApplication::processEvents();
+
+  const QString datei = ordner.filePath(QStringLiteral("Design/Verkehr.kvd"));
+  QDir().mkpath(ordner.filePath(QStringLiteral("Design")));
+  p.design.files().DesignSpeichern(datei, false);
+  EXPECT_FALSE(f.isMinimized());
+  EXPECT_EQ(SystemAPI::INILesen(datei, "TMCInfo", "WinWidth"), QString::number(aussenBreite));  // with the frame
+  EXPECT_EQ(SystemAPI::INILesen(datei, "TMCInfo", "FontBold"), u"1");
+  EXPECT_TRUE(SystemAPI::INILesen(datei, "TMCInfo", "PosTop").isEmpty());  // forms keep no place
+  EXPECT_EQ(SystemAPI::INILesen(datei, "TMCGeschwindigkeit", "FontSize"), u"18");
+
+  QTemporaryDir zweiter;
+  Programm frisch{zweiter.path(), &prompts, zeit};
+  TMCInfo& neu = frisch.verkehrsfenster.fenster();
+  neu.show();
+  neu.setGeometry(10, 10, 500, 300);
+  QApplication::processEvents();
+  frisch.design.files().DesignLaden(datei);
+  QApplication::processEvents();
+  EXPECT_EQ(neu.size(), gespeichert.size());
+  EXPECT_TRUE(neu.font().bold());
+  EXPECT_EQ(neu.font().pointSizeF(), 11);
+  EXPECT_EQ(neu.TMCGeschwindigkeit().FontSize(), 18);
+}
+
+}  // namespace
+}  // namespace korvian
