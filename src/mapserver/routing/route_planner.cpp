@@ -97,19 +97,19 @@ void RoutePlanner::snap() {
   server_.setStopCache(true);
   startOrig_ = CopyOf(*startID_);
   const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
-  startID_ = SearchNextNode(server_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung());
+  startID_ = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung());
   const bool unchanged = endOrig_ && endOrig_->Lat == endID_.Lat && endOrig_->Lon == endID_.Lon && endID_.NodeID > 0;
   if (!unchanged) {
     endOrig_ = CopyOf(endID_);
-    endID_ = SearchNextNode(server_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Destination);
+    endID_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Destination);
   }
   if (startID_->NodeID > 0 && endID_.NodeID > 0) {
     const QString route = startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse;
     server_.setStatusTxt(unchanged ? QStringLiteral("New: ") + route : route);
     CountRichtung() = unchanged ? std::max(CountRichtung() - 15, -32768) : 0;
-    endCity_ = SearchNextNode(server_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
+    endCity_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
     SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung()};
-    search_ = std::make_unique<RouteSearch>(server_, graph_, shapes_, rules_, *startID_, endID_, options);
+    search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
     shownPercent_ = 0;
     stage_ = Stage::Search;
     return;
@@ -149,7 +149,7 @@ void RoutePlanner::found() {
   server_.setStatusTxt(QStringLiteral("#1 100%"));
   emit server_.WorkEnde(1, server_.StatusTxt());
   const std::vector<col_NavPoint> path = search_->path();
-  const RouteRows route = BuildRouteRows(server_, search_->shapes(), path, *startOrig_, *endOrig_);
+  const RouteRows route = BuildRouteRows(server_, snapRows_, search_->shapes(), path, *startOrig_, *endOrig_);
   if (!cancelled() && WriteRouteTable(server_, route.rows)) {
     endID_.KostenGesamt = static_cast<float>(route.hours);
     endID_.EntfSeitStart = static_cast<float>(route.km);

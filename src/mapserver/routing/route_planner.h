@@ -17,6 +17,7 @@
 
 #include "mapserver/core/route_planner_control.h"
 #include "mapserver/routing/route_search.h"
+#include "mapserver/routing/tile_rows.h"
 
 #include <QElapsedTimer>
 
@@ -27,7 +28,7 @@ namespace korvian::mapserver::routing {
 
 class RoutePlanner final : public RoutePlannerControl {
  public:
-  explicit RoutePlanner(OSMData& server) : server_(server), graph_(server), shapes_(server), rules_(server) {}
+  explicit RoutePlanner(OSMData& server) : server_(server), snapRows_(server), graph_(server), shapes_(server), rules_(server) {}
   static std::unique_ptr<RoutePlannerControl> make(OSMData& server) { return std::make_unique<RoutePlanner>(server); }
 
   void StartNav(qint32 startLon, qint32 endLon, qint32 startLat, qint32 endLat, qint32 gpsRichtung, double startNodeID,
@@ -62,7 +63,8 @@ class RoutePlanner final : public RoutePlannerControl {
   int code_ = 5;
   int pauseSteps_ = 0;
   double shownPercent_ = 0;
-  // The road network read by earlier searches, kept while the tiles stay unchanged.
+  // The road network read by earlier snaps and searches, kept while the tiles stay unchanged.
+  TileRows snapRows_;
   RoadGraph graph_;
   WayShapes shapes_;
   TurnRules rules_;

@@ -1,7 +1,6 @@
 #include "mapserver/routing/route_search.h"
 
 #include "common/distance.h"
-#include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/road_type.h"
 
@@ -20,9 +19,9 @@ double Km(double lat1, double lon1, double lat2, double lon2) {
 
 }  // namespace
 
-RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
-                         const col_NavPoint& end, SearchOptions options)
-    : server_(server), options_(options), graph_(graph), shapes_(shapes), rules_(rules), start_(start), end_(end) {
+RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayShapes& shapes, TurnRules& rules,
+                         const col_NavPoint& start, const col_NavPoint& end, SearchOptions options)
+    : server_(server), options_(options), graph_(graph), rows_(rows), shapes_(shapes), rules_(rules), start_(start), end_(end) {
   if (graph_.beginSearch()) {
     shapes_.clear();
     rules_.clear();
@@ -91,7 +90,7 @@ void RouteSearch::expand(int index) {
 }
 
 bool RouteSearch::turnForbidden(const Label& at, std::int32_t toWay) {
-  return rules_.forbidden(TileNameAt(at.at.lon, at.at.lat), at.at.nodeId, at.at.wayId, toWay);
+  return rules_.forbidden(at.at.lon, at.at.lat, at.at.nodeId, at.at.wayId, toWay);
 }
 
 void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int direction) {
@@ -107,8 +106,9 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   road.dStart = static_cast<float>(airFromStart(to.lon, to.lat));
   road.dZiel = static_cast<float>(Km(to.lat, to.lon, end_.Lat, end_.Lon));
   const StepSpeed speed = GetFaktor(road, options_.noMaut, sections_[static_cast<std::size_t>(section_)].WertStrTyp);
-  const double km = shapes_.along(entry.wayId, entry.typNr, origin.at.lon, origin.at.lat, PointNumber(entry.typNr), PointNumber(to.typNr))
-                        .value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
+  std::optional<double> along = rows_.along(origin.at.lon, origin.at.lat, WayLevel(entry.typNr), entry.wayId, entry.typNr, to.typNr);
+  if (!along) along = shapes_.along(entry.wayId, entry.typNr, origin.at.lon, origin.at.lat, PointNumber(entry.typNr), PointNumber(to.typNr));
+  const double km = along.value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
   const std::optional<StepTime> time = StepHours(km, speed, entry.streetId);
   if (!time) return;
   double hours = origin.hours + time->hours;

@@ -4,6 +4,7 @@
 #include "mapserver/routing/road_graph.h"
 #include "mapserver/routing/route_sections.h"
 #include "mapserver/routing/step_cost.h"
+#include "mapserver/routing/tile_rows.h"
 #include "mapserver/routing/turn_restriction.h"
 #include "mapserver/routing/way_shapes.h"
 
@@ -37,8 +38,8 @@ class RouteSearch {
  public:
   enum class State { Running, Found, Exhausted, LimitReached };
 
-  // The graph and the way shapes may hold what earlier searches read.
-  RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
+  // The graph, the tiles' road points and the way shapes may hold what earlier searches read.
+  RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
               const col_NavPoint& end, SearchOptions options);
 
   // Expands nodes for about sliceMs; the state after it.
@@ -84,6 +85,7 @@ class RouteSearch {
   OSMData& server_;
   SearchOptions options_;
   RoadGraph& graph_;
+  TileRows& rows_;
   WayShapes& shapes_;
   TurnRules& rules_;
   col_NavPoint start_;

@@ -152,6 +152,31 @@ TEST(RoadTypeTest, SnapTargets) {
   EXPECT_EQ(TypeNumber(461201005), 461200000);
 }
 
+TEST(RoadTypeTest, DigitsAsWritten) {
+  struct Case {
+    std::int32_t number;
+    int roadClass, flag, speed;
+    std::int32_t type;
+  };
+  const Case cases[] = {
+      {461201005, 46, 1, 20, 461200000}, {999999999, 99, 9, 99, 999990000}, {100000000, 10, 0, 0, 100000000},
+      {12345678, 12, 3, 45, 123450000},  {1234, 12, 3, 0, 12340000},          {0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoadClass(c.number), c.roadClass) << c.number;
+    EXPECT_EQ(FlagDigit(c.number), c.flag) << c.number;
+    EXPECT_EQ(SpeedDigits(c.number), c.speed) << c.number;
+    EXPECT_EQ(TypeNumber(c.number), c.type) << c.number;
+  }
+  const std::int32_t street = 1234567890;
+  for (int position = 0; position <= 11; ++position) {
+    const int written = position >= 1 && position <= 10 ? QString::number(street).at(position - 1).digitValue() : 0;
+    EXPECT_EQ(StreetDigit(street, position), written) << position;
+  }
+  EXPECT_EQ(StreetDigit(123, 2), 2);
+  EXPECT_EQ(StreetDigit(123, 4), 0);
+}
+
 TEST(ShapePointsTest, BetweenRoutePointsInDrivingOrder) {
   EXPECT_EQ(ShapePointNumbers(430000005, 430000009), (std::vector<int>{6, 7, 8, 9}));
   EXPECT_EQ(ShapePointNumbers(430000009, 430000005), (std::vector<int>{8, 7, 6, 5}));
