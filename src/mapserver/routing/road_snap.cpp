@@ -74,14 +74,14 @@ class Snapper {
     for (const TileRow* row : rows) {
       if (++counter_ > kRowBudget + 1) break;
       if (road) {
-        roadRow(*row, tile, level);
+        roadRow(*row, level);
       } else {
         placeRow(*row, tile, level);
       }
     }
   }
 
-  void roadRow(const TileRow& row, const Tile& tile, int level) {
+  void roadRow(const TileRow& row, int level) {
     const TileRow* segmentStart =
         previous_ && row.wayId == previous_->wayId && std::abs(row.typ - previous_->typ) == 1 ? previous_ : nullptr;
     previous_ = &row;
@@ -110,7 +110,6 @@ class Snapper {
       result_.TypID = row.typ;
       result_.StreetID = row.streetId;
       result_.WayID = row.wayId;
-      resultTile_ = tile;
     }
   }
 
@@ -141,11 +140,7 @@ class Snapper {
     result_.Strasse = rows_.nameOf(tile.lon, tile.lat, level, row);
   }
 
-  void nameStreet() {
-    col_WayID way;
-    server_.LoadStreetID(result_.StreetID, TileName(resultTile_.lon, resultTile_.lat), way);
-    result_.Strasse = NameShow(way.Name);
-  }
+  void nameStreet() { result_.Strasse = NameShow(rows_.streetName(result_.Lon, result_.Lat, result_.StreetID)); }
 
   OSMData& server_;
   TileRows& rows_;
@@ -159,7 +154,6 @@ class Snapper {
   double best_ = 100000;
   const TileRow* previous_ = nullptr;
   col_NavPoint result_;
-  Tile resultTile_{};
 };
 
 }  // namespace

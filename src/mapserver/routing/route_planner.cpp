@@ -149,7 +149,7 @@ void RoutePlanner::found() {
   server_.setStatusTxt(QStringLiteral("#1 100%"));
   emit server_.WorkEnde(1, server_.StatusTxt());
   const std::vector<col_NavPoint> path = search_->path();
-  const RouteRows route = BuildRouteRows(server_, snapRows_, search_->shapes(), path, *startOrig_, *endOrig_);
+  const RouteRows route = BuildRouteRows(snapRows_, search_->shapes(), path, *startOrig_, *endOrig_);
   if (!cancelled() && WriteRouteTable(server_, route.rows)) {
     endID_.KostenGesamt = static_cast<float>(route.hours);
     endID_.EntfSeitStart = static_cast<float>(route.km);

@@ -2,6 +2,7 @@
 
 #include "common/distance.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/routing/node_ranking.h"
 #include "mapserver/routing/road_type.h"
 
 #include <QElapsedTimer>
@@ -10,8 +11,6 @@
 
 namespace korvian::mapserver::routing {
 namespace {
-
-constexpr double kFastestKmh = 140;
 
 double Km(double lat1, double lon1, double lat2, double lon2) {
   return SystemAPI::Entfernung(lat1 / 100000, lon1 / 100000, lat2 / 100000, lon2 / 100000);
@@ -38,10 +37,8 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayS
   first.at = WayNodeOf(start);
   labels_.push_back(first);
   byNode_[start.NodeID] = 0;
-  open_.push({estimate(start.Lon, start.Lat), 0, 0});
+  open_.push({0, 0, 0});
 }
-
-double RouteSearch::estimate(double lon, double lat) const { return Km(lat, lon, end_.Lat, end_.Lon) / kFastestKmh; }
 
 double RouteSearch::airFromStart(double lon, double lat) const { return Km(start_.Lat, start_.Lon, lat, lon); }
 
@@ -111,8 +108,20 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   const double km = along.value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
   const std::optional<StepTime> time = StepHours(km, speed, entry.streetId);
   if (!time) return;
-  double hours = origin.hours + time->hours;
-  if (to.nodeId != start_.NodeID) hours += (*heading_)(start_.Lon, start_.Lat, to.lon, to.lat);
+  RankInput rank;
+  rank.dStart = road.dStart;
+  rank.dZiel = road.dZiel;
+  rank.startToEnd = airKm_;
+  rank.factor = speed.factor;
+  rank.driveSpeed = time->driveSpeed;
+  rank.typId = to.typNr;
+  rank.kmDriven = origin.km + km;
+  rank.hoursBefore = origin.hours;
+  rank.stepHours = time->hours;
+  rank.routenfaktor = 8 - options_.routenwahl;
+  if (to.nodeId != start_.NodeID) rank.headingPenalty = (*heading_)(start_.Lon, start_.Lat, to.lon, to.lat);
+  const Ranking ranking = RankNode(rank);
+  const double hours = ranking.kostenSeitStart;
 
   const auto known = byNode_.find(to.nodeId);
   int index;
@@ -121,9 +130,12 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
     labels_.emplace_back();
     byNode_[to.nodeId] = index;
   } else {
+    // A node reached again is improved by a faster path (and then expanded again), unless it
+    // lies on the start's way.
     index = known->second;
-    const Label& stored = labels_[static_cast<std::size_t>(index)];
-    if (stored.closed || stored.hours <= hours) return;
+    Label& stored = labels_[static_cast<std::size_t>(index)];
+    if (to.wayId == start_.WayID || stored.hours <= hours) return;
+    stored.closed = false;
   }
   Label& label = labels_[static_cast<std::size_t>(index)];
   const double originKm = labels_[static_cast<std::size_t>(from)].km;
@@ -136,7 +148,7 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   label.speed = speed.speed;
   label.driveSpeed = time->driveSpeed;
   label.ampel = time->ampel;
-  open_.push({hours + estimate(to.lon, to.lat), index, hours});
+  open_.push({ranking.kostenGesamt, index, hours});
 }
 
 col_NavPoint RouteSearch::current() const {

@@ -28,11 +28,12 @@ struct SearchOptions {
 };
 
 // One route search from a snapped start to a snapped destination over the junction graph: a
-// best-first search on driving time (step time from the road speed and factor of GetFaktor,
-// traffic-light stops, the heading penalty near the start) towards the destination, with an
-// estimate of the remaining time by air distance at 140 km/h. Nodes are keyed by their OSM id,
-// so a route cannot pass a node twice. Turns forbidden by the restriction table of the node's
-// tile are never taken. step() does a bounded piece of the work so the caller can let the
+// best-first search on the ranking value of node_ranking.h (driving time from the road speed and
+// factor of GetFaktor, traffic-light stops and the heading penalty near the start, weighted, plus
+// the estimate of the time left over a horizon that depends on the road). A node reached again
+// by a faster path is expanded again, unless it lies on the start's way. Nodes are keyed by their
+// OSM id, so a route cannot pass a node twice. Turns forbidden by the restriction table of the
+// node's tile are never taken. step() does a bounded piece of the work so the caller can let the
 // server's loop run between pieces.
 class RouteSearch {
  public:
@@ -79,7 +80,6 @@ class RouteSearch {
   void expand(int index);
   void relax(int from, const WayNode& entry, const WayNode& to, int direction);
   bool turnForbidden(const Label& at, std::int32_t toWay);
-  double estimate(double lon, double lat) const;
   double airFromStart(double lon, double lat) const;
 
   OSMData& server_;

@@ -3,7 +3,6 @@
 #include "common/distance.h"
 #include "common/map_geometry.h"
 #include "common/map_names.h"
-#include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/manoeuvres.h"
 #include "mapserver/routing/road_type.h"
@@ -31,8 +30,7 @@ double Course(double lat1, double lon1, double lat2, double lon2) {
 
 class RowWriter {
  public:
-  RowWriter(OSMData& server, TileRows& tileRows, WayShapes& shapes)
-      : server_(server), tileRows_(tileRows), shapes_(shapes), evaluation_(result_.rows) {}
+  RowWriter(TileRows& tileRows, WayShapes& shapes) : tileRows_(tileRows), shapes_(shapes), evaluation_(result_.rows) {}
 
   RouteRows run(std::vector<col_NavPoint> route) {
     for (std::size_t i = 0; i < route.size(); ++i) {
@@ -65,11 +63,7 @@ class RowWriter {
       street_ = point.StreetID;
       named_ = true;
       raw_.clear();
-      if (point.StreetID > 0) {
-        col_WayID way;
-        server_.LoadStreetID(point.StreetID, TileNameAt(point.Lon, point.Lat), way);
-        raw_ = way.Name;
-      }
+      raw_ = tileRows_.streetName(point.Lon, point.Lat, point.StreetID);
     }
     if (point.Strasse.isEmpty()) point.Strasse = NameShow(raw_);
   }
@@ -148,7 +142,6 @@ class RowWriter {
     result_.rows.push_back(row);
   }
 
-  OSMData& server_;
   TileRows& tileRows_;
   WayShapes& shapes_;
   RouteRows result_;
@@ -174,7 +167,7 @@ std::vector<int> ShapePointNumbers(std::int32_t parentTypNr, std::int32_t typNr)
   return numbers;
 }
 
-RouteRows BuildRouteRows(OSMData& server, TileRows& tileRows, WayShapes& shapes, const std::vector<col_NavPoint>& path,
+RouteRows BuildRouteRows(TileRows& tileRows, WayShapes& shapes, const std::vector<col_NavPoint>& path,
                          const col_NavPoint& startOrig, const col_NavPoint& endOrig) {
   std::vector<col_NavPoint> route;
   route.reserve(path.size() + 2);
@@ -187,7 +180,7 @@ RouteRows BuildRouteRows(OSMData& server, TileRows& tileRows, WayShapes& shapes,
     destination.StreetID = path.back().StreetID;
   }
   route.push_back(destination);
-  return RowWriter(server, tileRows, shapes).run(std::move(route));
+  return RowWriter(tileRows, shapes).run(std::move(route));
 }
 
 bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows) {
@@ -200,26 +193,14 @@ bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows) {
     workspace.BeginTrans();
     try {
       cache.Execute(QStringLiteral("DELETE * FROM [Nav]"));
-      dao::Recordset nav = cache.OpenRecordset(QStringLiteral("Nav"));
+      // One prepared statement for every row, the texts bound.
+      const QString insert = QStringLiteral(
+          "INSERT INTO Nav (Number, Lon, Lat, NodeID, WayID, TypID, StreetID, Status, Winkel, PTime, PDist, Strasse, Anweisung, Schild) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
       for (const NavRow& row : rows) {
-        nav.AddNew();
-        nav.Fields(QStringLiteral("Number")) = row.Number;
-        nav.Fields(QStringLiteral("Lon")) = row.Lon;
-        nav.Fields(QStringLiteral("Lat")) = row.Lat;
-        nav.Fields(QStringLiteral("NodeID")) = row.NodeID;
-        nav.Fields(QStringLiteral("WayID")) = row.WayID;
-        nav.Fields(QStringLiteral("TypID")) = row.TypID;
-        nav.Fields(QStringLiteral("StreetID")) = row.StreetID;
-        nav.Fields(QStringLiteral("Status")) = row.Status;
-        nav.Fields(QStringLiteral("Winkel")) = row.Winkel;
-        nav.Fields(QStringLiteral("PTime")) = row.PTime;
-        nav.Fields(QStringLiteral("PDist")) = row.PDist;
-        nav.Fields(QStringLiteral("Strasse")) = row.Strasse;
-        nav.Fields(QStringLiteral("Anweisung")) = row.Anweisung ? QVariant(*row.Anweisung) : QVariant();
-        nav.Fields(QStringLiteral("Schild")) = QString();
-        nav.Update();
+        cache.Execute(insert, {row.Number, row.Lon, row.Lat, row.NodeID, row.WayID, row.TypID, row.StreetID, row.Status, row.Winkel,
+                               row.PTime, row.PDist, row.Strasse, row.Anweisung ? QVariant(*row.Anweisung) : QVariant(), QString()});
       }
-      nav.Close();
       workspace.CommitTrans();
       dao::DBEngine::instance().Idle();
     } catch (const VbError&) {

@@ -31,7 +31,7 @@ struct RouteRows {
   double km = 0;
   QString street;  // raw name of the end node's street
 };
-RouteRows BuildRouteRows(OSMData& server, TileRows& tileRows, WayShapes& shapes, const std::vector<col_NavPoint>& path,
+RouteRows BuildRouteRows(TileRows& tileRows, WayShapes& shapes, const std::vector<col_NavPoint>& path,
                          const col_NavPoint& startOrig, const col_NavPoint& endOrig);
 
 // Rewrites Nav of the display cache with the rows in one transaction, so that a reader sees the

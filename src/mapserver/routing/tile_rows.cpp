@@ -146,8 +146,7 @@ const QString& TileRows::nameOf(std::int32_t lonIndex, std::int32_t latIndex, in
   return place.name < names.size() ? names[place.name] : none;
 }
 
-const std::vector<TileRow>* TileRows::roadsAt(double lon, double lat, int level) {
-  if (level < 1 || level > 15) return nullptr;
+TileRows::Tile* TileRows::tileAt(double lon, double lat) {
   const std::int32_t lonIndex = TileIndex(lon);
   const std::int32_t latIndex = TileIndex(lat);
   auto known = tiles_.find(GridKey(lonIndex, latIndex));
@@ -155,7 +154,24 @@ const std::vector<TileRow>* TileRows::roadsAt(double lon, double lat, int level)
     if (!open(lonIndex, latIndex)) return nullptr;
     known = tiles_.find(GridKey(lonIndex, latIndex));
   }
-  return &table(known->second, Kind::Roads, level).rows;
+  return &known->second;
+}
+
+const std::vector<TileRow>* TileRows::roadsAt(double lon, double lat, int level) {
+  if (level < 1 || level > 15) return nullptr;
+  Tile* tile = tileAt(lon, lat);
+  return tile ? &table(*tile, Kind::Roads, level).rows : nullptr;
+}
+
+QString TileRows::streetName(double lon, double lat, std::int32_t streetId) {
+  if (streetId <= 0) return {};
+  Tile* tile = tileAt(lon, lat);
+  if (!tile) return {};
+  const auto known = tile->streets.find(streetId);
+  if (known != tile->streets.end()) return known->second;
+  col_WayID way;
+  server_.LoadStreetID(streetId, tile->name, way);
+  return tile->streets.emplace(streetId, way.Name).first->second;
 }
 
 std::optional<std::pair<const TileRow*, const TileRow*>> TileRows::run(double lon, double lat, int level, std::int32_t wayId,

@@ -49,6 +49,9 @@ class TileRows {
   // points at level of the tile holding (lon, lat); nothing unless both are there without a gap
   // between them. The tile is opened on first use.
   std::optional<double> along(double lon, double lat, int level, std::int32_t wayId, std::int32_t fromTypNr, std::int32_t toTypNr);
+  // The raw name of a street (its composite number, as LoadStreetID reads it) of the tile holding
+  // (lon, lat); empty when there is none.
+  QString streetName(double lon, double lat, std::int32_t streetId);
   // The rows of a way from one of its rows to another, both included, in that order, under the
   // same conditions; empty when they are not there.
   std::vector<const TileRow*> stretch(double lon, double lat, int level, std::int32_t wayId, std::int32_t fromTypNr,
@@ -67,9 +70,12 @@ class TileRows {
     std::uint64_t lastUse = 0;
     std::array<Table, 16> roads;
     std::array<Table, 16> places;
+    std::unordered_map<std::int32_t, QString> streets;  // names read so far
   };
   Table& table(Tile& tile, Kind kind, int level);
-  // The road points at level of the tile holding (lon, lat), opened on first use; null without.
+  // The tile holding (lon, lat), opened on first use; null without.
+  Tile* tileAt(double lon, double lat);
+  // The road points at level of the tile holding (lon, lat); null without.
   const std::vector<TileRow>* roadsAt(double lon, double lat, int level);
   // The rows of a way's two points when both are in one run of rows; nothing else.
   std::optional<std::pair<const TileRow*, const TileRow*>> run(double lon, double lat, int level, std::int32_t wayId,
