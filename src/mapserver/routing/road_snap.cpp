@@ -9,7 +9,6 @@
 #include "mapserver/routing/grid_key.h"
 #include "mapserver/routing/road_type.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +65,6 @@ class Snapper {
   void readLevel(const Tile& tile, int level, bool road) {
     server_.setStopCache(true);
     WaitLoop(server_.SystemMode());
-    QCoreApplication::processEvents();
     const int half = road ? kRoadBox : kPlaceBox;
     const std::vector<const TileRow*>& rows = rows_.inBox(tile.lon, tile.lat, road ? TileRows::Kind::Roads : TileRows::Kind::Places, level,
                                                           lon_ - half, lat_ - half, lon_ + half, lat_ + half);

@@ -108,7 +108,9 @@ void RoutePlanner::snap() {
     server_.setStatusTxt(unchanged ? QStringLiteral("New: ") + route : route);
     CountRichtung() = unchanged ? std::max(CountRichtung() - 15, -32768) : 0;
     endCity_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
-    SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung()};
+    const col_NavPoint startCity = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Place);
+    const auto town = [](const col_NavPoint& place) { return Town{place.Lon, place.Lat, place.StreetID}; };
+    SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung(), town(startCity), town(endCity_)};
     search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
     shownPercent_ = 0;
     stage_ = Stage::Search;

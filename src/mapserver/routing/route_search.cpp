@@ -30,6 +30,8 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayS
   // per km than a search that steps along whole ways.
   limit_ = static_cast<int>(airKm_ * 150) + 30000;
   sections_ = MakeAbschnitte(airKm_, options_.routenwahl);
+  area_.startCity = options_.startCity;
+  area_.endCity = options_.endCity;
   heading_.emplace(options_.course, airKm_, options_.countRichtung ? *options_.countRichtung : ownCount_);
   graph_.addPoint(start);
   graph_.addPoint(end);
@@ -102,7 +104,9 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   }
   road.dStart = static_cast<float>(airFromStart(to.lon, to.lat));
   road.dZiel = static_cast<float>(Km(to.lat, to.lon, end_.Lat, end_.Lon));
-  const StepSpeed speed = GetFaktor(road, options_.noMaut, sections_[static_cast<std::size_t>(section_)].WertStrTyp);
+  road.lon = to.lon;
+  road.lat = to.lat;
+  const StepSpeed speed = GetFaktor(road, options_.noMaut, sections_[static_cast<std::size_t>(section_)].WertStrTyp, &area_);
   std::optional<double> along = rows_.along(origin.at.lon, origin.at.lat, WayLevel(entry.typNr), entry.wayId, entry.typNr, to.typNr);
   if (!along) along = shapes_.along(entry.wayId, entry.typNr, origin.at.lon, origin.at.lat, PointNumber(entry.typNr), PointNumber(to.typNr));
   const double km = along.value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
@@ -119,6 +123,7 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   rank.hoursBefore = origin.hours;
   rank.stepHours = time->hours;
   rank.routenfaktor = 8 - options_.routenwahl;
+  rank.residentialMarker = area_.marker.on();
   if (to.nodeId != start_.NodeID) rank.headingPenalty = (*heading_)(start_.Lon, start_.Lat, to.lon, to.lat);
   const Ranking ranking = RankNode(rank);
   const double hours = ranking.kostenSeitStart;

@@ -25,6 +25,8 @@ struct SearchOptions {
   int routenwahl = 0;
   int course = 0;           // the vehicle's course at the start, degrees
   int* countRichtung = nullptr;  // heading penalties given so far (kept across requests)
+  Town startCity;                // the towns next to the start and the destination
+  Town endCity;
 };
 
 // One route search from a snapped start to a snapped destination over the junction graph: a
@@ -93,6 +95,7 @@ class RouteSearch {
   std::vector<TypAbschnitt> sections_;
   int section_ = 1;
   std::optional<HeadingPenalty> heading_;
+  StepArea area_;
   int ownCount_ = 0;
   double airKm_ = 0;
   int limit_ = 0;

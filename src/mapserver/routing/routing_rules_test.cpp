@@ -99,6 +99,37 @@ TEST(SpeedFactorTest, LinkAfterFasterRoadIsCappedAndSpeedInheritedOnItsClass) {
   EXPECT_FLOAT_EQ(GetFaktor(same, false).speed, 70) << "speed digits 00 take the arrival way's of the same class";
 }
 
+TEST(SpeedFactorTest, ResidentialMarkerAndTownNearness) {
+  constexpr double kUnitsPerKm = 100000 / 111.3;  // of latitude
+  const auto step = [](std::int32_t typId, double kmNorth, bool named) {
+    StepRoad road;
+    road.typId = typId;
+    road.namedStreet = named;
+    road.dStart = 5;
+    road.dZiel = 5;
+    road.lat = kmNorth * kUnitsPerKm;
+    return road;
+  };
+  StepArea area;
+  area.startCity = {0, 100 * kUnitsPerKm, 0};  // far away
+  area.endCity = {0, 100 * kUnitsPerKm, 0};
+  GetFaktor(step(380000000, 0, true), false, 1, &area);
+  EXPECT_TRUE(area.marker.on()) << "a residential road sets the marker";
+  const StepSpeed unnamed = GetFaktor(step(430000000, 1.5, false), false, 1, &area);
+  EXPECT_FLOAT_EQ(unnamed.speed, 50) << "an unnamed secondary road in a residential area";
+  EXPECT_FLOAT_EQ(GetFaktor(step(460000000, 1.9, true), false, 1, &area).speed, 50) << "a primary road too";
+  EXPECT_TRUE(area.marker.on());
+  EXPECT_FLOAT_EQ(GetFaktor(step(430000000, 2.1, false), false, 1, &area).speed, 85) << "more than 2 km away: off";
+  EXPECT_FALSE(area.marker.on());
+
+  StepArea town;
+  town.startCity = {0, 100 * kUnitsPerKm, 0};
+  town.endCity = {0, 0, 300000};  // reach 2 km
+  GetFaktor(step(380000000, 1, true), false, 1, &town);
+  EXPECT_NEAR(GetFaktor(step(430500000, 1, true), false, 1, &town).factor, 0.92 - 0.04, 1e-5) << "1 km from the town";
+  EXPECT_NEAR(GetFaktor(step(430500000, 2.5, true), false, 1, &town).factor, 0.92, 1e-6) << "beyond its reach";
+}
+
 TEST(StepCostTest, TimesLightsAndImpassableSpeeds) {
   const StepSpeed road{true, 50, 1};
   const std::optional<StepTime> plain = StepHours(10, road, 1000010000);
