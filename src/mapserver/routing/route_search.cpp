@@ -5,7 +5,7 @@
 #include "mapserver/routing/node_ranking.h"
 #include "mapserver/routing/road_type.h"
 
-#include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 
@@ -44,10 +44,9 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayS
 
 double RouteSearch::airFromStart(double lon, double lat) const { return Km(start_.Lat, start_.Lon, lat, lon); }
 
-RouteSearch::State RouteSearch::step(int sliceMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (state_ == State::Running) {
+RouteSearch::State RouteSearch::step() {
+  int expanded = 0;
+  while (state_ == State::Running && expanded < kProgressInterval) {
     if (open_.empty()) {
       state_ = State::Exhausted;
       break;
@@ -67,8 +66,9 @@ RouteSearch::State RouteSearch::step(int sliceMs) {
       state_ = State::LimitReached;
       break;
     }
+    if (options_.pauseMs > 0) QThread::msleep(static_cast<unsigned long>(options_.pauseMs));
     expand(top.label);
-    if (clock.elapsed() >= sliceMs) break;
+    ++expanded;
   }
   return state_;
 }
@@ -170,9 +170,13 @@ col_NavPoint RouteSearch::current() const {
   return point;
 }
 
-std::vector<col_NavPoint> RouteSearch::path() const {
+std::vector<col_NavPoint> RouteSearch::path() const { return pathTo(found_); }
+
+std::vector<col_NavPoint> RouteSearch::pathToCurrent() const { return pathTo(current_); }
+
+std::vector<col_NavPoint> RouteSearch::pathTo(int last) const {
   std::vector<col_NavPoint> nodes;
-  for (int index = found_; index >= 0; index = labels_[static_cast<std::size_t>(index)].parent) {
+  for (int index = last; index >= 0; index = labels_[static_cast<std::size_t>(index)].parent) {
     const Label& label = labels_[static_cast<std::size_t>(index)];
     col_NavPoint point;
     point.Lon = static_cast<float>(label.at.lon);

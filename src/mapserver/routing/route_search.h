@@ -27,6 +27,7 @@ struct SearchOptions {
   int* countRichtung = nullptr;  // heading penalties given so far (kept across requests)
   Town startCity;                // the towns next to the start and the destination
   Town endCity;
+  int pauseMs = 0;               // a sleep before each expansion (the client's SystemMode)
 };
 
 // One route search from a snapped start to a snapped destination over the junction graph: a
@@ -35,8 +36,8 @@ struct SearchOptions {
 // the estimate of the time left over a horizon that depends on the road). A node reached again
 // by a faster path is expanded again, unless it lies on the start's way. Nodes are keyed by their
 // OSM id, so a route cannot pass a node twice. Turns forbidden by the restriction table of the
-// node's tile are never taken. step() does a bounded piece of the work so the caller can let the
-// server's loop run between pieces.
+// node's tile are never taken. step() expands up to kProgressInterval nodes, so that the caller
+// can report progress and let the server's loop run between pieces.
 class RouteSearch {
  public:
   enum class State { Running, Found, Exhausted, LimitReached };
@@ -45,8 +46,10 @@ class RouteSearch {
   RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
               const col_NavPoint& end, SearchOptions options);
 
-  // Expands nodes for about sliceMs; the state after it.
-  State step(int sliceMs);
+  static constexpr int kProgressInterval = 20;
+
+  // Expands up to kProgressInterval nodes; the state after it.
+  State step();
   State state() const { return state_; }
   int expansions() const { return expansions_; }
   int limit() const { return limit_; }
@@ -58,6 +61,8 @@ class RouteSearch {
   // TypID with the point number, ParentTypID the number of the node before on that way),
   // StreetID, Ampel, DriveSpeed and the accumulated KostenSeitStart and EntfSeitStart.
   std::vector<col_NavPoint> path() const;
+  // The same for the path to the node expanded last.
+  std::vector<col_NavPoint> pathToCurrent() const;
   WayShapes& shapes() { return shapes_; }
 
  private:
@@ -79,6 +84,7 @@ class RouteSearch {
     bool operator>(const Open& other) const { return rank > other.rank; }
   };
 
+  std::vector<col_NavPoint> pathTo(int last) const;
   void expand(int index);
   void relax(int from, const WayNode& entry, const WayNode& to, int direction);
   bool turnForbidden(const Label& at, std::int32_t toWay);
