@@ -9,7 +9,6 @@
 #include "mapserver/routing/grid_key.h"
 #include "mapserver/routing/road_type.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -98,7 +97,7 @@ class Snapper {
       if (diff > 180) diff = 360 - diff;
       if (diff > 100) d += 1;
     }
-    if (d < best_ && IsSnapTarget(row.typ)) {
+    if (d < best_) {
       best_ = d;
       result_ = {};
       result_.Lon = static_cast<float>(row.lon);
