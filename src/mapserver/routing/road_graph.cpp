@@ -2,34 +2,29 @@
 
 #include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/routing/grid_key.h"
 #include "mapserver/routing/road_type.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <cmath>
+#include "mapserver/routing/tile_stamp.h"
 
 namespace korvian::mapserver::routing {
 
 void RoadGraph::loadAround(double lon, double lat) {
-  const int lonIndex = static_cast<int>(std::floor(lon / 100000));
-  const int latIndex = static_cast<int>(std::floor(lat / 100000));
+  const std::int32_t lonIndex = TileIndex(lon);
+  const std::int32_t latIndex = TileIndex(lat);
+  if (!surrounded_.insert(GridKey(lonIndex, latIndex)).second) return;
   for (int dLon = -1; dLon <= 1; ++dLon) {
     for (int dLat = -1; dLat <= 1; ++dLat) loadTile(TileName(lonIndex + dLon, latIndex + dLat));
   }
 }
 
-QString RoadGraph::stampOf(const QString& tile) const {
-  const QFileInfo file(QDir(server_.mapFolder()).filePath(tile + QStringLiteral(".mdb")));
-  if (!file.exists() || file.size() == 0) return {};
-  return QString::number(file.size()) + QLatin1Char('/') + QString::number(file.lastModified().toMSecsSinceEpoch());
-}
+QString RoadGraph::stampOf(const QString& tile) const { return TileStamp(server_.mapFolder(), tile); }
 
 bool RoadGraph::beginSearch() {
   points_ = {};
   for (auto tile = tiles_.cbegin(); tile != tiles_.cend(); ++tile) {
     if (stampOf(tile.key()) != tile.value()) {
       tiles_.clear();
+      surrounded_.clear();
       network_ = {};
       return true;
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korvian::mapserver {
@@ -64,6 +65,7 @@ class RoadGraph {
 
   OSMData& server_;
   QHash<QString, QString> tiles_;  // tile read -> stamp of its file ("" when missing)
+  std::unordered_set<std::int64_t> surrounded_;  // tiles whose eight neighbours are read too
   Layer network_;
   Layer points_;  // the snapped points of the running search
   std::vector<WayNode> waysAt_;

@@ -6,13 +6,12 @@
 #include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/server_helpers.h"
+#include "mapserver/routing/grid_key.h"
 #include "mapserver/routing/road_type.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace korvian::mapserver::routing {
 namespace {
@@ -20,15 +19,23 @@ namespace {
 constexpr int kRowBudget = 5000;
 constexpr int kRoadBox = 1250;
 constexpr int kPlaceBox = 5000;
+// Less than the km of a degree of latitude (111.3), so that plane estimates stay below the
+// great-circle distances.
+constexpr double kKmPerDegreeBelow = 100;
+
+struct Tile {
+  std::int32_t lon;
+  std::int32_t lat;
+  bool operator==(const Tile&) const = default;
+};
 
 // The tiles whose cells the box around the position touches, the position's own first.
-QStringList TilesOfBox(std::int32_t lon, std::int32_t lat, int half) {
-  const auto index = [](double value) { return static_cast<int>(std::floor(value / 100000)); };
-  QStringList tiles{TileNameAt(lon, lat)};
-  for (int lonIndex = index(lon - half); lonIndex <= index(lon + half); ++lonIndex) {
-    for (int latIndex = index(lat - half); latIndex <= index(lat + half); ++latIndex) {
-      const QString tile = TileName(lonIndex, latIndex);
-      if (!tiles.contains(tile)) tiles.append(tile);
+std::vector<Tile> TilesOfBox(std::int32_t lon, std::int32_t lat, int half) {
+  std::vector<Tile> tiles{{TileIndex(lon), TileIndex(lat)}};
+  for (std::int32_t lonIndex = TileIndex(lon - half); lonIndex <= TileIndex(lon + half); ++lonIndex) {
+    for (std::int32_t latIndex = TileIndex(lat - half); latIndex <= TileIndex(lat + half); ++latIndex) {
+      const Tile tile{lonIndex, latIndex};
+      if (std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) tiles.push_back(tile);
     }
   }
   return tiles;
@@ -38,22 +45,15 @@ double Km(double lat1, double lon1, double lat2, double lon2) {
   return SystemAPI::Entfernung(lat1 / 100000, lon1 / 100000, lat2 / 100000, lon2 / 100000);
 }
 
-struct RoadRow {
-  double lon = 0;
-  double lat = 0;
-  std::int32_t typNr = 0;
-  std::int32_t wayId = 0;
-};
-
 class Snapper {
  public:
-  Snapper(OSMData& server, std::int32_t lon, std::int32_t lat, SnapKind kind, int course)
-      : server_(server), lon_(lon), lat_(lat), kind_(kind), course_(course) {}
+  Snapper(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course)
+      : server_(server), rows_(rows), lon_(lon), lat_(lat), kind_(kind), course_(course) {}
 
   col_NavPoint run() {
     const bool road = kind_ != SnapKind::Place;
-    for (const QString& tile : TilesOfBox(lon_, lat_, road ? kRoadBox : kPlaceBox)) {
-      if (QFileInfo(QDir(server_.mapFolder()).filePath(tile + QStringLiteral(".mdb"))).size() == 0) continue;
+    for (const Tile& tile : TilesOfBox(lon_, lat_, road ? kRoadBox : kPlaceBox)) {
+      if (!rows_.open(tile.lon, tile.lat)) continue;
       for (int level = road ? 15 : 14; level >= 1; --level) readLevel(tile, level, road);
     }
     if (road) nameStreet();
@@ -61,106 +61,102 @@ class Snapper {
   }
 
  private:
-  void readLevel(const QString& tile, int level, bool road) {
+  void readLevel(const Tile& tile, int level, bool road) {
     server_.setStopCache(true);
     WaitLoop(server_.SystemMode());
-    QCoreApplication::processEvents();
     const int half = road ? kRoadBox : kPlaceBox;
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1%2 WHERE (Lon Between %3 and %4) and (Lat Between %5 and %6)%7")
-            .arg(road ? QStringLiteral("LEVEL_") : QStringLiteral("NODES_"))
-            .arg(level, 2, 10, QLatin1Char('0'))
-            .arg(lon_ - half).arg(lon_ + half).arg(lat_ - half).arg(lat_ + half)
-            .arg(road ? QStringLiteral(" ORDER BY WayID, TypNr") : QString());
-    TableRecord rows = server_.OpenTableRecord(tile, sql, 1, 120);
-    if (!rows) return;
-    previous_ = {};
-    try {
-      for (; !rows->Eof() && counter_ <= kRowBudget; rows->MoveNext(), ++counter_) {
-        if (road) {
-          roadRow(*rows, tile, level);
-        } else {
-          placeRow(*rows, level);
-        }
+    const std::vector<const TileRow*>& rows = rows_.inBox(tile.lon, tile.lat, road ? TileRows::Kind::Roads : TileRows::Kind::Places, level,
+                                                          lon_ - half, lat_ - half, lon_ + half, lat_ + half);
+    previous_ = nullptr;
+    for (const TileRow* row : rows) {
+      if (++counter_ > kRowBudget + 1) break;
+      if (road) {
+        roadRow(*row, level);
+      } else {
+        placeRow(*row, tile, level);
       }
-    } catch (const VbError& error) {
-      server_.setLastError(QStringLiteral("Error by SearchNextNode / ") + error.description());
     }
   }
 
-  void roadRow(dao::Recordset& row, const QString& tile, int level) {
-    RoadRow current{row.Fields(QStringLiteral("Lon")).toDouble(), row.Fields(QStringLiteral("Lat")).toDouble(),
-                    static_cast<std::int32_t>(row.Fields(QStringLiteral("TypNr")).toLongLong()),
-                    row.Fields(QStringLiteral("WayID")).toInt()};
-    if (current.typNr < 350000000 || current.typNr >= 490000000) return;
-    double d = Km(current.lat, current.lon, lat_, lon_);
-    if (current.wayId == previous_.wayId && std::abs(current.typNr - previous_.typNr) == 1) {
+  void roadRow(const TileRow& row, int level) {
+    const TileRow* segmentStart =
+        previous_ && row.wayId == previous_->wayId && std::abs(row.typ - previous_->typ) == 1 ? previous_ : nullptr;
+    previous_ = &row;
+    // A row is measured only when it could be taken.
+    if (!IsSnapTarget(row.typ) || !(nearestPossibleKm(row, segmentStart) < best_)) return;
+    double d = Km(row.lat, row.lon, lat_, lon_);
+    if (segmentStart) {
       const double section = SystemAPI::GiveSegDistance(
-          static_cast<float>(lon_ / 100000.0), static_cast<float>(lat_ / 100000.0), static_cast<float>(previous_.lon / 100000),
-          static_cast<float>(previous_.lat / 100000), static_cast<float>(current.lon / 100000), static_cast<float>(current.lat / 100000));
+          static_cast<float>(lon_ / 100000.0), static_cast<float>(lat_ / 100000.0), static_cast<float>(segmentStart->lon / 100000.0),
+          static_cast<float>(segmentStart->lat / 100000.0), static_cast<float>(row.lon / 100000.0), static_cast<float>(row.lat / 100000.0));
       d = std::min(d, section);
     }
     if (kind_ == SnapKind::Start) {
-      double diff = std::fabs(SystemAPI::GiveAngle(static_cast<float>(lon_), static_cast<float>(lat_),
-                                                   static_cast<float>(current.lon), static_cast<float>(current.lat)) - course_);
+      double diff = std::fabs(SystemAPI::GiveAngle(static_cast<float>(lon_), static_cast<float>(lat_), static_cast<float>(row.lon),
+                                                   static_cast<float>(row.lat)) - course_);
       if (diff > 180) diff = 360 - diff;
       if (diff > 100) d += 1;
     }
-    if (d < best_ && IsSnapTarget(current.typNr)) {
+    if (d < best_) {
       best_ = d;
       result_ = {};
-      result_.Lon = static_cast<float>(current.lon);
-      result_.Lat = static_cast<float>(current.lat);
-      result_.NodeID = row.Fields(QStringLiteral("NodeID")).toDouble();
+      result_.Lon = static_cast<float>(row.lon);
+      result_.Lat = static_cast<float>(row.lat);
+      result_.NodeID = row.nodeId;
       result_.Level = static_cast<std::int16_t>(level);
-      result_.TypID = current.typNr;
-      result_.StreetID = row.Fields(QStringLiteral("StreetID")).toInt();
-      result_.WayID = current.wayId;
-      resultTile_ = tile;
+      result_.TypID = row.typ;
+      result_.StreetID = row.streetId;
+      result_.WayID = row.wayId;
     }
-    previous_ = current;
   }
 
-  void placeRow(dao::Recordset& row, int level) {
-    const auto typId = row.Fields(QStringLiteral("TypID")).toLongLong();
-    if (typId <= 1500000000 || typId >= 1900000000) return;
-    const double lon = row.Fields(QStringLiteral("Lon")).toDouble();
-    const double lat = row.Fields(QStringLiteral("Lat")).toDouble();
-    const double d = Km(lat, lon, lat_, lon_);
+  // A lower bound of the distance in km of a row (of the section from segmentStart to it) from
+  // the position: the plane distance to the box around both points, well under the great-circle
+  // distance at this scale.
+  double nearestPossibleKm(const TileRow& row, const TileRow* segmentStart) const {
+    const std::int32_t west = segmentStart ? std::min(row.lon, segmentStart->lon) : row.lon;
+    const std::int32_t east = segmentStart ? std::max(row.lon, segmentStart->lon) : row.lon;
+    const std::int32_t south = segmentStart ? std::min(row.lat, segmentStart->lat) : row.lat;
+    const std::int32_t north = segmentStart ? std::max(row.lat, segmentStart->lat) : row.lat;
+    const double dLon = std::max({0, west - lon_, lon_ - east}) * lonScale_;
+    const double dLat = std::max({0, south - lat_, lat_ - north});
+    return std::sqrt(dLon * dLon + dLat * dLat) / 100000 * kKmPerDegreeBelow - 0.005;
+  }
+
+  void placeRow(const TileRow& row, const Tile& tile, int level) {
+    const double d = Km(row.lat, row.lon, lat_, lon_);
     if (!(d < best_)) return;
     best_ = d;
     result_ = {};
-    result_.Lon = static_cast<float>(lon);
-    result_.Lat = static_cast<float>(lat);
-    result_.NodeID = row.Fields(QStringLiteral("NodeID")).toDouble();
+    result_.Lon = static_cast<float>(row.lon);
+    result_.Lat = static_cast<float>(row.lat);
+    result_.NodeID = row.nodeId;
     result_.Level = static_cast<std::int16_t>(level);
-    result_.TypID = static_cast<std::int32_t>(typId);
-    result_.StreetID = static_cast<std::int32_t>(std::nearbyint(row.Fields(QStringLiteral("POP")).toDouble()));
-    result_.Strasse = row.Fields(QStringLiteral("Name")).toString();
+    result_.TypID = row.typ;
+    result_.StreetID = row.streetId;
+    result_.Strasse = rows_.nameOf(tile.lon, tile.lat, level, row);
   }
 
-  void nameStreet() {
-    col_WayID way;
-    server_.LoadStreetID(result_.StreetID, resultTile_, way);
-    result_.Strasse = NameShow(way.Name);
-  }
+  void nameStreet() { result_.Strasse = NameShow(rows_.streetName(result_.Lon, result_.Lat, result_.StreetID)); }
 
   OSMData& server_;
+  TileRows& rows_;
   std::int32_t lon_;
   std::int32_t lat_;
   SnapKind kind_;
   int course_;
+  // The length of a degree of longitude against one of latitude, at the box's edge nearer the pole.
+  double lonScale_ = std::cos((std::abs(lat_) + 2 * kRoadBox) / 100000.0 * std::numbers::pi / 180);
   int counter_ = 0;
   double best_ = 100000;
-  RoadRow previous_;
+  const TileRow* previous_ = nullptr;
   col_NavPoint result_;
-  QString resultTile_;
 };
 
 }  // namespace
 
-col_NavPoint SearchNextNode(OSMData& server, std::int32_t lon, std::int32_t lat, SnapKind kind, int course) {
-  return Snapper(server, lon, lat, kind, course).run();
+col_NavPoint SearchNextNode(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course) {
+  return Snapper(server, rows, lon, lat, kind, course).run();
 }
 
 }  // namespace korvian::mapserver::routing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapserver/core/nav_point.h"
+#include "mapserver/routing/tile_rows.h"
 
 #include <cstdint>
 
@@ -20,8 +21,9 @@ enum class SnapKind : std::uint8_t {
 // to Level_01 within 0.0125 degree, measured to the section between neighbouring points of a
 // way; targets are road rows of classes 35 to 48 without the no-access flag. Places: Nodes_14 to
 // Nodes_01 within 0.05 degree. The tile of the position is searched, and the neighbouring tiles
-// whose border lies within the box. At most 5001 rows are examined. NodeID 0: nothing found.
-// course: the vehicle's course in degrees (Start only).
-col_NavPoint SearchNextNode(OSMData& server, std::int32_t lon, std::int32_t lat, SnapKind kind, int course = 0);
+// whose border lies within the box. At most 5001 road points or places are examined. NodeID 0:
+// nothing found. rows: the tiles' rows read by earlier snaps. course: the vehicle's course in
+// degrees (Start only).
+col_NavPoint SearchNextNode(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course = 0);
 
 }  // namespace korvian::mapserver::routing

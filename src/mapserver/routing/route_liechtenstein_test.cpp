@@ -178,6 +178,30 @@ TEST_F(LiechtensteinRouteTest, NodesOfTheRouteAreOnIt) {
   EXPECT_FALSE(server_->NavReRoute(onRoute, 2));
 }
 
+TEST_F(LiechtensteinRouteTest, LongerSearchesHandOutInterimRoutes) {
+  std::vector<std::pair<int, double>> interim;  // rows in Nav and the estimated km at each code 4
+  const QMetaObject::Connection connection = QObject::connect(server_.get(), &OSMData::WorkEnde, [&](quint8 code, const QString&) {
+    if (code == 4) interim.emplace_back(static_cast<int>(readNav().numbers.size()), server_->EndID().EntfSeitStart);
+  });
+  server_->setSystemMode(5);  // 5 ms a node: a search of some hundred nodes takes seconds
+  const testing::RouteEvents events = route(kBalzers, kRuggell);
+  QObject::disconnect(connection);
+  ASSERT_EQ(events.last(), 3);
+  ASSERT_FALSE(interim.empty()) << "a long search over 20 km";
+  for (const auto& [code, text] : events.events) {
+    if (code == 4) {
+      EXPECT_TRUE(text.startsWith(QStringLiteral("#1 ")) && text.contains(QStringLiteral("% - "))) << text.toStdString();
+    }
+  }
+  for (const auto& [rows, km] : interim) {
+    EXPECT_GE(rows, 3) << "the partial route stands in Nav";
+    EXPECT_GT(km, 0);
+  }
+
+  server_->setSystemMode(0);
+  EXPECT_FALSE(route(kBalzers, kRuggell).has(4)) << "a quick search hands out the whole route only";
+}
+
 TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
   ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
   const int longRows = static_cast<int>(readNav().numbers.size());
@@ -197,10 +221,16 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
       "    print(db.execute('SELECT COUNT(*) FROM Nav').fetchone()[0])\n"
       "sys.stdout.flush()\n"), import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), stopFile});
   ASSERT_TRUE(reader.waitForReadyRead(10000)) << reader.readAllStandardError().toStdString();
+  // Interim routes are written whole too.
+  std::set<int> written{longRows, shortRows};
+  const QMetaObject::Connection interim = QObject::connect(server_.get(), &OSMData::WorkEnde, [&](quint8 code, const QString&) {
+    if (code == 4) written.insert(static_cast<int>(readNav().numbers.size()));
+  });
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
     ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
   }
+  QObject::disconnect(interim);
   QFile stop(stopFile);
   ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
   stop.close();
@@ -210,9 +240,9 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
     if (line.isEmpty()) continue;
     const int rows = line.toInt();
     seen.insert(rows);
-    EXPECT_TRUE(rows == longRows || rows == shortRows) << "Nav seen with " << rows << " rows";
+    EXPECT_TRUE(written.count(rows)) << "Nav seen with " << rows << " rows";
   }
-  EXPECT_EQ(seen.size(), 2u) << "the reader saw both routes";
+  EXPECT_TRUE(seen.count(longRows) && seen.count(shortRows)) << "the reader saw both routes";
 }
 
 }  // namespace

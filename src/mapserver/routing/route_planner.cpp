@@ -13,10 +13,12 @@
 namespace korvian::mapserver::routing {
 namespace {
 
-constexpr int kSearchSliceMs = 20;
 // The pause between the codes 1 and 5 of a failed snap: 300 rounds of 5 ms.
 constexpr int kNoRoadPauseSteps = 300;
 constexpr int kNoRoadPauseMs = 5;
+// A search that ends sooner hands out no interim route: the client waits no longer for the
+// whole route than for a part of it.
+constexpr qint64 kInterimAfterMs = 250;
 
 col_NavPoint CopyOf(const col_NavPoint& point) {
   col_NavPoint copy;
@@ -97,20 +99,26 @@ void RoutePlanner::snap() {
   server_.setStopCache(true);
   startOrig_ = CopyOf(*startID_);
   const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
-  startID_ = SearchNextNode(server_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung());
+  startID_ = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung());
   const bool unchanged = endOrig_ && endOrig_->Lat == endID_.Lat && endOrig_->Lon == endID_.Lon && endID_.NodeID > 0;
   if (!unchanged) {
     endOrig_ = CopyOf(endID_);
-    endID_ = SearchNextNode(server_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Destination);
+    endID_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Destination);
   }
   if (startID_->NodeID > 0 && endID_.NodeID > 0) {
     const QString route = startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse;
     server_.setStatusTxt(unchanged ? QStringLiteral("New: ") + route : route);
     CountRichtung() = unchanged ? std::max(CountRichtung() - 15, -32768) : 0;
-    endCity_ = SearchNextNode(server_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
-    SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung()};
-    search_ = std::make_unique<RouteSearch>(server_, graph_, shapes_, rules_, *startID_, endID_, options);
+    endCity_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
+    const col_NavPoint startCity = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Place);
+    const auto town = [](const col_NavPoint& place) { return Town{place.Lon, place.Lat, place.StreetID}; };
+    SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung(), town(startCity), town(endCity_),
+                          static_cast<int>(server_.SystemMode())};
+    search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
     shownPercent_ = 0;
+    estimate_ = 0;
+    nextInterim_ = search_->airKm() > 150 ? 5 : 10;
+    searchClock_.start();
     stage_ = Stage::Search;
     return;
   }
@@ -129,33 +137,48 @@ void RoutePlanner::searchStep() {
     stage_ = Stage::Done;
     return;
   }
-  const RouteSearch::State state = search_->step(kSearchSliceMs);
+  const RouteSearch::State state = search_->step();
   if (state == RouteSearch::State::Found) {
     found();
   } else if (state != RouteSearch::State::Running) {
     failed();
   } else {
-    const col_NavPoint at = search_->current();
-    const double percent = std::min(99.0, 99 / (search_->airKm() + 0.001) * at.EntfLuftStart);
-    if (percent > shownPercent_ && at.EntfSeitStart > 0) {
-      shownPercent_ = percent;
-      const double estimate = at.KostenSeitStart / at.EntfSeitStart * at.EntfLuftZiel + at.KostenSeitStart;
-      server_.setStatusTxt(ProgressText(percent, estimate, at.EntfSeitStart + 1.25 * at.EntfLuftZiel, search_->expansions()));
-    }
+    progress();
   }
+}
+
+// Every kProgressInterval expansions: the progress text when the search got farther, and, once
+// the search has run for a while, an interim route at every 20 percent from the first threshold
+// on.
+void RoutePlanner::progress() {
+  const col_NavPoint at = search_->current();
+  const double percent = 99 / (search_->airKm() + 0.001) * at.EntfLuftStart;
+  if (!(percent > shownPercent_)) return;
+  shownPercent_ = std::min(99.0, percent);
+  if (at.EntfSeitStart > 0) estimate_ = at.KostenSeitStart / at.EntfSeitStart * at.EntfLuftZiel + at.KostenSeitStart;
+  const double km = at.EntfSeitStart + 1.25 * at.EntfLuftZiel;
+  server_.setStatusTxt(ProgressText(shownPercent_, estimate_, km, search_->expansions()));
+  if (percent < nextInterim_ || search_->expansions() <= 50 || searchClock_.elapsed() < kInterimAfterMs) return;
+  nextInterim_ += 20;
+  if (!server_.dmode()) writeRoute(search_->pathToCurrent());
+  endID_.KostenGesamt = static_cast<float>(estimate_);
+  endID_.EntfSeitStart = static_cast<float>(km);
+  emit server_.WorkEnde(4, server_.StatusTxt());
+}
+
+std::optional<RouteRows> RoutePlanner::writeRoute(const std::vector<col_NavPoint>& path) {
+  RouteRows route = BuildRouteRows(snapRows_, search_->shapes(), path, *startOrig_, *endOrig_);
+  if (cancelled() || !WriteRouteTable(server_, route.rows)) return std::nullopt;
+  endID_.KostenGesamt = static_cast<float>(route.hours);
+  endID_.EntfSeitStart = static_cast<float>(route.km);
+  endID_.Strasse = DestinationText(endCity_.Strasse, route.street);
+  return route;
 }
 
 void RoutePlanner::found() {
   server_.setStatusTxt(QStringLiteral("#1 100%"));
   emit server_.WorkEnde(1, server_.StatusTxt());
-  const std::vector<col_NavPoint> path = search_->path();
-  const RouteRows route = BuildRouteRows(server_, search_->shapes(), path, *startOrig_, *endOrig_);
-  if (!cancelled() && WriteRouteTable(server_, route.rows)) {
-    endID_.KostenGesamt = static_cast<float>(route.hours);
-    endID_.EntfSeitStart = static_cast<float>(route.km);
-    endID_.Strasse = DestinationText(endCity_.Strasse, route.street);
-    code_ = endID_.KostenGesamt > 0 ? 3 : 5;
-  }
+  if (writeRoute(search_->path())) code_ = endID_.KostenGesamt > 0 ? 3 : 5;
   stage_ = Stage::Done;
 }
 

@@ -9,7 +9,9 @@
 //   snap     the start (heading test against the course) and the destination, when it changed,
 //            to road points (road_snap.h); a point without a road: WorkEnde 1, ~1.5 s, then 5
 //   search   best-first over the junctions of the tiles' routing tables (route_search.h), with
-//            the progress text in StatusTxt
+//            the progress text in StatusTxt every 20 expansions and, in searches of more than a
+//            quarter second, interim routes (WorkEnde 4) written into Nav from 10 percent (5
+//            beyond 150 km) on, every 20 percent
 //   write    the rows of the route (route_table.h, manoeuvres.h) into Nav in one transaction,
 //            the summary into EndID; WorkEnde 1 "#1 100%", then 3
 // Every end clears the running marker, so the next request is new and a failed destination is
@@ -17,6 +19,8 @@
 
 #include "mapserver/core/route_planner_control.h"
 #include "mapserver/routing/route_search.h"
+#include "mapserver/routing/route_table.h"
+#include "mapserver/routing/tile_rows.h"
 
 #include <QElapsedTimer>
 
@@ -27,7 +31,7 @@ namespace korvian::mapserver::routing {
 
 class RoutePlanner final : public RoutePlannerControl {
  public:
-  explicit RoutePlanner(OSMData& server) : server_(server), graph_(server), shapes_(server), rules_(server) {}
+  explicit RoutePlanner(OSMData& server) : server_(server), snapRows_(server), graph_(server), shapes_(server), rules_(server) {}
   static std::unique_ptr<RoutePlannerControl> make(OSMData& server) { return std::make_unique<RoutePlanner>(server); }
 
   void StartNav(qint32 startLon, qint32 endLon, qint32 startLat, qint32 endLat, qint32 gpsRichtung, double startNodeID,
@@ -46,6 +50,8 @@ class RoutePlanner final : public RoutePlannerControl {
   bool step();
   void snap();
   void searchStep();
+  void progress();
+  std::optional<RouteRows> writeRoute(const std::vector<col_NavPoint>& path);
   void found();
   void failed();
   void writeFailureRecord();
@@ -62,7 +68,11 @@ class RoutePlanner final : public RoutePlannerControl {
   int code_ = 5;
   int pauseSteps_ = 0;
   double shownPercent_ = 0;
-  // The road network read by earlier searches, kept while the tiles stay unchanged.
+  double estimate_ = 0;     // hours, of the route so far
+  double nextInterim_ = 0;  // the percentage of the next interim route
+  QElapsedTimer searchClock_;
+  // The road network read by earlier snaps and searches, kept while the tiles stay unchanged.
+  TileRows snapRows_;
   RoadGraph graph_;
   WayShapes shapes_;
   TurnRules rules_;

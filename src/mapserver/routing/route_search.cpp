@@ -1,18 +1,16 @@
 #include "mapserver/routing/route_search.h"
 
 #include "common/distance.h"
-#include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/routing/node_ranking.h"
 #include "mapserver/routing/road_type.h"
 
-#include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 
 namespace korvian::mapserver::routing {
 namespace {
-
-constexpr double kFastestKmh = 140;
 
 double Km(double lat1, double lon1, double lat2, double lon2) {
   return SystemAPI::Entfernung(lat1 / 100000, lon1 / 100000, lat2 / 100000, lon2 / 100000);
@@ -20,9 +18,9 @@ double Km(double lat1, double lon1, double lat2, double lon2) {
 
 }  // namespace
 
-RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
-                         const col_NavPoint& end, SearchOptions options)
-    : server_(server), options_(options), graph_(graph), shapes_(shapes), rules_(rules), start_(start), end_(end) {
+RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayShapes& shapes, TurnRules& rules,
+                         const col_NavPoint& start, const col_NavPoint& end, SearchOptions options)
+    : server_(server), options_(options), graph_(graph), rows_(rows), shapes_(shapes), rules_(rules), start_(start), end_(end) {
   if (graph_.beginSearch()) {
     shapes_.clear();
     rules_.clear();
@@ -32,6 +30,8 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, T
   // per km than a search that steps along whole ways.
   limit_ = static_cast<int>(airKm_ * 150) + 30000;
   sections_ = MakeAbschnitte(airKm_, options_.routenwahl);
+  area_.startCity = options_.startCity;
+  area_.endCity = options_.endCity;
   heading_.emplace(options_.course, airKm_, options_.countRichtung ? *options_.countRichtung : ownCount_);
   graph_.addPoint(start);
   graph_.addPoint(end);
@@ -39,17 +39,14 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, T
   first.at = WayNodeOf(start);
   labels_.push_back(first);
   byNode_[start.NodeID] = 0;
-  open_.push({estimate(start.Lon, start.Lat), 0, 0});
+  open_.push({0, 0, 0});
 }
-
-double RouteSearch::estimate(double lon, double lat) const { return Km(lat, lon, end_.Lat, end_.Lon) / kFastestKmh; }
 
 double RouteSearch::airFromStart(double lon, double lat) const { return Km(start_.Lat, start_.Lon, lat, lon); }
 
-RouteSearch::State RouteSearch::step(int sliceMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (state_ == State::Running) {
+RouteSearch::State RouteSearch::step() {
+  int expanded = 0;
+  while (state_ == State::Running && expanded < kProgressInterval) {
     if (open_.empty()) {
       state_ = State::Exhausted;
       break;
@@ -69,8 +66,9 @@ RouteSearch::State RouteSearch::step(int sliceMs) {
       state_ = State::LimitReached;
       break;
     }
+    if (options_.pauseMs > 0) QThread::msleep(static_cast<unsigned long>(options_.pauseMs));
     expand(top.label);
-    if (clock.elapsed() >= sliceMs) break;
+    ++expanded;
   }
   return state_;
 }
@@ -91,7 +89,7 @@ void RouteSearch::expand(int index) {
 }
 
 bool RouteSearch::turnForbidden(const Label& at, std::int32_t toWay) {
-  return rules_.forbidden(TileNameAt(at.at.lon, at.at.lat), at.at.nodeId, at.at.wayId, toWay);
+  return rules_.forbidden(at.at.lon, at.at.lat, at.at.nodeId, at.at.wayId, toWay);
 }
 
 void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int direction) {
@@ -106,13 +104,29 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   }
   road.dStart = static_cast<float>(airFromStart(to.lon, to.lat));
   road.dZiel = static_cast<float>(Km(to.lat, to.lon, end_.Lat, end_.Lon));
-  const StepSpeed speed = GetFaktor(road, options_.noMaut, sections_[static_cast<std::size_t>(section_)].WertStrTyp);
-  const double km = shapes_.along(entry.wayId, entry.typNr, origin.at.lon, origin.at.lat, PointNumber(entry.typNr), PointNumber(to.typNr))
-                        .value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
+  road.lon = to.lon;
+  road.lat = to.lat;
+  const StepSpeed speed = GetFaktor(road, options_.noMaut, sections_[static_cast<std::size_t>(section_)].WertStrTyp, &area_);
+  std::optional<double> along = rows_.along(origin.at.lon, origin.at.lat, WayLevel(entry.typNr), entry.wayId, entry.typNr, to.typNr);
+  if (!along) along = shapes_.along(entry.wayId, entry.typNr, origin.at.lon, origin.at.lat, PointNumber(entry.typNr), PointNumber(to.typNr));
+  const double km = along.value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
   const std::optional<StepTime> time = StepHours(km, speed, entry.streetId);
   if (!time) return;
-  double hours = origin.hours + time->hours;
-  if (to.nodeId != start_.NodeID) hours += (*heading_)(start_.Lon, start_.Lat, to.lon, to.lat);
+  RankInput rank;
+  rank.dStart = road.dStart;
+  rank.dZiel = road.dZiel;
+  rank.startToEnd = airKm_;
+  rank.factor = speed.factor;
+  rank.driveSpeed = time->driveSpeed;
+  rank.typId = to.typNr;
+  rank.kmDriven = origin.km + km;
+  rank.hoursBefore = origin.hours;
+  rank.stepHours = time->hours;
+  rank.routenfaktor = 8 - options_.routenwahl;
+  rank.residentialMarker = area_.marker.on();
+  if (to.nodeId != start_.NodeID) rank.headingPenalty = (*heading_)(start_.Lon, start_.Lat, to.lon, to.lat);
+  const Ranking ranking = RankNode(rank);
+  const double hours = ranking.kostenSeitStart;
 
   const auto known = byNode_.find(to.nodeId);
   int index;
@@ -121,9 +135,12 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
     labels_.emplace_back();
     byNode_[to.nodeId] = index;
   } else {
+    // A node reached again is improved by a faster path (and then expanded again), unless it
+    // lies on the start's way.
     index = known->second;
-    const Label& stored = labels_[static_cast<std::size_t>(index)];
-    if (stored.closed || stored.hours <= hours) return;
+    Label& stored = labels_[static_cast<std::size_t>(index)];
+    if (to.wayId == start_.WayID || stored.hours <= hours) return;
+    stored.closed = false;
   }
   Label& label = labels_[static_cast<std::size_t>(index)];
   const double originKm = labels_[static_cast<std::size_t>(from)].km;
@@ -136,7 +153,7 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   label.speed = speed.speed;
   label.driveSpeed = time->driveSpeed;
   label.ampel = time->ampel;
-  open_.push({hours + estimate(to.lon, to.lat), index, hours});
+  open_.push({ranking.kostenGesamt, index, hours});
 }
 
 col_NavPoint RouteSearch::current() const {
@@ -153,9 +170,13 @@ col_NavPoint RouteSearch::current() const {
   return point;
 }
 
-std::vector<col_NavPoint> RouteSearch::path() const {
+std::vector<col_NavPoint> RouteSearch::path() const { return pathTo(found_); }
+
+std::vector<col_NavPoint> RouteSearch::pathToCurrent() const { return pathTo(current_); }
+
+std::vector<col_NavPoint> RouteSearch::pathTo(int last) const {
   std::vector<col_NavPoint> nodes;
-  for (int index = found_; index >= 0; index = labels_[static_cast<std::size_t>(index)].parent) {
+  for (int index = last; index >= 0; index = labels_[static_cast<std::size_t>(index)].parent) {
     const Label& label = labels_[static_cast<std::size_t>(index)];
     col_NavPoint point;
     point.Lon = static_cast<float>(label.at.lon);

@@ -4,6 +4,7 @@
 #include "mapserver/routing/road_graph.h"
 #include "mapserver/routing/route_sections.h"
 #include "mapserver/routing/step_cost.h"
+#include "mapserver/routing/tile_rows.h"
 #include "mapserver/routing/turn_restriction.h"
 #include "mapserver/routing/way_shapes.h"
 
@@ -24,25 +25,31 @@ struct SearchOptions {
   int routenwahl = 0;
   int course = 0;           // the vehicle's course at the start, degrees
   int* countRichtung = nullptr;  // heading penalties given so far (kept across requests)
+  Town startCity;                // the towns next to the start and the destination
+  Town endCity;
+  int pauseMs = 0;               // a sleep before each expansion (the client's SystemMode)
 };
 
 // One route search from a snapped start to a snapped destination over the junction graph: a
-// best-first search on driving time (step time from the road speed and factor of GetFaktor,
-// traffic-light stops, the heading penalty near the start) towards the destination, with an
-// estimate of the remaining time by air distance at 140 km/h. Nodes are keyed by their OSM id,
-// so a route cannot pass a node twice. Turns forbidden by the restriction table of the node's
-// tile are never taken. step() does a bounded piece of the work so the caller can let the
-// server's loop run between pieces.
+// best-first search on the ranking value of node_ranking.h (driving time from the road speed and
+// factor of GetFaktor, traffic-light stops and the heading penalty near the start, weighted, plus
+// the estimate of the time left over a horizon that depends on the road). A node reached again
+// by a faster path is expanded again, unless it lies on the start's way. Nodes are keyed by their
+// OSM id, so a route cannot pass a node twice. Turns forbidden by the restriction table of the
+// node's tile are never taken. step() expands up to kProgressInterval nodes, so that the caller
+// can report progress and let the server's loop run between pieces.
 class RouteSearch {
  public:
   enum class State { Running, Found, Exhausted, LimitReached };
 
-  // The graph and the way shapes may hold what earlier searches read.
-  RouteSearch(OSMData& server, RoadGraph& graph, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
+  // The graph, the tiles' road points and the way shapes may hold what earlier searches read.
+  RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayShapes& shapes, TurnRules& rules, const col_NavPoint& start,
               const col_NavPoint& end, SearchOptions options);
 
-  // Expands nodes for about sliceMs; the state after it.
-  State step(int sliceMs);
+  static constexpr int kProgressInterval = 20;
+
+  // Expands up to kProgressInterval nodes; the state after it.
+  State step();
   State state() const { return state_; }
   int expansions() const { return expansions_; }
   int limit() const { return limit_; }
@@ -54,6 +61,8 @@ class RouteSearch {
   // TypID with the point number, ParentTypID the number of the node before on that way),
   // StreetID, Ampel, DriveSpeed and the accumulated KostenSeitStart and EntfSeitStart.
   std::vector<col_NavPoint> path() const;
+  // The same for the path to the node expanded last.
+  std::vector<col_NavPoint> pathToCurrent() const;
   WayShapes& shapes() { return shapes_; }
 
  private:
@@ -75,15 +84,16 @@ class RouteSearch {
     bool operator>(const Open& other) const { return rank > other.rank; }
   };
 
+  std::vector<col_NavPoint> pathTo(int last) const;
   void expand(int index);
   void relax(int from, const WayNode& entry, const WayNode& to, int direction);
   bool turnForbidden(const Label& at, std::int32_t toWay);
-  double estimate(double lon, double lat) const;
   double airFromStart(double lon, double lat) const;
 
   OSMData& server_;
   SearchOptions options_;
   RoadGraph& graph_;
+  TileRows& rows_;
   WayShapes& shapes_;
   TurnRules& rules_;
   col_NavPoint start_;
@@ -91,6 +101,7 @@ class RouteSearch {
   std::vector<TypAbschnitt> sections_;
   int section_ = 1;
   std::optional<HeadingPenalty> heading_;
+  StepArea area_;
   int ownCount_ = 0;
   double airKm_ = 0;
   int limit_ = 0;

@@ -3,10 +3,10 @@
 #include "common/distance.h"
 #include "common/map_geometry.h"
 #include "common/map_names.h"
-#include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/manoeuvres.h"
 #include "mapserver/routing/road_type.h"
+#include "mapserver/routing/tile_rows.h"
 #include "mapserver/routing/way_shapes.h"
 
 #include <cmath>
@@ -30,7 +30,7 @@ double Course(double lat1, double lon1, double lat2, double lon2) {
 
 class RowWriter {
  public:
-  RowWriter(OSMData& server, WayShapes& shapes) : server_(server), shapes_(shapes), evaluation_(result_.rows) {}
+  RowWriter(TileRows& tileRows, WayShapes& shapes) : tileRows_(tileRows), shapes_(shapes), evaluation_(result_.rows) {}
 
   RouteRows run(std::vector<col_NavPoint> route) {
     for (std::size_t i = 0; i < route.size(); ++i) {
@@ -63,11 +63,7 @@ class RowWriter {
       street_ = point.StreetID;
       named_ = true;
       raw_.clear();
-      if (point.StreetID > 0) {
-        col_WayID way;
-        server_.LoadStreetID(point.StreetID, TileNameAt(point.Lon, point.Lat), way);
-        raw_ = way.Name;
-      }
+      raw_ = tileRows_.streetName(point.Lon, point.Lat, point.StreetID);
     }
     if (point.Strasse.isEmpty()) point.Strasse = NameShow(raw_);
   }
@@ -75,19 +71,30 @@ class RowWriter {
   void writeShapePoints(const col_NavPoint& point) {
     const std::vector<int> numbers = ShapePointNumbers(point.ParentTypID, point.TypID);
     if (numbers.empty()) return;
+    const std::vector<const TileRow*> stretch =
+        tileRows_.stretch(point.Lon, point.Lat, WayLevel(point.TypID), point.WayID, point.ParentTypID, point.TypID);
+    if (!stretch.empty()) {
+      for (auto row = std::next(stretch.begin()); row != stretch.end(); ++row) writeShapePoint(point, (*row)->nodeId, (*row)->lon, (*row)->lat);
+      return;
+    }
     const auto& points = shapes_.points(point.WayID, point.TypID, point.Lon, point.Lat);
     for (const int number : numbers) {
       const auto found = points.find(number);
       if (found == points.end()) return;  // the stretch has no further shape points
-      if (found->second.NodeID == point.NodeID) continue;
-      col_NavPoint shape = point;
-      shape.NodeID = found->second.NodeID;
-      shape.Lon = found->second.Lon;
-      shape.Lat = found->second.Lat;
-      shape.TypID = 0;
-      shape.Ampel = 0;
-      writeRow(shape, 2, turnPoint(point));
+      writeShapePoint(point, found->second.NodeID, found->second.Lon, found->second.Lat);
     }
+  }
+
+  // A shape point of the stretch up to the route point u (none at u's own node).
+  void writeShapePoint(const col_NavPoint& u, double nodeId, float lon, float lat) {
+    if (nodeId == u.NodeID) return;
+    col_NavPoint shape = u;
+    shape.NodeID = nodeId;
+    shape.Lon = lon;
+    shape.Lat = lat;
+    shape.TypID = 0;
+    shape.Ampel = 0;
+    writeRow(shape, 2, turnPoint(u));
   }
 
   // Whether the requested destination lies within 0.1 km of the section from the node before the
@@ -135,7 +142,7 @@ class RowWriter {
     result_.rows.push_back(row);
   }
 
-  OSMData& server_;
+  TileRows& tileRows_;
   WayShapes& shapes_;
   RouteRows result_;
   ManoeuvreEvaluation evaluation_;
@@ -160,7 +167,7 @@ std::vector<int> ShapePointNumbers(std::int32_t parentTypNr, std::int32_t typNr)
   return numbers;
 }
 
-RouteRows BuildRouteRows(OSMData& server, WayShapes& shapes, const std::vector<col_NavPoint>& path,
+RouteRows BuildRouteRows(TileRows& tileRows, WayShapes& shapes, const std::vector<col_NavPoint>& path,
                          const col_NavPoint& startOrig, const col_NavPoint& endOrig) {
   std::vector<col_NavPoint> route;
   route.reserve(path.size() + 2);
@@ -173,7 +180,7 @@ RouteRows BuildRouteRows(OSMData& server, WayShapes& shapes, const std::vector<c
     destination.StreetID = path.back().StreetID;
   }
   route.push_back(destination);
-  return RowWriter(server, shapes).run(std::move(route));
+  return RowWriter(tileRows, shapes).run(std::move(route));
 }
 
 bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows) {
@@ -186,26 +193,14 @@ bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows) {
     workspace.BeginTrans();
     try {
       cache.Execute(QStringLiteral("DELETE * FROM [Nav]"));
-      dao::Recordset nav = cache.OpenRecordset(QStringLiteral("Nav"));
+      // One prepared statement for every row, the texts bound.
+      const QString insert = QStringLiteral(
+          "INSERT INTO Nav (Number, Lon, Lat, NodeID, WayID, TypID, StreetID, Status, Winkel, PTime, PDist, Strasse, Anweisung, Schild) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
       for (const NavRow& row : rows) {
-        nav.AddNew();
-        nav.Fields(QStringLiteral("Number")) = row.Number;
-        nav.Fields(QStringLiteral("Lon")) = row.Lon;
-        nav.Fields(QStringLiteral("Lat")) = row.Lat;
-        nav.Fields(QStringLiteral("NodeID")) = row.NodeID;
-        nav.Fields(QStringLiteral("WayID")) = row.WayID;
-        nav.Fields(QStringLiteral("TypID")) = row.TypID;
-        nav.Fields(QStringLiteral("StreetID")) = row.StreetID;
-        nav.Fields(QStringLiteral("Status")) = row.Status;
-        nav.Fields(QStringLiteral("Winkel")) = row.Winkel;
-        nav.Fields(QStringLiteral("PTime")) = row.PTime;
-        nav.Fields(QStringLiteral("PDist")) = row.PDist;
-        nav.Fields(QStringLiteral("Strasse")) = row.Strasse;
-        nav.Fields(QStringLiteral("Anweisung")) = row.Anweisung ? QVariant(*row.Anweisung) : QVariant();
-        nav.Fields(QStringLiteral("Schild")) = QString();
-        nav.Update();
+        cache.Execute(insert, {row.Number, row.Lon, row.Lat, row.NodeID, row.WayID, row.TypID, row.StreetID, row.Status, row.Winkel,
+                               row.PTime, row.PDist, row.Strasse, row.Anweisung ? QVariant(*row.Anweisung) : QVariant(), QString()});
       }
-      nav.Close();
       workspace.CommitTrans();
       dao::DBEngine::instance().Idle();
     } catch (const VbError&) {

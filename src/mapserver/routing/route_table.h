@@ -12,6 +12,7 @@ class OSMData;
 
 namespace korvian::mapserver::routing {
 
+class TileRows;
 class WayShapes;
 
 // The point numbers of the shape points between two route points on one way: from the number
@@ -23,13 +24,14 @@ std::vector<int> ShapePointNumbers(std::int32_t parentTypNr, std::int32_t typNr)
 // shape points of the ways between the routing nodes, the routing nodes, and the requested
 // destination (in place of the end node when that lies within 0.1 km of the last section), with
 // segment lengths and times, street names and the instructions of the manoeuvre evaluation.
+// Shape points come from the tiles' road points, else from the way read whole.
 struct RouteRows {
   std::vector<NavRow> rows;
   double hours = 0;
   double km = 0;
   QString street;  // raw name of the end node's street
 };
-RouteRows BuildRouteRows(OSMData& server, WayShapes& shapes, const std::vector<col_NavPoint>& path,
+RouteRows BuildRouteRows(TileRows& tileRows, WayShapes& shapes, const std::vector<col_NavPoint>& path,
                          const col_NavPoint& startOrig, const col_NavPoint& endOrig);
 
 // Rewrites Nav of the display cache with the rows in one transaction, so that a reader sees the

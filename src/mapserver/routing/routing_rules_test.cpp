@@ -99,6 +99,37 @@ TEST(SpeedFactorTest, LinkAfterFasterRoadIsCappedAndSpeedInheritedOnItsClass) {
   EXPECT_FLOAT_EQ(GetFaktor(same, false).speed, 70) << "speed digits 00 take the arrival way's of the same class";
 }
 
+TEST(SpeedFactorTest, ResidentialMarkerAndTownNearness) {
+  constexpr double kUnitsPerKm = 100000 / 111.3;  // of latitude
+  const auto step = [](std::int32_t typId, double kmNorth, bool named) {
+    StepRoad road;
+    road.typId = typId;
+    road.namedStreet = named;
+    road.dStart = 5;
+    road.dZiel = 5;
+    road.lat = kmNorth * kUnitsPerKm;
+    return road;
+  };
+  StepArea area;
+  area.startCity = {0, 100 * kUnitsPerKm, 0};  // far away
+  area.endCity = {0, 100 * kUnitsPerKm, 0};
+  GetFaktor(step(380000000, 0, true), false, 1, &area);
+  EXPECT_TRUE(area.marker.on()) << "a residential road sets the marker";
+  const StepSpeed unnamed = GetFaktor(step(430000000, 1.5, false), false, 1, &area);
+  EXPECT_FLOAT_EQ(unnamed.speed, 50) << "an unnamed secondary road in a residential area";
+  EXPECT_FLOAT_EQ(GetFaktor(step(460000000, 1.9, true), false, 1, &area).speed, 50) << "a primary road too";
+  EXPECT_TRUE(area.marker.on());
+  EXPECT_FLOAT_EQ(GetFaktor(step(430000000, 2.1, false), false, 1, &area).speed, 85) << "more than 2 km away: off";
+  EXPECT_FALSE(area.marker.on());
+
+  StepArea town;
+  town.startCity = {0, 100 * kUnitsPerKm, 0};
+  town.endCity = {0, 0, 300000};  // reach 2 km
+  GetFaktor(step(380000000, 1, true), false, 1, &town);
+  EXPECT_NEAR(GetFaktor(step(430500000, 1, true), false, 1, &town).factor, 0.92 - 0.04, 1e-5) << "1 km from the town";
+  EXPECT_NEAR(GetFaktor(step(430500000, 2.5, true), false, 1, &town).factor, 0.92, 1e-6) << "beyond its reach";
+}
+
 TEST(StepCostTest, TimesLightsAndImpassableSpeeds) {
   const StepSpeed road{true, 50, 1};
   const std::optional<StepTime> plain = StepHours(10, road, 1000010000);
@@ -150,6 +181,31 @@ TEST(RoadTypeTest, SnapTargets) {
   for (const Case& c : cases) EXPECT_EQ(IsSnapTarget(c.typNr), c.target) << c.typNr;
   EXPECT_EQ(PointNumber(461201005), 1005);
   EXPECT_EQ(TypeNumber(461201005), 461200000);
+}
+
+TEST(RoadTypeTest, DigitsAsWritten) {
+  struct Case {
+    std::int32_t number;
+    int roadClass, flag, speed;
+    std::int32_t type;
+  };
+  const Case cases[] = {
+      {461201005, 46, 1, 20, 461200000}, {999999999, 99, 9, 99, 999990000}, {100000000, 10, 0, 0, 100000000},
+      {12345678, 12, 3, 45, 123450000},  {1234, 12, 3, 0, 12340000},          {0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoadClass(c.number), c.roadClass) << c.number;
+    EXPECT_EQ(FlagDigit(c.number), c.flag) << c.number;
+    EXPECT_EQ(SpeedDigits(c.number), c.speed) << c.number;
+    EXPECT_EQ(TypeNumber(c.number), c.type) << c.number;
+  }
+  const std::int32_t street = 1234567890;
+  for (int position = 0; position <= 11; ++position) {
+    const int written = position >= 1 && position <= 10 ? QString::number(street).at(position - 1).digitValue() : 0;
+    EXPECT_EQ(StreetDigit(street, position), written) << position;
+  }
+  EXPECT_EQ(StreetDigit(123, 2), 2);
+  EXPECT_EQ(StreetDigit(123, 4), 0);
 }
 
 TEST(ShapePointsTest, BetweenRoutePointsInDrivingOrder) {

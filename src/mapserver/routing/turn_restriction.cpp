@@ -1,6 +1,8 @@
 #include "mapserver/routing/turn_restriction.h"
 
+#include "common/tile_name.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/routing/grid_key.h"
 
 namespace korvian::mapserver::routing {
 
@@ -38,10 +40,13 @@ TurnVerdict SearchRestriction(OSMData& server, const QString& tabName, double vi
   return JudgeTurn(rules, toWayID);
 }
 
-bool TurnRules::forbidden(const QString& tile, double viaID, std::int32_t fromWayID, std::int32_t toWayID) {
-  auto found = tiles_.find(tile);
+bool TurnRules::forbidden(double lon, double lat, double viaID, std::int32_t fromWayID, std::int32_t toWayID) {
+  const std::int32_t lonIndex = TileIndex(lon);
+  const std::int32_t latIndex = TileIndex(lat);
+  auto found = tiles_.find(GridKey(lonIndex, latIndex));
   if (found == tiles_.end()) {
-    found = tiles_.emplace(tile, std::map<Key, std::vector<TurnRule>>()).first;
+    found = tiles_.emplace(GridKey(lonIndex, latIndex), std::map<Key, std::vector<TurnRule>>()).first;
+    const QString tile = TileName(lonIndex, latIndex);
     TableRecord rows = server_.OpenTableRecord(
         tile, QStringLiteral("SELECT fromWayID, viaID, toWayID, Restriction FROM NavRestrictions"), 1, 120);
     if (rows) {

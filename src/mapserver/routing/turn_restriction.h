@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,14 +43,15 @@ TurnVerdict SearchRestriction(OSMData& server, const QString& tabName, double vi
 class TurnRules {
  public:
   explicit TurnRules(OSMData& server) : server_(server) {}
-  // Whether the turn at viaID from fromWayID onto toWayID is forbidden by the rows of tile.
-  bool forbidden(const QString& tile, double viaID, std::int32_t fromWayID, std::int32_t toWayID);
+  // Whether the turn at viaID (at lon, lat in 1/100000 degree) from fromWayID onto toWayID is
+  // forbidden by the rows of the via node's tile.
+  bool forbidden(double lon, double lat, double viaID, std::int32_t fromWayID, std::int32_t toWayID);
   void clear() { tiles_.clear(); }
 
  private:
   using Key = std::pair<std::int32_t, double>;
   OSMData& server_;
-  std::map<QString, std::map<Key, std::vector<TurnRule>>> tiles_;
+  std::unordered_map<std::int64_t, std::map<Key, std::vector<TurnRule>>> tiles_;  // by tile index
 };
 
 }  // namespace korvian::mapserver::routing

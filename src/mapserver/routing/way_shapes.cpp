@@ -3,15 +3,27 @@
 #include "common/distance.h"
 #include "mapserver/import/tag_classification.h"
 
+#include <array>
 #include <cmath>
 
 namespace korvian::mapserver::routing {
+
+int WayLevel(std::int32_t typNr) {
+  // The level follows from the first two digits.
+  static const std::array<std::int16_t, 100> kByClass = [] {
+    std::array<std::int16_t, 100> levels{};
+    for (int roadClass = 10; roadClass < 100; ++roadClass) levels[static_cast<std::size_t>(roadClass)] = GiveTypLevel(QString::number(roadClass * 10000000), false);
+    return levels;
+  }();
+  if (typNr < 100000000 || typNr > 999999999) return GiveTypLevel(QString::number(typNr), false);
+  return kByClass[static_cast<std::size_t>(typNr / 10000000)];
+}
 
 WayShapes::Shape& WayShapes::shape(std::int32_t wayId, std::int32_t typNr, double lon, double lat) {
   const auto found = shapes_.find(wayId);
   if (found != shapes_.end()) return found->second;
   Shape& shape = shapes_[wayId];
-  const int level = GiveTypLevel(QString::number(typNr), false);
+  const int level = WayLevel(typNr);
   if (level <= 0) return shape;
   shape.points = LoadWay(server_, level, wayId, static_cast<std::int32_t>(std::lround(lon)),
                          static_cast<std::int32_t>(std::lround(lat)), 0)

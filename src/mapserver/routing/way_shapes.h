@@ -12,6 +12,9 @@ class OSMData;
 
 namespace korvian::mapserver::routing {
 
+// The display level (table Level_NN) of the points of a way of this type number.
+int WayLevel(std::int32_t typNr);
+
 // The points of the ways searches meet, read once per way with LoadWay at the way's display
 // level, with the length along each way up to each of its points. Kept until clear().
 class WayShapes {
