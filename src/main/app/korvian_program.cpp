@@ -32,8 +32,9 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       parts_(window_, &instance_, clockShift_),
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),
+      demoscreens_(window_, parts_.windowServices(), parts_.fix(), templates_),
       menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), templates_,
-                 settingsWindow_),
+                 settingsWindow_, parts_.windowServices(), demoscreens_),
       splitterSetup_(menuParts_.loopSplitter()),
       menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
       keys_(window_, menuParts_, templates_, programDebugLog()),
@@ -52,6 +53,10 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.gps().setNotices(&notices_);
   parts_.gps().setClockSetter(&clockSetter_);
   parts_.setMenus(&menus_);
+  parts_.setDemoscreens(&demoscreens_);
+  parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
+  parts_.windowServices().setTrayHandler(
+      [this](int button, int shift, int x, int y) { menus_.TrayBild_MouseMove(button, shift, x, y); });
   menus_.connect([this] {
     if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
   });

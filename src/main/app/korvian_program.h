@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/app/demoscreen_opener.h"
 #include "main/app/menu_parts.h"
 #include "main/app/settings_window.h"
 #include "main/app/program_parts.h"
@@ -58,6 +59,7 @@ class KorvianProgram : public QObject {
   ProgramParts parts_;
   ProgramTemplateEnvironment templates_;
   SettingsWindow settingsWindow_;
+  DemoscreenOpener demoscreens_;
   MenuParts menuParts_;
   SplitterEinrichtung splitterSetup_;
   MainWindowMenus menus_;

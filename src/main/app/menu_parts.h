@@ -17,6 +17,8 @@ class Kartenfenster;
 class SettingsWindow;
 class TemplateEnvironment;
 class NoticeChannel;
+class WindowServiceParts;
+class DemoscreenOpener;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
@@ -25,7 +27,8 @@ class NoticeChannel;
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
   MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
-            InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings);
+            InternetParts& internet, const TemplateEnvironment& templates, SettingsWindow& settings,
+            WindowServiceParts& windowServices, DemoscreenOpener& demoscreens);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -48,11 +51,11 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void closeTrafficWindow() override { standIn("closeTrafficWindow"); }
   void showTrafficWindow(WindowPlacement) override { standIn("showTrafficWindow"); }
   void clearStationLogo() override { standIn("clearStationLogo"); }
-  void ShowBigMessage() override { standIn("ShowBigMessage"); }
+  void ShowBigMessage() override;
   void showMapWindow(WindowPlacement placement) override;
   void showNavigationWindow(WindowPlacement) override { standIn("showNavigationWindow"); }
   void importMap() override;
-  void showDemoscreen(const QString&) override { standIn("showDemoscreen"); }
+  void showDemoscreen(const QString& caption) override;
   void showReceiverDialog() override;
   void showSystemCheck() override { standIn("showSystemCheck"); }
   void showVirtualPortDialog() override;
@@ -63,7 +66,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   QString makerServer() const override;
   void showAboutBox() override;
   void ProgrammStarten(const QString& target) override;
-  void removeTrayIcon() override { standIn("removeTrayIcon"); }
+  void removeTrayIcon() override;
 
   // KeyTargets
   bool touchBarShown() const override { return false; }
@@ -98,6 +101,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   InternetParts& internet_;
   const TemplateEnvironment& templates_;
   SettingsWindow& settings_;
+  WindowServiceParts& windowServices_;
+  DemoscreenOpener& demoscreens_;
   std::unique_ptr<AboutBox> aboutBox_;
   LoopSplitter loopSplitter_;
 };

@@ -8,22 +8,23 @@ namespace korvian {
 
 class GPSWindow;
 class GpsConnectionParts;
+class WindowServiceParts;
 
-// The designs' neighbours in the program: the screen area of the window's monitor and the GPS
-// menus are real; docking, the tray icon, the GPS loop's redraw pass and the traffic window's
+// The designs' neighbours in the program: the screen area of the window's monitor, docking,
+// the tray icon and the GPS menus are real; the GPS loop's redraw pass and the traffic window's
 // relayout are stand-ins until the program joins those parts (each writes one debug line).
 class ProgramDesignHost : public DesignHost {
  public:
   using StandIn = std::function<void(const char*)>;
-  ProgramDesignHost(GPSWindow& window, GpsConnectionParts& gps, StandIn standIn)
-      : window_(window), gps_(gps), standIn_(std::move(standIn)) {}
+  ProgramDesignHost(GPSWindow& window, GpsConnectionParts& gps, WindowServiceParts& services, StandIn standIn)
+      : window_(window), gps_(gps), services_(services), standIn_(std::move(standIn)) {}
 
   QRect BildschirmBereich() override;
-  void Vollbild(bool, int) override { standIn_("Vollbild"); }
-  bool trayAvailable() const override { return false; }
-  bool trayIconShown() const override { return false; }
-  void showTrayIcon() override { standIn_("TrayIcon"); }
-  void restoreFromTray() override { standIn_("restoreFromTray"); }
+  void Vollbild(bool on, int mode) override;
+  bool trayAvailable() const override;
+  bool trayIconShown() const override;
+  void showTrayIcon() override;
+  void restoreFromTray() override;
   void Ablauf() override { standIn_("Ablauf"); }
   bool logPlayback() const override { return false; }
   void MGPS_Click(int index) override;
@@ -33,6 +34,7 @@ class ProgramDesignHost : public DesignHost {
  private:
   GPSWindow& window_;
   GpsConnectionParts& gps_;
+  WindowServiceParts& services_;
   StandIn standIn_;
 };
 

@@ -1,6 +1,7 @@
 #include "main/app/program_parts.h"
 
 #include "common/vb_val.h"
+#include "main/app/demoscreen_opener.h"
 #include "main/app/stand_in.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
@@ -51,6 +52,13 @@ void ProgramParts::writePositionLink() {
 }
 
 void ProgramParts::MPOI_Click(int index) { window_.menus().click(MenuArray::MPOI, index); }
+
+// The start-up goes on while the welcome pages show over the main window, so a termination
+// signal or a second start is served meanwhile.
+void ProgramParts::showWelcomePages() {
+  if (demoscreens_ == nullptr) return standIn("showWelcomePages");
+  demoscreens_->show(QString());
+}
 
 void ProgramParts::StarteMenu() {
   if (menus_ == nullptr) return standIn("StarteMenu");

@@ -5,12 +5,14 @@
 #include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
 #include "main/app/stand_in.h"
+#include "main/app/window_service_parts.h"
 #include "main/designs/instrument_design.h"
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
 namespace korvian {
 
+class DemoscreenOpener;
 class GPSWindow;
 class MainWindowMenus;
 class SingleInstance;
@@ -27,7 +29,8 @@ class ProgramParts final : public StartParts {
         instance_(instance),
         gps_(window, instance, zeit),
         internet_(window),
-        designHost_(window, gps_, [this](const char* member) { standIn(member); }),
+        windowServices_(window),
+        designHost_(window, gps_, windowServices_, [this](const char* member) { standIn(member); }),
         design_(window, designHost_) {
     connectDesignDrawing();
   }
@@ -37,6 +40,8 @@ class ProgramParts final : public StartParts {
   GpsConnectionParts& gps() { return gps_; }
   // The main window's menus, for the start-up's POI items and quick start menu.
   void setMenus(MainWindowMenus* menus) { menus_ = menus; }
+  // The page window, for the welcome pages at a first start.
+  void setDemoscreens(DemoscreenOpener* demoscreens) { demoscreens_ = demoscreens; }
 
   // The fix of the GPS loop's evaluation.
   GpsFix& fix() override { return gps_.fix(); }
@@ -79,13 +84,16 @@ class ProgramParts final : public StartParts {
   void EmbView(bool on) override { design_.layout().EmbView(on); }
   bool GDIBereit() const override { return design_.drawing().GDIBereit(); }
 
+  // The window services, the display's gamma ramp and the dimming window.
+  WindowServiceParts& windowServices() { return windowServices_; }
+  void switchTransparency() override { windowServices_.services().transparency.TransparenzSchalten(true); }
+  void unloadDimmingWindow() override { windowServices_.dimming().Unload(); }
+  void leaveTray() override { windowServices_.leaveTray(); }
+
   // Not built yet.
-  void switchTransparency() override { standIn("switchTransparency"); }
   bool nightDesignLoaded() const override { return false; }
-  void unloadDimmingWindow() override { standIn("unloadDimmingWindow"); }
   void restartGpsLoop() override { standIn("restartGpsLoop"); }
   void unloadTouchBar() override { standIn("unloadTouchBar"); }
-  void leaveTray() override { standIn("leaveTray"); }
   void normaliseTrafficWindow() override { standIn("normaliseTrafficWindow"); }
   void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
@@ -94,7 +102,7 @@ class ProgramParts final : public StartParts {
   void MOber_Click(int) override { standIn("MOber_Click"); }
   void housekeepingTick() override { standIn("housekeepingTick"); }
   void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
-  void showWelcomePages() override { standIn("showWelcomePages"); }
+  void showWelcomePages() override;
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void GPS_Tracking(bool, bool) override { standIn("GPS_Tracking"); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
@@ -118,9 +126,11 @@ class ProgramParts final : public StartParts {
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
   MainWindowMenus* menus_ = nullptr;
+  DemoscreenOpener* demoscreens_ = nullptr;
   GpsConnectionParts gps_;
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};
   InternetParts internet_;
+  WindowServiceParts windowServices_;
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
 };

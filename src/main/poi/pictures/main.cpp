@@ -2,12 +2,13 @@
 // argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
 // lists and way points, in Maps the vehicle symbol of the map window, and the pictures of the
 // traffic window (see traffic_pictures.h) and the pictures of the shipped designs
-// (see design_pictures.h).
+// (see design_pictures.h) and of the welcome, wizard and start-menu pages (see page_pictures.h).
 //
 //   korvian-poi-pictures <data>
 //
 // Backgrounds are the transparent key RGB(252,202,156) the windows leave out when drawing.
 #include "design_pictures.h"
+#include "page_pictures.h"
 #include "picture_canvas.h"
 #include "traffic_pictures.h"
 
@@ -150,5 +151,6 @@ int main(int argc, char** argv) {
   ok = vehicleArrow().save(maps.filePath(QStringLiteral("Pos_Arrow.bmp")), "BMP") && ok;
   ok = korvian::pictures::drawTrafficPictures(data) && ok;
   ok = korvian::pictures::drawDesignPictures(data) && ok;
+  ok = korvian::pictures::drawPagePictures(data) && ok;
   return ok ? 0 : 1;
 }
