@@ -2,6 +2,7 @@
 // its settings, then saved back.
 #include "common/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
+#include "fuzz/support/widget_application.h"
 #include "main/designs/instrument_design.h"
 #include "main/designs/testing/fake_design_host.h"
 #include "main/shell/gps_window.h"
@@ -9,7 +10,6 @@
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 
-#include <QApplication>
 
 namespace {
 constexpr std::size_t kMaxInput = 64 * 1024;
@@ -27,21 +27,12 @@ struct Instrument {
   korvian::InstrumentDesign design{window, host};
 };
 
-QApplication& application() {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "design_file_fuzz";
-  static char* argv[] = {name, nullptr};
-  static QApplication instance(argc, argv);
-  return instance;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvian;
   if (size > kMaxInput) return 0;
-  application();
+  fuzz::widgetApplication();
   static Instrument instrument;
   const QString file = fuzz::scratchFile(QStringLiteral("Fuzz.kvd"), fuzz::inputBytes(data, size));
   instrument.design.files().DesignLaden(file);

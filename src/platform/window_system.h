@@ -41,6 +41,8 @@ class WindowSystem {
   virtual bool setOpacity(WindowHandle window, int alpha) = 0;
   // Whether a compositing manager runs (opacity shows only then).
   virtual bool compositing() const = 0;
+  // Keeps a shown window out of taskbars and pagers.
+  virtual bool skipTaskbar(WindowHandle window) = 0;
 
   // Presses or releases the key of a keysym in the window that has the focus; a keysym on the
   // shifted level of its key is typed with Shift held around it.

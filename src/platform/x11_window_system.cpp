@@ -197,6 +197,22 @@ bool X11WindowSystem::setOpacity(WindowHandle window, int alpha) {
   return true;
 }
 
+bool X11WindowSystem::skipTaskbar(WindowHandle window) {
+  if (!display_ || window == 0) return false;
+  const Display& x = *display_;
+  const auto target = static_cast<xcb_window_t>(window);
+  const xcb_atom_t state = x.atom("_NET_WM_STATE");
+  const std::array<xcb_atom_t, 2> skip{x.atom("_NET_WM_STATE_SKIP_TASKBAR"), x.atom("_NET_WM_STATE_SKIP_PAGER")};
+  // A window the window manager has not taken up yet reads its state from the property; one
+  // it manages changes it on request.
+  xcb_change_property(x.connection, XCB_PROP_MODE_APPEND, target, state, XCB_ATOM_ATOM, 32,
+                      static_cast<quint32>(skip.size()), skip.data());
+  constexpr quint32 kAdd = 1;
+  x.clientMessage(target, state, {kAdd, skip[0], skip[1], kSourcePager, 0});
+  xcb_flush(x.connection);
+  return true;
+}
+
 bool X11WindowSystem::compositing() const {
   if (!display_) return false;
   const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(display_->screen);

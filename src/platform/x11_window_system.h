@@ -26,6 +26,7 @@ class X11WindowSystem : public WindowSystem, private QAbstractNativeEventFilter 
   bool activate(WindowHandle window) override;
   bool setOpacity(WindowHandle window, int alpha) override;
   bool compositing() const override;
+  bool skipTaskbar(WindowHandle window) override;
   bool sendKey(quint32 keysym, bool press) override;
   bool movePointer(int x, int y) override;
   bool sendButton(int button, bool press) override;

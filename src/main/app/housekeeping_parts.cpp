@@ -193,14 +193,14 @@ void HousekeepingParts::tagNacht(int S) {
 
 void HousekeepingParts::poiWarnungen(int S) { teile().poi.schritt(S, gps_.fix()); }
 
-void HousekeepingParts::abdunklungEntladen() { standIn("Abdunklung.Unload"); }
-void HousekeepingParts::dunkelStarten(bool) { standIn("Abdunklung.Dunkel"); }
+void HousekeepingParts::abdunklungEntladen() { nachbarn_.abdunklungEntladen(); }
+void HousekeepingParts::dunkelStarten(bool sofort) { nachbarn_.dunkelStarten(sofort); }
 bool HousekeepingParts::nachtDesignGeladen() const { return window_.values().NightDesignActive; }
 void HousekeepingParts::MOber_Click(int) { standIn("MOber_Click"); }
 
 void HousekeepingParts::POIAnzeige() { standIn("POIAnzeige"); }
 void HousekeepingParts::TMC_sortieren() { standIn("TMC_sortieren"); }
-void HousekeepingParts::WarnShow(const QString&, const QString&) { standIn("WarnShow"); }
+void HousekeepingParts::WarnShow(const QString& bild, const QString& text) { nachbarn_.WarnShow(bild, text); }
 void HousekeepingParts::tonSpielen(const QString&) { standIn("sndPlaySound"); }
 
 bool HousekeepingParts::trackingAktiv() const { return window_.menus().ticked(MenuArray::MExtra, kExtraTracking); }

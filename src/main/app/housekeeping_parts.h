@@ -25,8 +25,8 @@ struct VerkehrsZustand;
 
 // The housekeeping in the program: the tick of `SplitterTimer`, live tracking on `WorkTimer`
 // and the parts they run, over the main window, the GPS loop, the traffic table and the
-// transfers. Windows of other parts that are not joined yet (tray, traffic window, dimming,
-// POI store, window services, players) are stand-ins.
+// transfers. Windows of other parts that are not joined yet (tray, traffic window, POI store,
+// window services, players) are stand-ins.
 class HousekeepingParts final : private HaushaltFenster,
                                 private HaushaltAufgaben,
                                 private TagNachtFenster,
@@ -42,6 +42,10 @@ class HousekeepingParts final : private HaushaltFenster,
     std::function<void()> positionsLink;
     std::function<void(int)> MPOI_Click;
     std::function<void(int)> SoundVol;
+    // The dimming window: unload, enable its timer (ticked twice at once when `sofort`), warn.
+    std::function<void()> abdunklungEntladen;
+    std::function<void(bool sofort)> dunkelStarten;
+    std::function<void(const QString&, const QString&)> WarnShow;
   };
 
   HousekeepingParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, VerkehrsZustand& verkehr,

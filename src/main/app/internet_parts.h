@@ -28,8 +28,10 @@ class InternetParts final : private TrafficDownloadSide {
   // window's request button.
   void setTrafficSide(TrafficDownloadSide* traffic) { traffic_ = traffic; }
 
- private:
+  // Reads the internet traffic file into the traffic decoding, while the traffic window is there.
   void InternetTMCLesen() override;
+
+ private:
   void setCommand8Caption(const QString& caption) override;
 
   GPSWindow& window_;

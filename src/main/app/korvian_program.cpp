@@ -33,8 +33,9 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),
       systemCheck_(window_, parts_.gps(), mixer_, templates_),
+      demoscreens_(window_, parts_.windowServices(), parts_.fix(), templates_),
       menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), parts_.trafficWindow(),
-                 templates_, settingsWindow_, systemCheck_),
+                 templates_, settingsWindow_, systemCheck_, parts_.windowServices(), demoscreens_),
       splitterSetup_(menuParts_.loopSplitter()),
       menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
       keys_(window_, menuParts_, templates_, programDebugLog()),
@@ -56,6 +57,10 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.setMenus(&menus_);
   noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.setDemoscreens(&demoscreens_);
+  parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
+  parts_.windowServices().setTrayHandler(
+      [this](int button, int shift, int x, int y) { menus_.TrayBild_MouseMove(button, shift, x, y); });
   menus_.connect([this] {
     if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/app/demoscreen_opener.h"
 #include "main/app/menu_parts.h"
 #include "main/app/settings_window.h"
 #include "main/app/program_parts.h"
@@ -60,6 +61,7 @@ class KorvianProgram : public QObject {
   ProgramTemplateEnvironment templates_;
   SettingsWindow settingsWindow_;
   SystemCheckParts systemCheck_;
+  DemoscreenOpener demoscreens_;
   MenuParts menuParts_;
   SplitterEinrichtung splitterSetup_;
   MainWindowMenus menus_;

@@ -2,12 +2,14 @@
 
 #include "common/pause.h"
 #include "download/maker_addresses.h"
+#include "main/app/demoscreen_opener.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/settings_window.h"
 #include "main/app/system_check_parts.h"
 #include "main/app/stand_in.h"
 #include "main/app/traffic_window_parts.h"
+#include "main/app/window_service_parts.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/navlink/emul_port.h"
 #include "platform/wineprefix/wine_prefix.h"
@@ -22,7 +24,8 @@ namespace korvian {
 
 MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
                      InternetParts& internet, TrafficWindowParts& traffic, const TemplateEnvironment& templates,
-                     SettingsWindow& settings, SystemCheckParts& systemCheck)
+                     SettingsWindow& settings, SystemCheckParts& systemCheck, WindowServiceParts& windowServices,
+                     DemoscreenOpener& demoscreens)
     : window_(window),
       gps_(gps),
       notices_(notices),
@@ -32,6 +35,8 @@ MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& 
       templates_(templates),
       settings_(settings),
       systemCheck_(systemCheck),
+      windowServices_(windowServices),
+      demoscreens_(demoscreens),
       loopSplitter_(gps) {}
 
 void MenuParts::ComCheck() { gps_.ComCheck(); }
@@ -84,10 +89,20 @@ void MenuParts::importMap() { karte_.zeigeModal(); }
 
 void MenuParts::showReceiverDialog() { gps_.GPSEmpfZeigen(); }
 
+// The POI list's help over the instrument window (its texts are German; the menu asks only then).
+void MenuParts::ShowBigMessage() {
+  bool line = false;
+  windowServices_.dimming().ShowBigMessage(2, QString(), QString(), QString(), 3000, line, 0);
+}
+
+void MenuParts::showDemoscreen(const QString& caption) { demoscreens_.show(caption); }
+
+void MenuParts::removeTrayIcon() { windowServices_.services().tray.remove(); }
+
 void MenuParts::OpenEinstellungen(int tab) { settings_.OpenEinstellungen(tab); }
 
 void MenuParts::showAboutBox() {
-  if (!aboutBox_) aboutBox_ = std::make_unique<AboutBox>(window_, templates_, [] { standIn("showIntroPages"); });
+  if (!aboutBox_) aboutBox_ = std::make_unique<AboutBox>(window_, templates_, [this] { demoscreens_.showModal(); });
   aboutBox_->setSystemInformation(QStringLiteral("\n\n") + SystemAPI::WindowsVersion());
   aboutBox_->show();
   aboutBox_->raise();

@@ -19,6 +19,8 @@ class SystemCheckParts;
 class TemplateEnvironment;
 class TrafficWindowParts;
 class NoticeChannel;
+class WindowServiceParts;
+class DemoscreenOpener;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
@@ -28,7 +30,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
  public:
   MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
             InternetParts& internet, TrafficWindowParts& traffic, const TemplateEnvironment& templates,
-            SettingsWindow& settings, SystemCheckParts& systemCheck);
+            SettingsWindow& settings, SystemCheckParts& systemCheck, WindowServiceParts& windowServices,
+            DemoscreenOpener& demoscreens);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -51,11 +54,11 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void closeTrafficWindow() override;
   void showTrafficWindow(WindowPlacement placement) override;
   void clearStationLogo() override;
-  void ShowBigMessage() override { standIn("ShowBigMessage"); }
+  void ShowBigMessage() override;
   void showMapWindow(WindowPlacement placement) override;
   void showNavigationWindow(WindowPlacement) override { standIn("showNavigationWindow"); }
   void importMap() override;
-  void showDemoscreen(const QString&) override { standIn("showDemoscreen"); }
+  void showDemoscreen(const QString& caption) override;
   void showReceiverDialog() override;
   void showSystemCheck() override;
   void showVirtualPortDialog() override;
@@ -66,7 +69,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   QString makerServer() const override;
   void showAboutBox() override;
   void ProgrammStarten(const QString& target) override;
-  void removeTrayIcon() override { standIn("removeTrayIcon"); }
+  void removeTrayIcon() override;
 
   // KeyTargets
   bool touchBarShown() const override { return false; }
@@ -103,6 +106,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   const TemplateEnvironment& templates_;
   SettingsWindow& settings_;
   SystemCheckParts& systemCheck_;
+  WindowServiceParts& windowServices_;
+  DemoscreenOpener& demoscreens_;
   std::unique_ptr<AboutBox> aboutBox_;
   LoopSplitter loopSplitter_;
 };

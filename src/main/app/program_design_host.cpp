@@ -1,22 +1,27 @@
 #include "main/app/program_design_host.h"
 
-#include "common/vb_rounding.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/app/traffic_window_parts.h"
+#include "main/app/window_service_parts.h"
 #include "main/shell/gps_window.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QSystemTrayIcon>
 
 namespace korvian {
 
-QRect ProgramDesignHost::BildschirmBereich() {
-  const QScreen* screen = window_.screen() != nullptr ? window_.screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return {};
-  const QRect area = screen->availableGeometry();
-  return {area.left() * kTwipsPerPixel, area.top() * kTwipsPerPixel, area.width() * kTwipsPerPixel,
-          area.height() * kTwipsPerPixel};
+QRect ProgramDesignHost::BildschirmBereich() { return services_.services().BildschirmBereich(); }
+
+void ProgramDesignHost::Vollbild(bool on, int mode) {
+  services_.services().fullScreen.Vollbild(window_, on, false, mode);
 }
+
+bool ProgramDesignHost::trayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool ProgramDesignHost::trayIconShown() const { return services_.services().tray.shown(); }
+
+void ProgramDesignHost::showTrayIcon() { services_.services().tray.TrayIcon(); }
+
+void ProgramDesignHost::restoreFromTray() { services_.restoreFromTray(); }
 
 void ProgramDesignHost::MGPS_Click(int index) { gps_.MGPS_Click(index); }
 void ProgramDesignHost::MLOG_Click(int index) { gps_.MLOG_Click(index); }

@@ -1,6 +1,7 @@
 #include "main/app/program_parts.h"
 
 #include "common/vb_val.h"
+#include "main/app/demoscreen_opener.h"
 #include "main/app/stand_in.h"
 #include "main/app/system_check_parts.h"
 #include "main/gps/clock_shift.h"
@@ -28,7 +29,8 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
       vorlagen_(window.values(), gps_.fix()),
       trafficWindow_(window, traffic_, meldungen_, gps_.fix(), vorlagen_),
       internet_(window),
-      designHost_(window, gps_, trafficWindow_, [this](const char* member) { standIn(member); }),
+      windowServices_(window),
+      designHost_(window, gps_, trafficWindow_, windowServices_, [this](const char* member) { standIn(member); }),
       design_(window, designHost_) {
   connectHousekeeping();
   gps_.setVerkehr(&traffic_);
@@ -69,6 +71,13 @@ void ProgramParts::writePositionLink() {
 
 void ProgramParts::MPOI_Click(int index) { window_.menus().click(MenuArray::MPOI, index); }
 
+// The start-up goes on while the welcome pages show over the main window, so a termination
+// signal or a second start is served meanwhile.
+void ProgramParts::showWelcomePages() {
+  if (demoscreens_ == nullptr) return standIn("showWelcomePages");
+  demoscreens_->show(QString());
+}
+
 void ProgramParts::StarteMenu() {
   if (menus_ == nullptr) return standIn("StarteMenu");
   menus_->StarteMenu();
@@ -93,6 +102,22 @@ void ProgramParts::setSpeedometerGeometry(const std::array<double, 4>& values) {
 std::array<double, 4> ProgramParts::speedometerGeometry() const {
   const TachoSkala& geometry = design_.geometry;
   return {geometry.VFak, geometry.VAnf, geometry.LLen, geometry.LAbs};
+}
+
+HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
+  Abdunklung* dimming = &windowServices_.dimming();
+  return {[this] { drawGdiParts(); },
+          [this] { writePositionLink(); },
+          [this](int index) { MPOI_Click(index); },
+          [this](int percent) { SoundVol(percent); },
+          [dimming] { dimming->Unload(); },
+          [dimming](bool sofort) {
+            dimming->startDimming();
+            if (!sofort) return;
+            dimming->Dunkel_Timer();
+            dimming->Dunkel_Timer();
+          },
+          [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); }};
 }
 
 void ProgramParts::connectHousekeeping() {

@@ -8,6 +8,7 @@
 #include "main/app/traffic_parts.h"
 #include "main/app/traffic_window_parts.h"
 #include "main/app/stand_in.h"
+#include "main/app/window_service_parts.h"
 #include "main/designs/instrument_design.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/start_parts.h"
@@ -15,6 +16,7 @@
 
 namespace korvian {
 
+class DemoscreenOpener;
 class GPSWindow;
 class MainWindowMenus;
 class SingleInstance;
@@ -43,6 +45,8 @@ class ProgramParts final : public StartParts {
   void unloadTrafficWindow() override { trafficWindow_.entladen(); }
   // The main window's menus, for the start-up's POI items and quick start menu.
   void setMenus(MainWindowMenus* menus) { menus_ = menus; }
+  // The page window, for the welcome pages at a first start.
+  void setDemoscreens(DemoscreenOpener* demoscreens) { demoscreens_ = demoscreens; }
 
   // The fix of the GPS loop's evaluation.
   GpsFix& fix() override { return gps_.fix(); }
@@ -88,13 +92,16 @@ class ProgramParts final : public StartParts {
   void EmbView(bool on) override { design_.layout().EmbView(on); }
   bool GDIBereit() const override { return design_.drawing().GDIBereit(); }
 
+  // The window services, the display's gamma ramp and the dimming window.
+  WindowServiceParts& windowServices() { return windowServices_; }
+  void switchTransparency() override { windowServices_.services().transparency.TransparenzSchalten(true); }
+  void unloadDimmingWindow() override { windowServices_.dimming().Unload(); }
+  void leaveTray() override { windowServices_.leaveTray(); }
+
   // Not built yet.
-  void switchTransparency() override { standIn("switchTransparency"); }
   bool nightDesignLoaded() const override { return false; }
-  void unloadDimmingWindow() override { standIn("unloadDimmingWindow"); }
   void restartGpsLoop() override { standIn("restartGpsLoop"); }
   void unloadTouchBar() override { standIn("unloadTouchBar"); }
-  void leaveTray() override { standIn("leaveTray"); }
   void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
   void releaseLocationService() override { standIn("releaseLocationService"); }
@@ -102,7 +109,7 @@ class ProgramParts final : public StartParts {
   void MOber_Click(int) override { standIn("MOber_Click"); }
   void housekeepingTick() override { housekeeping_.Tick(); }
   void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
-  void showWelcomePages() override { standIn("showWelcomePages"); }
+  void showWelcomePages() override;
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
@@ -119,6 +126,7 @@ class ProgramParts final : public StartParts {
  private:
   // The housekeeping's timers, and live tracking for the GPS loop and the menus.
   void connectHousekeeping();
+  HousekeepingParts::Nachbarn housekeepingNeighbours();
 
   GPSWindow& window_;
   const SingleInstance* instance_;
@@ -126,17 +134,17 @@ class ProgramParts final : public StartParts {
   SoundVolume* volume_ = nullptr;
   SystemCheckParts* systemCheck_ = nullptr;
   MainWindowMenus* menus_ = nullptr;
+  DemoscreenOpener* demoscreens_ = nullptr;
   GpsConnectionParts gps_;
   TrafficParts traffic_;
   ProgramTemplateEnvironment vorlagen_;
   TrafficWindowParts trafficWindow_;
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};
   InternetParts internet_;
+  WindowServiceParts windowServices_;
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
-  HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_,
-                                  {[this] { drawGdiParts(); }, [this] { writePositionLink(); },
-                                   [this](int index) { MPOI_Click(index); }, [this](int percent) { SoundVol(percent); }}};
+  HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
 };
 
 }  // namespace korvian

@@ -1,7 +1,7 @@
 #include "main/app/settings_window.h"
 
 #include "main/app/program_parts.h"
-#include "main/app/stand_in.h"
+#include "common/pause.h"
 #include "main/shell/apply_settings.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/hint_dialog.h"
@@ -30,8 +30,9 @@ void SettingsWindow::setTotalKilometres(double kilometres) { parts_.fix().Gesamt
 
 bool SettingsWindow::alternativeDesignActive() const { return window_.values().AltDesignActive; }
 
-// The dimming window comes with the screen dimming.
-void SettingsWindow::testDimming() { standIn("testDimming"); }
+void SettingsWindow::testDimming() {
+  parts_.windowServices().testDimming([](int ms) { Pause(ms); });
+}
 
 void SettingsWindow::showHint(HintDialog& dialog) { dialog.exec(); }
 

@@ -3,6 +3,7 @@
 
 #include "main/app/system_check_parts.h"
 
+#include "main/app/demoscreen_opener.h"
 #include "main/app/menu_parts.h"
 #include "main/app/program_parts.h"
 #include "main/app/settings_window.h"
@@ -57,12 +58,14 @@ class SystemCheckPartsTest : public testing::ProgramWindowTest {
   WindowNoticeView noticeView{window};
   NoticeChannel notices{noticeView, window.values().settings, window.values().texts, clockShift, sound};
   testing::FakeMixer mixer;
-  ProgramParts parts{window, nullptr, clockShift};
+  ProgramParts parts{window, nullptr, clockShift, sound};
   ProgramTemplateEnvironment templates{window.values(), parts.fix()};
   SettingsWindow settingsWindow{window, parts, templates};
   SystemCheckParts systemCheck{window, parts.gps(), mixer, templates};
-  MenuParts menuParts{window,    parts.gps(), notices,        parts.kartenfenster(), parts.internet(),
-                      templates, settingsWindow, systemCheck};
+  DemoscreenOpener demoscreens{window, parts.windowServices(), parts.fix(), templates};
+  MenuParts menuParts{window,    parts.gps(),    notices,    parts.kartenfenster(), parts.internet(),
+                      parts.trafficWindow(), templates, settingsWindow, systemCheck,
+                      parts.windowServices(), demoscreens};
   SplitterEinrichtung splitterSetup{menuParts.loopSplitter()};
   MainWindowMenus menus{window, menuParts, templates, parts.fix(), splitterSetup};
 };

@@ -6,6 +6,7 @@
 #include "common/testing/widget_application.h"
 #include "main/app/program_design_host.h"
 #include "main/app/traffic_parts.h"
+#include "main/app/window_service_parts.h"
 #include "main/designs/instrument_design.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/program_template_environment.h"
@@ -46,7 +47,8 @@ struct Programm {
   TrafficParts traffic{window, meldungen, gps, ton};
   ProgramTemplateEnvironment vorlagen{window.values(), gps.fix()};
   TrafficWindowParts verkehrsfenster{window, traffic, meldungen, gps.fix(), vorlagen};
-  ProgramDesignHost host{window, gps, verkehrsfenster, [](const char*) {}};
+  WindowServiceParts dienste{window};
+  ProgramDesignHost host{window, gps, verkehrsfenster, dienste, [](const char*) {}};
   InstrumentDesign design{window, host};
 };
 

@@ -21,6 +21,8 @@ class DimmingHost {
   virtual QRect instrumentWindowArea() = 0;
   // Whether a compositing manager runs (window opacity shows only then).
   virtual bool compositing() const = 0;
+  // Keeps a shown overlay out of taskbars and pagers.
+  virtual void skipTaskbar(QWidget& window) = 0;
   // `SystemAPI.FensterAlpha` on one of the program's windows (flags of AlphaFlags).
   virtual void FensterAlpha(QWidget& window, qint32 colourKey, int alpha, int flags) = 0;
   // Stores the foreground window in `VordergrundFenster`.
@@ -29,6 +31,8 @@ class DimmingHost {
   virtual void NaviVordergrund(int steps) = 0;
   // The instrument window's key handling (`GPSWindow.Form_KeyDown`).
   virtual void Form_KeyDown(int keyCode, int shift) = 0;
+  // The drawing quality of the program (`Grafikmodus`; 10 plain drawing) for the warnings.
+  virtual int drawingQuality() const = 0;
 };
 
 }  // namespace korvian

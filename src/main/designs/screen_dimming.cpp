@@ -117,7 +117,7 @@ void Abdunklung::Dunkel_Timer() {
     if (host_.compositing()) {
       dark_.setGeometry(host_.screenArea());
       host_.FensterAlpha(dark_, 0, alpha, kAlpha);
-      if (!dark_.isVisible()) dark_.show();
+      if (!dark_.isVisible()) showOverlay(dark_);
     } else {
       // Never an opaque black window without a compositor: the gamma ramp darkens instead.
       setDimmingFactor(dimmingFactorOfAlpha(alpha));
@@ -126,6 +126,12 @@ void Abdunklung::Dunkel_Timer() {
     dimmed_ = true;
   }
   lastCursor_ = pointer;
+}
+
+void Abdunklung::showOverlay(OverlayWindow& window) {
+  const bool shown = window.isVisible();
+  window.show();
+  if (!shown) host_.skipTaskbar(window);
 }
 
 void Abdunklung::beginWarning() {
@@ -158,7 +164,7 @@ void Abdunklung::showLayers(Area area, int alpha, qint32 colourKey, const QImage
     QPalette background = dark_.palette();
     background.setColor(QPalette::Window, colourOf(settingColour(150, 0), false));
     dark_.setPalette(background);
-    dark_.show();
+    showOverlay(dark_);
   } else {
     // The warning alone, shaped by its key; the gamma dimming waits for its end.
     setDimmingFactor(1.0);
@@ -166,7 +172,7 @@ void Abdunklung::showLayers(Area area, int alpha, qint32 colourKey, const QImage
   OverlayWindow& canvasWindow = loadWarnBild();
   canvasWindow.setGeometry(area == Area::Screen ? whole.adjusted(50, 50, -50, -50) : whole);
   canvasWindow.setPicture(canvas);
-  canvasWindow.show();
+  showOverlay(canvasWindow);
   host_.FensterAlpha(canvasWindow, colourKey, 0, kColourKey);
   host_.NaviVordergrund(0);
 }
@@ -276,6 +282,7 @@ void Abdunklung::drawPicture(QImage& canvas, const QString& file) const {
   QPainter painter(&canvas);
   cGraphics graphics;
   graphics.CreateFromHdc(&painter);
+  graphics.SetQuality(host_.drawingQuality());
   graphics.DrawImageRectI(picture.handle(), (canvas.width() - width) / 2,
                           static_cast<int>(std::lround(1.2 * h)), width, height);
   graphics.Dispose();
@@ -291,6 +298,7 @@ void Abdunklung::drawShadowedText(QImage& canvas, const QString& text, QRect box
   QPainter painter(&canvas);
   cGraphics graphics;
   graphics.CreateFromHdc(&painter);
+  graphics.SetQuality(host_.drawingQuality());
   graphics.DrawString(text, 0, font, 2, 1, box.x() + shadow, box.y() + shadow, box.width(), box.height());
   graphics.DrawString(text, settingColour(151, 65535), font, 2, 1, box.x(), box.y(), box.width(),
                       box.height());
@@ -315,6 +323,7 @@ QImage Abdunklung::drawMessage(QSize size, const Message& message) const {
     QPainter painter(&canvas);
     cGraphics graphics;
     graphics.CreateFromHdc(&painter);
+    graphics.SetQuality(host_.drawingQuality());
     const int y = static_cast<int>(std::lround(2.6 * h));
     graphics.DrawLineI(settingColour(151, 65535), 2, 5, y, canvas.width() - 10, y);
     graphics.Dispose();

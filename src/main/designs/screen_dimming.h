@@ -84,6 +84,8 @@ class Abdunklung : public QObject {
   void lightUp();
   void beginWarning();
   void showLayers(Area area, int alpha, qint32 colourKey, const QImage& canvas);
+  // Shows an overlay, kept out of the taskbar from its first showing on.
+  void showOverlay(OverlayWindow& window);
   OverlayWindow& loadWarnBild();
   void unloadWarnBild();
   QImage drawWarning(QSize size, const QString& picture, const QString& text) const;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -33,13 +34,16 @@ class FakeDimmingHost : public DimmingHost {
                      .arg(flags));
   }
   void rememberForeground() override { calls.append(QStringLiteral("remember")); }
+  void skipTaskbar(QWidget&) override {}
   void NaviVordergrund(int steps) override { calls.append(QStringLiteral("NaviVordergrund %1").arg(steps)); }
   void Form_KeyDown(int keyCode, int shift) override {
     calls.append(QStringLiteral("KeyDown %1 %2").arg(keyCode).arg(shift));
   }
+  int drawingQuality() const override { return quality; }
 
   QPoint position{300, 200};
   bool compositor = true;
+  int quality = 7;
   QStringList calls;
 };
 
@@ -144,6 +148,33 @@ TEST_F(ScreenDimmingTest, BigMessageTwoKeepsItsTimeAndTexts) {
     for (int x = 0; x < canvas.width(); ++x) drawn += canvas.pixel(x, y) != qRgb(122, 122, 122);
   }
   EXPECT_GT(drawn, 100);
+}
+
+// The drawing follows the program's quality: plain drawing (10) scales the picture without
+// blending, so no mixed pixel comes up that the colour key would leave as a fringe.
+TEST_F(ScreenDimmingTest, MessagePictureFollowsTheDrawingQuality) {
+  QTemporaryDir folder;
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.setPixel(0, 0, qRgb(200, 0, 0));
+  picture.setPixel(1, 1, qRgb(200, 0, 0));
+  picture.setPixel(1, 0, qRgb(0, 0, 200));
+  picture.setPixel(0, 1, qRgb(0, 0, 200));
+  const QString file = folder.filePath(QStringLiteral("Checker.bmp"));
+  ASSERT_TRUE(picture.save(file));
+  const auto coloursOfMessage = [&](int quality) {
+    host_.quality = quality;
+    bool line = false;
+    dimming_.ShowBigMessage(3, file, QString(), QString(), 3000, line, 150);
+    const QImage canvas = dimming_.WarnBild()->picture();
+    QSet<QRgb> colours;
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) colours.insert(canvas.pixel(x, y));
+    }
+    dimming_.WarnTimer_Timer();
+    return colours;
+  };
+  EXPECT_EQ(coloursOfMessage(10), (QSet<QRgb>{qRgb(122, 122, 122), qRgb(200, 0, 0), qRgb(0, 0, 200)}));
+  EXPECT_GT(coloursOfMessage(7).size(), 3);
 }
 
 TEST_F(ScreenDimmingTest, KeyColouredPixelsOfAWarningPictureAreNotDrawn) {

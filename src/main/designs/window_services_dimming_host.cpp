@@ -1,6 +1,7 @@
 #include "main/designs/window_services_dimming_host.h"
 
 #include "common/vb_rounding.h"
+#include "main/shell/program_values.h"
 #include "main/shell/window_services.h"
 
 #include <QCursor>
@@ -24,6 +25,8 @@ QRect WindowServicesDimmingHost::instrumentWindowArea() { return instrumentWindo
 
 bool WindowServicesDimmingHost::compositing() const { return windows_.compositing(); }
 
+void WindowServicesDimmingHost::skipTaskbar(QWidget& window) { windows_.skipTaskbar(window.winId()); }
+
 void WindowServicesDimmingHost::FensterAlpha(QWidget& window, qint32 colourKey, int alpha, int flags) {
   services_.transparency.FensterAlpha(window.winId(), colourKey, alpha, flags);
 }
@@ -36,6 +39,11 @@ void WindowServicesDimmingHost::NaviVordergrund(int steps) { services_.foregroun
 
 void WindowServicesDimmingHost::Form_KeyDown(int keyCode, int shift) {
   if (keys_) keys_(keyCode, shift);
+}
+
+int WindowServicesDimmingHost::drawingQuality() const {
+  const ProgramValues* values = services_.targets.values;
+  return values != nullptr ? values->GrafikModus : 0;
 }
 
 }  // namespace korvian

@@ -21,10 +21,12 @@ class WindowServicesDimmingHost : public DimmingHost {
   QRect screenArea() override;
   QRect instrumentWindowArea() override;
   bool compositing() const override;
+  void skipTaskbar(QWidget& window) override;
   void FensterAlpha(QWidget& window, qint32 colourKey, int alpha, int flags) override;
   void rememberForeground() override;
   void NaviVordergrund(int steps) override;
   void Form_KeyDown(int keyCode, int shift) override;
+  int drawingQuality() const override;
 
  private:
   WindowServices& services_;

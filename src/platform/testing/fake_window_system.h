@@ -45,6 +45,11 @@ class FakeWindowSystem : public WindowSystem {
     return true;
   }
   bool compositing() const override { return display && compositor; }
+  bool skipTaskbar(WindowHandle window) override {
+    if (!display || window == 0) return false;
+    skippingTaskbar.insert(window);
+    return true;
+  }
   bool sendKey(quint32 keysym, bool press) override {
     if (!display) return false;
     inputs.push_back({Input::Key, keysym, press});
@@ -77,6 +82,7 @@ class FakeWindowSystem : public WindowSystem {
 
   bool display = true;
   bool compositor = true;
+  std::set<WindowHandle> skippingTaskbar;
   std::vector<ClientWindow> windows;
   WindowHandle active = 0;
   std::vector<WindowHandle> activated;

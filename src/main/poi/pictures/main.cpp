@@ -2,13 +2,15 @@
 // argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
 // lists and way points, in Maps the vehicle symbol of the map window, and the pictures of the
 // traffic window (see traffic_pictures.h), the pictures of the shipped designs
-// (see design_pictures.h) and the dialogs' own pictures (see dialog_pictures.h).
+// (see design_pictures.h), the dialogs' own pictures (see dialog_pictures.h) and those of the
+// welcome, wizard and start-menu pages (see page_pictures.h).
 //
 //   korvian-poi-pictures <data>
 //
 // Backgrounds are the transparent key RGB(252,202,156) the windows leave out when drawing.
 #include "design_pictures.h"
 #include "dialog_pictures.h"
+#include "page_pictures.h"
 #include "picture_canvas.h"
 #include "traffic_pictures.h"
 
@@ -152,5 +154,6 @@ int main(int argc, char** argv) {
   ok = korvian::pictures::drawTrafficPictures(data) && ok;
   ok = korvian::pictures::drawDesignPictures(data) && ok;
   ok = korvian::pictures::drawDialogPictures(data) && ok;
+  ok = korvian::pictures::drawPagePictures(data) && ok;
   return ok ? 0 : 1;
 }

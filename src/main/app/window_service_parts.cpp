@@ -1,0 +1,68 @@
+#include "main/app/window_service_parts.h"
+
+#include "main/shell/gps_window.h"
+#include "platform/x11_window_system.h"
+
+#include <QGuiApplication>
+
+namespace korvian {
+namespace {
+
+constexpr int kTestDimmingMs = 3000;
+
+// The ramps of the display the program shows on; none under another platform (offscreen), so
+// a DISPLAY of the environment is never darkened by a program that does not show there.
+std::unique_ptr<DisplayGamma> programDisplayGamma() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  return std::make_unique<XRandRDisplayGamma>();
+}
+
+}  // namespace
+
+WindowServiceParts::WindowServiceParts(GPSWindow& window)
+    : WindowServiceParts(window, std::make_unique<X11WindowSystem>(), programDisplayGamma()) {}
+
+WindowServiceParts::WindowServiceParts(GPSWindow& window, std::unique_ptr<WindowSystem> windows,
+                                       std::unique_ptr<DisplayGamma> gamma)
+    : window_(window),
+      windows_(std::move(windows)),
+      gamma_(std::move(gamma)),
+      services_(*windows_, targetsOf(window)),
+      dimmingHost_(services_, *windows_, window,
+                   [this](int keyCode, int shift) {
+                     if (services_.targets.keyDown) services_.targets.keyDown(keyCode, shift);
+                   }),
+      dimming_(dimmingHost_, window.values().settings, gamma_.get()) {
+  services_.targets.trayPicture = [this] { return window_.windowIcon().pixmap(32); };
+  window.values().displayGamma = gamma_.get();
+}
+
+WindowServiceParts::~WindowServiceParts() {
+  dimming_.Unload();
+  if (window_.values().displayGamma == gamma_.get()) window_.values().displayGamma = nullptr;
+}
+
+void WindowServiceParts::setKeyHandler(std::function<void(int, int)> keyDown) {
+  services_.targets.keyDown = std::move(keyDown);
+}
+
+void WindowServiceParts::setTrayHandler(std::function<void(int, int, int, int)> mouseMove) {
+  services_.targets.trayMouseMove = std::move(mouseMove);
+}
+
+void WindowServiceParts::leaveTray() {
+  if (services_.tray.shown()) restoreFromTray();
+}
+
+void WindowServiceParts::restoreFromTray() {
+  if (services_.targets.trayMouseMove) services_.targets.trayMouseMove(0, 0, TraySymbol::kDoubleClick, 0);
+}
+
+void WindowServiceParts::testDimming(const std::function<void(int)>& pause) {
+  dimming_.Dunkel_Timer();
+  dimming_.Dunkel_Timer();
+  pause(kTestDimmingMs);
+  dimming_.Unload();
+}
+
+}  // namespace korvian

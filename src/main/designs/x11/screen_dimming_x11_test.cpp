@@ -1,0 +1,122 @@
+// The dimming window against a real X server: an Xvfb with openbox of the test's own, with and
+// without the compositing manager picom.
+#include "main/designs/screen_dimming.h"
+
+#include "common/testing/child_process.h"
+#include "common/testing/event_wait.h"
+#include "main/designs/window_services_dimming_host.h"
+#include "main/shell/settings_arrays.h"
+#include "main/shell/window_services.h"
+#include "platform/registry.h"
+#include "platform/testing/fake_display_gamma.h"
+#include "platform/testing/private_x_display.h"
+#include "platform/x11_window_system.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace korvian {
+namespace {
+
+class ScreenDimmingX11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testing::privateXDisplay().ready()) << testing::privateXDisplay().error().toStdString();
+    ASSERT_TRUE(windows_.available());
+    settings_.EinstWerte[1] = QStringList(300, QString());
+    settings_.EinstFarben[1] = QStringList(300, QString());
+    settings_.EinstWerte[1][242] = QStringLiteral("190");
+    mainWindow_.setGeometry(100, 100, 400, 300);
+    mainWindow_.show();
+    // Managed by the window manager: the screen area follows the main window's monitor.
+    ASSERT_TRUE(testing::waitUntil([&] {
+      const std::vector<ClientWindow> managed = windows_.clientWindows();
+      return std::any_of(managed.begin(), managed.end(),
+                         [&](const ClientWindow& window) { return window.handle == mainWindow_.winId(); });
+    }, 15000));
+  }
+  void TearDown() override { stopCompositor(); }
+
+  void startCompositor() {
+    compositor_.setProcessEnvironment(testing::privateXDisplay().environment());
+    compositor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    compositor_.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender")});
+    ASSERT_TRUE(compositor_.waitForStarted());
+    ASSERT_TRUE(testing::waitUntil([&] { return windows_.compositing(); }));
+  }
+  void stopCompositor() {
+    testing::stopProcess(compositor_, 3000);
+    EXPECT_TRUE(testing::waitUntil([&] { return !windows_.compositing(); }));
+  }
+  QByteArray tool(const QString& program, const QString& id, const QStringList& arguments) {
+    return testing::privateXDisplay().run(program, QStringList{QStringLiteral("-id"), id} + arguments);
+  }
+
+  QApplication& application_ = testing::x11Application();
+  QTemporaryDir storeFolder_;
+  Registry::ScopedStoreFolder scopedStore_{storeFolder_.path()};
+  X11WindowSystem windows_;
+  QWidget mainWindow_;
+  WindowServices services_{windows_, [this] {
+                             WindowServiceTargets targets;
+                             targets.mainWindow = &mainWindow_;
+                             return targets;
+                           }()};
+  WindowServicesDimmingHost host_{services_, windows_, mainWindow_, {}};
+  SettingsArrays settings_;
+  QProcess compositor_;
+};
+
+TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll) {
+  startCompositor();
+  Abdunklung dimming(host_, settings_, nullptr);
+  dimming.startDimming();
+  dimming.Dunkel_Timer();
+  dimming.Dunkel_Timer();
+  ASSERT_TRUE(dimming.window().isVisible());
+  const QString id = QString::number(dimming.window().winId());
+  QByteArray state;
+  EXPECT_TRUE(testing::waitUntil([&] {
+    state = tool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
+    return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR") &&
+           state.contains("= 3200171710");
+  })) << state.toStdString();
+  const QByteArray geometry = tool(QStringLiteral("xwininfo"), id, {});
+  EXPECT_TRUE(geometry.contains("Width: 1024") && geometry.contains("Height: 768")) << geometry.toStdString();
+
+  // A warning's canvas shows only what is drawn on it.
+  dimming.WarnShow(QString(), QStringLiteral("Blitzer"));
+  ASSERT_NE(dimming.WarnBild(), nullptr);
+  const QString warnId = QString::number(dimming.WarnBild()->winId());
+  QByteArray shape;
+  const QRegularExpression extents(QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)"));
+  EXPECT_TRUE(testing::waitUntil([&] {
+    shape = tool(QStringLiteral("xwininfo"), warnId, {QStringLiteral("-shape")});
+    const QRegularExpressionMatch match = extents.match(QString::fromLatin1(shape));
+    return match.hasMatch() && match.captured(1).toInt() > 0 && match.captured(1).toInt() < 924 &&
+           match.captured(2).toInt() < 668;
+  })) << shape.toStdString();
+  dimming.Unload();
+}
+
+TEST_F(ScreenDimmingX11Test, WithoutACompositorTheGammaRampDims) {
+  ASSERT_FALSE(windows_.compositing());
+  testing::FakeDisplayGamma gamma;
+  Abdunklung dimming(host_, settings_, &gamma);
+  dimming.startDimming();
+  dimming.Dunkel_Timer();
+  dimming.Dunkel_Timer();
+  EXPECT_TRUE(dimming.dark());
+  EXPECT_FALSE(dimming.window().isVisible());
+  EXPECT_DOUBLE_EQ(gamma.dimming(), 65.0 / 255);
+  dimming.Unload();
+  EXPECT_DOUBLE_EQ(gamma.dimming(), 1.0);
+}
+
+}  // namespace
+}  // namespace korvian
