@@ -178,6 +178,7 @@ QWidget* Zielfenster::baueSuchseite() {
   Navigation->setObjectName(QStringLiteral("Navigation"));
   Home->setObjectName(QStringLiteral("Home"));
   Favorit->setObjectName(QStringLiteral("Favorit"));
+  SuchBox->setObjectName(QStringLiteral("SuchBox"));
   ZKBLat->setObjectName(QStringLiteral("ZKBLat"));
   ZKLLon->setObjectName(QStringLiteral("ZKLLon"));
   for (QWidget* w : std::initializer_list<QWidget*>{SuchState, LabelSuche, SuchBox, LabelSuche2, SuchStr}) {
@@ -189,6 +190,10 @@ QWidget* Zielfenster::baueSuchseite() {
   koordinaten->addWidget(LonLabel, 1, 0);
   koordinaten->addWidget(ZKLLon, 1, 1);
   sucheLayout->addLayout(koordinaten);
+  for (QLineEdit* box : {ZKBLat, ZKLLon}) {
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, &Zielfenster::koordinatenGetippt);
+  }
   for (QWidget* w : std::initializer_list<QWidget*>{Navigation, Home, Favorit}) sucheLayout->addWidget(w);
   sucheLayout->addStretch();
   return suche;
@@ -575,6 +580,32 @@ void Zielfenster::zeigeKarteGanz(int index) {
                           : karte.PixelProHundertstel * ansicht_.FeldBreite / ansicht_.BildBreite;
   ansicht_.ZoomStufe = static_cast<int>(SelectZoom(ansicht_.ZoomWert, true));
   kompositor_.lage.ZielText.clear();
+}
+
+void Zielfenster::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Activated: the place box takes the focus, unless calibrating or in the full view.
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  if (MapKalib() || isMinimized() || isMaximized() || schalter_.Vollansicht) return;
+  SuchBox->setFocus();
+}
+
+bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
+  return QWidget::eventFilter(objekt, ereignis);
+}
+
+void Zielfenster::koordinatenGetippt() {
+  const QString lat = ZKBLat->text();
+  const QString lon = ZKLLon->text();
+  if (lat.size() < 2 || lon.size() < 2) return;
+  const KoordPaar punkt = ReadCoordinates(lat, lon);
+  werte_.ZielPunkt.Laenge = static_cast<float>(punkt.lon);
+  werte_.ZielPunkt.Breite = punkt.lat;
+  ShowFromExtern(punkt.lon, punkt.lat,
+                 LatLabel->text() + QStringLiteral(": ") + lat + QStringLiteral(" / ") + LonLabel->text() +
+                     QStringLiteral(": ") + lon,
+                 false);
 }
 
 void Zielfenster::keyPressEvent(QKeyEvent* event) {

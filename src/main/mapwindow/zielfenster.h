@@ -106,6 +106,8 @@ class Zielfenster final : public QWidget,
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
   void baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices, const DebugLog& log);
@@ -119,6 +121,8 @@ class Zielfenster final : public QWidget,
   void Form_Resize();
   void nachGroesse();
   void zeigeZielKoordinaten(double lon, double lat);
+  // Typed coordinates show their point as destination.
+  void koordinatenGetippt();
   void zeichneUm(double lon, double lat, bool letMap, bool info);
   void nachZoom(ZoomFolge folge);
   void timerAbgleichen();

@@ -18,6 +18,7 @@
 #include "platform/registry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -321,6 +322,22 @@ TEST_F(ZielfensterTest, TheCoordinateBoxesTheCaptionTheKeysAndTheKeyboard) {
   EXPECT_EQ(lon->text(), erwartet(9.61, true));
   fenster->ShowFromExtern(9.0, 46.0, QString(), false);
   EXPECT_EQ(lat->text(), erwartet(47.21, false));
+
+  // Typed coordinates become the destination and are shown with their text.
+  werte.settings.EinstSWerte = QList<QVariant>(30);
+  werte.settings.EinstSWerte[20] = QStringLiteral("100");
+  werte.settings.EinstSWerte[19] = QTime(2, 0);
+  lon->setText(QStringLiteral("9.5"));
+  lat->clear();
+  QTest::keyClicks(lat, QStringLiteral("47.2"));
+  EXPECT_FLOAT_EQ(werte.ZielPunkt.Laenge, 9.5f);
+  EXPECT_DOUBLE_EQ(werte.ZielPunkt.Breite.toDouble(), 47.2);
+  EXPECT_EQ(fenster->kompositor().lage.ZielText, QStringLiteral("Breite: 47.2 / L\u00E4nge: 9.5"));
+
+  // Activated, the window puts the focus into the place box.
+  fenster->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+  EXPECT_TRUE(fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"))->hasFocus());
 
   // Keys go to the main window's key handler unchanged.
   QTest::keyClick(fenster.get(), Qt::Key_F5);
