@@ -28,12 +28,9 @@ class AufgezeichneteSeitenFenster final : public KartenbildSeitenFenster {
 };
 
 // The picture-map page over a Maps folder of tiny pictures.
-class KartenbildSeiteTest : public ::testing::Test {
+class KartenbildSeiteTest : public ::testing::Test, protected testing::WidgetApplicationFirst {
  protected:
-  KartenbildSeiteTest() {
-    testing::widgetApplication();
-    settings.EinstWerte[1] = QStringList(200, QString());
-  }
+  KartenbildSeiteTest() { settings.EinstWerte[1] = QStringList(200, QString()); }
   QString ini() const { return dir.filePath(QStringLiteral("Maps.ini")); }
   void bild(const QString& name, const QString& alias, bool zeigen) {
     QImage(8, 6, QImage::Format_RGB32).save(dir.filePath(name + QStringLiteral(".png")));

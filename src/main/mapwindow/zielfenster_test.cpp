@@ -469,8 +469,9 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
     QTest::qWait(50);
     const QString status = fenster->folge().OSMStatus;
     if (!status.isEmpty() && !stati.contains(status)) stati << status;
-    // The map moved by hand away from the position is drawn at once, mid-import.
-    if (gebautVorher < 0 && ticks >= 3) {
+    // The map moved by hand away from the position is drawn at once, mid-import (following then
+    // pauses for ten seconds).
+    if (gebautVorher < 0 && ticks >= 3 && stati.size() >= 2) {
       gebautVorher = fenster->kompositor().basiskarteGebaut();
       fenster->ShowFromExtern(9.60, 47.20, QString(), false);
       gebautNachher = fenster->kompositor().basiskarteGebaut();
