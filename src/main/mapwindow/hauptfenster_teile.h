@@ -23,7 +23,8 @@ class HauptfensterTeile {
 class BildschirmTastatur {
  public:
   virtual ~BildschirmTastatur() = default;
-  // Shows the keyboard typing into the field named by `feld` ("Titel", "Bemerkung", ...).
+  // Shows the keyboard typing into the field named by `feld` ("Titel", "Bemerkung", ...); an
+  // empty name lays the shown keyboard out again for the map's new size.
   virtual void ShowTouchPad(const QString& feld) = 0;
   virtual bool sichtbar() const = 0;
   virtual void verbergen() = 0;
