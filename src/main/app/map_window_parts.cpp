@@ -3,6 +3,8 @@
 #include "common/debug_log.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/main_menus.h"
+#include "main/shell/window_control.h"
 #include "main/traffic/meldung_entfernung.h"
 
 #include <QDBusConnection>
@@ -13,6 +15,7 @@ namespace {
 constexpr int kExtraTracking = 2;
 // The POI group table is not held by the program yet: the way points keep row 0.
 constexpr int kWayPointsZeile = 0;
+constexpr int kKartenMenu = 5;
 
 }  // namespace
 
@@ -25,7 +28,7 @@ MapWindowParts::MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, Meldu
       karte_(window.values(), [this](bool ausMenu) { return mache(ausMenu); }) {}
 
 std::unique_ptr<Zielfenster> MapWindowParts::mache(bool ausMenu) {
-  const TrackNachbarn nachbarn{window_.prompts(), *this, *this};
+  const ZielfensterNachbarn nachbarn{{window_.prompts(), *this, *this}, *this, *this};
   NoticeSink& hinweise = *this;
   return std::make_unique<Zielfenster>(window_.values(), fix_, hinweise, programDebugLog(), nachbarn,
                                        QDBusConnection::sessionBus(), ausMenu, window_.geometry());
@@ -42,5 +45,20 @@ void MapWindowParts::trackingEinschalten() { gps_.MExtra_Click(kExtraTracking); 
 void MapWindowParts::TMC_Meld_aktualisieren(Meldung& eintrag) { korvian::TMC_Meld_aktualisieren(eintrag, fix_); }
 
 int MapWindowParts::wayPointsGruppe() const { return kWayPointsZeile; }
+
+QString MapWindowParts::gpsStatus() const {
+  const WindowControl* label = window_.control(QStringLiteral("GPS_Status"));
+  return label ? label->text() : QString();
+}
+
+QString MapWindowParts::geschwindigkeit() const {
+  const WindowControl* label = window_.control(QStringLiteral("Geschwindigkeit"));
+  return label ? label->text() : QString();
+}
+
+QString MapWindowParts::kartenMenu() const { return window_.menus().caption(MenuArray::Menu, kKartenMenu); }
+
+// The main window's key handler is reached through the window services, not joined here yet.
+void MapWindowParts::Form_KeyDown(int, Qt::KeyboardModifiers) { standIn("Form_KeyDown"); }
 
 }  // namespace korvian

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "main/mapwindow/hauptfenster_teile.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/track_seite.h"
+#include "main/app/stand_in.h"
 #include "main/shell/notice_sink.h"
 
 namespace korvian {
@@ -13,7 +15,11 @@ struct GpsFix;
 
 // The map window in the program: made on the session bus over the main window's notices,
 // boxes, Extras menu and warning table, held by the main window.
-class MapWindowParts final : private NoticeSink, private TrackingSchalter, private WegpunktTabelle {
+class MapWindowParts final : private NoticeSink,
+                             private TrackingSchalter,
+                             private WegpunktTabelle,
+                             private HauptfensterTeile,
+                             private BildschirmTastatur {
  public:
   MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, const GpsFix& fix);
 
@@ -32,6 +38,15 @@ class MapWindowParts final : private NoticeSink, private TrackingSchalter, priva
   MeldungsListe& meldungen() override { return meldungen_; }
   void TMC_Meld_aktualisieren(Meldung& eintrag) override;
   int wayPointsGruppe() const override;
+  // HauptfensterTeile
+  QString gpsStatus() const override;
+  QString geschwindigkeit() const override;
+  QString kartenMenu() const override;
+  void Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) override;
+  // BildschirmTastatur: the map window's keyboard box is not joined yet.
+  void ShowTouchPad(const QString&) override { standIn("ShowTouchPad"); }
+  bool sichtbar() const override { return false; }
+  void verbergen() override {}
 
   GPSWindow& window_;
   GpsConnectionParts& gps_;

@@ -8,6 +8,7 @@ KartenFeld::KartenFeld(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+  p.setColor(QPalette::WindowText, Qt::white);
   setPalette(p);
 }
 
@@ -16,12 +17,18 @@ void KartenFeld::zeige(const QImage& bild) {
   update();
 }
 
-void KartenFeld::paintEvent(QPaintEvent*) {
-  if (bild_.isNull()) return;
-  QPainter maler(this);
-  maler.drawImage(0, 0, bild_);
+void KartenFeld::zeigeText(const QString& text) {
+  text_ = text;
+  update();
 }
 
-void KartenFeld::resizeEvent(QResizeEvent*) { emit groesseGeaendert(); }
+void KartenFeld::paintEvent(QPaintEvent*) {
+  QPainter maler(this);
+  if (bild_.isNull()) {
+    maler.drawText(QRect(5, 5, width() - 10, height() - 10), Qt::AlignLeft | Qt::AlignTop, text_);
+    return;
+  }
+  maler.drawImage(0, 0, bild_);
+}
 
 }  // namespace korvian

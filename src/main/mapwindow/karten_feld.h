@@ -5,7 +5,7 @@
 
 namespace korvian {
 
-// The map picture box (MapPic): shows the compositor's picture and reports its size.
+// The map picture box (MapPic): shows the compositor's picture, or a text until the first one.
 class KartenFeld final : public QWidget {
   Q_OBJECT
 
@@ -13,16 +13,15 @@ class KartenFeld final : public QWidget {
   explicit KartenFeld(QWidget* parent = nullptr);
 
   void zeige(const QImage& bild);
-
- signals:
-  void groesseGeaendert();
+  // A text printed at (5, 5) while no picture is shown.
+  void zeigeText(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QImage bild_;
+  QString text_;
 };
 
 }  // namespace korvian

@@ -73,6 +73,14 @@ void KartenServer::entladen(bool programmende) {
   delete garmin_.data();
 }
 
+void KartenServer::EventsONOFF(bool an) {
+  disconnect(osmEreignis_);
+  disconnect(garminEreignis_);
+  if (!an) return;
+  if (GarminOK()) garminEreignis_ = connect(garmin_, &garmin::GarminImgApi::GarminEvent, this, &KartenServer::GarminEvent);
+  if (OSMOK()) osmEreignis_ = connect(osm_, &OSMDataApi::WorkEnde, this, &KartenServer::WorkEnde);
+}
+
 void KartenServer::osmGestorben() {
   if (!osm_) return;
   notices_.Hinweis(QStringLiteral("OSM-Modul Error: ") + osm_->LastError(), kServerFehlerKategorie,

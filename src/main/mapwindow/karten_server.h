@@ -52,8 +52,14 @@ class KartenServer final : public QObject, public KartenServerLage {
   // Releases both objects; the map server first ends itself after its running job (StopAfter),
   // unless the program is ending.
   void entladen(bool programmende);
+  // Binds (true) the events of the living server objects to the signals WorkEnde and
+  // GarminEvent, or unbinds (false) them.
+  void EventsONOFF(bool an);
 
  signals:
+  // The server objects' events while they are bound.
+  void WorkEnde(quint8 ergebnis, const QString& text);
+  void GarminEvent(quint8 ergebnis, const QString& text);
   // A server was lost and its proxy released.
   void osmVerloren();
   void garminVerloren();
@@ -66,6 +72,8 @@ class KartenServer final : public QObject, public KartenServerLage {
   NoticeSink& notices_;
   QPointer<OSMDataProxy> osm_;
   QPointer<garmin::GarminImgProxy> garmin_;
+  QMetaObject::Connection osmEreignis_;
+  QMetaObject::Connection garminEreignis_;
 };
 
 }  // namespace korvian

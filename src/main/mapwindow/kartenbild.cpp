@@ -16,11 +16,13 @@ void Kartenbild::ladeKartenbild(KartenAnsicht& ansicht, const QString& datei) {
   ansicht.BildBreite = static_cast<float>(bild_.width());
   ansicht.BildHoehe = static_cast<float>(bild_.height());
   ansicht.BildFaktor = ansicht.FeldHoehe / std::min(ansicht.BildBreite, ansicht.BildHoehe);
+  if (geladen) geladen(ansicht.AktKarte, bild_.width(), bild_.height());
 }
 
 void Kartenbild::groesseGelernt(KartenAnsicht& ansicht, int index) {
   MapSave(mapsFolder_, ansicht.KartenListe[index]);
   ansicht.KartenListe = leseKartenOrdner(mapsFolder_).karten;
+  if (listeGelesen) listeGelesen();
 }
 
 }  // namespace korvian

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace korvian {
 
 // The loaded picture map (Kartenbild) of the window and its list file: loading a picture sets
@@ -18,6 +20,10 @@ class Kartenbild final : public KartenBildLader {
   void groesseGelernt(KartenAnsicht& ansicht, int index) override;
 
   const QImage& bild() const { return bild_; }
+  // Runs after a picture was loaded (with the current record), and after the list was read
+  // again; the picture-map page shows both.
+  std::function<void(int index, int breite, int hoehe)> geladen;
+  std::function<void()> listeGelesen;
   const QString& mapsFolder() const { return mapsFolder_; }
 
  private:

@@ -37,7 +37,9 @@ void Kartenfenster::zeigeModal() {
 }
 
 void Kartenfenster::wach(bool an) {
-  if (geladen()) fenster_->redrawTimerSchalten(an);
+  if (!geladen()) return;
+  fenster_->EventsONOFF(an);
+  fenster_->redrawTimerSchalten(an);
 }
 
 void Kartenfenster::entladeZumEnde() {

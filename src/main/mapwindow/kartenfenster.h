@@ -31,7 +31,7 @@ class Kartenfenster {
   void zeigeModal();
   bool geladen() const { return !fenster_.isNull() && !fenster_->entladen(); }
   Zielfenster* fenster() const { return fenster_.data(); }
-  // Suspend (false) and resume (true): the redraw timer off, and on again.
+  // Suspend (false) and resume (true): the server events and the redraw timer off, and on again.
   void wach(bool an);
   // The program's end: `KarteHalten` cleared, the window unloaded.
   void entladeZumEnde();

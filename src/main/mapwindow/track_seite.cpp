@@ -30,6 +30,8 @@ constexpr int kCheckGanzerTag = 157;
 constexpr int kInfoVorlage = 93;
 constexpr int kHinweisSekunden = 120;
 constexpr int kTrackFarbe = 20;
+constexpr int kCheckTastatur = 212;
+constexpr int kPlainDrawing = 10;
 
 const QString& trenner() {
   static const QString text = QStringLiteral(" - ");
@@ -75,6 +77,8 @@ void TrackSeite::baueSteuerelemente() {
   LabelTrackInfo = new QLabel;
   LabelTrackInfo->setWordWrap(true);
   LabelTrackInfo->installEventFilter(this);
+  LabelTTitel->installEventFilter(this);
+  LabelTInfo->installEventFilter(this);
   CTrackAll = new QCheckBox(QStringLiteral("Aktuellen Tag komplett anzeigen"));
   CTrackAll->setChecked(auswahl_.CTrackAll);
   WertZeitZone = new QLineEdit(QStringLiteral("1"));
@@ -147,7 +151,29 @@ bool TrackSeite::eventFilter(QObject* objekt, QEvent* ereignis) {
     LabelTrackInfo_Click();
     return true;
   }
+  if (ereignis->type() == QEvent::FocusIn && isSet(werte_.settings.EinstCheck, kCheckTastatur)) {
+    if (objekt == LabelTTitel) fenster_.ShowTouchPad(QStringLiteral("Titel"));
+    if (objekt == LabelTInfo) fenster_.ShowTouchPad(QStringLiteral("Bemerkung"));
+  }
   return QWidget::eventFilter(objekt, ereignis);
+}
+
+void TrackSeite::beschrifte() {
+  const LanguageTexts& t = werte_.texts;
+  const auto setze = [](auto* steuer, const QString& text) {
+    if (!text.isEmpty()) steuer->setText(text);
+  };
+  setze(knopf(27), t.ButtonTexte[27]);
+  setze(knopf(19), t.text(67, kTextColumn).isEmpty() ? QString() : t.text(67, kTextColumn) + QStringLiteral("..."));
+  setze(knopf(18), t.text(68, kTextColumn).isEmpty() ? QString() : t.text(68, kTextColumn) + QStringLiteral("..."));
+  setze(LabelSelTrack, t.text(66, kTextColumn));
+  setze(LabelSelImport, t.text(67, kTextColumn));
+  setze(CTrackAll, t.text(98, kTextColumn));
+  if (werte_.GrafikModus == kPlainDrawing) {
+    LabelTrackInfo->setText(QStringLiteral("Tracking display is disabled / Set graphic quality higher"));
+  } else if (!nachbarn_.tracking.trackingAktiv()) {
+    LabelTrackInfo->setText(QStringLiteral("Tracking is OFF / Click to turn ON"));
+  }
 }
 
 void TrackSeite::markiere(bool import) {

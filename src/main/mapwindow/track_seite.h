@@ -33,6 +33,8 @@ class TrackSeitenFenster {
   virtual void neuZeichnen() = 0;
   // Takes the point as destination with its text and presses Start.
   virtual void zielSetzen(const QString& zielText, float lon, float lat) = 0;
+  // Shows the on-screen keyboard typing into the field named `feld` ("Titel", "Bemerkung").
+  virtual void ShowTouchPad(const QString& feld) = 0;
 };
 
 // The Extras menu's "Tracking aktiv" item of the main window.
@@ -76,6 +78,8 @@ class TrackSeite final : public QWidget {
   // The page's commands: 3 (track point as destination), 14 and 15 (list up, down), 18
   // (export), 19 (import), 26 (save title and remark), 27 (delete).
   void CButton_Click(int index);
+  // The captions from the language texts and the info label's state of tracking.
+  void beschrifte();
   // The info label's text for the values of a drawn track.
   void zeigeTrackInfo(const TrackInfoWerte& werte);
 

@@ -3,21 +3,28 @@
 #include "common/debug_log.h"
 #include "common/distance.h"
 #include "common/vb_format.h"
+#include "common/vb_rounding.h"
 #include "main/gps/gps_fix.h"
+#include "main/mapwindow/fenster_anordnung.h"
 #include "main/mapwindow/karten_feld.h"
+#include "main/mapwindow/koordinaten_text.h"
 #include "main/mapwindow/maps_ini.h"
 #include "main/mapwindow/ziel_info.h"
 #include "main/mapwindow/zoom_tabelle.h"
+#include "main/shell/notice_sink.h"
 #include "main/shell/program_values.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,16 +34,42 @@ namespace {
 constexpr int kStartMs = 13000;
 constexpr int kNachGroesseMs = 10;
 constexpr int kExternMs = 10000;  // a position shown from another window stays 10 s
-constexpr int kSetupBreite = 282;  // pixels of the set-up pages (4225 twips)
+constexpr int kPlainDrawing = 10;
+constexpr int kHinweisSekunden = 120;
+constexpr int kSchriftName = 5;
+constexpr int kSchriftGroesse = 6;
+constexpr int kHomeName = 112;
+constexpr int kFavoritName = 116;
+constexpr int kGrosseSchrift = 9;  // above it the layer boxes keep size 9
+constexpr int kTrackTabSchrift = 10;  // above it the track tab is captioned "Track"
+// Bottom row, twips: left edge, width and height of each place, and the gap.
+constexpr int kKnopfBreite = 1150;
+constexpr int kBoxBreite = 1800;
+constexpr int kKnopfHoehe = 330;
+constexpr int kKnopfAbstand = 60;
+constexpr int kRand = 50;
+
+QString ohneUndZeichen(QString text) { return text.remove(QLatin1Char('&')); }
+
+// A language text, or the design caption while the language file has none.
+QString oder(const QString& text, const QString& entwurf) { return text.isEmpty() ? entwurf : text; }
+
+int pixel(int twips) { return qRound(twipsToPixels(twips)); }
+QRect pixel(const QRect& twips) {
+  return QRect(pixel(twips.x()), pixel(twips.y()), pixel(twips.width()), pixel(twips.height()));
+}
 
 }  // namespace
 
 Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& notices,
-                         const DebugLog& log, const TrackNachbarn& nachbarn, QDBusConnection bus,
+                         const DebugLog& log, const ZielfensterNachbarn& nachbarn, QDBusConnection bus,
                          bool ausMenu, const QRect& hauptPlatz, QWidget* parent)
     : QWidget(parent),
       werte_(werte),
       fix_(fix),
+      haupt_(nachbarn.haupt),
+      tastatur_(nachbarn.tastatur),
+      notices_(notices),
       kartenbild_(QDir(werte.ProgrammPfad).filePath(QStringLiteral("Maps"))),
       orteDatenbank_({werte.ProgrammPfad, orteDatenbankPasswort(), &notices, nullptr}),
       server_(std::move(bus), notices),
@@ -44,7 +77,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       folge_(ansicht_, schalter_, werte.NaviStatus, *this),
       vorlagen_(werte, fix) {
   ebenen_.setze(EbenenPlatz::Orte, &orteEbene_);
-  baueSteuerelemente(nachbarn, notices, log);
+  baueSteuerelemente(nachbarn.track, notices, log);
   laden(ausMenu, hauptPlatz);
 }
 
@@ -58,58 +91,29 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
                                      const DebugLog& log) {
   MapPic = new KartenFeld(this);
   SSTab = new QTabWidget(this);
-  auto* suche = new QWidget;
-  auto* sucheLayout = new QVBoxLayout(suche);
-  SuchState = new QComboBox;
-  SuchBox = new QComboBox;
-  SuchBox->setEditable(true);
-  SuchStr = new QComboBox;
-  SuchStr->setEditable(true);
-  Navigation = new QPushButton(QStringLiteral("Navigation"));
-  Home = new QPushButton(QStringLiteral("Home"));
-  Favorit = new QPushButton(QStringLiteral("Favorit"));
-  for (QWidget* w : std::initializer_list<QWidget*>{SuchState, SuchBox, SuchStr, Navigation, Home, Favorit}) {
-    sucheLayout->addWidget(w);
-  }
-  Navigation->setObjectName(QStringLiteral("Navigation"));
-  Home->setObjectName(QStringLiteral("Home"));
-  Favorit->setObjectName(QStringLiteral("Favorit"));
-  sucheLayout->addStretch();
-  SSTab->addTab(suche, text(77));
+  SSTab->addTab(baueSuchseite(), QStringLiteral("Ziel"));
   trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
+  kartenSeite_ = new KartenbildSeite(ansicht_, kartenbild_.mapsFolder(), werte_.settings, notices, *this);
+  SSTab->addTab(kartenSeite_, QStringLiteral("Karte"));
+  kartenbild_.geladen = [this](int index, int breite, int hoehe) { kartenSeite_->zeigeBild(index, breite, hoehe); };
+  kartenbild_.listeGelesen = [this] { kartenSeite_->listeAbgleichen(); };
   liveTrack_ = std::make_unique<LiveTrackEbene>(trackSeite_->auswahl(), werte_.TrackObjekt, fix_, log);
   gespeicherterTrack_ = std::make_unique<GespeicherteTrackEbene>(
       trackSeite_->auswahl(), trackSeite_->TrackDaten(), werte_.TrackObjekt, *werte_.clock);
   gespeicherterTrack_->info = [this](const TrackInfoWerte& w) { trackSeite_->zeigeTrackInfo(w); };
   ebenen_.setze(EbenenPlatz::Track, liveTrack_.get());
   ebenen_.setze(EbenenPlatz::TrackMore, gespeicherterTrack_.get());
-  SSTab->setFixedWidth(kSetupBreite);
 
-  ZoomOutKnopf = new QPushButton(QStringLiteral("Zoom -"));
-  ZoomNormalKnopf = new QPushButton(QStringLiteral("Standard"));
-  ZoomInKnopf = new QPushButton(QStringLiteral("Zoom +"));
-  Schliessen = new QPushButton(QStringLiteral("Schliessen"));
-  Starten = new QPushButton(QStringLiteral("Start"));
-  SKarte = new QCheckBox(QStringLiteral("Karte scrollen"));
-  ZoomAuto = new QCheckBox(QStringLiteral("Autozoom"));
-  SDrehen = new QCheckBox(QStringLiteral("drehen"));
-
-  auto* unten = new QGridLayout;
-  unten->addWidget(ZoomOutKnopf, 0, 0);
-  unten->addWidget(ZoomNormalKnopf, 0, 1);
-  unten->addWidget(ZoomInKnopf, 0, 2);
-  unten->addWidget(Schliessen, 0, 3);
-  unten->addWidget(Starten, 0, 4);
-  unten->addWidget(SKarte, 0, 5);
-  unten->addWidget(SDrehen, 1, 0);
-  unten->addWidget(ZoomAuto, 1, 1);
-  auto* oben = new QHBoxLayout;
-  oben->addWidget(MapPic, 1);
-  oben->addWidget(SSTab);
-  auto* ganz = new QVBoxLayout(this);
-  ganz->addLayout(oben, 1);
-  ganz->addLayout(unten);
+  ZoomOutKnopf = new QPushButton(QStringLiteral("Zoom -"), this);
+  ZoomNormalKnopf = new QPushButton(QStringLiteral("Standard"), this);
+  ZoomInKnopf = new QPushButton(QStringLiteral("Zoom +"), this);
+  Schliessen = new QPushButton(QStringLiteral("Schliessen"), this);
+  Starten = new QPushButton(QStringLiteral("Start"), this);
+  SKarte = new QCheckBox(QStringLiteral("Karte scrollen"), this);
+  ZoomAuto = new QCheckBox(QStringLiteral("Autozoom"), this);
+  SDrehen = new QCheckBox(QStringLiteral("drehen"), this);
+  SKarte->setObjectName(QStringLiteral("SKarte"));
 
   Timer_ShowMap.setSingleShot(true);
   Timer_Start.setSingleShot(true);
@@ -123,8 +127,22 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
     schalterAbgleichen();
   });
   connect(&Timer_Start, &QTimer::timeout, this, &Zielfenster::Starten_Click);
-  connect(SSTab, &QTabWidget::tabBarClicked, this, [this] { Timer_Start.stop(); });
-  connect(MapPic, &KartenFeld::groesseGeaendert, this, &Zielfenster::layout);
+  connect(SSTab, &QTabWidget::tabBarClicked, this, [this] {
+    Timer_Start.stop();
+    if (!tastatur_.sichtbar()) return;
+    tastatur_.verbergen();
+    Form_Resize();
+  });
+  connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
+    ereignisFolge_.behandle([this, ergebnis, text] {
+      if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
+    });
+  });
+  connect(&server_, &KartenServer::GarminEvent, this, [this](quint8 ergebnis, const QString& text) {
+    ereignisFolge_.behandle([this, ergebnis, text] {
+      if (ereignisse_ != nullptr) ereignisse_->GarminEvent(ergebnis, text);
+    });
+  });
   connect(ZoomInKnopf, &QPushButton::clicked, this, [this] { nachZoom(ZoomIn(ansicht_, schalter_)); });
   connect(ZoomOutKnopf, &QPushButton::clicked, this, [this] { nachZoom(ZoomOut(ansicht_, schalter_)); });
   connect(ZoomNormalKnopf, &QPushButton::clicked, this,
@@ -140,9 +158,105 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   for (QCheckBox* box : {SKarte, ZoomAuto, SDrehen}) connect(box, &QCheckBox::clicked, this, uebernimm);
 }
 
+QWidget* Zielfenster::baueSuchseite() {
+  auto* suche = new QWidget;
+  auto* sucheLayout = new QVBoxLayout(suche);
+  LabelSuche = new QLabel(QStringLiteral("Ort"));
+  LabelSuche2 = new QLabel(QStringLiteral("Strasse"));
+  SuchState = new QComboBox;
+  SuchBox = new QComboBox;
+  SuchBox->setEditable(true);
+  SuchStr = new QComboBox;
+  SuchStr->setEditable(true);
+  LatLabel = new QLabel(QStringLiteral("Breite"));
+  LonLabel = new QLabel(QStringLiteral("L\u00E4nge"));
+  ZKBLat = new QLineEdit;
+  ZKLLon = new QLineEdit;
+  Navigation = new QPushButton(QStringLiteral("Navigation"));
+  Home = new QPushButton(QStringLiteral("Home"));
+  Favorit = new QPushButton(QStringLiteral("Favorit"));
+  Navigation->setObjectName(QStringLiteral("Navigation"));
+  Home->setObjectName(QStringLiteral("Home"));
+  Favorit->setObjectName(QStringLiteral("Favorit"));
+  SuchBox->setObjectName(QStringLiteral("SuchBox"));
+  ZKBLat->setObjectName(QStringLiteral("ZKBLat"));
+  ZKLLon->setObjectName(QStringLiteral("ZKLLon"));
+  for (QWidget* w : std::initializer_list<QWidget*>{SuchState, LabelSuche, SuchBox, LabelSuche2, SuchStr}) {
+    sucheLayout->addWidget(w);
+  }
+  auto* koordinaten = new QGridLayout;
+  koordinaten->addWidget(LatLabel, 0, 0);
+  koordinaten->addWidget(ZKBLat, 0, 1);
+  koordinaten->addWidget(LonLabel, 1, 0);
+  koordinaten->addWidget(ZKLLon, 1, 1);
+  sucheLayout->addLayout(koordinaten);
+  for (QLineEdit* box : {ZKBLat, ZKLLon}) {
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, &Zielfenster::koordinatenGetippt);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{Navigation, Home, Favorit}) sucheLayout->addWidget(w);
+  sucheLayout->addStretch();
+  return suche;
+}
+
+void Zielfenster::setzeSchriften() {
+  const QString name = werte_.settings.EinstWerte[1].value(kSchriftName);
+  const int groesse = werte_.settings.EinstWerte[1].value(kSchriftGroesse).toInt();
+  QFont schrift = font();
+  if (!name.isEmpty()) schrift.setFamily(name);
+  if (groesse > 0) schrift.setPointSize(groesse);
+  setFont(schrift);
+  QFont tabSchrift = schrift;
+  tabSchrift.setPointSize(schrift.pointSize() + 1);
+  SSTab->tabBar()->setFont(tabSchrift);
+  if (groesse > kGrosseSchrift) {
+    QFont klein = schrift;
+    klein.setPointSize(kGrosseSchrift);
+    for (int i = 1; i <= 4; ++i) kartenSeite_->CheckShow[i]->setFont(klein);
+  }
+}
+
+void Zielfenster::beschrifte() {
+  const LanguageTexts& t = werte_.texts;
+  const auto setze = [](auto* steuer, const QString& text) {
+    if (!text.isEmpty()) steuer->setText(text);
+  };
+  setze(Navigation, t.ButtonTexte[31].isEmpty() ? QString() : t.ButtonTexte[31] + QStringLiteral(" (Beta)"));
+  setze(SKarte, text(96));
+  setze(SDrehen, text(89));
+  setze(ZoomAuto, text(97));
+  setze(Starten, t.text(52, kMenuCaptionColumn));
+  setze(ZoomNormalKnopf, t.ButtonTexte[29]);
+  setze(LabelSuche, text(195));
+  setze(LabelSuche2, text(193));
+  setze(LatLabel, text(56));
+  setze(LonLabel, text(57));
+  SSTab->setTabText(0, oder(text(77), SSTab->tabText(0)));
+  SSTab->setTabText(2, oder(ohneUndZeichen(haupt_.kartenMenu()), SSTab->tabText(2)));
+  trackSeite_->beschrifte();
+  Home->setToolTip(werte_.settings.EinstWerte[1].value(kHomeName));
+  Favorit->setToolTip(werte_.settings.EinstWerte[1].value(kFavoritName));
+  if (t.SprachName == QLatin1String("german")) Navigation->setToolTip(QStringLiteral("Nicht mit Garmin-Karten"));
+}
+
+void Zielfenster::ladeTrackSeite(NoticeSink& notices) {
+  if (werte_.TrackStatus != 1) {
+    SSTab->setTabVisible(1, false);
+    return;
+  }
+  if (werte_.settings.EinstWerte[1].value(kSchriftGroesse).toInt() > kTrackTabSchrift) {
+    SSTab->setTabText(1, QStringLiteral("Track"));
+  }
+  const QString fehler = trackSeite_->TrackDaten().LastError();
+  if (!fehler.isEmpty()) notices.Hinweis(fehler, 3, true, kHinweisSekunden);
+  trackSeite_->InitTrackList();
+}
+
 void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   Schliessen->setEnabled(false);
   ansicht_ = KartenAnsicht{};
+  setzeSchriften();
+  MapPic->zeigeText(text(130));
   if (!ausMenu) {
     setGeometry(ladeFensterPlatz(QRect(100, 100, 650, 529)));
     tag_.clear();
@@ -153,13 +267,14 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
     setGeometry(hauptPlatz);
     Schliessen->setText(text(81));
   }
-  const QString maps = QDir(werte_.ProgrammPfad).filePath(QStringLiteral("Maps"));
-  ansicht_.KartenListe = leseKartenOrdner(maps).karten;
+  kartenSeite_->MapsLesen(werte_.GrafikModus == kPlainDrawing);
   const StartZoom zoom = ladeStartZoom(werte_.settings);
   ansicht_.ZoomStufe = zoom.ZoomStufe;
   ansicht_.ZoomWert = zoom.ZoomWert;
-  symbolGroesse_ = ladeSymbolGroesse(werte_.settings);
+  kartenSeite_->setzeSymbolGroesse(ladeSymbolGroesse(werte_.settings));
+  beschrifte();
   setWindowTitle(werte_.EmbeddedModus ? werte_.ProgrammName : text(78));
+  ladeTrackSeite(notices_);
 
   KartenServerEinstellung e;
   e.programmOrdner = werte_.ProgrammPfad;
@@ -173,12 +288,15 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   if (!server_.ladeOSM(e)) {
     for (QPushButton* b : {Navigation, Home, Favorit}) b->setEnabled(false);
   }
+  EventsONOFF(true);
 
   const Suchverlauf verlauf = ladeSuchverlauf();
   if (verlauf.State >= 0 && verlauf.State < SuchState->count()) SuchState->setCurrentIndex(verlauf.State);
   SuchBox->addItems(verlauf.Search);
   SuchStr->addItems(verlauf.SearchStr);
-  trackSeite_->InitTrackList();
+  if (verlauf.State >= 0 && verlauf.State < SuchState->count()) {
+    LabelSuche->setText(text(194) + QStringLiteral(" / ") + text(195));
+  }
 
   SKarte->setChecked(schalter_.SKarte);
   ZoomAuto->setChecked(schalter_.ZoomAuto);
@@ -194,17 +312,41 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
     werte_.ZielPunkt.Laenge = static_cast<float>(fix_.Laenge);
     werte_.ZielPunkt.Breite = fix_.Breite;
   }
-  ansicht_.FeldBreite = static_cast<float>(MapPic->width());
-  ansicht_.FeldHoehe = static_cast<float>(MapPic->height());
+  Form_Resize();
   wahl_.SelectMap(ansicht_, static_cast<float>(fix_.Laenge), static_cast<float>(fix_.Breite), false, false);
   timerAbgleichen();
   Schliessen->setEnabled(true);
 }
 
-void Zielfenster::layout() {
+void Zielfenster::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Form_Resize();
+}
+
+void Zielfenster::Form_Resize() {
+  const QSize innen(qRound(pixelsToTwips(width())), qRound(pixelsToTwips(height())));
+  const FensterAnordnung a = ordneFensterAn(innen, isMinimized(), schalter_.Vollansicht);
+  if (!a.anordnen) return;
+  if (a.breiteMindestens > 0) resize(pixel(a.breiteMindestens), height());
+  MapPic->setGeometry(pixel(a.karte));
+  SSTab->setGeometry(pixel(a.tabs));
+  for (int index : {18, 19, 27}) trackSeite_->findChild<QPushButton*>(QStringLiteral("CButton%1").arg(index))->setVisible(a.trackKnoepfe);
+  if (!schalter_.Vollansicht && tastatur_.sichtbar()) tastatur_.ShowTouchPad(QString());
+  int links = kRand;
+  for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutKnopf, ZoomNormalKnopf, ZoomInKnopf, Schliessen, Starten}) {
+    w->setGeometry(pixel(QRect(links, a.knopfZeile, kKnopfBreite, kKnopfHoehe)));
+    links += kKnopfBreite + kKnopfAbstand;
+  }
+  SKarte->setGeometry(pixel(QRect(links, a.knopfZeile, kBoxBreite, kKnopfHoehe)));
+  SDrehen->setGeometry(pixel(QRect(kRand, a.boxZeile, kBoxBreite, kKnopfHoehe)));
+  ZoomAuto->setGeometry(pixel(QRect(kRand + kBoxBreite + kKnopfAbstand, a.boxZeile, kBoxBreite, kKnopfHoehe)));
+  nachGroesse();
+}
+
+void Zielfenster::nachGroesse() {
   ansicht_.FeldBreite = static_cast<float>(MapPic->width());
   ansicht_.FeldHoehe = static_cast<float>(MapPic->height());
-  if (ansicht_.AktKarte <= 0 || entladen_) return;
+  if (ansicht_.AktKarte <= 0 || entladen_ || MapKalib()) return;
   if (schalter_.SKarte) {
     schalter_.Timer_ShowMap.starte(kNachGroesseMs);
     timerAbgleichen();
@@ -231,7 +373,14 @@ void Zielfenster::zeichneUmMitte() {
   zeichneUm(ansicht_.SichtBox.mitte.lon / 100000, ansicht_.SichtBox.mitte.lat / 100000, false, true);
 }
 
+void Zielfenster::zeigeZielKoordinaten(double lon, double lat) {
+  const QLocale c = QLocale::c();
+  ZKBLat->setText(MakeCoordinates(c.toString(lat, 'f', 6), false, werte_.settings, werte_.texts));
+  ZKLLon->setText(MakeCoordinates(c.toString(lon, 'f', 6), true, werte_.settings, werte_.texts));
+}
+
 void Zielfenster::ShowDaten(double lon, double lat) {
+  zeigeZielKoordinaten(werte_.ZielPunkt.Laenge, werte_.ZielPunkt.Breite.toDouble());
   const NaviStatusRec& navi = werte_.NaviStatus;
   double km = navi.RestKm;
   std::chrono::minutes dauer{std::lround(navi.RestZeit * 24 * 60)};
@@ -255,6 +404,10 @@ QString Zielfenster::osmServerStatus() const {
 }
 
 void Zielfenster::followTick() {
+  if (!werte_.EmbeddedModus) {
+    setWindowTitle(text(78) + QStringLiteral(" / ") +
+                   (fix_.Geschwindigkeit == 0 ? haupt_.gpsStatus() : haupt_.geschwindigkeit()));
+  }
   folge_.tick(fix_, werte_.SystemMode);
   // The way points of the chosen day stay warning points: reloaded every three minutes.
   const QTime jetzt = werte_.clock->now().time();
@@ -265,8 +418,7 @@ void Zielfenster::followTick() {
 }
 
 void Zielfenster::ShowFromExtern(double x, double y, const QString& zText, bool setKoord) {
-  // The coordinate boxes of the destination search are not part of this window yet.
-  static_cast<void>(setKoord);
+  if (setKoord) zeigeZielKoordinaten(x, y);
   const QString alterZielText = kompositor_.lage.ZielText;
   if (!zText.isEmpty()) {
     const double km = SystemAPI::Entfernung(fix_.Breite, fix_.Laenge, y, x);
@@ -399,7 +551,66 @@ void Zielfenster::Starten_Click() {
     }
   }
   timerAbgleichen();
-  layout();
+  Form_Resize();
+}
+
+void Zielfenster::EventsONOFF(bool an) { server_.EventsONOFF(an); }
+
+void Zielfenster::ShowTouchPad(const QString& feld) { tastatur_.ShowTouchPad(feld); }
+
+void Zielfenster::karteNeuAufbauen() {
+  kompositor_.basiskarteVerwerfen();
+  followTick();
+}
+
+void Zielfenster::zeigeKarteGanz(int index) {
+  if (!ansicht_.KartenListe.gueltig(index)) return;
+  const KartenRecord& karte = ansicht_.KartenListe[index];
+  ansicht_.AktKarte = index;
+  kartenbild_.ladeKartenbild(ansicht_, karte.Datei);
+  ansicht_.ZoomWert = 0;
+  kompositor_.lage.ZielText = karte.MapAlias;
+  ansicht_.KoordZuBild(0, 0, BildModus::Sichtbox);
+  zielInfo_ = karte.Name + QStringLiteral("  -  Lon/Lat: ") + Format(ansicht_.SichtBox.mitte.lon / 100000, QStringLiteral("0.00")) +
+              QStringLiteral("/") + Format(ansicht_.SichtBox.mitte.lat / 100000, QStringLiteral("0.00"));
+  kompositor_.basiskarteVerwerfen();
+  zeichneUm(werte_.ZielPunkt.Laenge, werte_.ZielPunkt.Breite.toDouble(), true, true);
+  ansicht_.ZoomWert = ansicht_.FeldBreite > ansicht_.BildBreite
+                          ? karte.PixelProHundertstel
+                          : karte.PixelProHundertstel * ansicht_.FeldBreite / ansicht_.BildBreite;
+  ansicht_.ZoomStufe = static_cast<int>(SelectZoom(ansicht_.ZoomWert, true));
+  kompositor_.lage.ZielText.clear();
+}
+
+void Zielfenster::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Activated: the place box takes the focus, unless calibrating or in the full view.
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  if (MapKalib() || isMinimized() || isMaximized() || schalter_.Vollansicht) return;
+  SuchBox->setFocus();
+}
+
+bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
+  return QWidget::eventFilter(objekt, ereignis);
+}
+
+void Zielfenster::koordinatenGetippt() {
+  const QString lat = ZKBLat->text();
+  const QString lon = ZKLLon->text();
+  if (lat.size() < 2 || lon.size() < 2) return;
+  const KoordPaar punkt = ReadCoordinates(lat, lon);
+  werte_.ZielPunkt.Laenge = static_cast<float>(punkt.lon);
+  werte_.ZielPunkt.Breite = punkt.lat;
+  ShowFromExtern(punkt.lon, punkt.lat,
+                 LatLabel->text() + QStringLiteral(": ") + lat + QStringLiteral(" / ") + LonLabel->text() +
+                     QStringLiteral(": ") + lon,
+                 false);
+}
+
+void Zielfenster::keyPressEvent(QKeyEvent* event) {
+  haupt_.Form_KeyDown(event->key(), event->modifiers());
+  QWidget::keyPressEvent(event);
 }
 
 void Zielfenster::redrawTimerSchalten(bool an) {
@@ -433,7 +644,8 @@ void Zielfenster::entlade() {
   if (entladen_) return;
   entladen_ = true;
   for (QTimer* t : {&Timer_ShowMap, &Timer_Zoom, &Timer_Fokus, &Timer_Start}) t->stop();
-  speichereZoomUndSymbol(werte_.settings, ansicht_.ZoomStufe, symbolGroesse_);
+  speichereZoomUndSymbol(werte_.settings, ansicht_.ZoomStufe, kartenSeite_->symbolGroesse());
+  EventsONOFF(false);
   server_.entladen(werte_.WindowsEnde);
   if (tag_.isEmpty() && !isMinimized() && !isMaximized()) speichereFensterPlatz(geometry());
   Suchverlauf verlauf;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "main/mapwindow/ereignis_folge.h"
 #include "main/mapwindow/fenster_werte.h"
 #include "main/mapwindow/folge_modus.h"
+#include "main/mapwindow/hauptfenster_teile.h"
 #include "main/mapwindow/karten_server.h"
 #include "main/mapwindow/kartenbild.h"
+#include "main/mapwindow/kartenbild_seite.h"
 #include "main/mapwindow/kompositor.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_ebene.h"
@@ -16,6 +19,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -27,19 +32,31 @@ class NoticeSink;
 struct GpsFix;
 struct ProgramValues;
 
+// The handlers of the two map servers' events (WorkEnde of the map server, GarminEvent of the
+// Garmin reader); the window hands them the events one at a time, in their order of arrival.
+class KartenServerEreignisse {
+ public:
+  virtual ~KartenServerEreignisse() = default;
+  virtual void WorkEnde(quint8 ergebnis, const QString& text) = 0;
+  virtual void GarminEvent(quint8 ergebnis, const QString& text) = 0;
+};
+
 // The map window (caption "Kartenansicht"): the map picture box at the left, the set-up pages at
 // the right, the zoom buttons, "Schliessen" and "Start" below. It loads its map records, server
 // objects and kept values when made, follows the GPS on its timer and, when closed, only hides
 // while a map-server job is pending or the full view is shown; otherwise it saves and releases
 // everything once a running redraw has returned.
-class Zielfenster final : public QWidget, private FolgeFenster, private TrackSeitenFenster {
+class Zielfenster final : public QWidget,
+                          private FolgeFenster,
+                          private TrackSeitenFenster,
+                          private KartenbildSeitenFenster {
   Q_OBJECT
 
  public:
   // `ausMenu`: opened from the touch menu (DialogParameter 20): the window covers `hauptPlatz`
   // and saves no place.
   Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& notices, const DebugLog& log,
-              const TrackNachbarn& nachbarn, QDBusConnection bus, bool ausMenu,
+              const ZielfensterNachbarn& nachbarn, QDBusConnection bus, bool ausMenu,
               const QRect& hauptPlatz, QWidget* parent = nullptr);
   ~Zielfenster() override;
 
@@ -58,13 +75,23 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   // The redraw timer, stopped during a suspend and started again at the resume.
   void redrawTimerSchalten(bool an);
   const QTimer& redrawTimer() const { return Timer_ShowMap; }
+  // Binds (true) or unbinds (false) the server objects' events: at load and unload, and around
+  // a suspend.
+  void EventsONOFF(bool an);
+  // Where the server events go; without handlers they are dropped.
+  void setzeServerEreignisse(KartenServerEreignisse* ereignisse) { ereignisse_ = ereignisse; }
+  // Shows the on-screen keyboard typing into the field named `feld`.
+  void ShowTouchPad(const QString& feld) override;
 
   const QString& tag() const { return tag_; }
   KartenAnsicht& ansicht() { return ansicht_; }
   Kompositor& kompositor() { return kompositor_; }
   KartenServer& server() { return server_; }
   FolgeSchalter& schalter() { return schalter_; }
+  const FolgeModus& folge() const { return folge_; }
   TrackSeite& trackSeite() { return *trackSeite_; }
+  KartenbildSeite& kartenbildSeite() { return *kartenSeite_; }
+  const QImage& Positionssymbol() const { return kartenSeite_->Positionssymbol(); }
   bool entladen() const { return entladen_; }
 
  signals:
@@ -77,12 +104,25 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
   void baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices, const DebugLog& log);
+  QWidget* baueSuchseite();
   void laden(bool ausMenu, const QRect& hauptPlatz);
+  void setzeSchriften();
+  void beschrifte();
+  void ladeTrackSeite(NoticeSink& notices);
   void entlade();
-  void layout();
+  // The Resize rules: places the parts, then redraws.
+  void Form_Resize();
+  void nachGroesse();
+  void zeigeZielKoordinaten(double lon, double lat);
+  // Typed coordinates show their point as destination.
+  void koordinatenGetippt();
   void zeichneUm(double lon, double lat, bool letMap, bool info);
   void nachZoom(ZoomFolge folge);
   void timerAbgleichen();
@@ -103,8 +143,15 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   void neuZeichnen() override { followTick(); }
   void zielSetzen(const QString& zielText, float lon, float lat) override;
 
+  // KartenbildSeitenFenster
+  void karteNeuAufbauen() override;
+  void zeigeKarteGanz(int index) override;
+
   ProgramValues& werte_;
   const GpsFix& fix_;
+  HauptfensterTeile& haupt_;
+  BildschirmTastatur& tastatur_;
+  NoticeSink& notices_;
   KartenAnsicht ansicht_;
   Kartenbild kartenbild_;
   KartenWahl wahl_{kartenbild_};
@@ -121,12 +168,20 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   QString tag_;
   QString zielInfo_;
   QString fahrtInfo_;
-  int symbolGroesse_ = 3;
+  KartenServerEreignisse* ereignisse_ = nullptr;
+  EreignisFolge ereignisFolge_;
   bool entladen_ = false;
 
   KartenFeld* MapPic = nullptr;
   TrackSeite* trackSeite_ = nullptr;
+  KartenbildSeite* kartenSeite_ = nullptr;
   QTabWidget* SSTab = nullptr;
+  QLabel* LabelSuche = nullptr;
+  QLabel* LabelSuche2 = nullptr;
+  QLabel* LatLabel = nullptr;
+  QLabel* LonLabel = nullptr;
+  QLineEdit* ZKBLat = nullptr;
+  QLineEdit* ZKLLon = nullptr;
   QComboBox* SuchState = nullptr;
   QComboBox* SuchBox = nullptr;
   QComboBox* SuchStr = nullptr;

@@ -3,8 +3,13 @@
 #include "common/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
+#include "common/ini_file.h"
+#include "common/testing/shared_data.h"
+#include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/kartenfenster.h"
+#include "main/mapwindow/koordinaten_text.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/shell/testing/recording_prompts.h"
@@ -12,10 +17,21 @@
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +39,16 @@ namespace korvian {
 namespace {
 
 constexpr int kWaitMs = 20000;
+constexpr int kImportMs = 300000;
+
+// Records the server events the window hands on.
+class AufgezeichneteServerEreignisse final : public KartenServerEreignisse {
+ public:
+  void WorkEnde(quint8 ergebnis, const QString&) override { workEnde << ergebnis; }
+  void GarminEvent(quint8 ergebnis, const QString&) override { garmin << ergebnis; }
+  QList<int> workEnde;
+  QList<int> garmin;
+};
 
 class ZielfensterTest : public ::testing::Test {
  protected:
@@ -39,11 +65,21 @@ class ZielfensterTest : public ::testing::Test {
     fix.Breite = 47.14;
     fix.Geschwindigkeit = 40;
     log.setFolder(programm.path());
+    QImage symbol(4, 4, QImage::Format_RGB32);
+    symbol.fill(Qt::black);
+    symbol.save(QDir(programm.path()).filePath(QStringLiteral("Maps/Pos_Arrow.bmp")), "BMP");
   }
   std::unique_ptr<Zielfenster> oeffne(QDBusConnection verbindung, bool ausMenu = false) {
     return std::make_unique<Zielfenster>(werte, fix, hinweise, log,
-                                         TrackNachbarn{prompts, tracking, wegpunkte}, verbindung,
+                                         ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt, haupt}, verbindung,
                                          ausMenu, QRect(5, 6, 700, 500));
+  }
+  // A window on a bus of its own where the map servers cannot be started.
+  std::unique_ptr<Zielfenster> oeffneOhneServer() {
+    busOhneServer_ = std::make_unique<dbus::testing::PrivateSessionBus>(QProcessEnvironment::systemEnvironment(),
+                                                                       ohneServerOrdner_.path());
+    EXPECT_TRUE(busOhneServer_->isRunning()) << busOhneServer_->error().toStdString();
+    return oeffne(busOhneServer_->connect(QStringLiteral("fenster")));
   }
   QString registry(const char* key, const char* name) const {
     return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QLatin1String(key), QLatin1String(name));
@@ -59,7 +95,10 @@ class ZielfensterTest : public ::testing::Test {
   testing::RecordingPrompts prompts;
   testing::AufgezeichnetesTracking tracking;
   testing::EigeneWegpunktTabelle wegpunkte;
+  testing::AufgezeichnetesHauptfenster haupt;
   DebugLog log;
+  QTemporaryDir ohneServerOrdner_;
+  std::unique_ptr<dbus::testing::PrivateSessionBus> busOhneServer_;
 };
 
 TEST_F(ZielfensterTest, LoadsClosesAndKeepsItsValues) {
@@ -224,6 +263,243 @@ TEST_F(ZielfensterTest, APositionFromAnotherWindowIsShownAndTimed) {
   EXPECT_TRUE(fenster->redrawTimer().isActive());
   fenster->Starten_Click();
   EXPECT_TRUE(fenster->close());
+}
+
+TEST_F(ZielfensterTest, LoadTakesTheTextsFontsAndToolTipsAndHidesTheTrackPageWithoutStore) {
+  werte.texts.SprachTexte[96][kTextColumn] = QStringLiteral("Folgen");
+  werte.texts.SprachTexte[77][kTextColumn] = QStringLiteral("Ziel");
+  werte.texts.SprachName = QStringLiteral("german");
+  werte.texts.ButtonTexte[31] = QStringLiteral("Route");
+  werte.settings.EinstWerte[1][5] = QStringLiteral("DejaVu Sans");
+  werte.settings.EinstWerte[1][6] = QStringLiteral("11");
+  werte.settings.EinstWerte[1][112] = QStringLiteral("Zuhause");
+  auto fenster = oeffneOhneServer();
+  EXPECT_EQ(fenster->findChild<QCheckBox*>(QStringLiteral("SKarte"))->text(), QStringLiteral("Folgen"));
+  auto* navigation = fenster->findChild<QPushButton*>(QStringLiteral("Navigation"));
+  EXPECT_EQ(navigation->text(), QStringLiteral("Route (Beta)"));
+  EXPECT_EQ(navigation->toolTip(), QStringLiteral("Nicht mit Garmin-Karten"));
+  EXPECT_EQ(fenster->findChild<QPushButton*>(QStringLiteral("Home"))->toolTip(), QStringLiteral("Zuhause"));
+  EXPECT_EQ(fenster->font().family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(fenster->font().pointSize(), 11);
+  auto* tabs = fenster->findChild<QTabWidget*>();
+  EXPECT_EQ(tabs->tabBar()->font().pointSize(), 12);
+  EXPECT_EQ(fenster->kartenbildSeite().CheckShow[1]->font().pointSize(), 9);
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("Ziel"));
+  EXPECT_EQ(tabs->tabText(2), QStringLiteral("Karte"));  // the map menu's caption
+  // Without a track store the track page is hidden.
+  EXPECT_FALSE(tabs->isTabVisible(1));
+  EXPECT_EQ(fenster->trackSeite().LabelTrackInfo->text(), QStringLiteral("Tracking is OFF / Click to turn ON"));
+  EXPECT_FALSE(fenster->Positionssymbol().isNull());
+  EXPECT_TRUE(hinweise.texte.contains(QStringLiteral("OSM-Modul Error. Please install Korvian new.")));
+  EXPECT_FALSE(hinweise.texte.contains(QStringLiteral("Error by loading position bitmap.")));
+}
+
+TEST_F(ZielfensterTest, TheCoordinateBoxesTheCaptionTheKeysAndTheKeyboard) {
+  werte.settings.EinstCheck = QList<bool>(300, false);
+  werte.settings.EinstCheck[212] = true;
+  auto fenster = oeffneOhneServer();
+  auto* lat = fenster->findChild<QLineEdit*>(QStringLiteral("ZKBLat"));
+  auto* lon = fenster->findChild<QLineEdit*>(QStringLiteral("ZKLLon"));
+  const auto erwartet = [&](double grad, bool laenge) {
+    return MakeCoordinates(QLocale::c().toString(grad, 'f', 6), laenge, werte.settings, werte.texts);
+  };
+  // The follow tick shows the destination in the boxes and the speed in the caption, or the GPS
+  // status when standing.
+  fenster->show();
+  QTest::qWait(300);
+  EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Kartenansicht / 40 km/h"));
+  EXPECT_EQ(lat->text(), erwartet(47.14, false));
+  EXPECT_EQ(lon->text(), erwartet(9.52f, true));
+  EXPECT_FALSE(lat->text().isEmpty());
+  fix.Geschwindigkeit = 0;
+  fenster->resize(660, 529);
+  QTest::qWait(300);
+  EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Kartenansicht / GPS OK"));
+
+  // A position from another window with SetKoord shows in the boxes; without, they stay.
+  fenster->ShowFromExtern(9.61, 47.21, QString(), true);
+  EXPECT_EQ(lat->text(), erwartet(47.21, false));
+  EXPECT_EQ(lon->text(), erwartet(9.61, true));
+  fenster->ShowFromExtern(9.0, 46.0, QString(), false);
+  EXPECT_EQ(lat->text(), erwartet(47.21, false));
+
+  // Typed coordinates become the destination and are shown with their text.
+  werte.settings.EinstSWerte = QList<QVariant>(30);
+  werte.settings.EinstSWerte[20] = QStringLiteral("100");
+  werte.settings.EinstSWerte[19] = QTime(2, 0);
+  lon->setText(QStringLiteral("9.5"));
+  lat->clear();
+  QTest::keyClicks(lat, QStringLiteral("47.2"));
+  EXPECT_FLOAT_EQ(werte.ZielPunkt.Laenge, 9.5f);
+  EXPECT_DOUBLE_EQ(werte.ZielPunkt.Breite.toDouble(), 47.2);
+  EXPECT_EQ(fenster->kompositor().lage.ZielText, QStringLiteral("Breite: 47.2 / L\u00E4nge: 9.5"));
+
+  // Activated, the window puts the focus into the place box.
+  fenster->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+  EXPECT_TRUE(fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"))->hasFocus());
+
+  // Keys go to the main window's key handler unchanged.
+  QTest::keyClick(fenster.get(), Qt::Key_F5);
+  EXPECT_EQ(haupt.tasten, QList<int>{Qt::Key_F5});
+
+  // The title boxes of the track page ask for the keyboard; the page tabs hide it again.
+  QFocusEvent fokus(QEvent::FocusIn);
+  QCoreApplication::sendEvent(fenster->trackSeite().LabelTTitel, &fokus);
+  EXPECT_EQ(haupt.tastaturFelder, QStringList{QStringLiteral("Titel")});
+  EXPECT_TRUE(haupt.tastaturSichtbar);
+  emit fenster->findChild<QTabWidget*>()->tabBarClicked(0);
+  EXPECT_FALSE(haupt.tastaturSichtbar);
+  EXPECT_TRUE(fenster->close());
+}
+
+TEST_F(ZielfensterTest, TheLayoutRulesPlaceTheMapAndWidenANarrowWindow) {
+  auto fenster = oeffneOhneServer();
+  fenster->show();
+  QWidget* karte = fenster->findChild<KartenFeld*>();
+  ASSERT_NE(karte, nullptr);
+  // 9750 x 7935 twips: the map 5475 x 7135 at (50, 50).
+  EXPECT_EQ(fenster->size(), QSize(650, 529));
+  EXPECT_EQ(karte->geometry(), QRect(3, 3, 365, 476));
+  fenster->resize(300, 400);
+  QTest::qWait(50);
+  EXPECT_EQ(fenster->width(), 467);  // 7000 twips
+  EXPECT_EQ(karte->width(), 182);
+  fenster->Starten_Click();
+  EXPECT_TRUE(fenster->schalter().Vollansicht);
+  EXPECT_EQ(karte->width(), fenster->width() - 7);
+  QTest::qWait(100);  // following: redrawn on the timer
+  EXPECT_EQ(fenster->kompositor().fensterBild().width(), karte->width());
+  fenster->grab().save(QStringLiteral("/tmp/korvian_zielfenster_voll.png"));
+  fenster->Starten_Click();
+  fenster->findChild<QTabWidget*>()->setCurrentIndex(2);
+  fenster->grab().save(QStringLiteral("/tmp/korvian_zielfenster_karte.png"));
+  EXPECT_TRUE(fenster->close());
+}
+
+TEST_F(ZielfensterTest, APictureShownWholeHasItsCalibratedPointsAtTheTransformsPixels) {
+  // A square picture with coloured blocks around its reference points: shown whole, its height
+  // fills the map and it lies in the map's middle.
+  QImage bild(100, 100, QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  const struct {
+    QPoint pixel;
+    QColor farbe;
+    float lon, lat;
+  } punkte[] = {{{20, 20}, Qt::red, 20.0f, 50.0f}, {{80, 20}, Qt::green, 21.0f, 50.0f},
+                {{50, 80}, Qt::blue, 20.5f, 49.0f}, {{20, 80}, Qt::magenta, 20.0f, 49.0f}};
+  for (const auto& p : punkte) bild.setPixelColor(p.pixel, p.farbe);
+  for (const auto& p : punkte) {
+    for (int dy = -4; dy <= 4; ++dy) {
+      for (int dx = -4; dx <= 4; ++dx) bild.setPixelColor(p.pixel + QPoint(dx, dy), p.farbe);
+    }
+  }
+  const QString maps = QDir(programm.path()).filePath(QStringLiteral("Maps"));
+  ASSERT_TRUE(bild.save(QDir(maps).filePath(QStringLiteral("Rhein.png"))));
+  const QString ini = QDir(maps).filePath(QStringLiteral("Maps.ini"));
+  const std::pair<const char*, const char*> schluessel[] = {
+      {"LeftTopLon", "20"}, {"RightTopLon", "21"}, {"RightTopLat", "50"}, {"MiddleBotLat", "49"},
+      {"LeftTopX", "20"}, {"LeftTopY", "20"}, {"RightTopX", "80"}, {"RightTopY", "20"},
+      {"MiddleBotX", "50"}, {"MiddleBotY", "80"}, {"LeftBotX", "20"}, {"LeftBotY", "80"},
+      {"ShowStreet", "0"}, {"ShowCities", "0"}, {"ShowAreas", "0"}, {"ShowOther", "0"}};
+  for (const auto& [key, wert] : schluessel) {
+    INISchreiben(ini, QStringLiteral("Rhein"), QLatin1String(key), QLatin1String(wert));
+  }
+  auto fenster = oeffneOhneServer();
+  fenster->resize(1000, 529);
+  fenster->show();
+  QTest::qWait(50);
+  KartenbildSeite& seite = fenster->kartenbildSeite();
+  ASSERT_EQ(seite.MapListBox->count(), 1);
+  seite.MapListBox->setCurrentRow(0);
+  seite.MapListBox_MouseUp();
+  const QImage gezeigt = fenster->kompositor().fensterBild();
+  KartenAnsicht& ansicht = fenster->ansicht();
+  EXPECT_EQ(ansicht.AktKarte, 2);
+  EXPECT_EQ(seite.LabelMapInfo->text(), QStringLiteral("Size: 100x100"));
+  EXPECT_GT(ansicht.RandX, 0);
+  // The zoom at which the picture fills the map follows; the drawing was the whole picture.
+  EXPECT_GT(ansicht.ZoomWert, 0);
+  ansicht.ZoomWert = 0;
+  for (const auto& p : punkte) {
+    const BildPunkt b = ansicht.KoordZuBild(p.lon, p.lat, BildModus::Fensterpixel);
+    EXPECT_EQ(gezeigt.pixelColor(qRound(b.x), qRound(b.y)), p.farbe) << p.lon << " " << p.lat;
+  }
+  // Outside the reference blocks the picture is white.
+  const BildPunkt mitte = ansicht.KoordZuBild(20.5f, 49.5f, BildModus::Fensterpixel);
+  EXPECT_EQ(gezeigt.pixelColor(qRound(mitte.x), qRound(mitte.y)), QColor(Qt::white));
+  gezeigt.save(QStringLiteral("/tmp/korvian_bildkarte.png"));
+  EXPECT_TRUE(fenster->close());
+}
+
+// Pid of the process owning a bus name.
+qint64 besitzer(QDBusConnection verbindung, const QString& name) {
+  return verbindung.interface()->servicePid(name).value();
+}
+
+TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsReportedOnce) {
+  const QString quelle = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  if (!QFileInfo::exists(quelle)) GTEST_SKIP() << "shared test data missing";
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  const QString osm = QDir(programm.path()).filePath(QStringLiteral("liechtenstein.osm"));
+  QProcess entpacken;
+  entpacken.setStandardOutputFile(osm);
+  entpacken.start(QStringLiteral("bzip2"), {QStringLiteral("-dc"), quelle});
+  ASSERT_TRUE(entpacken.waitForFinished(60000));
+  QDBusConnection verbindung = bus.connect(QStringLiteral("fenster"));
+  auto fenster = oeffne(verbindung);
+  AufgezeichneteServerEreignisse ereignisse;
+  fenster->setzeServerEreignisse(&ereignisse);
+  fenster->show();
+  ASSERT_TRUE(fenster->server().OSMOK());
+
+  // The import as the map page starts it, in the full view.
+  int ticks = 0;
+  QObject::connect(&fenster->redrawTimer(), &QTimer::timeout, [&ticks] { ++ticks; });
+  OSMDataProxy* server = fenster->server().osm();
+  server->setStatusTxt(QStringLiteral("Start OSM Import\r\n") + osm);
+  server->StartImport(osm);
+  fenster->Starten_Click();
+  QStringList stati;
+  int gebautVorher = -1;
+  int gebautNachher = -1;
+  QElapsedTimer uhr;
+  uhr.start();
+  while (ereignisse.workEnde.isEmpty() && uhr.elapsed() < kImportMs) {
+    QTest::qWait(50);
+    const QString status = fenster->folge().OSMStatus;
+    if (!status.isEmpty() && !stati.contains(status)) stati << status;
+    // The map moved by hand away from the position is drawn at once, mid-import (following then
+    // pauses for ten seconds).
+    if (gebautVorher < 0 && ticks >= 3 && stati.size() >= 2) {
+      gebautVorher = fenster->kompositor().basiskarteGebaut();
+      fenster->ShowFromExtern(9.60, 47.20, QString(), false);
+      gebautNachher = fenster->kompositor().basiskarteGebaut();
+    }
+  }
+  ASSERT_EQ(ereignisse.workEnde.value(0), 2) << "no end of the import within the time";
+  EXPECT_GE(ticks, 3);
+  EXPECT_GT(gebautNachher, gebautVorher);
+  EXPECT_GE(stati.size(), 2) << stati.join(QLatin1String(" | ")).toStdString();
+
+  // The map server killed during the next import: one notice, and the next window gets a new one.
+  server->StartImport(osm);
+  const qint64 pid = besitzer(verbindung, QStringLiteral("org.korvian.Geoloom"));
+  ASSERT_GT(pid, 0);
+  QTest::qWait(300);
+  hinweise.texte.clear();
+  hinweise.kategorien.clear();
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+  uhr.restart();
+  while (fenster->server().OSMOK() && uhr.elapsed() < kWaitMs) QTest::qWait(50);
+  EXPECT_FALSE(fenster->server().OSMOK());
+  QTest::qWait(500);
+  EXPECT_EQ(hinweise.kategorien, QList<int>{3}) << hinweise.texte.join(QLatin1String(" | ")).toStdString();
+  EXPECT_TRUE(fenster->close());  // without a map server the full view unloads
+  auto neu = oeffne(bus.connect(QStringLiteral("neu")));
+  EXPECT_TRUE(neu->server().OSMOK());
+  EXPECT_NE(besitzer(verbindung, QStringLiteral("org.korvian.Geoloom")), pid);
+  werte.Vollansicht = false;
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ class AufgezeichnetesKartenfenster final : public TrackSeitenFenster {
     zielLon = lon;
     zielLat = lat;
   }
+  void ShowTouchPad(const QString& feld) override { tastaturFelder << feld; }
   int angehalten = 0;
   int gezeichnet = 0;
+  QStringList tastaturFelder;
   double mitteLon = 0;
   double mitteLat = 0;
   double zoom = 0;

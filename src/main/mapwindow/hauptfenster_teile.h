@@ -1,0 +1,40 @@
+#pragma once
+
+#include "main/mapwindow/track_seite.h"
+
+#include <QString>
+
+namespace korvian {
+
+// The main window's parts that the map window reads or calls.
+class HauptfensterTeile {
+ public:
+  virtual ~HauptfensterTeile() = default;
+  // The main window's GPS status label and speed label.
+  virtual QString gpsStatus() const = 0;
+  virtual QString geschwindigkeit() const = 0;
+  // The caption of the main window's map menu ("&Karte").
+  virtual QString kartenMenu() const = 0;
+  // The main window's keyboard handler: keys of the map window go there unchanged.
+  virtual void Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) = 0;
+};
+
+// The map window's on-screen keyboard (the box under the map).
+class BildschirmTastatur {
+ public:
+  virtual ~BildschirmTastatur() = default;
+  // Shows the keyboard typing into the field named by `feld` ("Titel", "Bemerkung", ...); an
+  // empty name lays the shown keyboard out again for the map's new size.
+  virtual void ShowTouchPad(const QString& feld) = 0;
+  virtual bool sichtbar() const = 0;
+  virtual void verbergen() = 0;
+};
+
+// Everything the map window reaches outside itself.
+struct ZielfensterNachbarn {
+  TrackNachbarn track;
+  HauptfensterTeile& haupt;
+  BildschirmTastatur& tastatur;
+};
+
+}  // namespace korvian
