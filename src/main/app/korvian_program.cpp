@@ -57,6 +57,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.setMenus(&menus_);
   noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.setDemoscreens(&demoscreens_);
   parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
   parts_.windowServices().setTrayHandler(

@@ -3,6 +3,7 @@
 #include "common/debug_log.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/virtual_keys.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/window_control.h"
 #include "main/traffic/meldung_entfernung.h"
@@ -58,7 +59,9 @@ QString MapWindowParts::geschwindigkeit() const {
 
 QString MapWindowParts::kartenMenu() const { return window_.menus().caption(MenuArray::Menu, kKartenMenu); }
 
-// The main window's key handler is reached through the window services, not joined here yet.
-void MapWindowParts::Form_KeyDown(int, Qt::KeyboardModifiers) { standIn("Form_KeyDown"); }
+void MapWindowParts::Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) {
+  const std::optional<int> code = virtualKeyOf(taste, umschalt);
+  if (code && tastendruck) tastendruck(*code, shiftStateOf(umschalt));
+}
 
 }  // namespace korvian

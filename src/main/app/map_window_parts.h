@@ -25,6 +25,8 @@ class MapWindowParts final : private NoticeSink,
 
   Kartenfenster& kartenfenster() { return karte_; }
   const Kartenfenster& kartenfenster() const { return karte_; }
+  // The main window's key handler (virtual key code, shift state) for the map window's keys.
+  std::function<void(int keyCode, int shift)> tastendruck;
 
  private:
   std::unique_ptr<Zielfenster> mache(bool ausMenu);

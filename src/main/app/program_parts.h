@@ -69,6 +69,7 @@ class ProgramParts final : public StartParts {
   void StarteMenu() override;
   // The map window, held here for the menus that show it.
   Kartenfenster& kartenfenster() { return karten_.kartenfenster(); }
+  MapWindowParts& mapWindowParts() { return karten_; }
   bool mapWindowLoaded() const override { return karten_.kartenfenster().geladen(); }
   void mapWindowAwake(bool awake) override { karten_.kartenfenster().wach(awake); }
   // Internet: the online test, the update file and check, the support uploads.
