@@ -79,16 +79,19 @@ TEST_F(AutoMapaTest, WithoutProfileTheSettingsLieDirectlyUnderProfiles) {
   EXPECT_TRUE(dateiLesen(datei).contains("Port=3\r\n"));
 }
 
-TEST_F(AutoMapaTest, AProfileNameLeavingTheProfilesFolderCountsAsNone) {
-  for (const char* name : {"..\\x", "../x", "C:x"}) {
+TEST_F(AutoMapaTest, AProfileNameThatIsNoFolderNameCountsAsNone) {
+  const QString ohneProfil = pfad(QStringLiteral("Profiles/settings files/gps.settings"));
+  const QString darunter = pfad(QStringLiteral("Profiles/x/settings files/gps.settings"));
+  const QString aussen = pfad(QStringLiteral("x/settings files/gps.settings"));
+  for (const char* name : {"..\\x", "../x", "C:x", ".."}) {
     SCOPED_TRACE(name);
     prompts_.boxes.clear();
     dateiSchreiben(pfad(QStringLiteral("settings files/Profile.info")), QByteArray("LastProfile=") + name + "\r\n");
-    const QString aussen = pfad(QStringLiteral("x/settings files/gps.settings"));
-    dateiSchreiben(aussen, kSettings);
-    const auto d = pruefen();
-    EXPECT_TRUE(fragen().isEmpty());
-    EXPECT_FALSE(d->label(QStringLiteral("AutoMapaLabel"))->isEnabled());
+    for (const QString& datei : {ohneProfil, darunter, aussen}) dateiSchreiben(datei, kSettings);
+    pruefen();
+    EXPECT_EQ(fragen().size(), 1);
+    EXPECT_TRUE(dateiLesen(ohneProfil).contains("Port=3\r\n"));
+    EXPECT_EQ(dateiLesen(darunter), kSettings);
     EXPECT_EQ(dateiLesen(aussen), kSettings);
   }
 }

@@ -1,5 +1,6 @@
 #include "main/navlink/mapfactor_writer.h"
 
+#include "common/testing/unprivileged.h"
 #include "main/navlink/mapfactor_finder.h"
 #include "main/navlink/testing/navi_check_fixture.h"
 #include "platform/xml_access.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -297,6 +299,45 @@ TEST_F(MapfactorTest, AnIntegratedNavigatorIsOnlyShown) {
   d = pruefen();
   EXPECT_FALSE(d->lauf().befund.naviIntegriert);
   EXPECT_FALSE(d->bild(QStringLiteral("IntImage"))->property("ok").toBool());
+}
+
+TEST_F(MapfactorTest, Version10WithReadOnlyFoldersKeepsItsSchemesAndShowsTheError) {
+  registryErgaenzen("system.reg", deinstallSchluessel({"PCNavigator10_is1"}));
+  const QString einstellungen = prefix_.pfad(kAppData + "10.0");
+  const QString settings = einstellungen + QStringLiteral("/settings.xml");
+  QByteArray inhalt = neueSettings(3, "4800", "none", 0, "0");
+  inhalt.replace("</settings>", "<MPV><day_album_scheme>day</day_album_scheme></MPV>"
+                                "<NAV><pane><bottom>x</bottom></pane><tmc_divertor>no</tmc_divertor></NAV></settings>");
+  dateiSchreiben(settings, inhalt);
+  dateiSchreiben(einstellungen + QStringLiteral("/settings.dtd"), " \r\n");
+  const QString config = prefix_.pfad(QStringLiteral("drive_c/Program Files (x86)/Navigator/config"));
+  dateiSchreiben(config + QStringLiteral("/schemes.xml"), "<schemes/>\n");
+  dateiSchreiben(prefix_.pfad(QStringLiteral("drive_c/Program Files (x86)/Navigator/PC_Navigator.exe")), "MZ");
+  menueVorlagen();
+  programmWertSetzen("NavigationID", QStringLiteral("0"));
+  ohneSplitter_ = true;
+  // Everything the check reads goes to the unprivileged user, who cannot write the two folders.
+  std::vector<QString> uebergeben;
+  for (const QString& wurzel : {ordner_.path(), QFileInfo(prefix_.ordner()).path()}) {
+    uebergeben.push_back(wurzel);
+    QDirIterator it(wurzel, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) uebergeben.push_back(it.next());
+  }
+  const std::string ergebnis = testing::withoutRootRights(uebergeben, [&]() -> std::string {
+    for (const QString& ordner : {einstellungen, config}) {
+      if (!QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner)) return "cannot make it read-only";
+    }
+    const auto d = pruefen();
+    if (!d->lauf().befund.naviIntegriert) return "not integrated";
+    const QString fehler = "critical|Error|No write permission: " + settings;
+    if (!prompts_.boxes.contains(fehler)) return "no error shown: " + prompts_.boxes.join(u'\n').toStdString();
+    return {};
+  });
+  EXPECT_EQ(ergebnis, "");
+  EXPECT_EQ(dateiLesen(settings), inhalt);
+  EXPECT_EQ(dateiLesen(config + QStringLiteral("/schemes.xml")), "<schemes/>\n");
+  EXPECT_FALSE(QFile::exists(config + QStringLiteral("/schemes_org.xml")));
 }
 
 }  // namespace
