@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QRegularExpression>
 
 namespace korvian {
@@ -58,15 +57,11 @@ AutoMapa autoMapaFinden(const SystemCheckTeile& teile) {
 void portsEinstellen(SystemCheck& dialog, AutoMapa& am) {
   const SystemCheckTeile& teile = dialog.teile();
   SystemCheckLauf& lauf = dialog.lauf();
-  QLabel* label = dialog.label(QStringLiteral("AutoMapaLabel"));
-  QLabel* bild = dialog.bild(QStringLiteral("AMImage"));
+  const bool gefunden = !am.settingsDatei.isEmpty() && QFileInfo(am.settingsDatei).isFile();
+  const std::optional<NaviZeile> zeile = portSchrittBeginnen(dialog, QStringLiteral("AutoMapaLabel"),
+                                                             QStringLiteral("AMImage"), gefunden, am.installOrdner, {});
+  if (!zeile) return;
   const bool verteilt = naviVerteilt(teile.werte());
-  if (am.settingsDatei.isEmpty() || !QFileInfo(am.settingsDatei).isFile() || (!verteilt && !lauf.gpsPortNutzbar)) {
-    label->setEnabled(false);
-    return;
-  }
-  dialog.bildSetzen(bild, false);
-  lauf.befund.naviPfad = am.installOrdner;
   const QByteArray inhalt = inhaltOderLeer(am.settingsDatei);
   const int port = schluesselWert(inhalt, QStringLiteral("Port")).value_or(QString()).toInt();
   const QString tempo = schluesselWert(inhalt, QStringLiteral("BaudRate")).value_or(QString());
@@ -77,18 +72,10 @@ void portsEinstellen(SystemCheck& dialog, AutoMapa& am) {
   const ZielPort ziel = zielPortWaehlen(lage, {PortQuelle::Paar, PortQuelle::Splitter1, PortQuelle::Splitter2});
   lauf.splitterFlag = ziel.splitterFlag;
   const QString titel = QStringLiteral("Automapa ") + am.version + QStringLiteral(" - ");
-  PortVorschlag vorschlag;
-  vorschlag.frageTitel = titel;
-  vorschlag.frageAktuell = portStand(port, tempo);
-  vorschlag.frageZiel = portStand(ziel.port, lauf.gpsBaud);
-  vorschlag.splitterFall = ziel.splitterFlag && verteilt;
-  vorschlag.aktuellerPort = port;
-  vorschlag.zielPort = ziel.port;
+  PortVorschlag vorschlag =
+      portVorschlag(titel, {port, tempo, {}}, {ziel.port, lauf.gpsBaud, {}}, ziel.splitterFlag && verteilt);
   vorschlag.unveraendert = ziel.port == port && lauf.gpsBaud.toInt() == tempo.toInt();
-  vorschlag.zeileUnveraendert = titel + vorschlag.frageAktuell;
-  vorschlag.zeileAbgelehnt = titel + vorschlag.frageZiel;
-  vorschlag.zeileGeaendert = vorschlag.zeileAbgelehnt;
-  portVorschlagen(dialog, label, bild, vorschlag, [&] {
+  portVorschlagen(dialog, zeile->label, zeile->bild, vorschlag, [&] {
     const QHash<QString, QString> werte{{QStringLiteral("Port"), QString::number(ziel.port)},
                                         {QStringLiteral("BaudRate"), lauf.gpsBaud},
                                         {QStringLiteral("Autostart"), QStringLiteral("1")},

@@ -77,16 +77,10 @@ void fleetKonfigurieren(SystemCheck& dialog) {
   const SystemCheckTeile& teile = dialog.teile();
   const std::optional<Fleet> fleet = fleetFinden(teile);
   SystemCheckLauf& lauf = dialog.lauf();
-  QLabel* label = dialog.label(QStringLiteral("TB5Label"));
+  const std::optional<NaviZeile> zeile = portSchrittBeginnen(dialog, QStringLiteral("TB5Label"), QStringLiteral("Image3"),
+                                                             fleet.has_value(), fleet ? fleet->installOrdner : QString(), {});
+  if (!zeile) return;
   const bool verteilt = naviVerteilt(teile.werte());
-  if (!fleet || (!verteilt && !lauf.gpsPortNutzbar)) {
-    label->setEnabled(false);
-    return;
-  }
-  QLabel* bild = dialog.bild(QStringLiteral("Image3"));
-  lauf.befund.naviPfad = fleet->installOrdner;
-  lauf.befund.naviVersion.clear();
-  dialog.bildSetzen(bild, false);
   const QString ini = fleet->navigatorIni();
   const int port = lesen(ini, "GPS_HW", "COMPort").toInt();
   const QString tempo = lesen(ini, "GPS_HW", "Baudrate");
@@ -100,18 +94,10 @@ void fleetKonfigurieren(SystemCheck& dialog) {
   const QString istWort = tmcWort(teile.texte, tmcPort > 0);
   const QString titel = QStringLiteral("M&G Navigator - ");
   const bool tmcGleich = tmcPort == ziel.port && tmcTempo == lauf.gpsBaud;
-  PortVorschlag vorschlag;
-  vorschlag.frageTitel = titel;
-  vorschlag.frageAktuell = portStand(port, tempo, istWort);
-  vorschlag.frageZiel = portStand(ziel.port, lauf.gpsBaud, zielWort);
-  vorschlag.splitterFall = ziel.splitterFlag && verteilt;
-  vorschlag.aktuellerPort = port;
-  vorschlag.zielPort = ziel.port;
+  PortVorschlag vorschlag =
+      portVorschlag(titel, {port, tempo, istWort}, {ziel.port, lauf.gpsBaud, zielWort}, ziel.splitterFlag && verteilt);
   vorschlag.unveraendert = ziel.port == port && lauf.gpsBaud == tempo && tmcGleich == lauf.tmcAktiv;
-  vorschlag.zeileUnveraendert = titel + vorschlag.frageAktuell;
-  vorschlag.zeileAbgelehnt = titel + portStand(ziel.port, lauf.gpsBaud, istWort);
-  vorschlag.zeileGeaendert = titel + vorschlag.frageZiel;
-  portVorschlagen(dialog, label, bild, vorschlag, [&] {
+  portVorschlagen(dialog, zeile->label, zeile->bild, vorschlag, [&] {
     setzen(ini, "GPS_HW", "COMPort", QString::number(ziel.port));
     setzen(ini, "GPS_HW", "BaudRate", lauf.gpsBaud);
     if (lauf.tmcAktiv) {
@@ -130,13 +116,9 @@ void fleetWarnungPruefen(SystemCheck& dialog) {
   const std::optional<Fleet> fleet = fleetFinden(teile);
   if (!fleet) return;
   const QString ini = fleet->navigatorIni();
-  QLabel* bild = dialog.bild(QStringLiteral("WarnImage"));
-  if (lesen(ini, "General", "SkipIntro") == u"1" && lesen(ini, "Speaker", "Volume").toInt() < 90) {
-    dialog.bildSetzen(bild, true);
+  if (!warnungAbschalten(dialog, lesen(ini, "General", "SkipIntro") == u"1" && lesen(ini, "Speaker", "Volume").toInt() < 90)) {
     return;
   }
-  dialog.bildSetzen(bild, false);
-  if (!teile.prompts.askYesNo(teile.texte.text(60, kMessageColumn), teile.texte.text(77, kMessageColumn))) return;
   // Errors end the warning check without a word.
   StepRunner schritt;
   if (!schritt.run([&] {
@@ -145,7 +127,7 @@ void fleetWarnungPruefen(SystemCheck& dialog) {
       })) {
     return;
   }
-  dialog.bildSetzen(bild, true);
+  dialog.bildSetzen(dialog.bild(QStringLiteral("WarnImage")), true);
   const QString name = teile.vorlagen.programName();
   const std::optional<QString> programm =
       wineProgrammVerweis(*teile.prefix, teile.programmOrdner, name, QCoreApplication::applicationFilePath());

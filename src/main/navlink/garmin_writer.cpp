@@ -9,7 +9,6 @@
 #include "platform/wineprefix/wine_registry.h"
 
 #include <QFileInfo>
-#include <QLabel>
 
 namespace korvian {
 namespace {
@@ -36,31 +35,16 @@ void garminKonfigurieren(SystemCheck& dialog) {
   SystemCheckLauf& lauf = dialog.lauf();
   const QString version = vorhanden ? garminVersion(datei) : QString();
   const QString titel = QStringLiteral("Garmin MobilePC ") + version + QStringLiteral(" - ");
-  QLabel* label = dialog.label(QStringLiteral("GarminLabel"));
-  if (!vorhanden || (!verteilt && !lauf.gpsPortNutzbar)) {
-    label->setEnabled(false);
-  } else {
-    QLabel* bild = dialog.bild(QStringLiteral("GarminImage"));
-    dialog.bildSetzen(bild, false);
-    lauf.befund.naviPfad = programm;
-    lauf.befund.naviVersion = version;
+  if (const std::optional<NaviZeile> zeile = portSchrittBeginnen(dialog, QStringLiteral("GarminLabel"),
+                                                                 QStringLiteral("GarminImage"), vorhanden, programm, version)) {
     const int port = registry.DWordLesen(Registry::HKEY_CURRENT_USER, kQueKey, QStringLiteral("ComPort"), 0);
     // It keeps no speed of its own: a splitter or virtual port it reads stays.
     const ZielPortLage lage = naviZielLage(dialog, verteilt, port, true);
     const ZielPort ziel = zielPortWaehlen(lage, {PortQuelle::Paar, PortQuelle::Splitter1, PortQuelle::Splitter2});
     lauf.splitterFlag = ziel.splitterFlag;
-    PortVorschlag vorschlag;
-    vorschlag.frageTitel = titel;
-    vorschlag.frageAktuell = portStand(port);
-    vorschlag.frageZiel = portStand(ziel.port);
-    vorschlag.splitterFall = ziel.splitterFlag && verteilt;
-    vorschlag.aktuellerPort = port;
-    vorschlag.zielPort = ziel.port;
+    PortVorschlag vorschlag = portVorschlag(titel, {port, {}, {}}, {ziel.port, {}, {}}, ziel.splitterFlag && verteilt);
     vorschlag.unveraendert = ziel.port == port;
-    vorschlag.zeileUnveraendert = titel + vorschlag.frageAktuell;
-    vorschlag.zeileAbgelehnt = titel + vorschlag.frageZiel;
-    vorschlag.zeileGeaendert = vorschlag.zeileAbgelehnt;
-    portVorschlagen(dialog, label, bild, vorschlag, [&] {
+    portVorschlagen(dialog, zeile->label, zeile->bild, vorschlag, [&] {
       if (!registry.DWordSchreiben(Registry::HKEY_CURRENT_USER, kQueKey, QStringLiteral("ComPort"), ziel.port)) {
         throw VbError(75, teile.prefix->registryDatei(Registry::HKEY_CURRENT_USER), QStringLiteral("ComPort"));
       }

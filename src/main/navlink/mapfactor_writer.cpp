@@ -59,17 +59,9 @@ void portsEinstellen(SystemCheck& dialog, const MapfactorFund& fund, const QStri
   const QString zielWort = tmcWort(teile.texte, lauf.tmcAktiv);
   const QString titel = QStringLiteral("MapFactor Navigator ") + version + QStringLiteral(" - ");
   const bool tmcGleich = ist.tmcPort == ziel.port && ist.tmcTempo == lauf.gpsBaud;
-  PortVorschlag vorschlag;
-  vorschlag.frageTitel = titel;
-  vorschlag.frageAktuell = portStand(ist.gpsPort, ist.gpsTempo, istWort);
-  vorschlag.frageZiel = portStand(ziel.port, lauf.gpsBaud, zielWort);
-  vorschlag.splitterFall = ziel.splitterFlag && ueberPaarOderSplitter;
-  vorschlag.aktuellerPort = ist.gpsPort;
-  vorschlag.zielPort = ziel.port;
+  PortVorschlag vorschlag = portVorschlag(titel, {ist.gpsPort, ist.gpsTempo, istWort}, {ziel.port, lauf.gpsBaud, zielWort},
+                                          ziel.splitterFlag && ueberPaarOderSplitter);
   vorschlag.unveraendert = ziel.port == ist.gpsPort && lauf.gpsBaud == ist.gpsTempo && tmcGleich == lauf.tmcAktiv;
-  vorschlag.zeileUnveraendert = titel + vorschlag.frageAktuell;
-  vorschlag.zeileAbgelehnt = titel + portStand(ziel.port, lauf.gpsBaud, istWort);
-  vorschlag.zeileGeaendert = titel + vorschlag.frageZiel;
   portVorschlagen(dialog, label, bild, vorschlag, [&] {
     mapfactorPortsSchreiben(fund.settingsDatei, fund.major,
                             MapfactorZiel{ziel.port, lauf.gpsBaud, lauf.tmcAktiv, ohneSplitter});

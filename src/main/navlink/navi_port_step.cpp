@@ -30,6 +30,43 @@ ZielPortLage naviZielLage(SystemCheck& dialog, bool verteilt, int aktuellerPort,
   return lage;
 }
 
+bool warnungAbschalten(SystemCheck& dialog, bool schonRichtig) {
+  QLabel* bild = dialog.bild(QStringLiteral("WarnImage"));
+  dialog.bildSetzen(bild, schonRichtig);
+  if (schonRichtig) return false;
+  const SystemCheckTeile& teile = dialog.teile();
+  return teile.prompts.askYesNo(teile.texte.text(60, kMessageColumn), teile.texte.text(77, kMessageColumn));
+}
+
+std::optional<NaviZeile> portSchrittBeginnen(SystemCheck& dialog, const QString& label, const QString& bild,
+                                             bool gefunden, const QString& pfad, const QString& version) {
+  const NaviZeile zeile{dialog.label(label), dialog.bild(bild)};
+  SystemCheckLauf& lauf = dialog.lauf();
+  if (!gefunden || (!naviVerteilt(dialog.teile().werte()) && !lauf.gpsPortNutzbar)) {
+    zeile.label->setEnabled(false);
+    return std::nullopt;
+  }
+  dialog.bildSetzen(zeile.bild, false);
+  lauf.befund.naviPfad = pfad;
+  lauf.befund.naviVersion = version;
+  return zeile;
+}
+
+PortVorschlag portVorschlag(const QString& titel, const PortAngabe& ist, const PortAngabe& ziel, bool splitterFall,
+                            const QString& zeilenTrenner) {
+  PortVorschlag v;
+  v.frageTitel = titel;
+  v.frageAktuell = portStand(ist.port, ist.tempo, ist.wort);
+  v.frageZiel = portStand(ziel.port, ziel.tempo, ziel.wort);
+  v.splitterFall = splitterFall;
+  v.aktuellerPort = ist.port;
+  v.zielPort = ziel.port;
+  v.zeileUnveraendert = titel + portStand(ist.port, ist.tempo, ist.wort, zeilenTrenner);
+  v.zeileAbgelehnt = titel + portStand(ziel.port, ziel.tempo, ist.wort, zeilenTrenner);
+  v.zeileGeaendert = titel + portStand(ziel.port, ziel.tempo, ziel.wort, zeilenTrenner);
+  return v;
+}
+
 bool portVorschlagen(SystemCheck& dialog, QLabel* label, QLabel* bild, const PortVorschlag& vorschlag,
                      const std::function<void()>& schreiben) {
   const SystemCheckTeile& teile = dialog.teile();

@@ -21,6 +21,15 @@ bool NaviSchritte::operator()(const std::function<void()>& schritt) {
   return false;
 }
 
+QString xmlWert(const QString& datei, const QString& xpath) {
+  try {
+    const QString text = SystemAPI::XMLLesen(datei, xpath);
+    return text == u"X" ? QString() : text.trimmed();
+  } catch (const VbError&) {
+    return {};
+  }
+}
+
 void xmlSetzen(const QString& datei, const QString& xpath, const QString& text) {
   if (!SystemAPI::XMLSchreiben(datei, xpath, text)) throw VbError(75, datei, QStringLiteral("XMLSchreiben"));
 }

@@ -44,16 +44,11 @@ void navigonKonfigurieren(SystemCheck& dialog) {
   const SystemCheckTeile& teile = dialog.teile();
   const SystemCheckWerte werte = teile.werte();
   SystemCheckLauf& lauf = dialog.lauf();
-  QLabel* label = dialog.label(QStringLiteral("NavLabel"));
-  QLabel* bild = dialog.bild(QStringLiteral("Image5"));
+  const std::optional<NaviZeile> zeile =
+      portSchrittBeginnen(dialog, QStringLiteral("NavLabel"), QStringLiteral("Image5"), QFileInfo(navigon.spgps()).isFile(),
+                          programm->windowsPfad, navigon.versionText());
+  if (!zeile) return;
   const bool verteilt = naviVerteilt(werte);
-  if (!QFileInfo(navigon.spgps()).isFile() || (!verteilt && !lauf.gpsPortNutzbar)) {
-    label->setEnabled(false);
-    return;
-  }
-  dialog.bildSetzen(bild, false);
-  lauf.befund.naviPfad = programm->windowsPfad;
-  lauf.befund.naviVersion = navigon.versionText();
   const NavigonStand ist = navigonLesen(navigon);
 
   const QString init = verteilt ? navigonInit(navigon) : QStringLiteral("X");
@@ -64,18 +59,10 @@ void navigonKonfigurieren(SystemCheck& dialog) {
   const QString zielWort = tmcWort(teile.texte, lauf.tmcAktiv);
   const QString istWort = tmcWort(teile.texte, ist.tmc);
   const QString titel = QStringLiteral("Navigon - ");
-  PortVorschlag vorschlag;
-  vorschlag.frageTitel = titel;
-  vorschlag.frageAktuell = portStand(ist.port, ist.tempo, istWort);
-  vorschlag.frageZiel = portStand(ziel.port, lauf.gpsBaud, zielWort);
-  vorschlag.splitterFall = ziel.splitterFlag && verteilt;
-  vorschlag.aktuellerPort = ist.port;
-  vorschlag.zielPort = ziel.port;
+  PortVorschlag vorschlag = portVorschlag(titel, {ist.port, ist.tempo, istWort}, {ziel.port, lauf.gpsBaud, zielWort},
+                                          ziel.splitterFlag && verteilt);
   vorschlag.unveraendert = ziel.port == ist.port && lauf.gpsBaud == ist.tempo && ist.tmc == lauf.tmcAktiv;
-  vorschlag.zeileUnveraendert = titel + vorschlag.frageAktuell;
-  vorschlag.zeileAbgelehnt = titel + portStand(ziel.port, lauf.gpsBaud, istWort);
-  vorschlag.zeileGeaendert = titel + vorschlag.frageZiel;
-  portVorschlagen(dialog, label, bild, vorschlag, [&] {
+  portVorschlagen(dialog, zeile->label, zeile->bild, vorschlag, [&] {
     navigonSchreiben(navigon, ist.empfaenger, ziel.port, lauf.gpsBaud, lauf.tmcAktiv);
     // Behind a splitter the receiver is set up by the splitter, not by Navigon.
     if (ziel.splitterFlag && werte.XPortNr < 99 && init != u"X") navigonInitAbschalten(navigon, init);
@@ -94,21 +81,15 @@ void navigonWarnungPruefen(SystemCheck& dialog) {
   QString hinweis = lesen("NCK", "showsecuhint");
   if (hinweis == u"NO") hinweis = lesen("Navigator", "showsecuhint");
   const int lautstaerke = lesen("Volume", "volume").toInt();
-  QLabel* bild = dialog.bild(QStringLiteral("WarnImage"));
-  if (hinweis == u"0" && lautstaerke < 90) {
-    dialog.bildSetzen(bild, true);
-    return;
-  }
-  dialog.bildSetzen(bild, false);
+  if (!warnungAbschalten(dialog, hinweis == u"0" && lautstaerke < 90)) return;
   const SystemCheckTeile& teile = dialog.teile();
-  if (!teile.prompts.askYesNo(teile.texte.text(60, kMessageColumn), teile.texte.text(77, kMessageColumn))) return;
   NaviSchritte schritt(teile.texte, teile.prompts);
   const bool ok = schritt([&] {
     iniSetzen(prefs, QStringLiteral("NCK"), QStringLiteral("showsecuhint"), QStringLiteral("0"));
     iniSetzen(prefs, QStringLiteral("Navigator"), QStringLiteral("showsecuhint"), QStringLiteral("0"));
     iniSetzen(prefs, QStringLiteral("Volume"), QStringLiteral("volume"), QStringLiteral("40"));
   });
-  dialog.bildSetzen(bild, ok);
+  dialog.bildSetzen(dialog.bild(QStringLiteral("WarnImage")), ok);
 }
 
 }  // namespace korvian

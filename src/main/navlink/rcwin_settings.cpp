@@ -1,12 +1,10 @@
 #include "main/navlink/rcwin_settings.h"
 
 #include "common/ini_file.h"
-#include "common/vb_error.h"
 #include "main/navlink/navi_steps.h"
+#include "main/navlink/navi_texts.h"
 #include "platform/program_folder.h"
-#include "platform/xml_access.h"
 
-#include <QRegularExpression>
 
 namespace korvian {
 namespace {
@@ -28,6 +26,23 @@ const Schluessel kGeneration4{kHmi, QStringLiteral("2132017153"), QStringLiteral
 const Schluessel kGeneration3{kStreetdirector, QStringLiteral("1966221"), QStringLiteral("1966228"),
                               QStringLiteral("1966222"), QStringLiteral("1966227")};
 
+// The settings file of a generation and the backup restored when it is missing.
+struct GenerationsDateien {
+  const char* settings;
+  const char* sicherung;
+};
+
+GenerationsDateien generationsDateien(int generation) {
+  switch (generation) {
+    case 4:
+      return {"Configurator.xml", "Configurator.bak"};
+    case 3:
+      return {"Settings\\Navigation\\streetdirector.reg", "Settings\\Navigation\\streetdirector_bak.reg"};
+    default:
+      return {"Settings\\Navigation\\pathfinder.reg", nullptr};
+  }
+}
+
 QString inAnfuehrung(const QString& text) { return u'"' + text + u'"'; }
 
 QString regLesen(const QString& datei, const QString& abschnitt, const QString& name, const QString& vorgabe = {}) {
@@ -38,58 +53,28 @@ void regSetzen(const QString& datei, const QString& abschnitt, const QString& na
   iniSetzen(datei, abschnitt, inAnfuehrung(name), wert);
 }
 
-// "COM7", "com7", "7" -> 7
-int portNummer(QString text) {
-  static const QRegularExpression kZiffern(QStringLiteral("^\\s*(\\d+)"));
-  text.remove(QStringLiteral("COM")).remove(QStringLiteral("com"));
-  return kZiffern.match(text).captured(1).toInt();
-}
-
-QString com(int port) { return QStringLiteral("COM") + QString::number(port); }
-
-QString xmlLesen(const QString& datei, const QString& xpath) {
-  try {
-    const QString text = SystemAPI::XMLLesen(datei, xpath);
-    return text == u"X" ? QString() : text.trimmed();
-  } catch (const VbError&) {
-    return {};
-  }
-}
 
 RCWinPorts regPortsLesen(const QString& datei, const Schluessel& s) {
-  return {portNummer(regLesen(datei, s.abschnitt, s.gpsPort)), regLesen(datei, s.abschnitt, s.gpsTempo),
-          portNummer(regLesen(datei, s.abschnitt, s.tmcPort)), regLesen(datei, s.abschnitt, s.tmcTempo)};
+  return {comNummer(regLesen(datei, s.abschnitt, s.gpsPort)), regLesen(datei, s.abschnitt, s.gpsTempo),
+          comNummer(regLesen(datei, s.abschnitt, s.tmcPort)), regLesen(datei, s.abschnitt, s.tmcTempo)};
 }
 
 void regPortsSchreiben(const QString& datei, const Schluessel& s, int gpsPort, const QString& gpsTempo, int tmcPort) {
-  regSetzen(datei, s.abschnitt, s.gpsPort, inAnfuehrung(com(gpsPort)));
+  regSetzen(datei, s.abschnitt, s.gpsPort, inAnfuehrung(comText(gpsPort)));
   regSetzen(datei, s.abschnitt, s.gpsTempo, inAnfuehrung(gpsTempo));
-  regSetzen(datei, s.abschnitt, s.tmcPort, inAnfuehrung(tmcPort > 0 ? com(tmcPort) : QString()));
+  regSetzen(datei, s.abschnitt, s.tmcPort, inAnfuehrung(tmcPort > 0 ? comText(tmcPort) : QString()));
   regSetzen(datei, s.abschnitt, s.tmcTempo, inAnfuehrung(tmcPort > 0 ? kTmcTempo : QString()));
 }
 
 }  // namespace
 
 QString RCWinInstallation::settingsDatei() const {
-  switch (generation) {
-    case 4:
-      return programPath(ordner, QStringLiteral("Configurator.xml"));
-    case 3:
-      return programPath(ordner, QStringLiteral("Settings\\Navigation\\streetdirector.reg"));
-    default:
-      return pathfinderDatei();
-  }
+  return programPath(ordner, QString::fromLatin1(generationsDateien(generation).settings));
 }
 
 QString RCWinInstallation::sicherung() const {
-  switch (generation) {
-    case 4:
-      return programPath(ordner, QStringLiteral("Configurator.bak"));
-    case 3:
-      return programPath(ordner, QStringLiteral("Settings\\Navigation\\streetdirector_bak.reg"));
-    default:
-      return {};
-  }
+  const char* sicherung = generationsDateien(generation).sicherung;
+  return sicherung ? programPath(ordner, QString::fromLatin1(sicherung)) : QString();
 }
 
 QString RCWinInstallation::hmiDatei() const {
@@ -135,17 +120,17 @@ RCWinPorts rcWinPortsLesen(const RCWinInstallation& rcwin) {
   const QString datei = rcwin.settingsDatei();
   switch (rcwin.generation) {
     case 4:
-      return {portNummer(xmlLesen(datei, QStringLiteral("/config/GPS/UserComGPS"))),
-              xmlLesen(datei, QStringLiteral("/config/GPS/UserBaudGPS")),
-              portNummer(xmlLesen(datei, QStringLiteral("/config/GPS/UserComTMC"))),
-              xmlLesen(datei, QStringLiteral("/config/GPS/UserBaudTMC"))};
+      return {comNummer(xmlWert(datei, QStringLiteral("/config/GPS/UserComGPS"))),
+              xmlWert(datei, QStringLiteral("/config/GPS/UserBaudGPS")),
+              comNummer(xmlWert(datei, QStringLiteral("/config/GPS/UserComTMC"))),
+              xmlWert(datei, QStringLiteral("/config/GPS/UserBaudTMC"))};
     case 3:
       return regPortsLesen(datei, kGeneration3);
     default: {
       const int code = regLesen(datei, kPosEquipment, QStringLiteral("00000005-SettingsString")).toInt();
       const QString tempo = code > 0 ? rcWinCodeTempo(code) : QString();
       return {code > 0 ? rcWinCodePort(code) : 0, tempo,
-              portNummer(regLesen(datei, kCommon, QStringLiteral("RdsTmcPort"))), tempo};
+              comNummer(regLesen(datei, kCommon, QStringLiteral("RdsTmcPort"))), tempo};
     }
   }
 }
@@ -154,9 +139,9 @@ void rcWinPortsSchreiben(const RCWinInstallation& rcwin, int gpsPort, const QStr
   const QString datei = rcwin.settingsDatei();
   switch (rcwin.generation) {
     case 4:
-      xmlSetzen(datei, QStringLiteral("/config/GPS/UserComGPS"), com(gpsPort));
+      xmlSetzen(datei, QStringLiteral("/config/GPS/UserComGPS"), comText(gpsPort));
       xmlSetzen(datei, QStringLiteral("/config/GPS/UserBaudGPS"), gpsTempo);
-      xmlSetzen(datei, QStringLiteral("/config/GPS/UserComTMC"), tmcPort > 0 ? com(tmcPort) : QString());
+      xmlSetzen(datei, QStringLiteral("/config/GPS/UserComTMC"), tmcPort > 0 ? comText(tmcPort) : QString());
       xmlSetzen(datei, QStringLiteral("/config/GPS/UserBaudTMC"), tmcPort > 0 ? kTmcTempo : QString());
       regPortsSchreiben(rcwin.hmiDatei(), kGeneration4, gpsPort, gpsTempo, tmcPort);
       return;

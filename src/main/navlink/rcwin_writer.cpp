@@ -62,21 +62,16 @@ void rcWinKonfigurieren(SystemCheck& dialog) {
   const SystemCheckTeile& teile = dialog.teile();
   const SystemCheckWerte werte = teile.werte();
   SystemCheckLauf& lauf = dialog.lauf();
-  QLabel* label = dialog.label(QStringLiteral("RCWinLabel"));
-  QLabel* bild = dialog.bild(QStringLiteral("RCWinImage"));
   NaviSchritte schritt(teile.texte, teile.prompts);
   const QString datei = rcwin.settingsDatei();
   if (!QFileInfo::exists(datei) && !rcwin.sicherung().isEmpty() && QFileInfo::exists(rcwin.sicherung())) {
     schritt([&] { dateiErsetzen(datei, dateiInhalt(rcwin.sicherung())); });
   }
+  const std::optional<NaviZeile> zeile =
+      portSchrittBeginnen(dialog, QStringLiteral("RCWinLabel"), QStringLiteral("RCWinImage"), QFileInfo::exists(datei),
+                          programm->windowsPfad, rcwin.versionText());
+  if (!zeile) return;
   const bool verteilt = naviVerteilt(werte);
-  if (!QFileInfo::exists(datei) || (!verteilt && !lauf.gpsPortNutzbar)) {
-    label->setEnabled(false);
-    return;
-  }
-  dialog.bildSetzen(bild, false);
-  lauf.befund.naviPfad = programm->windowsPfad;
-  lauf.befund.naviVersion = rcwin.versionText();
 
   const RCWinPorts ist = rcWinPortsLesen(rcwin);
   ZielPortLage lage = naviZielLage(dialog, verteilt, ist.gpsPort, ist.gpsTempo == lauf.gpsBaud);
@@ -101,24 +96,16 @@ void rcWinKonfigurieren(SystemCheck& dialog) {
                           QStringLiteral("For use TMC with RC-Win, please download and configure XPort2 as splitter."));
   }
   const QString titel = QStringLiteral("RC-Win ") + QString::number(rcwin.generation) + QStringLiteral(" - ");
-  const QString slash = QStringLiteral("/");
-  PortVorschlag vorschlag;
+  PortVorschlag vorschlag = portVorschlag(titel, {ist.gpsPort, ist.gpsTempo, istWort}, {ziel.port, lauf.gpsBaud, zielWort},
+                                          ziel.splitterFlag && verteilt, QStringLiteral("/"));
   vorschlag.frageTitel = QStringLiteral("RC-Win - ");
-  vorschlag.frageAktuell = portStand(ist.gpsPort, ist.gpsTempo, istWort);
-  vorschlag.frageZiel = portStand(ziel.port, lauf.gpsBaud, zielWort);
-  vorschlag.splitterFall = ziel.splitterFlag && verteilt;
-  vorschlag.aktuellerPort = ist.gpsPort;
-  vorschlag.zielPort = ziel.port;
   vorschlag.tmcZielPort = tmcZiel;
   // TMC agrees when it is on the target, or when none is in use and none is set.
   const bool tmcGleich = lauf.tmcAktiv ? ist.tmcPort == tmcZiel : ist.tmcPort == 0;
   vorschlag.unveraendert = ziel.port == ist.gpsPort && lauf.gpsBaud == ist.gpsTempo && tmcGleich;
-  vorschlag.zeileUnveraendert = titel + portStand(ist.gpsPort, ist.gpsTempo, istWort, slash);
-  vorschlag.zeileAbgelehnt = titel + portStand(ziel.port, lauf.gpsBaud, istWort, slash);
-  vorschlag.zeileGeaendert = titel + portStand(ziel.port, lauf.gpsBaud, zielWort, slash) +
-                             (rcwin.generation == 2 ? QStringLiteral("(") + mitBlank(tmcZiel) + u')' : QString());
+  if (rcwin.generation == 2) vorschlag.zeileGeaendert += QStringLiteral("(") + mitBlank(tmcZiel) + u')';
   const int tmcGeschrieben = lauf.tmcAktiv ? tmcZiel : 0;
-  portVorschlagen(dialog, label, bild, vorschlag,
+  portVorschlagen(dialog, zeile->label, zeile->bild, vorschlag,
                   [&] { rcWinPortsSchreiben(rcwin, ziel.port, lauf.gpsBaud, tmcGeschrieben); });
 }
 
@@ -141,18 +128,12 @@ void rcWinWarnungPruefen(SystemCheck& dialog) {
       })) {
     return;
   }
-  QLabel* bild = dialog.bild(QStringLiteral("WarnImage"));
-  if (!warnung && rcWinLautstaerke(rcwin) < 90) {
-    dialog.bildSetzen(bild, true);
-    return;
-  }
-  dialog.bildSetzen(bild, false);
-  if (!teile.prompts.askYesNo(teile.texte.text(60, kMessageColumn), teile.texte.text(77, kMessageColumn))) return;
+  if (!warnungAbschalten(dialog, !warnung && rcWinLautstaerke(rcwin) < 90)) return;
   bool ok = schritt([&] { rcWinLautstaerkeSetzen(rcwin, QStringLiteral("dword:00006666")); });
   if (warnung) {
     ok = schritt([&] { dateiErsetzen(skin, neu, programPath(rcwin.ordner, QStringLiteral("SkinL\\PFSkin.old"))); }) && ok;
   }
-  dialog.bildSetzen(bild, ok);
+  dialog.bildSetzen(dialog.bild(QStringLiteral("WarnImage")), ok);
 }
 
 }  // namespace korvian
