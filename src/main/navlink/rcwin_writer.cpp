@@ -104,9 +104,8 @@ void rcWinKonfigurieren(SystemCheck& dialog) {
   const bool tmcGleich = lauf.tmcAktiv ? ist.tmcPort == tmcZiel : ist.tmcPort == 0;
   vorschlag.unveraendert = ziel.port == ist.gpsPort && lauf.gpsBaud == ist.gpsTempo && tmcGleich;
   if (rcwin.generation == 2) vorschlag.zeileGeaendert += QStringLiteral("(") + mitBlank(tmcZiel) + u')';
-  const int tmcGeschrieben = lauf.tmcAktiv ? tmcZiel : 0;
   portVorschlagen(dialog, zeile->label, zeile->bild, vorschlag,
-                  [&] { rcWinPortsSchreiben(rcwin, ziel.port, lauf.gpsBaud, tmcGeschrieben); });
+                  [&] { rcWinPortsSchreiben(rcwin, ziel.port, lauf.gpsBaud, tmcZiel); });
 }
 
 void rcWinWarnungPruefen(SystemCheck& dialog) {
