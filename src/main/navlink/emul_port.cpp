@@ -18,7 +18,6 @@
 namespace korvian {
 namespace {
 
-constexpr int kKeinPort = 99;
 constexpr int kFehlerNichtGefunden = 53;
 constexpr Qt::KeyboardModifiers kUmschalter = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 

@@ -1,44 +1,26 @@
 #include "main/navlink/mapfactor_settings.h"
 
-#include "common/vb_error.h"
 #include "main/navlink/navi_steps.h"
-#include "platform/xml_access.h"
+#include "main/navlink/navi_texts.h"
 
 #include <QRegularExpression>
 
 namespace korvian {
 namespace {
 
-// The node's text; empty when the file or the node is missing.
-QString lesen(const QString& datei, const QString& xpath) {
-  try {
-    const QString text = SystemAPI::XMLLesen(datei, xpath);
-    return text == u"X" ? QString() : text.trimmed();
-  } catch (const VbError&) {
-    return {};
-  }
-}
-
 int zahl(const QString& text) {
   static const QRegularExpression kZiffern(QStringLiteral("^\\d+"));
   return kZiffern.match(text).captured().toInt();
 }
 
-// "COM7" -> 7
-int comNummer(const QString& text) {
-  const qsizetype com = text.lastIndexOf(QStringLiteral("COM"), -1, Qt::CaseInsensitive);
-  return com < 0 ? 0 : zahl(text.mid(com + 3));
-}
-
-QString com(int port) { return QStringLiteral("COM") + QString::number(port); }
 
 // Port and speed of the device "gps" or "tmc" (kind "none": port 0).
 void geraetLesen(const QString& datei, const QString& geraet, int& port, QString& tempo) {
   const QString basis = QStringLiteral("/settings/GPSTMC/") + geraet + QStringLiteral("/device/");
-  const QString art = lesen(datei, basis + QStringLiteral("type"));
+  const QString art = xmlWert(datei, basis + QStringLiteral("type"));
   if (art.isEmpty() || art == u"none") return;
-  port = comNummer(lesen(datei, basis + art + QStringLiteral("/friendly_name")));
-  tempo = lesen(datei, basis + art + QStringLiteral("/speed"));
+  port = comNummer(xmlWert(datei, basis + art + QStringLiteral("/friendly_name")));
+  tempo = xmlWert(datei, basis + art + QStringLiteral("/speed"));
 }
 
 }  // namespace
@@ -46,10 +28,10 @@ void geraetLesen(const QString& datei, const QString& geraet, int& port, QString
 MapfactorPorts mapfactorPortsLesen(const QString& datei, int major) {
   MapfactorPorts ports;
   if (major < 9) {
-    ports.gpsPort = zahl(lesen(datei, QStringLiteral("/settings/GPS/serial/port")));
-    ports.gpsTempo = lesen(datei, QStringLiteral("/settings/GPS/serial/speed"));
-    ports.tmcPort = zahl(lesen(datei, QStringLiteral("/settings/TMC/device/port")));
-    ports.tmcTempo = lesen(datei, QStringLiteral("/settings/TMC/device/speed"));
+    ports.gpsPort = zahl(xmlWert(datei, QStringLiteral("/settings/GPS/serial/port")));
+    ports.gpsTempo = xmlWert(datei, QStringLiteral("/settings/GPS/serial/speed"));
+    ports.tmcPort = zahl(xmlWert(datei, QStringLiteral("/settings/TMC/device/port")));
+    ports.tmcTempo = xmlWert(datei, QStringLiteral("/settings/TMC/device/speed"));
   } else {
     geraetLesen(datei, QStringLiteral("gps"), ports.gpsPort, ports.gpsTempo);
     geraetLesen(datei, QStringLiteral("tmc"), ports.tmcPort, ports.tmcTempo);
@@ -85,8 +67,8 @@ void mapfactorPortsSchreiben(const QString& datei, int major, const MapfactorZie
     }
     return;
   }
-  setzen("/settings/GPSTMC/gps/device/com/port", com(ziel.port));
-  setzen("/settings/GPSTMC/gps/device/com/friendly_name", com(ziel.port));
+  setzen("/settings/GPSTMC/gps/device/com/port", comText(ziel.port));
+  setzen("/settings/GPSTMC/gps/device/com/friendly_name", comText(ziel.port));
   setzen("/settings/GPSTMC/gps/device/com/speed", ziel.baud);
   setzen("/settings/GPSTMC/gps/device/type", QStringLiteral("com"));
   setzen("/settings/GPSTMC/gps/device/timeout", QStringLiteral("25000"));
@@ -94,8 +76,8 @@ void mapfactorPortsSchreiben(const QString& datei, int major, const MapfactorZie
   mapfactorFernsteuerungSchreiben(datei);
   setzen("/settings/APP/allow_suspend", ziel.ohneSplitter ? QStringLiteral("no") : ja);
   if (ziel.tmc) {
-    setzen("/settings/GPSTMC/tmc/device/com/port", com(ziel.port));
-    setzen("/settings/GPSTMC/tmc/device/com/friendly_name", com(ziel.port));
+    setzen("/settings/GPSTMC/tmc/device/com/port", comText(ziel.port));
+    setzen("/settings/GPSTMC/tmc/device/com/friendly_name", comText(ziel.port));
     setzen("/settings/GPSTMC/tmc/device/com/speed", ziel.baud);
     setzen("/settings/GPSTMC/tmc/device/type", QStringLiteral("com"));
     setzen("/settings/GPSTMC/tmc/turn_on_start", ja);

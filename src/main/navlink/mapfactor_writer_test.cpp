@@ -1,19 +1,14 @@
 #include "main/navlink/mapfactor_writer.h"
 
-#include "common/testing/widget_application.h"
+#include "common/testing/unprivileged.h"
 #include "main/navlink/mapfactor_finder.h"
-#include "main/navlink/navi_configuration.h"
-#include "main/navlink/system_check.h"
-#include "main/shell/testing/fixed_template_environment.h"
-#include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
-#include "platform/testing/fake_mixer.h"
-#include "platform/wineprefix/testing/test_prefix.h"
+#include "main/navlink/testing/navi_check_fixture.h"
 #include "platform/xml_access.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -53,8 +48,8 @@ const QByteArray kAlteSettings =
     " <TMC><mode>none</mode><device><port>0</port><speed>0</speed><use_gps>no</use_gps></device></TMC>\n"
     "</settings>\n";
 
-QByteArray mitDeinstallSchluesseln(std::initializer_list<const char*> schluessel) {
-  QByteArray system = wine::testing::kSystemReg;
+QByteArray deinstallSchluessel(std::initializer_list<const char*> schluessel) {
+  QByteArray system;
   for (const char* name : schluessel) {
     system += QByteArray("\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\") + name +
               "] 1700000000\n#time=1da0c4e2f6a1b2c\n"
@@ -63,60 +58,17 @@ QByteArray mitDeinstallSchluesseln(std::initializer_list<const char*> schluessel
   return system;
 }
 
-class MapfactorTest : public ::testing::Test {
+class MapfactorTest : public testing::NaviCheckTest {
  protected:
   void SetUp() override {
-    testing::widgetApplication();
-    const std::pair<int, const char*> texte[] = {{58, "on"},     {59, "off"},         {60, "Setup"},
-                                                 {62, "Error"},  {70, "Now:"},        {71, "Splitter:"},
-                                                 {72, "Direct:"}, {73, "Change it?"}, {74, "Changed."},
-                                                 {79, "Failed."}, {165, "Info"}, {75, "Integrated"},
-                                                 {76, "#1 was found. Integrate it into #P?"}};
-    for (const auto& [zeile, text] : texte) texte_.SprachTexte[zeile][kMessageColumn] = QString::fromLatin1(text);
-    werte_.GPSPortNr = 3;
-    werte_.gpsEinstellung = QStringLiteral("4800,n,8,1");
-  }
-
-  std::unique_ptr<SystemCheck> pruefen() {
-    auto d = std::make_unique<SystemCheck>(
-        SystemCheckTeile{texte_, prompts_, ordner_.path(), [this] { return werte_; }, paar_, schreiber_, mixer_,
-                         wine::WinePrefix(prefix_.ordner()), [](const QString&) { return QStringList(); }, vorlagen_});
-    d->findChild<QCheckBox*>(QStringLiteral("MapOhneSplitter"))->setChecked(ohneSplitter_);
-    d->Pruefen();
-    return d;
-  }
-  void pairAufPort12() {
-    werte_.VirtPortNr = 11;
-    werte_.VirtGPSNr = 12;
-    werte_.PortTabelle[9] = 12;
+    NaviCheckTest::SetUp();
+    registryErgaenzen("system.reg", deinstallSchluessel({"PCNavigator12_is1", "PCNavigator8_is1"}));
   }
   QString lesen(const QString& datei, const char* xpath) const {
     return SystemAPI::XMLLesen(prefix_.pfad(datei), QString::fromLatin1(xpath));
   }
-  static QString programmWert(const char* name) {
-    return Registry::StringLesen(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, QString::fromLatin1(name));
-  }
-  static bool ok(const SystemCheck& d) { return d.bild(QStringLiteral("Map7Image"))->property("ok").toBool(); }
-  static QString zeile(const SystemCheck& d) { return d.label(QStringLiteral("MapDir7Label"))->text(); }
-
-  class Paar : public PortpaarAufbau {
-   public:
-    bool hochfahren() override { return true; }
-    void herunterfahren() override {}
-    QString fehler() const override { return {}; }
-  };
-
-  QTemporaryDir ordner_;
-  Registry::ScopedStoreFolder store_{ordner_.path()};
-  wine::testing::TestPrefix prefix_{mitDeinstallSchluesseln({"PCNavigator12_is1", "PCNavigator8_is1"})};
-  LanguageTexts texte_;
-  testing::RecordingPrompts prompts_;
-  testing::FesteVorlagen vorlagen_;
-  Paar paar_;
-  NaviKonfiguration schreiber_;
-  testing::FakeMixer mixer_;
-  SystemCheckWerte werte_;
-  bool ohneSplitter_ = false;
+  static bool ok(const SystemCheck& d) { return NaviCheckTest::ok(d, "Map7Image"); }
+  static QString zeile(const SystemCheck& d) { return NaviCheckTest::zeile(d, "MapDir7Label"); }
 };
 
 TEST_F(MapfactorTest, FindsTheNewestSettingsFileAndItsInstallFolder) {
@@ -347,6 +299,45 @@ TEST_F(MapfactorTest, AnIntegratedNavigatorIsOnlyShown) {
   d = pruefen();
   EXPECT_FALSE(d->lauf().befund.naviIntegriert);
   EXPECT_FALSE(d->bild(QStringLiteral("IntImage"))->property("ok").toBool());
+}
+
+TEST_F(MapfactorTest, Version10WithReadOnlyFoldersKeepsItsSchemesAndShowsTheError) {
+  registryErgaenzen("system.reg", deinstallSchluessel({"PCNavigator10_is1"}));
+  const QString einstellungen = prefix_.pfad(kAppData + "10.0");
+  const QString settings = einstellungen + QStringLiteral("/settings.xml");
+  QByteArray inhalt = neueSettings(3, "4800", "none", 0, "0");
+  inhalt.replace("</settings>", "<MPV><day_album_scheme>day</day_album_scheme></MPV>"
+                                "<NAV><pane><bottom>x</bottom></pane><tmc_divertor>no</tmc_divertor></NAV></settings>");
+  dateiSchreiben(settings, inhalt);
+  dateiSchreiben(einstellungen + QStringLiteral("/settings.dtd"), " \r\n");
+  const QString config = prefix_.pfad(QStringLiteral("drive_c/Program Files (x86)/Navigator/config"));
+  dateiSchreiben(config + QStringLiteral("/schemes.xml"), "<schemes/>\n");
+  dateiSchreiben(prefix_.pfad(QStringLiteral("drive_c/Program Files (x86)/Navigator/PC_Navigator.exe")), "MZ");
+  menueVorlagen();
+  programmWertSetzen("NavigationID", QStringLiteral("0"));
+  ohneSplitter_ = true;
+  // Everything the check reads goes to the unprivileged user, who cannot write the two folders.
+  std::vector<QString> uebergeben;
+  for (const QString& wurzel : {ordner_.path(), QFileInfo(prefix_.ordner()).path()}) {
+    uebergeben.push_back(wurzel);
+    QDirIterator it(wurzel, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) uebergeben.push_back(it.next());
+  }
+  const std::string ergebnis = testing::withoutRootRights(uebergeben, [&]() -> std::string {
+    for (const QString& ordner : {einstellungen, config}) {
+      if (!QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner)) return "cannot make it read-only";
+    }
+    const auto d = pruefen();
+    if (!d->lauf().befund.naviIntegriert) return "not integrated";
+    const QString fehler = "critical|Error|No write permission: " + settings;
+    if (!prompts_.boxes.contains(fehler)) return "no error shown: " + prompts_.boxes.join(u'\n').toStdString();
+    return {};
+  });
+  EXPECT_EQ(ergebnis, "");
+  EXPECT_EQ(dateiLesen(settings), inhalt);
+  EXPECT_EQ(dateiLesen(config + QStringLiteral("/schemes.xml")), "<schemes/>\n");
+  EXPECT_FALSE(QFile::exists(config + QStringLiteral("/schemes_org.xml")));
 }
 
 }  // namespace

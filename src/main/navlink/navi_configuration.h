@@ -4,7 +4,7 @@
 
 namespace korvian {
 
-// The writers built so far; the others run nothing yet.
+// The writers of the six navigation programs and their warning checks.
 class NaviKonfiguration : public NaviSchreiber {
  public:
   void ausfuehren(const QString& name, SystemCheck& dialog) override;

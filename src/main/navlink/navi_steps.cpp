@@ -1,5 +1,6 @@
 #include "main/navlink/navi_steps.h"
 
+#include "common/ini_file.h"
 #include "common/vb_error.h"
 #include "platform/xml_access.h"
 
@@ -20,8 +21,27 @@ bool NaviSchritte::operator()(const std::function<void()>& schritt) {
   return false;
 }
 
+QString xmlWert(const QString& datei, const QString& xpath) {
+  try {
+    const QString text = SystemAPI::XMLLesen(datei, xpath);
+    return text == u"X" ? QString() : text.trimmed();
+  } catch (const VbError&) {
+    return {};
+  }
+}
+
 void xmlSetzen(const QString& datei, const QString& xpath, const QString& text) {
   if (!SystemAPI::XMLSchreiben(datei, xpath, text)) throw VbError(75, datei, QStringLiteral("XMLSchreiben"));
+}
+
+void iniSetzen(const QString& datei, const QString& abschnitt, const QString& schluessel, const QString& wert) {
+  INISchreiben(datei, abschnitt, schluessel, wert);
+  // The reader drops one pair of enclosing quotes and the blanks around.
+  QString erwartet = wert.trimmed();
+  if (erwartet.size() >= 2 && erwartet.front() == u'"' && erwartet.back() == u'"') erwartet = erwartet.mid(1, erwartet.size() - 2);
+  if (SystemAPI::INILesen(datei, abschnitt, schluessel, QStringLiteral("\x01")) != erwartet) {
+    throw VbError(75, datei, QStringLiteral("INISchreiben"));
+  }
 }
 
 }  // namespace korvian

@@ -23,8 +23,15 @@ class NaviSchritte {
   StepRunner runner_;
 };
 
+// The trimmed text of one node of a settings file; empty when the file or the node is missing.
+QString xmlWert(const QString& datei, const QString& xpath);
+
 // Sets one node of a settings file; raises error 75 with the path when the file cannot be read,
 // parsed or saved, and the errors of SystemAPI::XMLSchreiben.
 void xmlSetzen(const QString& datei, const QString& xpath, const QString& text);
+
+// Writes Key=Value into a section of an INI or registry-export file and reads it back; raises
+// error 75 with the path when the value did not arrive (INISchreiben itself stays silent).
+void iniSetzen(const QString& datei, const QString& abschnitt, const QString& schluessel, const QString& wert);
 
 }  // namespace korvian

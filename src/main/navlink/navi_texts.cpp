@@ -1,5 +1,6 @@
 #include "main/navlink/navi_texts.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace korvian {
@@ -18,6 +19,14 @@ QString portStand(int port, const QString& tempo, const QString& wort, const QSt
   }
   return teile.join(trenner);
 }
+
+int comNummer(const QString& text) {
+  static const QRegularExpression kZiffern(QStringLiteral("^\\s*(\\d+)"));
+  const qsizetype com = text.lastIndexOf(QStringLiteral("COM"), -1, Qt::CaseInsensitive);
+  return kZiffern.match(com < 0 ? text : text.mid(com + 3)).captured(1).toInt();
+}
+
+QString comText(int port) { return QStringLiteral("COM") + QString::number(port); }
 
 QString tmcWort(const LanguageTexts& texte, bool an) { return meldung(texte, an ? 58 : 59); }
 

@@ -14,6 +14,10 @@ QString mitBlank(int zahl);
 QString portStand(int port, const QString& tempo = {}, const QString& wort = {},
                   const QString& trenner = QStringLiteral(" / "));
 
+// A port as programs write it: "COM7", "com7" or "7" give 7; 0 when no number follows.
+int comNummer(const QString& text);
+QString comText(int port);
+
 // [Messages] 58 (TMC on) or 59 (off).
 QString tmcWort(const LanguageTexts& texte, bool an);
 

@@ -8,8 +8,7 @@ namespace korvian {
 class SystemCheck;
 
 // The configuration writers of the six navigation programs and their warning checks, which
-// `SystemCheck.Pruefen` runs in this order. They live with the programs' configuration; until
-// then a check runs none.
+// `SystemCheck.Pruefen` runs in this order (`NaviKonfiguration` runs them).
 class NaviSchreiber {
  public:
   static inline const QStringList kReihenfolge = {

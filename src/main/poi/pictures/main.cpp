@@ -1,9 +1,10 @@
 // Draws the pictures that the program ships into the program folder template given as
 // argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
-// lists and way points, in Maps the vehicle symbol of the map window, and the pictures of the
-// traffic window (see traffic_pictures.h), the pictures of the shipped designs
-// (see design_pictures.h), the dialogs' own pictures (see dialog_pictures.h) and those of the
-// welcome, wizard and start-menu pages (see page_pictures.h).
+// lists and way points and the button that starts the program from other programs, in Maps
+// the vehicle symbol of the map window, and the pictures of the traffic window (see
+// traffic_pictures.h), the pictures of the shipped designs (see design_pictures.h), the dialogs'
+// own pictures (see dialog_pictures.h) and those of the welcome, wizard and start-menu pages
+// (see page_pictures.h).
 //
 //   korvian-poi-pictures <data>
 //
@@ -121,6 +122,24 @@ QImage vehicleArrow() {
   return image;
 }
 
+// The button that starts the program from other navigation programs' menus: a compass needle
+// pointing north-east on a dark blue tile.
+QImage programButton() {
+  constexpr int kButtonSize = 48;
+  QImage image(kButtonSize, kButtonSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(20, 50, 110));
+  painter.drawRoundedRect(QRectF(1, 1, 46, 46), 8, 8);
+  painter.setBrush(QColor(230, 40, 30));
+  painter.drawPath(korvian::pictures::polygon({{38, 10}, {27, 27}, {21, 21}}));
+  painter.setBrush(Qt::white);
+  painter.drawPath(korvian::pictures::polygon({{10, 38}, {21, 21}, {27, 27}}));
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +167,7 @@ int main(int argc, char** argv) {
   write(danger(), QStringLiteral("DANGER"));
   write(addressBook(), QStringLiteral("addbook"));
   write(wayPoint(), QStringLiteral("WayPoint"));
+  write(programButton(), QStringLiteral("Korvian"));
   const QDir maps(data.filePath(QStringLiteral("Maps")));
   QDir().mkpath(maps.path());
   ok = vehicleArrow().save(maps.filePath(QStringLiteral("Pos_Arrow.bmp")), "BMP") && ok;
