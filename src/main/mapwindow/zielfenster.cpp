@@ -45,6 +45,23 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       vorlagen_(werte, fix) {
   ebenen_.setze(EbenenPlatz::Orte, &orteEbene_);
   baueSteuerelemente(nachbarn, notices, log);
+  VektorFensterDienste d;
+  d.mausAktiv = [] { return false; };
+  d.kartenScrollen = [this] { return SKarte->isChecked(); };
+  d.starteShowMap = [this] {
+    schalter_.Timer_ShowMap.an = true;
+    timerAbgleichen();
+  };
+  d.showMapNeuStarten = [this](int ms) {
+    schalter_.Timer_ShowMap.starte(ms);
+    timerAbgleichen();
+  };
+  d.zeichneKarte = [this] { zeichneUmMitte(); };
+  d.startTimerStoppen = [this] { Timer_Start.stop(); };
+  ohneSuche(d);
+  vektor_ = std::make_unique<VektorKarten>(werte_, fix_, ansicht_, kompositor_, server_, notices, log, std::move(d));
+  vektor_->einsetzen(ebenen_);
+  connect(ComboGarmin, &QComboBox::activated, this, [this] { vektor_->garminKarteWaehlen(ComboGarmin->currentText()); });
   laden(ausMenu, hauptPlatz);
 }
 
@@ -65,10 +82,12 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   SuchBox->setEditable(true);
   SuchStr = new QComboBox;
   SuchStr->setEditable(true);
+  ComboGarmin = new QComboBox;
+  ComboGarmin->setObjectName(QStringLiteral("ComboGarmin"));
   Navigation = new QPushButton(QStringLiteral("Navigation"));
   Home = new QPushButton(QStringLiteral("Home"));
   Favorit = new QPushButton(QStringLiteral("Favorit"));
-  for (QWidget* w : std::initializer_list<QWidget*>{SuchState, SuchBox, SuchStr, Navigation, Home, Favorit}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{SuchState, SuchBox, SuchStr, Navigation, Home, Favorit, ComboGarmin}) {
     sucheLayout->addWidget(w);
   }
   Navigation->setObjectName(QStringLiteral("Navigation"));
@@ -170,6 +189,8 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   e.SystemMode = werte_.SystemMode;
   e.garminKarte = werte_.settings.EinstWerte[1].value(121);
   server_.ladeGarmin(e);
+  vektor_->garminVerbinden();
+  vektor_->MapsGarminLesen(*ComboGarmin);
   if (!server_.ladeOSM(e)) {
     for (QPushButton* b : {Navigation, Home, Favorit}) b->setEnabled(false);
   }
@@ -223,7 +244,9 @@ void Zielfenster::zeichneUm(double lon, double lat, bool letMap, bool info) {
   lage.zielLon = werte_.ZielPunkt.Laenge;
   lage.zielLat = static_cast<float>(werte_.ZielPunkt.Breite.toDouble());
   trackSeite_->auswahl().schriftName = MapPic->font().family();
+  vektor_->vorZeichnen();
   kompositor_.ShowKarte(static_cast<float>(lon), static_cast<float>(lat), letMap, info);
+  vektor_->nachZeichnen();
   MapPic->zeige(kompositor_.fensterBild());
 }
 

@@ -8,6 +8,7 @@
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_ebene.h"
 #include "main/mapwindow/track_seite.h"
+#include "main/mapwindow/vektor_karten.h"
 #include "main/shell/program_template_environment.h"
 
 #include <QDBusConnection>
@@ -63,6 +64,7 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   KartenAnsicht& ansicht() { return ansicht_; }
   Kompositor& kompositor() { return kompositor_; }
   KartenServer& server() { return server_; }
+  VektorKarten& vektor() { return *vektor_; }
   FolgeSchalter& schalter() { return schalter_; }
   TrackSeite& trackSeite() { return *trackSeite_; }
   bool entladen() const { return entladen_; }
@@ -113,6 +115,7 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   OrteEbene orteEbene_{orteDatenbank_};
   KartenServer server_;
   Kompositor kompositor_;
+  std::unique_ptr<VektorKarten> vektor_;
   FolgeSchalter schalter_;
   FolgeModus folge_;
   ProgramTemplateEnvironment vorlagen_;
@@ -130,6 +133,7 @@ class Zielfenster final : public QWidget, private FolgeFenster, private TrackSei
   QComboBox* SuchState = nullptr;
   QComboBox* SuchBox = nullptr;
   QComboBox* SuchStr = nullptr;
+  QComboBox* ComboGarmin = nullptr;
   QPushButton* Navigation = nullptr;
   QPushButton* Home = nullptr;
   QPushButton* Favorit = nullptr;
