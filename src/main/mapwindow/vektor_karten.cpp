@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QThread>
 
@@ -110,6 +111,13 @@ void VektorKarten::MapsGarminLesen(QComboBox& combo) const {
     if (QFileInfo(gewaehlt).completeBaseName() == name && QFileInfo(gewaehlt).absolutePath() == QDir(ordner).absolutePath())
       combo.setCurrentText(name);
   }
+}
+
+bool VektorKarten::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (ereignis->type() == QEvent::FocusIn) {
+    if (auto* combo = qobject_cast<QComboBox*>(objekt)) MapsGarminLesen(*combo);
+  }
+  return false;
 }
 
 void VektorKarten::garminKarteWaehlen(const QString& name) {

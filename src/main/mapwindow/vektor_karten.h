@@ -6,12 +6,11 @@
 #include "main/mapwindow/garmin_karte.h"
 #include "main/mapwindow/osm_karte.h"
 
+#include <QComboBox>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
-
-class QComboBox;
 
 namespace korvian {
 
@@ -67,6 +66,8 @@ class VektorKarten final : public QObject,
 
   // `MapsGarminLesen`: the maps of the Garmin folder (setting 120), the chosen one shown.
   void MapsGarminLesen(QComboBox& combo) const;
+  // `ComboGarmin`: its list is read again each time it gets the focus.
+  void beobachte(QComboBox& comboGarmin) { comboGarmin.installEventFilter(this); }
   // `ComboGarmin` Click: opens the map of that name.
   void garminKarteWaehlen(const QString& name);
 
@@ -109,6 +110,7 @@ class VektorKarten final : public QObject,
   void statesNeuLaden() override { d_.statesNeuLaden(); }
 
   void tick();
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   ProgramValues& werte_;
   const GpsFix& fix_;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -69,6 +70,12 @@ TEST_F(VektorKartenTest, MapListOfTheFolderShowsTheChosenMap) {
   ASSERT_EQ(combo.count(), 2);
   EXPECT_EQ(combo.itemText(0), QStringLiteral("a"));
   EXPECT_EQ(combo.currentText(), QStringLiteral("b"));
+  // A map added meanwhile is listed when the box gets the focus.
+  QFile(karten.filePath(QStringLiteral("c.img"))).open(QIODevice::WriteOnly);
+  this->karten->beobachte(combo);
+  QFocusEvent fokus(QEvent::FocusIn);
+  QCoreApplication::sendEvent(&combo, &fokus);
+  EXPECT_EQ(combo.count(), 3);
 }
 
 TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedrawsMeanwhile) {

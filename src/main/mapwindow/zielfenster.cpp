@@ -61,6 +61,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   ohneSuche(d);
   vektor_ = std::make_unique<VektorKarten>(werte_, fix_, ansicht_, kompositor_, server_, notices, log, std::move(d));
   vektor_->einsetzen(ebenen_);
+  vektor_->beobachte(*ComboGarmin);
   connect(ComboGarmin, &QComboBox::activated, this, [this] { vektor_->garminKarteWaehlen(ComboGarmin->currentText()); });
   laden(ausMenu, hauptPlatz);
 }
