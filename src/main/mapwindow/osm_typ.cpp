@@ -11,10 +11,21 @@ namespace {
 
 int ziffern(const QString& text, int von, int anzahl) { return text.mid(von, anzahl).toInt(); }
 
-// Half-width of the widening: below 1200 it becomes 1500, above 20000 it is 20000.
-double aufweitung(double betrag) {
-  if (betrag < 1200) return 1500;
-  return betrag > 20000 ? 20000 : betrag;
+// Half-width of the widening: below `unter` it becomes `mindestens`, above `hoechstens` it is that.
+struct Aufweitung {
+  double unter, mindestens, hoechstens;
+  double operator()(double betrag) const {
+    if (betrag < unter) return mindestens;
+    return betrag > hoechstens ? hoechstens : betrag;
+  }
+};
+
+AbfrageBox geweitet(const SichtBoxRec& sicht, bool drehen, const Aufweitung& aufweitung) {
+  // Widened outwards: the west edge lies west of the view, the north edge north of it.
+  const double mx = aufweitung(std::abs(sicht.linksOben.lon - sicht.rechtsUnten.lon) * (drehen ? 0.5 : 0.25));
+  const double my = aufweitung(std::abs(sicht.linksOben.lat - sicht.rechtsUnten.lat) / (drehen ? 1.5 : 4));
+  return {std::llround(sicht.linksOben.lon - mx), std::llround(sicht.rechtsUnten.lon + mx),
+          std::llround(sicht.linksOben.lat + my), std::llround(sicht.rechtsUnten.lat - my)};
 }
 
 }  // namespace
@@ -45,13 +56,9 @@ Strassenmerkmale strassenmerkmale(qint64 streetTyp) {
   return m;
 }
 
-AbfrageBox abfrageBox(const SichtBoxRec& sicht, bool drehen) {
-  // Widened outwards: the west edge lies west of the view, the north edge north of it.
-  const double mx = aufweitung(std::abs(sicht.linksOben.lon - sicht.rechtsUnten.lon) * (drehen ? 0.5 : 0.25));
-  const double my = aufweitung(std::abs(sicht.linksOben.lat - sicht.rechtsUnten.lat) / (drehen ? 1.5 : 4));
-  return {std::llround(sicht.linksOben.lon - mx), std::llround(sicht.rechtsUnten.lon + mx),
-          std::llround(sicht.linksOben.lat + my), std::llround(sicht.rechtsUnten.lat - my)};
-}
+AbfrageBox abfrageBox(const SichtBoxRec& sicht, bool drehen) { return geweitet(sicht, drehen, {1200, 1500, 20000}); }
+
+AbfrageBox garminAbfrageBox(const SichtBoxRec& sicht, bool drehen) { return geweitet(sicht, drehen, {300, 300, 1000}); }
 
 EbenenBereich ebenenBereich(int zoom) {
   if (zoom <= 8) return {5, 6, 5};

@@ -34,6 +34,8 @@ struct AbfrageBox {
   qint64 sued = 0;
 };
 AbfrageBox abfrageBox(const SichtBoxRec& sicht, bool drehen);
+// The Garmin cache's box: the same widening kept between 300 and 1000.
+AbfrageBox garminAbfrageBox(const SichtBoxRec& sicht, bool drehen);
 
 // The layer bitmaps of a zoom: lo..hi exist, erste is the first composited at the start.
 struct EbenenBereich {

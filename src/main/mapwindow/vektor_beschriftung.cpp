@@ -42,6 +42,11 @@ QString mehrsprachigerName(const QString& name, bool deutsch) {
   return !teil3.isEmpty() && deutsch ? teil3 : teile.value(1);
 }
 
+QString poiName(const QString& name, bool deutsch) {
+  const QString gezeigt = mehrsprachigerName(name, deutsch);
+  return gezeigt.isEmpty() && name.startsWith(QLatin1Char('|')) ? name.section(QLatin1Char('|'), 2, 2) : gezeigt;
+}
+
 int hoechsteOrtsstufe(int zoom, double diagonaleKm, bool hausnummern) {
   int stufe = zoom;
   if (zoom > 10) {

@@ -20,6 +20,10 @@ QString kurzeStrassenNummer(const QString& nummer, int zoom);
 // number, 3 the import language's name, taken when not empty and the language is German).
 QString mehrsprachigerName(const QString& name, bool deutsch);
 
+// The shown name of a POI: as mehrsprachigerName, falling back to part 2 when parts 3 and 1
+// are empty.
+QString poiName(const QString& name, bool deutsch);
+
 // The highest level of place nodes read at a zoom.
 int hoechsteOrtsstufe(int zoom, double diagonaleKm, bool hausnummern);
 

@@ -78,6 +78,24 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       vorlagen_(werte, fix) {
   ebenen_.setze(EbenenPlatz::Orte, &orteEbene_);
   baueSteuerelemente(nachbarn.track, notices, log);
+  VektorFensterDienste d;
+  d.mausAktiv = [] { return false; };
+  d.kartenScrollen = [this] { return SKarte->isChecked(); };
+  d.starteShowMap = [this] {
+    schalter_.Timer_ShowMap.an = true;
+    timerAbgleichen();
+  };
+  d.showMapNeuStarten = [this](int ms) {
+    schalter_.Timer_ShowMap.starte(ms);
+    timerAbgleichen();
+  };
+  d.zeichneKarte = [this] { zeichneUmMitte(); };
+  d.startTimerStoppen = [this] { Timer_Start.stop(); };
+  ohneSuche(d);
+  vektor_ = std::make_unique<VektorKarten>(werte_, fix_, ansicht_, kompositor_, server_, notices, log, std::move(d));
+  vektor_->einsetzen(ebenen_);
+  vektor_->beobachte(*ComboGarmin);
+  connect(ComboGarmin, &QComboBox::activated, this, [this] { vektor_->garminKarteWaehlen(ComboGarmin->currentText()); });
   laden(ausMenu, hauptPlatz);
 }
 
@@ -175,6 +193,8 @@ QWidget* Zielfenster::baueSuchseite() {
   Navigation = new QPushButton(QStringLiteral("Navigation"));
   Home = new QPushButton(QStringLiteral("Home"));
   Favorit = new QPushButton(QStringLiteral("Favorit"));
+  ComboGarmin = new QComboBox;
+  ComboGarmin->setObjectName(QStringLiteral("ComboGarmin"));
   Navigation->setObjectName(QStringLiteral("Navigation"));
   Home->setObjectName(QStringLiteral("Home"));
   Favorit->setObjectName(QStringLiteral("Favorit"));
@@ -194,7 +214,7 @@ QWidget* Zielfenster::baueSuchseite() {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, &Zielfenster::koordinatenGetippt);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{Navigation, Home, Favorit}) sucheLayout->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{Navigation, Home, Favorit, ComboGarmin}) sucheLayout->addWidget(w);
   sucheLayout->addStretch();
   return suche;
 }
@@ -285,6 +305,8 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   e.SystemMode = werte_.SystemMode;
   e.garminKarte = werte_.settings.EinstWerte[1].value(121);
   server_.ladeGarmin(e);
+  vektor_->garminVerbinden();
+  vektor_->MapsGarminLesen(*ComboGarmin);
   if (!server_.ladeOSM(e)) {
     for (QPushButton* b : {Navigation, Home, Favorit}) b->setEnabled(false);
   }
@@ -365,7 +387,9 @@ void Zielfenster::zeichneUm(double lon, double lat, bool letMap, bool info) {
   lage.zielLon = werte_.ZielPunkt.Laenge;
   lage.zielLat = static_cast<float>(werte_.ZielPunkt.Breite.toDouble());
   trackSeite_->auswahl().schriftName = MapPic->font().family();
+  vektor_->vorZeichnen();
   kompositor_.ShowKarte(static_cast<float>(lon), static_cast<float>(lat), letMap, info);
+  vektor_->nachZeichnen();
   MapPic->zeige(kompositor_.fensterBild());
 }
 

@@ -11,6 +11,7 @@
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_ebene.h"
 #include "main/mapwindow/track_seite.h"
+#include "main/mapwindow/vektor_karten.h"
 #include "main/shell/program_template_environment.h"
 
 #include <QDBusConnection>
@@ -87,6 +88,7 @@ class Zielfenster final : public QWidget,
   KartenAnsicht& ansicht() { return ansicht_; }
   Kompositor& kompositor() { return kompositor_; }
   KartenServer& server() { return server_; }
+  VektorKarten& vektor() { return *vektor_; }
   FolgeSchalter& schalter() { return schalter_; }
   const FolgeModus& folge() const { return folge_; }
   TrackSeite& trackSeite() { return *trackSeite_; }
@@ -160,6 +162,7 @@ class Zielfenster final : public QWidget,
   OrteEbene orteEbene_{orteDatenbank_};
   KartenServer server_;
   Kompositor kompositor_;
+  std::unique_ptr<VektorKarten> vektor_;
   FolgeSchalter schalter_;
   FolgeModus folge_;
   ProgramTemplateEnvironment vorlagen_;
@@ -185,6 +188,7 @@ class Zielfenster final : public QWidget,
   QComboBox* SuchState = nullptr;
   QComboBox* SuchBox = nullptr;
   QComboBox* SuchStr = nullptr;
+  QComboBox* ComboGarmin = nullptr;
   QPushButton* Navigation = nullptr;
   QPushButton* Home = nullptr;
   QPushButton* Favorit = nullptr;

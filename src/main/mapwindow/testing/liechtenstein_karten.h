@@ -1,0 +1,104 @@
+#pragma once
+
+// Liechtenstein for the map window's tests: the OSM extract imported by the real map server and
+// the Garmin map opened by the real map reader, both on a private session bus, with their
+// display caches filled for the country. Made once per test program, on first use.
+
+#include "common/testing/shared_data.h"
+#include "garmin/server/garmin_img_proxy.h"
+#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/import/testing/poi_definitions.h"
+#include "platform/dbus/testing/private_session_bus.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace korvian::testing {
+
+class LiechtensteinKarten {
+ public:
+  // The country's box in 1/100000 degree.
+  static constexpr double kWest = 947000, kOst = 964000, kNord = 4728000, kSued = 4704000;
+
+  static LiechtensteinKarten& get() {
+    static LiechtensteinKarten karten;
+    return karten;
+  }
+
+  // Empty when both caches are filled, else why not.
+  const QString& fehler() const { return fehler_; }
+  QString pfad() const { return ordner_.path(); }
+  QString garminKarte() const { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
+
+ private:
+  LiechtensteinKarten() {
+    const QString osm = sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+    if (!QFileInfo::exists(osm) || !QFileInfo::exists(garminKarte())) {
+      fehler_ = QStringLiteral("shared test data missing");
+      return;
+    }
+    if (!bus_.isRunning()) {
+      fehler_ = bus_.error();
+      return;
+    }
+    for (const char* unter : {"Maps/OSM/Updates", "Maps/Garmin", "Data/Debug"}) {
+      QDir(ordner_.path()).mkpath(QString::fromLatin1(unter));
+    }
+    mapserver::testing::MakePoiDefinitions(ordner_.path());
+    fehler_ = fuelleOsm(osm);
+    if (fehler_.isEmpty()) fehler_ = fuelleGarmin();
+  }
+
+  QString fuelleOsm(const QString& osm) {
+    OSMDataProxy server(bus_.connect(QStringLiteral("osm")));
+    if (!server.isValid()) return server.LastError();
+    server.setAktDir(ordner_.path());
+    server.setImportLang(QStringLiteral("de"));
+    server.setReadOnly(false);
+    QSignalSpy ende(&server, &OSMDataApi::WorkEnde);
+    server.StartImport(osm);
+    if (!warte(ende, 2, 900000)) return QStringLiteral("import did not end");
+    if (!server.LastError().isEmpty()) return server.LastError();
+    server.setReadOnly(true);
+    server.SetZielBild(kWest, kNord, kOst, kSued, 15);
+    ende.clear();
+    server.StartCache(1);
+    if (!warte(ende, 1, 300000)) return QStringLiteral("display cache not filled");
+    server.StopAfter();
+    return {};
+  }
+
+  QString fuelleGarmin() {
+    garmin::GarminImgProxy server(bus_.connect(QStringLiteral("garmin")));
+    server.setAktDir(QDir(ordner_.path()).filePath(QStringLiteral("Maps/Garmin")));
+    QSignalSpy ereignis(&server, &garmin::GarminImgApi::GarminEvent);
+    server.OpenGarminFile(garminKarte());
+    // A view is taken once the map is open; the first one is answered by events 2 and 1.
+    for (int versuch = 0; versuch < 300; ++versuch) {
+      server.SetZielBild(kOst, kNord, kWest, kSued, 0);
+      if (warte(ereignis, 1, 1000)) return {};
+    }
+    return QStringLiteral("Garmin cache not filled");
+  }
+
+  // Waits until the spy recorded an event with the code.
+  static bool warte(QSignalSpy& spy, int code, int ms) {
+    for (int gewartet = 0; gewartet < ms; gewartet += 200) {
+      for (const QList<QVariant>& e : spy) {
+        if (e.value(0).toInt() == code) return true;
+      }
+      spy.wait(200);
+    }
+    return false;
+  }
+
+  QTemporaryDir ordner_;
+  dbus::testing::PrivateSessionBus bus_;
+  QString fehler_;
+};
+
+}  // namespace korvian::testing

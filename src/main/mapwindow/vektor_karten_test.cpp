@@ -1,0 +1,117 @@
+#include "main/mapwindow/vektor_karten.h"
+
+#include "common/testing/shared_data.h"
+#include "common/testing/widget_application.h"
+#include "main/gps/gps_fix.h"
+#include "main/mapwindow/karten_server.h"
+#include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/weltkarten_kompositor.h"
+#include "main/shell/program_values.h"
+#include "platform/dbus/testing/private_session_bus.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+const char kKarte[] = "img/liechtenstein-cp1252.img";
+
+// The vector maps of a window on the world map with the real Garmin reader on a private bus.
+class VektorKartenTest : public ::testing::Test {
+ protected:
+  VektorKartenTest() {
+    testing::widgetApplication();
+    QDir(ordner.path()).mkpath(QStringLiteral("Maps/Garmin"));
+    QDir(ordner.path()).mkpath(QStringLiteral("Data/Debug"));
+    werte.ProgrammPfad = ordner.path();
+    werte.settings.EinstCheck = QList<bool>(400, false);
+    werte.settings.EinstWerte[1] = QStringList(400, QString());
+    d.mausAktiv = [] { return false; };
+    d.kartenScrollen = [] { return false; };
+    d.starteShowMap = [this] { protokoll << QStringLiteral("ShowMap:") + karten->GarminStatus(); };
+    d.showMapNeuStarten = [this](int ms) { protokoll << QStringLiteral("neu:%1").arg(ms); };
+    d.zeichneKarte = [this] { protokoll << QStringLiteral("zeichne"); };
+    d.startTimerStoppen = [this] { protokoll << QStringLiteral("Timer_Start aus"); };
+    ohneSuche(d);
+  }
+  void erzeuge() {
+    karten = std::make_unique<VektorKarten>(werte, fix, welt.ansicht, welt.kompositor, server, hinweise, welt.log, d);
+  }
+
+  QTemporaryDir ordner;
+  dbus::testing::PrivateSessionBus bus;
+  ProgramValues werte;
+  GpsFix fix;
+  testing::WeltkartenKompositor welt;
+  testing::AufgezeichneteHinweise hinweise;
+  KartenServer server{bus.connect(QStringLiteral("fenster")), hinweise};
+  VektorFensterDienste d;
+  std::unique_ptr<VektorKarten> karten;
+  QStringList protokoll;
+};
+
+TEST_F(VektorKartenTest, MapListOfTheFolderShowsTheChosenMap) {
+  erzeuge();
+  QTemporaryDir karten;
+  for (const char* name : {"b.IMG", "a.img", "c.txt"}) QFile(karten.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+  werte.settings.EinstWerte[1][120] = karten.path();
+  werte.settings.EinstWerte[1][121] = karten.filePath(QStringLiteral("b.IMG"));
+  QComboBox combo;
+  this->karten->MapsGarminLesen(combo);
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), QStringLiteral("a"));
+  EXPECT_EQ(combo.currentText(), QStringLiteral("b"));
+  // A map added meanwhile is listed when the box gets the focus.
+  QFile(karten.filePath(QStringLiteral("c.img"))).open(QIODevice::WriteOnly);
+  this->karten->beobachte(combo);
+  QFocusEvent fokus(QEvent::FocusIn);
+  QCoreApplication::sendEvent(&combo, &fokus);
+  EXPECT_EQ(combo.count(), 3);
+}
+
+TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedrawsMeanwhile) {
+  const QString img = korvian::testing::sharedDataPath(QString::fromLatin1(kKarte));
+  if (!QFileInfo::exists(img)) GTEST_SKIP() << "shared test data missing: " << kKarte;
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  KartenServerEinstellung e;
+  e.programmOrdner = ordner.path();
+  ASSERT_TRUE(server.ladeGarmin(e));
+  erzeuge();
+  karten->garminVerbinden();
+  welt.wahl.SelectMap(welt.ansicht, 9.52F, 47.14F, false, false);
+  welt.ansicht.ZoomStufe = 13;
+  welt.ansicht.SichtBox = {{951000, 4716000}, {954000, 4713000}, {952500, 4714500}};
+  werte.settings.EinstWerte[1][120] = QFileInfo(img).absolutePath();
+  const GarminStufenTabelle vorher = karten->GarminStufen();
+  karten->garminKarteWaehlen(QFileInfo(img).completeBaseName());
+  EXPECT_EQ(QFileInfo(werte.settings.EinstWerte[1][121]).canonicalFilePath(), QFileInfo(img).canonicalFilePath());
+  EXPECT_TRUE(protokoll.contains(QStringLiteral("Timer_Start aus")));
+  // The view request goes out on the refresh tick; the reader answers with 6, 2 and 1.
+  QElapsedTimer uhr;
+  uhr.start();
+  while (!protokoll.contains(QStringLiteral("zeichne")) && uhr.elapsed() < 120000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    if (!karten->Timer_LoadOSMCache().isActive()) {
+      welt.kompositor.Timer_LoadOSMCache.an = true;
+      karten->nachZeichnen();
+    }
+  }
+  ASSERT_TRUE(protokoll.contains(QStringLiteral("zeichne"))) << protokoll.join(u'|').toStdString();
+  const qsizetype ersterStatus = protokoll.indexOf(QRegularExpression(QStringLiteral("^ShowMap:.+")));
+  ASSERT_GE(ersterStatus, 0) << protokoll.join(u'|').toStdString();
+  EXPECT_LT(ersterStatus, protokoll.indexOf(QStringLiteral("zeichne")));
+  EXPECT_NE(karten->GarminStufen(), vorher) << "the levels of the map replaced the default";
+  EXPECT_TRUE(hinweise.texte.isEmpty()) << hinweise.texte.join(u'|').toStdString();
+}
+
+}  // namespace
+}  // namespace korvian
