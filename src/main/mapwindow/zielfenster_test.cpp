@@ -467,7 +467,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   int gebautNachher = -1;
   QElapsedTimer uhr;
   uhr.start();
-  while (ereignisse.workEnde.isEmpty() && uhr.elapsed() < kImportMs) {
+  while (!ereignisse.workEnde.contains(2) && uhr.elapsed() < kImportMs) {
     QTest::qWait(50);
     const QString status = fenster->folge().OSMStatus;
     if (!status.isEmpty() && !stati.contains(status)) stati << status;
@@ -479,7 +479,8 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
       gebautNachher = fenster->kompositor().basiskarteGebaut();
     }
   }
-  ASSERT_EQ(ereignisse.workEnde.value(0), 2) << "no end of the import within the time";
+  // Other jobs (the vector layer's cache fill) may end first.
+  ASSERT_TRUE(ereignisse.workEnde.contains(2)) << "no end of the import within the time";
   EXPECT_FALSE(stati.isEmpty());
   // An import faster than a redraw period leaves nothing to watch mid-way.
   if (gebautVorher >= 0) {

@@ -13,12 +13,11 @@
 #include "platform/x11_window_system.h"
 
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace korvian {
 namespace {
@@ -33,12 +32,7 @@ class ScreenDimmingX11Test : public ::testing::Test {
     settings_.EinstWerte[1][242] = QStringLiteral("190");
     mainWindow_.setGeometry(100, 100, 400, 300);
     mainWindow_.show();
-    // Managed by the window manager: the screen area follows the main window's monitor.
-    ASSERT_TRUE(testing::waitUntil([&] {
-      const std::vector<ClientWindow> managed = windows_.clientWindows();
-      return std::any_of(managed.begin(), managed.end(),
-                         [&](const ClientWindow& window) { return window.handle == mainWindow_.winId(); });
-    }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow_));
   }
   void TearDown() override { stopCompositor(); }
 
