@@ -21,7 +21,6 @@ namespace {
 constexpr int kNurOnline = 145;
 constexpr int kOffline = 155;
 constexpr int kAutoUpload = 156;
-constexpr int kMeilen = 204;
 constexpr int kUser = 256;
 constexpr int kRestMarke = 256;  // row 0: "1" while more than the batch plus 3 values wait
 constexpr int kPasswort = 257;
