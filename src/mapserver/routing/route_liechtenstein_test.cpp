@@ -148,6 +148,7 @@ TEST_F(LiechtensteinRouteTest, PointFarFromRoadsFailsAndTheNextRequestIsServed) 
 }
 
 TEST_F(LiechtensteinRouteTest, CancelDuringTheSearchNeverReportsFound) {
+  server_->setSystemMode(1);  // 1 ms a node: the search outlasts the slice of its first tick
   bool cancelled = false;
   const testing::RouteEvents events = route(kBalzers, kRuggell, [&](int) {
     if (!cancelled && server_->StatusTxt().contains(QStringLiteral("--->"))) {
@@ -160,6 +161,7 @@ TEST_F(LiechtensteinRouteTest, CancelDuringTheSearchNeverReportsFound) {
   EXPECT_FALSE(events.has(3));
   EXPECT_EQ(events.last(), 5);
   EXPECT_EQ(events.events.back().second, QStringLiteral("#1 - Cancel"));
+  server_->setSystemMode(0);
   EXPECT_EQ(route(kVaduz, kSchaan).last(), 3) << "the next request is served";
 }
 
@@ -221,6 +223,7 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
       "    print(db.execute('SELECT COUNT(*) FROM Nav').fetchone()[0])\n"
       "sys.stdout.flush()\n"), import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), stopFile});
   ASSERT_TRUE(reader.waitForReadyRead(10000)) << reader.readAllStandardError().toStdString();
+  server_->setSystemMode(1);  // each route stands long enough for a reader on a loaded machine
   // Interim routes are written whole too.
   std::set<int> written{longRows, shortRows};
   const QMetaObject::Connection interim = QObject::connect(server_.get(), &OSMData::WorkEnde, [&](quint8 code, const QString&) {

@@ -3,6 +3,7 @@
 #include "common/distance.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/recache_run.h"
+#include "mapserver/routing/road_node_search.h"
 #include "mapserver/routing/road_snap.h"
 #include "mapserver/routing/route_status.h"
 #include "mapserver/routing/route_table.h"
@@ -112,8 +113,14 @@ void RoutePlanner::snap() {
     endCity_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
     const col_NavPoint startCity = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Place);
     const auto town = [](const col_NavPoint& place) { return Town{place.Lon, place.Lat, place.StreetID}; };
-    SearchOptions options{server_.NoMaut(), server_.Routenwahl(), NavRichtung(), &CountRichtung(), town(startCity), town(endCity_),
-                          static_cast<int>(server_.SystemMode())};
+    const double airKm = SystemAPI::Entfernung(startID_->Lat / 100000.0, startID_->Lon / 100000.0,
+                                                endID_.Lat / 100000.0, endID_.Lon / 100000.0);
+    const SearchOptions options{server_.NoMaut(),        server_.Routenwahl(), NavRichtung(),
+                                &CountRichtung(),        town(startCity),      town(endCity_),
+                                static_cast<int>(server_.SystemMode()), ApproachTarget(server_, *startID_, airKm),
+                                server_.dmode()};
+    // In debug mode the nodes the search meets are shown beside the route.
+    if (server_.dmode()) WriteRouteTable(server_, {});
     search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
     shownPercent_ = 0;
     estimate_ = 0;
@@ -138,6 +145,7 @@ void RoutePlanner::searchStep() {
     return;
   }
   const RouteSearch::State state = search_->step();
+  if (const std::vector<NavRow> met = search_->takeDebugRows(); !met.empty()) WriteRouteTable(server_, met, NavWrite::Append);
   if (state == RouteSearch::State::Found) {
     found();
   } else if (state != RouteSearch::State::Running) {
@@ -168,7 +176,9 @@ void RoutePlanner::progress() {
 
 std::optional<RouteRows> RoutePlanner::writeRoute(const std::vector<col_NavPoint>& path) {
   RouteRows route = BuildRouteRows(snapRows_, search_->shapes(), path, *startOrig_, *endOrig_);
-  if (cancelled() || !WriteRouteTable(server_, route.rows)) return std::nullopt;
+  if (cancelled() || !WriteRouteTable(server_, route.rows, server_.dmode() ? NavWrite::ReplaceRoute : NavWrite::Replace)) {
+    return std::nullopt;
+  }
   endID_.KostenGesamt = static_cast<float>(route.hours);
   endID_.EntfSeitStart = static_cast<float>(route.km);
   endID_.Strasse = DestinationText(endCity_.Strasse, route.street);

@@ -8,7 +8,8 @@
 // the object, which the search obeys at its next step.
 //   snap     the start (heading test against the course) and the destination, when it changed,
 //            to road points (road_snap.h); a point without a road: WorkEnde 1, ~1.5 s, then 5
-//   search   best-first over the junctions of the tiles' routing tables (route_search.h), with
+//   search   best-first over the junctions of the tiles' routing tables (route_search.h), first
+//            towards a motorway link or primary road near the start (road_node_search.h), with
 //            the progress text in StatusTxt every 20 expansions and, in searches of more than a
 //            quarter second, interim routes (WorkEnde 4) written into Nav from 10 percent (5
 //            beyond 150 km) on, every 20 percent

@@ -1,6 +1,7 @@
 #include "mapserver/routing/route_search.h"
 
 #include "common/distance.h"
+#include "common/vb_format.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/node_ranking.h"
 #include "mapserver/routing/road_type.h"
@@ -8,6 +9,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace korvian::mapserver::routing {
 namespace {
@@ -15,6 +18,9 @@ namespace {
 double Km(double lat1, double lon1, double lat2, double lon2) {
   return SystemAPI::Entfernung(lat1 / 100000, lon1 / 100000, lat2 / 100000, lon2 / 100000);
 }
+
+// The heap order of the open nodes: a is taken after b (a higher rank, or met later).
+constexpr auto kLater = [](const auto& a, const auto& b) { return a.rank > b.rank || (a.rank == b.rank && a.order > b.order); };
 
 }  // namespace
 
@@ -35,33 +41,74 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayS
   heading_.emplace(options_.course, airKm_, options_.countRichtung ? *options_.countRichtung : ownCount_);
   graph_.addPoint(start);
   graph_.addPoint(end);
+  if (options_.approach.NodeID > 0 && options_.approach.NodeID != start.NodeID) phase_ = Phase::Approach;
+  seed();
+}
+
+void RouteSearch::seed() {
+  labels_.clear();
+  byNode_.clear();
+  open_.clear();
+  parked_.clear();
+  current_ = -1;
   Label first;
-  first.at = WayNodeOf(start);
+  first.at = WayNodeOf(start_);
   labels_.push_back(first);
-  byNode_[start.NodeID] = 0;
-  open_.push({0, 0, 0});
+  byNode_[keyOf(first.at)] = 0;
+  pushOpen(0, 0, 0);
+}
+
+RouteSearch::NodeKey RouteSearch::keyOf(const WayNode& node) {
+  return {node.nodeId, rules_.isVia(node.lon, node.lat, node.nodeId) ? node.wayId : 0};
 }
 
 double RouteSearch::airFromStart(double lon, double lat) const { return Km(start_.Lat, start_.Lon, lat, lon); }
 
+void RouteSearch::pushOpen(double rank, int label, double hours) {
+  open_.push_back({rank, met_++, label, hours});
+  std::push_heap(open_.begin(), open_.end(), kLater);
+}
+
+// The best open node; entries of nodes closed or reached faster since are passed over.
+bool RouteSearch::popOpen(Open& top) {
+  while (!open_.empty()) {
+    std::pop_heap(open_.begin(), open_.end(), kLater);
+    top = open_.back();
+    open_.pop_back();
+    const Label& label = labels_[static_cast<std::size_t>(top.label)];
+    if (!label.closed && !(top.hours > label.hours)) return true;
+  }
+  return false;
+}
+
+// The open nodes ranked towards the destination again.
+void RouteSearch::reRank() {
+  for (Open& entry : open_) entry.rank = labels_[static_cast<std::size_t>(entry.label)].gesamt;
+  std::make_heap(open_.begin(), open_.end(), kLater);
+}
+
 RouteSearch::State RouteSearch::step() {
   int expanded = 0;
   while (state_ == State::Running && expanded < kProgressInterval) {
-    if (open_.empty()) {
-      state_ = State::Exhausted;
-      break;
+    Open top;
+    if (!popOpen(top)) {
+      if (phase_ == Phase::Main) {
+        state_ = State::Exhausted;
+        break;
+      }
+      endContinuation();
+      continue;
     }
-    const Open top = open_.top();
-    open_.pop();
     Label& label = labels_[static_cast<std::size_t>(top.label)];
-    if (label.closed || top.hours > label.hours) continue;
-    label.closed = true;
-    current_ = top.label;
     if (label.at.nodeId == end_.NodeID) {
-      found_ = top.label;
+      label.closed = true;
+      current_ = found_ = top.label;
       state_ = State::Found;
       break;
     }
+    if (!approachOrContinue(top)) continue;
+    label.closed = true;
+    current_ = top.label;
     if (++expansions_ > limit_) {
       state_ = State::LimitReached;
       break;
@@ -71,6 +118,54 @@ RouteSearch::State RouteSearch::step() {
     ++expanded;
   }
   return state_;
+}
+
+bool RouteSearch::approachOrContinue(const Open& top) {
+  const Label& label = labels_[static_cast<std::size_t>(top.label)];
+  if (phase_ == Phase::Approach) {
+    if (label.at.nodeId == options_.approach.NodeID) {
+      endApproach(top);
+      return false;
+    }
+    if (expansions_ <= limit_ / 10.0) return true;
+    // Not reached within its share: the search goes on from where it got to.
+    phase_ = Phase::Continuation;
+    const Label& last = labels_[static_cast<std::size_t>(current_ < 0 ? 0 : current_)];
+    continueUpToKm_ = static_cast<float>(airFromStart(last.at.lon, last.at.lat) + 0.5);
+    reRank();
+    pushOpen(label.gesamt, top.label, top.hours);
+    return false;
+  }
+  if (phase_ == Phase::Continuation &&
+      (expansions_ > limit_ / 9.0 || static_cast<float>(airFromStart(label.at.lon, label.at.lat)) > continueUpToKm_)) {
+    pushOpen(label.gesamt, top.label, top.hours);
+    endContinuation();
+    return false;
+  }
+  return true;
+}
+
+// At the approach junction: the nodes met so far are set aside and the search goes on from it.
+void RouteSearch::endApproach(const Open& top) {
+  parked_ = std::move(open_);
+  open_.clear();
+  phase_ = Phase::Continuation;
+  const Label& target = labels_[static_cast<std::size_t>(top.label)];
+  continueUpToKm_ = static_cast<float>(airFromStart(target.at.lon, target.at.lat) + 0.5);
+  pushOpen(target.gesamt, top.label, top.hours);
+}
+
+// Past the continuation's share of the limit the search starts over from the start (the count
+// goes on); else the nodes set aside are taken back.
+void RouteSearch::endContinuation() {
+  phase_ = Phase::Main;
+  if (expansions_ > limit_ / 9.0) {
+    seed();
+    return;
+  }
+  open_.insert(open_.end(), parked_.begin(), parked_.end());
+  parked_.clear();
+  reRank();
 }
 
 void RouteSearch::expand(int index) {
@@ -111,7 +206,10 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   if (!along) along = shapes_.along(entry.wayId, entry.typNr, origin.at.lon, origin.at.lat, PointNumber(entry.typNr), PointNumber(to.typNr));
   const double km = along.value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
   const std::optional<StepTime> time = StepHours(km, speed, entry.streetId);
-  if (!time) return;
+  if (!time) {
+    debugRow(to, 0, -1);
+    return;
+  }
   RankInput rank;
   rank.dStart = road.dStart;
   rank.dZiel = road.dZiel;
@@ -125,15 +223,20 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   rank.routenfaktor = 8 - options_.routenwahl;
   rank.residentialMarker = area_.marker.on();
   if (to.nodeId != start_.NodeID) rank.headingPenalty = (*heading_)(start_.Lon, start_.Lat, to.lon, to.lat);
+  if (phase_ == Phase::Approach) {
+    rank.dSecondTarget = Km(to.lat, to.lon, options_.approach.Lat, options_.approach.Lon);
+  }
   const Ranking ranking = RankNode(rank);
   const double hours = ranking.kostenSeitStart;
 
-  const auto known = byNode_.find(to.nodeId);
+  const NodeKey key = keyOf(to);
+  const auto known = byNode_.find(key);
   int index;
   if (known == byNode_.end()) {
     index = static_cast<int>(labels_.size());
     labels_.emplace_back();
-    byNode_[to.nodeId] = index;
+    byNode_[key] = index;
+    debugRow(to, hours, ranking.kostenGesamt);
   } else {
     // A node reached again is improved by a faster path (and then expanded again), unless it
     // lies on the start's way.
@@ -149,12 +252,31 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   label.parentTypNr = entry.typNr;
   label.parent = from;
   label.hours = hours;
+  label.gesamt = ranking.kostenGesamt;
   label.km = originKm + km;
   label.speed = speed.speed;
   label.driveSpeed = time->driveSpeed;
   label.ampel = time->ampel;
-  open_.push({ranking.kostenGesamt, index, hours});
+  pushOpen(phase_ == Phase::Approach ? ranking.kostenZZiel : ranking.kostenGesamt, index, hours);
 }
+
+void RouteSearch::debugRow(const WayNode& node, double hours, double gesamt) {
+  if (!options_.debugRows) return;
+  constexpr std::int32_t kDebugNumbers = 100000;
+  constexpr std::int16_t kDebugStatus = 20;
+  NavRow row;
+  row.Number = kDebugNumbers + ++debugCount_;
+  row.NodeID = node.nodeId;
+  row.Lon = static_cast<std::int32_t>(std::lround(node.lon));
+  row.Lat = static_cast<std::int32_t>(std::lround(node.lat));
+  row.WayID = node.wayId;
+  row.Status = kDebugStatus;
+  const QLocale regional = QLocale::system();
+  row.Anweisung = Format(hours, QStringLiteral("0.000"), regional) + QLatin1Char('/') + Format(gesamt, QStringLiteral("0.000"), regional);
+  debugRows_.push_back(row);
+}
+
+std::vector<NavRow> RouteSearch::takeDebugRows() { return std::exchange(debugRows_, {}); }
 
 col_NavPoint RouteSearch::current() const {
   col_NavPoint point;

@@ -183,7 +183,7 @@ RouteRows BuildRouteRows(TileRows& tileRows, WayShapes& shapes, const std::vecto
   return RowWriter(tileRows, shapes).run(std::move(route));
 }
 
-bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows) {
+bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows, NavWrite write) {
   if (server.OSMCacheOpen() == 0) server.OSMDBCache(true);
   if (server.OSMCacheOpen() != 1) return false;
   dao::Workspace workspace = dao::DBEngine::instance().CreateWorkspace(
@@ -192,7 +192,8 @@ bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows) {
     dao::Database cache = workspace.OpenDatabase(server.CacheDB().Name());
     workspace.BeginTrans();
     try {
-      cache.Execute(QStringLiteral("DELETE * FROM [Nav]"));
+      if (write == NavWrite::Replace) cache.Execute(QStringLiteral("DELETE * FROM [Nav]"));
+      if (write == NavWrite::ReplaceRoute) cache.Execute(QStringLiteral("DELETE * FROM [Nav] WHERE Number<100000"));
       // One prepared statement for every row, the texts bound.
       const QString insert = QStringLiteral(
           "INSERT INTO Nav (Number, Lon, Lat, NodeID, WayID, TypID, StreetID, Status, Winkel, PTime, PDist, Strasse, Anweisung, Schild) "

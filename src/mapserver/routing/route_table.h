@@ -34,8 +34,12 @@ struct RouteRows {
 RouteRows BuildRouteRows(TileRows& tileRows, WayShapes& shapes, const std::vector<col_NavPoint>& path,
                          const col_NavPoint& startOrig, const col_NavPoint& endOrig);
 
-// Rewrites Nav of the display cache with the rows in one transaction, so that a reader sees the
+// What a write of Nav replaces: the whole table, the route only (the rows numbered below 100000;
+// the rows of the nodes a search met in debug mode stay), or nothing (the rows are added).
+enum class NavWrite { Replace, ReplaceRoute, Append };
+
+// Writes the rows into Nav of the display cache in one transaction, so that a reader sees the
 // old route or the new one. False when the cache cannot be opened or written (LastError says why).
-bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows);
+bool WriteRouteTable(OSMData& server, const std::vector<NavRow>& rows, NavWrite write = NavWrite::Replace);
 
 }  // namespace korvian::mapserver::routing

@@ -40,25 +40,31 @@ TurnVerdict SearchRestriction(OSMData& server, const QString& tabName, double vi
   return JudgeTurn(rules, toWayID);
 }
 
-bool TurnRules::forbidden(double lon, double lat, double viaID, std::int32_t fromWayID, std::int32_t toWayID) {
+const TurnRules::Tile& TurnRules::tileAt(double lon, double lat) {
   const std::int32_t lonIndex = TileIndex(lon);
   const std::int32_t latIndex = TileIndex(lat);
-  auto found = tiles_.find(GridKey(lonIndex, latIndex));
-  if (found == tiles_.end()) {
-    found = tiles_.emplace(GridKey(lonIndex, latIndex), std::map<Key, std::vector<TurnRule>>()).first;
-    const QString tile = TileName(lonIndex, latIndex);
-    TableRecord rows = server_.OpenTableRecord(
-        tile, QStringLiteral("SELECT fromWayID, viaID, toWayID, Restriction FROM NavRestrictions"), 1, 120);
-    if (rows) {
-      for (; !rows->Eof(); rows->MoveNext()) {
-        found->second[{rows->Fields(0).toInt(), rows->Fields(1).toDouble()}].push_back({rows->Fields(2).toInt(), rows->Fields(3).toBool()});
-      }
-    }
+  const auto [found, added] = tiles_.try_emplace(GridKey(lonIndex, latIndex));
+  Tile& tile = found->second;
+  if (!added) return tile;
+  TableRecord rows = server_.OpenTableRecord(TileName(lonIndex, latIndex),
+                                             QStringLiteral("SELECT fromWayID, viaID, toWayID, Restriction FROM NavRestrictions"), 1, 120);
+  if (!rows) return tile;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const double via = rows->Fields(1).toDouble();
+    tile.rules[{rows->Fields(0).toInt(), via}].push_back({rows->Fields(2).toInt(), rows->Fields(3).toBool()});
+    tile.vias.insert(via);
   }
-  const auto rules = found->second.find({fromWayID, viaID});
-  if (rules == found->second.end()) return false;
+  return tile;
+}
+
+bool TurnRules::forbidden(double lon, double lat, double viaID, std::int32_t fromWayID, std::int32_t toWayID) {
+  const Tile& tile = tileAt(lon, lat);
+  const auto rules = tile.rules.find({fromWayID, viaID});
+  if (rules == tile.rules.end()) return false;
   std::int32_t asked = toWayID;
   return JudgeTurn(rules->second, asked) == TurnVerdict::Forbidden;
 }
+
+bool TurnRules::isVia(double lon, double lat, double nodeID) { return tileAt(lon, lat).vias.count(nodeID) > 0; }
 
 }  // namespace korvian::mapserver::routing

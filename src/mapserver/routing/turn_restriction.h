@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,12 +47,21 @@ class TurnRules {
   // Whether the turn at viaID (at lon, lat in 1/100000 degree) from fromWayID onto toWayID is
   // forbidden by the rows of the via node's tile.
   bool forbidden(double lon, double lat, double viaID, std::int32_t fromWayID, std::int32_t toWayID);
+  // Whether a row of the node's tile has it as its via node: there the way a route arrives on
+  // decides where it may go on.
+  bool isVia(double lon, double lat, double nodeID);
   void clear() { tiles_.clear(); }
 
  private:
   using Key = std::pair<std::int32_t, double>;
+  struct Tile {
+    std::map<Key, std::vector<TurnRule>> rules;
+    std::unordered_set<double> vias;
+  };
+  const Tile& tileAt(double lon, double lat);
+
   OSMData& server_;
-  std::unordered_map<std::int64_t, std::map<Key, std::vector<TurnRule>>> tiles_;  // by tile index
+  std::unordered_map<std::int64_t, Tile> tiles_;  // by tile index
 };
 
 }  // namespace korvian::mapserver::routing

@@ -39,10 +39,11 @@ std::vector<std::pair<int, double>> RouteRows(const QString& aktDir) {
 TEST(TurnRestrictionNetworkTest, RoutesRespectTheRestrictions) {
   korvian::testing::coreApplication();
   const NetworkCase cases[] = {
-      // A search that keys nodes cannot pass node 2 twice, which the only legal way needs.
-      {"osm/test_simple_turncosts.osm.xml", "turncosts 1 to 7", 0, -0.5, -1, 0, 5, {1, 3}, {}},
+      // The only legal ways pass the via node 2 twice and turn there on the second pass: around
+      // the loop, or (pturn, two-way streets) back from node 3.
+      {"osm/test_simple_turncosts.osm.xml", "turncosts 1 to 7", 0, -0.5, -1, 0, 3, {1, 3}, {2, 4, 2, 6}},
       {"osm/test_simple_turncosts.osm.xml", "turncosts 4 to 7", 0.5, 0, -1, 0, 3, {1, 3}, {2, 6}},
-      {"osm/test_simple_pturn.osm.xml", "pturn 1 to 6", 0.001, 0, 0, -0.001, 5, {1, 5}, {}},
+      {"osm/test_simple_pturn.osm.xml", "pturn 1 to 6", 0.001, 0, 0, -0.001, 3, {1, 5}, {2, 3, 2}},
       {"osm/test_simple_pturn.osm.xml", "pturn 4 to 6", -0.001, 0.001, 0, -0.001, 3, {1, 5}, {5, 2}},
   };
   QString imported;
@@ -73,7 +74,9 @@ TEST(TurnRestrictionNetworkTest, RoutesRespectTheRestrictions) {
     for (const auto& row : rows) {
       if (next < c.through.size() && row.second == c.through[next]) ++next;
     }
-    EXPECT_EQ(next, c.through.size()) << c.what << ": passes the nodes in order";
+    QStringList passed;
+    for (const auto& row : rows) passed << QStringLiteral("%1@%2").arg(row.second).arg(row.first);
+    EXPECT_EQ(next, c.through.size()) << c.what << ": passes the nodes in order: " << passed.join(QLatin1Char(' ')).toStdString();
   }
 }
 
