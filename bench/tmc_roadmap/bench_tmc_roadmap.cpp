@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -53,18 +54,32 @@ std::vector<QVariantList> generierteOrte() {
   return zeilen;
 }
 
-// Median time of drawing the map at symbol scale s, and the rows the last pass read.
-double zeichneMs(korvian::InterneKarte& karte, float s, int& gelesen) {
+double prozessorMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Messung {
+  double ms = 0;             // median wall time
+  double prozessor_ms = 0;   // median processor time of the thread (steadier on a busy machine)
+  int gelesen = 0;           // rows read by the last pass
+};
+
+// Drawing the map at symbol scale s, kLaeufe times.
+Messung zeichne(korvian::InterneKarte& karte, float s) {
   std::vector<double> zeiten;
+  std::vector<double> prozessor;
   for (int lauf = 0; lauf < kLaeufe; ++lauf) {
     korvian::testing::LineareKarte bild(6, 55, 800.0F / 9, 800, 712);
     QElapsedTimer uhr;
+    const double start = prozessorMs();
     uhr.start();
     bild.zeichne(karte, s);
     zeiten.push_back(static_cast<double>(uhr.nsecsElapsed()) / 1e6);
-    gelesen = karte.gelesen();
+    prozessor.push_back(prozessorMs() - start);
   }
-  return korvian::bench::median(zeiten);
+  return {korvian::bench::median(zeiten), korvian::bench::median(prozessor), karte.gelesen()};
 }
 
 }  // namespace
@@ -78,13 +93,12 @@ int main(int argc, char** argv) {
   korvian::DebugLog log;
   korvian::InterneKarte karte(lage, log);
   karte.setzeQuellen(&quellen);
-  int gelesen = 0;
-  zeichneMs(karte, 31, gelesen);  // opens the database
-  const double s1 = zeichneMs(karte, 1, gelesen);
-  const int netz = gelesen;
-  const double s31 = zeichneMs(karte, 31, gelesen);
-  std::fprintf(stderr, "rows read: %d at scale 1, %d at scale 31\n", netz, gelesen);
-  std::printf("draw_ms_s1: %.1f ms\n", s1);
-  std::printf("draw_ms_s31: %.1f ms\n", s31);
+  zeichne(karte, 31);  // opens the database
+  const Messung s1 = zeichne(karte, 1);
+  const Messung s31 = zeichne(karte, 31);
+  std::fprintf(stderr, "rows read: %d at scale 1, %d at scale 31; processor ms: %.1f, %.1f\n", s1.gelesen,
+               s31.gelesen, s1.prozessor_ms, s31.prozessor_ms);
+  std::printf("draw_ms_s1: %.1f ms\n", s1.ms);
+  std::printf("draw_ms_s31: %.1f ms\n", s31.ms);
   return 0;
 }

@@ -34,7 +34,7 @@ InterneKartenMaler::InterneKartenMaler(KartenMalKontext& kontext, const Verkehrs
 }
 
 InterneKartenMaler::~InterneKartenMaler() {
-  font_.Dispose();
+  for (auto& [groesse, schrift] : schriften_) schrift->font.Dispose();
   g_.Dispose();
 }
 
@@ -85,7 +85,7 @@ QString InterneKartenMaler::beschrifte(const StrassenZeile& z, const StrassenSti
         k_.maler.drawRect(QRectF(ecke.x() - 4, ecke.y() - 2, t.width() + 8, t.height() + 4));
         schlichterText(text, Qt::white, ecke);
       } else {
-        g_.DrawTextBox(text, kWeiss, kBlau, font_, true, static_cast<float>(ecke.x()), static_cast<float>(ecke.y()),
+        g_.DrawTextBox(text, kWeiss, kBlau, schrift_->font, true, static_cast<float>(ecke.x()), static_cast<float>(ecke.y()),
                        0, 0, false, false, true);
       }
     }
@@ -98,7 +98,7 @@ QString InterneKartenMaler::beschrifte(const StrassenZeile& z, const StrassenSti
       if (schlicht()) {
         schlichterText(text, Qt::black, ecke);
       } else {
-        g_.DrawTextBox(text, kSchwarz, kGelb, font_, true, static_cast<float>(ecke.x()), static_cast<float>(ecke.y()),
+        g_.DrawTextBox(text, kSchwarz, kGelb, schrift_->font, true, static_cast<float>(ecke.x()), static_cast<float>(ecke.y()),
                        0, 0, false, false, true);
       }
     }
@@ -110,7 +110,7 @@ QString InterneKartenMaler::beschrifte(const StrassenZeile& z, const StrassenSti
     if (schlicht()) {
       schlichterText(text, Qt::black, ecke);
     } else {
-      g_.DrawTextBox(text, kSchwarz, 0, font_, false, static_cast<float>(ecke.x()), static_cast<float>(ecke.y()));
+      g_.DrawTextBox(text, kSchwarz, 0, schrift_->font, false, static_cast<float>(ecke.x()), static_cast<float>(ecke.y()));
     }
   }
   return text;
@@ -141,7 +141,7 @@ void InterneKartenMaler::ortsSymbol(const StrassenZeile& z, BildPunkt p1, double
       setzeSchrift(s_ / 10 + 5);
       const QSizeF t = mass(z.ortsName);
       g_.DrawLineI(kOrtsGrau, 3, CLng(p1.x), CLng(p1.y), CLng(p1.x), CLng(p1.y + t.height()), true);
-      g_.DrawTextBox(z.ortsName, kOrtsText, kOrtsGrau, font_, true, static_cast<float>(p1.x - t.width() / 2),
+      g_.DrawTextBox(z.ortsName, kOrtsText, kOrtsGrau, schrift_->font, true, static_cast<float>(p1.x - t.width() / 2),
                      static_cast<float>(p1.y + t.height()), 0, 0, true, true, true);
     }
     return;
@@ -157,26 +157,30 @@ void InterneKartenMaler::ortsSymbol(const StrassenZeile& z, BildPunkt p1, double
   const QPointF kasten = negativ ? QPointF(p1.x - tw / 1.5, p1.y - th) : QPointF(p1.x - tw / 3, p1.y + 2.5 * th);
   const QPointF ende = negativ ? QPointF(p1.x - tw / 6, p1.y - th - 3) : QPointF(p1.x + tw / 6, p1.y + 2.5 * th - 3);
   g_.DrawLineI(kGruen, 3, CLng(p1.x), CLng(p1.y), CLng(ende.x()), CLng(ende.y()));
-  g_.DrawTextBox(z.ortsName, kWeiss, kGruen, font_, true, static_cast<float>(kasten.x()),
+  g_.DrawTextBox(z.ortsName, kWeiss, kGruen, schrift_->font, true, static_cast<float>(kasten.x()),
                  static_cast<float>(kasten.y()), 0, 0, false, false, true);
 }
 
 void InterneKartenMaler::setzeSchrift(float groesse) {
-  font_.Dispose();
-  font_.CreateFont(lage_.schriftName, groesse);
+  std::unique_ptr<Schrift>& schrift = schriften_[groesse];
+  if (!schrift) {
+    schrift = std::make_unique<Schrift>();
+    schrift->font.CreateFont(lage_.schriftName, groesse);
+    QPaintDevice* geraet = k_.maler.device();
+    schrift->qfont = schrift->font.fontAt(schrift->font.emPixels(), geraet->logicalDpiY());
+    schrift->metrik = QFontMetricsF(schrift->qfont, geraet);
+  }
+  schrift_ = schrift.get();
 }
 
 QSizeF InterneKartenMaler::mass(const QString& text) const {
-  const QPaintDevice* geraet = k_.maler.device();
-  const QFontMetricsF m(font_.fontAt(font_.emPixels(), geraet->logicalDpiY()), geraet);
-  return {m.horizontalAdvance(text), m.height()};
+  return {schrift_->metrik.horizontalAdvance(text), schrift_->metrik.height()};
 }
 
 void InterneKartenMaler::schlichterText(const QString& text, const QColor& farbe, QPointF oben) {
-  const QFont schrift = font_.fontAt(font_.emPixels(), k_.maler.device()->logicalDpiY());
-  k_.maler.setFont(schrift);
+  k_.maler.setFont(schrift_->qfont);
   k_.maler.setPen(farbe);
-  k_.maler.drawText(oben + QPointF(0, QFontMetricsF(schrift, k_.maler.device()).ascent()), text);
+  k_.maler.drawText(oben + QPointF(0, schrift_->metrik.ascent()), text);
 }
 
 }  // namespace korvian

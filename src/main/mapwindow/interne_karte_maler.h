@@ -6,8 +6,12 @@
 #include "main/mapwindow/karten_ebenen.h"
 #include "main/mapwindow/verkehrs_quellen.h"
 
+#include <QFontMetricsF>
 #include <QSizeF>
 #include <QVariant>
+
+#include <map>
+#include <memory>
 
 namespace korvian {
 
@@ -47,6 +51,12 @@ class InterneKartenMaler {
                      BildPunkt p2, double d);
   QString ortsSchritt(const StrassenZeile& z, BildPunkt p1, double d, qreal breiteVorher, const QString& text);
   void ortsSymbol(const StrassenZeile& z, BildPunkt p1, double d);
+  // A label font of the map picture's font name: made once per size and pass.
+  struct Schrift {
+    cFont font;
+    QFont qfont;  // as drawn on the map picture
+    QFontMetricsF metrik{qfont};
+  };
   void setzeSchrift(float groesse);
   QSizeF mass(const QString& text) const;
   // Plain drawing: the text with its top-left corner at `oben`.
@@ -56,7 +66,8 @@ class InterneKartenMaler {
   const VerkehrsZeichenLage& lage_;
   const float s_;
   cGraphics g_;
-  cFont font_;
+  std::map<float, std::unique_ptr<Schrift>> schriften_;
+  const Schrift* schrift_ = nullptr;
   QString letzterText_;
   bool beschriftungsFlag_ = false;
 };
