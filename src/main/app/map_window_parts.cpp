@@ -2,11 +2,14 @@
 
 #include "common/debug_log.h"
 #include "main/app/gps_connection_parts.h"
+#include "main/app/traffic_parts.h"
+#include "main/app/traffic_window_parts.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/virtual_keys.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/window_control.h"
 #include "main/traffic/meldung_entfernung.h"
+#include "main/traffic/window/tmc_info.h"
 
 #include <QDBusConnection>
 
@@ -21,18 +24,22 @@ constexpr int kKartenMenu = 5;
 }  // namespace
 
 MapWindowParts::MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen,
-                               const GpsFix& fix)
+                               const GpsFix& fix, TrafficParts& traffic, TrafficWindowParts& trafficWindow)
     : window_(window),
       gps_(gps),
       meldungen_(meldungen),
       fix_(fix),
+      traffic_(traffic),
+      trafficWindow_(trafficWindow),
       karte_(window.values(), [this](bool ausMenu) { return mache(ausMenu); }) {}
 
 std::unique_ptr<Zielfenster> MapWindowParts::mache(bool ausMenu) {
   const ZielfensterNachbarn nachbarn{{window_.prompts(), *this, *this}, *this, *this};
   NoticeSink& hinweise = *this;
-  return std::make_unique<Zielfenster>(window_.values(), fix_, hinweise, programDebugLog(), nachbarn,
-                                       QDBusConnection::sessionBus(), ausMenu, window_.geometry());
+  auto fenster = std::make_unique<Zielfenster>(window_.values(), fix_, hinweise, programDebugLog(), nachbarn,
+                                               QDBusConnection::sessionBus(), ausMenu, window_.geometry());
+  fenster->setzeVerkehr(this);
+  return fenster;
 }
 
 void MapWindowParts::Hinweis(const QString& text, int category, bool withSound, int seconds) {
@@ -46,6 +53,16 @@ void MapWindowParts::trackingEinschalten() { gps_.MExtra_Click(kExtraTracking); 
 void MapWindowParts::TMC_Meld_aktualisieren(Meldung& eintrag) { korvian::TMC_Meld_aktualisieren(eintrag, fix_); }
 
 int MapWindowParts::wayPointsGruppe() const { return kWayPointsZeile; }
+
+int MapWindowParts::WarnMeldung() const { return trafficWindow_.geladen() ? trafficWindow_.fenster().WarnMeldung() : 0; }
+
+const PicList* MapWindowParts::picList() const {
+  return trafficWindow_.geladen() ? &trafficWindow_.fenster().picList() : nullptr;
+}
+
+TempBild* MapWindowParts::tempBild() { return trafficWindow_.geladen() ? &trafficWindow_.fenster().tempBild() : nullptr; }
+
+TmcDatenbank& MapWindowParts::datenbank() { return traffic_.datenbank(); }
 
 QString MapWindowParts::gpsStatus() const {
   const WindowControl* label = window_.control(QStringLiteral("GPS_Status"));

@@ -3,6 +3,7 @@
 #include "main/mapwindow/hauptfenster_teile.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/track_seite.h"
+#include "main/mapwindow/verkehrs_quellen.h"
 #include "main/app/stand_in.h"
 #include "main/shell/notice_sink.h"
 
@@ -11,17 +12,22 @@ namespace korvian {
 class GPSWindow;
 class GpsConnectionParts;
 class MeldungsListe;
+class TrafficParts;
+class TrafficWindowParts;
 struct GpsFix;
 
 // The map window in the program: made on the session bus over the main window's notices,
-// boxes, Extras menu and warning table, held by the main window.
+// boxes, Extras menu and warning table, held by the main window; its traffic layer and built-in
+// road map draw from the traffic window's pictures and the traffic database.
 class MapWindowParts final : private NoticeSink,
                              private TrackingSchalter,
                              private WegpunktTabelle,
                              private HauptfensterTeile,
-                             private BildschirmTastatur {
+                             private BildschirmTastatur,
+                             private VerkehrsQuellen {
  public:
-  MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, const GpsFix& fix);
+  MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, const GpsFix& fix,
+                 TrafficParts& traffic, TrafficWindowParts& trafficWindow);
 
   Kartenfenster& kartenfenster() { return karte_; }
   const Kartenfenster& kartenfenster() const { return karte_; }
@@ -49,11 +55,19 @@ class MapWindowParts final : private NoticeSink,
   void ShowTouchPad(const QString&) override { standIn("ShowTouchPad"); }
   bool sichtbar() const override { return false; }
   void verbergen() override {}
+  // VerkehrsQuellen
+  const MeldungsListe& meldungen() const override { return meldungen_; }
+  int WarnMeldung() const override;
+  const PicList* picList() const override;
+  TempBild* tempBild() override;
+  TmcDatenbank& datenbank() override;
 
   GPSWindow& window_;
   GpsConnectionParts& gps_;
   MeldungsListe& meldungen_;
   const GpsFix& fix_;
+  TrafficParts& traffic_;
+  TrafficWindowParts& trafficWindow_;
   Kartenfenster karte_;
 };
 

@@ -140,7 +140,7 @@ class ProgramParts final : public StartParts {
   TrafficParts traffic_;
   ProgramTemplateEnvironment vorlagen_;
   TrafficWindowParts trafficWindow_;
-  MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix()};
+  MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix(), traffic_, trafficWindow_};
   InternetParts internet_;
   WindowServiceParts windowServices_;
   ProgramDesignHost designHost_;

@@ -14,6 +14,13 @@ struct DatenBoxRec {
   KoordPaar rechtsUnten;
 };
 
+// Whether a point (1/100000 degree) lies west, north, east or south of the box. Before a renderer
+// widened it the box is inverted, and every point lies outside.
+inline bool ausserhalb(const DatenBoxRec& box, double lon, double lat) {
+  return lon < box.linksOben.lon || lat > box.linksOben.lat || lon > box.rechtsUnten.lon ||
+         lat < box.rechtsUnten.lat;
+}
+
 // The places of the layers in the compositor's fixed order. The renderers of the base map draw
 // onto the base map, the overlays onto its copy.
 enum class EbenenPlatz {

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kKleinsterFaktor = 0.05;
 
-bool ausserhalb(const DatenBoxRec& box, double lon, double lat) {
-  return lon < box.linksOben.lon || lat > box.linksOben.lat || lon > box.rechtsUnten.lon ||
-         lat < box.rechtsUnten.lat;
-}
-
 void zeichneOrt(KartenMalKontext& k, const QString& name, double lon, double lat, qint64 pop, float f) {
   const float s = k.symbolMass;
   const BildPunkt p = k.ansicht.KoordZuBild(static_cast<float>(lon / 100000), static_cast<float>(lat / 100000),

@@ -77,6 +77,8 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       folge_(ansicht_, schalter_, werte.NaviStatus, *this),
       vorlagen_(werte, fix) {
   ebenen_.setze(EbenenPlatz::Orte, &orteEbene_);
+  verkehr_ = std::make_unique<VerkehrsEbenen>(log);
+  verkehr_->einsetzen(ebenen_);
   baueSteuerelemente(nachbarn.track, notices, log);
   VektorFensterDienste d;
   d.mausAktiv = [] { return false; };
@@ -387,6 +389,7 @@ void Zielfenster::zeichneUm(double lon, double lat, bool letMap, bool info) {
   lage.zielLon = werte_.ZielPunkt.Laenge;
   lage.zielLat = static_cast<float>(werte_.ZielPunkt.Breite.toDouble());
   trackSeite_->auswahl().schriftName = MapPic->font().family();
+  verkehr_->vorZeichnen({werte_.GrafikModus, werte_.SystemMode, MapPic->font().family()}, lage);
   vektor_->vorZeichnen();
   kompositor_.ShowKarte(static_cast<float>(lon), static_cast<float>(lat), letMap, info);
   vektor_->nachZeichnen();
@@ -581,6 +584,11 @@ void Zielfenster::Starten_Click() {
 void Zielfenster::EventsONOFF(bool an) { server_.EventsONOFF(an); }
 
 void Zielfenster::ShowTouchPad(const QString& feld) { tastatur_.ShowTouchPad(feld); }
+
+void Zielfenster::setzeVerkehr(VerkehrsQuellen* quellen) {
+  verkehr_->setzeQuellen(quellen);
+  kompositor_.basiskarteVerwerfen();
+}
 
 void Zielfenster::karteNeuAufbauen() {
   kompositor_.basiskarteVerwerfen();

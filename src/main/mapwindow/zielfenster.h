@@ -12,6 +12,7 @@
 #include "main/mapwindow/orte_ebene.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/vektor_karten.h"
+#include "main/mapwindow/verkehrs_ebenen.h"
 #include "main/shell/program_template_environment.h"
 
 #include <QDBusConnection>
@@ -83,6 +84,9 @@ class Zielfenster final : public QWidget,
   void setzeServerEreignisse(KartenServerEreignisse* ereignisse) { ereignisse_ = ereignisse; }
   // Shows the on-screen keyboard typing into the field named `feld`.
   void ShowTouchPad(const QString& feld) override;
+  // Where the traffic layer and the built-in road map draw from; without sources they draw
+  // nothing.
+  void setzeVerkehr(VerkehrsQuellen* quellen);
 
   const QString& tag() const { return tag_; }
   KartenAnsicht& ansicht() { return ansicht_; }
@@ -163,6 +167,7 @@ class Zielfenster final : public QWidget,
   KartenServer server_;
   Kompositor kompositor_;
   std::unique_ptr<VektorKarten> vektor_;
+  std::unique_ptr<VerkehrsEbenen> verkehr_;
   FolgeSchalter schalter_;
   FolgeModus folge_;
   ProgramTemplateEnvironment vorlagen_;
