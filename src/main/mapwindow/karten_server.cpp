@@ -81,6 +81,14 @@ void KartenServer::EventsONOFF(bool an) {
   if (OSMOK()) osmEreignis_ = connect(osm_, &OSMDataApi::WorkEnde, this, &KartenServer::WorkEnde);
 }
 
+void KartenServer::garminFreigeben() {
+  if (!garmin_) return;
+  disconnect(garminEreignis_);
+  // Released once the running handler has returned.
+  garmin_->deleteLater();
+  garmin_ = nullptr;
+}
+
 void KartenServer::osmGestorben() {
   if (!osm_) return;
   notices_.Hinweis(QStringLiteral("OSM-Modul Error: ") + osm_->LastError(), kServerFehlerKategorie,

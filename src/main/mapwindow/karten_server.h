@@ -52,6 +52,9 @@ class KartenServer final : public QObject, public KartenServerLage {
   // Releases both objects; the map server first ends itself after its running job (StopAfter),
   // unless the program is ending.
   void entladen(bool programmende);
+  // Lets the Garmin object go without a notice (its event 7): Mapquarry ends with it, and every
+  // Garmin path is skipped until ladeGarmin makes a new one.
+  void garminFreigeben();
   // Binds (true) the events of the living server objects to the signals WorkEnde and
   // GarminEvent, or unbinds (false) them.
   void EventsONOFF(bool an);

@@ -2,6 +2,8 @@
 
 #include "common/distance.h"
 #include "common/vb_format.h"
+#include "common/vb_rounding.h"
+#include "main/gps/nmea_evaluation.h"
 #include "main/mapwindow/track_texte.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/program_values.h"
@@ -81,6 +83,7 @@ void TrackSeite::baueSteuerelemente() {
   LabelTInfo->installEventFilter(this);
   CTrackAll = new QCheckBox(QStringLiteral("Aktuellen Tag komplett anzeigen"));
   CTrackAll->setChecked(auswahl_.CTrackAll);
+  LabelZeitZone = new QLabel(QStringLiteral("Zeitzone"));
   WertZeitZone = new QLineEdit(QStringLiteral("1"));
   WertZeitZone->setToolTip(QStringLiteral("from UTC time to local time zone"));
   const std::pair<int, QString> knoepfe[] = {
@@ -115,6 +118,7 @@ void TrackSeite::baueSteuerelemente() {
   titel->addWidget(LabelTTitel, 1);
   titel->addWidget(knopf(26));
   auto* zone = new QHBoxLayout;
+  zone->addWidget(LabelZeitZone);
   zone->addWidget(WertZeitZone);
   zone->addWidget(knopf(19));
   zone->addWidget(knopf(18));
@@ -169,6 +173,11 @@ void TrackSeite::beschrifte() {
   setze(LabelSelTrack, t.text(66, kTextColumn));
   setze(LabelSelImport, t.text(67, kTextColumn));
   setze(CTrackAll, t.text(98, kTextColumn));
+  setze(LabelZeitZone, t.text(99, kTextColumn));
+  // The program's time-zone hours, as whole hours (the track store's ZeitZone is whole).
+  if (werte_.auswertung != nullptr) {
+    WertZeitZone->setText(QString::number(CInt(werte_.auswertung->einstellungen.zeitzoneStunden)));
+  }
   if (werte_.GrafikModus == kPlainDrawing) {
     LabelTrackInfo->setText(QStringLiteral("Tracking display is disabled / Set graphic quality higher"));
   } else if (!nachbarn_.tracking.trackingAktiv()) {

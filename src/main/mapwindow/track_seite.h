@@ -97,7 +97,8 @@ class TrackSeite final : public QWidget {
   QPushButton* LabelSelTrack = nullptr;
   QPushButton* LabelSelImport = nullptr;
   QCheckBox* CTrackAll = nullptr;
-  QLineEdit* WertZeitZone = nullptr;
+  QLabel* LabelZeitZone = nullptr;
+  QLineEdit* WertZeitZone = nullptr;  // hours added to the times of imported tracks
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;

@@ -1,6 +1,10 @@
 #include "main/mapwindow/track_seite.h"
 
+#include "main/gps/clock_shift.h"
+#include "platform/system_clock_setter.h"
+#include "main/gps/nmea_evaluation.h"
 #include "main/mapwindow/testing/track_seiten_umgebung.h"
+#include "main/mapwindow/track_texte.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -124,6 +128,21 @@ TEST_F(TrackSeiteTest, AnImportWithAnUnusableTimeZoneIsRefused) {
   seite->CButton_Click(19);
   EXPECT_EQ(prompts.boxes, QStringList{QStringLiteral("open|GPX-File (*.gpx,*.xml)|*.gpx;*.xml|")});
   EXPECT_EQ(seite->TrackDaten().ZeitZone(), 0);  // cancelled: untouched
+}
+
+TEST_F(TrackSeiteTest, TheTimeZoneBoxShowsTheProgramsWholeTimeZoneHours) {
+  EXPECT_EQ(seite->WertZeitZone->text(), QStringLiteral("1"));  // without the GPS evaluation
+  UnavailableClockSetter setter;
+  ClockShift zeit(uhr, setter);
+  NmeaAuswertung auswertung(zeit);
+  werte.auswertung = &auswertung;
+  for (const auto& [stunden, text] : {std::pair{2.0, "2"}, {-5.0, "-5"}, {5.5, "6"}, {2.5, "2"}}) {
+    auswertung.einstellungen.zeitzoneStunden = stunden;
+    seite->beschrifte();
+    EXPECT_EQ(seite->WertZeitZone->text(), QLatin1String(text)) << stunden;
+    EXPECT_TRUE(ZeitZoneAusText(seite->WertZeitZone->text()).has_value());
+  }
+  werte.auswertung = nullptr;
 }
 
 TEST_F(TrackSeiteTest, ATitleWithAnApostropheKeepsTheOldTitle) {

@@ -93,14 +93,7 @@ void VektorKarten::tick() {
                 [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
 }
 
-void VektorKarten::garminVerbinden() {
-  disconnect(garminEreignisse_);
-  if (garmin::GarminImgProxy* g = server_.garmin()) {
-    garminEreignisse_ = connect(g, &garmin::GarminImgApi::GarminEvent, this, [this](quint8 ergebnis, const QString& text) {
-      garminEreignis(*this, ergebnis, text, log_);
-    });
-  }
-}
+void VektorKarten::GarminEvent(quint8 ergebnis, const QString& text) { garminEreignis(*this, ergebnis, text, log_); }
 
 void VektorKarten::MapsGarminLesen(QComboBox& combo) const {
   const QString ordner = werte_.settings.EinstWerte[1].value(kGarminOrdner);
@@ -125,7 +118,11 @@ void VektorKarten::garminKarteWaehlen(const QString& name) {
   const QString datei = QDir(werte_.settings.EinstWerte[1].value(kGarminOrdner)).filePath(name + QStringLiteral(".img"));
   werte_.settings.EinstWerte[1][kGarminKarte] = datei;
   d_.statesNeuLaden();
-  if (GarminOK()) server_.garmin()->OpenGarminFile(datei);
+  if (GarminOK()) {
+    server_.garmin()->OpenGarminFile(datei);
+  } else {
+    d_.garminNeuLaden();
+  }
   garminStufenZuruecksetzen(stufen_);
   if (!timer_.isActive()) {
     kompositor_.Timer_LoadOSMCache.an = true;
@@ -142,7 +139,7 @@ void VektorKarten::cacheAnfordern(bool schnell) {
   if (schnell) kompositor_.cacheTag = QStringLiteral("Fast");
   kompositor_.Timer_LoadOSMCache.an = true;
 }
-bool VektorKarten::GarminOK() const { return !garminFreigegeben_ && server_.GarminOK(); }
+bool VektorKarten::GarminOK() const { return server_.GarminOK(); }
 int VektorKarten::FileReady() const { return GarminOK() ? server_.garmin()->FileReady() : 0; }
 void VektorKarten::setFileReady(int wert) {
   if (GarminOK()) server_.garmin()->setFileReady(static_cast<quint8>(wert));
@@ -167,6 +164,6 @@ std::array<bool, 16> VektorKarten::imgLevels() {
 }
 int VektorKarten::systemMode() const { return werte_.SystemMode; }
 void VektorKarten::hinweis(const QString& text) { hinweise_.Hinweis(text, 3, true, 120); }
-void VektorKarten::serverFreigeben() { garminFreigegeben_ = true; }
+void VektorKarten::serverFreigeben() { server_.garminFreigeben(); }
 
 }  // namespace korvian

@@ -32,6 +32,10 @@ struct VektorFensterDienste {
   std::function<void()> starteSuche;
   std::function<void()> statesNeuLaden;   // the state list of the destination search
   std::function<void()> startTimerStoppen;
+  std::function<void(const QString&)> setzeGarminStatus;  // `GarminStatus`, shown and followed
+  // Makes a new Garmin object after a release (Load step 17, the chosen map opened by it);
+  // false when the reader cannot be reached.
+  std::function<bool()> garminNeuLaden;
 };
 
 // Until the search parts are joined: the Garmin events find no waiting search and reload no
@@ -61,18 +65,18 @@ class VektorKarten final : public QObject,
   void vorZeichnen();
   // After a redraw: Timer_LoadOSMCache runs when the compositor asked for it.
   void nachZeichnen();
-  // The Garmin reader object was (re)made: its events reach the window.
-  void garminVerbinden();
+  // `EventMapquarry_GarminEvent`: the window hands the Garmin object's events here, one at a
+  // time and in their order of arrival.
+  void GarminEvent(quint8 ergebnis, const QString& text);
 
   // `MapsGarminLesen`: the maps of the Garmin folder (setting 120), the chosen one shown.
   void MapsGarminLesen(QComboBox& combo) const;
   // `ComboGarmin`: its list is read again each time it gets the focus.
   void beobachte(QComboBox& comboGarmin) { comboGarmin.installEventFilter(this); }
-  // `ComboGarmin` Click: opens the map of that name.
+  // `ComboGarmin` Click: opens the map of that name; a released Garmin object is made anew.
   void garminKarteWaehlen(const QString& name);
 
   AktuelleStrasse& AktStrasse() { return strasse_; }
-  const QString& GarminStatus() const { return garminStatus_; }
   const GarminStufenTabelle& GarminStufen() const { return stufen_; }
   QTimer& Timer_LoadOSMCache() { return timer_; }
 
@@ -82,7 +86,6 @@ class VektorKarten final : public QObject,
   int OSMCacheOpen() const override;
   void OSMDBCache(bool oeffnen) override;
   void cacheAnfordern(bool schnell) override;
-  // The Garmin object is alive and was not let go by event 7.
   bool GarminOK() const override;
   int FileReady() const override;
   void setFileReady(int wert) override;
@@ -104,7 +107,7 @@ class VektorKarten final : public QObject,
   int systemMode() const override;
   void setzeGarminStufen(const GarminStufenTabelle& stufen) override { stufen_ = stufen; }
   void hinweis(const QString& text) override;
-  void setzeGarminStatus(const QString& text) override { garminStatus_ = text; }
+  void setzeGarminStatus(const QString& text) override { d_.setzeGarminStatus(text); }
   void serverFreigeben() override;
   void showMapNeuStarten(int intervallMs) override { d_.showMapNeuStarten(intervallMs); }
   void statesNeuLaden() override { d_.statesNeuLaden(); }
@@ -124,10 +127,7 @@ class VektorKarten final : public QObject,
   AktuelleStrasse strasse_;
   GarminStufenTabelle stufen_{};
   AllePois pois_;
-  QString garminStatus_;
-  bool garminFreigegeben_ = false;
   QTimer timer_;
-  QMetaObject::Connection garminEreignisse_;
   OsmKarte osm_;
   GarminKarte garmin_;
 };

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,14 +38,27 @@ class VektorKartenTest : public ::testing::Test {
     werte.settings.EinstWerte[1] = QStringList(400, QString());
     d.mausAktiv = [] { return false; };
     d.kartenScrollen = [] { return false; };
-    d.starteShowMap = [this] { protokoll << QStringLiteral("ShowMap:") + karten->GarminStatus(); };
+    d.starteShowMap = [this] { protokoll << QStringLiteral("ShowMap:") + garminStatus; };
+    d.setzeGarminStatus = [this](const QString& status) { garminStatus = status; };
+    d.garminNeuLaden = [this] {
+      protokoll << QStringLiteral("Garmin neu");
+      KartenServerEinstellung e;
+      e.programmOrdner = ordner.path();
+      e.garminKarte = werte.settings.EinstWerte[1][121];
+      const bool geladen = server.ladeGarmin(e);
+      server.EventsONOFF(true);
+      return geladen;
+    };
     d.showMapNeuStarten = [this](int ms) { protokoll << QStringLiteral("neu:%1").arg(ms); };
     d.zeichneKarte = [this] { protokoll << QStringLiteral("zeichne"); };
     d.startTimerStoppen = [this] { protokoll << QStringLiteral("Timer_Start aus"); };
     ohneSuche(d);
   }
+  // The window's part: the bound server events go to the handler.
   void erzeuge() {
     karten = std::make_unique<VektorKarten>(werte, fix, welt.ansicht, welt.kompositor, server, hinweise, welt.log, d);
+    QObject::connect(&server, &KartenServer::GarminEvent, karten.get(), &VektorKarten::GarminEvent);
+    server.EventsONOFF(true);
   }
 
   QTemporaryDir ordner;
@@ -57,6 +71,7 @@ class VektorKartenTest : public ::testing::Test {
   VektorFensterDienste d;
   std::unique_ptr<VektorKarten> karten;
   QStringList protokoll;
+  QString garminStatus;
 };
 
 TEST_F(VektorKartenTest, MapListOfTheFolderShowsTheChosenMap) {
@@ -86,7 +101,6 @@ TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedraws
   e.programmOrdner = ordner.path();
   ASSERT_TRUE(server.ladeGarmin(e));
   erzeuge();
-  karten->garminVerbinden();
   welt.wahl.SelectMap(welt.ansicht, 9.52F, 47.14F, false, false);
   welt.ansicht.ZoomStufe = 13;
   welt.ansicht.SichtBox = {{951000, 4716000}, {954000, 4713000}, {952500, 4714500}};
@@ -111,6 +125,33 @@ TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedraws
   EXPECT_LT(ersterStatus, protokoll.indexOf(QStringLiteral("zeichne")));
   EXPECT_NE(karten->GarminStufen(), vorher) << "the levels of the map replaced the default";
   EXPECT_TRUE(hinweise.texte.isEmpty()) << hinweise.texte.join(u'|').toStdString();
+}
+
+TEST_F(VektorKartenTest, Event7LetsTheReaderGoAndTheNextMapChoiceMakesANewOne) {
+  const QString img = korvian::testing::sharedDataPath(QString::fromLatin1(kKarte));
+  if (!QFileInfo::exists(img)) GTEST_SKIP() << "shared test data missing: " << kKarte;
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  KartenServerEinstellung e;
+  e.programmOrdner = ordner.path();
+  ASSERT_TRUE(server.ladeGarmin(e));
+  erzeuge();
+  const QPointer<garmin::GarminImgProxy> alt = server.garmin();
+  karten->GarminEvent(7, QString());
+  EXPECT_FALSE(server.GarminOK());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alt.isNull()) << "the released object is gone once the handler has returned";
+  EXPECT_TRUE(hinweise.texte.isEmpty()) << "a release is no error";
+  EXPECT_FALSE(protokoll.contains(QStringLiteral("Garmin neu")));
+
+  werte.settings.EinstWerte[1][120] = QFileInfo(img).absolutePath();
+  karten->garminKarteWaehlen(QFileInfo(img).completeBaseName());
+  EXPECT_TRUE(protokoll.contains(QStringLiteral("Garmin neu")));
+  ASSERT_TRUE(server.GarminOK());
+  // The new object opens the chosen map and reports it.
+  QElapsedTimer uhr;
+  uhr.start();
+  while (garminStatus.isEmpty() && uhr.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  EXPECT_FALSE(garminStatus.isEmpty()) << protokoll.join(u'|').toStdString();
 }
 
 }  // namespace

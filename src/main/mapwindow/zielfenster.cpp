@@ -6,9 +6,12 @@
 #include "common/vb_rounding.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/fenster_anordnung.h"
+#include "main/mapwindow/installierte_karten.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/koordinaten_text.h"
 #include "main/mapwindow/maps_ini.h"
+#include "main/mapwindow/staaten_liste.h"
+#include "main/mapwindow/suchseite_anordnung.h"
 #include "main/mapwindow/ziel_info.h"
 #include "main/mapwindow/zoom_tabelle.h"
 #include "main/shell/notice_sink.h"
@@ -20,13 +23,16 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace korvian {
 namespace {
@@ -40,6 +46,8 @@ constexpr int kSchriftName = 5;
 constexpr int kSchriftGroesse = 6;
 constexpr int kHomeName = 112;
 constexpr int kFavoritName = 116;
+constexpr int kGarminBevorzugt = 118;
+constexpr int kGarminKarte = 121;
 constexpr int kGrosseSchrift = 9;  // above it the layer boxes keep size 9
 constexpr int kTrackTabSchrift = 10;  // above it the track tab is captioned "Track"
 // Bottom row, twips: left edge, width and height of each place, and the gap.
@@ -70,6 +78,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       haupt_(nachbarn.haupt),
       tastatur_(nachbarn.tastatur),
       notices_(notices),
+      log_(log),
       kartenbild_(QDir(werte.ProgrammPfad).filePath(QStringLiteral("Maps"))),
       orteDatenbank_({werte.ProgrammPfad, orteDatenbankPasswort(), &notices, nullptr}),
       server_(std::move(bus), notices),
@@ -94,6 +103,13 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   d.zeichneKarte = [this] { zeichneUmMitte(); };
   d.startTimerStoppen = [this] { Timer_Start.stop(); };
   ohneSuche(d);
+  d.statesNeuLaden = [this] { LoadOSMStates(); };
+  d.setzeGarminStatus = [this](const QString& status) { folge_.GarminStatus = status; };
+  d.garminNeuLaden = [this] {
+    const bool geladen = server_.ladeGarmin(serverEinstellung());
+    EventsONOFF(true);
+    return geladen;
+  };
   vektor_ = std::make_unique<VektorKarten>(werte_, fix_, ansicht_, kompositor_, server_, notices, log, std::move(d));
   vektor_->einsetzen(ebenen_);
   vektor_->beobachte(*ComboGarmin);
@@ -116,6 +132,12 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
   kartenSeite_ = new KartenbildSeite(ansicht_, kartenbild_.mapsFolder(), werte_.settings, notices, *this);
   SSTab->addTab(kartenSeite_, QStringLiteral("Karte"));
+  auto* installiert = new QGroupBox(QStringLiteral("Installed Vector Maps"));
+  MapOSMListBox = new QListWidget;
+  MapOSMListBox->setObjectName(QStringLiteral("MapOSMListBox"));
+  MapOSMListBox->setSortingEnabled(true);
+  (new QVBoxLayout(installiert))->addWidget(MapOSMListBox);
+  kartenSeite_->layout()->addWidget(installiert);
   kartenbild_.geladen = [this](int index, int breite, int hoehe) { kartenSeite_->zeigeBild(index, breite, hoehe); };
   kartenbild_.listeGelesen = [this] { kartenSeite_->listeAbgleichen(); };
   liveTrack_ = std::make_unique<LiveTrackEbene>(trackSeite_->auswahl(), werte_.TrackObjekt, fix_, log);
@@ -134,6 +156,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   ZoomAuto = new QCheckBox(QStringLiteral("Autozoom"), this);
   SDrehen = new QCheckBox(QStringLiteral("drehen"), this);
   SKarte->setObjectName(QStringLiteral("SKarte"));
+  MapPic->installEventFilter(this);
 
   Timer_ShowMap.setSingleShot(true);
   Timer_Start.setSingleShot(true);
@@ -160,6 +183,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   });
   connect(&server_, &KartenServer::GarminEvent, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
+      vektor_->GarminEvent(ergebnis, text);
       if (ereignisse_ != nullptr) ereignisse_->GarminEvent(ergebnis, text);
     });
   });
@@ -179,46 +203,57 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
 }
 
 QWidget* Zielfenster::baueSuchseite() {
+  // The parts are placed by the Resize rules (legeSuchseiteAn).
   auto* suche = new QWidget;
-  auto* sucheLayout = new QVBoxLayout(suche);
-  LabelSuche = new QLabel(QStringLiteral("Ort"));
-  LabelSuche2 = new QLabel(QStringLiteral("Strasse"));
-  SuchState = new QComboBox;
-  SuchBox = new QComboBox;
+  LabelSuche = new QLabel(QStringLiteral("Ort"), suche);
+  LabelSuche2 = new QLabel(QStringLiteral("Strasse"), suche);
+  LabelNr = new QLabel(QStringLiteral("Nr."), suche);
+  SuchState = new QComboBox(suche);
+  SuchBox = new QComboBox(suche);
   SuchBox->setEditable(true);
-  SuchStr = new QComboBox;
+  SuchStr = new QComboBox(suche);
   SuchStr->setEditable(true);
+  Suchergebnis = new QListWidget(suche);
+  Suchergebnis2 = new QListWidget(suche);
+  SuchNr = new QListWidget(suche);
+  Koordinaten = new QGroupBox(suche);
   LatLabel = new QLabel(QStringLiteral("Breite"));
   LonLabel = new QLabel(QStringLiteral("L\u00E4nge"));
   ZKBLat = new QLineEdit;
   ZKLLon = new QLineEdit;
-  Navigation = new QPushButton(QStringLiteral("Navigation"));
-  Home = new QPushButton(QStringLiteral("Home"));
-  Favorit = new QPushButton(QStringLiteral("Favorit"));
-  ComboGarmin = new QComboBox;
-  ComboGarmin->setObjectName(QStringLiteral("ComboGarmin"));
-  Navigation->setObjectName(QStringLiteral("Navigation"));
-  Home->setObjectName(QStringLiteral("Home"));
-  Favorit->setObjectName(QStringLiteral("Favorit"));
-  SuchBox->setObjectName(QStringLiteral("SuchBox"));
-  ZKBLat->setObjectName(QStringLiteral("ZKBLat"));
-  ZKLLon->setObjectName(QStringLiteral("ZKLLon"));
-  for (QWidget* w : std::initializer_list<QWidget*>{SuchState, LabelSuche, SuchBox, LabelSuche2, SuchStr}) {
-    sucheLayout->addWidget(w);
-  }
-  auto* koordinaten = new QGridLayout;
+  Navigation = new QPushButton(QStringLiteral("Navigation"), suche);
+  Home = new QPushButton(QStringLiteral("Home"), suche);
+  Favorit = new QPushButton(QStringLiteral("Favorit"), suche);
+  CheckMaut = new QCheckBox(QStringLiteral("Mautstrassen vermeiden"), suche);
+  ComboGarmin = new QComboBox(suche);
+  const std::pair<QWidget*, const char*> namen[] = {
+      {SuchState, "SuchState"}, {SuchBox, "SuchBox"},       {SuchStr, "SuchStr"},         {Suchergebnis, "Suchergebnis"},
+      {Suchergebnis2, "Suchergebnis2"}, {SuchNr, "SuchNr"}, {LabelNr, "LabelNr"},         {Navigation, "Navigation"},
+      {Home, "Home"},           {Favorit, "Favorit"},       {CheckMaut, "CheckMaut"},     {ComboGarmin, "ComboGarmin"},
+      {ZKBLat, "ZKBLat"},       {ZKLLon, "ZKLLon"},         {Koordinaten, "ZFrame1"}};
+  for (const auto& [steuer, name] : namen) steuer->setObjectName(QLatin1String(name));
+  auto* koordinaten = new QGridLayout(Koordinaten);
   koordinaten->addWidget(LatLabel, 0, 0);
   koordinaten->addWidget(ZKBLat, 0, 1);
   koordinaten->addWidget(LonLabel, 1, 0);
   koordinaten->addWidget(ZKLLon, 1, 1);
-  sucheLayout->addLayout(koordinaten);
   for (QLineEdit* box : {ZKBLat, ZKLLon}) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, &Zielfenster::koordinatenGetippt);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{Navigation, Home, Favorit, ComboGarmin}) sucheLayout->addWidget(w);
-  sucheLayout->addStretch();
   return suche;
+}
+
+void Zielfenster::legeSuchseiteAn(int tabHoehe) {
+  const SuchseitenAnordnung a = ordneSuchseiteAn(tabHoehe);
+  const std::pair<QWidget*, QRect> plaetze[] = {
+      {SuchState, a.SuchState},       {LabelSuche, a.LabelSuche},   {SuchBox, a.SuchBox},
+      {Suchergebnis, a.Suchergebnis}, {LabelSuche2, a.LabelSuche2}, {SuchStr, a.SuchStr},
+      {Suchergebnis2, a.Suchergebnis2}, {LabelNr, a.LabelNr},       {SuchNr, a.SuchNr},
+      {Navigation, a.Navigation},     {Home, a.Home},               {Favorit, a.Favorit},
+      {CheckMaut, a.CheckMaut},       {Koordinaten, a.Koordinaten}, {ComboGarmin, a.ComboGarmin}};
+  for (const auto& [steuer, platz] : plaetze) steuer->setGeometry(pixel(platz));
+  for (QWidget* w : std::initializer_list<QWidget*>{Favorit, CheckMaut, Koordinaten}) w->setVisible(a.favoritZeile);
 }
 
 void Zielfenster::setzeSchriften() {
@@ -251,6 +286,9 @@ void Zielfenster::beschrifte() {
   setze(ZoomNormalKnopf, t.ButtonTexte[29]);
   setze(LabelSuche, text(195));
   setze(LabelSuche2, text(193));
+  setze(LabelNr, text(199));
+  setze(CheckMaut, text(82));
+  Koordinaten->setTitle(oder(text(23), QStringLiteral("Koordinaten")));
   setze(LatLabel, text(56));
   setze(LonLabel, text(57));
   SSTab->setTabText(0, oder(text(77), SSTab->tabText(0)));
@@ -298,21 +336,15 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   setWindowTitle(werte_.EmbeddedModus ? werte_.ProgrammName : text(78));
   ladeTrackSeite(notices_);
 
-  KartenServerEinstellung e;
-  e.programmOrdner = werte_.ProgrammPfad;
-  e.ProgrammName = werte_.ProgrammName;
-  e.ImportLang = QLocale::system().name().left(2);
-  e.SprachName = werte_.texts.SprachName;
-  e.DebugModus = werte_.DebugModus;
-  e.SystemMode = werte_.SystemMode;
-  e.garminKarte = werte_.settings.EinstWerte[1].value(121);
-  server_.ladeGarmin(e);
-  vektor_->garminVerbinden();
+  const KartenServerEinstellung e = serverEinstellung();
   vektor_->MapsGarminLesen(*ComboGarmin);
+  server_.ladeGarmin(e);
   if (!server_.ladeOSM(e)) {
     for (QPushButton* b : {Navigation, Home, Favorit}) b->setEnabled(false);
   }
   EventsONOFF(true);
+  LoadOSMStates();
+  OSMMapsRead();
 
   const Suchverlauf verlauf = ladeSuchverlauf();
   if (verlauf.State >= 0 && verlauf.State < SuchState->count()) SuchState->setCurrentIndex(verlauf.State);
@@ -342,6 +374,46 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   Schliessen->setEnabled(true);
 }
 
+KartenServerEinstellung Zielfenster::serverEinstellung() const {
+  KartenServerEinstellung e;
+  e.programmOrdner = werte_.ProgrammPfad;
+  e.ProgrammName = werte_.ProgrammName;
+  e.ImportLang = QLocale::system().name().left(2);
+  e.SprachName = werte_.texts.SprachName;
+  e.DebugModus = werte_.DebugModus;
+  e.SystemMode = werte_.SystemMode;
+  e.garminKarte = werte_.settings.EinstWerte[1].value(kGarminKarte);
+  return e;
+}
+
+void Zielfenster::LoadOSMStates() {
+  StaatenQuelle quelle = staatenQuelle(werte_.ProgrammPfad, werte_.settings.EinstWerte[1].value(kGarminKarte),
+                                       werte_.settings.EinstCheck.value(kGarminBevorzugt));
+  const QList<Staat> staaten = leseStaaten(quelle, werte_.texts.german(), log_);
+  if (!staaten.isEmpty()) {
+    SuchState->clear();
+    for (const Staat& staat : staaten) SuchState->addItem(staat.name, staat.id);
+    SuchState->addItem(QStringLiteral("*") + text(198));
+    SuchState->setCurrentIndex(SuchState->count() - 1);
+  } else {
+    quelle.tag.clear();
+  }
+  kompositor_.lage.quelleTag = quelle.tag;
+}
+
+void Zielfenster::OSMMapsRead() {
+  MapOSMListBox->clear();
+  const QStringList karten = installierteKarten(QDir(werte_.ProgrammPfad).filePath(QStringLiteral("Maps/OSM")));
+  MapOSMListBox->addItems(karten);
+  if (karten.isEmpty()) {
+    for (QPushButton* b : {Navigation, Home, Favorit}) b->setEnabled(false);
+    MapOSMListBox->addItem(keineInstalliertenKarten(werte_.texts.german(), werte_.clock->now().date().year()));
+  }
+  if (werte_.DebugModus) {
+    log_.DebugAusgabe(QString(), QStringLiteral("Maps OSM Read (Error: 0) - Anzahl: %1").arg(MapOSMListBox->count()));
+  }
+}
+
 void Zielfenster::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Form_Resize();
@@ -354,6 +426,7 @@ void Zielfenster::Form_Resize() {
   if (a.breiteMindestens > 0) resize(pixel(a.breiteMindestens), height());
   MapPic->setGeometry(pixel(a.karte));
   SSTab->setGeometry(pixel(a.tabs));
+  legeSuchseiteAn(a.tabs.height());
   for (int index : {18, 19, 27}) trackSeite_->findChild<QPushButton*>(QStringLiteral("CButton%1").arg(index))->setVisible(a.trackKnoepfe);
   if (!schalter_.Vollansicht && tastatur_.sichtbar()) tastatur_.ShowTouchPad(QString());
   int links = kRand;
@@ -624,6 +697,16 @@ void Zielfenster::changeEvent(QEvent* event) {
 
 bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
+  // The mouse wheel on the map zooms: towards the user out, away from the user in.
+  if (ereignis->type() == QEvent::Wheel && objekt == MapPic) {
+    const int drehung = static_cast<QWheelEvent*>(ereignis)->angleDelta().y();
+    if (drehung < 0) {
+      ZoomOutKnopf->click();
+    } else if (drehung > 0) {
+      ZoomInKnopf->click();
+    }
+    return true;
+  }
   return QWidget::eventFilter(objekt, ereignis);
 }
 

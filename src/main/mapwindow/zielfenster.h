@@ -21,8 +21,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTabWidget;
 
@@ -87,6 +89,11 @@ class Zielfenster final : public QWidget,
   // Where the traffic layer and the built-in road map draw from; without sources they draw
   // nothing.
   void setzeVerkehr(VerkehrsQuellen* quellen);
+  // The state list of the destination search from the Garmin per-map database or OSMCities.mdb;
+  // the source goes to the Tag of `ComboGarmin` (empty when nothing was read).
+  void LoadOSMStates();
+  // The list "Installed Vector Maps"; without a map "Navigation", "Home" and "Favorit" are off.
+  void OSMMapsRead();
 
   const QString& tag() const { return tag_; }
   KartenAnsicht& ansicht() { return ansicht_; }
@@ -119,12 +126,15 @@ class Zielfenster final : public QWidget,
   void baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices, const DebugLog& log);
   QWidget* baueSuchseite();
   void laden(bool ausMenu, const QRect& hauptPlatz);
+  KartenServerEinstellung serverEinstellung() const;
   void setzeSchriften();
   void beschrifte();
   void ladeTrackSeite(NoticeSink& notices);
   void entlade();
   // The Resize rules: places the parts, then redraws.
   void Form_Resize();
+  // The Resize rules of the destination-search page for the tab control's height (twips).
+  void legeSuchseiteAn(int tabHoehe);
   void nachGroesse();
   void zeigeZielKoordinaten(double lon, double lat);
   // Typed coordinates show their point as destination.
@@ -158,6 +168,7 @@ class Zielfenster final : public QWidget,
   HauptfensterTeile& haupt_;
   BildschirmTastatur& tastatur_;
   NoticeSink& notices_;
+  const DebugLog& log_;
   KartenAnsicht ansicht_;
   Kartenbild kartenbild_;
   KartenWahl wahl_{kartenbild_};
@@ -186,6 +197,12 @@ class Zielfenster final : public QWidget,
   QTabWidget* SSTab = nullptr;
   QLabel* LabelSuche = nullptr;
   QLabel* LabelSuche2 = nullptr;
+  QLabel* LabelNr = nullptr;
+  QListWidget* Suchergebnis = nullptr;
+  QListWidget* Suchergebnis2 = nullptr;
+  QListWidget* SuchNr = nullptr;
+  QCheckBox* CheckMaut = nullptr;
+  QGroupBox* Koordinaten = nullptr;  // ZFrame(1): the coordinate boxes
   QLabel* LatLabel = nullptr;
   QLabel* LonLabel = nullptr;
   QLineEdit* ZKBLat = nullptr;
@@ -194,6 +211,7 @@ class Zielfenster final : public QWidget,
   QComboBox* SuchBox = nullptr;
   QComboBox* SuchStr = nullptr;
   QComboBox* ComboGarmin = nullptr;
+  QListWidget* MapOSMListBox = nullptr;
   QPushButton* Navigation = nullptr;
   QPushButton* Home = nullptr;
   QPushButton* Favorit = nullptr;

@@ -5,6 +5,8 @@
 #include "main/gps/gps_fix.h"
 #include "common/ini_file.h"
 #include "common/testing/shared_data.h"
+#include "garmin/server/garmin_settings.h"
+#include "platform/dao/dao.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/koordinaten_text.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <iostream>
 #include <QTabWidget>
@@ -352,6 +355,83 @@ TEST_F(ZielfensterTest, TheCoordinateBoxesTheCaptionTheKeysAndTheKeyboard) {
   EXPECT_TRUE(haupt.tastaturSichtbar);
   emit fenster->findChild<QTabWidget*>()->tabBarClicked(0);
   EXPECT_FALSE(haupt.tastaturSichtbar);
+  EXPECT_TRUE(fenster->close());
+}
+
+TEST_F(ZielfensterTest, GarminEventsReachTheWindowsHandlerAndItsStatusKeepsTheFollowTimerGoing) {
+  // The states of the last Garmin map's database fill the search's state list at load.
+  werte.settings.EinstCheck = QList<bool>(260, false);
+  werte.settings.EinstCheck[118] = true;
+  werte.settings.EinstWerte[1][121] = QDir(programm.path()).filePath(QStringLiteral("Maps/Garmin/Alpen.img"));
+  werte.texts.SprachTexte[198][kTextColumn] = QStringLiteral("Alle Staaten");
+  const QString mapDb = QDir(programm.path()).filePath(QStringLiteral("Maps/Garmin/Alpen.mdb"));
+  dao::Database db = dao::DBEngine::instance().CreateDatabase(
+      mapDb, QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";PWD=") + garmin::garminDatabasePassword());
+  db.Execute(QStringLiteral("CREATE TABLE States (StateID LONG, Name TEXT(255))"));
+  db.Execute(QStringLiteral("INSERT INTO States VALUES (4, 'Liechtenstein')"));
+  db.Close();
+  auto fenster = oeffneOhneServer();
+  auto* staaten = fenster->findChild<QComboBox*>(QStringLiteral("SuchState"));
+  ASSERT_NE(staaten, nullptr);
+  EXPECT_EQ(staaten->count(), 2);
+  EXPECT_EQ(staaten->itemData(0).toInt(), 4);
+  EXPECT_EQ(staaten->currentText(), QStringLiteral("*Alle Staaten"));
+  EXPECT_EQ(fenster->kompositor().lage.quelleTag, QStringLiteral("Garmin"));
+
+  fenster->show();
+  int ticks = 0;
+  QObject::connect(&fenster->redrawTimer(), &QTimer::timeout, [&ticks] { ++ticks; });
+  // Event 6: the status text waits for the map and the follow timer runs.
+  emit fenster->server().GarminEvent(6, QStringLiteral("Open Alpen.img"));
+  EXPECT_EQ(fenster->folge().GarminStatus, QStringLiteral("Open Alpen.img"));
+  EXPECT_TRUE(fenster->redrawTimer().isActive());
+  QElapsedTimer uhr;
+  uhr.start();
+  while (ticks < 1 && uhr.elapsed() < kWaitMs) QTest::qWait(20);
+  ASSERT_GE(ticks, 1);
+  // Outside the full view the timer keeps going while the status text waits.
+  EXPECT_TRUE(fenster->redrawTimer().isActive());
+  EXPECT_EQ(fenster->redrawTimer().interval(), 3000);
+
+  // Event 9: the place index is done; the state list is read again.
+  db = dao::DBEngine::instance().OpenDatabase(mapDb, false, false,
+                                              QStringLiteral(";PWD=") + garmin::garminDatabasePassword());
+  db.Execute(QStringLiteral("INSERT INTO States VALUES (5, 'Schweiz')"));
+  db.Close();
+  emit fenster->server().GarminEvent(9, QStringLiteral("Index fertig"));
+  EXPECT_EQ(staaten->count(), 3);
+  EXPECT_EQ(fenster->folge().GarminStatus, QStringLiteral("Index fertig"));
+  EXPECT_TRUE(fenster->close());
+}
+
+TEST_F(ZielfensterTest, TheMouseWheelOnTheMapZoomsAndTheInstalledMapsAreListed) {
+  QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM"));
+  werte.texts.SprachName = QStringLiteral("english");
+  auto fenster = oeffneOhneServer();
+  auto* liste = fenster->findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
+  ASSERT_NE(liste, nullptr);
+  EXPECT_EQ(liste->count(), 1);
+  EXPECT_EQ(liste->item(0)->text(), QStringLiteral("No installed OSM-Maps found"));
+  INISchreiben(QDir(programm.path()).filePath(QStringLiteral("Maps/OSM/Bayern.dat")), QStringLiteral("OSMMap"),
+                          QStringLiteral("Date"), QStringLiteral("01.03.2026"));
+  INISchreiben(QDir(programm.path()).filePath(QStringLiteral("Maps/OSM/Bayern.dat")), QStringLiteral("OSMMap"),
+                          QStringLiteral("Name"), QStringLiteral("Bayern"));
+  fenster->OSMMapsRead();
+  ASSERT_EQ(liste->count(), 1);
+  EXPECT_EQ(liste->item(0)->text(), QStringLiteral("01.03.2026 - Bayern (Setup)"));
+
+  KartenFeld* karte = fenster->findChild<KartenFeld*>();
+  ASSERT_NE(karte, nullptr);
+  const auto rad = [karte](int drehung) {
+    QWheelEvent ereignis(QPointF(10, 10), karte->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, drehung),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(karte, &ereignis);
+  };
+  EXPECT_EQ(fenster->ansicht().ZoomStufe, 15);
+  rad(-120);
+  EXPECT_EQ(fenster->ansicht().ZoomStufe, 13);
+  rad(120);
+  EXPECT_EQ(fenster->ansicht().ZoomStufe, 14);
   EXPECT_TRUE(fenster->close());
 }
 
