@@ -117,11 +117,6 @@ Touchscreen::Touchscreen(GPSWindow& window, TouchscreenHost& host, TouchZustand&
   // The program symbol lies above the drag handle, so a tap reaches it.
   symbol_ = addControl("T_ProgSymbol", WindowControl::Kind::PictureBox, 0, 0, 780, 600);
   symbol_->hide();
-  for (WindowControl* control : controls_) {
-    control->setAlignment(WindowControl::kLeftJustify);
-    if (control->kind() == WindowControl::Kind::PictureBox) control->setBackColor(0);
-  }
-  for (int n = 0; n < 3; ++n) extras_[static_cast<size_t>(n)]->setBackColor(kExtraColours[static_cast<size_t>(n)]);
   setFormFont(QStringLiteral("Arial"), true);
   setFocusPolicy(Qt::StrongFocus);
   autoexit_.setInterval(kAutoexitMs);
@@ -135,6 +130,7 @@ WindowControl* Touchscreen::addControl(const char* name, WindowControl::Kind kin
                                        int height, const QString& picture) {
   auto* control = new WindowControl(QLatin1String(name), kind, this);
   control->Move(left, top, width, height);
+  if (kind == WindowControl::Kind::PictureBox) control->setBackColor(0);
   if (!picture.isEmpty()) control->setPixmap(QPixmap(picture));
   control->installEventFilter(this);
   controls_.append(control);

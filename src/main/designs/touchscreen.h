@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/designs/touch_layout.h"
+#include "main/designs/touch_menu_pages.h"
 #include "main/designs/touch_state.h"
 #include "main/shell/control_array.h"
 #include "main/shell/window_control.h"
@@ -26,9 +27,8 @@ class TouchscreenHost;
 class Touchscreen : public QWidget {
  public:
   using Unload = std::function<void()>;
-  // The highest button index of the menu, and the first row of the start page.
-  static constexpr int kLastButton = 210;
-  static constexpr int kStartPage = 200;
+  // The start page.
+  static constexpr int kStartPage = kTouchStartPage;
 
   Touchscreen(GPSWindow& window, TouchscreenHost& host, TouchZustand& zustand, Unload unload);
   ~Touchscreen() override;

@@ -9,6 +9,8 @@ TouchscreenLoader::TouchscreenLoader(GPSWindow& window, TouchscreenHost& host) :
 TouchscreenLoader::~TouchscreenLoader() {
   if (form_) form_->Form_Unload();
   form_.reset();
+  // A form unloaded from its own handler may still wait for the event loop.
+  delete unloading_.data();
 }
 
 void TouchscreenLoader::make() {
@@ -36,7 +38,8 @@ void TouchscreenLoader::unload() {
   form_->Form_Unload();
   form_->hide();
   // The form may be unloading from one of its own handlers: it goes once they returned.
-  form_.release()->deleteLater();
+  unloading_ = form_.release();
+  unloading_->deleteLater();
 }
 
 void TouchscreenLoader::reset() {

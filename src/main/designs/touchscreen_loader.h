@@ -2,6 +2,8 @@
 
 #include "main/designs/touch_state.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace korvian {
@@ -39,6 +41,7 @@ class TouchscreenLoader {
   TouchscreenHost& host_;
   TouchZustand zustand_;
   std::unique_ptr<Touchscreen> form_;
+  QPointer<Touchscreen> unloading_;
 };
 
 }  // namespace korvian
