@@ -6,8 +6,11 @@
 
 #include "bench_support.h"
 #include "main/designs/instrument_design.h"
+#include "main/designs/touchscreen.h"
+#include "main/designs/touchscreen_loader.h"
 #include "main/designs/testing/design_load_parts.h"
 #include "main/designs/testing/fake_design_host.h"
+#include "main/designs/testing/fake_touchscreen_host.h"
 #include "main/designs/testing/shipped_designs.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_arrays.h"
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -79,5 +83,20 @@ int main(int argc, char** argv) {
               }));
   const QString saved = program.filePath(QStringLiteral("Design/Saved.kvd"));
   std::printf("design_save_ms %.2f\n", medianMs(runs, [&] { design.files().DesignSpeichern(saved, false); }));
+  // The touch menu's main and start pages drawn anti-aliased; the slower of the two screens.
+  testing::FakeTouchscreenHost touchHost;
+  window.values().GrafikModus = 0;
+  double touchMenuMs = 0;
+  for (const QSize size : {QSize(800, 480), QSize(1920, 1080)}) {
+    touchHost.screen = QRect(0, 0, size.width() * 15, size.height() * 15);
+    window.MoveWindow(0, 0, size.width() * 15, size.height() * 15);
+    QApplication::processEvents();
+    TouchscreenLoader touch(window, touchHost);
+    touch.zustand().TouchMenuLinks = 0;
+    touch.zustand().TouchMenuRechts = 200;
+    touch.Menu_Anzeigen();
+    touchMenuMs = std::max(touchMenuMs, medianMs(runs, [&] { touch.form()->Menu_Anzeigen(); }));
+  }
+  std::printf("touch_menu_ms %.2f\n", touchMenuMs);
   return prompts.boxes.isEmpty() ? 0 : 1;
 }

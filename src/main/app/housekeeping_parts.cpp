@@ -121,7 +121,7 @@ bool HousekeepingParts::symbolVorneAn() const {
          (hinweise == nullptr || hinweise->NaviAnsageZeit == 0);
 }
 
-void HousekeepingParts::symbolVorne() { standIn("NaviVordergrund"); }
+void HousekeepingParts::symbolVorne() { nachbarn_.symbolVorne(); }
 void HousekeepingParts::imVordergrundHalten() { standIn("SetWindowPos"); }
 
 bool HousekeepingParts::hinweiseWarten() const {

@@ -46,6 +46,8 @@ class HousekeepingParts final : private HaushaltFenster,
     std::function<void()> abdunklungEntladen;
     std::function<void(bool sofort)> dunkelStarten;
     std::function<void(const QString&, const QString&)> WarnShow;
+    // The touch form as program symbol in front of another program's window.
+    std::function<void()> symbolVorne;
   };
 
   HousekeepingParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, VerkehrsZustand& verkehr,

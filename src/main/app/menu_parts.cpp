@@ -75,6 +75,10 @@ std::optional<SplitterWahl> MenuParts::askSplitterPorts(const SplitterWahl& curr
 
 void MenuParts::ProgrammStarten(const QString& target) { SystemAPI::ProgrammStarten(target); }
 
+bool MenuParts::touchBarShown() const { return windowServices_.touch().loader().loaded(); }
+
+void MenuParts::TouchscreenZeigen(bool show) { windowServices_.services().TouchscreenZeigen(show); }
+
 void MenuParts::repeatLastAnnouncement() { notices_.letzteAnsageWiederholen(); }
 
 void MenuParts::startCommand(const QString& command) { PlayerCommandStart(nullptr).ProgrammStarten(command); }

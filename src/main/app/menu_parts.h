@@ -72,8 +72,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void removeTrayIcon() override;
 
   // KeyTargets
-  bool touchBarShown() const override { return false; }
-  void TouchscreenZeigen(bool) override { standIn("TouchscreenZeigen"); }
+  bool touchBarShown() const override;
+  void TouchscreenZeigen(bool show) override;
   void navigationWindowAlpha() override { standIn("navigationWindowAlpha"); }
   void repeatLastAnnouncement() override;
   void GPS_Tracking(bool upload, bool final) override;

@@ -36,6 +36,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
+  windowServices_.touch().setStartMenu([this] { StarteMenu(); });
 }
 
 bool ProgramParts::otherInstanceRunning() const {
@@ -117,7 +118,8 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
             dimming->Dunkel_Timer();
             dimming->Dunkel_Timer();
           },
-          [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); }};
+          [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); },
+          [this] { windowServices_.touch().symbolVorne(); }};
 }
 
 void ProgramParts::connectHousekeeping() {

@@ -98,30 +98,34 @@ class ProgramParts final : public StartParts {
   void switchTransparency() override { windowServices_.services().transparency.TransparenzSchalten(true); }
   void unloadDimmingWindow() override { windowServices_.dimming().Unload(); }
   void leaveTray() override { windowServices_.leaveTray(); }
+  // The touch form: the player bar at start, unloaded for a design's own layout file, at a
+  // suspend (its state reset) and at the end.
+  void TouchscreenZeigen() override { windowServices_.services().TouchscreenZeigen(true); }
+  void unloadTouchBar() override { windowServices_.touch().loader().unload(); }
+  void resetTouchInterface() override { windowServices_.touch().loader().reset(); }
 
   // Not built yet.
   bool nightDesignLoaded() const override { return false; }
   void restartGpsLoop() override { standIn("restartGpsLoop"); }
-  void unloadTouchBar() override { standIn("unloadTouchBar"); }
   void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
   void releaseLocationService() override { standIn("releaseLocationService"); }
   bool roadRunnerWindowExists() override { return standIn("roadRunnerWindowExists"), false; }
   void MOber_Click(int) override { standIn("MOber_Click"); }
   void housekeepingTick() override { housekeeping_.Tick(); }
-  void TouchscreenZeigen() override { standIn("TouchscreenZeigen"); }
   void showWelcomePages() override;
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
-  // The traffic window and the map window unload; the other windows are not built yet.
+  // The traffic window, the map window and the touch form unload; the other windows are not
+  // built yet.
   void unloadOtherWindows() override {
     trafficWindow_.entladen();
+    windowServices_.touch().loader().unload();
     karten_.kartenfenster().entladeZumEnde();
     standIn("unloadOtherWindows");
   }
-  void resetTouchInterface() override { standIn("resetTouchInterface"); }
   void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
 
  private:

@@ -32,8 +32,16 @@ WindowServiceParts::WindowServiceParts(GPSWindow& window, std::unique_ptr<Window
                    [this](int keyCode, int shift) {
                      if (services_.targets.keyDown) services_.targets.keyDown(keyCode, shift);
                    }),
-      dimming_(dimmingHost_, window.values().settings, gamma_.get()) {
+      dimming_(dimmingHost_, window.values().settings, gamma_.get()),
+      touch_(window, services_, *windows_, dimming_) {
   services_.targets.trayPicture = [this] { return window_.windowIcon().pixmap(32); };
+  services_.targets.touchBar = [this](bool load, int startMode) {
+    if (load) {
+      touch_.loader().load(startMode);
+    } else {
+      touch_.loader().unload();
+    }
+  };
   window.values().displayGamma = gamma_.get();
 }
 

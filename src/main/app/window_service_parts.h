@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/app/touchscreen_parts.h"
 #include "main/designs/screen_dimming.h"
 #include "main/designs/window_services_dimming_host.h"
 #include "main/shell/window_services.h"
@@ -28,6 +29,8 @@ class WindowServiceParts {
 
   WindowServices& services() { return services_; }
   Abdunklung& dimming() { return dimming_; }
+  // The touch form (`SystemAPI.TouchscreenZeigen` loads and unloads it).
+  TouchscreenParts& touch() { return touch_; }
   DisplayGamma* gamma() { return gamma_.get(); }
   // The monitor of the main window in pixels.
   QRect screenArea() { return dimmingHost_.screenArea(); }
@@ -50,6 +53,7 @@ class WindowServiceParts {
   WindowServices services_;
   WindowServicesDimmingHost dimmingHost_;
   Abdunklung dimming_;
+  TouchscreenParts touch_;
 };
 
 }  // namespace korvian

@@ -116,3 +116,37 @@ TEST(ProgramWindowServicesTest, ApplyingTheSettingsUnloadsTheDimmingWindow) {
 
 }  // namespace
 }  // namespace korvian
+
+namespace korvian {
+namespace {
+
+class WindowServicePartsTouchTest : public WindowServicePartsTest {};
+
+TEST_F(WindowServicePartsTouchTest, TouchscreenZeigenLoadsThePlayerBarAndUnloadsIt) {
+  window_.values().settings.EinstWerte[1][92].clear();
+  WindowServices& services = parts_->services();
+  services.TouchscreenZeigen(true);
+  TouchscreenLoader& touch = parts_->touch().loader();
+  ASSERT_TRUE(touch.loaded());
+  EXPECT_TRUE(touch.zustand().TouchMinimiert) << "start mode 3 collapses at once";
+  window_.hide();
+  services.TouchscreenZeigen(false);
+  EXPECT_FALSE(touch.loaded());
+  EXPECT_EQ(touch.zustand().TouchStartModus, 0);
+  EXPECT_TRUE(window_.isVisible()) << "a hidden main window comes back";
+}
+
+TEST_F(WindowServicePartsTouchTest, TheSymbolComesInFrontOfAnotherProgramOnlyOnce) {
+  windows_->active = 4711;
+  parts_->touch().symbolVorne();
+  TouchscreenLoader& touch = parts_->touch().loader();
+  ASSERT_TRUE(touch.loaded());
+  EXPECT_EQ(touch.zustand().TouchStartModus, 2);
+  EXPECT_EQ(parts_->services().foreground.VordergrundFenster, 4711u);
+  Touchscreen* form = touch.form();
+  parts_->touch().symbolVorne();
+  EXPECT_EQ(touch.form(), form);
+}
+
+}  // namespace
+}  // namespace korvian

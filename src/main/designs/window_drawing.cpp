@@ -20,6 +20,8 @@ constexpr qint32 kGenericError = 1;
 
 float pixels(int twips) { return static_cast<float>(twipsToPixels(twips)); }
 
+}  // namespace
+
 LabelLook lookOf(const WindowControl& label) {
   LabelLook look;
   look.caption = label.text();
@@ -36,8 +38,6 @@ LabelLook lookOf(const WindowControl& label) {
   look.foreColor = label.ForeColor();
   return look;
 }
-
-}  // namespace
 
 WindowDrawing::WindowDrawing(GPSWindow& window) : QObject(&window), window_(window) {
   connect(&gdip_, &cGDIP::errorRaised, this,

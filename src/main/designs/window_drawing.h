@@ -2,6 +2,7 @@
 
 #include "common/drawing/bitmap.h"
 #include "common/drawing/gdip.h"
+#include "common/drawing/label_look.h"
 
 #include <QImage>
 #include <QObject>
@@ -11,7 +12,11 @@
 namespace korvian {
 
 class GPSWindow;
+class WindowControl;
 class cGraphics;
+
+// What DrawLabel draws of a label: caption, place in pixels, font size and look.
+LabelLook lookOf(const WindowControl& label);
 
 // Draws the instrument window's background picture and its labels anti-aliased into one picture
 // that the window then shows behind its controls (`GDIInit`, `GDIZeichnen`). A drawing failure

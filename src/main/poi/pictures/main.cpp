@@ -3,8 +3,8 @@
 // lists and way points and the button that starts the program from other programs, in Maps
 // the vehicle symbol of the map window, and the pictures of the traffic window (see
 // traffic_pictures.h), the pictures of the shipped designs (see design_pictures.h), the dialogs'
-// own pictures (see dialog_pictures.h) and those of the welcome, wizard and start-menu pages
-// (see page_pictures.h).
+// own pictures (see dialog_pictures.h), those of the welcome, wizard and start-menu pages
+// (see page_pictures.h) and the touch bar's buttons (see touch_pictures.h).
 //
 //   korvian-poi-pictures <data>
 //
@@ -13,6 +13,7 @@
 #include "dialog_pictures.h"
 #include "page_pictures.h"
 #include "picture_canvas.h"
+#include "touch_pictures.h"
 #include "traffic_pictures.h"
 
 #include <QDir>
@@ -175,5 +176,6 @@ int main(int argc, char** argv) {
   ok = korvian::pictures::drawDesignPictures(data) && ok;
   ok = korvian::pictures::drawDialogPictures(data) && ok;
   ok = korvian::pictures::drawPagePictures(data) && ok;
+  ok = korvian::pictures::drawTouchPictures(data) && ok;
   return ok ? 0 : 1;
 }

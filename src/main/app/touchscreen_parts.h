@@ -1,0 +1,35 @@
+#pragma once
+
+#include "main/designs/touchscreen_loader.h"
+#include "main/designs/window_services_touch_host.h"
+
+#include <functional>
+
+namespace korvian {
+
+class Abdunklung;
+class GPSWindow;
+class WindowServices;
+class WindowSystem;
+
+// The touch form in the program, over the window services; the format menu's font dialog is a
+// stand-in until the layout editing lands.
+class TouchscreenParts {
+ public:
+  TouchscreenParts(GPSWindow& window, WindowServices& services, WindowSystem& windows, Abdunklung& dimming);
+
+  TouchscreenLoader& loader() { return loader_; }
+  // The main window's start menu (`GPSWindow.StarteMenu`).
+  void setStartMenu(std::function<void()> startMenu) { host_.startMenu = std::move(startMenu); }
+  // The housekeeping's "symbol in front": another program's window in front and the form not
+  // loaded: that window is remembered, the form loads as program symbol and the window returns.
+  void symbolVorne();
+
+ private:
+  static constexpr int kSymbolStartMode = 2;
+
+  WindowServicesTouchHost host_;
+  TouchscreenLoader loader_;
+};
+
+}  // namespace korvian

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "main/designs/touchscreen_host.h"
+
+#include <functional>
+
+namespace korvian {
+
+class Abdunklung;
+class GPSWindow;
+class WindowServices;
+class WindowSystem;
+
+// The touch form's neighbours in the program: the window services over the display, the dimming
+// window and the main window's keys. The media players are not joined yet: no player runs and
+// no title shows until they are. The start menu and the font dialog are the program's to give.
+class WindowServicesTouchHost final : public TouchscreenHost {
+ public:
+  WindowServicesTouchHost(GPSWindow& window, WindowServices& services, WindowSystem& windows, Abdunklung& dimming);
+
+  // `GPSWindow.StarteMenu` and `GPSWindow.MTMaus_Click(2)`; nothing while not given.
+  std::function<void()> startMenu;
+  std::function<void()> formatFont;
+
+  QRect screenArea() override;
+  bool compositing() const override;
+  void skipTaskbar(QWidget& form) override;
+  void FensterAlpha(QWidget& form, qint32 colourKey, int alpha, int flags) override;
+  void makeTopmost(QWidget& form) override;
+  WindowHandle activeWindow() const override;
+  bool ownWindow(WindowHandle window) const override;
+  WindowHandle VordergrundFenster() const override;
+  void setVordergrundFenster(WindowHandle window) override;
+  void NaviVordergrund(int steps) override;
+  WindowHandle FensterSuchen(const QString& pattern) override;
+  WindowHandle NaviFenster() override;
+  void activate(WindowHandle window) override;
+  void TastenSenden(const QString& keys) override;
+  void ProgrammStarten(const QString& command) override;
+  void Form_KeyDown(int keyCode, int shift) override;
+  void StarteMenu() override;
+  void fontDialog() override;
+  bool playerRunning() override { return false; }
+  QString PlayerTitel() const override { return {}; }
+  bool PlayerPause() const override { return false; }
+  QPixmap trayPicture() override;
+  bool gpsLoopRuns() const override;
+  void hideDimming() override;
+  void startDimming() override;
+  QString DateiBeschreibung(const QString& file) override;
+
+ private:
+  GPSWindow& window_;
+  WindowServices& services_;
+  WindowSystem& windows_;
+  Abdunklung& dimming_;
+};
+
+}  // namespace korvian
