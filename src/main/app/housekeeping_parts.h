@@ -46,6 +46,10 @@ class HousekeepingParts final : private HaushaltFenster,
     std::function<void()> abdunklungEntladen;
     std::function<void(bool sofort)> dunkelStarten;
     std::function<void(const QString&, const QString&)> WarnShow;
+    // The kind of the running navigation program (`SystemAPI.NaviFensterSuchen`), and the
+    // message link's `MsgHookProc.NaviSenden`.
+    std::function<int()> NaviFensterSuchen;
+    std::function<void(int)> NaviSenden;
   };
 
   HousekeepingParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, VerkehrsZustand& verkehr,

@@ -117,7 +117,9 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
             dimming->Dunkel_Timer();
             dimming->Dunkel_Timer();
           },
-          [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); }};
+          [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); },
+          [this] { return static_cast<int>(windowServices_.services().NaviFensterSuchen(0)); },
+          [this](int modus) { naviLink_.NaviSenden(modus); }};
 }
 
 void ProgramParts::connectHousekeeping() {

@@ -2,6 +2,7 @@
 
 #include "main/app/gps_connection_parts.h"
 #include "main/app/housekeeping_parts.h"
+#include "main/app/navi_link_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
@@ -98,6 +99,8 @@ class ProgramParts final : public StartParts {
   void switchTransparency() override { windowServices_.services().transparency.TransparenzSchalten(true); }
   void unloadDimmingWindow() override { windowServices_.dimming().Unload(); }
   void leaveTray() override { windowServices_.leaveTray(); }
+  // The message link to navigation and client programs.
+  NaviLinkParts& naviLink() { return naviLink_; }
 
   // Not built yet.
   bool nightDesignLoaded() const override { return false; }
@@ -145,6 +148,7 @@ class ProgramParts final : public StartParts {
   WindowServiceParts windowServices_;
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
+  NaviLinkParts naviLink_{window_, meldungen_};
   HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
 };
 
