@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -36,6 +37,17 @@ class WindowSystem {
   virtual WindowHandle activeWindow() const = 0;
   // Restores a minimised window and asks the window manager to raise and focus it.
   virtual bool activate(WindowHandle window) = 0;
+
+  // Another program's window: placed at a rectangle of the screen in pixels (its client area)
+  // without activating it; put on top of the stack without moving it; minimised, and shown
+  // normally again without activating it; asked to close (the program decides, no key goes to
+  // whatever window has the focus); its title bar and frame taken off and given back.
+  virtual bool placeWindow(WindowHandle window, const QRect& area) = 0;
+  virtual bool raiseWindow(WindowHandle window) = 0;
+  virtual bool iconify(WindowHandle window) = 0;
+  virtual bool restore(WindowHandle window) = 0;
+  virtual bool requestClose(WindowHandle window) = 0;
+  virtual bool setDecorated(WindowHandle window, bool decorated) = 0;
 
   // The window's opacity 0..255 for a compositing manager; 255 removes the setting.
   virtual bool setOpacity(WindowHandle window, int alpha) = 0;

@@ -181,6 +181,62 @@ bool X11WindowSystem::activate(WindowHandle window) {
   return true;
 }
 
+bool X11WindowSystem::placeWindow(WindowHandle window, const QRect& area) {
+  if (!display_ || window == 0) return false;
+  const Display& x = *display_;
+  // Static gravity (the client area's own place), x, y, width and height given, from a pager.
+  constexpr quint32 kStaticGravity = 10;
+  constexpr quint32 kAllFields = 0xF << 8;
+  const quint32 flags = kStaticGravity | kAllFields | (kSourcePager << 12);
+  x.clientMessage(static_cast<xcb_window_t>(window), x.atom("_NET_MOVERESIZE_WINDOW"),
+                  {flags, static_cast<quint32>(area.x()), static_cast<quint32>(area.y()),
+                   static_cast<quint32>(std::max(area.width(), 1)), static_cast<quint32>(std::max(area.height(), 1))});
+  return true;
+}
+
+bool X11WindowSystem::raiseWindow(WindowHandle window) {
+  if (!display_ || window == 0) return false;
+  const Display& x = *display_;
+  constexpr quint32 kAbove = 0;
+  x.clientMessage(static_cast<xcb_window_t>(window), x.atom("_NET_RESTACK_WINDOW"), {kSourcePager, 0, kAbove, 0, 0});
+  return true;
+}
+
+bool X11WindowSystem::iconify(WindowHandle window) {
+  if (!display_ || window == 0) return false;
+  const Display& x = *display_;
+  x.clientMessage(static_cast<xcb_window_t>(window), x.atom("WM_CHANGE_STATE"), {kIconicState, 0, 0, 0, 0});
+  return true;
+}
+
+bool X11WindowSystem::restore(WindowHandle window) {
+  if (!display_ || window == 0) return false;
+  xcb_map_window(display_->connection, static_cast<xcb_window_t>(window));
+  xcb_flush(display_->connection);
+  return true;
+}
+
+bool X11WindowSystem::requestClose(WindowHandle window) {
+  if (!display_ || window == 0) return false;
+  const Display& x = *display_;
+  x.clientMessage(static_cast<xcb_window_t>(window), x.atom("_NET_CLOSE_WINDOW"),
+                  {XCB_CURRENT_TIME, kSourcePager, 0, 0, 0});
+  return true;
+}
+
+bool X11WindowSystem::setDecorated(WindowHandle window, bool decorated) {
+  if (!display_ || window == 0) return false;
+  const Display& x = *display_;
+  // Motif hints: flags (decorations given), functions, decorations, input mode, status.
+  constexpr quint32 kDecorationsGiven = 2;
+  const std::array<quint32, 5> hints{kDecorationsGiven, 0, decorated ? 1U : 0U, 0, 0};
+  const xcb_atom_t motif = x.atom("_MOTIF_WM_HINTS");
+  xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), motif, motif, 32,
+                      static_cast<quint32>(hints.size()), hints.data());
+  xcb_flush(x.connection);
+  return true;
+}
+
 bool X11WindowSystem::setOpacity(WindowHandle window, int alpha) {
   if (!display_ || window == 0) return false;
   const Display& x = *display_;

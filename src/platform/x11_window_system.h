@@ -24,6 +24,12 @@ class X11WindowSystem : public WindowSystem, private QAbstractNativeEventFilter 
   std::vector<ClientWindow> clientWindows() const override;
   WindowHandle activeWindow() const override;
   bool activate(WindowHandle window) override;
+  bool placeWindow(WindowHandle window, const QRect& area) override;
+  bool raiseWindow(WindowHandle window) override;
+  bool iconify(WindowHandle window) override;
+  bool restore(WindowHandle window) override;
+  bool requestClose(WindowHandle window) override;
+  bool setDecorated(WindowHandle window, bool decorated) override;
   bool setOpacity(WindowHandle window, int alpha) override;
   bool compositing() const override;
   bool skipTaskbar(WindowHandle window) override;

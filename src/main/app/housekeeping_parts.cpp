@@ -208,10 +208,10 @@ bool HousekeepingParts::InternetVerbunden() { return SystemAPI::InternetVerbunde
 void HousekeepingParts::pause(int ms) { Pause(ms); }
 QString HousekeepingParts::trackingServer() const { return readMakerAddresses().MakerServer; }
 
-int HousekeepingParts::NaviFensterSuchen() { return standIn("NaviFensterSuchen"), 0; }
+int HousekeepingParts::NaviFensterSuchen() { return nachbarn_.NaviFensterSuchen(); }
 int HousekeepingParts::InternetTMCStatus() const { return verkehr_.empfang.internetIndex; }
 void HousekeepingParts::InternetTMCLesen() { internet_.InternetTMCLesen(); }
-void HousekeepingParts::NaviSenden(int) { standIn("NaviSenden"); }
+void HousekeepingParts::NaviSenden(int modus) { nachbarn_.NaviSenden(modus); }
 void HousekeepingParts::sollautstaerkeMerken() { standIn("Lautstaerke"); }
 void HousekeepingParts::programmBeenden() { standIn("Menu_Click(16)"); }
 

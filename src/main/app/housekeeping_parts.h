@@ -48,6 +48,10 @@ class HousekeepingParts final : private HaushaltFenster,
     std::function<void(const QString&, const QString&)> WarnShow;
     // The touch form as program symbol in front of another program's window.
     std::function<void()> symbolVorne;
+    // The kind of the running navigation program (`SystemAPI.NaviFensterSuchen`), and the
+    // message link's `MsgHookProc.NaviSenden`.
+    std::function<int()> NaviFensterSuchen;
+    std::function<void(int)> NaviSenden;
   };
 
   HousekeepingParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, VerkehrsZustand& verkehr,

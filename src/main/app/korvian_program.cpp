@@ -23,7 +23,8 @@ VoiceCreation createEspeakVoice() {
 
 KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus,
                                QString templateFolder)
-    : instance_(std::move(sessionBus)),
+    : sessionBus_(sessionBus),
+      instance_(std::move(sessionBus)),
       clockSetter_(systemBus),
       clockShift_(systemClock(), clockSetter_),
       noticeView_(window_),
@@ -83,6 +84,7 @@ int KorvianProgram::run(const QStringList& arguments) {
   const ProgramLifecycle::Outcome started = lifecycle_.Load(CommandLine(arguments));
   loading_ = false;
   if (started == ProgramLifecycle::Outcome::Ended) return 0;
+  parts_.naviLink().anmelden(sessionBus_);
   if (endRequested_) {
     lifecycle_.Beenden(true);
     lifecycle_.Unload();

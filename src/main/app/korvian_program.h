@@ -48,6 +48,7 @@ class KorvianProgram : public QObject {
   void commitData(QSessionManager& manager);
   void finish();
 
+  QDBusConnection sessionBus_;  // the connection that owns the program's name (first instance)
   SingleInstance instance_;
   GPSWindow window_;
   TimedatedClockSetter clockSetter_;

@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/single_instance.h"
 
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
@@ -150,6 +151,27 @@ TEST_F(KorvianProgramTest, NewRunsASecondInstanceWhoseRunKeepsTheSplitterValue) 
   EXPECT_EQ(programValue("XPort"), "TRUE");
   EXPECT_EQ(endBySigterm(second), 0);
   EXPECT_EQ(programValue("XPort"), "FALSE");
+}
+
+// The first instance carries the message link to navigation and client programs on the bus.
+TEST_F(KorvianProgramTest, TheFirstInstanceCarriesTheNavigationLink) {
+  QProcess& first = launch({"/debug"});
+  ASSERT_TRUE(waitForLogLine(" / Code 12"));
+  QDBusConnection peer = bus_.connect(QStringLiteral("peer"));
+  auto call = [&](const QString& method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(SingleInstance::kServiceName,
+                                                          QStringLiteral("/org/korvian/Korvian/NavLink"),
+                                                          QStringLiteral("org.korvian.Korvian.NavLink"), method);
+    message.setArguments(arguments);
+    return peer.call(message, QDBus::Block, kStartTimeoutMs);
+  };
+  EXPECT_EQ(call(QStringLiteral("CopyData"), {QVariant::fromValue(1u), QByteArray("POI")}).errorName(),
+            "org.freedesktop.DBus.Error.AccessDenied");
+  EXPECT_EQ(call(QStringLiteral("AnnounceNavigator"), {}).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(call(QStringLiteral("CopyData"), {QVariant::fromValue(0u), QByteArray("AskWindow")}).type(),
+            QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(waitForLogLine("Anfrage 0"));
+  EXPECT_EQ(endBySigterm(first), 0);
 }
 
 // "/balance" equalises the default output of the sound server without asking and ends.

@@ -119,7 +119,9 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
             dimming->Dunkel_Timer();
           },
           [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); },
-          [this] { windowServices_.touch().symbolVorne(); }};
+          [this] { windowServices_.touch().symbolVorne(); },
+          [this] { return static_cast<int>(windowServices_.services().NaviFensterSuchen(0)); },
+          [this](int modus) { naviLink_.NaviSenden(modus); }};
 }
 
 void ProgramParts::connectHousekeeping() {

@@ -2,6 +2,7 @@
 
 #include "main/app/gps_connection_parts.h"
 #include "main/app/housekeeping_parts.h"
+#include "main/app/navi_link_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
@@ -103,6 +104,8 @@ class ProgramParts final : public StartParts {
   void TouchscreenZeigen() override { windowServices_.services().TouchscreenZeigen(true); }
   void unloadTouchBar() override { windowServices_.touch().loader().unload(); }
   void resetTouchInterface() override { windowServices_.touch().loader().reset(); }
+  // The message link to navigation and client programs.
+  NaviLinkParts& naviLink() { return naviLink_; }
 
   // Not built yet.
   bool nightDesignLoaded() const override { return false; }
@@ -149,6 +152,7 @@ class ProgramParts final : public StartParts {
   WindowServiceParts windowServices_;
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
+  NaviLinkParts naviLink_{window_, meldungen_};
   HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
 };
 

@@ -35,6 +35,40 @@ class FakeWindowSystem : public WindowSystem {
     active = window;
     return true;
   }
+  bool placeWindow(WindowHandle window, const QRect& area) override {
+    if (!display || window == 0) return false;
+    placed.push_back({window, area});
+    return true;
+  }
+  bool raiseWindow(WindowHandle window) override {
+    if (!display || window == 0) return false;
+    raised.push_back(window);
+    return true;
+  }
+  bool iconify(WindowHandle window) override {
+    if (!display || window == 0) return false;
+    iconic.insert(window);
+    return true;
+  }
+  bool restore(WindowHandle window) override {
+    if (!display || window == 0) return false;
+    iconic.erase(window);
+    return true;
+  }
+  bool requestClose(WindowHandle window) override {
+    if (!display || window == 0) return false;
+    closeRequests.push_back(window);
+    return true;
+  }
+  bool setDecorated(WindowHandle window, bool decorated) override {
+    if (!display || window == 0) return false;
+    if (decorated) {
+      undecorated.erase(window);
+    } else {
+      undecorated.insert(window);
+    }
+    return true;
+  }
   bool setOpacity(WindowHandle window, int alpha) override {
     if (!display || window == 0) return false;
     if (alpha >= 255) {
@@ -80,7 +114,18 @@ class FakeWindowSystem : public WindowSystem {
     return true;
   }
 
+  struct Placement {
+    WindowHandle window;
+    QRect area;
+    bool operator==(const Placement&) const = default;
+  };
+
   bool display = true;
+  std::vector<Placement> placed;
+  std::vector<WindowHandle> raised;
+  std::set<WindowHandle> iconic;
+  std::vector<WindowHandle> closeRequests;
+  std::set<WindowHandle> undecorated;
   bool compositor = true;
   std::set<WindowHandle> skippingTaskbar;
   std::vector<ClientWindow> windows;
