@@ -27,21 +27,22 @@ VektorZeichner::VektorZeichner(KartenMalKontext& kontext, const VektorLage& lage
       s_(kontext.symbolMass),
       w_(kontext.ansicht.FeldBreite),
       h_(kontext.ansicht.FeldHoehe),
-      bereich_(ebenenBereich(zoom_)) {
-  const auto breite = static_cast<qint32>(w_);
-  const auto hoehe = static_cast<qint32>(h_);
-  for (int i = bereich_.lo; i <= bereich_.hi; ++i) {
-    auto e = std::make_unique<Ebene>();
-    e->bild.CreateFromScan0(breite, hoehe, 0, PixelFormat32bppARGB);
-    e->grafik.GetGraphicsContext(e->bild.handle());
-    e->grafik.SetQuality(lage.zeichenmodus);
-    ebenen_[static_cast<size_t>(i)] = std::move(e);
-  }
-}
+      bereich_(ebenenBereich(zoom_)) {}
 
 int VektorZeichner::geklemmt(int ebene) const { return std::clamp(ebene, bereich_.lo, bereich_.hi); }
 
-cGraphics& VektorZeichner::ebene(int index) { return ebenen_[static_cast<size_t>(geklemmt(index))]->grafik; }
+// A layer bitmap is made when something is first drawn on it: most views use few of them, and
+// each is a whole window of pixels to clear and composite.
+cGraphics& VektorZeichner::ebene(int index) {
+  std::unique_ptr<Ebene>& e = ebenen_[static_cast<size_t>(geklemmt(index))];
+  if (!e) {
+    e = std::make_unique<Ebene>();
+    e->bild.CreateFromScan0(static_cast<qint32>(w_), static_cast<qint32>(h_), 0, PixelFormat32bppARGB);
+    e->grafik.GetGraphicsContext(e->bild.handle());
+    e->grafik.SetQuality(lage_.zeichenmodus);
+  }
+  return e->grafik;
+}
 
 void VektorZeichner::linie(int ebene, qint32 farbe, float breite, const VektorWeg& weg, qint32 caps) {
   this->ebene(ebene).DrawLines(farbe, zeichenBreite(breite), weg.punkte, static_cast<qint32>(weg.punkte.size()), caps);
