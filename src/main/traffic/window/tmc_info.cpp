@@ -30,7 +30,6 @@ namespace {
 constexpr int kF5 = 116;
 constexpr int kSprachEinstellung = 225;
 constexpr int kLogoEinstellung = 217;
-constexpr int kTouchEinstellung = 201;
 
 // The buttons: name, caption, place in twips, hidden, font of 9.75 pt.
 struct ButtonEntwurf {
