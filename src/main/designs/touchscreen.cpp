@@ -7,6 +7,7 @@
 #include "common/vb_val.h"
 #include "main/designs/design_objects.h"
 #include "main/designs/touchscreen_host.h"
+#include "main/shell/control_font_colours.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/transparency.h"
@@ -41,14 +42,7 @@ QString barPicture(const QString& programFolder, const QString& name) {
 
 TouchObjectValues valuesOf(const WindowControl& control) {
   TouchObjectValues values;
-  values.FontName = control.FontName();
-  values.FontSize = control.FontSize();
-  values.FontBold = control.FontBold();
-  values.FontItalic = control.FontItalic();
-  values.FontStrikethru = control.FontStrikethru();
-  values.FontUnderline = control.FontUnderline();
-  values.ForeColor = control.ForeColor();
-  values.BackColor = control.BackColor();
+  readFontAndColours(control, values);
   values.BackStyle = control.BackStyle();
   values.AutoSize = control.AutoSize();
   values.Visible = control.Visible();
@@ -303,14 +297,7 @@ void Touchscreen::applyLayout(WindowControl& control) {
   const QString file = touchLayoutFile(window_.values().ProgrammPfad);
   const QString section = control.objectName();
   const TouchObjectValues read = readTouchObject(file, section, valuesOf(control));
-  control.setFontName(read.FontName);
-  control.setFontSize(read.FontSize);
-  control.setFontBold(read.FontBold);
-  control.setFontItalic(read.FontItalic);
-  control.setFontStrikethru(read.FontStrikethru);
-  control.setFontUnderline(read.FontUnderline);
-  control.setForeColor(read.ForeColor);
-  control.setBackColor(read.BackColor);
+  applyFontAndColours(control, read);
   control.setBackStyle(read.BackStyle);
   control.setAutoSize(read.AutoSize);
   control.setVisible(read.Visible);

@@ -1,6 +1,7 @@
 #include "main/shell/control_values.h"
 
 #include "common/number_text.h"
+#include "main/shell/control_font_colours.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/window_control.h"
 #include "platform/registry.h"
@@ -108,14 +109,7 @@ void writeControlValues(const QString& objectName, const ControlValues& values) 
 
 ControlValues controlValuesOf(const WindowControl& control) {
   ControlValues values;
-  values.FontName = control.FontName();
-  values.FontSize = control.FontSize();
-  values.FontBold = control.FontBold();
-  values.FontItalic = control.FontItalic();
-  values.FontStrikethru = control.FontStrikethru();
-  values.FontUnderline = control.FontUnderline();
-  values.ForeColor = control.ForeColor();
-  values.BackColor = control.BackColor();
+  readFontAndColours(control, values);
   if (control.isLabel()) {
     values.BackStyle = control.BackStyle();
     values.AutoSize = control.AutoSize();
@@ -129,14 +123,7 @@ ControlValues controlValuesOf(const WindowControl& control) {
 }
 
 void applyControlValues(WindowControl& control, const ControlValues& values) {
-  control.setFontName(values.FontName);
-  control.setFontSize(values.FontSize);
-  control.setFontBold(values.FontBold);
-  control.setFontItalic(values.FontItalic);
-  control.setFontStrikethru(values.FontStrikethru);
-  control.setFontUnderline(values.FontUnderline);
-  control.setForeColor(values.ForeColor);
-  control.setBackColor(values.BackColor);
+  applyFontAndColours(control, values);
   if (values.BackStyle) control.setBackStyle(*values.BackStyle);
   if (values.Alignment) control.setAlignment(*values.Alignment);
   control.Move(values.PosLeft, values.PosTop, values.WinWidth, values.WinHeight);
