@@ -3,6 +3,7 @@
 #include "main/designs/demoscreen.h"
 
 #include "common/ini_file.h"
+#include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "common/vb_val.h"
 #include "main/designs/demoscreen_host.h"
@@ -162,7 +163,7 @@ TEST_F(ShippedPagesTest, ATouchOnTheFullScreenPicturePressesItsMenuItemOnce) {
   window_.menus().setClickHandler(MenuArray::MOber, [&clicks](int index) { clicks.push_back(index); });
   const auto menu = open(2);
   menu->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get(), testing::kEventWaitMs));
   const QPoint centre = menu->DImage(6).rect.center();
   QPointingDevice* touchScreen = QTest::createTouchDevice();
   QTest::touchEvent(menu.get(), touchScreen).press(0, centre);

@@ -57,7 +57,7 @@ TEST_F(TouchscreenByTouch, ANewUserOpensTheMenuPicksTheDesignPageAndSwitchesToFu
   loader_.load(3);
   ASSERT_TRUE(loader_.loaded());
   ASSERT_TRUE(zustand().TouchMinimiert);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), testing::kEventWaitMs));
   screenshot(QStringLiteral("korvian-touch-bar.png"));
 
   tap(form().T_Maxm());
@@ -80,7 +80,7 @@ TEST_F(TouchscreenByTouch, ANewUserOpensTheMenuPicksTheDesignPageAndSwitchesToFu
   clicks_.clear();
   tap(*form().Lab().at(74));
   EXPECT_EQ(clicks_, QStringList{click(MenuArray::MOber, 4)}) << "\"Vollbild\" runs once";
-  EXPECT_TRUE(testing::waitUntil([&] { return !loader_.loaded(); }, 20000)) << "the form closes a tick later";
+  EXPECT_TRUE(testing::waitUntil([&] { return !loader_.loaded(); })) << "the form closes a tick later";
   EXPECT_EQ(clicks_.size(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "main/shell/hint_dialog.h"
 
 #include "common/ini_file.h"
+#include "common/testing/event_wait.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/settings_dialog_fixture.h"
 
@@ -28,7 +29,7 @@ class HintDialogTest : public testing::SettingsDialogFixture {
   static void showQuestion(HintDialog& dialog) {
     dialog.showQuestion();
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testing::kEventWaitMs));
   }
 };
 

@@ -23,7 +23,6 @@ namespace korvian {
 namespace {
 
 // A loaded machine answers slowly: every poll starts an X tool.
-constexpr int kXWaitMs = 30000;
 
 class ScreenDimmingX11Test : public ::testing::Test {
  protected:
@@ -35,7 +34,7 @@ class ScreenDimmingX11Test : public ::testing::Test {
     settings_.EinstWerte[1][242] = QStringLiteral("190");
     mainWindow_.setGeometry(100, 100, 400, 300);
     mainWindow_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow_, kXWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow_, testing::kEventWaitMs));
   }
   void TearDown() override { stopCompositor(); }
 
@@ -44,11 +43,11 @@ class ScreenDimmingX11Test : public ::testing::Test {
     compositor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     compositor_.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender")});
     ASSERT_TRUE(compositor_.waitForStarted());
-    ASSERT_TRUE(testing::waitUntil([&] { return windows_.compositing(); }, kXWaitMs));
+    ASSERT_TRUE(testing::waitUntil([&] { return windows_.compositing(); }, testing::kEventWaitMs));
   }
   void stopCompositor() {
     testing::stopProcess(compositor_, 3000);
-    EXPECT_TRUE(testing::waitUntil([&] { return !windows_.compositing(); }, kXWaitMs));
+    EXPECT_TRUE(testing::waitUntil([&] { return !windows_.compositing(); }, testing::kEventWaitMs));
   }
   QByteArray tool(const QString& program, const QString& id, const QStringList& arguments) {
     return testing::privateXDisplay().run(program, QStringList{QStringLiteral("-id"), id} + arguments);
@@ -82,7 +81,7 @@ TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll
     state = tool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
     return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR") &&
            state.contains("= 3200171710");
-  }, kXWaitMs)) << state.toStdString();
+  }, testing::kEventWaitMs)) << state.toStdString();
   const QByteArray geometry = tool(QStringLiteral("xwininfo"), id, {});
   EXPECT_TRUE(geometry.contains("Width: 1024") && geometry.contains("Height: 768")) << geometry.toStdString();
 
@@ -97,7 +96,7 @@ TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll
     const QRegularExpressionMatch match = extents.match(QString::fromLatin1(shape));
     return match.hasMatch() && match.captured(1).toInt() > 0 && match.captured(1).toInt() < 924 &&
            match.captured(2).toInt() < 668;
-  }, kXWaitMs)) << shape.toStdString();
+  }, testing::kEventWaitMs)) << shape.toStdString();
   dimming.Unload();
 }
 

@@ -35,7 +35,7 @@ class TouchscreenX11Test : public ::testing::Test {
     window_.values().settings.EinstWerte[1][92].clear();
     window_.MoveWindow(1500, 1500, 9600, 6000);
     window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_, testing::kEventWaitMs));
     services_.targets.trayPicture = [] {
       QPixmap symbol(32, 32);
       symbol.fill(Qt::red);
@@ -89,14 +89,14 @@ TEST_F(TouchscreenX11Test, WithACompositorTheBarIsAboveAllSeeThroughAndFadesOut)
   TouchscreenLoader loader(window_, host_);
   loader.load(3);
   Touchscreen& form = *loader.form();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::kEventWaitMs));
   const QString id = QString::number(form.winId());
   QByteArray state;
   EXPECT_TRUE(testing::waitUntil([&] {
     state = tool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_STATE")});
     return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR");
-  }, 20000)) << state.toStdString();
-  EXPECT_TRUE(testing::waitUntil([&] { return opacity(id) == 220; }, 20000)) << opacity(id);
+  })) << state.toStdString();
+  EXPECT_TRUE(testing::waitUntil([&] { return opacity(id) == 220; })) << opacity(id);
   // Collapsed, the shape leaves out the key colour: only the symbol's picture remains.
   const QRegularExpression extents(QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)"));
   QByteArray shape;
@@ -104,14 +104,14 @@ TEST_F(TouchscreenX11Test, WithACompositorTheBarIsAboveAllSeeThroughAndFadesOut)
     shape = tool(QStringLiteral("xwininfo"), id, {QStringLiteral("-shape")});
     const QRegularExpressionMatch match = extents.match(QString::fromLatin1(shape));
     return match.hasMatch() && match.captured(1).toInt() > 0 && match.captured(1).toInt() < form.width();
-  }, 20000)) << shape.toStdString();
+  })) << shape.toStdString();
 
   // Closing fades the opacity out before the form unloads.
   loader.unload();
   int atUnload = -2;
   Touchscreen closing(window_, host_, loader.zustand(), [&] { atUnload = opacity(QString::number(closing.winId())); });
   closing.Form_Load();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closing));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closing, testing::kEventWaitMs));
   closing.Beenden_Click();
   EXPECT_EQ(atUnload, 0);
 }
@@ -122,7 +122,7 @@ TEST_F(TouchscreenX11Test, WithoutACompositorTheFormIsOpaqueAndShows) {
   loader.zustand().TouchMenuLinks = 0;
   loader.Menu_Anzeigen();
   Touchscreen& form = *loader.form();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::kEventWaitMs));
   const QString id = QString::number(form.winId());
   EXPECT_EQ(opacity(id), -1);
   const QByteArray map = tool(QStringLiteral("xwininfo"), id, {});
