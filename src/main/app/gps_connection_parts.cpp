@@ -373,6 +373,13 @@ void GpsConnectionParts::setVerkehr(GpsVerkehr* verkehr) {
 void GpsConnectionParts::verbindeVerkehr(Parts& p) {
   p.neighbours.verkehr = verkehr_;
   p.loop.setSenderSuche(verkehr_ != nullptr ? &verkehr_->senderSuche() : nullptr);
+  p.leser.InternetTMCStatus = verkehr_ != nullptr ? &verkehr_->InternetTMCStatus() : nullptr;
+}
+
+void GpsConnectionParts::TMCEingabeAnhaengen(const QByteArray& saetze) { parts().leser.TMCEingabe += saetze; }
+
+void GpsConnectionParts::Ablauf() {
+  run([](GpsConnection& c) { c.Ablauf(); });
 }
 
 void GpsConnectionParts::MGPS_Click(int index) {

@@ -29,6 +29,8 @@ class GpsVerkehr {
   virtual VerkehrsSender& sender() = 0;
   // The receiver's station search, one step per call of the loop.
   virtual TmcSenderSuche& senderSuche() = 0;
+  // `InternetTMCStatus`: the replay index of the internet traffic file in the traffic state.
+  virtual int& InternetTMCStatus() = 0;
 };
 
 // The mini POI window as the loop reaches it: whether it is shown, and its distance label.
@@ -70,10 +72,15 @@ class GpsConnectionParts {
   GpsVerkehr* verkehr() const { return verkehr_; }
   // The mini POI window, while the program has one.
   void setMiniPoiFenster(MiniPoiFenster* fenster) { miniPoi_ = fenster; }
+  bool miniPoiGezeigt() const { return miniPoi_ != nullptr && miniPoi_->gezeigt(); }
+  // Records the housekeeping hands to the virtual port with the next read (`TMCEingabe`).
+  void TMCEingabeAnhaengen(const QByteArray& saetze);
   // The media players' song title ("" none); none until the players are joined.
   std::function<QString()> playerTitel;
 
   void MGPS_Click(int index);
+  // `Ablauf`: starts the loop, or with a display order refreshes once.
+  void Ablauf();
   void MLOG_Click(int index);
   void MExtra_Click(int index);
   bool ComPortAuto();

@@ -274,6 +274,7 @@ class AufzeichnenderVerkehr final : public GpsVerkehr {
   void TMC_Auswerten(const QByteArray& record) override { records << record; }
   VerkehrsSender& sender() override { return einrichtung; }
   TmcSenderSuche& senderSuche() override { return suche; }
+  int& InternetTMCStatus() override { return zustand.empfang.internetIndex; }
 
   QList<QByteArray> records;
   VerkehrsZustand zustand;

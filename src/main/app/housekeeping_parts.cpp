@@ -7,12 +7,14 @@
 #include "main/app/gps_connection_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/stand_in.h"
+#include "main/app/traffic_window_parts.h"
 #include "main/gps/housekeeping/clock_shift_store.h"
 #include "main/gps/sentence_outputs.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/internet_connection.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/notice_channel.h"
+#include "main/shell/window_control.h"
 #include "main/traffic/meldung_entfernung.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/verkehrs_zustand.h"
@@ -199,7 +201,9 @@ bool HousekeepingParts::nachtDesignGeladen() const { return window_.values().Nig
 void HousekeepingParts::MOber_Click(int) { standIn("MOber_Click"); }
 
 void HousekeepingParts::POIAnzeige() { standIn("POIAnzeige"); }
-void HousekeepingParts::TMC_sortieren() { standIn("TMC_sortieren"); }
+void HousekeepingParts::TMC_sortieren() {
+  if (verkehrsfenster_ != nullptr) verkehrsfenster_->sortieren();
+}
 void HousekeepingParts::WarnShow(const QString& bild, const QString& text) { nachbarn_.WarnShow(bild, text); }
 void HousekeepingParts::tonSpielen(const QString&) { standIn("sndPlaySound"); }
 
@@ -222,13 +226,34 @@ void HousekeepingParts::TMC_Auswerten(const QByteArray& satz) {
   if (GpsVerkehr* verkehr = gps_.verkehr()) return verkehr->TMC_Auswerten(satz);
   standIn("TMC_Auswerten");
 }
-void HousekeepingParts::TMC_Meldungen_anzeigen() { standIn("TMC_Meldungen_anzeigen"); }
-void HousekeepingParts::setzeTitel(const QString&) { standIn("TMCInfo.Caption"); }
-void HousekeepingParts::keineMeldungen() { standIn("TMCInfo.Caption"); }
-void HousekeepingParts::radioLogo(const QString&) { standIn("RadioPic"); }
-void HousekeepingParts::command8Titel(const QString&) { standIn("Command8"); }
-void HousekeepingParts::geschwindigkeitsZeile(bool) { standIn("TMCGeschwindigkeit"); }
-void HousekeepingParts::tmcEingabe(const QByteArray&) { standIn("TMCEingabe"); }
+bool HousekeepingParts::miniPoiGezeigt() const { return gps_.miniPoiGezeigt(); }
+void HousekeepingParts::tmcEingabe(const QByteArray& saetze) { gps_.TMCEingabeAnhaengen(saetze); }
+
+bool HousekeepingParts::sichtbar() const { return verkehrsfenster_ != nullptr && verkehrsfenster_->sichtbar(); }
+bool HousekeepingParts::picListLeer() const { return verkehrsfenster_ == nullptr || verkehrsfenster_->picListLeer(); }
+QString HousekeepingParts::titel() const { return verkehrsfenster_ != nullptr ? verkehrsfenster_->titel() : QString(); }
+
+void HousekeepingParts::TMC_Meldungen_anzeigen() {
+  if (verkehrsfenster_ != nullptr) verkehrsfenster_->meldungenAnzeigen();
+}
+void HousekeepingParts::setzeTitel(const QString& titel) {
+  if (verkehrsfenster_ != nullptr) verkehrsfenster_->setzeTitel(titel);
+}
+void HousekeepingParts::keineMeldungen() {
+  if (verkehrsfenster_ != nullptr) verkehrsfenster_->keineMeldungen(window_.values().texts.text(25, 1));
+}
+void HousekeepingParts::radioLogo(const QString& datei) {
+  if (verkehrsfenster_ != nullptr) verkehrsfenster_->radioLogo(datei);
+}
+void HousekeepingParts::command8Titel(const QString& titel) {
+  if (verkehrsfenster_ != nullptr) verkehrsfenster_->setCommand8Caption(titel);
+}
+// The main window's GPS status while there is no valid position, else its speed.
+void HousekeepingParts::geschwindigkeitsZeile(bool ohneFix) {
+  if (verkehrsfenster_ == nullptr) return;
+  const WindowControl* quelle = window_.control(ohneFix ? QStringLiteral("GPS_Status") : QStringLiteral("Geschwindigkeit"));
+  if (quelle != nullptr) verkehrsfenster_->geschwindigkeit(quelle->text());
+}
 
 void HousekeepingParts::Hinweis(const QString& text, int category, bool withSound, int seconds) {
   window_.Hinweis(text, category, withSound, seconds);

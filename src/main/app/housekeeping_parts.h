@@ -21,6 +21,7 @@ class GPSWindow;
 class GpsConnectionParts;
 class InternetParts;
 class MeldungsListe;
+class TrafficWindowParts;
 struct VerkehrsZustand;
 
 // The housekeeping in the program: the tick of `SplitterTimer`, live tracking on `WorkTimer`
@@ -58,6 +59,8 @@ class HousekeepingParts final : private HaushaltFenster,
                     InternetParts& internet, Nachbarn nachbarn);
   ~HousekeepingParts() override;
 
+  // The traffic window the tick refreshes (its caption, logo and speed line).
+  void setTrafficWindow(TrafficWindowParts* fenster) { verkehrsfenster_ = fenster; }
   // Connects the ticks of `SplitterTimer` and `WorkTimer`.
   void connectTimers();
   void Tick();
@@ -125,16 +128,16 @@ class HousekeepingParts final : private HaushaltFenster,
   void SoundVol(int prozent) override { nachbarn_.SoundVol(prozent); }
   void sollautstaerkeMerken() override;
   void programmBeenden() override;
-  bool miniPoiGezeigt() const override { return false; }  // the mini POI window is not joined yet
+  bool miniPoiGezeigt() const override;
   void MPOI_Click(int index) override { nachbarn_.MPOI_Click(index); }
 
   // VerkehrsFenster
   void TMC_Meld_aktualisieren(int index) override;
   void TMC_Auswerten(const QByteArray& satz) override;
   void TMC_Meldungen_anzeigen() override;
-  bool sichtbar() const override { return false; }  // the traffic window is not joined yet
-  bool picListLeer() const override { return true; }
-  QString titel() const override { return {}; }
+  bool sichtbar() const override;
+  bool picListLeer() const override;
+  QString titel() const override;
   void setzeTitel(const QString& titel) override;
   void keineMeldungen() override;
   void radioLogo(const QString& datei) override;
@@ -151,6 +154,7 @@ class HousekeepingParts final : private HaushaltFenster,
   VerkehrsZustand& verkehr_;
   InternetParts& internet_;
   Nachbarn nachbarn_;
+  TrafficWindowParts* verkehrsfenster_ = nullptr;
   ProgramTemplateEnvironment vorlagen_;
   StepRunner schritte_;
   std::unique_ptr<Teile> teile_;

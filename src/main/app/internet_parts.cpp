@@ -51,6 +51,8 @@ void InternetParts::InternetTMCLesen() {
   if (traffic_ != nullptr) traffic_->InternetTMCLesen();
 }
 
+int InternetParts::InternetTMCStatus() const { return traffic_ != nullptr ? traffic_->InternetTMCStatus() : 0; }
+
 void InternetParts::setCommand8Caption(const QString& caption) {
   if (traffic_ != nullptr) traffic_->setCommand8Caption(caption);
 }

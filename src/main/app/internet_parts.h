@@ -33,6 +33,7 @@ class InternetParts final : private TrafficDownloadSide {
 
  private:
   void setCommand8Caption(const QString& caption) override;
+  int InternetTMCStatus() const override;
 
   GPSWindow& window_;
   TrafficDownloadSide* traffic_ = nullptr;

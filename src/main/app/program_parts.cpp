@@ -35,6 +35,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   connectHousekeeping();
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
+  housekeeping_.setTrafficWindow(&trafficWindow_);
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
 }

@@ -107,9 +107,12 @@ class ProgramParts final : public StartParts {
   // The message link to navigation and client programs.
   NaviLinkParts& naviLink() { return naviLink_; }
 
+  // Applied settings: the loop refreshes its displays, the internet traffic replay stops.
+  void restartGpsLoop() override { gps_.Ablauf(); }
+  void stopInternetTrafficReplay() override { traffic_.InternetTMCStatus() = 0; }
+
   // Not built yet.
   bool nightDesignLoaded() const override { return false; }
-  void restartGpsLoop() override { standIn("restartGpsLoop"); }
   void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
   void releaseLocationService() override { standIn("releaseLocationService"); }

@@ -26,7 +26,7 @@ SystemCheckWerte SystemCheckParts::werte() const {
   SystemCheckWerte werte;
   werte.GPSPortNr = values.GPSPortNr;
   werte.TMCAktiv = values.TMCAktiv;
-  werte.InternetTMCStatus = values.InternetTMCStatus;
+  if (GpsVerkehr* verkehr = gps_.verkehr()) werte.InternetTMCStatus = verkehr->InternetTMCStatus();
   werte.tmcEinstellung217 = check(217);
   werte.tmcEinstellung218 = check(218);
   werte.tmcEinstellung256 = check(256);

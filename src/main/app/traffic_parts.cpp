@@ -66,7 +66,7 @@ struct TrafficParts::Parts {
         einrichtung(owner.zustand_, owner.meldungen_, suche) {
     suche.rdsInfo = rdsInfo(window);
     suche.hinweis = hinweis(window);
-    suche.InternetTMCStatus = &values.InternetTMCStatus;
+    suche.InternetTMCStatus = &owner.zustand_.empfang.internetIndex;
     suche.suchText = [this](const QString& mhz, int runde, int slot) {
       return SystemAPI::TextVorlage(vorlagen, values.texts.text(kTextSuche, kMessageColumn), mhz,
                                     QString::number(runde), QString::number(slot));

@@ -31,6 +31,7 @@ class TrafficParts final : public GpsVerkehr {
   void TMC_Auswerten(const QByteArray& record) override;
   VerkehrsSender& sender() override;
   TmcSenderSuche& senderSuche() override;
+  int& InternetTMCStatus() override { return zustand_.empfang.internetIndex; }
 
   // The traffic state the loop, the decoding and the traffic window share.
   VerkehrsZustand& zustand() { return zustand_; }

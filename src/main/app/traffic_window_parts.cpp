@@ -2,11 +2,14 @@
 
 #include "main/app/traffic_parts.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/window_control.h"
 #include "main/traffic/internet_tmc.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/window/hauptfenster_steuerwerte.h"
+#include "main/traffic/window/meldungen_sortieren.h"
 #include "main/traffic/window/tmc_info.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QWindow>
 
@@ -148,5 +151,41 @@ void TrafficWindowParts::InternetTMCLesen() {
 void TrafficWindowParts::setCommand8Caption(const QString& caption) {
   if (QPushButton* anfrage = fenster().button(QStringLiteral("Command8"))) anfrage->setText(caption);
 }
+
+bool TrafficWindowParts::sichtbar() const { return fenster_ && fenster_->isVisible(); }
+
+bool TrafficWindowParts::picListLeer() const { return !fenster_ || fenster_->picListEmpty(); }
+
+QString TrafficWindowParts::titel() const { return fenster_ ? fenster_->windowTitle() : QString(); }
+
+void TrafficWindowParts::setzeTitel(const QString& titel) {
+  if (fenster_) fenster_->setWindowTitle(titel);
+}
+
+void TrafficWindowParts::meldungenAnzeigen() {
+  if (fenster_) fenster_->TMC_Meldungen_anzeigen();
+}
+
+void TrafficWindowParts::sortieren() {
+  if (fenster_) {
+    fenster_->TMC_sortieren();
+  } else {
+    TMC_sortieren(meldungen_, 1);
+  }
+}
+
+void TrafficWindowParts::keineMeldungen(const QString& caption) {
+  if (fenster_) fenster_->kopfSetzen(caption, QStringLiteral("TMC_Rot"));
+}
+
+void TrafficWindowParts::radioLogo(const QString& datei) {
+  if (fenster_) fenster_->setRadioLogo(QImage(datei));
+}
+
+void TrafficWindowParts::geschwindigkeit(const QString& text) {
+  if (fenster_) fenster_->TMCGeschwindigkeit().setText(text);
+}
+
+int TrafficWindowParts::InternetTMCStatus() const { return traffic_.zustand().empfang.internetIndex; }
 
 }  // namespace korvian

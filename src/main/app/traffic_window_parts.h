@@ -47,9 +47,26 @@ class TrafficWindowParts final : public TrafficDownloadSide {
   // `INITForm` after a design was loaded, when the window is loaded.
   void INITForm();
 
+  // What the housekeeping tick does with the window; while it is not loaded it is hidden and
+  // has no pictures, and nothing is drawn.
+  bool sichtbar() const;
+  bool picListLeer() const;
+  QString titel() const;
+  void setzeTitel(const QString& titel);
+  void meldungenAnzeigen();
+  // The message table in the window's sort order (the first key while it is not loaded).
+  void sortieren();
+  // No messages: the caption and the red icon.
+  void keineMeldungen(const QString& caption);
+  // The picture file drawn stretched into `RadioPic`.
+  void radioLogo(const QString& datei);
+  // The caption of `TMCGeschwindigkeit`.
+  void geschwindigkeit(const QString& text);
+
   // TrafficDownloadSide
   void InternetTMCLesen() override;
   void setCommand8Caption(const QString& caption) override;
+  int InternetTMCStatus() const override;
 
   // The main window's quick start menu and its key handling, set by the program.
   std::function<void()> starteMenu;

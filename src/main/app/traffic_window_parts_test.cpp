@@ -19,6 +19,8 @@
 #include "platform/testing/fake_clock_setter.h"
 #include "platform/testing/fake_sound_player.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -121,6 +123,41 @@ TEST_F(TrafficWindowPartsTest, DecodingAndMenusReachTheLoadedWindow) {
   EXPECT_FALSE(f.isMinimized());
   p.verkehrsfenster.entladen();
   EXPECT_FALSE(f.isVisible());
+}
+
+// The housekeeping tick never loads the window; once it is shown it sets the caption, the speed
+// line and the station logo.
+TEST_F(TrafficWindowPartsTest, HousekeepingRefreshesOnlyALoadedWindow) {
+  TrafficWindowParts& v = p.verkehrsfenster;
+  EXPECT_FALSE(v.sichtbar());
+  EXPECT_TRUE(v.picListLeer());
+  v.sortieren();
+  v.meldungenAnzeigen();
+  v.keineMeldungen(QStringLiteral("Keine Meldungen"));
+  v.geschwindigkeit(QStringLiteral("88 km/h"));
+  EXPECT_FALSE(v.geladen());
+
+  v.zeigen(WindowPlacement::Free);
+  ASSERT_TRUE(v.sichtbar());
+  TMCInfo& f = v.fenster();
+  v.keineMeldungen(QStringLiteral("Keine Meldungen"));
+  EXPECT_EQ(v.titel(), u"Keine Meldungen");
+  v.setzeTitel(v.titel() + QStringLiteral(" - SWR3"));
+  EXPECT_EQ(f.windowTitle(), u"Keine Meldungen - SWR3");
+  v.geschwindigkeit(QStringLiteral("88 km/h"));
+  EXPECT_EQ(f.TMCGeschwindigkeit().text(), u"88 km/h");
+
+  QImage logo(40, 40, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  const QString datei = ordner.filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(logo.save(datei));
+  v.radioLogo(datei);
+  const QLabel* radio = f.findChild<QLabel*>(QStringLiteral("RadioPic"));
+  ASSERT_NE(radio, nullptr);
+  const QImage gezeigt = radio->pixmap().toImage();
+  ASSERT_FALSE(gezeigt.isNull());
+  EXPECT_EQ(gezeigt.pixelColor(gezeigt.width() / 2, gezeigt.height() / 2), QColor(Qt::blue));
+  v.schliessen();
 }
 
 // Saving sets the traffic window normal first and writes its own section after the instrument

@@ -82,7 +82,8 @@ void PortLeser::virtEingabe() {
     ganzSchreiben(comms_, ports_.GPSPort, eingabe);
     weitergegeben = true;
   }
-  if (weitergegeben && InternetTMCStatus <= 0) return;
+  const int replay = InternetTMCStatus != nullptr ? *InternetTMCStatus : 0;
+  if (weitergegeben && replay <= 0) return;
   const QList<QByteArray> antworten = TmcFrames::emulationAnswers(eingabe);
   for (const QByteArray& antwort : antworten) ganzSchreiben(comms_, ports_.VirtPort, antwort);
   if (antworten.isEmpty()) return;
@@ -91,9 +92,7 @@ void PortLeser::virtEingabe() {
     hinweis(textEmulationGestartet + QStringLiteral(" ") + (uhrzeitText ? uhrzeitText() : QString()),
             2, true, 120);
   }
-  if ((anfrage == kAntwortV || anfrage == kAntwortY) && InternetTMCStatus > 0) {
-    InternetTMCStatus = 1;
-  }
+  if ((anfrage == kAntwortV || anfrage == kAntwortY) && replay > 0) *InternetTMCStatus = 1;
 }
 
 }  // namespace korvian

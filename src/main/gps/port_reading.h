@@ -29,7 +29,7 @@ class PortLeser {
   void tick();
 
   bool eigenerTmcPort = false;   // check 248 "Eigener COM-Port"
-  int InternetTMCStatus = 0;
+  int* InternetTMCStatus = nullptr;  // the traffic state's replay index, when traffic is joined
   QByteArray TMCEingabe;         // read from the TMC port on the last tick that read it
 
   std::function<void(int)> pause;             // `GPSWindow.Pause`

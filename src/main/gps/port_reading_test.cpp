@@ -175,11 +175,12 @@ TEST_F(PortLeserTest, NavigationRequestsGoToTheReceiverOrAreAnsweredByTheEmulati
   EXPECT_FALSE(ticken(naviHat(1), 200));
 
   // With internet traffic data the emulation answers as well and replays them from the start.
-  leser.InternetTMCStatus = 5;
+  int replay = 5;
+  leser.InternetTMCStatus = &replay;
   comms.ComSchreiben(navi, version);
   EXPECT_TRUE(ticken(naviHat(10)));
   EXPECT_EQ(beimNavi, antwortV);
-  EXPECT_EQ(leser.InternetTMCStatus, 1);
+  EXPECT_EQ(replay, 1);
 }
 
 }  // namespace

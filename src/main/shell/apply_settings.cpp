@@ -217,7 +217,7 @@ void EinstUmsetzen(GPSWindow& window, ApplySettingsParts& parts) {
   });
   runner.run([&] { applyTimeZoneAndGeoId(values); });
   runner.run([&] {
-    if (on(settings.EinstCheck, 255) && !on(settings.EinstCheck, 217)) values.InternetTMCStatus = 0;
+    if (on(settings.EinstCheck, 255) && !on(settings.EinstCheck, 217)) parts.stopInternetTrafficReplay();
   });
   runner.run([&] { applyTrackFilter(values); });
   runner.run([&] {

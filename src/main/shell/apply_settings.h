@@ -15,6 +15,7 @@ class ApplySettingsParts {
   virtual bool nightDesignLoaded() const = 0;
   virtual void unloadDimmingWindow() = 0;
   virtual void restartGpsLoop() = 0;           // the connected loop takes the new settings
+  virtual void stopInternetTrafficReplay() = 0;  // `InternetTMCStatus` := 0
 };
 
 // Makes the running program follow its numbered settings: visibility of the controls, drawing

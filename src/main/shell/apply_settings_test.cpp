@@ -35,6 +35,7 @@ class FakeApplyParts : public ApplySettingsParts {
   bool nightDesignLoaded() const override { return false; }
   void unloadDimmingWindow() override { calls.append("dimming"); }
   void restartGpsLoop() override { calls.append("restart"); }
+  void stopInternetTrafficReplay() override { calls.append("traffic replay off"); }
   QStringList calls;
 };
 
@@ -208,6 +209,22 @@ TEST_F(ApplySettingsTest, WithoutAScreenSaverServiceNothingIsHeld) {
   apply();
   EXPECT_EQ(window_.values().BildschirmschonerAus, 0);
   EXPECT_EQ(saver_.ScreenSaveActive(), -2);
+}
+
+// The internet traffic replay stops only when the internet download replaces a missing receiver.
+TEST_F(ApplySettingsTest, InternetTrafficReplayStopsWithoutAReceiver) {
+  const struct {
+    bool download, receiver;
+    int stops;
+  } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::pair(c.download, c.receiver)));
+    settings().EinstCheck[255] = c.download;
+    settings().EinstCheck[217] = c.receiver;
+    parts_.calls.clear();
+    apply();
+    EXPECT_EQ(parts_.calls.count("traffic replay off"), c.stops);
+  }
 }
 
 TEST_F(ApplySettingsTest, MouseHideTimerAndNavigationItem) {

@@ -98,7 +98,6 @@ struct ProgramValues {
   double& FahrzeitStart = gps.FahrzeitStart;  // date serial
   // The sentence evaluation of the GPS loop (time zone, GeoID); set by the start-up.
   NmeaAuswertung* auswertung = nullptr;
-  int InternetTMCStatus = 0;
 
   // Brightness: the divisor of this run and the applied state.
   double GammaFaktor = 0;

@@ -35,6 +35,7 @@ class FakeLoadParts : public SettingsLoadParts {
   bool nightDesignLoaded() const override { return false; }
   void unloadDimmingWindow() override {}
   void restartGpsLoop() override {}
+  void stopInternetTrafficReplay() override {}
   void unloadTouchBar() override { calls.append("touchbar"); }
   void setSpeedometerGeometry(const std::array<double, 4>& values) override { geometry = values; }
   void gdiInit() override { calls.append("gdi"); }

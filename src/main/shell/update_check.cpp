@@ -137,7 +137,7 @@ void UpdateCheck::EventDownload_InetDownload(quint8 Ergebnis, qint16 Ziel) {
     window_.Hinweis(QStringLiteral("Internet - Download error"), kDownloadErrorCategory, true,
                     kDownloadErrorSeconds);
     traffic_.setCommand8Caption(values.texts.text(kFailedCaptionRow, kTextColumn));
-    if (values.InternetTMCStatus == kTrafficFileRereadState) traffic_.InternetTMCLesen();
+    if (traffic_.InternetTMCStatus() == kTrafficFileRereadState) traffic_.InternetTMCLesen();
   }
   transfers_.releaseEventDownload(DownloadSlot::EventDownload);
 }

@@ -19,6 +19,8 @@ class TrafficDownloadSide {
   virtual ~TrafficDownloadSide() = default;
   virtual void InternetTMCLesen() = 0;
   virtual void setCommand8Caption(const QString& caption) = 0;
+  // `InternetTMCStatus`: the replay index of the internet traffic file.
+  virtual int InternetTMCStatus() const = 0;
 };
 
 // The Info menu's item 1: opens the maker's home page for the language (nothing while none is

@@ -229,7 +229,7 @@ TEST_F(DownloadHandlerTest, EachOutcomeActsByItsTargetAndReleasesTheObject) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::pair(c.ergebnis, c.ziel)));
-    window_.values().InternetTMCStatus = c.trafficState;
+    traffic_.replayIndex = c.trafficState;
     traffic_.calls.clear();
     notices_.notices.clear();
     prompts_.boxes.clear();

@@ -15,6 +15,7 @@ class DesignLoadParts : public SettingsLoadParts {
   bool nightDesignLoaded() const override { return false; }
   void unloadDimmingWindow() override {}
   void restartGpsLoop() override {}
+  void stopInternetTrafficReplay() override {}
   void unloadTouchBar() override {}
   void setSpeedometerGeometry(const std::array<double, 4>& v) override { design_.geometry = {v[0], v[1], v[2], v[3]}; }
   void gdiInit() override { design_.drawing().GDIInit(); }

@@ -21,6 +21,7 @@ class FakeStartParts final : public StartParts {
   bool nightDesignLoaded() const override { return false; }
   void unloadDimmingWindow() override {}
   void restartGpsLoop() override {}
+  void stopInternetTrafficReplay() override {}
   void unloadTouchBar() override {}
   void setSpeedometerGeometry(const std::array<double, 4>&) override {}
   void gdiInit() override {}

@@ -36,7 +36,9 @@ class RecordingTraffic : public TrafficDownloadSide {
  public:
   void InternetTMCLesen() override { calls.append("read"); }
   void setCommand8Caption(const QString& caption) override { calls.append("caption:" + caption); }
+  int InternetTMCStatus() const override { return replayIndex; }
   QStringList calls;
+  int replayIndex = 0;
 };
 
 // A main window with its program folder and settings store in temporary folders, local HTTP

@@ -352,10 +352,14 @@ AnzeigeKopf TMCInfo::TMC_Meldungen_anzeigen() {
   if (poiListe_) anzeige_->TrafficZeile = poiListe_->TrafficZeile;
   anzeige_->baumFarbe = baumFarbe();
   const AnzeigeKopf kopf = anzeige_->TMC_Meldungen_anzeigen(lage);
-  if (!kopf.caption.isEmpty() && kopf.caption != windowTitle()) setWindowTitle(kopf.caption);
-  const QImage icon = fensterBilder_.icon(kopf.iconKey);
-  if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(MaskiertesBild(icon))));
+  kopfSetzen(kopf.caption, kopf.iconKey);
   return kopf;
+}
+
+void TMCInfo::kopfSetzen(const QString& caption, const QString& iconKey) {
+  if (!caption.isEmpty() && caption != windowTitle()) setWindowTitle(caption);
+  const QImage icon = fensterBilder_.icon(iconKey);
+  if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(MaskiertesBild(icon))));
 }
 
 int TMCInfo::TMC_sortieren() { return korvian::TMC_sortieren(*d_.meldungen, SortSchluessel); }

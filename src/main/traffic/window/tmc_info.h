@@ -66,6 +66,9 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
   void Form_Activate();
 
   AnzeigeKopf TMC_Meldungen_anzeigen();
+  // Caption and window icon ("TMC_Rot", "TMC_Gelb", "TMC_Gruen"); an empty caption or unknown
+  // icon leaves that part as it is.
+  void kopfSetzen(const QString& caption, const QString& iconKey);
   int TMC_sortieren();
   void Liste(int realAT, const QString& txtMeld, int position) { anzeige_->Liste(realAT, txtMeld, position); }
   void Liste_Clear() { anzeige_->Liste_Clear(); }
