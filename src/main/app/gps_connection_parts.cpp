@@ -81,7 +81,9 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   void GPS_Tracking(bool senden, bool stumm) override { tracking(senden, stumm); }
   bool einteilungAendernAktiv() const override { return false; }
   void MTMaus_Click(int) override { standIn("MTMaus_Click"); }
-  void lautstaerkeReferenzMerken() override { standIn("lautstaerkeReferenzMerken"); }
+  void lautstaerkeReferenzMerken() override {
+    if (lautstaerkeReferenz) lautstaerkeReferenz();
+  }
   void poiBoxZuruecksetzen() override {}
   // Programs start with their arguments split from the command text, never through a shell.
   void befehlStarten(const QString& befehl) override {
@@ -92,6 +94,7 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   std::function<void()> logAuswerten;
   std::function<void(bool)> statistik;
   std::function<void(bool, bool)> tracking;
+  std::function<void()> lautstaerkeReferenz;
   GpsVerkehr* verkehr = nullptr;
 
  private:
@@ -284,6 +287,9 @@ void GpsConnectionParts::wire(Parts& p) {
 
   p.connection.NMEA_Auswertung = [&p] { p.NMEA_Auswertung(); };
   p.neighbours.tracking = [this](bool senden, bool stumm) { trackingSenden(senden, stumm); };
+  p.neighbours.lautstaerkeReferenz = [this] {
+    if (lautstaerkeReferenzMerken) lautstaerkeReferenzMerken();
+  };
   p.neighbours.logAuswerten = [this] {
     Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei,
                        readMakerAddresses().MakerServer, SystemAPI::desktopOeffner(), {}, &window_);
@@ -375,6 +381,8 @@ void GpsConnectionParts::verbindeVerkehr(Parts& p) {
   p.loop.setSenderSuche(verkehr_ != nullptr ? &verkehr_->senderSuche() : nullptr);
   p.leser.InternetTMCStatus = verkehr_ != nullptr ? &verkehr_->InternetTMCStatus() : nullptr;
 }
+
+bool GpsConnectionParts::anzeigeGezeigt() { return parts().anzeige.anzeigeGezeigt(); }
 
 void GpsConnectionParts::TMCEingabeAnhaengen(const QByteArray& saetze) { parts().leser.TMCEingabe += saetze; }
 

@@ -73,10 +73,14 @@ class GpsConnectionParts {
   // The mini POI window, while the program has one.
   void setMiniPoiFenster(MiniPoiFenster* fenster) { miniPoi_ = fenster; }
   bool miniPoiGezeigt() const { return miniPoi_ != nullptr && miniPoi_->gezeigt(); }
+  // The instrument display has shown data since the port opened.
+  bool anzeigeGezeigt();
   // Records the housekeeping hands to the virtual port with the next read (`TMCEingabe`).
   void TMCEingabeAnhaengen(const QByteArray& saetze);
-  // The media players' song title ("" none); none until the players are joined.
+  // The media players' song title ("" none), and their wave volume reference taken at a new
+  // connection.
   std::function<QString()> playerTitel;
+  std::function<void()> lautstaerkeReferenzMerken;
 
   void MGPS_Click(int index);
   // `Ablauf`: starts the loop, or with a display order refreshes once.

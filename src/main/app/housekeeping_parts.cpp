@@ -131,7 +131,7 @@ bool HousekeepingParts::hinweiseWarten() const {
   return hinweise != nullptr && hinweise->warteschlange.HinweisAnzahl > 0;
 }
 
-void HousekeepingParts::playerFensterSuchen() { standIn("PlayerFensterSuchen"); }
+void HousekeepingParts::playerFensterSuchen() { nachbarn_.playerFensterSuchen(); }
 
 void HousekeepingParts::ankunftszeit() {
   const ProgramValues& v = window_.values();
@@ -216,7 +216,7 @@ int HousekeepingParts::NaviFensterSuchen() { return nachbarn_.NaviFensterSuchen(
 int HousekeepingParts::InternetTMCStatus() const { return verkehr_.empfang.internetIndex; }
 void HousekeepingParts::InternetTMCLesen() { internet_.InternetTMCLesen(); }
 void HousekeepingParts::NaviSenden(int modus) { nachbarn_.NaviSenden(modus); }
-void HousekeepingParts::sollautstaerkeMerken() { standIn("Lautstaerke"); }
+void HousekeepingParts::sollautstaerkeMerken() { nachbarn_.sollautstaerkeMerken(); }
 void HousekeepingParts::programmBeenden() { standIn("Menu_Click(16)"); }
 
 void HousekeepingParts::TMC_Meld_aktualisieren(int index) {

@@ -43,6 +43,9 @@ class HousekeepingParts final : private HaushaltFenster,
     std::function<void()> positionsLink;
     std::function<void(int)> MPOI_Click;
     std::function<void(int)> SoundVol;
+    // The media players: their windows looked for by title, the wave volume kept as target.
+    std::function<void()> playerFensterSuchen;
+    std::function<void()> sollautstaerkeMerken;
     // The dimming window: unload, enable its timer (ticked twice at once when `sofort`), warn.
     std::function<void()> abdunklungEntladen;
     std::function<void(bool sofort)> dunkelStarten;

@@ -31,6 +31,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
       parts_(window_, &instance_, clockShift_, sound_),
+      players_(window_, parts_.gps(), notices_, volume_, parts_.windowServices(), sessionBus_),
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),
       systemCheck_(window_, parts_.gps(), mixer_, templates_),
@@ -49,6 +50,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                                greetingUserName(userLoginName(), userFullName())}) {
   window_.values().clockShift = &clockShift_;
   parts_.setSoundVolume(&volume_);
+  parts_.setPlayers(&players_);
+  menuParts_.setPlayers(&players_.control());
   parts_.setSystemCheck(&systemCheck_);
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);

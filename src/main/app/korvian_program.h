@@ -3,6 +3,7 @@
 #include "main/app/demoscreen_opener.h"
 #include "main/app/menu_parts.h"
 #include "main/app/settings_window.h"
+#include "main/app/player_parts.h"
 #include "main/app/program_parts.h"
 #include "main/app/sleep_hook.h"
 #include "main/app/system_check_parts.h"
@@ -59,6 +60,7 @@ class KorvianProgram : public QObject {
   PulseMixer mixer_;
   SoundVolume volume_;
   ProgramParts parts_;
+  PlayerParts players_;
   ProgramTemplateEnvironment templates_;
   SettingsWindow settingsWindow_;
   SystemCheckParts systemCheck_;

@@ -81,7 +81,7 @@ void MenuParts::TouchscreenZeigen(bool show) { windowServices_.services().Touchs
 
 void MenuParts::repeatLastAnnouncement() { notices_.letzteAnsageWiederholen(); }
 
-void MenuParts::startCommand(const QString& command) { PlayerCommandStart(nullptr).ProgrammStarten(command); }
+void MenuParts::startCommand(const QString& command) { PlayerCommandStart(players_).ProgrammStarten(command); }
 
 int MenuParts::WiedergabeFaktor() const { return gps_.wiedergabeFaktor(); }
 
@@ -146,5 +146,9 @@ void MenuParts::LoopSplitter::herunterfahren() { gps_.splitter().herunterfahren(
 
 QString MenuParts::LoopSplitter::fehler() const { return gps_.splitter().fehler(); }
 
+
+void MenuParts::playerKey(PlayerTaste taste) {
+  if (players_ != nullptr) players_->Taste(taste);
+}
 
 }  // namespace korvian

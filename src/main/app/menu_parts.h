@@ -35,6 +35,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
+  // The media players the player keys drive.
+  void setPlayers(PlayerControl* players) { players_ = players; }
 
   // MenuTargets
   void ComCheck() override;
@@ -79,7 +81,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void GPS_Tracking(bool upload, bool final) override;
   void announceNavigationAgain() override { standIn("announceNavigationAgain"); }
   void startCommand(const QString& command) override;
-  void playerKey(PlayerTaste) override { standIn("playerKey"); }
+  void playerKey(PlayerTaste taste) override;
   int WiedergabeFaktor() const override;
   void setWiedergabeFaktor(int step) override;
 
@@ -100,6 +102,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   GPSWindow& window_;
   GpsConnectionParts& gps_;
   NoticeChannel& notices_;
+  PlayerControl* players_ = nullptr;
   Kartenfenster& karte_;
   InternetParts& internet_;
   TrafficWindowParts& traffic_;

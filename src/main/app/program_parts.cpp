@@ -2,6 +2,7 @@
 
 #include "common/vb_val.h"
 #include "main/app/demoscreen_opener.h"
+#include "main/app/player_parts.h"
 #include "main/app/stand_in.h"
 #include "main/app/system_check_parts.h"
 #include "main/gps/clock_shift.h"
@@ -112,6 +113,12 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
           [this] { writePositionLink(); },
           [this](int index) { MPOI_Click(index); },
           [this](int percent) { SoundVol(percent); },
+          [this] {
+            if (players_ != nullptr) players_->control().FensterSuchen();
+          },
+          [this] {
+            if (players_ != nullptr) players_->sollautstaerkeMerken();
+          },
           [dimming] { dimming->Unload(); },
           [dimming](bool sofort) {
             dimming->startDimming();
@@ -123,6 +130,20 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
           [this] { windowServices_.touch().symbolVorne(); },
           [this] { return static_cast<int>(windowServices_.services().NaviFensterSuchen(0)); },
           [this](int modus) { naviLink_.NaviSenden(modus); }};
+}
+
+void ProgramParts::setPlayers(PlayerParts* players) {
+  players_ = players;
+  gps_.playerTitel = [players] { return players->control().SongTitel; };
+  gps_.lautstaerkeReferenzMerken = [players] { players->sollautstaerkeMerken(); };
+}
+
+void ProgramParts::playerTick() {
+  if (players_ != nullptr) players_->control().Tick();
+}
+
+void ProgramParts::quitMediaPlayers() {
+  if (players_ != nullptr) players_->control().PlayerBeenden();
 }
 
 void ProgramParts::connectHousekeeping() {

@@ -20,6 +20,7 @@ namespace korvian {
 class DemoscreenOpener;
 class GPSWindow;
 class MainWindowMenus;
+class PlayerParts;
 class SingleInstance;
 class SoundPlayer;
 class SoundVolume;
@@ -56,6 +57,11 @@ class ProgramParts final : public StartParts {
   int loadTrafficMessages() override;
   void saveTrafficMessages() override;
   void writePositionLink() override;
+  // The media players: `PlayerTimer`'s tick, their end (check 244), the song title and volume
+  // reference of the GPS loop, the window search of the housekeeping.
+  void setPlayers(PlayerParts* players);
+  void playerTick() override;
+  void quitMediaPlayers() override;
   // The wave volume of device 0; a stand-in until the volume is set.
   void SoundVol(int percent) override;
   void setSoundVolume(SoundVolume* volume) { volume_ = volume; }
@@ -122,8 +128,6 @@ class ProgramParts final : public StartParts {
   void showWelcomePages() override;
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
-  void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
-  void playerTick() override { standIn("playerTick"); }
   // The traffic window, the map window and the touch form unload; the other windows are not
   // built yet.
   void unloadOtherWindows() override {
@@ -143,6 +147,7 @@ class ProgramParts final : public StartParts {
   const SingleInstance* instance_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
+  PlayerParts* players_ = nullptr;
   SystemCheckParts* systemCheck_ = nullptr;
   MainWindowMenus* menus_ = nullptr;
   DemoscreenOpener* demoscreens_ = nullptr;

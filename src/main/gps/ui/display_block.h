@@ -44,6 +44,8 @@ class GpsAnzeigeblock {
   void verbindungBeginnt() { tempo_.zuruecksetzen(); }
   // The port was opened: the next display block is the first.
   void portGeoeffnet() { anzeigeGezeigt_ = false; }
+  // A display block was shown since the port opened.
+  bool anzeigeGezeigt() const { return anzeigeGezeigt_; }
   // Both profiles start again at the left (double click on the profile box).
   void profileZuruecksetzen() { profil_.zuruecksetzen(); }
 

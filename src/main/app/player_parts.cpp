@@ -1,0 +1,24 @@
+#include "main/app/player_parts.h"
+
+#include "common/pause.h"
+#include "main/app/gps_connection_parts.h"
+#include "main/app/window_service_parts.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/sound_volume.h"
+
+namespace korvian {
+
+PlayerParts::PlayerParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, SoundVolume& volume,
+                         WindowServiceParts& windowServices, QDBusConnection sessionBus)
+    : volume_(volume),
+      players_(std::move(sessionBus)),
+      notices_(notices),
+      control_(PlayerControlLinks{window.values(), gps.fix(), notices_, players_, volume, windowServices.services(),
+                                  windowServices.windows(), window.timer(MainTimer::PlayerTimer),
+                                  [&gps] { return gps.anzeigeGezeigt(); }, [](int ms) { Pause(ms); }}) {}
+
+void PlayerParts::sollautstaerkeMerken() {
+  if (const std::optional<double> laut = volume_.Lautstaerke(0)) control_.Sollautstaerke = static_cast<float>(*laut);
+}
+
+}  // namespace korvian
