@@ -200,7 +200,7 @@ void HousekeepingParts::dunkelStarten(bool sofort) { nachbarn_.dunkelStarten(sof
 bool HousekeepingParts::nachtDesignGeladen() const { return window_.values().NightDesignActive; }
 void HousekeepingParts::MOber_Click(int) { standIn("MOber_Click"); }
 
-void HousekeepingParts::POIAnzeige() { standIn("POIAnzeige"); }
+void HousekeepingParts::POIAnzeige() { nachbarn_.POIAnzeige(); }
 void HousekeepingParts::TMC_sortieren() {
   if (verkehrsfenster_ != nullptr) verkehrsfenster_->sortieren();
 }

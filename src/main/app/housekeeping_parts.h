@@ -42,6 +42,7 @@ class HousekeepingParts final : private HaushaltFenster,
     std::function<void()> GDIZeichnen;
     std::function<void()> positionsLink;
     std::function<void(int)> MPOI_Click;
+    std::function<void()> POIAnzeige;  // the POIs near the position into the message table
     std::function<void(int)> SoundVol;
     // The media players: their windows looked for by title, the wave volume kept as target.
     std::function<void()> playerFensterSuchen;

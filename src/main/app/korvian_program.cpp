@@ -52,6 +52,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.setSoundVolume(&volume_);
   parts_.setPlayers(&players_);
   menuParts_.setPlayers(&players_.control());
+  menuParts_.setPoi(&parts_.poi());
   parts_.setSystemCheck(&systemCheck_);
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);

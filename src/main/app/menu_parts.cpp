@@ -5,6 +5,7 @@
 #include "main/app/demoscreen_opener.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/app/internet_parts.h"
+#include "main/app/poi_parts.h"
 #include "main/app/settings_window.h"
 #include "main/app/system_check_parts.h"
 #include "main/app/stand_in.h"
@@ -146,6 +147,14 @@ void MenuParts::LoopSplitter::herunterfahren() { gps_.splitter().herunterfahren(
 
 QString MenuParts::LoopSplitter::fehler() const { return gps_.splitter().fehler(); }
 
+
+void MenuParts::POIAnzeige() {
+  if (poi_ != nullptr) poi_->POIAnzeige();
+}
+
+void MenuParts::showImportWindow() {
+  if (poi_ != nullptr) poi_->importFensterZeigen();
+}
 
 void MenuParts::playerKey(PlayerTaste taste) {
   if (players_ != nullptr) players_->Taste(taste);

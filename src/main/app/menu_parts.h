@@ -19,6 +19,7 @@ class SystemCheckParts;
 class TemplateEnvironment;
 class TrafficWindowParts;
 class NoticeChannel;
+class PoiParts;
 class WindowServiceParts;
 class DemoscreenOpener;
 
@@ -37,6 +38,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
   // The media players the player keys drive.
   void setPlayers(PlayerControl* players) { players_ = players; }
+  // The POI store behind the POI menu.
+  void setPoi(PoiParts* poi) { poi_ = poi; }
 
   // MenuTargets
   void ComCheck() override;
@@ -51,8 +54,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   bool poiWarningShown() const override { return false; }
   void showPoiWarning() override { standIn("showPoiWarning"); }
   void unloadPoiWarning() override { standIn("unloadPoiWarning"); }
-  void POIAnzeige() override { standIn("POIAnzeige"); }
-  void showImportWindow() override { standIn("showImportWindow"); }
+  void POIAnzeige() override;
+  void showImportWindow() override;
   void closeTrafficWindow() override;
   void showTrafficWindow(WindowPlacement placement) override;
   void clearStationLogo() override;
@@ -103,6 +106,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   GpsConnectionParts& gps_;
   NoticeChannel& notices_;
   PlayerControl* players_ = nullptr;
+  PoiParts* poi_ = nullptr;
   Kartenfenster& karte_;
   InternetParts& internet_;
   TrafficWindowParts& traffic_;

@@ -32,11 +32,15 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
       internet_(window),
       windowServices_(window),
       designHost_(window, gps_, trafficWindow_, windowServices_, [this](const char* member) { standIn(member); }),
-      design_(window, designHost_) {
+      design_(window, designHost_),
+      poi_(window, vorlagen_, meldungen_, zeit, gps_.fix(), trafficWindow_),
+      trafficWindowReturn_([this] { return players_ != nullptr ? &players_->control() : nullptr; }),
+      trafficWindowDialogs_(&window) {
   connectHousekeeping();
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   housekeeping_.setTrafficWindow(&trafficWindow_);
+  connectPoi(sound);
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
 }
@@ -112,6 +116,7 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
   return {[this] { drawGdiParts(); },
           [this] { writePositionLink(); },
           [this](int index) { MPOI_Click(index); },
+          [this] { poi_.POIAnzeige(); },
           [this](int percent) { SoundVol(percent); },
           [this] {
             if (players_ != nullptr) players_->control().FensterSuchen();
@@ -130,6 +135,23 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
           [this] { windowServices_.touch().symbolVorne(); },
           [this] { return static_cast<int>(windowServices_.services().NaviFensterSuchen(0)); },
           [this](int modus) { naviLink_.NaviSenden(modus); }};
+}
+
+void ProgramParts::connectPoi(SoundPlayer& sound) {
+  TmcNachbarn& n = trafficWindow_.nachbarn();
+  n.gruppen = &poi_.gruppen();
+  n.fenster = &trafficWindowServices_;
+  n.hinweise = &trafficWindowNotices_;
+  n.rueckkehr = &trafficWindowReturn_;
+  n.prefix = &trafficWindowPrefix_;
+  n.dialoge = &trafficWindowDialogs_;
+  Abdunklung* dimming = &windowServices_.dimming();
+  poi_.setFensterdienste({&sound,
+                          [this](const QString& text) {
+                            if (NoticeChannel* notices = gps_.notices()) notices->Sprechen(text, true);
+                          },
+                          [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); },
+                          [this] { trafficWindow_.INITForm(); }});
 }
 
 void ProgramParts::setPlayers(PlayerParts* players) {

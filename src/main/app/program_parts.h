@@ -5,8 +5,10 @@
 #include "main/app/navi_link_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/map_window_parts.h"
+#include "main/app/poi_parts.h"
 #include "main/app/program_design_host.h"
 #include "main/app/traffic_parts.h"
+#include "main/app/traffic_window_neighbours.h"
 #include "main/app/traffic_window_parts.h"
 #include "main/app/stand_in.h"
 #include "main/app/window_service_parts.h"
@@ -42,6 +44,8 @@ class ProgramParts final : public StartParts {
   MeldungsListe& meldungen() { return meldungen_; }
   // The traffic window.
   TrafficWindowParts& trafficWindow() { return trafficWindow_; }
+  // The POI store and its management window.
+  PoiParts& poi() { return poi_; }
   void loadTrafficWindow() override { trafficWindow_.fenster(); }
   void normaliseTrafficWindow() override { trafficWindow_.normalisieren(); }
   void unloadTrafficWindow() override { trafficWindow_.entladen(); }
@@ -141,6 +145,8 @@ class ProgramParts final : public StartParts {
  private:
   // The housekeeping's timers, and live tracking for the GPS loop and the menus.
   void connectHousekeeping();
+  // The POI store's windows and the traffic window's neighbours.
+  void connectPoi(SoundPlayer& sound);
   HousekeepingParts::Nachbarn housekeepingNeighbours();
 
   GPSWindow& window_;
@@ -162,6 +168,12 @@ class ProgramParts final : public StartParts {
   InstrumentDesign design_;
   NaviLinkParts naviLink_{window_, meldungen_};
   HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
+  PoiParts poi_;
+  TrafficWindowServices trafficWindowServices_{windowServices_.services(), windowServices_.windows()};
+  TrafficWindowNotices trafficWindowNotices_{[this] { return gps_.notices(); }};
+  TrafficWindowReturn trafficWindowReturn_;
+  TrafficWindowPrefix trafficWindowPrefix_;
+  TrafficWindowDialogs trafficWindowDialogs_;
 };
 
 }  // namespace korvian

@@ -77,6 +77,7 @@ TMCInfo& TrafficWindowParts::fenster() {
     lage.rdsJetzt = traffic_.zustand().empfang.uhr.lokal();
     return lage;
   };
+  d.nachbarn = nachbarn_;
   d.nachbarn.steuerwerte = steuerwerte_.get();
   d.nachbarn.menue = menue_.get();
   fenster_ = std::make_unique<TMCInfo>(d);
@@ -150,6 +151,10 @@ void TrafficWindowParts::InternetTMCLesen() {
 
 void TrafficWindowParts::setCommand8Caption(const QString& caption) {
   if (QPushButton* anfrage = fenster().button(QStringLiteral("Command8"))) anfrage->setText(caption);
+}
+
+void TrafficWindowParts::clearPicList() {
+  if (fenster_) fenster_->clearPicList();
 }
 
 bool TrafficWindowParts::sichtbar() const { return fenster_ && fenster_->isVisible(); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "main/poi/poi_anzeige.h"
 #include "main/shell/menu_targets.h"
 #include "main/shell/update_check.h"
+#include "main/traffic/window/tmc_nachbarn.h"
 
 #include <QString>
 
@@ -22,7 +24,7 @@ struct GpsFix;
 // and per-control keys reach its controls), shown from the POI menu in its three placements,
 // closed, normalised and unloaded at the end; the decoding sets its caption and sorts it; the
 // download handler reads the internet traffic file and sets its request button's caption.
-class TrafficWindowParts final : public TrafficDownloadSide {
+class TrafficWindowParts final : public TrafficDownloadSide, public PoiMeldungsfenster {
  public:
   TrafficWindowParts(GPSWindow& window, TrafficParts& traffic, MeldungsListe& meldungen, const GpsFix& fix,
                      const TemplateEnvironment& texte);
@@ -44,8 +46,15 @@ class TrafficWindowParts final : public TrafficDownloadSide {
   void normalisieren();
   // `Form_Unload` and closed (program end, "/reset").
   void entladen();
-  // `INITForm` after a design was loaded, when the window is loaded.
-  void INITForm();
+  // The window's neighbours among the program's parts (POI groups, window services, notices,
+  // players, dialogs), set before it is loaded; menus and stored values are its own.
+  TmcNachbarn& nachbarn() { return nachbarn_; }
+
+  // PoiMeldungsfenster: `INITForm` after a design was loaded or the POI groups changed, and the
+  // picture list, while the window is loaded.
+  void INITForm() override;
+  bool picListEmpty() const override { return picListLeer(); }
+  void clearPicList() override;
 
   // What the housekeeping tick does with the window; while it is not loaded it is hidden and
   // has no pictures, and nothing is drawn.
@@ -82,6 +91,7 @@ class TrafficWindowParts final : public TrafficDownloadSide {
   const TemplateEnvironment& texte_;
   std::unique_ptr<Hauptmenue> menue_;
   std::unique_ptr<TmcSteuerwerte> steuerwerte_;
+  TmcNachbarn nachbarn_;
   std::unique_ptr<TMCInfo> fenster_;
 };
 

@@ -3,7 +3,9 @@
 #include "main/app/traffic_window_parts.h"
 
 #include "common/ini_file.h"
+#include "platform/dao/recordset.h"
 #include "common/testing/widget_application.h"
+#include "main/app/poi_parts.h"
 #include "main/app/program_design_host.h"
 #include "main/app/traffic_parts.h"
 #include "main/app/window_service_parts.h"
@@ -13,6 +15,7 @@
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/window_control.h"
+#include "main/poi/poi_store.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/window/tmc_info.h"
 #include "platform/registry.h"
@@ -22,6 +25,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,9 +34,12 @@
 namespace korvian {
 namespace {
 
+constexpr int kPoiWarnungen = 240;
+
 // The main window with the parts the traffic window lives among.
 struct Programm {
-  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : window(prompts), gps(window, nullptr, zeit) {
+  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit)
+      : window(prompts), gps(window, nullptr, zeit), poi(window, vorlagen, meldungen, zeit, gps.fix(), verkehrsfenster) {
     ProgramValues& values = window.values();
     values.setProgrammPfad(pfad);
     values.clockShift = &zeit;
@@ -52,6 +60,7 @@ struct Programm {
   WindowServiceParts dienste{window};
   ProgramDesignHost host{window, gps, verkehrsfenster, dienste, [](const char*) {}};
   InstrumentDesign design{window, host};
+  PoiParts poi;
 };
 
 class TrafficWindowPartsTest : public ::testing::Test {
@@ -158,6 +167,43 @@ TEST_F(TrafficWindowPartsTest, HousekeepingRefreshesOnlyALoadedWindow) {
   ASSERT_FALSE(gezeigt.isNull());
   EXPECT_EQ(gezeigt.pixelColor(gezeigt.width() / 2, gezeigt.height() / 2), QColor(Qt::blue));
   v.schliessen();
+}
+
+// The POI store fills the message table around the position, and the traffic window loaded
+// afterwards lists the store's groups.
+TEST_F(TrafficWindowPartsTest, ThePoiStoreFillsTheTableTheWindowLists) {
+  p.window.values().settings.EinstCheck[kPoiWarnungen] = true;
+  const PoiPfade pfade(ordner.path());
+  ASSERT_TRUE(ensurePoiStore(pfade));
+  {
+    PoiStoreHandle store(pfade);
+    createPoiGroupTable(store.database(), QStringLiteral("Tankstellen"), PoiTabellenArt::Einfach);
+    dao::Recordset rs = store.database().OpenRecordset(QStringLiteral("Tankstellen"));
+    rs.AddNew();
+    rs.Fields("Longitude") = 9.0005;
+    rs.Fields("Latitude") = 48.0005;
+    rs.Fields("Text") = QStringLiteral("Tankstelle am Ring");
+    rs.Update();
+    rs.Close();
+  }
+  INISchreiben(pfade.settings(), QStringLiteral("Tankstellen"), QStringLiteral("Active"), QStringLiteral("1"));
+  p.gps.fix().Breite = 48.0;
+  p.gps.fix().Laenge = 9.0;
+
+  p.verkehrsfenster.nachbarn().gruppen = &p.poi.gruppen();
+  p.poi.POIAnzeige();
+  ASSERT_EQ(p.meldungen.MeldungsAnzahl(), 1);
+  EXPECT_TRUE(p.meldungen[1].Title.contains(u"Tankstelle am Ring")) << p.meldungen[1].Title.toStdString();
+
+  p.verkehrsfenster.zeigen(WindowPlacement::Free);
+  p.verkehrsfenster.INITForm();
+  const auto* liste = p.verkehrsfenster.fenster().findChild<QTreeWidget*>(QStringLiteral("POIList"));
+  ASSERT_NE(liste, nullptr);
+  QStringList zeilen;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(liste)); *it; ++it) zeilen << (*it)->text(0);
+  EXPECT_TRUE(zeilen.join('|').contains(u"Tankstellen")) << zeilen.join('|').toStdString();
+
+  p.verkehrsfenster.schliessen();
 }
 
 // Saving sets the traffic window normal first and writes its own section after the instrument

@@ -1,0 +1,78 @@
+#include "main/app/poi_parts.h"
+
+#include "main/gps/clock_shift.h"
+#include "main/poi/poi_import_window.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/main_menus.h"
+
+#include <QApplication>
+#include <QtGlobal>
+
+namespace korvian {
+
+namespace {
+
+constexpr int kPoiImportItem = 6;
+constexpr int kPoiSettingsItem = 7;
+constexpr int kDialogEinstellungen = 1;
+
+QString menuCaption(GPSWindow& window, int index) {
+  const QAction* item = window.menus().item(MenuArray::MPOI, index);
+  return item != nullptr ? item->text() : QString();
+}
+
+}  // namespace
+
+PoiParts::PoiParts(GPSWindow& window, const TemplateEnvironment& templates, MeldungsListe& meldungen,
+                   const ClockShift& zeit, const GpsFix& fix, PoiMeldungsfenster& meldungsfenster)
+    : window_(window),
+      templates_(templates),
+      meldungen_(meldungen),
+      zeit_(zeit),
+      fix_(fix),
+      meldungsfenster_(meldungsfenster),
+      prompts_(&window) {}
+
+PoiParts::Speicher& PoiParts::speicher() {
+  if (!speicher_) {
+    ProgramValues& values = window_.values();
+    speicher_ = std::make_unique<Speicher>(PoiAnzeige::Dienste{values.ProgrammPfad, &templates_, &values.settings, this,
+                                                               &zeit_, &meldungen_, &meldungsfenster_});
+  }
+  return *speicher_;
+}
+
+void PoiParts::Hinweis(const QString& text, int category, bool withSound, int seconds) {
+  window_.Hinweis(text, category, withSound, seconds);
+}
+
+void PoiParts::importFensterZeigen() {
+  ProgramValues& values = window_.values();
+  PoiImportWindow::Dienste d;
+  PoiImportDienste& i = d.importDienste;
+  i.programmPfad = values.ProgrammPfad;
+  i.templates = &templates_;
+  i.settings = &values.settings;
+  i.prompts = &prompts_;
+  i.notices = this;
+  i.converter = &converter_;
+  i.clock = values.clock;
+  i.pumpEvents = [] { QApplication::processEvents(); };
+  i.afterImport = [this] {
+    POIAnzeige();
+    if (fensterdienste_.nachImport) fensterdienste_.nachImport();
+  };
+  i.importTitel = menuCaption(window_, kPoiImportItem);
+  d.anzeige = &anzeige();
+  d.fix = &fix_;
+  d.sprechen = fensterdienste_.sprechen;
+  d.sound = fensterdienste_.sound;
+  d.warnShow = fensterdienste_.warnShow;
+  d.einstellungenTitel = menuCaption(window_, kPoiSettingsItem);
+  const auto modus = values.DialogParameter.toInt() == kDialogEinstellungen ? PoiImportWindow::Modus::Einstellungen
+                                                                            : PoiImportWindow::Modus::Import;
+  PoiImportWindow fenster(std::move(d), modus, &window_);
+  fenster.exec();
+}
+
+}  // namespace korvian
