@@ -21,6 +21,7 @@ class QPaintDevice;
 namespace korvian {
 
 class cFont;
+struct LaidText;
 
 // One drawing surface: a painter of the caller's, a window or other paint device, or an image.
 // Colours are Windows colour values (red in the low byte) made opaque, unless an ARGB flag says
@@ -176,6 +177,8 @@ class cGraphics : public GdiObject {
   qint32 applyTransform(const QTransform& step, qint32 eOrder);
   qint32 drawLaidText(const QString& text, const QColor& colour, const cFont& font,
                       const QRectF& layout, int align, int lineAlign);
+  static void drawLines(QPainter& painter, const LaidText& laid, const QColor& colour,
+                        const QFont& font);
   GdiPath* findPath(const QString& name);
 
   std::unique_ptr<QPainter> ownPainter_;

@@ -61,14 +61,19 @@ qint32 cGraphics::drawLaidText(const QString& text, const QColor& colour, const 
   const LaidText laid = layoutText(text, qfont, painter->device(), layout,
                                    static_cast<TextAlign>(align),
                                    static_cast<TextAlign>(lineAlign));
-  painter->save();
-  painter->setFont(qfont);
-  painter->setPen(colour);
-  for (const LaidLine& line : laid.lines) {
-    painter->drawText(line.baseline, line.text);
-  }
-  painter->restore();
+  drawLines(*painter, laid, colour, qfont);
   return CheckStatus(GdiOk);
+}
+
+void cGraphics::drawLines(QPainter& painter, const LaidText& laid, const QColor& colour,
+                          const QFont& font) {
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(colour);
+  for (const LaidLine& line : laid.lines) {
+    painter.drawText(line.baseline, line.text);
+  }
+  painter.restore();
 }
 
 void cGraphics::MeasureString(const QString& sText, const cFont& oFont, RectF& Boundingbox,
@@ -181,9 +186,11 @@ qint32 cGraphics::DrawTextBox(const QString& sText, qint32 lColor, qint32 BackCo
   }
   const QColor fore = colourOf(lColor, ARGBColor);
   const QColor back = colourOf(BackColor, ARGBColor);
-  QRectF box = layoutText(sText, deviceFont(oFont, *painter), painter->device(),
-                          QRectF(lLeft, lTop, lWidth, lHeight), TextAlign::Near, TextAlign::Near)
-                   .bounds;
+  const QFont qfont = deviceFont(oFont, *painter);
+  const LaidText laid = layoutText(sText, qfont, painter->device(),
+                                   QRectF(lLeft, lTop, lWidth, lHeight), TextAlign::Near,
+                                   TextAlign::Near);
+  QRectF box = laid.bounds;
   if (!TopisTop) {
     box.translate(0, -box.height());
   }
@@ -201,7 +208,14 @@ qint32 cGraphics::DrawTextBox(const QString& sText, qint32 lColor, qint32 BackCo
       strokeWithCaps(*painter, outline, fore, 1, 0, 0);
     }
   }
-  drawLaidText(sText, fore, oFont, box, static_cast<int>(align), static_cast<int>(TextAlign::Near));
+  if (lWidth == 0) {
+    // Not wrapped: the lines need no second layout to be placed in their box.
+    drawLines(*painter, placeLaidText(laid, box, align, TextAlign::Near), fore, qfont);
+    CheckStatus(GdiOk);
+  } else {
+    drawLaidText(sText, fore, oFont, box, static_cast<int>(align),
+                 static_cast<int>(TextAlign::Near));
+  }
   if (lHeight == 0) {
     return static_cast<qint32>(std::nearbyint(box.height()));
   }

@@ -46,7 +46,39 @@ qreal alignedStart(qreal start, qreal room, qreal used, TextAlign align) {
   return start;
 }
 
+// The lines placed in the layout rectangle.
+LaidText placeLines(const std::vector<RawLine>& lines, qreal lineSpacing, qreal ascent,
+                    const QRectF& layout, TextAlign align, TextAlign lineAlign) {
+  LaidText result;
+  result.lineSpacing = lineSpacing;
+  result.ascent = ascent;
+  const qreal wrapWidth = std::max<qreal>(layout.width(), 0);
+  const qreal blockHeight = static_cast<qreal>(lines.size()) * lineSpacing;
+  const qreal top = alignedStart(layout.top(), std::max<qreal>(layout.height(), 0), blockHeight,
+                                 lineAlign);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const qreal lineTop = top + static_cast<qreal>(i) * lineSpacing;
+    const qreal left = alignedStart(layout.left(), wrapWidth, lines[i].width, align);
+    result.bounds |= QRectF(left, lineTop, lines[i].width, lineSpacing);
+    result.lines.push_back({lines[i].text.trimmed().isEmpty() ? QString() : lines[i].text,
+                            QPointF(left, lineTop + ascent), lines[i].width});
+  }
+  return result;
+}
+
 }  // namespace
+
+LaidText placeLaidText(const LaidText& laid, const QRectF& layout, TextAlign align,
+                       TextAlign lineAlign) {
+  std::vector<RawLine> lines;
+  lines.reserve(laid.lines.size());
+  for (const LaidLine& line : laid.lines) {
+    lines.push_back({line.text, line.width});
+  }
+  LaidText result = placeLines(lines, laid.lineSpacing, laid.ascent, layout, align, lineAlign);
+  result.characters = laid.characters;
+  return result;
+}
 
 LaidText layoutText(const QString& text, const QFont& font, const QPaintDevice* device,
                     const QRectF& layout, TextAlign align, TextAlign lineAlign) {
@@ -55,7 +87,7 @@ LaidText layoutText(const QString& text, const QFont& font, const QPaintDevice* 
   const qreal lineSpacing = metrics.lineSpacing();
   const qreal wrapWidth = std::max<qreal>(layout.width(), 0);
 
-  LaidText result;
+  int characters = 0;
   std::vector<RawLine> lines;
   QString plain = text;
   plain.remove(u'\r');
@@ -67,24 +99,15 @@ LaidText layoutText(const QString& text, const QFont& font, const QPaintDevice* 
       if (!fits) {
         break;
       }
-      result.characters += static_cast<int>(line.text.size());
+      characters += static_cast<int>(line.text.size());
       lines.push_back(std::move(line));
     }
     if (p + 1 < paragraphs.size()) {
-      ++result.characters;  // the line break
+      ++characters;  // the line break
     }
   }
-
-  const qreal blockHeight = static_cast<qreal>(lines.size()) * lineSpacing;
-  const qreal top = alignedStart(layout.top(), std::max<qreal>(layout.height(), 0), blockHeight,
-                                 lineAlign);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const qreal lineTop = top + static_cast<qreal>(i) * lineSpacing;
-    const qreal left = alignedStart(layout.left(), wrapWidth, lines[i].width, align);
-    result.bounds |= QRectF(left, lineTop, lines[i].width, lineSpacing);
-    result.lines.push_back({lines[i].text.trimmed().isEmpty() ? QString() : lines[i].text,
-                            QPointF(left, lineTop + metrics.ascent()), lines[i].width});
-  }
+  LaidText result = placeLines(lines, lineSpacing, metrics.ascent(), layout, align, lineAlign);
+  result.characters = characters;
   return result;
 }
 

@@ -27,9 +27,17 @@ struct LaidText {
   std::vector<LaidLine> lines;
   QRectF bounds;       // what the lines occupy
   int characters = 0;  // characters of the text that the lines hold
+  qreal lineSpacing = 0;
+  qreal ascent = 0;
 };
 
 LaidText layoutText(const QString& text, const QFont& font, const QPaintDevice* device,
                     const QRectF& layout, TextAlign align, TextAlign lineAlign);
+
+// The lines of a text laid out without a width, placed in another layout rectangle as layoutText
+// places the same text there: in one of width 0, or in one at least as wide as each line (its
+// bounds), no line wraps, and every line fits the height of its bounds.
+LaidText placeLaidText(const LaidText& laid, const QRectF& layout, TextAlign align,
+                       TextAlign lineAlign);
 
 }  // namespace korvian

@@ -26,8 +26,8 @@ QString tabelle(const char* vorsatz, int level) {
 class GarminZeichnung {
  public:
   GarminZeichnung(KartenMalKontext& k, const VektorLage& lage, AktuelleStrasse& strasse, GarminKarte::Dienste d,
-                  dao::Database& db)
-      : k_(k), lage_(lage), strasse_(strasse), d_(d), db_(db), z_(k, lage), pixel_(k.ansicht),
+                  dao::Database& db, EbenenBilder& ebenen)
+      : k_(k), lage_(lage), strasse_(strasse), d_(d), db_(db), z_(k, lage, ebenen), pixel_(k.ansicht),
         box_(garminAbfrageBox(k.ansicht.SichtBox, k.ansicht.drehen)),
         fehler_(d.hinweise, QStringLiteral("Garmin Error -> ")) {
     referenz_ = lage.vollansicht ? lage.gps : lage.ziel;
@@ -264,7 +264,7 @@ bool GarminKarte::zeichne(KartenMalKontext& kontext) {
     return false;
   }
   if (lage_.debugModus) d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin DB: True"));
-  GarminZeichnung z(kontext, lage_, strasse_, d_, db);
+  GarminZeichnung z(kontext, lage_, strasse_, d_, db, ebenen_);
   const KartenRecord& r = kontext.ansicht.aktuelleKarte();
   const auto handlerB = [&z](const VbError& e) { return z.weiterNach(e); };
   bool ergebnis = true;

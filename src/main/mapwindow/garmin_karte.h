@@ -2,6 +2,7 @@
 
 #include "main/mapwindow/akt_strasse.h"
 #include "main/mapwindow/garmin_stufen.h"
+#include "main/mapwindow/ebenen_bilder.h"
 #include "main/mapwindow/karten_ebenen.h"
 #include "main/mapwindow/vektor_lage.h"
 
@@ -45,6 +46,7 @@ class GarminKarte final : public KartenEbene {
   const VektorLage& lage_;
   AktuelleStrasse& strasse_;
   Dienste d_;
+  EbenenBilder ebenen_;  // kept between drawings
 };
 
 }  // namespace korvian

@@ -7,6 +7,9 @@
 #include "main/traffic/tmc_datenbank.h"
 #include "platform/dao/database.h"
 
+#include <QHash>
+#include <QPointF>
+
 #include <chrono>
 #include <thread>
 
@@ -30,10 +33,39 @@ struct OrtsFelder {
   dao::FieldValue x, y, naechster, nummer, name, ortsName, typ, untertyp, inPositive, urban;
 };
 
+// The positions of the rows of a pass by location code. Most next locations are rows of the same
+// pass: looking them up here spares a seek in the table for each row.
+using Positionen = QHash<qint64, QPointF>;
+
+Positionen lesePositionen(dao::Database& db, const InterneKartenAbfrage& abfrage) {
+  Positionen positionen;
+  dao::Recordset r = db.OpenRecordset(abfrage.positionenSql, dao::dbOpenForwardOnly, 0, abfrage.grenzen);
+  const dao::FieldValue code = r.Fields(0);
+  const dao::FieldValue x = r.Fields(1);
+  const dao::FieldValue y = r.Fields(2);
+  for (; !r.Eof(); r.MoveNext()) {
+    positionen.insert(code.Value().toLongLong(), QPointF(x.Value().toDouble(), y.Value().toDouble()));
+  }
+  return positionen;
+}
+
+// The position of the location `code`: from the pass's rows, else from the table; none when the
+// table lacks it or its position.
+std::optional<QPointF> folgePosition(qint64 code, const Positionen& positionen, dao::Recordset& orte,
+                                     const OrtsFelder& folge) {
+  const auto bekannt = positionen.constFind(code);
+  if (bekannt != positionen.constEnd()) return *bekannt;
+  orte.Seek(QStringLiteral("="), {code});
+  if (orte.NoMatch()) return std::nullopt;
+  const QVariant y = folge.y.Value();
+  if (y.isNull()) return std::nullopt;
+  return QPointF(folge.x.Value().toDouble(), y.toDouble());
+}
+
 // The row with its next location, when both have a position and the row's own location lies
 // outside the drawn vector data.
-std::optional<StrassenZeile> leseZeile(const OrtsFelder& f, dao::Recordset& orte, const OrtsFelder& folge,
-                                       const DatenBoxRec& daten) {
+std::optional<StrassenZeile> leseZeile(const OrtsFelder& f, const Positionen& positionen, dao::Recordset& orte,
+                                       const OrtsFelder& folge, const DatenBoxRec& daten) {
   const QVariant y1 = f.y.Value();
   if (y1.isNull()) return std::nullopt;
   StrassenZeile z;
@@ -42,12 +74,10 @@ std::optional<StrassenZeile> leseZeile(const OrtsFelder& f, dao::Recordset& orte
   const double urban = SystemAPI::ZahlAusText(f.urban.Value());
   const qint64 naechster = f.naechster.Value().toLongLong();
   if (naechster <= 0) return std::nullopt;
-  orte.Seek(QStringLiteral("="), {naechster});
-  if (orte.NoMatch()) return std::nullopt;
-  const QVariant y2 = folge.y.Value();
-  if (y2.isNull()) return std::nullopt;
-  z.x2 = folge.x.Value().toDouble();
-  z.y2 = y2.toDouble();
+  const std::optional<QPointF> p2 = folgePosition(naechster, positionen, orte, folge);
+  if (!p2) return std::nullopt;
+  z.x2 = p2->x();
+  z.y2 = p2->y();
   if (!ausserhalb(daten, z.x1, z.y1)) return std::nullopt;
   z.nummer = f.nummer.Value().toString();
   if (urban != 0) z.nummer = z.nummer.trimmed();
@@ -89,12 +119,13 @@ void InterneKarte::zeichneAus(dao::Database& db, KartenMalKontext& kontext, Step
   orte.setIndex(QStringLiteral("LOCATIONCODE"));
   const OrtsFelder felder(zeilen);
   const OrtsFelder folge(orte);
+  const Positionen positionen = lesePositionen(db, abfrage);
   InterneKartenMaler maler(kontext, lage_);
   for (; !zeilen.Eof() && gelesen_ < kHoechstZeilen; zeilen.MoveNext()) {
     if (lage_.SystemMode > 0 && gelesen_ % kPausenAbstand == 0) pause(lage_.SystemMode);
     ++gelesen_;
     schritte.run([&] {
-      const std::optional<StrassenZeile> zeile = leseZeile(felder, orte, folge, kontext.datenBox);
+      const std::optional<StrassenZeile> zeile = leseZeile(felder, positionen, orte, folge, kontext.datenBox);
       if (zeile && maler.zeichne(*zeile)) ++segmente_;
     });
   }

@@ -18,20 +18,27 @@ qint32 oben(double v, double rand) { return CLng(std::max(v * (1 - rand), v * (1
 }  // namespace
 
 InterneKartenAbfrage interneKartenAbfrage(float s, const SichtBoxRec& sicht) {
-  const QString basis = QStringLiteral(
+  const QString spalten = QStringLiteral(
       "SELECT LOCATIONCODE, X_KOORD, Y_KOORD, POSITIVE_OFFSET, ROADNUMBER, ROADNAME, FIRST_NAME, TYPE, SUBTYPE, "
-      "IN_POSITIVE, URBAN FROM [POINTS] WHERE (LOCATIONCODE>9999) and (X_KOORD is not null and Y_KOORD is not null)");
-  if (s <= 1) return {basis + QStringLiteral(" and (ROADNUMBER LIKE 'A*')"), {}};
-  const double rand = s > 15 ? 0.02 : 0.005;
-  QString sql = basis + QStringLiteral(" and (X_KOORD>? and X_KOORD<?) and (Y_KOORD>? and Y_KOORD<?)");
-  if (s <= 4) {
-    sql += QStringLiteral(" and (ROADNUMBER LIKE 'A*')");
-  } else if (s <= 15) {
-    sql += QStringLiteral(" and (ROADNUMBER LIKE 'A*' or ROADNUMBER LIKE 'B*')");
+      "IN_POSITIVE, URBAN");
+  const QString positionen = QStringLiteral("SELECT LOCATIONCODE, X_KOORD, Y_KOORD");
+  QString bedingung = QStringLiteral(
+      " FROM [POINTS] WHERE (LOCATIONCODE>9999) and (X_KOORD is not null and Y_KOORD is not null)");
+  if (s <= 1) {
+    bedingung += QStringLiteral(" and (ROADNUMBER LIKE 'A*')");
+    return {spalten + bedingung, {}, positionen + bedingung};
   }
-  return {sql,
+  const double rand = s > 15 ? 0.02 : 0.005;
+  bedingung += QStringLiteral(" and (X_KOORD>? and X_KOORD<?) and (Y_KOORD>? and Y_KOORD<?)");
+  if (s <= 4) {
+    bedingung += QStringLiteral(" and (ROADNUMBER LIKE 'A*')");
+  } else if (s <= 15) {
+    bedingung += QStringLiteral(" and (ROADNUMBER LIKE 'A*' or ROADNUMBER LIKE 'B*')");
+  }
+  return {spalten + bedingung,
           {unten(sicht.linksOben.lon, rand), oben(sicht.rechtsUnten.lon, rand), unten(sicht.rechtsUnten.lat, rand),
-           oben(sicht.linksOben.lat, rand)}};
+           oben(sicht.linksOben.lat, rand)},
+          positionen + bedingung};
 }
 
 StrassenStil strassenStil(const QString& strassenText, float s) {

@@ -8,10 +8,12 @@
 namespace korvian {
 
 // The query of the built-in road map at a symbol scale: its text with '?' for the bounds of the
-// view box, and those bounds.
+// view box, and those bounds; and the query of the same rows' location codes and positions, which
+// takes the same bounds.
 struct InterneKartenAbfrage {
   QString sql;
   QVariantList grenzen;
+  QString positionenSql;
 };
 
 // Above 15 every road in the view box widened by 2 %; above 4 roads "A" and "B", above 1 roads

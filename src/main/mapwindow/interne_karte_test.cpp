@@ -173,6 +173,15 @@ TEST_F(InterneKarteTest, SegmentsStartingInsideTheVectorDataAreLeftOut) {
   EXPECT_TRUE(karte.nahe(11.4, 48.5, kStrasseA));
 }
 
+TEST_F(InterneKarteTest, ASegmentReachesItsNextLocationOutsideTheView) {
+  std::vector<Ort> orte = fixtur();
+  orte.push_back({22001, "P1", 3, "B8", "", "Grenzort", 22002, 1, 0, 12.5, 48.0});
+  orte.push_back({22002, "P1", 3, "B8", "", "Draussen", QVariant(), 1, 0, 14.5, 48.0});
+  schreibe(orte);
+  zeichne(10);
+  EXPECT_TRUE(karte.nahe(12.9, 48.0, kStrasseB));
+}
+
 TEST_F(InterneKarteTest, AboveFifteenEveryPlaceStartsANewNumberLabel) {
   schreibe(fixtur());
   zeichne(20);

@@ -44,8 +44,8 @@ struct Strasse {
 class OsmZeichnung {
  public:
   OsmZeichnung(KartenMalKontext& k, const VektorLage& lage, AktuelleStrasse& strasse, OsmKarte::Dienste d,
-               dao::Database& db)
-      : k_(k), lage_(lage), strasse_(strasse), d_(d), db_(db), z_(k, lage), pixel_(k.ansicht),
+               dao::Database& db, EbenenBilder& ebenen)
+      : k_(k), lage_(lage), strasse_(strasse), d_(d), db_(db), z_(k, lage, ebenen), pixel_(k.ansicht),
         box_(korvian::abfrageBox(k.ansicht.SichtBox, k.ansicht.drehen)),
         fehler_(d.hinweise, QStringLiteral("OSM Error -> ")) {
     referenz_ = lage.vollansicht ? lage.gps : lage.ziel;
@@ -272,7 +272,7 @@ bool OsmKarte::zeichne(KartenMalKontext& kontext) {
     return false;
   }
   if (lage_.debugModus) d_.log.DebugAusgabe({}, QStringLiteral("SHOW OSM DB: True"));
-  OsmZeichnung z(kontext, lage_, strasse_, d_, db);
+  OsmZeichnung z(kontext, lage_, strasse_, d_, db, ebenen_);
   const KartenRecord& r = kontext.ansicht.aktuelleKarte();
   const auto handlerD = [&z](const VbError& e) { return z.weiterNach(e); };
   bool ergebnis = true;

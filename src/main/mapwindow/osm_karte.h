@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/mapwindow/akt_strasse.h"
+#include "main/mapwindow/ebenen_bilder.h"
 #include "main/mapwindow/karten_ebenen.h"
 #include "main/mapwindow/vektor_lage.h"
 
@@ -47,6 +48,7 @@ class OsmKarte final : public KartenEbene {
   const VektorLage& lage_;
   AktuelleStrasse& strasse_;
   Dienste d_;
+  EbenenBilder ebenen_;  // kept between drawings
 };
 
 }  // namespace korvian

@@ -3,7 +3,6 @@
 #include "common/drawing/hatch_styles.h"
 #include "main/mapwindow/akt_strasse.h"
 #include "main/mapwindow/vektor_beschriftung.h"
-#include "common/drawing/pixel_formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,28 +19,24 @@ bool einbahn(int flagge) { return flagge == 1 || flagge == 2 || flagge == 4 || f
 
 }  // namespace
 
-VektorZeichner::VektorZeichner(KartenMalKontext& kontext, const VektorLage& lage)
+VektorZeichner::VektorZeichner(KartenMalKontext& kontext, const VektorLage& lage, EbenenBilder& ebenen)
     : kontext_(kontext),
       lage_(lage),
       zoom_(kontext.ansicht.ZoomStufe),
       s_(kontext.symbolMass),
       w_(kontext.ansicht.FeldBreite),
       h_(kontext.ansicht.FeldHoehe),
-      bereich_(ebenenBereich(zoom_)) {}
+      bereich_(ebenenBereich(zoom_)),
+      ebenen_(ebenen) {
+  ebenen_.neueZeichnung();
+}
 
 int VektorZeichner::geklemmt(int ebene) const { return std::clamp(ebene, bereich_.lo, bereich_.hi); }
 
-// A layer bitmap is made when something is first drawn on it: most views use few of them, and
+// A layer bitmap is cleared when something is first drawn on it: most views use few of them, and
 // each is a whole window of pixels to clear and composite.
 cGraphics& VektorZeichner::ebene(int index) {
-  std::unique_ptr<Ebene>& e = ebenen_[static_cast<size_t>(geklemmt(index))];
-  if (!e) {
-    e = std::make_unique<Ebene>();
-    e->bild.CreateFromScan0(static_cast<qint32>(w_), static_cast<qint32>(h_), 0, PixelFormat32bppARGB);
-    e->grafik.GetGraphicsContext(e->bild.handle());
-    e->grafik.SetQuality(lage_.zeichenmodus);
-  }
-  return e->grafik;
+  return ebenen_.ebene(geklemmt(index), static_cast<qint32>(w_), static_cast<qint32>(h_), lage_.zeichenmodus);
 }
 
 void VektorZeichner::linie(int ebene, qint32 farbe, float breite, const VektorWeg& weg, qint32 caps) {
@@ -150,17 +145,8 @@ void VektorZeichner::zeichneFeldweg(const VektorWeg& weg, float w, int flagge) {
 void VektorZeichner::zusammensetzen() {
   cGraphics ziel;
   ziel.CreateFromHdc(&kontext_.maler);
-  for (int i = bereich_.erste; i <= bereich_.hi; ++i) {
-    const Ebene* e = ebenen_[static_cast<size_t>(i)].get();
-    if (e) ziel.DrawImageRectI(e->bild.handle(), 0, 0, static_cast<qint32>(w_), static_cast<qint32>(h_));
-  }
+  ebenen_.zusammensetzen(ziel, bereich_.erste, bereich_.hi);
   ziel.Dispose();
-  for (auto& e : ebenen_) {
-    if (!e) continue;
-    e->grafik.Dispose();
-    e->bild.Dispose();
-    e.reset();
-  }
 }
 
 }  // namespace korvian

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/drawing/bitmap.h"
 #include "common/drawing/font.h"
 #include "common/drawing/gdi_types.h"
 #include "common/drawing/graphics.h"
+#include "main/mapwindow/ebenen_bilder.h"
 #include "main/mapwindow/karten_ebenen.h"
 #include "main/mapwindow/osm_typ.h"
 #include "main/mapwindow/vektor_lage.h"
@@ -12,8 +12,6 @@
 #include <QPointF>
 #include <QString>
 
-#include <array>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,11 +44,12 @@ struct VektorOrt {
   bool hausnummer = false;
 };
 
-// One drawing of a vector renderer: the layer bitmaps of its zoom, the ways, labels, places,
-// POIs and route points drawn onto them, and the bitmaps composited at the end.
+// One drawing of a vector renderer: the layer bitmaps of its zoom (kept by the renderer between
+// drawings), the ways, labels, places, POIs and route points drawn onto them, and the bitmaps
+// composited at the end.
 class VektorZeichner {
  public:
-  VektorZeichner(KartenMalKontext& kontext, const VektorLage& lage);
+  VektorZeichner(KartenMalKontext& kontext, const VektorLage& lage, EbenenBilder& ebenen);
   VektorZeichner(const VektorZeichner&) = delete;
   VektorZeichner& operator=(const VektorZeichner&) = delete;
 
@@ -75,10 +74,6 @@ class VektorZeichner {
   void zusammensetzen();
 
  private:
-  struct Ebene {
-    cBitmap bild;
-    cGraphics grafik;
-  };
   struct Schild {
     QString nummer;
     QPointF zuletzt;
@@ -100,7 +95,7 @@ class VektorZeichner {
   float w_;
   float h_;
   EbenenBereich bereich_;
-  std::array<std::unique_ptr<Ebene>, 9> ebenen_;
+  EbenenBilder& ebenen_;
   std::vector<Schild> schilder_;
   float schriftGroesse_ = 8.25F;
   float tw_ = 0;
