@@ -67,8 +67,7 @@ TEST_F(DesignMenuTest, TheDesignsSwitchAsTheStateMachineSays) {
   switch_.AltSkinladen(path(QStringLiteral("Design/Missing.kvd")), DesignSwitch::kSecondDesign);
   EXPECT_FALSE(window().values().AltDesignActive);
   EXPECT_FALSE(keptDesignExists());
-  ASSERT_EQ(prompts_.boxes.size(), 1);
-  EXPECT_EQ(prompts_.boxes[0].toStdString(), "info|Design laden|Diese Datei ist kein gültiges Design für Korvian.");
+  EXPECT_EQ(boxes().join(u'\n').toStdString(), "info|Design laden|Diese Datei ist kein gültiges Design für Korvian.");
   EXPECT_EQ(look(), normal);
 }
 
@@ -84,8 +83,8 @@ TEST_F(DesignMenuTest, TheSecondDesignTwiceRestoresDesignAndWindowPosition) {
   menu_.MOber_Click(DesignMenu::kSecondDesign);
   EXPECT_FALSE(keptDesignExists());
   EXPECT_EQ(look(), normal);
-  EXPECT_EQ(window().WinLeft(), 3000);
-  EXPECT_EQ(window().WinTop(), 2000);
+  EXPECT_EQ(window().WinLeft(), kLeft);
+  EXPECT_EQ(window().WinTop(), kTop);
   EXPECT_FALSE(window().menus().ticked(MenuArray::MOber, DesignMenu::kSecondDesign));
   EXPECT_TRUE(window().menus().item(MenuArray::MOber, DesignMenu::kLoadDesign)->isEnabled());
   // the second design comes back where it was left
@@ -163,7 +162,7 @@ TEST_F(DesignMenuTest, LoadingByAPreviewPictureTakesTheDesignBesideIt) {
   EXPECT_NE(look(), normal);
   EXPECT_EQ(editing_.calls.join(u';').toStdString(), "INILaden WideKorvian.kvd");
   EXPECT_EQ(host_.calls.join(u';').toStdString(), "MGPS 4;INITForm;MGPS 4");
-  EXPECT_TRUE(prompts_.boxes[0].startsWith("open|DesignImage (*.JPG)|*.jpg|Design (*.KVD)|*.kvd|"));
+  EXPECT_TRUE(boxes()[0].startsWith("open|DesignImage (*.JPG)|*.jpg|Design (*.KVD)|*.kvd|"));
 
   // a preview whose design lacks the version is refused
   QFile bad(path(QStringLiteral("Design/Bad.kvd")));
@@ -177,7 +176,7 @@ TEST_F(DesignMenuTest, LoadingByAPreviewPictureTakesTheDesignBesideIt) {
   menu_.MOber_Click(DesignMenu::kLoadDesign);
   EXPECT_EQ(look(), wide);
   EXPECT_TRUE(editing_.calls.isEmpty());
-  EXPECT_EQ(prompts_.boxes.last().toStdString(), "info|Design laden|Diese Datei ist kein gültiges Design für Korvian.");
+  EXPECT_EQ(boxes().last().toStdString(), "info|Design laden|Diese Datei ist kein gültiges Design für Korvian.");
 }
 
 TEST_F(DesignMenuTest, ACancelledPictureDialogAsksWhetherToRemoveThePicture) {
@@ -193,9 +192,9 @@ TEST_F(DesignMenuTest, ACancelledPictureDialogAsksWhetherToRemoveThePicture) {
   window().menus().click(MenuArray::MBilder, 38);
   EXPECT_EQ(settings[38], QStringLiteral("X"));
   EXPECT_TRUE(compass.pixmap().isNull());
-  ASSERT_EQ(prompts_.boxes.size(), 4);
-  EXPECT_TRUE(prompts_.boxes[0].startsWith("open|Bilder (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"));
-  EXPECT_TRUE(prompts_.boxes[1].startsWith("question|Bild|Es wurde kein Bild gewählt."));
+  ASSERT_EQ(boxes().size(), 4) << boxes().join(u'\n').toStdString();
+  EXPECT_TRUE(boxes()[0].startsWith("open|Bilder (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"));
+  EXPECT_TRUE(boxes()[1].startsWith("question|Bild|Es wurde kein Bild gewählt."));
 
   // a chosen picture stretched over the box (Yes) or the box at the picture's size (No)
   prompts_.boxes.clear();
@@ -205,10 +204,11 @@ TEST_F(DesignMenuTest, ACancelledPictureDialogAsksWhetherToRemoveThePicture) {
   EXPECT_EQ(settings[38], picture);
   EXPECT_FALSE(compass.pixmap().isNull());
   EXPECT_TRUE(compass.AutoSize());
-  EXPECT_TRUE(prompts_.boxes[1].startsWith("question|Bild|Soll das Bild"));
+  EXPECT_TRUE(boxes()[1].startsWith("question|Bild|Soll das Bild"));
 }
 
 TEST_F(DesignMenuTest, FullScreenLeavesLoadingAndSavingOffUntilItEnds) {
+  setCheck(201, false);
   menu_.MOber_Click(DesignMenu::kFullScreen);
   EXPECT_TRUE(window().menus().ticked(MenuArray::MOber, DesignMenu::kFullScreen));
   EXPECT_FALSE(window().menus().item(MenuArray::MOber, DesignMenu::kSaveDesign)->isEnabled());

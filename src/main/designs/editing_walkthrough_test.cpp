@@ -73,9 +73,10 @@ TEST_F(EditingWalkthroughTest, AnEditedDesignComesBackAsItWasSaved) {
     EXPECT_LE(std::abs(a.left() - b.left()) + std::abs(a.top() - b.top()), 30) << name.toStdString();
     EXPECT_LE(std::abs(a.width() - b.width()) + std::abs(a.height() - b.height()), 30) << name.toStdString();
   }
-  EXPECT_TRUE(std::none_of(prompts_.boxes.begin(), prompts_.boxes.end(),
+  const QStringList shown = boxes();
+  EXPECT_TRUE(std::none_of(shown.begin(), shown.end(),
                            [](const QString& box) { return box.startsWith("info") || box.startsWith("critical"); }))
-      << prompts_.boxes.join(u'\n').toStdString();
+      << shown.join(u'\n').toStdString();
 }
 
 }  // namespace

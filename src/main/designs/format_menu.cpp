@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QMenu>
+#include <QTimer>
 
 namespace korvian {
 namespace {
@@ -51,6 +53,11 @@ FormatMenu::FormatMenu(GPSWindow& window, InstrumentDesign& design, DesignEditin
 
 void FormatMenu::connect() {
   window_.menus().setClickHandler(MenuArray::MTMaus, [this](int index) { MTMaus_Click(index); });
+  // The pointer stays while the popup is open.
+  if (QMenu* popup = window_.menus().formatPopup()) {
+    QTimer& pointerTimer = window_.timer(MainTimer::Maustimer);
+    QObject::connect(popup, &QMenu::aboutToShow, &pointerTimer, [&pointerTimer] { pointerTimer.stop(); });
+  }
 }
 
 void FormatMenu::setEntryVisible(int entry, bool visible) {

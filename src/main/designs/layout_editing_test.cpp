@@ -1,4 +1,5 @@
 // Editing the instrument window by mouse and touch on the shipped design.
+#include "common/testing/event_wait.h"
 #include "main/designs/testing/editing_fixture.h"
 #include "main/shell/window_services.h"
 #include "platform/testing/fake_window_system.h"
@@ -19,14 +20,14 @@ TEST_F(LayoutEditingTest, ALockedDesignMovesNoLabelButDragsTheWindowAndKeepsItOn
   const QRect before = rectOf(kilometres);
   drag(kilometres, Qt::LeftButton, {5, 5}, {60, 40});
   EXPECT_EQ(rectOf(kilometres), before);
-  EXPECT_EQ(window().WinLeft(), 3000);
+  EXPECT_EQ(window().WinLeft(), kLeft);
 
   WindowControl& data = control("GPS_Daten");
   mouse(data, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
   EXPECT_EQ(mousePointerOf(window()), kSizeAllPointer);
   mouse(data, QEvent::MouseMove, Qt::LeftButton, {35, 25});
-  EXPECT_EQ(window().WinLeft(), 3000 + 30 * 15);
-  EXPECT_EQ(window().WinTop(), 2000 + 20 * 15);
+  EXPECT_EQ(window().WinLeft(), kLeft + 30 * 15);
+  EXPECT_EQ(window().WinTop(), kTop + 20 * 15);
   mouse(data, QEvent::MouseButtonRelease, Qt::LeftButton, {35, 25});
   EXPECT_EQ(mousePointerOf(window()), kDefaultPointer);
 
@@ -34,12 +35,13 @@ TEST_F(LayoutEditingTest, ALockedDesignMovesNoLabelButDragsTheWindowAndKeepsItOn
   QWidget& background = window().instrumentArea();
   const QPoint free(background.width() - 3, background.height() / 2);
   drag(background, Qt::LeftButton, free, free - QPoint(5000, 5000));
-  EXPECT_EQ(window().WinLeft(), 100 - window().WinWidth());
-  EXPECT_EQ(window().WinTop(), 100 - window().WinHeight());
+  // (the window lies at whole pixels)
+  EXPECT_NEAR(window().WinLeft(), 100 - window().WinWidth(), 14);
+  EXPECT_NEAR(window().WinTop(), 100 - window().WinHeight(), 14);
   // and beyond the right and bottom edges
   drag(background, Qt::LeftButton, free, free + QPoint(8000, 8000));
-  EXPECT_EQ(window().WinLeft(), 1920 * 15 - 100);
-  EXPECT_EQ(window().WinTop(), 1080 * 15 - 100);
+  EXPECT_NEAR(window().WinLeft(), 1920 * 15 - 100, 14);
+  EXPECT_NEAR(window().WinTop(), 1080 * 15 - 100, 14);
 }
 
 TEST_F(LayoutEditingTest, AnUnlockedDesignMovesLabelsAndResizesBoxes) {
@@ -144,6 +146,8 @@ TEST_F(LayoutEditingTest, TransparentOnATransparentLabelMakesItOpaqueAndEnablesT
 }
 
 TEST_F(LayoutEditingTest, InTouchOperationTheUpperLeftQuarterMovesABoxAndTheRestResizesIt) {
+  window().MoveWindow(0, 0, window().WinWidth(), window().WinHeight());  // touches land on the screen
+  QApplication::processEvents();
   setCheck(201, true);
   unlock();
   WindowControl& compass = control("Anzeige_Kompass");
@@ -155,7 +159,7 @@ TEST_F(LayoutEditingTest, InTouchOperationTheUpperLeftQuarterMovesABoxAndTheRest
   QTest::touchEvent(&compass, screen).press(0, upperLeft, &compass);
   EXPECT_EQ(compass.MousePointer(), kSizeAllPointer);
   QTest::touchEvent(&compass, screen).move(0, upperLeft + QPoint(20, 10), &compass);
-  QTest::touchEvent(&compass, screen).release(0, upperLeft + QPoint(20, 10), &compass);
+  QTest::touchEvent(&compass, screen).release(0, upperLeft, &compass);  // the box came along with the finger
   EXPECT_EQ(compass.Left(), start.left() + 300);
   EXPECT_EQ(compass.Width(), start.width());
 
@@ -184,7 +188,7 @@ TEST_F(LayoutEditingTest, APressOnTheBackgroundOrABoxOpensTheStartOrTouchMenuByI
   for (const Case& c : {Case{true, false, false, upper, "StarteMenu"}, Case{true, false, false, lower, "StarteMenu"},
                         Case{true, true, true, upper, "StarteMenu"}, Case{true, true, true, lower, "touchMenu 0 200"},
                         Case{false, false, false, upper, ""}, Case{false, true, true, upper, "touchMenu 0 200"}}) {
-    SCOPED_TRACE(testing::PrintToString(std::make_tuple(c.quickStart, c.touch, c.touchMenu, c.at.y())));
+    SCOPED_TRACE(::testing::PrintToString(std::make_tuple(c.quickStart, c.touch, c.touchMenu, c.at.y())));
     setCheck(150, c.quickStart);
     setCheck(201, c.touch);
     setCheck(212, c.touchMenu);
@@ -208,7 +212,7 @@ TEST_F(LayoutEditingTest, APressOnTheBackgroundOrABoxOpensTheStartOrTouchMenuByI
 }
 
 TEST_F(LayoutEditingTest, ThePointerHidesWhenTheTimerRunsOutAndReturnsOnMovement) {
-  FakeWindowSystem windows;
+  testing::FakeWindowSystem windows;
   WindowServices services(windows, targetsOf(window()));
   editing_.showPointer = [&services] { services.MauszeigerZeigen(); };
   QTimer& timer = window().timer(MainTimer::Maustimer);
@@ -230,28 +234,28 @@ TEST_F(LayoutEditingTest, TheStationEntriesChangeTheStationMemoryAndAnnounceIt) 
   testing::FakeStationMemory& memory = editing_.stations;
   const auto click = [this](int entry) { window().menus().click(MenuArray::MTMaus, entry); };
   memory.station = 2;
-  memory.slots[2] = {1012, 1, 3, true};
+  memory.rows[2] = {1012, 1, 3, true};
   click(FormatMenu::kHoldStation);
-  EXPECT_EQ(memory.slots[2].hold, 2);
+  EXPECT_EQ(memory.rows[2].hold, 2);
   click(FormatMenu::kHoldStation);
-  EXPECT_EQ(memory.slots[2].hold, 1);
+  EXPECT_EQ(memory.rows[2].hold, 1);
   click(FormatMenu::kNextStation);
-  EXPECT_EQ(memory.slots[2].hold, -1);
-  memory.slots[2].hold = 2;
+  EXPECT_EQ(memory.rows[2].hold, -1);
+  memory.rows[2].hold = 2;
   click(FormatMenu::kNextStation);
-  EXPECT_EQ(memory.slots[2].hold, 1);
+  EXPECT_EQ(memory.rows[2].hold, 1);
   click(FormatMenu::kStationMemory);
-  EXPECT_EQ(memory.slots[2].frequency, 0);
-  EXPECT_EQ(memory.slots[2].hold, 0);
-  EXPECT_EQ(memory.slots[2].table, 0);
+  EXPECT_EQ(memory.rows[2].frequency, 0);
+  EXPECT_EQ(memory.rows[2].hold, 0);
+  EXPECT_EQ(memory.rows[2].table, 0);
   EXPECT_EQ(memory.marksBack, (std::array<int, 2>{14000, 27000}));
 
   memory.station = 1;
-  memory.slots[3].frequency = 999;
-  click(FormatMenu::kStationMemory);  // the second slot is empty: slots 2 to 4 start again
+  memory.rows[3].frequency = 999;
+  click(FormatMenu::kStationMemory);  // the second slot is empty: rows 2 to 4 start again
   for (int slot = 2; slot <= 4; ++slot) {
-    EXPECT_EQ(memory.slots[slot].frequency, 875);
-    EXPECT_FALSE(memory.slots[slot].named);
+    EXPECT_EQ(memory.rows[slot].frequency, 875);
+    EXPECT_FALSE(memory.rows[slot].named);
   }
   click(FormatMenu::kStationMemory);
   EXPECT_EQ(notices_.notices.join(u'\n').toStdString(),

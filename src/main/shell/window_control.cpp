@@ -5,6 +5,7 @@
 #include "common/vb_rounding.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 
 #include <cmath>
 
@@ -38,8 +39,14 @@ qint32 windowsColourOf(const QColor& colour) {
   return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
+void WindowControl::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void WindowControl::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void WindowControl::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
 void WindowControl::mouseDoubleClickEvent(QMouseEvent* event) {
-  QLabel::mouseDoubleClickEvent(event);
+  event->accept();
   emit doubleClicked();
 }
 

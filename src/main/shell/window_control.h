@@ -87,6 +87,11 @@ class WindowControl : public QLabel {
   void doubleClicked();
 
  protected:
+  // A control takes the mouse over it: its presses, moves and releases do not reach the window
+  // behind it.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:

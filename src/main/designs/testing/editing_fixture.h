@@ -38,6 +38,7 @@ class EditingFixture : public DesignFixture {
     ProgramValues& values = window().values();
     loadLanguageTexts(data + QStringLiteral("/Data/Language/Standard.lng"), values.texts);
     values.GrafikModus = 10;
+    values.settings.EinstCheck[201] = false;  // mouse operation unless a test says otherwise
     window().setNoticeSink(&notices_);
     editing_.loadSettings = [this](const QString& file) {
       DesignLoadParts parts(design());
@@ -47,9 +48,21 @@ class EditingFixture : public DesignFixture {
     menu_.connect();
     host_.screen = QRect(0, 0, 1920 * 15, 1080 * 15);
     window().show();
-    window().MoveWindow(3000, 2000, 800 * 15, 600 * 15);
     QApplication::processEvents();
     loadDesign(QStringLiteral("Korvian"));
+    window().MoveWindow(kLeft, kTop, window().WinWidth(), window().WinHeight());
+    QApplication::processEvents();
+  }
+
+  static constexpr int kLeft = 3000;
+  static constexpr int kTop = 1800;
+
+  // The boxes shown, without the applied settings' request to restart in plain drawing (the
+  // tests draw plainly on a locked design).
+  QStringList boxes() const {
+    QStringList shown = prompts_.boxes;
+    shown.removeIf([](const QString& box) { return box.startsWith(QStringLiteral("info|Neustart")); });
+    return shown;
   }
 
   QString designFile(const QString& name) const { return path(QStringLiteral("Design/%1.kvd").arg(name)); }
@@ -57,10 +70,11 @@ class EditingFixture : public DesignFixture {
   void loadDesign(const QString& name) {
     design().files().DesignLaden(designFile(name));
     editing_.loadDesignSettings(designFile(name));
-    editing_.calls.clear();
-    host_.calls.clear();
     design().layout().OrdneControls();
     QApplication::processEvents();
+    editing_.calls.clear();
+    host_.calls.clear();
+    prompts_.boxes.clear();
   }
 
   void setCheck(int number, bool on) { window().values().settings.EinstCheck[number] = on; }

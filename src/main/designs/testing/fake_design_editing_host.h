@@ -12,7 +12,7 @@
 
 namespace korvian::testing {
 
-// A station memory of four slots, recording the time marks it was asked to move.
+// A station memory of four rows, recording the time marks it was asked to move.
 class FakeStationMemory : public StationMemory {
  public:
   struct Slot {
@@ -23,16 +23,16 @@ class FakeStationMemory : public StationMemory {
   };
 
   int current() const override { return station; }
-  int frequency(int slot) const override { return slots.at(slot).frequency; }
-  void setFrequency(int slot, int frequency) override { slots.at(slot).frequency = frequency; }
-  int holdState(int slot) const override { return slots.at(slot).hold; }
-  void setHoldState(int slot, int state) override { slots.at(slot).hold = state; }
-  void setTableNumber(int slot, int number) override { slots.at(slot).table = number; }
-  void clearNameAndText(int slot) override { slots.at(slot).named = false; }
+  int frequency(int slot) const override { return rows.at(slot).frequency; }
+  void setFrequency(int slot, int frequency) override { rows.at(slot).frequency = frequency; }
+  int holdState(int slot) const override { return rows.at(slot).hold; }
+  void setHoldState(int slot, int state) override { rows.at(slot).hold = state; }
+  void setTableNumber(int slot, int number) override { rows.at(slot).table = number; }
+  void clearNameAndText(int slot) override { rows.at(slot).named = false; }
   void moveTimeMarksBack(int firstMs, int secondMs) override { marksBack = {firstMs, secondMs}; }
 
   int station = 1;
-  std::array<Slot, 5> slots{};
+  std::array<Slot, 5> rows{};
   std::array<int, 2> marksBack{};
 };
 
