@@ -33,6 +33,9 @@ TEST_F(EditingWalkthroughTest, AnEditedDesignComesBackAsItWasSaved) {
   QApplication::processEvents();
   design().layout().OrdneControls();
   setCheck(201, true);
+  control("Geschwindigkeit").setText(QStringLiteral("87"));
+  control("Kilometer").setText(QStringLiteral("123,4 km"));
+  control("Uhrzeit").setText(QStringLiteral("12:34:56"));
 
   window().menus().click(MenuArray::MOber, DesignMenu::kLocked);
   ASSERT_FALSE(window().menus().ticked(MenuArray::MOber, DesignMenu::kLocked));
