@@ -79,8 +79,10 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
     if (statistik) statistik(vomHauptfenster);
   }
   void GPS_Tracking(bool senden, bool stumm) override { tracking(senden, stumm); }
-  bool einteilungAendernAktiv() const override { return false; }
-  void MTMaus_Click(int) override { standIn("MTMaus_Click"); }
+  bool einteilungAendernAktiv() const override { return formatMenu != nullptr && formatMenu->ticked(MenuArray::MTMaus, 1); }
+  void MTMaus_Click(int index) override {
+    if (formatMenu != nullptr) formatMenu->click(MenuArray::MTMaus, index);
+  }
   void lautstaerkeReferenzMerken() override {
     if (lautstaerkeReferenz) lautstaerkeReferenz();
   }
@@ -95,6 +97,8 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   std::function<void(bool)> statistik;
   std::function<void(bool, bool)> tracking;
   std::function<void()> lautstaerkeReferenz;
+  // The main window's menus: the format popup's scale editing entry.
+  MainMenus* formatMenu = nullptr;
   GpsVerkehr* verkehr = nullptr;
 
  private:
@@ -290,6 +294,7 @@ void GpsConnectionParts::wire(Parts& p) {
   p.neighbours.lautstaerkeReferenz = [this] {
     if (lautstaerkeReferenzMerken) lautstaerkeReferenzMerken();
   };
+  p.neighbours.formatMenu = &window_.menus();
   p.neighbours.logAuswerten = [this] {
     Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei,
                        readMakerAddresses().MakerServer, SystemAPI::desktopOeffner(), {}, &window_);

@@ -198,7 +198,7 @@ void HousekeepingParts::poiWarnungen(int S) { teile().poi.schritt(S, gps_.fix())
 void HousekeepingParts::abdunklungEntladen() { nachbarn_.abdunklungEntladen(); }
 void HousekeepingParts::dunkelStarten(bool sofort) { nachbarn_.dunkelStarten(sofort); }
 bool HousekeepingParts::nachtDesignGeladen() const { return window_.values().NightDesignActive; }
-void HousekeepingParts::MOber_Click(int) { standIn("MOber_Click"); }
+void HousekeepingParts::MOber_Click(int index) { window_.menus().click(MenuArray::MOber, index); }
 
 void HousekeepingParts::POIAnzeige() { nachbarn_.POIAnzeige(); }
 void HousekeepingParts::TMC_sortieren() {

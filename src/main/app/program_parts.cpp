@@ -43,6 +43,8 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   connectPoi(sound);
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
+  editing_.startMenu = [this] { StarteMenu(); };
+  editing_.connectMenus();
 }
 
 bool ProgramParts::otherInstanceRunning() const {
@@ -74,6 +76,17 @@ void ProgramParts::writePositionLink() {
                             return SystemAPI::TextVorlage(environment, vorlage, breite, laenge,
                                                           zeit);
                           });
+}
+
+bool ProgramParts::nightDesignLoaded() const { return window_.values().NightDesignActive; }
+
+void ProgramParts::MOber_Click(int index) { window_.menus().click(MenuArray::MOber, index); }
+
+void ProgramParts::loadNormalDesignBack() {
+  const ProgramValues& values = window_.values();
+  if (values.AltDesignActive || values.NightDesignActive) {
+    editing_.designSwitch().AltSkinladen(QString(), DesignSwitch::kNormalDesign);
+  }
 }
 
 void ProgramParts::MPOI_Click(int index) { window_.menus().click(MenuArray::MPOI, index); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/app/design_editing_parts.h"
 #include "main/app/gps_connection_parts.h"
 #include "main/app/housekeeping_parts.h"
 #include "main/app/navi_link_parts.h"
@@ -104,6 +105,9 @@ class ProgramParts final : public StartParts {
   void EmbView(bool on) override { design_.layout().EmbView(on); }
   bool GDIBereit() const override { return design_.drawing().GDIBereit(); }
 
+  // Editing the window by mouse, the format popup and the design menu.
+  DesignEditingParts& designEditing() { return editing_; }
+
   // The window services, the display's gamma ramp and the dimming window.
   WindowServiceParts& windowServices() { return windowServices_; }
   void switchTransparency() override { windowServices_.services().transparency.TransparenzSchalten(true); }
@@ -117,17 +121,17 @@ class ProgramParts final : public StartParts {
   // The message link to navigation and client programs.
   NaviLinkParts& naviLink() { return naviLink_; }
 
+  bool nightDesignLoaded() const override;
+  void loadNormalDesignBack() override;
+  void MOber_Click(int index) override;
   // Applied settings: the loop refreshes its displays, the internet traffic replay stops.
   void restartGpsLoop() override { gps_.Ablauf(); }
   void stopInternetTrafficReplay() override { traffic_.InternetTMCStatus() = 0; }
 
   // Not built yet.
-  bool nightDesignLoaded() const override { return false; }
-  void loadNormalDesignBack() override { standIn("loadNormalDesignBack"); }
   void endEmbeddedView() override { standIn("endEmbeddedView"); }
   void releaseLocationService() override { standIn("releaseLocationService"); }
   bool roadRunnerWindowExists() override { return standIn("roadRunnerWindowExists"), false; }
-  void MOber_Click(int) override { standIn("MOber_Click"); }
   void housekeepingTick() override { housekeeping_.Tick(); }
   void showWelcomePages() override;
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
@@ -166,6 +170,7 @@ class ProgramParts final : public StartParts {
   WindowServiceParts windowServices_;
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
+  DesignEditingParts editing_{window_, design_, windowServices_, *this, traffic_.zustand()};
   NaviLinkParts naviLink_{window_, meldungen_};
   HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
   PoiParts poi_;

@@ -1,13 +1,13 @@
 #include "main/app/touchscreen_parts.h"
 
-#include "main/app/stand_in.h"
+#include "main/shell/gps_window.h"
 
 namespace korvian {
 
 TouchscreenParts::TouchscreenParts(GPSWindow& window, WindowServices& services, WindowSystem& windows,
                                    Abdunklung& dimming)
     : host_(window, services, windows, dimming), loader_(window, host_) {
-  host_.formatFont = [] { standIn("MTMaus_Click"); };
+  host_.formatFont = [&window] { window.menus().click(MenuArray::MTMaus, 2); };
 }
 
 void TouchscreenParts::symbolVorne() {

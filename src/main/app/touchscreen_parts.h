@@ -12,8 +12,8 @@ class GPSWindow;
 class WindowServices;
 class WindowSystem;
 
-// The touch form in the program, over the window services; the format menu's font dialog is a
-// stand-in until the layout editing lands.
+// The touch form in the program, over the window services; its font entry is the format
+// popup's font entry.
 class TouchscreenParts {
  public:
   TouchscreenParts(GPSWindow& window, WindowServices& services, WindowSystem& windows, Abdunklung& dimming);

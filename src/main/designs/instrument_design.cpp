@@ -3,7 +3,8 @@
 namespace korvian {
 
 InstrumentDesign::InstrumentDesign(GPSWindow& window, DesignHost& host)
-    : layout_(new InstrumentLayout(window, host)),
+    : host_(host),
+      layout_(new InstrumentLayout(window, host)),
       drawing_(new WindowDrawing(window)),
       scaleEditing_(window, host, geometry),
       files_(window, host, *layout_, geometry) {

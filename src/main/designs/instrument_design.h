@@ -25,8 +25,11 @@ class InstrumentDesign {
   const WindowDrawing& drawing() const { return *drawing_; }
   ScaleEditing& scaleEditing() { return scaleEditing_; }
   DesignFiles& files() { return files_; }
+  // The neighbours the design reaches through.
+  DesignHost& host() { return host_; }
 
  private:
+  DesignHost& host_;
   InstrumentLayout* layout_;  // owned by the window
   WindowDrawing* drawing_;    // owned by the window
   ScaleEditing scaleEditing_;

@@ -5,6 +5,7 @@
 #include "common/vb_rounding.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 
 #include <cmath>
 
@@ -15,12 +16,37 @@ int pixelsOf(int twips) { return static_cast<int>(std::lround(twipsToPixels(twip
 
 }  // namespace
 
+int mousePointerOf(const QWidget& widget) {
+  if (!widget.testAttribute(Qt::WA_SetCursor)) return kDefaultPointer;
+  switch (widget.cursor().shape()) {
+    case Qt::SizeFDiagCursor: return kSizePointer;
+    case Qt::SizeAllCursor: return kSizeAllPointer;
+    case Qt::BlankCursor: return kBlankPointer;
+    default: return kDefaultPointer;
+  }
+}
+
+void setMousePointer(QWidget& widget, int pointer) {
+  switch (pointer) {
+    case kSizePointer: widget.setCursor(Qt::SizeFDiagCursor); break;
+    case kSizeAllPointer: widget.setCursor(Qt::SizeAllCursor); break;
+    case kBlankPointer: widget.setCursor(Qt::BlankCursor); break;
+    default: widget.unsetCursor(); break;
+  }
+}
+
 qint32 windowsColourOf(const QColor& colour) {
   return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
+void WindowControl::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void WindowControl::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void WindowControl::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
 void WindowControl::mouseDoubleClickEvent(QMouseEvent* event) {
-  QLabel::mouseDoubleClickEvent(event);
+  event->accept();
   emit doubleClicked();
 }
 

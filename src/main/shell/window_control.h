@@ -5,6 +5,14 @@
 
 namespace korvian {
 
+// Mouse pointers of the instrument window and its controls. A control's pointer is its edit
+// state: nothing in progress, moving or resizing; the window's blank pointer hides it.
+enum MousePointerValue { kDefaultPointer = 0, kSizePointer = 8, kSizeAllPointer = 15, kBlankPointer = 99 };
+
+// The pointer a widget set for itself (the default when it shows its parent's).
+int mousePointerOf(const QWidget& widget);
+void setMousePointer(QWidget& widget, int pointer);
+
 // A label, picture box or hidden value box of the main window with the properties the stored
 // per-control values and the layout use. Lengths are twips, kept as set (the widget itself is
 // placed at the nearest pixel); colours are Windows colour values (red in the low byte).
@@ -71,10 +79,19 @@ class WindowControl : public QLabel {
   // The control's own Visible property (the widget is only shown while its window is).
   bool Visible() const { return !isHidden(); }
 
+  // The mouse pointer, which is also the control's edit state (see MousePointerValue).
+  int MousePointer() const { return mousePointerOf(*this); }
+  void setMousePointer(int pointer) { korvian::setMousePointer(*this, pointer); }
+
  signals:
   void doubleClicked();
 
  protected:
+  // A control takes the mouse over it: its presses, moves and releases do not reach the window
+  // behind it.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:

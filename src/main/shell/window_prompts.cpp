@@ -1,19 +1,27 @@
 #include "main/shell/window_prompts.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 
 namespace korvian {
 
 namespace {
 
-// "Log (*.log,*.txt,*.*)|*.log;*.txt;*.*" -> "Log (*.log *.txt *)".
+// "Log (*.log,*.txt,*.*)|*.log;*.txt;*.*" -> "Log (*.log *.txt *)"; several pairs of name and
+// patterns become several filters.
 QString qtFilter(const QString& filter) {
-  const QString name = filter.section(u'|', 0, 0).section(u'(', 0, 0).trimmed();
-  QStringList muster = filter.section(u'|', 1).split(u';', Qt::SkipEmptyParts);
-  muster.replaceInStrings(QStringLiteral("*.*"), QStringLiteral("*"));
-  return name + QStringLiteral(" (") + muster.join(u' ') + u')';
+  const QStringList parts = filter.split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString name = parts[i].section(u'(', 0, 0).trimmed();
+    QStringList muster = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    muster.replaceInStrings(QStringLiteral("*.*"), QStringLiteral("*"));
+    filters.append(name + QStringLiteral(" (") + muster.join(u' ') + u')');
+  }
+  return filters.join(QStringLiteral(";;"));
 }
 
 std::optional<QString> gewaehlt(const QString& pfad) {
@@ -29,6 +37,10 @@ std::optional<QString> WindowPrompts::saveFileName(const QString&, const QString
 std::optional<QString> WindowPrompts::openFileName(const QString&, const QString&) {
   return std::nullopt;
 }
+
+std::optional<QFont> WindowPrompts::chooseFont(const QFont&) { return std::nullopt; }
+
+std::optional<QColor> WindowPrompts::chooseColour(const QColor&) { return std::nullopt; }
 
 void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
   if (icon == Icon::Critical) {
@@ -53,6 +65,17 @@ std::optional<QString> WidgetPrompts::saveFileName(const QString& proposal, cons
 
 std::optional<QString> WidgetPrompts::openFileName(const QString& filter, const QString& folder) {
   return gewaehlt(QFileDialog::getOpenFileName(parent_, QString(), folder, qtFilter(filter)));
+}
+
+std::optional<QFont> WidgetPrompts::chooseFont(const QFont& current) {
+  bool chosen = false;
+  const QFont font = QFontDialog::getFont(&chosen, current, parent_);
+  return chosen ? std::optional<QFont>(font) : std::nullopt;
+}
+
+std::optional<QColor> WidgetPrompts::chooseColour(const QColor& current) {
+  const QColor colour = QColorDialog::getColor(current, parent_);
+  return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
 }
 
 }  // namespace korvian

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -21,6 +23,9 @@ class WindowPrompts {
   virtual std::optional<QString> saveFileName(const QString& proposal, const QString& filter,
                                               const QString& folder);
   virtual std::optional<QString> openFileName(const QString& filter, const QString& folder);
+  // The font and colour dialogs preset with the current choice: the new one, none on cancel.
+  virtual std::optional<QFont> chooseFont(const QFont& current);
+  virtual std::optional<QColor> chooseColour(const QColor& current);
 };
 
 // The real boxes over the main window.
@@ -32,6 +37,8 @@ class WidgetPrompts : public WindowPrompts {
   std::optional<QString> saveFileName(const QString& proposal, const QString& filter,
                                       const QString& folder) override;
   std::optional<QString> openFileName(const QString& filter, const QString& folder) override;
+  std::optional<QFont> chooseFont(const QFont& current) override;
+  std::optional<QColor> chooseColour(const QColor& current) override;
 
  private:
   QWidget* parent_;

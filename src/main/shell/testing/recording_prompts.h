@@ -29,9 +29,20 @@ class RecordingPrompts : public WindowPrompts {
     return fileAnswer;
   }
 
+  std::optional<QFont> chooseFont(const QFont& current) override {
+    boxes.append("font|" + current.family());
+    return fontAnswer;
+  }
+  std::optional<QColor> chooseColour(const QColor& current) override {
+    boxes.append("colour|" + current.name());
+    return colourAnswer;
+  }
+
   QStringList boxes;
   bool answerYes = true;
   std::optional<QString> fileAnswer;  // none: the dialogs are cancelled
+  std::optional<QFont> fontAnswer;
+  std::optional<QColor> colourAnswer;
 };
 
 }  // namespace korvian::testing
