@@ -39,6 +39,9 @@ class NaviWindowTest : public ::testing::Test {
     werte.texts.ButtonTexte[4] = QStringLiteral("Schließen");
   }
 
+  // A window still loaded goes with the fixture whose values it uses.
+  ~NaviWindowTest() override { delete fenster.data(); }
+
   // Loads the window for a program of the given title and command line.
   NaviWindow& laden(const QString& titel, const QString& befehl, int id = 0) {
     programmTitel = titel;
