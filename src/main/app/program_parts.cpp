@@ -36,6 +36,8 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
+  naviWindow_.starteMenu = [this] { StarteMenu(); };
+  trafficWindow_.setNaviLink(&trafficNavi_);
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
 }
 

@@ -3,12 +3,14 @@
 #include "main/app/gps_connection_parts.h"
 #include "main/app/housekeeping_parts.h"
 #include "main/app/navi_link_parts.h"
+#include "main/app/navi_window_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
 #include "main/app/traffic_parts.h"
 #include "main/app/traffic_window_parts.h"
 #include "main/app/stand_in.h"
+#include "main/app/traffic_navi_link.h"
 #include "main/app/window_service_parts.h"
 #include "main/designs/instrument_design.h"
 #include "main/shell/program_template_environment.h"
@@ -106,6 +108,8 @@ class ProgramParts final : public StartParts {
   void resetTouchInterface() override { windowServices_.touch().loader().reset(); }
   // The message link to navigation and client programs.
   NaviLinkParts& naviLink() { return naviLink_; }
+  // The window that hosts the integrated navigation program.
+  NaviWindowParts& naviWindow() { return naviWindow_; }
 
   // Not built yet.
   bool nightDesignLoaded() const override { return false; }
@@ -121,10 +125,11 @@ class ProgramParts final : public StartParts {
   void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
   void quitMediaPlayers() override { standIn("quitMediaPlayers"); }
   void playerTick() override { standIn("playerTick"); }
-  // The traffic window, the map window and the touch form unload; the other windows are not
-  // built yet.
+  // The traffic window, the map window, the navigation window and the touch form unload; the
+  // other windows are not built yet.
   void unloadOtherWindows() override {
     trafficWindow_.entladen();
+    naviWindow_.entladen();
     windowServices_.touch().loader().unload();
     karten_.kartenfenster().entladeZumEnde();
     standIn("unloadOtherWindows");
@@ -153,6 +158,8 @@ class ProgramParts final : public StartParts {
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
   NaviLinkParts naviLink_{window_, meldungen_};
+  NaviWindowParts naviWindow_{window_, gps_, windowServices_};
+  TrafficNaviLink trafficNavi_{window_, naviLink_, naviWindow_};
   HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
 };
 

@@ -76,6 +76,7 @@ TMCInfo& TrafficWindowParts::fenster() {
   };
   d.nachbarn.steuerwerte = steuerwerte_.get();
   d.nachbarn.menue = menue_.get();
+  d.nachbarn.navi = naviLink_;
   fenster_ = std::make_unique<TMCInfo>(d);
   traffic_.fensterTitel = [this](const QString& titel) { fenster_->setWindowTitle(titel); };
   traffic_.sortieren = [this] { fenster_->TMC_sortieren(); };

@@ -13,6 +13,7 @@ namespace korvian {
 class GPSWindow;
 class MeldungsListe;
 class TMCInfo;
+class TmcNaviLink;
 class TmcSteuerwerte;
 class TemplateEnvironment;
 class TrafficParts;
@@ -51,6 +52,9 @@ class TrafficWindowParts final : public TrafficDownloadSide {
   void InternetTMCLesen() override;
   void setCommand8Caption(const QString& caption) override;
 
+  // The links to the navigation programs, set by the program before the window is loaded.
+  void setNaviLink(TmcNaviLink* link) { naviLink_ = link; }
+
   // The main window's quick start menu and its key handling, set by the program.
   std::function<void()> starteMenu;
   std::function<void(int keyCode, int shift)> tastendruck;
@@ -66,6 +70,7 @@ class TrafficWindowParts final : public TrafficDownloadSide {
   std::unique_ptr<Hauptmenue> menue_;
   std::unique_ptr<TmcSteuerwerte> steuerwerte_;
   std::unique_ptr<TMCInfo> fenster_;
+  TmcNaviLink* naviLink_ = nullptr;
 };
 
 }  // namespace korvian
