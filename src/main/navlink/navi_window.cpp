@@ -284,10 +284,14 @@ void NaviWindow::anordnen() {
   ausschnittSetzen();
 }
 
-// The program's window shows through `NaviPic`: its rectangle is cut out of the window's shape.
+// The program's window shows through `NaviPic`: its rectangle is cut out of the window's shape,
+// except where the buttons stand over it.
 void NaviWindow::ausschnittSetzen() {
-  const QRect loch(naviPic_->mapTo(this, QPoint(0, 0)), naviPic_->size());
-  setMask(QRegion(rect()).subtracted(QRegion(loch)));
+  QRegion loch(QRect(naviPic_->mapTo(this, QPoint(0, 0)), naviPic_->size()));
+  for (const auto& [index, knopf] : knoepfe_) {
+    if (knopf->isVisibleTo(this)) loch -= QRect(knopf->mapTo(this, QPoint(0, 0)), knopf->size());
+  }
+  setMask(QRegion(rect()).subtracted(loch));
 }
 
 // Buttons and menus --------------------------------------------------------------------------
@@ -446,7 +450,10 @@ void NaviWindow::keyPressEvent(QKeyEvent* event) {
 
 // Remote control -----------------------------------------------------------------------------
 
-void NaviWindow::stopKnopfZeigen(bool sichtbar) { CButton(kStop)->setVisible(sichtbar); }
+void NaviWindow::stopKnopfZeigen(bool sichtbar) {
+  CButton(kStop)->setVisible(sichtbar);
+  ausschnittSetzen();
+}
 
 void NaviWindow::verbindungSteht() {
   Timer_Connect.stop();

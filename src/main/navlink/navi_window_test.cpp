@@ -225,8 +225,11 @@ TEST_F(NaviWindowTest, ClosingTheTcpNavigatorAsksItsWindowAndReopensTheGpsPortAf
   EXPECT_TRUE(f.CButton(NaviWindow::kHome)->isVisibleTo(&f));
   EXPECT_FALSE(f.CButton(NaviWindow::kHome)->isEnabled());
   EXPECT_FALSE(f.CButton(NaviWindow::kSchliessen)->isVisibleTo(&f));
-  // NaviPic fills the window but for 15 twips (1 pixel).
+  // NaviPic fills the window but for 15 twips (1 pixel); the buttons over it stay in the shape.
   EXPECT_EQ(f.NaviPic().geometry(), f.centralWidget()->rect().adjusted(1, 1, -1, -1));
+  const QPoint home = f.CButton(NaviWindow::kHome)->geometry().center() + f.centralWidget()->pos();
+  EXPECT_TRUE(f.mask().contains(home));
+  EXPECT_FALSE(f.mask().contains(f.NaviPic().geometry().center() + f.centralWidget()->pos()));
 
   display.inputs.clear();
   const qint64 klick = clock.tickMs();
@@ -278,6 +281,18 @@ TEST_F(NaviWindowTest, UnloadsAtTheNextFollowTickOnceTheProgramHasGoneAndKeepsIt
   // The next window comes up at that place.
   laden(QStringLiteral("Garmin Mobile PC"), QStringLiteral("/opt/gmpc/start"));
   EXPECT_EQ(fenster->frameGeometry().topLeft(), QPoint(210, 120));
+}
+
+TEST_F(NaviWindowTest, OpenedFromTheTouchMenuItSavesNoPositionAndGoesBackToTheMenu) {
+  werte.DialogParameter = 20;
+  NaviWindow& f = laden(QStringLiteral("Garmin Mobile PC"), QStringLiteral("/opt/gmpc/start"));
+  ASSERT_FALSE(f.isMinimized());
+  werte.NaviTyp = 0;
+  f.Timer_FormMove.timeout({});
+  EXPECT_TRUE(entladen());
+  EXPECT_EQ(startMenus, 1);
+  EXPECT_EQ(Registry::StringLesen(Registry::HKEY_CURRENT_USER, kFensterKey, QStringLiteral("PosTop"), QStringLiteral("-")),
+            "-");
 }
 
 TEST_F(NaviWindowTest, MainMenuButtonMinimisesAndGivesTheEmbeddedMainWindowBack) {
