@@ -43,6 +43,9 @@ class WindowSystem {
   // normally again without activating it; asked to close (the program decides, no key goes to
   // whatever window has the focus); its title bar and frame taken off and given back.
   virtual bool placeWindow(WindowHandle window, const QRect& area) = 0;
+  // The same with the rectangle for the whole window, its frame (title bar and borders) as the
+  // window manager reports it included; without a known frame, the client area.
+  virtual bool placeFrame(WindowHandle window, const QRect& outer) { return placeWindow(window, outer); }
   virtual bool raiseWindow(WindowHandle window) = 0;
   virtual bool iconify(WindowHandle window) = 0;
   virtual bool restore(WindowHandle window) = 0;

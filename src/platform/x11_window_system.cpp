@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMargins>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/XKBlib.h>
@@ -192,6 +193,21 @@ bool X11WindowSystem::placeWindow(WindowHandle window, const QRect& area) {
                   {flags, static_cast<quint32>(area.x()), static_cast<quint32>(area.y()),
                    static_cast<quint32>(std::max(area.width(), 1)), static_cast<quint32>(std::max(area.height(), 1))});
   return true;
+}
+
+bool X11WindowSystem::placeFrame(WindowHandle window, const QRect& outer) {
+  if (!display_ || window == 0) return false;
+  const Display& x = *display_;
+  // _NET_FRAME_EXTENTS: left, right, top, bottom.
+  constexpr quint32 kExtents = 4;
+  const PropertyReply reply = x.property(static_cast<xcb_window_t>(window), x.atom("_NET_FRAME_EXTENTS"), kExtents);
+  QMargins frame;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= static_cast<int>(4 * kExtents)) {
+    const auto* extents = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    frame = QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]), static_cast<int>(extents[1]),
+                     static_cast<int>(extents[3]));
+  }
+  return placeWindow(window, outer.marginsRemoved(frame));
 }
 
 bool X11WindowSystem::raiseWindow(WindowHandle window) {

@@ -25,6 +25,7 @@ class X11WindowSystem : public WindowSystem, private QAbstractNativeEventFilter 
   WindowHandle activeWindow() const override;
   bool activate(WindowHandle window) override;
   bool placeWindow(WindowHandle window, const QRect& area) override;
+  bool placeFrame(WindowHandle window, const QRect& outer) override;
   bool raiseWindow(WindowHandle window) override;
   bool iconify(WindowHandle window) override;
   bool restore(WindowHandle window) override;

@@ -261,6 +261,8 @@ GpsConnectionParts::Parts& GpsConnectionParts::parts() {
 
 SatzAusgaben& GpsConnectionParts::ausgaben() { return parts().ausgaben; }
 
+NmeaPuffer& GpsConnectionParts::nmeaPuffer() { return parts().puffer; }
+
 // The program-wide values the connection reads go in before each call.
 void GpsConnectionParts::programmWerte(Parts& p) const {
   const ProgramValues& values = window_.values();

@@ -13,6 +13,7 @@
 namespace korvian {
 
 class GPSWindow;
+class NmeaPuffer;
 class NoticeChannel;
 class SatzAusgaben;
 class SingleInstance;
@@ -67,6 +68,8 @@ class GpsConnectionParts {
   // The loop's per-sentence outputs (the forwarding buffers) and the notices.
   SatzAusgaben& ausgaben();
   NoticeChannel* notices() const { return notices_; }
+  // The loop's NMEA input buffer (`NMEAPuffer`), which a navigator owning the receiver fills.
+  NmeaPuffer& nmeaPuffer();
   // The traffic decoding; before it is set, records and the station table are stand-ins.
   void setVerkehr(GpsVerkehr* verkehr);
   GpsVerkehr* verkehr() const { return verkehr_; }

@@ -37,7 +37,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       systemCheck_(window_, parts_.gps(), mixer_, templates_),
       demoscreens_(window_, parts_.windowServices(), parts_.fix(), templates_),
       menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), parts_.trafficWindow(),
-                 templates_, settingsWindow_, systemCheck_, parts_.windowServices(), demoscreens_),
+                 templates_, settingsWindow_, systemCheck_, parts_.windowServices(), demoscreens_,
+                 parts_.naviWindow()),
       splitterSetup_(menuParts_.loopSplitter()),
       menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
       keys_(window_, menuParts_, templates_, programDebugLog()),
@@ -63,6 +64,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.naviWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.setDemoscreens(&demoscreens_);
   parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
   parts_.windowServices().setTrayHandler(

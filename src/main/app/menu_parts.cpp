@@ -4,6 +4,7 @@
 #include "download/maker_addresses.h"
 #include "main/app/demoscreen_opener.h"
 #include "main/app/gps_connection_parts.h"
+#include "main/app/navi_window_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/poi_parts.h"
 #include "main/app/settings_window.h"
@@ -26,7 +27,7 @@ namespace korvian {
 MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
                      InternetParts& internet, TrafficWindowParts& traffic, const TemplateEnvironment& templates,
                      SettingsWindow& settings, SystemCheckParts& systemCheck, WindowServiceParts& windowServices,
-                     DemoscreenOpener& demoscreens)
+                     DemoscreenOpener& demoscreens, NaviWindowParts& naviWindow)
     : window_(window),
       gps_(gps),
       notices_(notices),
@@ -38,6 +39,7 @@ MenuParts::MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& 
       systemCheck_(systemCheck),
       windowServices_(windowServices),
       demoscreens_(demoscreens),
+      naviWindow_(naviWindow),
       loopSplitter_(gps) {}
 
 void MenuParts::ComCheck() { gps_.ComCheck(); }
@@ -89,6 +91,8 @@ int MenuParts::WiedergabeFaktor() const { return gps_.wiedergabeFaktor(); }
 void MenuParts::setWiedergabeFaktor(int faktor) { gps_.setWiedergabeFaktor(faktor); }
 
 void MenuParts::showMapWindow(WindowPlacement placement) { karte_.zeige(placement == WindowPlacement::TouchMenu); }
+
+void MenuParts::showNavigationWindow(WindowPlacement placement) { naviWindow_.zeigen(placement); }
 
 void MenuParts::importMap() { karte_.zeigeModal(); }
 

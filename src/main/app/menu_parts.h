@@ -18,6 +18,7 @@ class SettingsWindow;
 class SystemCheckParts;
 class TemplateEnvironment;
 class TrafficWindowParts;
+class NaviWindowParts;
 class NoticeChannel;
 class PoiParts;
 class WindowServiceParts;
@@ -25,14 +26,14 @@ class DemoscreenOpener;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real, as are the map window, the receiver, virtual pair, system check and settings dialogs, the about box and the internet items; the windows of parts that are not built yet are stand-ins that do nothing and write one
+// real, as are the map window, the receiver, virtual pair, system check and settings dialogs, the about box, the internet items and the navigation window; the windows of parts that are not built yet are stand-ins that do nothing and write one
 // debug line naming themselves.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
   MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,
             InternetParts& internet, TrafficWindowParts& traffic, const TemplateEnvironment& templates,
             SettingsWindow& settings, SystemCheckParts& systemCheck, WindowServiceParts& windowServices,
-            DemoscreenOpener& demoscreens);
+            DemoscreenOpener& demoscreens, NaviWindowParts& naviWindow);
 
   // The splitter the GPS loop brings up, reached once the start-up has made the port access.
   SplitterAufbau& loopSplitter() { return loopSplitter_; }
@@ -61,7 +62,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void clearStationLogo() override;
   void ShowBigMessage() override;
   void showMapWindow(WindowPlacement placement) override;
-  void showNavigationWindow(WindowPlacement) override { standIn("showNavigationWindow"); }
+  void showNavigationWindow(WindowPlacement placement) override;
   void importMap() override;
   void showDemoscreen(const QString& caption) override;
   void showReceiverDialog() override;
@@ -115,6 +116,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   SystemCheckParts& systemCheck_;
   WindowServiceParts& windowServices_;
   DemoscreenOpener& demoscreens_;
+  NaviWindowParts& naviWindow_;
   std::unique_ptr<AboutBox> aboutBox_;
   LoopSplitter loopSplitter_;
 };

@@ -14,7 +14,7 @@ PlayerParts::PlayerParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChann
       players_(std::move(sessionBus)),
       notices_(notices),
       control_(PlayerControlLinks{window.values(), gps.fix(), notices_, players_, volume, windowServices.services(),
-                                  windowServices.windows(), window.timer(MainTimer::PlayerTimer),
+                                  windowServices.windowSystem(), window.timer(MainTimer::PlayerTimer),
                                   [&gps] { return gps.anzeigeGezeigt(); }, [](int ms) { Pause(ms); }}) {}
 
 void PlayerParts::sollautstaerkeMerken() {

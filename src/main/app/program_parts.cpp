@@ -42,6 +42,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   housekeeping_.setTrafficWindow(&trafficWindow_);
   connectPoi(sound);
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
+  naviWindow_.starteMenu = [this] { StarteMenu(); };
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
   editing_.startMenu = [this] { StarteMenu(); };
   editing_.connectMenus();
@@ -153,6 +154,7 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
 void ProgramParts::connectPoi(SoundPlayer& sound) {
   TmcNachbarn& n = trafficWindow_.nachbarn();
   n.gruppen = &poi_.gruppen();
+  n.navi = &trafficNavi_;
   n.fenster = &trafficWindowServices_;
   n.hinweise = &trafficWindowNotices_;
   n.rueckkehr = &trafficWindowReturn_;

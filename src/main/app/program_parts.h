@@ -4,6 +4,7 @@
 #include "main/app/gps_connection_parts.h"
 #include "main/app/housekeeping_parts.h"
 #include "main/app/navi_link_parts.h"
+#include "main/app/navi_window_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/poi_parts.h"
@@ -12,6 +13,7 @@
 #include "main/app/traffic_window_neighbours.h"
 #include "main/app/traffic_window_parts.h"
 #include "main/app/stand_in.h"
+#include "main/app/traffic_navi_link.h"
 #include "main/app/window_service_parts.h"
 #include "main/designs/instrument_design.h"
 #include "main/shell/program_template_environment.h"
@@ -120,6 +122,8 @@ class ProgramParts final : public StartParts {
   void resetTouchInterface() override { windowServices_.touch().loader().reset(); }
   // The message link to navigation and client programs.
   NaviLinkParts& naviLink() { return naviLink_; }
+  // The window that hosts the integrated navigation program.
+  NaviWindowParts& naviWindow() { return naviWindow_; }
 
   bool nightDesignLoaded() const override;
   void loadNormalDesignBack() override;
@@ -136,10 +140,11 @@ class ProgramParts final : public StartParts {
   void showWelcomePages() override;
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
   void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
-  // The traffic window, the map window and the touch form unload; the other windows are not
-  // built yet.
+  // The traffic window, the map window, the navigation window and the touch form unload; the
+  // other windows are not built yet.
   void unloadOtherWindows() override {
     trafficWindow_.entladen();
+    naviWindow_.entladen();
     windowServices_.touch().loader().unload();
     karten_.kartenfenster().entladeZumEnde();
     standIn("unloadOtherWindows");
@@ -172,9 +177,11 @@ class ProgramParts final : public StartParts {
   InstrumentDesign design_;
   DesignEditingParts editing_{window_, design_, windowServices_, *this, traffic_.zustand()};
   NaviLinkParts naviLink_{window_, meldungen_};
+  NaviWindowParts naviWindow_{window_, gps_, windowServices_};
+  TrafficNaviLink trafficNavi_{window_, naviLink_, naviWindow_};
   HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
   PoiParts poi_;
-  TrafficWindowServices trafficWindowServices_{windowServices_.services(), windowServices_.windows()};
+  TrafficWindowServices trafficWindowServices_{windowServices_.services(), windowServices_.windowSystem()};
   TrafficWindowNotices trafficWindowNotices_{[this] { return gps_.notices(); }};
   TrafficWindowReturn trafficWindowReturn_;
   TrafficWindowPrefix trafficWindowPrefix_;

@@ -65,7 +65,7 @@ class SystemCheckPartsTest : public testing::ProgramWindowTest {
   DemoscreenOpener demoscreens{window, parts.windowServices(), parts.fix(), templates};
   MenuParts menuParts{window,    parts.gps(),    notices,    parts.kartenfenster(), parts.internet(),
                       parts.trafficWindow(), templates, settingsWindow, systemCheck,
-                      parts.windowServices(), demoscreens};
+                      parts.windowServices(), demoscreens, parts.naviWindow()};
   SplitterEinrichtung splitterSetup{menuParts.loopSplitter()};
   MainWindowMenus menus{window, menuParts, templates, parts.fix(), splitterSetup};
 };

@@ -46,8 +46,9 @@ class TrafficWindowParts final : public TrafficDownloadSide, public PoiMeldungsf
   void normalisieren();
   // `Form_Unload` and closed (program end, "/reset").
   void entladen();
-  // The window's neighbours among the program's parts (POI groups, window services, notices,
-  // players, dialogs), set before it is loaded; menus and stored values are its own.
+  // The window's neighbours among the program's parts (POI groups, navigation links, window
+  // services, notices, players, dialogs), set before it is loaded; menus and stored values are
+  // its own.
   TmcNachbarn& nachbarn() { return nachbarn_; }
 
   // PoiMeldungsfenster: `INITForm` after a design was loaded or the POI groups changed, and the

@@ -28,7 +28,8 @@ class WindowServiceParts {
   WindowServiceParts& operator=(const WindowServiceParts&) = delete;
 
   WindowServices& services() { return services_; }
-  WindowSystem& windows() { return *windows_; }
+  // The window layer the services work on.
+  WindowSystem& windowSystem() { return *windows_; }
   Abdunklung& dimming() { return dimming_; }
   // The touch form (`SystemAPI.TouchscreenZeigen` loads and unloads it).
   TouchscreenParts& touch() { return touch_; }

@@ -57,11 +57,11 @@ void NaviFensterFolge::tick(NaviVollbild vollbild) {
       mindestGroesseFuerArt();
       rahmen = host_.rahmen();
       const QRect ort = ziel(rahmen);
-      if (art_ == kArtGarmin) fenster_.placeWindow(programm_, ort.adjusted(0, 0, -1, -1));
-      fenster_.placeWindow(programm_, ort);
+      if (art_ == kArtGarmin) fenster_.placeFrame(programm_, ort.adjusted(0, 0, -1, -1));
+      fenster_.placeFrame(programm_, ort);
       host_.nachVorneArmieren(kNachVorneNachPlatzMs);
     } else {
-      fenster_.placeWindow(programm_, masse_().alleMonitore);
+      fenster_.placeFrame(programm_, masse_().alleMonitore);
       fenster_.restore(programm_);
     }
     letzte_ = rahmen;

@@ -40,7 +40,7 @@ struct NaviFolgeMasse {
 };
 
 // `Timer_FormMove` and `Timer_BringNaviTop` of the hosting window: keeps the navigation
-// program's window over `NaviPic`, minimises and restores it with the window, covers all
+// program's window, its own frame included, over `NaviPic`, minimises and restores it with the window, covers all
 // monitors in full screen, and unloads the window once the program has gone.
 class NaviFensterFolge {
  public:

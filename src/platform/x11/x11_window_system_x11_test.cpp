@@ -85,6 +85,17 @@ TEST_F(X11WindowSystemTest, PlacesAnotherWindowWithoutActivatingIt) {
   EXPECT_EQ(program.geometry(), QRect(120, 90, 420, 310));
 }
 
+TEST_F(X11WindowSystemTest, PlacesAWindowWithItsFrame) {
+  ProgramWindow program(QStringLiteral("Garmin Mobile PC test"));
+  showAndWait(program);
+  ASSERT_TRUE(windows_.placeFrame(program.winId(), QRect(100, 80, 500, 400)));
+  EXPECT_TRUE(testing::waitUntil([&] { return program.frameGeometry() == QRect(100, 80, 500, 400); }, kWaitMs))
+      << program.frameGeometry().x() << "," << program.frameGeometry().y() << " "
+      << program.frameGeometry().width() << "x" << program.frameGeometry().height();
+  // The title bar lies inside the rectangle.
+  EXPECT_GT(program.geometry().top(), 80);
+}
+
 TEST_F(X11WindowSystemTest, MinimisesAndRestores) {
   ProgramWindow program(QStringLiteral("Garmin Mobile PC test"));
   showAndWait(program);
