@@ -101,11 +101,13 @@ QString mobacAtlasName(const QDateTime& jetzt, const QString& programmName) {
   return jetzt.toString(QStringLiteral("yyyyMMddHHss")) + QLatin1Char('_') + programmName;
 }
 
+bool mobacEigeneBehalten(const QString& werkzeugOrdner) {
+  if (QFile::exists(settingsOrg(werkzeugOrdner)) || !QFile::exists(settingsXml(werkzeugOrdner))) return true;
+  return QFile::rename(settingsXml(werkzeugOrdner), settingsOrg(werkzeugOrdner));
+}
+
 bool mobacVorbereiten(const QString& werkzeugOrdner, const MobacEinstellungen& e, const QString& atlasName) {
-  if (!QFile::exists(settingsOrg(werkzeugOrdner)) && QFile::exists(settingsXml(werkzeugOrdner))) {
-    if (!QFile::rename(settingsXml(werkzeugOrdner), settingsOrg(werkzeugOrdner))) return false;
-  }
-  return writeFileAtomically(settingsXml(werkzeugOrdner), mobacSettingsXml(e)) &&
+  return mobacEigeneBehalten(werkzeugOrdner) && writeFileAtomically(settingsXml(werkzeugOrdner), mobacSettingsXml(e)) &&
          writeFileAtomically(QDir(werkzeugOrdner).filePath(QStringLiteral("mobac-profile.xml")),
                              mobacProfilXml(atlasName));
 }

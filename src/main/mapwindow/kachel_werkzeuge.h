@@ -39,8 +39,11 @@ QByteArray mobacProfilXml(const QString& atlasName);
 // The atlas name: "yyyymmddhhss" (hours, then seconds) + "_" + the program name.
 QString mobacAtlasName(const QDateTime& jetzt, const QString& programmName);
 
-// Keeps the user's settings.xml as settings.org, unless one is kept already, and writes the
-// prepared files. False when a file could not be written.
+// Keeps the user's settings.xml as settings.org, unless one is kept already; false when it
+// could not be renamed.
+bool mobacEigeneBehalten(const QString& werkzeugOrdner);
+// Keeps the user's settings (as above) and writes the prepared files. False when a file could
+// not be written.
 bool mobacVorbereiten(const QString& werkzeugOrdner, const MobacEinstellungen& e, const QString& atlasName);
 // The .map files the tool made for the atlas: the first folder in the output folder whose name
 // begins with the atlas name, in its subfolder named after the element, sorted by name; the
