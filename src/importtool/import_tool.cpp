@@ -21,6 +21,8 @@ namespace {
 
 // 5955 x 3210 twips.
 constexpr QSize kFormGroesse(397, 214);
+// Wide enough for a file name and the hint on few lines.
+constexpr int kTextBreite = 520;
 
 QString osmOrdner(const QString& programmOrdner) {
   return QDir(programmOrdner).filePath(QStringLiteral("Maps/OSM"));
@@ -103,7 +105,10 @@ void ImportTool::baueSteuerelemente() {
   form->addWidget(frame2);
   form->addWidget(frame1, 1);
   form->addWidget(frame3);
-  setFixedSize(sizeHint().expandedTo(kFormGroesse));
+  // A fixed border: the window takes the size its texts need, at least the form's size.
+  for (QLabel* l : {LInfo, LOSM, Label1}) l->setMinimumWidth(kTextBreite);
+  form->setSizeConstraint(QLayout::SetFixedSize);
+  setMinimumSize(kFormGroesse);
   if (const QScreen* bildschirm = screen()) move(bildschirm->availableGeometry().center() - rect().center());
 
   connect(CSearch, &QPushButton::clicked, this, &ImportTool::CSearch_Click);

@@ -91,7 +91,7 @@ TEST_F(ImportToolTest, ImportsTheExtractAndRecordsTheMap) {
   ASSERT_TRUE(importiere(tool, osm));
   EXPECT_EQ(dialoge_.startOrdner_, QDir(programm_.path()).filePath(QStringLiteral("Maps")));
   EXPECT_GT(ticks, 0);
-  EXPECT_TRUE(statusGezeigt || tool.LOSM->text().section(QLatin1Char('\n'), 0, 0).size() > 0);
+  EXPECT_TRUE(statusGezeigt);
   EXPECT_FALSE(tool.TOSMInfo.isActive());
   EXPECT_TRUE(tool.LInfo->text().startsWith(
       QStringLiteral("OSM Import liechtenstein-2013-08-03.osm begonnen um 13.12.2026 12:00:00OSM Import - ")))
