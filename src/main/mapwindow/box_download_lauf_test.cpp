@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace korvian {
 namespace {
@@ -127,7 +128,8 @@ TEST_F(BoxDownloadLaufTest, TheBoxIsDownloadedImportedAndRecorded) {
   EXPECT_EQ(hinweise_.liste, QStringList{QStringLiteral("Start Download from OSM|0")});
   EXPECT_EQ(lauf_.ImportDatei(), QStringLiteral("Box 07,4_43,7.dwl"));
   ASSERT_TRUE(testing::waitUntil([this] { return fenster_.aufrufe.contains(QStringLiteral("ende")); }, 15 * 60 * 1000));
-  EXPECT_EQ(anfragen().value(0), QStringLiteral("/api/xapi_meta?*[bbox=7.41,43.725,7.43,43.74]"));
+  EXPECT_EQ(QUrl::fromPercentEncoding(anfragen().value(0).toUtf8()),
+            QStringLiteral("/api/xapi_meta?*[bbox=7.41,43.725,7.43,43.74]"));
   EXPECT_EQ(fenster_.aufrufe, (QStringList{QStringLiteral("import"), QStringLiteral("liste:13.12.2026 - Box 07,4_43,7 (Download)"),
                                            QStringLiteral("ende")}));
   const QString dat = QDir(programm_.path()).filePath(QStringLiteral("Maps/OSM/Box 07,4_43,7.dat"));
