@@ -78,6 +78,8 @@ int KartenImport::importiere(KartenRecordListe& karten, const QString& mFile, Ar
   const KalibrierDatei inhalt = art == Art::OziMap ? leseOziMap(datei.readAll()) : leseGmi(datei.readAll());
   const QString bild = art == Art::OziMap ? oziBildPfad(mFile, inhalt.bild)
                                           : QDir(ordnerVon(mFile)).filePath(NurDateiname(inhalt.bild));
+  // Only a picture can become a picture map; nothing else a file names is copied.
+  if (!istKartenbild(QFileInfo(bild).fileName())) return 0;
   const QString imOrdner = insKartenOrdner(bild);
   if (imOrdner.isEmpty() || !QFileInfo(imOrdner).isFile()) return 0;
 

@@ -30,8 +30,9 @@ class KartenImport {
 
   // An OziExplorer .map file. Its line 2 may be a Windows path; a picture found neither under it
   // nor under the path relative to the .map file is looked up by its file name beside the .map
-  // file. Answers the index of the appended record, 0 when the file or the picture is missing
-  // or the picture cannot be placed into Maps (nothing is appended then).
+  // file. Answers the index of the appended record, 0 when the file or the picture is missing,
+  // names no picture (jpg, gif, bmp, png, tif) or cannot be placed into Maps (nothing is
+  // appended then).
   int CalMapImport(KartenRecordListe& karten, const QString& mFile) const;
   // A MapCalibrator .gmi file; its picture lies beside it. Answers as CalMapImport.
   int CalGMIImport(KartenRecordListe& karten, const QString& mFile) const;

@@ -129,8 +129,12 @@ TEST_F(KartenImportTest, MissingFileOrPictureAppendsNothing) {
   EXPECT_EQ(import.CalMapImport(karten, atlas(QStringLiteral("fehlt.map"))), 0);
   schreibe(atlas(QStringLiteral("vaduz.map")), oziMap(QStringLiteral("C:\\fehlt\\nirgends.png")));
   EXPECT_EQ(import.CalMapImport(karten, atlas(QStringLiteral("vaduz.map"))), 0);
+  // A file that is no picture is never copied.
+  schreibe(atlas(QStringLiteral("geheim.txt")), "x");
+  schreibe(atlas(QStringLiteral("vaduz.map")), oziMap(atlas(QStringLiteral("geheim.txt"))));
+  EXPECT_EQ(import.CalMapImport(karten, atlas(QStringLiteral("vaduz.map"))), 0);
   EXPECT_EQ(karten.anzahl(), 1);
-  EXPECT_FALSE(QFile::exists(QDir(maps()).filePath(QStringLiteral("Maps.ini"))));
+  EXPECT_TRUE(QDir(maps()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(KartenImportTest, AFailedCopyKeepsTheOldPicture) {
