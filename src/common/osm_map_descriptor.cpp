@@ -1,0 +1,34 @@
+#include "common/osm_map_descriptor.h"
+
+#include "common/ini_file.h"
+#include "common/path_functions.h"
+
+#include <QDir>
+
+namespace korvian {
+
+QString kartenName(const QString& importDatei) {
+  const QString datei = NurDateiname(importDatei);
+  return datei.size() > 4 ? datei.chopped(4) : QString();
+}
+
+QString importArt(const QString& importDatei) {
+  return NurDateiname(importDatei).right(3) == QLatin1String("dwl") ? QStringLiteral("Download")
+                                                                    : QStringLiteral("Import");
+}
+
+QString OSMMapsSave(const QString& osmOrdner, const QString& importDatei, const QDate& heute) {
+  const QString name = kartenName(importDatei);
+  if (name.trimmed().isEmpty()) return {};
+  const QString art = importArt(importDatei);
+  const QString datum = heute.toString(QStringLiteral("dd.MM.yyyy"));
+  const QString datei = QDir(osmOrdner).filePath(name + QStringLiteral(".dat"));
+  const QString abschnitt = QStringLiteral("OSMMap");
+  INISchreiben(datei, abschnitt, QStringLiteral("Date"), datum);
+  INISchreiben(datei, abschnitt, QStringLiteral("Version"), heute.toString(QStringLiteral("yyyyMM")));
+  INISchreiben(datei, abschnitt, QStringLiteral("Name"), name);
+  INISchreiben(datei, abschnitt, QStringLiteral("Import"), art);
+  return datum + QStringLiteral(" - ") + name + QStringLiteral(" (") + art + QLatin1Char(')');
+}
+
+}  // namespace korvian
