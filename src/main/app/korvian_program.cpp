@@ -59,6 +59,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.mapWindowParts().einstellungen = [this](int seite) { menuParts_.OpenEinstellungen(seite); };
   parts_.setDemoscreens(&demoscreens_);
   parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
   parts_.windowServices().setTrayHandler(
