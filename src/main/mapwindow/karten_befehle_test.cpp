@@ -41,10 +41,9 @@ class AufgezeichneteVerwaltung final : public KartenVerwaltung {
   QStringList aufrufe;
 };
 
-class KartenBefehleTest : public ::testing::Test {
+class KartenBefehleTest : public ::testing::Test, protected testing::WidgetApplicationFirst {
  protected:
   KartenBefehleTest() {
-    testing::widgetApplication();
     werte.ProgrammPfad = programm.path();
     werte.settings.EinstWerte[1] = QStringList(200, QString());
     werte.texts.SprachTexte[128][kMessageColumn] = QStringLiteral("Noch keine Position.\u00B5Speichern?");

@@ -6,6 +6,7 @@
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
+#include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -275,7 +278,7 @@ TEST_F(ZielfensterMausTest, TheContextMenuSetsPointsCopiesAndOpensOnlyWebAddress
   EXPECT_FALSE(steuerung.MenuPicture(7)->isVisible());
 }
 
-TEST_F(ZielfensterMausTest, TheMapIsSavedAndPrintedWithItsPlaceAsTitle) {
+TEST_F(ZielfensterMausTest, TheMapIsSavedAndPrinted) {
   KartenMausSteuerung& maus = fenster->mausSteuerung();
   const QString png = programm.filePath(QStringLiteral("Karte.png"));
   prompts.fileAnswer = png;
@@ -295,6 +298,45 @@ TEST_F(ZielfensterMausTest, TheMapIsSavedAndPrintedWithItsPlaceAsTitle) {
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.readAll().contains("/Subtype /Image"));
   fenster->grab().save(QStringLiteral("/tmp/korvian_karten_maus.png"));
+}
+
+// Map management as the Start switch reaches it.
+class StartZaehler final : public KartenVerwaltung {
+ public:
+  void startSchalter() override { ++starts; }
+  void uebernehmen() override {}
+  int KalibSchritt() const override { return 0; }
+  bool CalMapImport(const QString&) override { return false; }
+  bool CalGMIImport(const QString&) override { return false; }
+  void bildKalibrieren(const QString&) override {}
+  void OSMMapsSave(const QString&) override {}
+  int starts = 0;
+};
+
+TEST_F(ZielfensterMausTest, TheStartSwitchStepsTheCalibrationAndTheButtonsReachTheCommandTable) {
+  StartZaehler verwaltung;
+  fenster->setzeKartenVerwaltung(&verwaltung);
+  fenster->setMapKalib(true);
+  fenster->Starten_Click();
+  EXPECT_EQ(verwaltung.starts, 1);
+  EXPECT_FALSE(fenster->schalter().Vollansicht);
+  fenster->setMapKalib(false);
+
+  // The right button on "Favorit" empties the favourite; the map page carries the tools.
+  werte.settings.EinstWerte[1][116] = QStringLiteral("Schaan");
+  auto* favorit = fenster->findChild<QPushButton*>(QStringLiteral("Favorit"));
+  maus(favorit, QEvent::MouseButtonPress, QPoint(3, 3), Qt::RightButton);
+  EXPECT_TRUE(werte.settings.EinstWerte[1][116].isEmpty());
+  EXPECT_EQ(werte.settings.EinstWerte[1][114], QStringLiteral("0"));
+  for (int index : {21, 22, 23, 30, 31, 32}) {
+    EXPECT_NE(fenster->findChild<QPushButton*>(QStringLiteral("CButton%1").arg(index)), nullptr) << index;
+  }
+  EXPECT_TRUE(fenster->findChild<QPushButton*>(QStringLiteral("CButton22"))->isFlat());  // a picture button
+  // Without a map server the maintenance does nothing.
+  fenster->CButton_Click(30);
+  EXPECT_FALSE(hinweise.texte.contains(QStringLiteral("Rebuild Database (0) - OK")));
+  fenster->findChild<QTabWidget*>()->setCurrentIndex(2);
+  fenster->grab().save(QStringLiteral("/tmp/korvian_karten_seite.png"));
 }
 
 }  // namespace
