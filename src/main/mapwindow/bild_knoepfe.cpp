@@ -67,8 +67,8 @@ int ShowButtons(QWidget& fenster) {
     cBitmap symbol;
     if (symbol.CreateFromHBitmap(fensterSymbol(QLatin1String(k.symbol))) != 0) continue;
     if (symbol.MakeTransparent(static_cast<qint32>(kSymbolSchluessel)) != 0) continue;
-    // The picture of the flat button: the icon at its offset on a transparent face.
-    QPixmap bild(knopf->size().expandedTo(QSize(k.versatz.x() + kSymbolGroesse, k.versatz.y() + kSymbolGroesse)));
+    // The picture of the flat button: the icon at its offset from the face's corner.
+    QPixmap bild(k.versatz.x() + kSymbolGroesse, k.versatz.y() + kSymbolGroesse);
     bild.fill(Qt::transparent);
     QPainter maler(&bild);
     maler.drawImage(k.versatz, symbol.Picture());
