@@ -65,6 +65,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.naviWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.mapWindowParts().einstellungen = [this](int seite) { menuParts_.OpenEinstellungen(seite); };
   parts_.setDemoscreens(&demoscreens_);
   parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
   parts_.windowServices().setTrayHandler(

@@ -2,6 +2,7 @@
 
 #include "common/debug_log.h"
 #include "main/app/gps_connection_parts.h"
+#include "main/gps/gps_fix.h"
 #include "main/app/traffic_parts.h"
 #include "main/app/traffic_window_parts.h"
 #include "main/shell/gps_window.h"
@@ -79,6 +80,16 @@ QString MapWindowParts::kartenMenu() const { return window_.menus().caption(Menu
 void MapWindowParts::Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) {
   const std::optional<int> code = virtualKeyOf(taste, umschalt);
   if (code && tastendruck) tastendruck(*code, shiftStateOf(umschalt));
+}
+
+void MapWindowParts::OpenEinstellungen(int seite) {
+  if (einstellungen) einstellungen(seite);
+}
+
+void MapWindowParts::setzeGpsPosition(double lon, double lat) {
+  GpsFix& fix = gps_.fix();
+  fix.Laenge = lon;
+  fix.Breite = lat;
 }
 
 }  // namespace korvian

@@ -33,6 +33,8 @@ class MapWindowParts final : private NoticeSink,
   const Kartenfenster& kartenfenster() const { return karte_; }
   // The main window's key handler (virtual key code, shift state) for the map window's keys.
   std::function<void(int keyCode, int shift)> tastendruck;
+  // The settings dialog opened on a page.
+  std::function<void(int seite)> einstellungen;
 
  private:
   std::unique_ptr<Zielfenster> mache(bool ausMenu);
@@ -51,6 +53,8 @@ class MapWindowParts final : private NoticeSink,
   QString geschwindigkeit() const override;
   QString kartenMenu() const override;
   void Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) override;
+  void setzeGpsPosition(double lon, double lat) override;
+  void OpenEinstellungen(int seite) override;
   // BildschirmTastatur: the map window's keyboard box is not joined yet.
   void ShowTouchPad(const QString&) override { standIn("ShowTouchPad"); }
   bool sichtbar() const override { return false; }

@@ -17,6 +17,10 @@ class HauptfensterTeile {
   virtual QString kartenMenu() const = 0;
   // The main window's keyboard handler: keys of the map window go there unchanged.
   virtual void Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) = 0;
+  // The GPS position becomes the point (degrees): the map's "Startpunkt setzen".
+  virtual void setzeGpsPosition(double lon, double lat) = 0;
+  // Opens the settings dialog on the page (`EinstSeite`).
+  virtual void OpenEinstellungen(int seite) = 0;
 };
 
 // The map window's on-screen keyboard (the box under the map).

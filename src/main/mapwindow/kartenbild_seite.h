@@ -59,6 +59,8 @@ class KartenbildSeite final : public QWidget {
   // The vehicle symbol with its background colour made transparent; null until loaded.
   const QImage& Positionssymbol() const { return symbol_; }
   int symbolGroesse() const;
+  // The record whose boxes are shown (the selected picture map); 0 none.
+  int gewaehlt() const { return gewaehlt_; }
   void setzeSymbolGroesse(int groesse);
 
   QListWidget* MapListBox = nullptr;

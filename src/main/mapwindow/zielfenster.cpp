@@ -5,8 +5,10 @@
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
 #include "main/gps/gps_fix.h"
+#include "main/mapwindow/bild_knoepfe.h"
 #include "main/mapwindow/fenster_anordnung.h"
 #include "main/mapwindow/installierte_karten.h"
+#include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/koordinaten_text.h"
 #include "main/mapwindow/maps_ini.h"
@@ -76,6 +78,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       werte_(werte),
       fix_(fix),
       haupt_(nachbarn.haupt),
+      prompts_(nachbarn.track.prompts),
       tastatur_(nachbarn.tastatur),
       notices_(notices),
       log_(log),
@@ -89,8 +92,10 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   verkehr_ = std::make_unique<VerkehrsEbenen>(log);
   verkehr_->einsetzen(ebenen_);
   baueSteuerelemente(nachbarn.track, notices, log);
+  verbindeMaus();
+  verbindeBefehle();
   VektorFensterDienste d;
-  d.mausAktiv = [] { return false; };
+  d.mausAktiv = [this] { return maus_->maus().zustand() != Mauszustand::Ruhe; };
   d.kartenScrollen = [this] { return SKarte->isChecked(); };
   d.starteShowMap = [this] {
     schalter_.Timer_ShowMap.an = true;
@@ -193,13 +198,14 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
           [this] { nachZoom(ZoomNormal(ansicht_, schalter_)); });
   connect(Starten, &QPushButton::clicked, this, &Zielfenster::Starten_Click);
   connect(Schliessen, &QPushButton::clicked, this, &QWidget::close);
-  const auto uebernimm = [this] {
-    schalter_.SKarte = SKarte->isChecked();
-    schalter_.ZoomAuto = ZoomAuto->isChecked();
-    schalter_.SDrehen = SDrehen->isChecked();
-    ansicht_.drehen = schalter_.SDrehen;
-  };
-  for (QCheckBox* box : {SKarte, ZoomAuto, SDrehen}) connect(box, &QCheckBox::clicked, this, uebernimm);
+  const std::pair<QCheckBox*, FolgeBox> boxen[] = {
+      {SKarte, FolgeBox::SKarte}, {ZoomAuto, FolgeBox::ZoomAuto}, {SDrehen, FolgeBox::SDrehen}};
+  for (const auto& [box, art] : boxen) {
+    connect(box, &QCheckBox::clicked, this, [this, art](bool an) {
+      folgeBoxGeklickt(schalter_, art, an);
+      schalterAbgleichen();
+    });
+  }
 }
 
 QWidget* Zielfenster::baueSuchseite() {
@@ -284,6 +290,10 @@ void Zielfenster::beschrifte() {
   setze(ZoomAuto, text(97));
   setze(Starten, t.text(52, kMenuCaptionColumn));
   setze(ZoomNormalKnopf, t.ButtonTexte[29]);
+  for (const auto& [index, text] : {std::pair{21, t.ButtonTexte[21]}, std::pair{23, t.ButtonTexte[1]}}) {
+    setze(findChild<QPushButton*>(QStringLiteral("CButton%1").arg(index)), text);
+  }
+  maus_->beschrifte(t.ButtonTexte[10], t.ButtonTexte[9]);
   setze(LabelSuche, text(195));
   setze(LabelSuche2, text(193));
   setze(LabelNr, text(199));
@@ -328,6 +338,8 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
     Schliessen->setText(text(81));
   }
   kartenSeite_->MapsLesen(werte_.GrafikModus == kPlainDrawing);
+  // Picture buttons, as on the system class that always has them.
+  ShowButtons(*this);
   const StartZoom zoom = ladeStartZoom(werte_.settings);
   ansicht_.ZoomStufe = zoom.ZoomStufe;
   ansicht_.ZoomWert = zoom.ZoomWert;
@@ -611,6 +623,12 @@ void Zielfenster::timerAbgleichen() {
 
 void Zielfenster::Starten_Click() {
   Timer_Start.stop();
+  // Map management: the switch steps the calibration.
+  if (MapKalib()) {
+    if (befehle_->verwaltung() != nullptr) befehle_->verwaltung()->startSchalter();
+    Form_Resize();
+    return;
+  }
   NaviStatusRec& navi = werte_.NaviStatus;
   // The destination shown without route: its text (empty when leaving) and no remaining values.
   const auto zeigeZiel = [&navi](const QString& zielText) {
@@ -696,6 +714,7 @@ void Zielfenster::changeEvent(QEvent* event) {
 }
 
 bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (knopfRechtsklick(objekt, ereignis)) return true;
   if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
   // The mouse wheel on the map zooms: towards the user out, away from the user in.
   if (ereignis->type() == QEvent::Wheel && objekt == MapPic) {

@@ -4,6 +4,9 @@
 #include "main/mapwindow/fenster_werte.h"
 #include "main/mapwindow/folge_modus.h"
 #include "main/mapwindow/hauptfenster_teile.h"
+#include "main/mapwindow/karten_ausgabe.h"
+#include "main/mapwindow/karten_befehle.h"
+#include "main/mapwindow/karten_maus_steuerung.h"
 #include "main/mapwindow/karten_server.h"
 #include "main/mapwindow/kartenbild.h"
 #include "main/mapwindow/kartenbild_seite.h"
@@ -19,6 +22,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -32,7 +38,9 @@ namespace korvian {
 
 class DebugLog;
 class KartenFeld;
+class KartenVerwaltung;
 class NoticeSink;
+class WindowPrompts;
 struct GpsFix;
 struct ProgramValues;
 
@@ -105,6 +113,21 @@ class Zielfenster final : public QWidget,
   TrackSeite& trackSeite() { return *trackSeite_; }
   KartenbildSeite& kartenbildSeite() { return *kartenSeite_; }
   const QImage& Positionssymbol() const { return kartenSeite_->Positionssymbol(); }
+  // The map's mouse, keys and context menu.
+  KartenMausSteuerung& mausSteuerung() { return *maus_; }
+  // Where "Print..." asks for the printer (default: the system's printer dialog).
+  void setzeDrucker(DruckerDialog* drucker) { maus_->setzeDrucker(drucker); }
+  // The street search that a double click on a named road starts (the search's key handler of
+  // the street box, with the box filled and the map's Tag "MapClickSearch").
+  void setzeStrassenSuche(std::function<void()> suche) { strassenSuche_ = std::move(suche); }
+  const QString& mapPicTag() const { return mapPicTag_; }
+  // The command buttons (CButton, index = command); the track page's commands go to its page.
+  void CButton_Click(int index);
+  KartenBefehle& befehle() { return *befehle_; }
+  // Map management (calibration and calibrated-map imports) for the buttons and the Start switch.
+  void setzeKartenVerwaltung(KartenVerwaltung* verwaltung);
+  // One step of the destination search for the place box (command 0 with a text).
+  void setzeSucheSchritt(std::function<void()> schritt) { sucheSchritt_ = std::move(schritt); }
   bool entladen() const { return entladen_; }
 
  signals:
@@ -145,6 +168,17 @@ class Zielfenster final : public QWidget,
   void schalterAbgleichen();
   void followTick();
   QString text(int zeile) const;
+  // The map's mouse and keys (karten_maus_steuerung) joined to the window.
+  void verbindeMaus();
+  // A double click outside the full view: the point (1/100000 degree) becomes the destination.
+  void zielAusKarte(KoordPaar punkt);
+  // Following (and auto zoom) stopped by the user: the boxes and the restore timers follow.
+  void folgeUnterbrochen(NeuerTimerStart neu);
+  void verbindeBefehle();
+  // The map page's import row and its frame "OSM Database Tools ".
+  KartenBefehle::Steuerelemente baueKartenWerkzeuge();
+  // The right button on Home or Favorit; true when handled.
+  bool knopfRechtsklick(QObject* objekt, QEvent* ereignis);
 
   // FolgeFenster
   void ShowDaten(double lon, double lat) override;
@@ -166,6 +200,7 @@ class Zielfenster final : public QWidget,
   ProgramValues& werte_;
   const GpsFix& fix_;
   HauptfensterTeile& haupt_;
+  WindowPrompts& prompts_;
   BildschirmTastatur& tastatur_;
   NoticeSink& notices_;
   const DebugLog& log_;
@@ -190,6 +225,12 @@ class Zielfenster final : public QWidget,
   KartenServerEreignisse* ereignisse_ = nullptr;
   EreignisFolge ereignisFolge_;
   bool entladen_ = false;
+  QtDruckerDialog systemDrucker_{this};
+  std::function<void()> strassenSuche_;
+  QString mapPicTag_;
+  std::unique_ptr<KartenMausSteuerung> maus_;
+  std::unique_ptr<KartenBefehle> befehle_;
+  std::function<void()> sucheSchritt_;
 
   KartenFeld* MapPic = nullptr;
   TrackSeite* trackSeite_ = nullptr;

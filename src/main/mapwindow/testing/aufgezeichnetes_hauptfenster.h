@@ -3,6 +3,7 @@
 #include "main/mapwindow/hauptfenster_teile.h"
 
 #include <QList>
+#include <QPointF>
 #include <QStringList>
 
 namespace korvian::testing {
@@ -15,6 +16,8 @@ class AufgezeichnetesHauptfenster final : public HauptfensterTeile, public Bilds
   QString geschwindigkeit() const override { return tempo; }
   QString kartenMenu() const override { return QStringLiteral("&Karte"); }
   void Form_KeyDown(int taste, Qt::KeyboardModifiers) override { tasten << taste; }
+  void setzeGpsPosition(double lon, double lat) override { gpsPositionen << QPointF(lon, lat); }
+  void OpenEinstellungen(int seite) override { einstellungsSeiten << seite; }
   void ShowTouchPad(const QString& feld) override {
     tastaturFelder << feld;
     tastaturSichtbar = true;
@@ -25,6 +28,8 @@ class AufgezeichnetesHauptfenster final : public HauptfensterTeile, public Bilds
   QString status = QStringLiteral("GPS OK");
   QString tempo = QStringLiteral("40 km/h");
   QList<int> tasten;
+  QList<QPointF> gpsPositionen;
+  QList<int> einstellungsSeiten;
   QStringList tastaturFelder;
   bool tastaturSichtbar = false;
 };
