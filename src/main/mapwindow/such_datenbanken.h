@@ -17,7 +17,7 @@ struct SuchEintrag {
 };
 
 // Where the first row of a place search lies (degrees), the map scale that suits the place
-// (window pixels per 1/100 degree; smaller for larger places) and its text.
+// (window pixels per 1/100 degree; smaller for larger places; 0 keeps the scale) and its text.
 struct OrtsLage {
   double lon = 0;
   double lat = 0;
@@ -33,6 +33,9 @@ struct OrtsErgebnis {
 };
 
 enum class KartenArt { OSM, Garmin };
+
+// The column of the traffic-location table a search compares: the place name or the code.
+enum class VerkehrsSpalte { FIRST_NAME, LOCATIONCODE };
 
 // What a place search asks for: `modus` 0 the typed text, 1 the places of the state, 2 the place
 // with the id `id`; `staat` the chosen StateID (0 none).
@@ -66,6 +69,14 @@ class SuchDatenbanken {
   // The places of the cities database whose name begins with the text (an entry "name   Pop:n"
   // finds that name with that population), up to 200.
   virtual OrtsErgebnis sucheOrtsdatenbank(const QString& text) = 0;
+  // The traffic locations with coordinates whose column begins with the text, ordered by it,
+  // until `bisher` + their number reaches 100; the first gives its position and the chain of its
+  // areas. Nothing while the traffic-location database cannot be opened.
+  virtual OrtsErgebnis sucheVerkehrsorte(VerkehrsSpalte spalte, const QString& text, qsizetype bisher) = 0;
+  // The roads of the traffic locations of that name (a "   Pop:" part cut off), each once per
+  // position, with the name of its nearest area; item data the LOCATIONCODE. Nothing at all
+  // (no list) while the traffic-location database cannot be opened.
+  virtual std::optional<QList<SuchEintrag>> sucheVerkehrsstrassen(const QString& ort) = 0;
   // Whether the display cache of the map kind exists.
   virtual bool cacheDa(KartenArt art) const = 0;
   // The streets in the box whose name, or one of its languages, begins with the text; up to 3000.

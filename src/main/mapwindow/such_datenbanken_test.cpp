@@ -5,6 +5,8 @@
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/osm_karte.h"
+#include "main/traffic/tmc_datenbank.h"
+#include "main/traffic/tmcdb/tmc_db_writer.h"
 #include "platform/dao/dao.h"
 
 #include <QDir>
@@ -219,6 +221,62 @@ TEST_F(SuchDatenbankenTest, TheCitiesDatabaseFindsANameAndAnEntryWithItsPopulati
   EXPECT_EQ(dorf.erster->breite, 100);
   EXPECT_EQ(texte(such.sucheOrtsdatenbank(QStringLiteral("L'Aq")).eintraege), QStringList{QStringLiteral("L'Aquila   Pop:68000")});
   EXPECT_EQ(texte(such.sucheOrtsdatenbank(QStringLiteral("A*B")).eintraege), QStringList{QStringLiteral("A*B   Pop:5")});
+}
+
+class KeineVerkehrsHinweise final : public TmcUmgebung {
+ public:
+  void Hinweis(const QString&, int, int) override {}
+  bool deutsch() const override { return true; }
+};
+
+// A row of POINTS: code, road name, place name, area reference and position (Null: none).
+QVariantList verkehrsort(qint64 code, const QVariant& strasse, const QString& name, qint64 gebiet, const QVariant& x,
+                         const QVariant& y) {
+  return {code, QStringLiteral("P1"), 1, QVariant(), strasse, name, QVariant(), gebiet, QVariant(),
+          QVariant(), QVariant(), 0, QVariant(), QVariant(), 1, x, y};
+}
+
+TEST_F(SuchDatenbankenTest, TrafficLocationsByNameAndCodeWithTheirAreasAndRoads) {
+  KeineVerkehrsHinweise umgebung;
+  TmcDatenbank fehlt(ordner.filePath(QStringLiteral("leer")), kPasswort, umgebung);
+  such.setzeVerkehrsdatenbank(&fehlt);
+  EXPECT_FALSE(such.sucheVerkehrsstrassen(QStringLiteral("Vaduz")).has_value()) << "no traffic database";
+  EXPECT_TRUE(such.sucheVerkehrsorte(VerkehrsSpalte::FIRST_NAME, QStringLiteral("Vaduz"), 0).eintraege.isEmpty());
+
+  tmcdb::TmcDbContent inhalt;
+  inhalt.points = {verkehrsort(300, {}, QStringLiteral("Liechtenstein"), 1, {}, {}),
+                   verkehrsort(400, {}, QStringLiteral("Oberland"), 300, {}, {}),
+                   verkehrsort(1001, QStringLiteral("Landstrasse"), QStringLiteral("Vaduz"), 400, 952100, 4714000),
+                   verkehrsort(1002, QStringLiteral("Aeulestrasse"), QStringLiteral("Vaduz"), 400, 952200, 4714100),
+                   verkehrsort(1003, {}, QStringLiteral("Vaduz"), 400, 952200, 4714100),
+                   verkehrsort(1004, {}, QStringLiteral("Vaduz Nord"), 400, {}, {}),
+                   verkehrsort(1005, {}, QStringLiteral("L'Aquila"), 0, 1339000, 4235000)};
+  QDir(ordner.path()).mkpath(QStringLiteral("Data/TMC"));
+  tmcdb::writeTmcDatabase(tmcDatenbankPfad(ordner.path()), kPasswort, inhalt);
+  TmcDatenbank verkehr(ordner.path(), kPasswort, umgebung);
+  such.setzeVerkehrsdatenbank(&verkehr);
+
+  const OrtsErgebnis orte = such.sucheVerkehrsorte(VerkehrsSpalte::FIRST_NAME, QStringLiteral("vad"), 0);
+  EXPECT_EQ(texte(orte.eintraege), QStringList(3, QStringLiteral("Vaduz"))) << "only locations with a position";
+  ASSERT_TRUE(orte.erster.has_value());
+  EXPECT_DOUBLE_EQ(orte.erster->lon, 9.521);
+  EXPECT_EQ(orte.erster->text, QStringLiteral("Liechtenstein / Oberland"));
+  EXPECT_EQ(orte.erster->breite, 0) << "a traffic location keeps the map scale";
+  EXPECT_EQ(such.sucheVerkehrsorte(VerkehrsSpalte::FIRST_NAME, QStringLiteral("Vad"), 98).eintraege.size(), 2);
+  EXPECT_EQ(texte(such.sucheVerkehrsorte(VerkehrsSpalte::FIRST_NAME, QStringLiteral("L'Aq"), 0).eintraege),
+            QStringList{QStringLiteral("L'Aquila")});
+  const OrtsErgebnis code = such.sucheVerkehrsorte(VerkehrsSpalte::LOCATIONCODE, QStringLiteral("1002"), 0);
+  ASSERT_TRUE(code.erster.has_value());
+  EXPECT_DOUBLE_EQ(code.erster->lon, 9.522);
+
+  const std::optional<QList<SuchEintrag>> strassen = such.sucheVerkehrsstrassen(QStringLiteral("Vaduz   Pop:5197"));
+  ASSERT_TRUE(strassen.has_value());
+  QStringList namen = texte(*strassen);
+  namen.sort();
+  EXPECT_EQ(namen, (QStringList{QStringLiteral("Aeulestrasse (Oberland)"), QStringLiteral("Landstrasse (Oberland)"),
+                                QStringLiteral("Vaduz Nord (Oberland)")}))
+      << "a location at the position of one listed before is dropped";
+  verkehr.TMCDatenbank(0);
 }
 
 }  // namespace

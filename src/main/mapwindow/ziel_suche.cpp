@@ -2,6 +2,8 @@
 
 #include "main/mapwindow/such_text.h"
 
+#include <algorithm>
+
 namespace korvian {
 
 namespace {
@@ -20,6 +22,9 @@ const QString kFalse = QStringLiteral("FALSE");
 const QString kLoad = QStringLiteral("LOAD");
 const QString kOsm = QStringLiteral("OSM");
 const QString kGarmin = QStringLiteral("Garmin");
+const QString kTmc = QStringLiteral("TMC");
+// Traffic locations are not listed again when their name stands among this many entries.
+constexpr qsizetype kVergleichsEintraege = 101;
 const QString kStadtFeld = QStringLiteral("City");
 const QString kStrassenFeld = QStringLiteral("Street");
 
@@ -101,7 +106,7 @@ void ZielSuche::stadtSuche() {
   staatAlleStaaten = ergebnis.alleStaaten;
   orte = ergebnis.eintraege;
   if (orte.isEmpty()) {
-    const OrtsErgebnis datenbank = db_.sucheOrtsdatenbank(stadtText);
+    const OrtsErgebnis datenbank = datenbankSuche(stadtText);
     orte = datenbank.eintraege;
     if (datenbank.erster) {
       staatText = QLatin1Char('*') + meldung(198, false);
@@ -114,9 +119,21 @@ void ZielSuche::stadtSuche() {
   if (stadtText.size() < 2 || stadtText == gesucht) suchBoxTag = kFalse;
 }
 
+OrtsErgebnis ZielSuche::datenbankSuche(const QString& text) {
+  OrtsErgebnis staedte = db_.sucheOrtsdatenbank(text);
+  const OrtsErgebnis verkehrsorte = db_.sucheVerkehrsorte(VerkehrsSpalte::FIRST_NAME, text, staedte.eintraege.size());
+  for (const SuchEintrag& ort : verkehrsorte.eintraege) {
+    const auto vorne = staedte.eintraege.cbegin();
+    const auto ende = vorne + std::min<qsizetype>(staedte.eintraege.size(), kVergleichsEintraege);
+    if (std::none_of(vorne, ende, [&ort](const SuchEintrag& e) { return e.text == ort.text; })) staedte.eintraege.append(ort);
+  }
+  if (!staedte.erster) staedte.erster = verkehrsorte.erster;
+  return staedte;
+}
+
 void ZielSuche::ortGewaehlt(const OrtsLage& lage, double naechsteBreite) {
   const double zoom = fenster_.zoomWert();
-  if (naechsteBreite * zoom < lage.breite || zoom > lage.breite) fenster_.setzeZoomWert(lage.breite);
+  if (lage.breite > 0 && (naechsteBreite * zoom < lage.breite || zoom > lage.breite)) fenster_.setzeZoomWert(lage.breite);
   ziel = lage;
   stadtPunkt = lage;
   fenster_.zeigeOrt(lage.lon, lage.lat);
@@ -127,8 +144,13 @@ void ZielSuche::stadtGewaehlt(int index) {
   ortWahl = index;
   const SuchEintrag eintrag = orte[index];
   if (eintrag.daten < 0) {
-    const OrtsErgebnis datenbank = db_.sucheOrtsdatenbank(eintrag.text);
+    const OrtsErgebnis datenbank = datenbankSuche(eintrag.text);
     if (datenbank.erster) ortGewaehlt(*datenbank.erster, kOrtsdatenbankZoomFaktor);
+    if (const auto verkehrsstrassen = db_.sucheVerkehrsstrassen(eintrag.text)) {
+      strassen = *verkehrsstrassen;
+      strassenWahl = -1;
+      if (!strassen.isEmpty()) ergebnis2Tag = kTmc;
+    }
   } else {
     const OrtsErgebnis ergebnis = db_.sucheOrte({ortsArt(), 2, staatAlleStaaten ? 0 : staatId, stadtText, eintrag.daten});
     if (ergebnis.datenbankDefekt) {
@@ -255,6 +277,14 @@ void ZielSuche::strasseGewaehlt(int index) {
   nummerText.clear();
   if (index < 0 || index >= strassen.size()) return;
   strassenWahl = index;
+  if (ergebnis2Tag == kTmc) {
+    const OrtsErgebnis ort = db_.sucheVerkehrsorte(VerkehrsSpalte::LOCATIONCODE, QString::number(strassen[index].daten), 0);
+    if (!ort.erster) return;
+    ziel = *ort.erster;
+    stadtPunkt = *ort.erster;
+    fenster_.zeigeZiel(ziel->lon, ziel->lat);
+    return;
+  }
   if (ergebnis2Tag != kOsm && ergebnis2Tag != kGarmin) return;
   const KartenArt art = ergebnis2Tag == kGarmin ? KartenArt::Garmin : KartenArt::OSM;
   const std::optional<GefundenerWeg> weg = db_.sucheWeg(art, strassen[index].daten);

@@ -130,6 +130,8 @@ class ZielSuche {
   // No street was found: the rounds that wait for the streets of the area, then the end.
   void nachLeererStrassenSuche(KartenArt art);
   void ortGewaehlt(const OrtsLage& lage, double naechsteBreite);
+  // `DatenbankSuch1` by name: the cities database, then the traffic locations.
+  OrtsErgebnis datenbankSuche(const QString& text);
   void waehleErstenTreffer(const QString& getippt);
   QString meldung(int nummer, bool ausMeldungen) const { return fenster_.sprachText(nummer, ausMeldungen); }
 

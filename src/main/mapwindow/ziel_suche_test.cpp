@@ -25,6 +25,15 @@ class FakeDatenbanken final : public SuchDatenbanken {
     letzteBox = box;
     return strassenErgebnis;
   }
+  OrtsErgebnis sucheVerkehrsorte(VerkehrsSpalte spalte, const QString& text, qsizetype bisher) override {
+    verkehrsAnfragen.append({spalte == VerkehrsSpalte::LOCATIONCODE, text});
+    verkehrBisher = bisher;
+    return verkehrsErgebnis;
+  }
+  std::optional<QList<SuchEintrag>> sucheVerkehrsstrassen(const QString& ort) override {
+    verkehrsStrassenOrt = ort;
+    return verkehrsStrassen;
+  }
   std::optional<GefundenerWeg> sucheWeg(KartenArt, qint64 wayId) override {
     if (wayId <= 0) return std::nullopt;
     return GefundenerWeg{9.5, 47.1, 1001230000};
@@ -34,7 +43,11 @@ class FakeDatenbanken final : public SuchDatenbanken {
     return nummernErgebnis;
   }
 
-  OrtsErgebnis orteErgebnis, datenbankErgebnis;
+  OrtsErgebnis orteErgebnis, datenbankErgebnis, verkehrsErgebnis;
+  std::optional<QList<SuchEintrag>> verkehrsStrassen;
+  QList<QPair<bool, QString>> verkehrsAnfragen;
+  qsizetype verkehrBisher = -1;
+  QString verkehrsStrassenOrt;
   QList<SuchEintrag> strassenErgebnis;
   QList<Hausnummer> nummernErgebnis;
   bool osmCache = true, garminCache = false;
@@ -118,6 +131,38 @@ TEST_F(ZielSucheTest, ACitySearchWithoutPlacesFallsBackToTheCitiesDatabase) {
   suche.suchTick();
   ASSERT_EQ(suche.orte.size(), 1);
   EXPECT_EQ(suche.orte[0].text, QStringLiteral("M103"));
+}
+
+TEST_F(ZielSucheTest, TrafficLocationsFollowTheCitiesAndGiveTheirRoads) {
+  suche.stadtText = QStringLiteral("Schaan");
+  suche.suchBoxTag = QStringLiteral("TRUE");
+  db.datenbankErgebnis = {{{QStringLiteral("Schaan   Pop:5800"), -1}}, OrtsLage{9.5, 47.17, 100, QStringLiteral("Schaan")}};
+  db.verkehrsErgebnis = {{{QStringLiteral("Schaanwald"), -1}, {QStringLiteral("Schaan   Pop:5800"), -1}},
+                         OrtsLage{9.55, 47.2, 0, QStringLiteral("Liechtenstein / Unterland")}};
+  db.verkehrsStrassen = QList<SuchEintrag>{{QStringLiteral("Landstrasse (Oberland)"), 12345}};
+  suche.suchTick();
+  EXPECT_EQ(db.verkehrBisher, 1) << "the cities count towards the hundred rows";
+  ASSERT_EQ(suche.orte.size(), 2) << "a name already listed is not listed again";
+  EXPECT_EQ(suche.orte[1].text, QStringLiteral("Schaanwald"));
+  EXPECT_DOUBLE_EQ(suche.ziel->lon, 9.5) << "a city comes before a traffic location";
+  EXPECT_EQ(db.verkehrsStrassenOrt, QStringLiteral("Schaan   Pop:5800"));
+  EXPECT_EQ(suche.ergebnis2Tag, QStringLiteral("TMC"));
+  ASSERT_EQ(suche.strassen.size(), 1);
+
+  // Only traffic locations: the first is the destination, the scale stays.
+  db.datenbankErgebnis = {};
+  fenster.zoom = 300;
+  suche.stadtGewaehlt(1);
+  EXPECT_DOUBLE_EQ(suche.ziel->lon, 9.55);
+  EXPECT_EQ(suche.ziel->text, QStringLiteral("Liechtenstein / Unterland"));
+  EXPECT_EQ(fenster.zoom, 300);
+
+  // A road of the list: its location code is the destination.
+  db.verkehrsErgebnis.erster = OrtsLage{9.6, 47.21, 0, QStringLiteral("Unterland")};
+  suche.strasseGewaehlt(0);
+  EXPECT_EQ(db.verkehrsAnfragen.last(), qMakePair(true, QStringLiteral("12345")));
+  EXPECT_DOUBLE_EQ(suche.ziel->lon, 9.6);
+  EXPECT_EQ(fenster.ziele.last(), qMakePair(9.6, 47.21));
 }
 
 TEST_F(ZielSucheTest, TheStateFallBackIsKeptAndChoosingIgnoresTheState) {

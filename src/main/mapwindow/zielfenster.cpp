@@ -666,6 +666,7 @@ void Zielfenster::ShowTouchPad(const QString& feld) { tastatur_.ShowTouchPad(fel
 
 void Zielfenster::setzeVerkehr(VerkehrsQuellen* quellen) {
   verkehr_->setzeQuellen(quellen);
+  suchDatenbanken_.setzeVerkehrsdatenbank(quellen != nullptr ? &quellen->datenbank() : nullptr);
   kompositor_.basiskarteVerwerfen();
 }
 
