@@ -158,7 +158,8 @@ TEST_F(SuchDatenbankenTest, StreetsInTheBoxOnceEachWithTheirLanguagesAndPostcode
   db.Execute(QStringLiteral("CREATE TABLE Ways (WayID LONG, Name TEXT(255), PLZ TEXT(255), StreetTyp LONG, Lon LONG, Lat LONG)"));
   db.Execute(QStringLiteral("CREATE UNIQUE INDEX WayID ON Ways (WayID)"));
   const auto weg = [&db](qint64 id, const QString& name, const QString& plz, qint32 lon) {
-    db.Execute(QStringLiteral("INSERT INTO Ways VALUES (?, ?, ?, 1001230000, ?, 4714000)"), {id, name, plz, lon});
+    db.Execute(QStringLiteral("INSERT INTO Ways VALUES (?, ?, ?, 1001230000, ?, 4714000)"),
+               {id, name, plz.isEmpty() ? QVariant() : QVariant(plz), lon});
   };
   weg(1, QStringLiteral("Landstrasse"), QStringLiteral("9490"), 952000);
   weg(2, QStringLiteral("Landstrasse"), QStringLiteral("9490"), 952100);  // the same street again
