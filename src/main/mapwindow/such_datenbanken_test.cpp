@@ -120,9 +120,11 @@ TEST_F(SuchDatenbankenTest, QuotesAndWildcardsInTypedTextAreMatchedAsWritten) {
   EXPECT_TRUE(osm(0, 0, QStringLiteral("Vad")).eintraege.size() == 1) << "the database is unchanged";
 }
 
-TEST_F(SuchDatenbankenTest, AnotherSourceOrAMissingFileFindsNothing) {
+TEST_F(SuchDatenbankenTest, OsmPlacesWithoutStatesAndNoGarminPlacesWithoutItsDatabase) {
+  such.setzeOrtsQuelle({});
+  EXPECT_EQ(osm(0, 0, QStringLiteral("Vad")).eintraege.size(), 1) << "OSMCities.mdb without a state list";
   EXPECT_TRUE(such.sucheOrte({KartenArt::Garmin, 0, 0, QStringLiteral("Vad"), 0}).eintraege.isEmpty());
-  such.setzeOrtsQuelle({ordner.filePath(QStringLiteral("Maps/OSM/Fehlt.mdb")), QStringLiteral("OSM")});
+  ASSERT_TRUE(QFile::remove(osmCities));
   EXPECT_TRUE(osm(0, 0, QStringLiteral("Vad")).eintraege.isEmpty());
 }
 

@@ -16,7 +16,7 @@ class KartenSuchDatenbanken final : public SuchDatenbanken {
  public:
   KartenSuchDatenbanken(QString programmPfad, OrteDatenbank& orte) : programmPfad_(std::move(programmPfad)), orte_(orte) {}
 
-  // The source that `LoadOSMStates` chose; the place searches read it.
+  // The source that `LoadOSMStates` chose; the Garmin place search reads its per-map database.
   void setzeOrtsQuelle(const StaatenQuelle& quelle) { ortsQuelle_ = quelle; }
   void setzeDeutsch(bool deutsch) { deutsch_ = deutsch; }
   // The traffic-location database (`SystemAPI.TMCDatenbank`); without it nothing is found there.

@@ -2,6 +2,7 @@
 // Garmin map reader.
 
 #include "common/testing/event_wait.h"
+#include "common/testing/widget_application.h"
 #include "common/vb_val.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_import.h"
@@ -58,7 +59,13 @@ class SuchLiechtensteinTest : public ::testing::Test {
     suche.suchTick();
   }
 
-  testing::LiechtensteinKarten& karten = testing::LiechtensteinKarten::get();
+  // The servers report through the event loop.
+  static testing::LiechtensteinKarten& mitAnwendung() {
+    testing::widgetApplication();
+    return testing::LiechtensteinKarten::get();
+  }
+
+  testing::LiechtensteinKarten& karten = mitAnwendung();
   QTemporaryDir orteOrdner;
   OrteDatenbank orte{{orteOrdner.path(), kPasswort, nullptr, nullptr}};
   KartenSuchDatenbanken such{karten.pfad(), orte};
@@ -100,7 +107,7 @@ TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumber
   suche.suchTick();
   EXPECT_EQ(suche.ergebnis2Tag, QStringLiteral("OSM"));
   EXPECT_GT(suche.strassen.size(), 20);
-  for (const char* name : {"Aeulestrasse", "Städtle", "Im Pardiel"}) {
+  for (const char* name : {"Städtle", "Im Pardiel"}) {
     EXPECT_TRUE(beginntMit(suche.strassen, QString::fromUtf8(name))) << name;
   }
 

@@ -169,11 +169,14 @@ void leseGarminOrte(dao::Database& db, const OrtsAnfrage& anfrage, OrtsErgebnis&
 OrtsErgebnis KartenSuchDatenbanken::sucheOrte(const OrtsAnfrage& anfrage) {
   OrtsErgebnis ergebnis;
   const bool garmin = anfrage.art == KartenArt::Garmin;
-  const QString gesucht = garmin ? QStringLiteral("Garmin") : QStringLiteral("OSM");
-  if (ortsQuelle_.tag != gesucht || !QFileInfo::exists(ortsQuelle_.datei)) return ergebnis;
+  // The Garmin places come from the per-map database the state list was read from.
+  const bool garminQuelle = ortsQuelle_.tag == QLatin1String("Garmin");
+  if (garmin && !garminQuelle) return ergebnis;
+  const QString datei = garmin ? ortsQuelle_.datei : osmCitiesPfad(programmPfad_);
+  if (!QFileInfo::exists(datei)) return ergebnis;
   try {
     const QString zugang = garmin ? QStringLiteral(";PWD=") + garmin::garminDatabasePassword() : QString();
-    dao::Database db = dao::DBEngine::instance().OpenDatabase(ortsQuelle_.datei, false, true, zugang);
+    dao::Database db = dao::DBEngine::instance().OpenDatabase(datei, false, true, zugang);
     try {
       if (garmin) {
         leseGarminOrte(db, anfrage, ergebnis);
@@ -187,7 +190,7 @@ OrtsErgebnis KartenSuchDatenbanken::sucheOrte(const OrtsAnfrage& anfrage) {
   } catch (const VbError& e) {
     if (garmin && e.number() == dao::errUnrecognizedFormat) {
       // built again by the map reader the next time the map is opened
-      QFile::remove(ortsQuelle_.datei);
+      QFile::remove(datei);
       ergebnis.datenbankDefekt = true;
     }
   }
