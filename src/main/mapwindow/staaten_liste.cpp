@@ -20,11 +20,11 @@ QString garminDatenbank(const QString& programmPfad, const QString& kartenName) 
   return QDir(programmPfad).filePath(QStringLiteral("Maps/Garmin/") + kartenName.chopped(3) + QStringLiteral("mdb"));
 }
 
-QString osmCities(const QString& programmPfad) {
+}  // namespace
+
+QString osmCitiesPfad(const QString& programmPfad) {
   return QDir(programmPfad).filePath(QStringLiteral("Maps/OSM/OSMCities.mdb"));
 }
-
-}  // namespace
 
 StaatenQuelle staatenQuelle(const QString& programmPfad, const QString& garminKarte, bool garminBevorzugt) {
   StaatenQuelle quelle;
@@ -33,8 +33,8 @@ StaatenQuelle staatenQuelle(const QString& programmPfad, const QString& garminKa
     quelle = {garminDatenbank(programmPfad, name), QStringLiteral("Garmin")};
   }
   const bool garminFehlt = quelle.datei.isEmpty() || !QFileInfo::exists(quelle.datei);
-  if ((!garminBevorzugt || garminFehlt) && QFileInfo::exists(osmCities(programmPfad))) {
-    quelle = {osmCities(programmPfad), QStringLiteral("OSM")};
+  if ((!garminBevorzugt || garminFehlt) && QFileInfo::exists(osmCitiesPfad(programmPfad))) {
+    quelle = {osmCitiesPfad(programmPfad), QStringLiteral("OSM")};
   }
   return quelle;
 }

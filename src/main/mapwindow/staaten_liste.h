@@ -14,6 +14,9 @@ struct StaatenQuelle {
   QString tag;
 };
 
+// The OSM place database "Maps/OSM/OSMCities.mdb" of the program folder.
+QString osmCitiesPfad(const QString& programmPfad);
+
 // The source by the last opened Garmin map (setting 121, `garminKarte`) and setting 118
 // (`garminBevorzugt`): its per-map database, or OSMCities.mdb when Garmin maps are not preferred
 // or that database is missing and OSMCities.mdb exists.

@@ -38,8 +38,8 @@ struct VektorFensterDienste {
   std::function<bool()> garminNeuLaden;
 };
 
-// Until the search parts are joined: the Garmin events find no waiting search and reload no
-// state list.
+// Without a destination search (the vector maps alone): the Garmin events find no waiting search
+// and reload no state list.
 inline void ohneSuche(VektorFensterDienste& d) {
   d.sucheWartet = [] { return false; };
   d.starteSuche = [] {};

@@ -84,6 +84,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       log_(log),
       kartenbild_(QDir(werte.ProgrammPfad).filePath(QStringLiteral("Maps"))),
       orteDatenbank_({werte.ProgrammPfad, orteDatenbankPasswort(), &notices, nullptr}),
+      suchDatenbanken_(werte.ProgrammPfad, orteDatenbank_),
       server_(std::move(bus), notices),
       kompositor_(ansicht_, wahl_, kartenbild_, ebenen_, server_, log),
       folge_(ansicht_, schalter_, werte.NaviStatus, *this),
@@ -107,7 +108,8 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   };
   d.zeichneKarte = [this] { zeichneUmMitte(); };
   d.startTimerStoppen = [this] { Timer_Start.stop(); };
-  ohneSuche(d);
+  d.sucheWartet = [this] { return suche_.wartetAufGarmin(); };
+  d.starteSuche = [this] { Timer_Suche.start(); };
   d.statesNeuLaden = [this] { LoadOSMStates(); };
   d.setzeGarminStatus = [this](const QString& status) { folge_.GarminStatus = status; };
   d.garminNeuLaden = [this] {
@@ -119,6 +121,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   vektor_->einsetzen(ebenen_);
   vektor_->beobachte(*ComboGarmin);
   connect(ComboGarmin, &QComboBox::activated, this, [this] { vektor_->garminKarteWaehlen(ComboGarmin->currentText()); });
+  verbindeSuche();
   laden(ausMenu, hauptPlatz);
 }
 
@@ -411,6 +414,9 @@ void Zielfenster::LoadOSMStates() {
     quelle.tag.clear();
   }
   kompositor_.lage.quelleTag = quelle.tag;
+  suchDatenbanken_.setzeOrtsQuelle(quelle);
+  suchDatenbanken_.setzeDeutsch(werte_.texts.german());
+  suche_.ortsQuelle = quelle.tag;
 }
 
 void Zielfenster::OSMMapsRead() {
@@ -678,6 +684,7 @@ void Zielfenster::ShowTouchPad(const QString& feld) { tastatur_.ShowTouchPad(fel
 
 void Zielfenster::setzeVerkehr(VerkehrsQuellen* quellen) {
   verkehr_->setzeQuellen(quellen);
+  suchDatenbanken_.setzeVerkehrsdatenbank(quellen != nullptr ? &quellen->datenbank() : nullptr);
   kompositor_.basiskarteVerwerfen();
 }
 
@@ -716,6 +723,7 @@ void Zielfenster::changeEvent(QEvent* event) {
 bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (knopfRechtsklick(objekt, ereignis)) return true;
   if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
+  if (ereignis->type() == QEvent::FocusOut) suchFokusVerloren(objekt);
   // The mouse wheel on the map zooms: towards the user out, away from the user in.
   if (ereignis->type() == QEvent::Wheel && objekt == MapPic) {
     const int drehung = static_cast<QWheelEvent*>(ereignis)->angleDelta().y();
@@ -777,7 +785,7 @@ void Zielfenster::closeEvent(QCloseEvent* event) {
 void Zielfenster::entlade() {
   if (entladen_) return;
   entladen_ = true;
-  for (QTimer* t : {&Timer_ShowMap, &Timer_Zoom, &Timer_Fokus, &Timer_Start}) t->stop();
+  for (QTimer* t : {&Timer_ShowMap, &Timer_Zoom, &Timer_Fokus, &Timer_Start, &Timer_Suche, &Timer_Hausnummer}) t->stop();
   speichereZoomUndSymbol(werte_.settings, ansicht_.ZoomStufe, kartenSeite_->symbolGroesse());
   EventsONOFF(false);
   server_.entladen(werte_.WindowsEnde);

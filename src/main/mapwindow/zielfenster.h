@@ -13,9 +13,11 @@
 #include "main/mapwindow/kompositor.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_ebene.h"
+#include "main/mapwindow/such_karten_datenbanken.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/vektor_karten.h"
 #include "main/mapwindow/verkehrs_ebenen.h"
+#include "main/mapwindow/ziel_suche.h"
 #include "main/shell/program_template_environment.h"
 
 #include <QDBusConnection>
@@ -61,7 +63,8 @@ class KartenServerEreignisse {
 class Zielfenster final : public QWidget,
                           private FolgeFenster,
                           private TrackSeitenFenster,
-                          private KartenbildSeitenFenster {
+                          private KartenbildSeitenFenster,
+                          private SuchFenster {
   Q_OBJECT
 
  public:
@@ -102,6 +105,9 @@ class Zielfenster final : public QWidget,
   void LoadOSMStates();
   // The list "Installed Vector Maps"; without a map "Navigation", "Home" and "Favorit" are off.
   void OSMMapsRead();
+
+  // The destination search; the map server's WorkEnde handler moves its street search on.
+  ZielSuche& suche() { return suche_; }
 
   const QString& tag() const { return tag_; }
   KartenAnsicht& ansicht() { return ansicht_; }
@@ -197,6 +203,38 @@ class Zielfenster final : public QWidget,
   void karteNeuAufbauen() override;
   void zeigeKarteGanz(int index) override;
 
+  // The destination search: its controls and timers joined to the search, and the search's
+  // lists and destination shown (zielfenster_suche.cpp).
+  void verbindeSuche();
+  void zeigeSuche();
+  void staatGewaehlt(int index);
+  // When a search box lost the focus, its text enters its history.
+  void suchFokusVerloren(QObject* objekt);
+  void sucheSchritt(const std::function<void()>& schritt);
+  // SuchFenster
+  bool vollansicht() const override { return schalter_.Vollansicht; }
+  bool tastaturSichtbar() const override { return tastatur_.sichtbar(); }
+  int leistungsKlasse() const override { return werte_.SystemMode; }
+  bool garminBevorzugt() const override;
+  bool osmServerDa() const override { return server_.OSMOK(); }
+  bool garminServerDa() const override { return server_.GarminOK(); }
+  QString sprachText(int nummer, bool meldung) const override;
+  void suchTimerStarten(int ms) override { Timer_Suche.start(ms); }
+  void suchTimerStoppen() override { Timer_Suche.stop(); }
+  void hausnummerTimerStarten() override;
+  double zoomWert() const override { return ansicht_.ZoomWert; }
+  void setzeZoomWert(double wert) override;
+  int zoomStufe() const override { return ansicht_.ZoomStufe; }
+  void zoomSchritt(int richtung) override;
+  SuchBoxGrenzen sichtBox() const override;
+  void zeigeKarte(double lon, double lat) override;
+  void zeigeOrt(double lon, double lat) override;
+  void zeigeZiel(double lon, double lat) override;
+  void cacheSofortAnfordern() override;
+  void garminSuchen(bool zielBild) override;
+  void garminFreigeben() override;
+  void bieteBuchstabenAn(const QString&, const QString&) override {}
+
   ProgramValues& werte_;
   const GpsFix& fix_;
   HauptfensterTeile& haupt_;
@@ -210,6 +248,8 @@ class Zielfenster final : public QWidget,
   KartenEbenen ebenen_;
   OrteDatenbank orteDatenbank_;
   OrteEbene orteEbene_{orteDatenbank_};
+  KartenSuchDatenbanken suchDatenbanken_;
+  ZielSuche suche_{*this, suchDatenbanken_};
   KartenServer server_;
   Kompositor kompositor_;
   std::unique_ptr<VektorKarten> vektor_;
@@ -268,6 +308,8 @@ class Zielfenster final : public QWidget,
   QTimer Timer_Fokus;
   QTimer Timer_Zoom;
   QTimer Timer_Start;
+  QTimer Timer_Suche;
+  QTimer Timer_Hausnummer;
 };
 
 }  // namespace korvian

@@ -10,9 +10,11 @@
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/koordinaten_text.h"
+#include "common/testing/event_wait.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
+#include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/program_values.h"
@@ -587,6 +589,37 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   EXPECT_TRUE(neu->server().OSMOK());
   EXPECT_NE(besitzer(verbindung, QStringLiteral("org.korvian.Geoloom")), pid);
   werte.Vollansicht = false;
+}
+
+TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestination) {
+  testing::LiechtensteinKarten& karten = testing::LiechtensteinKarten::get();
+  if (!karten.fehler().isEmpty()) GTEST_SKIP() << karten.fehler().toStdString();
+  werte.ProgrammPfad = karten.pfad();
+  werte.texts.SprachTexte[130][kTextColumn] = QStringLiteral("Suche ...");
+  auto fenster = oeffneOhneServer();
+  fenster->show();
+  fenster->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), testing::kEventWaitMs));
+  auto* box = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));
+  auto* orte = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
+  auto* strassen = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
+  ASSERT_TRUE(box != nullptr && orte != nullptr && strassen != nullptr);
+  const int verlauf = box->count();
+  box->setFocus();
+  QTest::keyClicks(box->lineEdit(), QStringLiteral("Vad"));
+  ASSERT_TRUE(testing::waitUntil([&] { return orte->count() > 0; }));
+  EXPECT_TRUE(orte->item(0)->text().startsWith(QStringLiteral("Vaduz"))) << orte->item(0)->text().toStdString();
+  EXPECT_EQ(orte->currentRow(), 0);
+  EXPECT_NEAR(werte.ZielPunkt.Laenge, 9.52, 0.02);
+  EXPECT_NEAR(werte.ZielPunkt.Breite.toDouble(), 47.14, 0.02);
+  ASSERT_EQ(strassen->count(), 1);
+  EXPECT_EQ(strassen->item(0)->text(), QStringLiteral("Suche ..."));
+  EXPECT_EQ(fenster->suche().suchStrTag, QStringLiteral("LOAD")) << "the streets of the place are loaded next";
+  // Leaving the box puts its text on top of its history.
+  strassen->setFocus();
+  ASSERT_TRUE(testing::waitUntil([&] { return box->count() == verlauf + 1; }));
+  EXPECT_EQ(box->itemText(0), QStringLiteral("Vad"));
+  EXPECT_EQ(box->currentText(), QStringLiteral("Vad"));
 }
 
 }  // namespace

@@ -13,6 +13,25 @@
 #include <cmath>
 #include <optional>
 
+namespace korvian::dao {
+
+QString JetLikeLiteral(const QString& text) {
+  QString literal;
+  literal.reserve(text.size());
+  for (const QChar c : text) {
+    if (c == u'[' || c == u'*' || c == u'?' || c == u'#') {
+      literal += u'[';
+      literal += c;
+      literal += u']';
+    } else {
+      literal += c;
+    }
+  }
+  return literal;
+}
+
+}  // namespace korvian::dao
+
 namespace korvian::dao::detail {
 namespace {
 

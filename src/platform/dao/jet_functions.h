@@ -4,6 +4,15 @@
 
 struct sqlite3;
 
+namespace korvian::dao {
+
+// The text as a Like pattern that matches it literally: [, *, ? and # are enclosed in brackets,
+// so a pattern built as JetLikeLiteral(text) + "*" finds names that begin with the text as
+// written.
+QString JetLikeLiteral(const QString& text);
+
+}  // namespace korvian::dao
+
 namespace korvian::dao::detail {
 
 // Registers what the engine's SQL relies on, on one connection: the collation JETNOCASE

@@ -33,6 +33,8 @@ class LiechtensteinKarten {
   const QString& fehler() const { return fehler_; }
   QString pfad() const { return ordner_.path(); }
   QString garminKarte() const { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
+  // A connection to the bus on which the servers filled the caches.
+  QDBusConnection verbinde(const QString& name) { return bus_.connect(name); }
 
  private:
   LiechtensteinKarten() {

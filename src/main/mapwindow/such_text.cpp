@@ -1,0 +1,64 @@
+#include "main/mapwindow/such_text.h"
+
+#include "common/vb_val.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace korvian {
+
+namespace {
+
+constexpr qsizetype kKuerzesterTeilbarerText = 6;
+constexpr qsizetype kNummerBereich = 6;
+
+bool istAnfangVon(const QString& text, QLatin1StringView wort) {
+  return text.size() <= wort.size() && wort.startsWith(text, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+StrasseUndNummer teileHausnummerAb(const QString& text) {
+  if (text.size() < kKuerzesterTeilbarerText) return {text, {}};
+  const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+  if (blank < text.size() - kNummerBereich) return {text, {}};
+  const QString nummer = text.mid(blank + 1);
+  if (Val(nummer) <= 0) return {text, {}};
+  return {text.left(blank), nummer};
+}
+
+QString ersetzeTastenUmlaute(QString text) {
+  text.replace(QLatin1Char('['), QChar(0xFC));
+  text.replace(QLatin1Char(';'), QChar(0xF6));
+  text.replace(QLatin1Char('\''), QChar(0xE4));
+  return text;
+}
+
+bool wartetAufMehrText(const QString& text) {
+  return !text.isEmpty() && (istAnfangVon(text, QLatin1StringView("Sch")) || istAnfangVon(text, QLatin1StringView("Bad ")));
+}
+
+int suchVerzoegerungMs(bool tastaturSichtbar, int leistungsKlasse) {
+  return (tastaturSichtbar ? 250 : 0) + 200 * leistungsKlasse + 250;
+}
+
+int tastaturVerzoegerungMs(int startMs, int proZeichenMs, qsizetype textLaenge) {
+  return std::max<qint64>(kKuerzesteSuchVerzoegerungMs, startMs - proZeichenMs * textLaenge);
+}
+
+QString strassenName(const QString& name, bool deutsch) {
+  if (!name.startsWith(QLatin1Char('|'))) return name;
+  const QStringList teile = name.split(QLatin1Char('|'));
+  const auto teil = [&teile](int n) { return n < teile.size() ? teile[n] : QString(); };
+  QString text = deutsch && !teil(3).isEmpty() ? teil(3) : teil(1);
+  if (teil(2).isEmpty()) return text;
+  return text.isEmpty() ? teil(2) : text + QStringLiteral(" (") + teil(2) + QLatin1Char(')');
+}
+
+QString naechsterBuchstabe(const QString& eintrag, const QString& getippt) {
+  if (eintrag.size() <= getippt.size() || !eintrag.startsWith(getippt, Qt::CaseInsensitive)) return {};
+  return eintrag.mid(getippt.size(), 1);
+}
+
+}  // namespace korvian
