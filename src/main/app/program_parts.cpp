@@ -33,6 +33,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
       designHost_(window, gps_, trafficWindow_, windowServices_, [this](const char* member) { standIn(member); }),
       design_(window, designHost_) {
   connectHousekeeping();
+  karten_.setzeFuehrung(&kartenFuehrung_);
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   trafficWindow_.starteMenu = [this] { StarteMenu(); };

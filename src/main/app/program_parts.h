@@ -4,6 +4,7 @@
 #include "main/app/housekeeping_parts.h"
 #include "main/app/navi_link_parts.h"
 #include "main/app/internet_parts.h"
+#include "main/app/map_guidance_services.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/program_design_host.h"
 #include "main/app/traffic_parts.h"
@@ -150,6 +151,7 @@ class ProgramParts final : public StartParts {
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix(), traffic_, trafficWindow_};
   InternetParts internet_;
   WindowServiceParts windowServices_;
+  MapGuidanceServices kartenFuehrung_{gps_, windowServices_};
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
   NaviLinkParts naviLink_{window_, meldungen_};

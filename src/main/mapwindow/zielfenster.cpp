@@ -114,6 +114,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   vektor_->einsetzen(ebenen_);
   vektor_->beobachte(*ComboGarmin);
   connect(ComboGarmin, &QComboBox::activated, this, [this] { vektor_->garminKarteWaehlen(ComboGarmin->currentText()); });
+  baueFuehrung(nachbarn.fuehrung);
   laden(ausMenu, hauptPlatz);
 }
 
@@ -178,6 +179,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   });
   connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
+      routen_->WorkEnde(ergebnis, text);
       if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
     });
   });
