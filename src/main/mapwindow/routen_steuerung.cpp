@@ -183,7 +183,7 @@ void RoutenSteuerung::WorkEnde(quint8 ergebnis, const QString& text) {
 }
 
 void RoutenSteuerung::serverVerloren(const QString& text) {
-  if (u_.navi.Fuehrung == 0) return;
+  if (u_.navi.Fuehrung != 1 && u_.navi.Fuehrung != 2) return;
   u_.navi.Fuehrung = 0;
   u_.navi.Anweisung.clear();
   u_.OSMStatus = text;

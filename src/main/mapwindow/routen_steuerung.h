@@ -83,7 +83,8 @@ class RoutenSteuerung {
   // with `autoStart` the full view.
   void StartNavi(double lat, double lon, const QString& zielTxt, bool autoStart);
   void WorkEnde(quint8 ergebnis, const QString& text);
-  // The map server was lost during a search: guidance back to 0 and the text on the map.
+  // The map server was lost: a running search ends (guidance back to 0) with the text on the
+  // map; the route being guided stays in the display cache and guidance goes on.
   void serverVerloren(const QString& text);
 
  private:

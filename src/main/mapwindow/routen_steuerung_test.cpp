@@ -2,6 +2,7 @@
 
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/routen_fenster_fake.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/program_values.h"
 
@@ -29,33 +30,6 @@ class FakeRoutenServer final : public RoutenServer {
   RouteResult ende{0.5, 12.34, QStringLiteral("#1 / Landstrasse")};
 };
 
-class FakeRoutenFenster final : public RoutenFenster {
- public:
-  void beschrifteNavigation(const QString& text) override { knopf = text; }
-  void suchfelderVerlassen() override { ++verlassen; }
-  void folgeTimerAn() override { ++timer; }
-  bool vollansicht() const override { return voll; }
-  void vollansichtEin() override {
-    voll = true;
-    ++vollEin;
-  }
-  void zeichneUmMitte() override { ++gezeichnet; }
-  void basiskarteVerwerfen() override { ++verworfen; }
-  void ereignisseVerarbeiten() override {}
-  bool karteScrollen() const override { return scrollen; }
-  bool mausAktiv() const override { return false; }
-  QString gewaehlterOrt() const override { return QStringLiteral("Schaan"); }
-  QString gewaehlteStrasse() const override { return {}; }
-  void setzeZielText(const QString& text) override { zielText = text; }
-  void routenVersucheLeeren() override { ++versucheGeleert; }
-
-  QString knopf;
-  QString zielText;
-  bool voll = false;
-  bool scrollen = true;
-  int verlassen = 0, timer = 0, vollEin = 0, gezeichnet = 0, verworfen = 0, versucheGeleert = 0;
-};
-
 class RoutenSteuerungTest : public ::testing::Test {
  protected:
   RoutenSteuerungTest() {
@@ -81,7 +55,7 @@ class RoutenSteuerungTest : public ::testing::Test {
   QString osmStatus;
   SuchTags suche;
   FakeRoutenServer server;
-  FakeRoutenFenster fenster;
+  testing::RoutenFensterFake fenster;
   testing::AufgezeichneteHinweise hinweise;
   RoutenSteuerung steuerung{{werte.NaviStatus, werte.ZielPunkt, fix, osmStatus, server, fenster, hinweise, vorlagen, suche}};
 };
@@ -227,6 +201,10 @@ TEST_F(RoutenSteuerungTest, StreetLoadingTagsAndServerLoss) {
   navi().Fuehrung = 1;
   steuerung.serverVerloren(QStringLiteral("OSM-Modul Error"));
   EXPECT_EQ(navi().Fuehrung, 0);
+  // Guidance on a found route goes on: its table stays in the display cache.
+  navi().Fuehrung = 3;
+  steuerung.serverVerloren(QStringLiteral("OSM-Modul Error"));
+  EXPECT_EQ(navi().Fuehrung, 3);
   EXPECT_EQ(osmStatus, QStringLiteral("OSM-Modul Error"));
   EXPECT_EQ(fenster.knopf, QStringLiteral("Navigation"));
 }

@@ -33,6 +33,8 @@ class LiechtensteinKarten {
   const QString& fehler() const { return fehler_; }
   QString pfad() const { return ordner_.path(); }
   QString garminKarte() const { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
+  // The private bus the servers run on.
+  dbus::testing::PrivateSessionBus& bus() { return bus_; }
 
  private:
   LiechtensteinKarten() {
