@@ -193,6 +193,9 @@ class Zielfenster final : public QWidget,
   // The route request, following, the destination line and the overlay, once the vector maps
   // are made.
   void baueFuehrung(FuehrungsDienste* dienste);
+  // The route request's reaction to WorkEnde, with its debug line ("Err: 0 / OSM Event n" in
+  // debug mode, the error's number in any mode when it fails).
+  void osmEreignis(quint8 ergebnis, const QString& text);
 
   ProgramValues& werte_;
   const GpsFix& fix_;

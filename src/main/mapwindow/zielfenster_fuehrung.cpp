@@ -1,5 +1,7 @@
 // The map window's joins of its own route guidance: the route request behind "Navigation",
 // the route choice, route following, the destination line and the turn-by-turn overlay.
+#include "common/debug_log.h"
+#include "common/vb_error.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/zielfenster.h"
@@ -73,6 +75,19 @@ void Zielfenster::baueFuehrung(FuehrungsDienste* dienste) {
   connect(Navigation, &QPushButton::clicked, this, &Zielfenster::navigationDruecken);
   connect(&server_, &KartenServer::osmVerloren, this,
           [this] { routen_->serverVerloren(QStringLiteral("OSM-Modul Error - the route search was cancelled")); });
+}
+
+void Zielfenster::osmEreignis(quint8 ergebnis, const QString& text) {
+  const auto zeile = [&](int fehler) {
+    log_.DebugAusgabe({}, QStringLiteral("Err: %1 / OSM Event %2").arg(fehler).arg(ergebnis));
+  };
+  try {
+    routen_->WorkEnde(ergebnis, text);
+  } catch (const VbError& e) {
+    zeile(e.number());
+    return;
+  }
+  if (log_.DebugModus()) zeile(0);
 }
 
 void Zielfenster::navigationDruecken() {
