@@ -30,6 +30,8 @@ class MapWindowParts final : private NoticeSink,
                  TrafficParts& traffic, TrafficWindowParts& trafficWindow);
 
   Kartenfenster& kartenfenster() { return karte_; }
+  // What the map window's guidance reaches in the program; set before the window is made.
+  void setzeFuehrung(FuehrungsDienste* dienste) { fuehrung_ = dienste; }
   const Kartenfenster& kartenfenster() const { return karte_; }
   // The main window's key handler (virtual key code, shift state) for the map window's keys.
   std::function<void(int keyCode, int shift)> tastendruck;
@@ -73,6 +75,7 @@ class MapWindowParts final : private NoticeSink,
   TrafficParts& traffic_;
   TrafficWindowParts& trafficWindow_;
   Kartenfenster karte_;
+  FuehrungsDienste* fuehrung_ = nullptr;
 };
 
 }  // namespace korvian

@@ -37,6 +37,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
       trafficWindowReturn_([this] { return players_ != nullptr ? &players_->control() : nullptr; }),
       trafficWindowDialogs_(&window) {
   connectHousekeeping();
+  karten_.setzeFuehrung(&kartenFuehrung_);
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   housekeeping_.setTrafficWindow(&trafficWindow_);

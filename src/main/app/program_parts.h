@@ -6,6 +6,7 @@
 #include "main/app/navi_link_parts.h"
 #include "main/app/navi_window_parts.h"
 #include "main/app/internet_parts.h"
+#include "main/app/map_guidance_services.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/poi_parts.h"
 #include "main/app/program_design_host.h"
@@ -173,6 +174,7 @@ class ProgramParts final : public StartParts {
   MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix(), traffic_, trafficWindow_};
   InternetParts internet_;
   WindowServiceParts windowServices_;
+  MapGuidanceServices kartenFuehrung_{gps_, windowServices_};
   ProgramDesignHost designHost_;
   InstrumentDesign design_;
   DesignEditingParts editing_{window_, design_, windowServices_, *this, traffic_.zustand()};

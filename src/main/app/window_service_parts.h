@@ -34,6 +34,7 @@ class WindowServiceParts {
   // The touch form (`SystemAPI.TouchscreenZeigen` loads and unloads it).
   TouchscreenParts& touch() { return touch_; }
   DisplayGamma* gamma() { return gamma_.get(); }
+  const WindowSystem& windows() const { return *windows_; }
   // The monitor of the main window in pixels.
   QRect screenArea() { return dimmingHost_.screenArea(); }
 

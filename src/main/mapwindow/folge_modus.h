@@ -44,6 +44,8 @@ class FolgeModus {
   QString GarminStatus;
   // Route requests made since the last failed route (the Tag of "Navigation").
   int routenVersuche() const { return routenVersuche_; }
+  // A route was found: the count starts again.
+  void routenVersucheLeeren() { routenVersuche_ = 0; }
 
  private:
   void neueRouteAnfordern(int kmh);

@@ -6,6 +6,8 @@
 
 namespace korvian {
 
+class FuehrungsDienste;
+
 // The main window's parts that the map window reads or calls.
 class HauptfensterTeile {
  public:
@@ -39,6 +41,9 @@ struct ZielfensterNachbarn {
   TrackNachbarn track;
   HauptfensterTeile& haupt;
   BildschirmTastatur& tastatur;
+  // Speech, the big warning and the window switch of guidance; without them guidance speaks
+  // as if the voice were free and switches no window.
+  FuehrungsDienste* fuehrung = nullptr;
 };
 
 }  // namespace korvian

@@ -122,6 +122,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   vektor_->beobachte(*ComboGarmin);
   connect(ComboGarmin, &QComboBox::activated, this, [this] { vektor_->garminKarteWaehlen(ComboGarmin->currentText()); });
   verbindeSuche();
+  baueFuehrung(nachbarn.fuehrung);
   laden(ausMenu, hauptPlatz);
 }
 
@@ -186,6 +187,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   });
   connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
+      osmEreignis(ergebnis, text);
       if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
     });
   });

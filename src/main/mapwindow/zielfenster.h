@@ -13,10 +13,15 @@
 #include "main/mapwindow/kompositor.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_ebene.h"
+#include "main/mapwindow/routen_folge.h"
+#include "main/mapwindow/routen_overlay.h"
+#include "main/mapwindow/routen_server.h"
+#include "main/mapwindow/routen_steuerung.h"
 #include "main/mapwindow/such_karten_datenbanken.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/vektor_karten.h"
 #include "main/mapwindow/verkehrs_ebenen.h"
+#include "main/mapwindow/ziel_linie.h"
 #include "main/mapwindow/ziel_suche.h"
 #include "main/shell/program_template_environment.h"
 
@@ -34,6 +39,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSlider;
 class QTabWidget;
 
 namespace korvian {
@@ -64,7 +70,8 @@ class Zielfenster final : public QWidget,
                           private FolgeFenster,
                           private TrackSeitenFenster,
                           private KartenbildSeitenFenster,
-                          private SuchFenster {
+                          private SuchFenster,
+                          private RoutenFenster {
   Q_OBJECT
 
  public:
@@ -77,6 +84,11 @@ class Zielfenster final : public QWidget,
 
   // The Start switch: between the set-up pages and the full map view.
   void Starten_Click();
+  // Shows the window and requests a route to the position (other windows' "Ziel für Navi");
+  // `autoStart` also switches to the full view.
+  void StartNavi(double lat, double lon, const QString& zielTxt, bool autoStart);
+  RoutenSteuerung& routen() { return *routen_; }
+  const SuchTags& suchTags() const { return suchTags_; }
   // Shows a position chosen in another window (with SetKoord also in the coordinate texts),
   // `zText` its name; in the full view following resumes after 10 s and the destination stays.
   void ShowFromExtern(double x, double y, const QString& zText, bool setKoord);
@@ -189,7 +201,7 @@ class Zielfenster final : public QWidget,
   // FolgeFenster
   void ShowDaten(double lon, double lat) override;
   void zeichneUmMitte() override;
-  void navigationDruecken() override {}
+  void navigationDruecken() override;
   bool strassenAbfrageFaellig() const override { return false; }
   QString osmServerStatus() const override;
 
@@ -235,6 +247,27 @@ class Zielfenster final : public QWidget,
   void garminFreigeben() override;
   void bieteBuchstabenAn(const QString&, const QString&) override {}
 
+  // RoutenFenster
+  void beschrifteNavigation(const QString& text) override;
+  void suchfelderVerlassen() override;
+  void folgeTimerAn() override;
+  void vollansichtEin() override { Starten_Click(); }
+  void basiskarteVerwerfen() override { kompositor_.basiskarteVerwerfen(); }
+  void ereignisseVerarbeiten() override;
+  bool karteScrollen() const override;
+  bool mausAktiv() const override { return false; }
+  QString gewaehlterOrt() const override;
+  QString gewaehlteStrasse() const override;
+  void setzeZielText(const QString& text) override { kompositor_.lage.ZielText = text; }
+  void routenVersucheLeeren() override { folge_.routenVersucheLeeren(); }
+
+  // The route request, following, the destination line and the overlay, once the vector maps
+  // are made.
+  void baueFuehrung(FuehrungsDienste* dienste);
+  // The route request's reaction to WorkEnde, with its debug line ("Err: 0 / OSM Event n" in
+  // debug mode, the error's number in any mode when it fails).
+  void osmEreignis(quint8 ergebnis, const QString& text);
+
   ProgramValues& werte_;
   const GpsFix& fix_;
   HauptfensterTeile& haupt_;
@@ -264,6 +297,13 @@ class Zielfenster final : public QWidget,
   QString fahrtInfo_;
   KartenServerEreignisse* ereignisse_ = nullptr;
   EreignisFolge ereignisFolge_;
+  KartenRoutenServer routenServer_{server_};
+  SuchTags suchTags_;
+  std::unique_ptr<RoutenSteuerung> routen_;
+  std::unique_ptr<RoutenFolge> routenFolge_;
+  std::unique_ptr<StandortEbene> standort_;
+  std::unique_ptr<ZielLinie> zielLinie_;
+  std::unique_ptr<RoutenOverlay> overlay_;
   bool entladen_ = false;
   QtDruckerDialog systemDrucker_{this};
   std::function<void()> strassenSuche_;
@@ -283,6 +323,8 @@ class Zielfenster final : public QWidget,
   QListWidget* Suchergebnis2 = nullptr;
   QListWidget* SuchNr = nullptr;
   QCheckBox* CheckMaut = nullptr;
+  QSlider* Slider_Route = nullptr;  // route choice, shown by Ctrl+R in the city box
+  QLabel* LabelRoute = nullptr;     // the name of the route choice
   QGroupBox* Koordinaten = nullptr;  // ZFrame(1): the coordinate boxes
   QLabel* LatLabel = nullptr;
   QLabel* LonLabel = nullptr;

@@ -35,6 +35,8 @@ class LiechtensteinKarten {
   QString garminKarte() const { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
   // A connection to the bus on which the servers filled the caches.
   QDBusConnection verbinde(const QString& name) { return bus_.connect(name); }
+  // The private bus the servers run on.
+  dbus::testing::PrivateSessionBus& bus() { return bus_; }
 
  private:
   LiechtensteinKarten() {

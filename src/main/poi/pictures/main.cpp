@@ -1,6 +1,7 @@
 // Draws the pictures that the program ships into the program folder template given as
 // argument: in POI the speed-camera signs, the group pictures of the speed cameras, address
-// lists and way points and the button that starts the program from other programs, in Maps
+// lists and way points, the button that starts the program from other programs and the big
+// speeding warning of the map window's guidance, in Maps
 // the vehicle symbol of the map window, and the pictures of the traffic window (see
 // traffic_pictures.h), the pictures of the shipped designs (see design_pictures.h), the dialogs'
 // own pictures (see dialog_pictures.h), those of the welcome, wizard and start-menu pages
@@ -123,6 +124,32 @@ QImage vehicleArrow() {
   return image;
 }
 
+// The big speeding warning: a limit sign whose face holds a speedometer with its needle past
+// the red end of the scale.
+QImage speedingWarning() {
+  constexpr int kWarningSize = 128;
+  QImage image = blank(kWarningSize, kWarningSize);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(200, 0, 0));
+  painter.drawEllipse(QRectF(2, 2, 124, 124));
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(QRectF(18, 18, 92, 92));
+  const QRectF scale(30, 34, 68, 68);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 7, Qt::SolidLine, Qt::FlatCap));
+  painter.drawArc(scale, 0 * 16, 180 * 16);  // Qt angles in 1/16 degree, counterclockwise from 3 o'clock
+  painter.setPen(QPen(QColor(200, 0, 0), 7, Qt::SolidLine, Qt::FlatCap));
+  painter.drawArc(scale, -20 * 16, 60 * 16);
+  painter.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(QPointF(64, 68), QPointF(96, 60));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  painter.drawEllipse(QPointF(64, 68), 6, 6);
+  return image;
+}
+
 // The button that starts the program from other navigation programs' menus: a compass needle
 // pointing north-east on a dark blue tile.
 QImage programButton() {
@@ -169,6 +196,7 @@ int main(int argc, char** argv) {
   write(addressBook(), QStringLiteral("addbook"));
   write(wayPoint(), QStringLiteral("WayPoint"));
   write(programButton(), QStringLiteral("Korvian"));
+  write(speedingWarning(), QStringLiteral("Speedlimit"));
   const QDir maps(data.filePath(QStringLiteral("Maps")));
   QDir().mkpath(maps.path());
   ok = vehicleArrow().save(maps.filePath(QStringLiteral("Pos_Arrow.bmp")), "BMP") && ok;

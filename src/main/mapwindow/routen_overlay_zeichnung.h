@@ -1,0 +1,28 @@
+#pragma once
+
+// What one drawing of the turn-by-turn overlay works with; shared by its two source files.
+#include "common/drawing/font.h"
+#include "common/drawing/gdi_types.h"
+#include "common/drawing/graphics.h"
+#include "main/mapwindow/routen_overlay.h"
+
+namespace korvian {
+
+// The surface, the base font, the picture size and the top (T) and bottom (B) cursors.
+struct RoutenOverlay::Zeichnung {
+  cGraphics g;
+  cFont schrift;
+  float W = 0;
+  float H = 0;
+  float T = 0;
+  float B = 0;
+  // Height of the text laid out across the full width.
+  float hoehe(const QString& text) {
+    RectF r;
+    qint32 zeichen = 0, zeilen = 0;
+    g.MeasureString(text, schrift, r, zeichen, zeilen, 0, 0, 0, 0, static_cast<qint32>(W), 0);
+    return r.Height;
+  }
+};
+
+}  // namespace korvian

@@ -1,0 +1,91 @@
+// The map window's own guidance on Liechtenstein: a route requested through StartNavi runs
+// through the window's joins to the real map server and is drawn over the map.
+#include "common/debug_log.h"
+#include "common/testing/event_wait.h"
+#include "common/testing/widget_application.h"
+#include "main/gps/gps_fix.h"
+#include "main/mapwindow/routen_folge.h"
+#include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
+#include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
+#include "main/mapwindow/testing/liechtenstein_karten.h"
+#include "main/mapwindow/testing/wegpunkt_tabelle.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/shell/program_values.h"
+#include "main/shell/testing/recording_prompts.h"
+#include "platform/registry.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+// Route points whose pixel in the window's picture shows the route's translucent blue.
+int blaueRoutenpunkte(Zielfenster& fenster, const std::vector<NavPunkt>& route) {
+  const QImage bild = fenster.kompositor().fensterBild();
+  int blau = 0;
+  for (const NavPunkt& p : route) {
+    const BildPunkt b = fenster.ansicht().KoordZuBild(p.Lon / 1e5f, p.Lat / 1e5f, BildModus::Fensterpixel);
+    const QPoint q(qRound(b.x), qRound(b.y));
+    if (!bild.rect().contains(q)) continue;
+    const QColor c = bild.pixelColor(q);
+    if (c.blue() - std::max(c.red(), c.green()) >= 40) ++blau;
+  }
+  return blau;
+}
+
+TEST(ZielfensterRoute, StartNaviRequestsGuidesAndDrawsTheRoute) {
+  testing::widgetApplication();
+  testing::LiechtensteinKarten& karten = testing::LiechtensteinKarten::get();
+  if (karten.fehler() == QLatin1String("shared test data missing")) GTEST_SKIP() << "shared test data missing";
+  ASSERT_TRUE(karten.fehler().isEmpty()) << karten.fehler().toStdString();
+  QTemporaryDir store;
+  Registry::ScopedStoreFolder storeFolder{store.path()};
+  ProgramValues werte;
+  werte.ProgrammPfad = karten.pfad();
+  werte.settings.EinstWerte[1] = QStringList(200, QString());
+  werte.settings.EinstWerte[1][25] = QStringLiteral("13");
+  werte.texts.ButtonTexte[1] = QStringLiteral("Abbrechen");
+  werte.texts.ButtonTexte[31] = QStringLiteral("Route");
+  werte.texts.ButtonTexte[32] = QStringLiteral("Beenden");
+  GpsFix fix;
+  fix.Laenge = 9.52150;
+  fix.Breite = 47.13950;
+  testing::AufgezeichneteHinweise hinweise;
+  testing::RecordingPrompts prompts;
+  testing::AufgezeichnetesTracking tracking;
+  testing::EigeneWegpunktTabelle wegpunkte;
+  testing::AufgezeichnetesHauptfenster haupt;
+  DebugLog log;
+  {
+    Zielfenster fenster(werte, fix, hinweise, log, ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt, haupt},
+                        karten.bus().connect(QStringLiteral("fenster-route")), false, QRect(5, 6, 1024, 768));
+    fenster.show();
+    ASSERT_TRUE(fenster.server().OSMOK());
+    fenster.StartNavi(47.16500, 9.50850, QStringLiteral("Schaan"), true);
+    EXPECT_TRUE(werte.Vollansicht);
+    ASSERT_TRUE(testing::waitUntil([&] { return werte.NaviStatus.Fuehrung == 3; }))
+        << "Fuehrung " << int(werte.NaviStatus.Fuehrung);
+    EXPECT_EQ(fenster.findChild<QPushButton*>(QStringLiteral("Navigation"))->text(), QStringLiteral("Beenden"));
+    std::vector<NavPunkt> route;
+    navTabelle(karten.pfad())(0, [&](const NavPunkt& p) { route.push_back(p); });
+    ASSERT_GT(route.size(), 5u);
+    // The follow timer redraws with the remaining route over the map.
+    EXPECT_TRUE(testing::waitUntil([&] { return blaueRoutenpunkte(fenster, route) >= 5; }))
+        << blaueRoutenpunkte(fenster, route);
+    fenster.kompositor().fensterBild().save(QStringLiteral("/tmp/korvian_zielfenster_route.png"));
+    EXPECT_GT(werte.NaviStatus.Punkt, 0);
+
+    // "Navigation" again ends guidance.
+    fenster.findChild<QPushButton*>(QStringLiteral("Navigation"))->click();
+    EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
+    fenster.Starten_Click();
+  }
+  werte.Vollansicht = false;
+}
+
+}  // namespace
+}  // namespace korvian
