@@ -18,6 +18,9 @@ class LayoutEditingTest : public EditingFixture {};
 TEST_F(LayoutEditingTest, ALockedDesignMovesNoLabelButDragsTheWindowAndKeepsItOnTheScreen) {
   WindowControl& kilometres = control("Kilometer");
   const QRect before = rectOf(kilometres);
+  mouse(kilometres, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
+  EXPECT_EQ(kilometres.MousePointer(), kDefaultPointer);
+  mouse(kilometres, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
   drag(kilometres, Qt::LeftButton, {5, 5}, {60, 40});
   EXPECT_EQ(rectOf(kilometres), before);
   EXPECT_EQ(window().WinLeft(), kLeft);
