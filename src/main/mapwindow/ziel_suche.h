@@ -114,7 +114,8 @@ class ZielSuche {
   void hausnummerTick();
 
   // The map server's events: while this holds, `WorkEnde` 1 and 11 ask it for the streets of the
-  // area; `WorkEnde` 10 (the streets are loaded) then calls strassenGeladen.
+  // area; `WorkEnde` 10 (the streets are loaded) then calls strassenGeladen, which changes nothing
+  // while no street search waits.
   bool strassenLadenFaellig() const { return suchStrTag.startsWith(QLatin1String("LOAD")); }
   void strassenGeladen();
   // The Garmin cache holds a new view: a finished street search with text runs again.

@@ -188,6 +188,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
       osmEreignis(ergebnis, text);
+      strassenSucheWeiter(ergebnis);
       if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
     });
   });

@@ -118,7 +118,7 @@ class Zielfenster final : public QWidget,
   // The list "Installed Vector Maps"; without a map "Navigation", "Home" and "Favorit" are off.
   void OSMMapsRead();
 
-  // The destination search; the map server's WorkEnde handler moves its street search on.
+  // The destination search.
   ZielSuche& suche() { return suche_; }
 
   const QString& tag() const { return tag_; }
@@ -223,6 +223,9 @@ class Zielfenster final : public QWidget,
   // When a search box lost the focus, its text enters its history.
   void suchFokusVerloren(QObject* objekt);
   void sucheSchritt(const std::function<void()>& schritt);
+  // The map server's event moves a waiting street search on: the display cache changed (1, 11)
+  // asks for the streets of the area, their arrival (10) runs the search again.
+  void strassenSucheWeiter(quint8 ergebnis);
   // SuchFenster
   bool vollansicht() const override { return schalter_.Vollansicht; }
   bool tastaturSichtbar() const override { return tastatur_.sichtbar(); }

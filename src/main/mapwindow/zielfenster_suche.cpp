@@ -123,6 +123,15 @@ void Zielfenster::sucheSchritt(const std::function<void()>& schritt) {
   zeigeSuche();
 }
 
+void Zielfenster::strassenSucheWeiter(quint8 ergebnis) {
+  constexpr quint8 kCacheGeladen = 1, kStrassenGeladen = 10, kCacheFortschritt = 11;
+  if ((ergebnis == kCacheGeladen || ergebnis == kCacheFortschritt) && suche_.strassenLadenFaellig() && server_.OSMOK()) {
+    server_.osm()->StartLoadStreets();
+  } else if (ergebnis == kStrassenGeladen) {
+    sucheSchritt([this] { suche_.strassenGeladen(); });
+  }
+}
+
 void Zielfenster::staatGewaehlt(int index) {
   if (index < 0) return;
   suche_.staatIndex = index;

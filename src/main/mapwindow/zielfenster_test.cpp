@@ -615,6 +615,8 @@ TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestinati
   ASSERT_EQ(strassen->count(), 1);
   EXPECT_EQ(strassen->item(0)->text(), QStringLiteral("Suche ..."));
   EXPECT_EQ(fenster->suche().suchStrTag, QStringLiteral("LOAD")) << "the streets of the place are loaded next";
+  emit fenster->server().WorkEnde(10, QString());
+  EXPECT_EQ(fenster->suche().suchStrTag, QStringLiteral("TRUE")) << "the streets are there: the search runs";
   // Leaving the box puts its text on top of its history.
   strassen->setFocus();
   ASSERT_TRUE(testing::waitUntil([&] { return box->count() == verlauf + 1; }));
