@@ -179,7 +179,8 @@ TEST_F(RoutenLiechtensteinTest, DrivingTheRouteAnnouncesEveryInstructionAndEndsA
   // Every instruction row was announced, in route order, each with rising stages ending at 3.
   QList<double> anweisungen;
   for (const NavPunkt& z : zeilen) {
-    if (z.Anweisung && !anweisungen.contains(z.NodeID)) anweisungen << z.NodeID;
+    const double kennung = z.NodeID > 0 ? z.NodeID : -z.Number;  // the destination has no node
+    if (z.Anweisung && !anweisungen.contains(kennung)) anweisungen << kennung;
   }
   EXPECT_EQ(reihenfolge, anweisungen) << hinweise.texte.join(QLatin1Char('\n')).toStdString();
   for (const auto& [knoten, folgeStufen] : stufen) {
