@@ -222,7 +222,8 @@ TEST_F(RoutenLiechtensteinTest, AMapServerKilledDuringASearchEndsItAndTheNextReq
     if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
   };
   steuerung->Navigation_Click();
-  ASSERT_TRUE(korvian::testing::waitUntil([this] { return !server->OSMOK(); }));
+  ASSERT_TRUE(korvian::testing::waitUntil([this] { return !server->OSMOK() && navi.Fuehrung == 0; }))
+      << int(navi.Fuehrung);
   beiCode = {};
   EXPECT_GT(pid, 0u);
   EXPECT_EQ(navi.Fuehrung, 0);
