@@ -17,7 +17,8 @@ AnsageSchritt stadt(double km, double sekunden, int klasse, quint8 stufe) {
   const bool breit = klasse > 37 && km < 0.5;
   if (!breit && km >= 0.4) return {false, stufe};
   const double zweite = breit ? 0.3 : 0.25;
-  if (stufe == 0 && km < zweite) stufe = 2;
+  // Also from stage 1: a distance announcement that met busy speech is given at the next look.
+  if (stufe < 2 && km < zweite) stufe = 2;
   if (stufe != 3 && (sekunden < 6 || km < 0.08)) stufe = 3;
   return {true, stufe};
 }

@@ -34,7 +34,8 @@ struct AnsageSchritt {
 // `kmh` the speed. Fast roads announce from 2 km, town streets from 0.5 or 0.4 km.
 AnsageSchritt naechsteAnsagestufe(double km, double sekunden, int klasse, double kmh, quint8 stufe);
 
-// The distance of a distance announcement in metres: whole tens below 100 m, else steps of 50 m.
+// The distance of a distance announcement in metres: whole tens below 100 m, else the tens cut
+// down to a multiple of 50 m.
 int ansageMeter(double km);
 
 // Which arrow the manoeuvre panel draws.

@@ -20,7 +20,7 @@ Anfahrt fahre(int klasse, double kmh) {
     const double km = m / 1000.0;
     const AnsageSchritt s = naechsteAnsagestufe(km, km * 3600 / (kmh + 2), klasse, kmh, stufe);
     if (s.schild && a.schildAb < 0) a.schildAb = km;
-    for (int st = stufe + 1; st <= s.stufe; ++st) a.stufeAb[st] = km;
+    if (s.stufe != stufe) a.stufeAb[s.stufe] = km;
     stufe = s.stufe;
   }
   return a;
@@ -44,7 +44,7 @@ TEST(RoutenAnsage, StagesOnMotorwaysAndInTown) {
       {"wider town road", 41, 40, 0.495, -1, 0.295, 0.075},
       {"trunk", 45, 90, 1.295, 1.295, 0.515, 0.175},
       {"slow trunk", 45, 50, 0.495, -1, 0.295, 0.095},
-      {"fast primary", 47, 90, 1.295, 1.295, 0.515, 0.245},
+      {"fast primary", 47, 90, 1.295, 1.295, 0.515, 0.255},  // 10 s at 90 km/h
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -63,14 +63,17 @@ TEST(RoutenAnsage, StagesOnlyGrowAndAFarManoeuvreShowsNothing) {
   // Several stages can pass in one look: a late first look at 50 m goes straight to 3.
   EXPECT_EQ(naechsteAnsagestufe(0.05, 4, 30, 40, 0).stufe, 3);
   EXPECT_EQ(naechsteAnsagestufe(0.05, 4, 42, 100, 0).stufe, 3);
-  // A stage stepped back by busy speech is reached again at the next look.
+  // A stage stepped back by busy speech is reached again at the next look, in town too.
   EXPECT_EQ(naechsteAnsagestufe(0.5, 18, 42, 100, 1).stufe, 2);
+  EXPECT_EQ(naechsteAnsagestufe(0.2, 18, 30, 40, 1).stufe, 2);
   EXPECT_EQ(naechsteAnsagestufe(0.2, 18, 30, 40, 3).stufe, 3);
 }
 
 TEST(RoutenAnsage, DistancesAreRoundedToTensOrFifties) {
-  const std::pair<double, int> faelle[] = {{0.087, 90}, {0.73, 700}, {0.005, 0}, {0.099, 100},
-                                           {0.1, 100},  {0.124, 100}, {0.126, 150}, {0.595, 550}};
+  // Below 100 m whole tens; from 100 m the tens are cut down to a multiple of 50 m (the tens
+  // rounded half to even first: 0.595 km is 60 tens).
+  const std::pair<double, int> faelle[] = {{0.087, 90}, {0.73, 700}, {0.005, 0},  {0.099, 100}, {0.1, 100},
+                                           {0.144, 100}, {0.149, 150}, {0.595, 600}, {0.585, 550}};
   for (const auto& [km, meter] : faelle) EXPECT_EQ(ansageMeter(km), meter) << km;
 }
 

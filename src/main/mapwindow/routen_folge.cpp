@@ -76,6 +76,10 @@ void fuelleAktStrasse(AktStrasseRec& strasse, const NavPunkt& zeile) {
   strasse.Art = (klasse == 42 || klasse == 48) ? 1 : (klasse == 45 || klasse == 46) ? 2 : 0;
 }
 
+// What tells one manoeuvre from another: its node, or for a row without a node (the
+// destination) its number, negated.
+double anweisungsKennung(const NavPunkt& z) { return z.NodeID > 0 ? z.NodeID : -z.Number; }
+
 struct RoutenFolge::Lauf {
   int phase = 0;
   float best = kGrenze;
@@ -84,7 +88,7 @@ struct RoutenFolge::Lauf {
   int zeilen = 0;
   double restStunden = 0;
   double restKm = 0;
-  double merkNodeID = 0;
+  std::optional<double> merkKennung;
   double vonLon = 0;
   double vonLat = 0;
 };
@@ -97,7 +101,7 @@ void RoutenFolge::nimmAnweisung(Lauf& lauf, const NavPunkt& z, double entfernung
   navi_.AnweisungPunkt = z.Number;
   navi_.Winkel = z.Winkel;
   navi_.Schild = z.Schild;
-  lauf.merkNodeID = z.NodeID;
+  lauf.merkKennung = anweisungsKennung(z);
 }
 
 void RoutenFolge::zeile(Lauf& lauf, const NavPunkt& z, double lon, double lat, double tageskm) {
@@ -125,7 +129,7 @@ void RoutenFolge::zeile(Lauf& lauf, const NavPunkt& z, double lon, double lat, d
       navi_.Abstand = d;
       strasse();
       if (z.Anweisung) {
-        if (z.NodeID == navi_.AnweisungNodeID || navi_.Anweisung.isEmpty()) {
+        if (anweisungsKennung(z) == navi_.AnweisungNodeID || navi_.Anweisung.isEmpty()) {
           nimmAnweisung(lauf, z, km(lat, lon, z.Lat, z.Lon), tageskm);
         } else if (navi_.NaechsteAnweisung.isEmpty()) {
           navi_.NaechsteAnweisung = *z.Anweisung;
@@ -174,8 +178,8 @@ bool RoutenFolge::folge(double lon, double lat, double tageskm) {
     restRoute_.swap(vorher);
     return false;
   }
-  if (lauf.merkNodeID > 0 && lauf.merkNodeID != navi_.AnweisungNodeID) {
-    navi_.AnweisungNodeID = lauf.merkNodeID;
+  if (lauf.merkKennung && *lauf.merkKennung != navi_.AnweisungNodeID) {
+    navi_.AnweisungNodeID = *lauf.merkKennung;
     navi_.Ansagestufe = 0;
   }
   if (lauf.best == kGrenze && !lauf.phase2) {

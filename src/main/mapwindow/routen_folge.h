@@ -45,7 +45,8 @@ void fuelleAktStrasse(AktStrasseRec& strasse, const NavPunkt& zeile);
 
 // Route following (ShowStandort without the drawing): locates the vehicle on the route,
 // keeps the guidance fields of NaviStatus, the current road and the remaining route, and ends
-// guidance when the vehicle left the route.
+// guidance when the vehicle left the route. AnweisungNodeID tells the manoeuvres apart; the
+// destination row has no node, so there it holds the row's Number, negated.
 class RoutenFolge {
  public:
   // Farther than this from every segment (1/100000 degree, plane) the vehicle left the route.

@@ -18,7 +18,7 @@ NavPunkt punkt(qint32 nummer, qint32 lon, qint32 lat, const char* anweisung = nu
   p.Lon = lon;
   p.Lat = lat;
   p.NodeID = nodeId > 0 ? nodeId : 100 + nummer;
-  p.TypID = 301050000;  // class 30, speed 50
+  p.TypID = 301500000;  // class 30, one-way, speed 50
   p.StreetID = QStringLiteral("1234500");
   p.Strasse = QStringLiteral("Landstrasse");
   p.PTime = 0.01;
@@ -135,6 +135,18 @@ TEST_F(RoutenFolgeTest, TiesGoToTheLaterSegmentAndLaterApproachesAreIgnored) {
   navi.Abstand = 1000;
   ASSERT_TRUE(folge(950010, 4710500));
   EXPECT_EQ(navi.Punkt, 2);
+}
+
+TEST_F(RoutenFolgeTest, ADestinationWithoutANodeStartsItsOwnStages) {
+  route.back().NodeID = 0;  // as the route planner writes the destination
+  ASSERT_TRUE(folge(950000, 4711200));
+  EXPECT_EQ(navi.Anweisung, QStringLiteral("58||"));
+  EXPECT_EQ(navi.AnweisungNodeID, -5);
+  navi.Ansagestufe = 2;
+  navi.NeueDaten = 0;
+  ASSERT_TRUE(folge(950000, 4711600));
+  EXPECT_EQ(navi.Punkt, 5);
+  EXPECT_EQ(navi.Ansagestufe, 2);  // still the same manoeuvre
 }
 
 TEST_F(RoutenFolgeTest, OnTheLastSegmentNothingRemains) {

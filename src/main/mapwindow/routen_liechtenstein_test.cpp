@@ -113,8 +113,9 @@ TEST_F(RoutenLiechtensteinTest, ARouteFromVaduzToSchaanIsAcceptedFoundAndWritten
   EXPECT_EQ(zeilen.back().Anweisung.value_or(QString()), QStringLiteral("58||"));
 }
 
-// Drives along the route in steps of about 10 m at 40 km/h: the follower advances, the remaining
-// distance falls, every instruction is announced in stage order and guidance ends at "58||".
+// Drives along the route in steps of about 10 m at 40 km/h, about 2 m to either side of the line
+// as a receiver's fixes wander: the follower advances, the remaining distance falls, every
+// instruction is announced in stage order and guidance ends at "58||".
 TEST_F(RoutenLiechtensteinTest, DrivingTheRouteAnnouncesEveryInstructionAndEndsAtTheDestination) {
   ASSERT_TRUE(route());
   ASSERT_EQ(navi.Fuehrung, 3);
@@ -149,7 +150,7 @@ TEST_F(RoutenLiechtensteinTest, DrivingTheRouteAnnouncesEveryInstructionAndEndsA
     const int schritte = std::max(1, static_cast<int>(km / 0.01));
     for (int s = 1; s <= schritte && navi.Fuehrung == 3; ++s) {
       fix.Laenge = lon0 + (lon1 - lon0) * s / schritte;
-      fix.Breite = lat0 + (lat1 - lat0) * s / schritte;
+      fix.Breite = lat0 + (lat1 - lat0) * s / schritte + (s % 2 == 0 ? 2e-5 : -2e-5);
       fix.Tageskm += km / schritte;
       navi.NeueDaten = 0;  // the main window took the last values
       folge.folge(fix.Laenge, fix.Breite, fix.Tageskm);
@@ -179,7 +180,8 @@ TEST_F(RoutenLiechtensteinTest, DrivingTheRouteAnnouncesEveryInstructionAndEndsA
   // Every instruction row was announced, in route order, each with rising stages ending at 3.
   QList<double> anweisungen;
   for (const NavPunkt& z : zeilen) {
-    if (z.Anweisung && !anweisungen.contains(z.NodeID)) anweisungen << z.NodeID;
+    const double kennung = z.NodeID > 0 ? z.NodeID : -z.Number;  // the destination has no node
+    if (z.Anweisung && !anweisungen.contains(kennung)) anweisungen << kennung;
   }
   EXPECT_EQ(reihenfolge, anweisungen) << hinweise.texte.join(QLatin1Char('\n')).toStdString();
   for (const auto& [knoten, folgeStufen] : stufen) {
@@ -220,7 +222,8 @@ TEST_F(RoutenLiechtensteinTest, AMapServerKilledDuringASearchEndsItAndTheNextReq
     if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
   };
   steuerung->Navigation_Click();
-  ASSERT_TRUE(korvian::testing::waitUntil([this] { return !server->OSMOK(); }));
+  ASSERT_TRUE(korvian::testing::waitUntil([this] { return !server->OSMOK() && navi.Fuehrung == 0; }))
+      << int(navi.Fuehrung);
   beiCode = {};
   EXPECT_GT(pid, 0u);
   EXPECT_EQ(navi.Fuehrung, 0);

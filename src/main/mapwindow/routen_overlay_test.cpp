@@ -239,7 +239,7 @@ TEST_F(RoutenOverlayTest, AStatusTextShowsWhenNoPanelIs) {
   bool rotbraun = false;
   for (int y = kH / 2; y < kH; ++y) {
     const QColor c = bild.pixelColor(kW / 2, y);
-    rotbraun = rotbraun || (c.red() > c.green() + 30 && c.red() > c.blue() + 30);
+    rotbraun = rotbraun || (c.red() >= c.green() + 12 && std::abs(c.green() - c.blue()) < 4);
   }
   EXPECT_TRUE(rotbraun);
 }

@@ -123,6 +123,8 @@ void RoutenSteuerung::routeGefunden() {
 }
 
 void RoutenSteuerung::WorkEnde(quint8 ergebnis, const QString& text) {
+  // Events of a server that was lost meanwhile come too late to count.
+  if (!u_.server.OSMOK()) return;
   NaviStatusRec& n = u_.navi;
   switch (ergebnis) {
     case 1:

@@ -23,16 +23,19 @@
 namespace korvian {
 namespace {
 
-// Route points whose pixel in the window's picture shows the route's translucent blue.
+// Route points whose pixel in the window's picture shows the route's translucent blue: blue
+// above red and green by 40, or (over a yellow road) blue raised by 40 over the map below.
 int blaueRoutenpunkte(Zielfenster& fenster, const std::vector<NavPunkt>& route) {
   const QImage bild = fenster.kompositor().fensterBild();
+  const QImage karte = fenster.kompositor().Basiskarte();
   int blau = 0;
   for (const NavPunkt& p : route) {
     const BildPunkt b = fenster.ansicht().KoordZuBild(p.Lon / 1e5f, p.Lat / 1e5f, BildModus::Fensterpixel);
     const QPoint q(qRound(b.x), qRound(b.y));
     if (!bild.rect().contains(q)) continue;
     const QColor c = bild.pixelColor(q);
-    if (c.blue() - std::max(c.red(), c.green()) >= 40) ++blau;
+    const int unten = karte.size() == bild.size() ? karte.pixelColor(q).blue() : 255;
+    if (c.blue() - std::max(c.red(), c.green()) >= 40 || c.blue() - unten >= 40) ++blau;
   }
   return blau;
 }
@@ -79,8 +82,11 @@ TEST(ZielfensterRoute, StartNaviRequestsGuidesAndDrawsTheRoute) {
     fenster.kompositor().fensterBild().save(QStringLiteral("/tmp/korvian_zielfenster_route.png"));
     EXPECT_GT(werte.NaviStatus.Punkt, 0);
 
-    // "Navigation" again ends guidance.
-    fenster.findChild<QPushButton*>(QStringLiteral("Navigation"))->click();
+    // "Navigation" again ends guidance. (The fixture has no installed-map descriptor, which
+    // leaves the button disabled.)
+    auto* navigation = fenster.findChild<QPushButton*>(QStringLiteral("Navigation"));
+    navigation->setEnabled(true);
+    navigation->click();
     EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
     fenster.Starten_Click();
   }
