@@ -14,7 +14,7 @@ bool MapGuidanceServices::SpracheBeschaeftigt() const {
 void MapGuidanceServices::WarnShow(const QString& bild, const QString& text) { services_.dimming().WarnShow(bild, text); }
 
 std::optional<quint64> MapGuidanceServices::vordergrund() const {
-  const WindowSystem& windows = services_.windows();
+  const WindowSystem& windows = services_.windowSystem();
   if (!windows.available()) return std::nullopt;
   return static_cast<quint64>(windows.activeWindow());
 }

@@ -30,11 +30,11 @@ class WindowServiceParts {
   WindowServices& services() { return services_; }
   // The window layer the services work on.
   WindowSystem& windowSystem() { return *windows_; }
+  const WindowSystem& windowSystem() const { return *windows_; }
   Abdunklung& dimming() { return dimming_; }
   // The touch form (`SystemAPI.TouchscreenZeigen` loads and unloads it).
   TouchscreenParts& touch() { return touch_; }
   DisplayGamma* gamma() { return gamma_.get(); }
-  const WindowSystem& windows() const { return *windows_; }
   // The monitor of the main window in pixels.
   QRect screenArea() { return dimmingHost_.screenArea(); }
 
