@@ -47,7 +47,7 @@ class RoutenLiechtensteinTest : public ::testing::Test {
     server->EventsONOFF(true);
     routenServer = std::make_unique<KartenRoutenServer>(*server);
     steuerung = std::make_unique<RoutenSteuerung>(RoutenSteuerung::Umgebung{
-        navi, werte.ZielPunkt, fix, osmStatus, *routenServer, fenster, hinweise, vorlagen, suche});
+        navi, werte.ZielPunkt, fix, osmStatus, *routenServer, fenster, hinweise, vorlagen});
     QObject::connect(server.get(), &KartenServer::WorkEnde, [this](quint8 code, const QString& text) {
       codes << code;
       if (beiCode) beiCode(code);
@@ -89,7 +89,6 @@ class RoutenLiechtensteinTest : public ::testing::Test {
   GpsFix fix;
   ProgramTemplateEnvironment vorlagen{werte, fix};
   QString osmStatus;
-  SuchTags suche;
   korvian::testing::RoutenFensterFake fenster;
   std::unique_ptr<KartenRoutenServer> routenServer;
   std::unique_ptr<RoutenSteuerung> steuerung;

@@ -28,8 +28,4 @@ RouteResult KartenRoutenServer::EndID() const {
   return osm != nullptr ? osm->EndID() : RouteResult{};
 }
 
-void KartenRoutenServer::StartLoadStreets() {
-  if (OSMDataProxy* osm = server_.osm()) osm->StartLoadStreets();
-}
-
 }  // namespace korvian

@@ -15,7 +15,6 @@ class KartenRoutenServer final : public RoutenServer {
                 qint32 richtung) override;
   void statusLeeren() override;
   RouteResult EndID() const override;
-  void StartLoadStreets() override;
 
  private:
   KartenServer& server_;

@@ -136,7 +136,6 @@ void RoutenSteuerung::WorkEnde(quint8 ergebnis, const QString& text) {
           u_.fenster.zeichneUmMitte();
         }
       }
-      if (u_.suche.SuchStr.startsWith(QStringLiteral("LOAD"))) u_.server.StartLoadStreets();
       break;
     case 3:
       routeGefunden();
@@ -170,14 +169,6 @@ void RoutenSteuerung::WorkEnde(quint8 ergebnis, const QString& text) {
       break;
     case 7:
       u_.OSMStatus = text;
-      break;
-    case 10:
-      u_.suche.SuchStr = QStringLiteral("TRUE") + u_.suche.SuchStr.mid(4, 1);
-      u_.suche.SuchBox = QStringLiteral("FALSE");
-      u_.suche.Timer_Suche = true;
-      break;
-    case 11:
-      if (u_.suche.SuchStr.startsWith(QStringLiteral("LOAD"))) u_.server.StartLoadStreets();
       break;
     default:
       break;

@@ -23,7 +23,6 @@ class RoutenServer {
   // Empties StatusTxt and LastError.
   virtual void statusLeeren() = 0;
   virtual RouteResult EndID() const = 0;
-  virtual void StartLoadStreets() = 0;
 };
 
 // What they ask of the map window.
@@ -47,13 +46,6 @@ class RoutenFenster {
   virtual void routenVersucheLeeren() = 0;               // the counter in CButton 8's Tag
 };
 
-// The destination search's two Tags the handler reads and writes, and its step timer.
-struct SuchTags {
-  QString SuchStr;  // "LOAD" a street query waits for the server, "TRUE" it is due
-  QString SuchBox;
-  bool Timer_Suche = false;
-};
-
 // The map window's own route requests (CButton 8 "Navigation") and its reactions to WorkEnde.
 class RoutenSteuerung {
  public:
@@ -66,7 +58,6 @@ class RoutenSteuerung {
     RoutenFenster& fenster;
     NoticeSink& hinweise;
     const TemplateEnvironment& vorlagen;
-    SuchTags& suche;
   };
   explicit RoutenSteuerung(Umgebung u) : u_(u) {}
 

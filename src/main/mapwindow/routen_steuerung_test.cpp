@@ -21,12 +21,10 @@ class FakeRoutenServer final : public RoutenServer {
   }
   void statusLeeren() override { ++geleert; }
   RouteResult EndID() const override { return ende; }
-  void StartLoadStreets() override { ++strassen; }
 
   bool ok = true;
   QStringList anfragen;
   int geleert = 0;
-  int strassen = 0;
   RouteResult ende{0.5, 12.34, QStringLiteral("#1 / Landstrasse")};
 };
 
@@ -53,11 +51,10 @@ class RoutenSteuerungTest : public ::testing::Test {
   GpsFix fix;
   ProgramTemplateEnvironment vorlagen{werte, fix};
   QString osmStatus;
-  SuchTags suche;
   FakeRoutenServer server;
   testing::RoutenFensterFake fenster;
   testing::AufgezeichneteHinweise hinweise;
-  RoutenSteuerung steuerung{{werte.NaviStatus, werte.ZielPunkt, fix, osmStatus, server, fenster, hinweise, vorlagen, suche}};
+  RoutenSteuerung steuerung{{werte.NaviStatus, werte.ZielPunkt, fix, osmStatus, server, fenster, hinweise, vorlagen}};
 };
 
 TEST_F(RoutenSteuerungTest, ARequestSendsTheRouteChoiceTollAndCoordinates) {
@@ -186,18 +183,7 @@ TEST_F(RoutenSteuerungTest, TheButtonStopsGuidanceCancelsASearchOrRequests) {
   EXPECT_EQ(server.anfragen.size(), 3);
 }
 
-TEST_F(RoutenSteuerungTest, StreetLoadingTagsAndServerLoss) {
-  suche.SuchStr = QStringLiteral("LOAD3");
-  steuerung.WorkEnde(11, {});
-  steuerung.WorkEnde(1, {});
-  EXPECT_EQ(server.strassen, 2);
-  steuerung.WorkEnde(10, {});
-  EXPECT_EQ(suche.SuchStr, QStringLiteral("TRUE3"));
-  EXPECT_EQ(suche.SuchBox, QStringLiteral("FALSE"));
-  EXPECT_TRUE(suche.Timer_Suche);
-  steuerung.WorkEnde(11, {});
-  EXPECT_EQ(server.strassen, 2);
-
+TEST_F(RoutenSteuerungTest, ServerLossEndsASearchButNotGuidance) {
   navi().Fuehrung = 1;
   steuerung.serverVerloren(QStringLiteral("OSM-Modul Error"));
   EXPECT_EQ(navi().Fuehrung, 0);

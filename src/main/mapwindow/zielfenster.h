@@ -88,7 +88,6 @@ class Zielfenster final : public QWidget,
   // `autoStart` also switches to the full view.
   void StartNavi(double lat, double lon, const QString& zielTxt, bool autoStart);
   RoutenSteuerung& routen() { return *routen_; }
-  const SuchTags& suchTags() const { return suchTags_; }
   // Shows a position chosen in another window (with SetKoord also in the coordinate texts),
   // `zText` its name; in the full view following resumes after 10 s and the destination stays.
   void ShowFromExtern(double x, double y, const QString& zText, bool setKoord);
@@ -301,7 +300,6 @@ class Zielfenster final : public QWidget,
   KartenServerEreignisse* ereignisse_ = nullptr;
   EreignisFolge ereignisFolge_;
   KartenRoutenServer routenServer_{server_};
-  SuchTags suchTags_;
   std::unique_ptr<RoutenSteuerung> routen_;
   std::unique_ptr<RoutenFolge> routenFolge_;
   std::unique_ptr<StandortEbene> standort_;

@@ -28,7 +28,7 @@ QString gewaehlt(const QListWidget* liste) {
 void Zielfenster::baueFuehrung(FuehrungsDienste* dienste) {
   NaviStatusRec& navi = werte_.NaviStatus;
   routen_ = std::make_unique<RoutenSteuerung>(RoutenSteuerung::Umgebung{
-      navi, werte_.ZielPunkt, fix_, folge_.OSMStatus, routenServer_, *this, notices_, vorlagen_, suchTags_});
+      navi, werte_.ZielPunkt, fix_, folge_.OSMStatus, routenServer_, *this, notices_, vorlagen_});
   AktStrasseRec& strasse = vektor_->AktStrasse().rec;
   routenFolge_ = std::make_unique<RoutenFolge>(navi, strasse, navTabelle(werte_.ProgrammPfad),
                                                [this] { routen_->Navigation_Click(); });
