@@ -91,7 +91,9 @@ void W32Comms::ComOeffnen(ComPortRec& port) const {
     port.Offen = false;
     port.Fehler = kNichtGeoeffnet;
   } else {
-    ::tcflush(fd, TCIOFLUSH);
+    // Stale input goes; output still queued from the last descriptor (a command written just
+    // before the port was opened anew) is sent, not dropped.
+    ::tcflush(fd, TCIFLUSH);
     termios einstellung{};
     if (::tcgetattr(fd, &einstellung) != 0) {
       ergebnis = kEinstellungLesen;
