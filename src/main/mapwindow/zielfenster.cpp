@@ -206,8 +206,8 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   connect(Schliessen, &QPushButton::clicked, this, &QWidget::close);
   const std::pair<QCheckBox*, FolgeBox> boxen[] = {
       {SKarte, FolgeBox::SKarte}, {ZoomAuto, FolgeBox::ZoomAuto}, {SDrehen, FolgeBox::SDrehen}};
-  for (const auto& [box, art] : boxen) {
-    connect(box, &QCheckBox::clicked, this, [this, art](bool an) {
+  for (const auto& [box, folgeBox] : boxen) {
+    connect(box, &QCheckBox::clicked, this, [this, art = folgeBox](bool an) {
       folgeBoxGeklickt(schalter_, art, an);
       schalterAbgleichen();
     });
