@@ -72,7 +72,6 @@ void Zielfenster::baueFuehrung(FuehrungsDienste* dienste) {
     LabelRoute->setText(name);
   });
   connect(CheckMaut, &QCheckBox::toggled, this, [this](bool an) { routen_->mautVermeiden = an; });
-  connect(Navigation, &QPushButton::clicked, this, &Zielfenster::navigationDruecken);
   connect(&server_, &KartenServer::osmVerloren, this,
           [this] { routen_->serverVerloren(QStringLiteral("OSM-Modul Error - the route search was cancelled")); });
 }
