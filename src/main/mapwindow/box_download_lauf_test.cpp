@@ -13,6 +13,7 @@
 #include "mapserver/import/testing/poi_definitions.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
+#include "main/mapwindow/testing/sicht_box.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,7 @@ class Hinweise final : public NoticeSink {
   QStringList liste;
 };
 
-// A view whose top-left corner is (lon, lat) degrees, `breite` x `hoehe` degrees large.
-SichtBoxRec box(double lon, double lat, double breite, double hoehe) {
-  SichtBoxRec b;
-  b.linksOben = {std::round(lon * 100000), std::round(lat * 100000)};
-  b.rechtsUnten = {std::round((lon + breite) * 100000), std::round((lat - hoehe) * 100000)};
-  b.mitte = {(b.linksOben.lon + b.rechtsUnten.lon) / 2, (b.linksOben.lat + b.rechtsUnten.lat) / 2};
-  return b;
-}
+using testing::box;
 
 // The box download with the download server and the map server on a private bus, the map-data
 // server a local one, under a German locale.

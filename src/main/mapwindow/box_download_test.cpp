@@ -1,5 +1,6 @@
 #include "main/mapwindow/box_download.h"
 #include "platform/registry.h"
+#include "main/mapwindow/testing/sicht_box.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@
 namespace korvian {
 namespace {
 
-// A view whose top-left corner is (lon, lat) degrees, `breite` x `hoehe` degrees large.
-SichtBoxRec box(double lon, double lat, double breite, double hoehe) {
-  SichtBoxRec b;
-  b.linksOben = {std::round(lon * 100000), std::round(lat * 100000)};
-  b.rechtsUnten = {std::round((lon + breite) * 100000), std::round((lat - hoehe) * 100000)};
-  b.mitte = {(b.linksOben.lon + b.rechtsUnten.lon) / 2, (b.linksOben.lat + b.rechtsUnten.lat) / 2};
-  return b;
-}
+using testing::box;
 
 TEST(BoxDownload, OnlyViewsBelowHalfADegreeEachWay) {
   EXPECT_FALSE(boxZuGross(box(7.41, 43.74, 0.49, 0.49)));

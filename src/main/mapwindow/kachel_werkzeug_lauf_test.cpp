@@ -3,6 +3,7 @@
 #include "main/mapwindow/kachel_werkzeug_lauf.h"
 #include "platform/registry.h"
 #include "platform/wineprefix/wine_prefix.h"
+#include "main/mapwindow/testing/sicht_box.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,7 @@ class Benutzer final : public KachelWerkzeugFenster {
   QStringList aufrufe;
 };
 
-SichtBoxRec box(double lon, double lat, double breite, double hoehe) {
-  SichtBoxRec b;
-  b.linksOben = {std::round(lon * 100000), std::round(lat * 100000)};
-  b.rechtsUnten = {std::round((lon + breite) * 100000), std::round((lat - hoehe) * 100000)};
-  b.mitte = {(b.linksOben.lon + b.rechtsUnten.lon) / 2, (b.linksOben.lat + b.rechtsUnten.lat) / 2};
-  return b;
-}
+using testing::box;
 
 void schreibe(const QString& pfad, const QByteArray& inhalt, bool ausfuehrbar = false) {
   QDir().mkpath(QFileInfo(pfad).path());

@@ -1,6 +1,7 @@
 #include "main/mapwindow/kachel_werkzeuge.h"
 #include "main/mapwindow/kalibrier_dateien.h"
 #include "main/mapwindow/karten_import.h"
+#include "main/mapwindow/testing/sicht_box.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@
 namespace korvian {
 namespace {
 
-SichtBoxRec box(double lon, double lat, double breite, double hoehe) {
-  SichtBoxRec b;
-  b.linksOben = {std::round(lon * 100000), std::round(lat * 100000)};
-  b.rechtsUnten = {std::round((lon + breite) * 100000), std::round((lat - hoehe) * 100000)};
-  b.mitte = {(b.linksOben.lon + b.rechtsUnten.lon) / 2, (b.linksOben.lat + b.rechtsUnten.lat) / 2};
-  return b;
-}
+using testing::box;
 
 QByteArray lies(const QString& pfad) {
   QFile f(pfad);

@@ -8,6 +8,7 @@
 #include "common/testing/widget_application.h"
 #include "common/vb_error.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/geonames_zeile.h"
 
 #include <QFile>
 #include <QImage>
@@ -23,17 +24,7 @@ const QString kPasswort = QStringLiteral("Probe");
 // A GeoNames line: 19 tab-separated fields.
 QByteArray zeile(const QByteArray& name, double lat, double lon, const QByteArray& fc = "P",
                  const QByteArray& dsg = "PPL", int pop = 5000) {
-  QList<QByteArray> f(19);
-  f[0] = "1";
-  f[1] = name;
-  f[2] = name;
-  f[4] = QByteArray::number(lat, 'f', 5);
-  f[5] = QByteArray::number(lon, 'f', 5);
-  f[6] = fc;
-  f[7] = dsg;
-  f[14] = QByteArray::number(pop);
-  f[15] = "450";
-  return f.join('\t') + '\n';
+  return testing::geoNamesZeile(name, name, lat, lon, pop, fc, dsg, "450");
 }
 
 class OrteTest : public ::testing::Test {

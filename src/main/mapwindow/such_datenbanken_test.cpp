@@ -8,6 +8,7 @@
 #include "main/traffic/tmc_datenbank.h"
 #include "main/traffic/tmcdb/tmc_db_writer.h"
 #include "platform/dao/dao.h"
+#include "main/mapwindow/testing/geonames_zeile.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,19 +190,7 @@ TEST_F(SuchDatenbankenTest, StreetsInTheBoxOnceEachWithTheirLanguagesAndPostcode
   EXPECT_FALSE(such.sucheWeg(KartenArt::Garmin, 7).has_value());
 }
 
-// A GeoNames line: 19 tab-separated fields.
-QByteArray geoNamesZeile(const QByteArray& name, const QByteArray& ascii, double lat, double lon, int pop) {
-  QList<QByteArray> f(19);
-  f[0] = "1";
-  f[1] = name;
-  f[2] = ascii;
-  f[4] = QByteArray::number(lat, 'f', 5);
-  f[5] = QByteArray::number(lon, 'f', 5);
-  f[6] = "P";
-  f[7] = "PPL";
-  f[14] = QByteArray::number(pop);
-  return f.join('\t') + '\n';
-}
+using testing::geoNamesZeile;
 
 TEST_F(SuchDatenbankenTest, TheCitiesDatabaseFindsANameAndAnEntryWithItsPopulation) {
   const QString datei = ordner.filePath(QStringLiteral("cities1000.txt"));

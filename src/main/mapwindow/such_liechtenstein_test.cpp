@@ -11,6 +11,7 @@
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/such_fenster_fake.h"
 #include "main/mapwindow/ziel_suche.h"
+#include "main/mapwindow/testing/geonames_zeile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,16 +27,7 @@ constexpr SuchBoxGrenzen kVaduz{951000, 954500, 4712000, 4715500};
 
 // GeoNames lines of places beginning with "Zür" (from the cities file of 2013), 19 fields each.
 QByteArray geoNamesZeile(const QByteArray& name, double lat, double lon, int pop) {
-  QList<QByteArray> f(19);
-  f[0] = "1";
-  f[1] = name;
-  f[2] = name;
-  f[4] = QByteArray::number(lat, 'f', 5);
-  f[5] = QByteArray::number(lon, 'f', 5);
-  f[6] = "P";
-  f[7] = "PPL";
-  f[14] = QByteArray::number(pop);
-  return f.join('\t') + '\n';
+  return testing::geoNamesZeile(name, name, lat, lon, pop);
 }
 
 bool beginntMit(const QList<SuchEintrag>& liste, const QString& anfang) {

@@ -18,6 +18,7 @@
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
+#include "main/mapwindow/testing/geonames_zeile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -68,17 +69,7 @@ class PdfDrucker final : public DruckerDialog {
 
 // A GeoNames line: Vaduz and Schaan near the position.
 QByteArray ortsZeile(const QByteArray& name, double lat, double lon) {
-  QList<QByteArray> f(19);
-  f[0] = "1";
-  f[1] = name;
-  f[2] = name;
-  f[4] = QByteArray::number(lat, 'f', 5);
-  f[5] = QByteArray::number(lon, 'f', 5);
-  f[6] = "P";
-  f[7] = "PPL";
-  f[14] = "5000";
-  f[15] = "450";
-  return f.join('\t') + '\n';
+  return testing::geoNamesZeile(name, name, lat, lon, 5000, "P", "PPL", "450");
 }
 
 // Mouse events as the window system delivers them to a widget.
