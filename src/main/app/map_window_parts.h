@@ -23,7 +23,6 @@ class MapWindowParts final : private NoticeSink,
                              private TrackingSchalter,
                              private WegpunktTabelle,
                              private HauptfensterTeile,
-                             private BildschirmTastatur,
                              private VerkehrsQuellen {
  public:
   MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, const GpsFix& fix,
@@ -57,10 +56,6 @@ class MapWindowParts final : private NoticeSink,
   void Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) override;
   void setzeGpsPosition(double lon, double lat) override;
   void OpenEinstellungen(int seite) override;
-  // BildschirmTastatur: the map window's keyboard box is not joined yet.
-  void ShowTouchPad(const QString&) override { standIn("ShowTouchPad"); }
-  bool sichtbar() const override { return false; }
-  void verbergen() override {}
   // VerkehrsQuellen
   const MeldungsListe& meldungen() const override { return meldungen_; }
   int WarnMeldung() const override;

@@ -25,22 +25,10 @@ class HauptfensterTeile {
   virtual void OpenEinstellungen(int seite) = 0;
 };
 
-// The map window's on-screen keyboard (the box under the map).
-class BildschirmTastatur {
- public:
-  virtual ~BildschirmTastatur() = default;
-  // Shows the keyboard typing into the field named by `feld` ("Titel", "Bemerkung", ...); an
-  // empty name lays the shown keyboard out again for the map's new size.
-  virtual void ShowTouchPad(const QString& feld) = 0;
-  virtual bool sichtbar() const = 0;
-  virtual void verbergen() = 0;
-};
-
 // Everything the map window reaches outside itself.
 struct ZielfensterNachbarn {
   TrackNachbarn track;
   HauptfensterTeile& haupt;
-  BildschirmTastatur& tastatur;
   // Speech, the big warning and the window switch of guidance; without them guidance speaks
   // as if the voice were free and switches no window.
   FuehrungsDienste* fuehrung = nullptr;

@@ -61,4 +61,18 @@ QString naechsterBuchstabe(const QString& eintrag, const QString& getippt) {
   return eintrag.mid(getippt.size(), 1);
 }
 
+QString tastenEingabe(QString text, int taste, const QString& zeichen) {
+  constexpr int kRueck = 99, kLeeren = 98, kLetztesZeichen = 97;
+  if (taste == kRueck) {
+    text.chop(1);
+  } else if (taste == kLeeren) {
+    text.clear();
+  } else if (taste >= 1 && taste <= kLetztesZeichen) {
+    text += QChar(taste);
+  } else if (taste <= 0) {
+    text += zeichen;
+  }
+  return text;
+}
+
 }  // namespace korvian

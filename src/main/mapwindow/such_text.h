@@ -31,6 +31,10 @@ int suchVerzoegerungMs(bool tastaturSichtbar, int leistungsKlasse);
 int tastaturVerzoegerungMs(int startMs, int proZeichenMs, qsizetype textLaenge);
 inline constexpr int kKuerzesteSuchVerzoegerungMs = 50;
 
+// A text edited by a key of the on-screen keyboard: 99 backspace, 98 clear, 1..97 that
+// character, 0 or less the key's character `zeichen`; other codes change nothing.
+QString tastenEingabe(QString text, int taste, const QString& zeichen);
+
 // The shown text of a street or place name "|name|English|import language": the import-language
 // name in German when it has one, else the name, with the English one in parentheses behind (or
 // alone when the other is empty). A plain name stays as it is.

@@ -64,6 +64,21 @@ TEST(SuchTextTest, MultiLanguageStreetNames) {
   for (const Fall& f : faelle) EXPECT_EQ(strassenName(QString::fromUtf8(f.name), f.deutsch), QString::fromUtf8(f.text)) << f.name;
 }
 
+TEST(SuchTextTest, KeysOfTheOnScreenKeyboardEditTheText) {
+  struct Fall {
+    const char* text;
+    int taste;
+    const char* zeichen;
+    const char* ergebnis;
+  };
+  for (const Fall& f : {Fall{"Vad", 99, "", "Va"}, Fall{"", 99, "", ""}, Fall{"Vad", 98, "", ""},
+                        Fall{"Vad", 117, "u", "Vad"}, Fall{"Va", 100, "d", "Va"}, Fall{"Va", 0, "d", "Vad"},
+                        Fall{"Zu", -1, "\xC3\xBC", "Zu\xC3\xBC"}, Fall{"Im", 32, "", "Im "}, Fall{"Nr", 49, "", "Nr1"}}) {
+    EXPECT_EQ(tastenEingabe(QString::fromUtf8(f.text), f.taste, QString::fromUtf8(f.zeichen)), QString::fromUtf8(f.ergebnis))
+        << f.text << " " << f.taste;
+  }
+}
+
 TEST(SuchTextTest, TheNextLetterOfAMatchingEntry) {
   EXPECT_EQ(naechsterBuchstabe(QStringLiteral("Vaduz"), QStringLiteral("vad")), QStringLiteral("u"));
   EXPECT_EQ(naechsterBuchstabe(QStringLiteral("Vaduz"), QStringLiteral("Vaduz")), QString());

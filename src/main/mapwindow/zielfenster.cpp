@@ -79,7 +79,6 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
       fix_(fix),
       haupt_(nachbarn.haupt),
       prompts_(nachbarn.track.prompts),
-      tastatur_(nachbarn.tastatur),
       notices_(notices),
       log_(log),
       kartenbild_(QDir(werte.ProgrammPfad).filePath(QStringLiteral("Maps"))),
@@ -93,6 +92,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   verkehr_ = std::make_unique<VerkehrsEbenen>(log);
   verkehr_->einsetzen(ebenen_);
   baueSteuerelemente(nachbarn.track, notices, log);
+  baueTastatur();
   verbindeMaus();
   verbindeBefehle();
   VektorFensterDienste d;
@@ -181,8 +181,8 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   connect(&Timer_Start, &QTimer::timeout, this, &Zielfenster::Starten_Click);
   connect(SSTab, &QTabWidget::tabBarClicked, this, [this] {
     Timer_Start.stop();
-    if (!tastatur_.sichtbar()) return;
-    tastatur_.verbergen();
+    if (!tastatur_->sichtbar()) return;
+    tastatur_->verbergen();
     Form_Resize();
   });
   connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
@@ -449,7 +449,7 @@ void Zielfenster::Form_Resize() {
   SSTab->setGeometry(pixel(a.tabs));
   legeSuchseiteAn(a.tabs.height());
   for (int index : {18, 19, 27}) trackSeite_->findChild<QPushButton*>(QStringLiteral("CButton%1").arg(index))->setVisible(a.trackKnoepfe);
-  if (!schalter_.Vollansicht && tastatur_.sichtbar()) tastatur_.ShowTouchPad(QString());
+  if (!schalter_.Vollansicht && tastatur_->sichtbar()) tastatur_->ShowTouchPad(QString());
   int links = kRand;
   for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutKnopf, ZoomNormalKnopf, ZoomInKnopf, Schliessen, Starten}) {
     w->setGeometry(pixel(QRect(links, a.knopfZeile, kKnopfBreite, kKnopfHoehe)));
@@ -683,7 +683,7 @@ void Zielfenster::Starten_Click() {
 
 void Zielfenster::EventsONOFF(bool an) { server_.EventsONOFF(an); }
 
-void Zielfenster::ShowTouchPad(const QString& feld) { tastatur_.ShowTouchPad(feld); }
+void Zielfenster::ShowTouchPad(const QString& feld) { tastatur_->ShowTouchPad(feld); }
 
 void Zielfenster::setzeVerkehr(VerkehrsQuellen* quellen) {
   verkehr_->setzeQuellen(quellen);
@@ -726,7 +726,9 @@ void Zielfenster::changeEvent(QEvent* event) {
 bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (knopfRechtsklick(objekt, ereignis)) return true;
   if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
+  if (ereignis->type() == QEvent::FocusIn) suchFokus(objekt, static_cast<QFocusEvent*>(ereignis)->reason());
   if (ereignis->type() == QEvent::FocusOut) suchFokusVerloren(objekt);
+  if (ereignis->type() == QEvent::KeyPress && suchTaste(objekt, *static_cast<QKeyEvent*>(ereignis))) return true;
   // The mouse wheel on the map zooms: towards the user out, away from the user in.
   if (ereignis->type() == QEvent::Wheel && objekt == MapPic) {
     const int drehung = static_cast<QWheelEvent*>(ereignis)->angleDelta().y();

@@ -8,6 +8,7 @@
 #include "main/mapwindow/karten_befehle.h"
 #include "main/mapwindow/karten_maus_steuerung.h"
 #include "main/mapwindow/karten_server.h"
+#include "main/mapwindow/karten_tastatur.h"
 #include "main/mapwindow/kartenbild.h"
 #include "main/mapwindow/kartenbild_seite.h"
 #include "main/mapwindow/kompositor.h"
@@ -134,17 +135,11 @@ class Zielfenster final : public QWidget,
   KartenMausSteuerung& mausSteuerung() { return *maus_; }
   // Where "Print..." asks for the printer (default: the system's printer dialog).
   void setzeDrucker(DruckerDialog* drucker) { maus_->setzeDrucker(drucker); }
-  // The street search that a double click on a named road starts (the search's key handler of
-  // the street box, with the box filled and the map's Tag "MapClickSearch").
-  void setzeStrassenSuche(std::function<void()> suche) { strassenSuche_ = std::move(suche); }
-  const QString& mapPicTag() const { return mapPicTag_; }
   // The command buttons (CButton, index = command); the track page's commands go to its page.
   void CButton_Click(int index);
   KartenBefehle& befehle() { return *befehle_; }
   // Map management (calibration and calibrated-map imports) for the buttons and the Start switch.
   void setzeKartenVerwaltung(KartenVerwaltung* verwaltung);
-  // One step of the destination search for the place box (command 0 with a text).
-  void setzeSucheSchritt(std::function<void()> schritt) { sucheSchritt_ = std::move(schritt); }
   bool entladen() const { return entladen_; }
 
  signals:
@@ -222,12 +217,30 @@ class Zielfenster final : public QWidget,
   // When a search box lost the focus, its text enters its history.
   void suchFokusVerloren(QObject* objekt);
   void sucheSchritt(const std::function<void()>& schritt);
+  // The place box's and the street box's typing, as their key handlers run it.
+  void stadtGetippt();
+  void strasseGetippt();
+  // The on-screen keyboard under the map, and a key of it for the field it edits.
+  void baueTastatur();
+  void tastaturEingabe(const QString& feld, int taste, const QString& zeichen);
+  // The state box's typing: the states beginning with the typed text offer their next letter;
+  // a single one is chosen.
+  void staatGetippt();
+  // A search box or list receiving the focus.
+  void suchFokus(QObject* objekt, Qt::FocusReason grund);
+  // Enter in the place box: the first place is taken, or the text turns red without places.
+  void ortEnter();
+  // Enter or a double click in the street list: the route request for an OSM street while not
+  // guiding, else the full view.
+  void strassenListeGewaehlt();
+  // The keys of the search boxes and lists; true when the key was taken.
+  bool suchTaste(QObject* objekt, const QKeyEvent& taste);
   // The map server's event moves a waiting street search on: the display cache changed (1, 11)
   // asks for the streets of the area, their arrival (10) runs the search again.
   void strassenSucheWeiter(quint8 ergebnis);
   // SuchFenster
   bool vollansicht() const override { return schalter_.Vollansicht; }
-  bool tastaturSichtbar() const override { return tastatur_.sichtbar(); }
+  bool tastaturSichtbar() const override { return tastatur_->sichtbar(); }
   int leistungsKlasse() const override { return werte_.SystemMode; }
   bool garminBevorzugt() const override;
   bool osmServerDa() const override { return server_.OSMOK(); }
@@ -247,7 +260,7 @@ class Zielfenster final : public QWidget,
   void cacheSofortAnfordern() override;
   void garminSuchen(bool zielBild) override;
   void garminFreigeben() override;
-  void bieteBuchstabenAn(const QString&, const QString&) override {}
+  void bieteBuchstabenAn(const QString& feld, const QString& buchstaben) override;
 
   // RoutenFenster
   void beschrifteNavigation(const QString& text) override;
@@ -274,7 +287,8 @@ class Zielfenster final : public QWidget,
   const GpsFix& fix_;
   HauptfensterTeile& haupt_;
   WindowPrompts& prompts_;
-  BildschirmTastatur& tastatur_;
+  std::unique_ptr<KartenTastatur> tastatur_;
+  QString staatEingabe_;  // what the keyboard typed for the state box
   NoticeSink& notices_;
   const DebugLog& log_;
   KartenAnsicht ansicht_;
@@ -307,11 +321,8 @@ class Zielfenster final : public QWidget,
   std::unique_ptr<RoutenOverlay> overlay_;
   bool entladen_ = false;
   QtDruckerDialog systemDrucker_{this};
-  std::function<void()> strassenSuche_;
-  QString mapPicTag_;
   std::unique_ptr<KartenMausSteuerung> maus_;
   std::unique_ptr<KartenBefehle> befehle_;
-  std::function<void()> sucheSchritt_;
 
   KartenFeld* MapPic = nullptr;
   TrackSeite* trackSeite_ = nullptr;

@@ -28,7 +28,8 @@ void Zielfenster::verbindeBefehle() {
   d.zielText = [this] { return kompositor_.lage.ZielText; };
   d.setzeZielText = [this](const QString& text) { kompositor_.lage.ZielText = text; };
   d.sucheSchritt = [this] {
-    if (sucheSchritt_) sucheSchritt_();
+    sucheSchritt([this] { suche_.suchTick(); });
+    ortEnter();
   };
   d.trackLeeren = [this] {
     trackSeite_->auswahl().TrackTabelle.clear();

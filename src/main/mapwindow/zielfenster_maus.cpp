@@ -64,8 +64,8 @@ void Zielfenster::zielAusKarte(KoordPaar punkt) {
   const QString strasse = vektor_->AktStrasse().rec.Name;
   if (strasse.isEmpty()) return;
   SuchStr->setEditText(strasse);
-  mapPicTag_ = QStringLiteral("MapClickSearch");
-  if (strassenSuche_) strassenSuche_();
+  suche_.kartenKlickSuche = true;
+  strasseGetippt();
 }
 
 }  // namespace korvian

@@ -113,7 +113,7 @@ class ZielfensterMausTest : public ::testing::Test {
     EXPECT_GT(import.DBUpdate(orte.fileName()).gespeichert, 0);
     EXPECT_TRUE(bus.isRunning()) << bus.error().toStdString();
     fenster = std::make_unique<Zielfenster>(werte, fix, hinweise, log,
-                                            ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt, haupt},
+                                            ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt},
                                             bus.connect(QStringLiteral("fenster")), false, QRect(5, 6, 700, 500));
     fenster->setzeDrucker(&drucker);
     fenster->mausSteuerung().setzeOeffner(oeffner);

@@ -64,7 +64,7 @@ TEST(ZielfensterRoute, StartNaviRequestsGuidesAndDrawsTheRoute) {
   testing::AufgezeichnetesHauptfenster haupt;
   DebugLog log;
   {
-    Zielfenster fenster(werte, fix, hinweise, log, ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt, haupt},
+    Zielfenster fenster(werte, fix, hinweise, log, ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt},
                         karten.bus().connect(QStringLiteral("fenster-route")), false, QRect(5, 6, 1024, 768));
     fenster.show();
     ASSERT_TRUE(fenster.server().OSMOK());

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace korvian {
 
 namespace {
@@ -80,34 +82,84 @@ void Zielfenster::verbindeSuche() {
   SuchStr->installEventFilter(this);
   connect(&Timer_Suche, &QTimer::timeout, this, [this] { sucheSchritt([this] { suche_.suchTick(); }); });
   connect(&Timer_Hausnummer, &QTimer::timeout, this, [this] { sucheSchritt([this] { suche_.hausnummerTick(); }); });
-  const auto stadtGetippt = [this] {
-    Timer_Start.stop();
-    suche_.stadtText = SuchBox->currentText();
-    sucheSchritt([this] { suche_.stadtGetippt(); });
-  };
-  connect(SuchBox->lineEdit(), &QLineEdit::textEdited, this, stadtGetippt);
-  connect(SuchBox, &QComboBox::activated, this, stadtGetippt);
-  const auto strasseGetippt = [this] {
-    Timer_Start.stop();
-    suche_.strassenText = SuchStr->currentText();
-    sucheSchritt([this] { suche_.strasseGetippt(); });
-  };
-  connect(SuchStr->lineEdit(), &QLineEdit::textEdited, this, strasseGetippt);
-  connect(SuchStr, &QComboBox::activated, this, strasseGetippt);
+  SuchBox->setInsertPolicy(QComboBox::NoInsert);
+  SuchStr->setInsertPolicy(QComboBox::NoInsert);
+  Suchergebnis->installEventFilter(this);
+  Suchergebnis2->installEventFilter(this);
+  connect(SuchBox->lineEdit(), &QLineEdit::textEdited, this, &Zielfenster::stadtGetippt);
+  connect(SuchBox, &QComboBox::activated, this, &Zielfenster::stadtGetippt);
+  connect(SuchStr->lineEdit(), &QLineEdit::textEdited, this, &Zielfenster::strasseGetippt);
+  connect(SuchStr, &QComboBox::activated, this, &Zielfenster::strasseGetippt);
   connect(SuchState, &QComboBox::activated, this, &Zielfenster::staatGewaehlt);
   connect(Suchergebnis, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* e) { sucheSchritt([this, e] { suche_.stadtGewaehlt(Suchergebnis->row(e)); }); });
   connect(Suchergebnis2, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* e) { sucheSchritt([this, e] { suche_.strasseGewaehlt(Suchergebnis2->row(e)); }); });
-  connect(Suchergebnis2, &QListWidget::itemDoubleClicked, this, [this] {
-    if (suche_.ergebnis2Tag == QLatin1String("OSM") && werte_.NaviStatus.Fuehrung != 3) {
-      Navigation->click();
-    } else {
-      Starten_Click();
-    }
-  });
+  connect(Suchergebnis2, &QListWidget::itemDoubleClicked, this, &Zielfenster::strassenListeGewaehlt);
   connect(SuchNr, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* e) { sucheSchritt([this, e] { suche_.hausnummerGewaehlt(SuchNr->row(e)); }); });
+}
+
+void Zielfenster::strassenListeGewaehlt() {
+  if (suche_.ergebnis2Tag == QLatin1String("OSM") && werte_.NaviStatus.Fuehrung != 3) {
+    Navigation->click();
+  } else {
+    Starten_Click();
+  }
+}
+
+void Zielfenster::stadtGetippt() {
+  Timer_Start.stop();
+  suche_.stadtText = SuchBox->currentText();
+  sucheSchritt([this] { suche_.stadtGetippt(); });
+}
+
+void Zielfenster::strasseGetippt() {
+  Timer_Start.stop();
+  suche_.strassenText = SuchStr->currentText();
+  sucheSchritt([this] { suche_.strasseGetippt(); });
+}
+
+void Zielfenster::ortEnter() {
+  QPalette farben = SuchBox->lineEdit()->palette();
+  if (Suchergebnis->count() == 0) {
+    if (!SuchBox->currentText().isEmpty()) farben.setColor(QPalette::Text, Qt::red);
+    SuchBox->lineEdit()->setPalette(farben);
+    return;
+  }
+  farben.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+  SuchBox->lineEdit()->setPalette(farben);
+  const int zeile = std::max(Suchergebnis->currentRow(), 0);
+  sucheSchritt([this, zeile] { suche_.stadtGewaehlt(zeile); });
+  if (!schalter_.Vollansicht) Suchergebnis->setFocus();
+}
+
+bool Zielfenster::suchTaste(QObject* objekt, const QKeyEvent& taste) {
+  const bool enter = taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
+  if (objekt == SuchBox || objekt == SuchStr) {
+    suche_.kartenKlickSuche = false;
+    if (tastatur_->sichtbar()) {
+      tastatur_->verbergen();
+      if (objekt == SuchBox) Form_Resize();
+    }
+    if (!enter) return false;
+    if (objekt == SuchBox) {
+      ortEnter();
+    } else {
+      Suchergebnis2->setFocus();
+    }
+    return true;
+  }
+  if (!enter) return false;
+  if (objekt == Suchergebnis) {
+    SuchStr->setFocus();
+    return true;
+  }
+  if (objekt == Suchergebnis2) {
+    strassenListeGewaehlt();
+    return true;
+  }
+  return false;
 }
 
 void Zielfenster::suchFokusVerloren(QObject* objekt) {

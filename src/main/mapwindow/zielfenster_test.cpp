@@ -2,6 +2,7 @@
 
 #include "common/debug_log.h"
 #include "common/testing/widget_application.h"
+#include "main/designs/touch_board_layout.h"
 #include "main/gps/gps_fix.h"
 #include "common/ini_file.h"
 #include "common/testing/shared_data.h"
@@ -78,7 +79,7 @@ class ZielfensterTest : public ::testing::Test {
   }
   std::unique_ptr<Zielfenster> oeffne(QDBusConnection verbindung, bool ausMenu = false) {
     return std::make_unique<Zielfenster>(werte, fix, hinweise, log,
-                                         ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt, haupt}, verbindung,
+                                         ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt}, verbindung,
                                          ausMenu, QRect(5, 6, 700, 500));
   }
   // A window on a bus of its own where the map servers cannot be started.
@@ -353,10 +354,11 @@ TEST_F(ZielfensterTest, TheCoordinateBoxesTheCaptionTheKeysAndTheKeyboard) {
   // The title boxes of the track page ask for the keyboard; the page tabs hide it again.
   QFocusEvent fokus(QEvent::FocusIn);
   QCoreApplication::sendEvent(fenster->trackSeite().LabelTTitel, &fokus);
-  EXPECT_EQ(haupt.tastaturFelder, QStringList{QStringLiteral("Titel")});
-  EXPECT_TRUE(haupt.tastaturSichtbar);
+  auto* tastatur = fenster->findChild<QLabel*>(QStringLiteral("TouchKey"));
+  ASSERT_NE(tastatur, nullptr);
+  EXPECT_TRUE(tastatur->isVisible());
   emit fenster->findChild<QTabWidget*>()->tabBarClicked(0);
-  EXPECT_FALSE(haupt.tastaturSichtbar);
+  EXPECT_FALSE(tastatur->isVisible());
   EXPECT_TRUE(fenster->close());
 }
 
@@ -622,6 +624,42 @@ TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestinati
   ASSERT_TRUE(testing::waitUntil([&] { return box->count() == verlauf + 1; }));
   EXPECT_EQ(box->itemText(0), QStringLiteral("Vad"));
   EXPECT_EQ(box->currentText(), QStringLiteral("Vad"));
+}
+
+TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceBox) {
+  werte.settings.EinstCheck = QList<bool>(260, false);
+  werte.settings.EinstCheck[140] = true;  // QWERTZ
+  werte.settings.EinstCheck[212] = true;  // the keyboard opens with the search boxes
+  werte.texts.SprachName = QStringLiteral("german");
+  auto fenster = oeffneOhneServer();
+  fenster->resize(1024, 768);
+  fenster->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
+  auto* karte = fenster->findChild<KartenFeld*>();
+  auto* tastatur = fenster->findChild<QLabel*>(QStringLiteral("TouchKey"));
+  auto* ort = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));
+  ASSERT_TRUE(karte != nullptr && tastatur != nullptr && ort != nullptr);
+  ort->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(tastatur->isVisible());
+  // 768 px are 11520 twips: the map keeps 11520 - 3500 twips, the keyboard fills the rest but 750.
+  const int kartenHoehe = qRound((11520 - 3500) / 15.0);
+  EXPECT_EQ(karte->height(), kartenHoehe);
+  EXPECT_EQ(tastatur->geometry().top(), karte->geometry().bottom() + 1);
+  EXPECT_EQ(tastatur->x(), karte->x());
+  EXPECT_EQ(tastatur->width(), karte->width());
+  EXPECT_EQ(tastatur->geometry().bottom() + 1, qRound((11520 - 750) / 15.0));
+
+  // The key in the sixth column of the top row is "Z" in the QWERTZ layout.
+  const double spalte = tastatur->width() / static_cast<double>(touchPage(0, true, true).columns);
+  const int zeile = tastatur->height() / 4;
+  QTest::mouseClick(tastatur, Qt::LeftButton, {}, QPoint(qRound(spalte * 5.5), zeile / 2));
+  EXPECT_EQ(ort->currentText(), QStringLiteral("Z"));
+
+  // A key of the hardware keyboard in the box hides the on-screen keyboard again.
+  QTest::keyClick(ort, Qt::Key_U);
+  EXPECT_FALSE(tastatur->isVisible());
+  EXPECT_EQ(ort->currentText(), QStringLiteral("Zu"));
+  EXPECT_GT(karte->height(), kartenHoehe + 100) << "the map takes the keyboard's room back";
 }
 
 }  // namespace
