@@ -89,6 +89,14 @@ void KartenServer::garminFreigeben() {
   garmin_ = nullptr;
 }
 
+void KartenServer::osmFreigeben() {
+  if (!osm_) return;
+  disconnect(osmEreignis_);
+  // Released once the running handler has returned.
+  osm_->deleteLater();
+  osm_ = nullptr;
+}
+
 void KartenServer::osmGestorben() {
   if (!osm_) return;
   notices_.Hinweis(QStringLiteral("OSM-Modul Error: ") + osm_->LastError(), kServerFehlerKategorie,

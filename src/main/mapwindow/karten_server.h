@@ -55,6 +55,9 @@ class KartenServer final : public QObject, public KartenServerLage {
   // Lets the Garmin object go without a notice (its event 7): Mapquarry ends with it, and every
   // Garmin path is skipped until ladeGarmin makes a new one.
   void garminFreigeben();
+  // Lets the map-server object go without a notice (its event 8); the next route request or
+  // load makes a new one.
+  void osmFreigeben();
   // Binds (true) the events of the living server objects to the signals WorkEnde and
   // GarminEvent, or unbinds (false) them.
   void EventsONOFF(bool an);

@@ -190,6 +190,11 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
       osmEreignis(ergebnis, text);
       strassenSucheWeiter(ergebnis);
       if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
+      constexpr quint8 kServerEndet = 8;
+      if (ergebnis == kServerEndet) {
+        EventsONOFF(false);
+        server_.osmFreigeben();
+      }
     });
   });
   connect(&server_, &KartenServer::GarminEvent, this, [this](quint8 ergebnis, const QString& text) {

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSlider>
 
 #include <algorithm>
 
@@ -141,6 +142,11 @@ bool Zielfenster::suchTaste(QObject* objekt, const QKeyEvent& taste) {
     if (tastatur_->sichtbar()) {
       tastatur_->verbergen();
       if (objekt == SuchBox) Form_Resize();
+    }
+    if (objekt == SuchBox && taste.key() == Qt::Key_R && taste.modifiers().testFlag(Qt::ControlModifier)) {
+      Navigation->show();
+      Slider_Route->show();
+      return true;
     }
     if (!enter) return false;
     if (objekt == SuchBox) {

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QSlider>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -626,6 +627,28 @@ TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestinati
   EXPECT_EQ(box->currentText(), QStringLiteral("Vad"));
 }
 
+TEST_F(ZielfensterTest, ServerEventEightReleasesTheMapServerAndTheNextRequestMakesANewOne) {
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  auto fenster = oeffne(bus.connect(QStringLiteral("fenster")));
+  AufgezeichneteServerEreignisse ereignisse;
+  fenster->setzeServerEreignisse(&ereignisse);
+  ASSERT_TRUE(fenster->server().OSMOK());
+  QMetaObject::invokeMethod(fenster->server().osm(), "relayWorkEnde", Q_ARG(quint8, 8), Q_ARG(QString, QString()));
+  ASSERT_TRUE(testing::waitUntil([&] { return !fenster->server().OSMOK(); }));
+  EXPECT_EQ(ereignisse.workEnde, QList<int>{8});
+  EXPECT_TRUE(hinweise.texte.isEmpty()) << "a released server is no failure";
+
+  auto* navigation = fenster->findChild<QPushButton*>(QStringLiteral("Navigation"));
+  navigation->setEnabled(true);
+  werte.ZielPunkt.Laenge = 9.51f;
+  werte.ZielPunkt.Breite = 47.16;
+  navigation->click();
+  EXPECT_TRUE(fenster->server().OSMOK());
+  // The new server's answer reaches the window: its events are bound again.
+  EXPECT_TRUE(testing::waitUntil([&] { return ereignisse.workEnde.size() > 1; }));
+  fenster->setzeServerEreignisse(nullptr);
+}
+
 TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceBox) {
   werte.settings.EinstCheck = QList<bool>(260, false);
   werte.settings.EinstCheck[140] = true;  // QWERTZ
@@ -660,6 +683,14 @@ TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceB
   EXPECT_FALSE(tastatur->isVisible());
   EXPECT_EQ(ort->currentText(), QStringLiteral("Zu"));
   EXPECT_GT(karte->height(), kartenHoehe + 100) << "the map takes the keyboard's room back";
+
+  // Ctrl+R in the place box shows the route-choice slider.
+  auto* routenwahl = fenster->findChild<QSlider*>(QStringLiteral("Slider_Route"));
+  ASSERT_NE(routenwahl, nullptr);
+  EXPECT_FALSE(routenwahl->isVisible());
+  QTest::keyClick(ort, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(routenwahl->isVisible());
+  EXPECT_EQ(ort->currentText(), QStringLiteral("Zu"));
 }
 
 }  // namespace
