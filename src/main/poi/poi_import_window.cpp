@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 #include "common/vb_error.h"
 #include "main/gps/gps_fix.h"
+#include "main/poi/export_suche.h"
 #include "main/poi/poi_anzeige.h"
 #include "main/poi/poi_group_key.h"
 #include "main/poi/poi_prompts.h"
@@ -61,6 +62,21 @@ PoiImportWindow::PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent)
   applyFont();
   applyCaptions();
   import_.onInfo = [this] { info_->setText(import_.info); };
+  PoiExportDienste& exportDienste = dienste_.exportDienste;
+  exportDienste.programmPfad = dienste_.importDienste.programmPfad;
+  exportDienste.templates = dienste_.importDienste.templates;
+  exportDienste.settings = dienste_.importDienste.settings;
+  exportDienste.clock = dienste_.importDienste.clock;
+  exportDienste.pumpEvents = [this] {
+    if (dienste_.importDienste.pumpEvents) dienste_.importDienste.pumpEvents();
+  };
+  if (!exportDienste.poiFensterVor) exportDienste.poiFensterVor = [this] {
+    raise();
+    activateWindow();
+  };
+  exportInfo_.geaendert = [this] { info_->setText(exportInfo_.text); };
+  exporter_ = std::make_unique<PoiExport>(exportDienste, exportInfo_);
+  exporter_->werteLaden();
   import_.categories = readPoiCategories(import_.pfade().settings(), text(185));
   comboCat_->addItems(import_.categories);
   comboCat_->setCurrentIndex(0);
@@ -82,8 +98,8 @@ PoiImportWindow::PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent)
     POIDatenlesen();
     POIDatenanzeigen();
   }
-  // The export to navigation programs is not built yet: its button stays hidden.
-  export_->hide();
+  // Hidden at design; only the settings mode offers it.
+  export_->setVisible(modus_ == Modus::Einstellungen);
   if (parent && !parent->isMinimized()) {
     adjustSize();
     move(parent->geometry().center() - rect().center());
@@ -244,6 +260,7 @@ void PoiImportWindow::createControls() {
   });
   connect(speakTest_, &QPushButton::clicked, this, [this] { speakTest(); });
   connect(nowImport_, &QPushButton::clicked, this, [this] { nowImport(); });
+  connect(export_, &QPushButton::clicked, this, [this] { exportClick(); });
   connect(command3_, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -490,6 +507,12 @@ void PoiImportWindow::nowImport() {
   import_.ImportPOI(dateiNummer_);
   updateCheck_->setChecked(true);
   updateCheck_->setEnabled(false);
+  if (syncNavi_->isChecked()) {
+    const QString group = import_.POIGruppe;
+    POIDatenlesen();
+    poiAuswahl_->setCurrentText(group);
+    exportClick();
+  }
   if (dateiNummer_ == 0) return;
   if (dateiNummer_ >= dateiListe_.size() - 1) {
     dateiNummer_ = 0;
@@ -499,6 +522,23 @@ void PoiImportWindow::nowImport() {
   ++dateiNummer_;
   showMultiFileCaption();
   importFileTxt_->setText(dateiListe_[0] + QLatin1Char('/') + dateiListe_[dateiNummer_]);
+}
+
+void PoiImportWindow::exportClick() {
+  // Not re-entered while events run; the window does not close meanwhile.
+  if (!export_->isEnabled()) return;
+  export_->setEnabled(false);
+  const bool busyBefore = busy_;
+  busy_ = true;
+  const auto enable = qScopeGuard([this, busyBefore] {
+    busy_ = busyBefore;
+    export_->setEnabled(true);
+  });
+  exportInfo_.text = info_->text();
+  PoiExportFenster fenster;
+  for (int i = 0; i < poiAuswahl_->count(); ++i) fenster.gruppen.append(poiAuswahl_->itemText(i));
+  fenster.kategorien = import_.categories;
+  exporter_->Export(fenster, dateiNummer_);
 }
 
 void PoiImportWindow::POIDatenlesen() {
