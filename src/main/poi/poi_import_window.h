@@ -44,6 +44,11 @@ class PoiImportWindow : public QDialog {
     // The export to navigation programs (folder, texts, settings, clock and event pump are
     // taken from importDienste).
     PoiExportDienste exportDienste;
+    // The column dialog `ImportAdd` of an address list: the import name, or "Exit". Empty: the
+    // window's own dialog.
+    std::function<QString(const QString& path)> adressDialog;
+    // The modal geocoding instruction; empty: the window's own.
+    std::function<void()> anleitungsDialog;
   };
 
   PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent = nullptr);
@@ -79,6 +84,12 @@ class PoiImportWindow : public QDialog {
   void showMultiFileCaption();
   // `Export` Click: the groups of the list to the navigation programs found.
   void exportClick();
+  // The evaluation of an address list, and its geocoding into the intermediate file.
+  void evaluateAddressList(const QString& path);
+  bool geocodeAddressList();
+  // The instruction while the user geocodes in the browser; the program's windows step aside.
+  void geocodingAnleitung();
+  QString adressDialog(const QString& path);
   QString text(int row, int column = 1) const;
   QString buttonText(int index) const;
 
@@ -90,6 +101,8 @@ class PoiImportWindow : public QDialog {
   QStringList dateiListe_;  // element 0 the folder, then the file names
   int dateiNummer_ = 0;
   bool vezezModus_ = false;
+  bool adressModus_ = false;  // AdressModus: the file is an address list
+  QString adressName_;        // the import name the column dialog returned
   bool showing_ = false;    // values are being put into the controls
   bool busy_ = false;       // an import runs (and lets events run)
 
