@@ -54,6 +54,7 @@ ImportAddDialog::ImportAddDialog(const QString& pfad, const LanguageTexts& texte
     vorschau_[static_cast<size_t>(i)] = new QLineEdit(frame);
     vorschau_[static_cast<size_t>(i)]->setObjectName(QString::fromLatin1(boxen[i]));
     vorschau_[static_cast<size_t>(i)]->setReadOnly(true);
+    vorschau_[static_cast<size_t>(i)]->setMinimumWidth(240);
     raster->addWidget(labels_[static_cast<size_t>(i)], i, 0);
     int spalte = 1;
     for (const int rolle : zeilenCombos[static_cast<size_t>(i)]) raster->addWidget(combos_[static_cast<size_t>(rolle)], i, spalte++);
@@ -154,6 +155,7 @@ void ImportAddDialog::ShowAdd(int zeile) {
   vorschau_[TCity]->setText(z.feld(felder, AdressZuordnung::Ort));
   vorschau_[TLand]->setText(z.feld(felder, AdressZuordnung::Land));
   vorschau_[TText]->setText(paar(AdressZuordnung::B1, AdressZuordnung::B2));
+  for (QLineEdit* box : vorschau_) box->setCursorPosition(0);
   const QString rot = QStringLiteral("color: red");
   labels_[TStr]->setStyleSheet(z.spalte[AdressZuordnung::Strasse] < 0 ? rot : QString());
   labels_[TCity]->setStyleSheet(z.spalte[AdressZuordnung::Ort] < 0 ? rot : QString());
