@@ -3,6 +3,8 @@
 #include "common/vb_format.h"
 #include "platform/registry.h"
 
+#include <cmath>
+
 namespace korvian {
 
 namespace {
@@ -138,7 +140,7 @@ std::optional<QStringList> geocoderAntwort(const QString& text) {
     bool lonOk = false;
     const double lat = spalten[kGeocoderLat].trimmed().toDouble(&latOk);
     const double lon = spalten[kGeocoderLon].trimmed().toDouble(&lonOk);
-    if (!latOk || !lonOk || lat == 0 || lon == 0) continue;
+    if (!latOk || !lonOk || !std::isfinite(lat) || !std::isfinite(lon) || lat == 0 || lon == 0) continue;
     poiZeilen.append(spalten[kGeocoderLon].trimmed() + u',' + spalten[kGeocoderLat].trimmed() + QStringLiteral(",\"") +
                      spalten[kGeocoderText] + u'"');
   }

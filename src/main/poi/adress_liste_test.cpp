@@ -81,7 +81,8 @@ TEST(AdressListeTest, TheGeocodersAnswerNeedsItsColumnNames) {
       "a\tb\tc\td\tFound\t48.25\t8.5\r\n"
       "a\tb\tc\td\tZero\t0\t8.5\r\n"
       "short\tline\r\n"
-      "a\tb\tc\td\tText\tx\t8.5\r\n");
+      "a\tb\tc\td\tText\tx\t8.5\r\n"
+      "a\tb\tc\td\tNaN\tnan\t8.5\r\n");
   EXPECT_EQ(geocoderAntwort(antwort), QStringList{QStringLiteral("8.5,48.25,\"Found\"")});
 }
 

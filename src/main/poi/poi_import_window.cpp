@@ -221,6 +221,7 @@ void PoiImportWindow::createControls() {
   updateCheck_->setChecked(true);
   updateCheck_->setEnabled(false);
   export_ = named(new QPushButton(QStringLiteral("Export"), this), "Export");
+  export_->setToolTip(QStringLiteral("Export to Navigator"));
   command3_ = named(new QPushButton(QStringLiteral("&Schließen"), this), "Command3");
   auto* buttons = new QHBoxLayout;
   for (QWidget* button : std::initializer_list<QWidget*>{updateCheck_, nowImport_, export_, command3_})
