@@ -120,10 +120,16 @@ TEST_F(NavigonExportTest, WithoutConsoleOutputNothingIsCopied) {
   f.gruppe(QStringLiteral("One"), {{8.5, 48.25, QStringLiteral("a")}});
   f.exportieren(QStringLiteral("One"), QStringLiteral("A"));
   fenster.gruppen = {QStringLiteral("One")};
+  QString mitDenRunden;
+  f.info.geaendert = [&] {
+    if (f.info.text.contains(QLatin1String("Wait"))) mitDenRunden = f.info.text;
+  };
 
   exportieren();
 
   EXPECT_EQ(f.info.text, QStringLiteral("Error while Data Export with POIImportConsole. No file-output. Check LogFile."));
+  EXPECT_TRUE(mitDenRunden.endsWith(QStringLiteral("Wait") + QString(11, u'.') + QStringLiteral("Copy")))
+      << mitDenRunden.toStdString();
   EXPECT_FALSE(QFileInfo::exists(f.c(QStringLiteral("Programme/Navigon/POI/Korvian"))));
   EXPECT_EQ(f.naviBefehle, QStringList{QStringLiteral("11")});  // not restarted
   EXPECT_EQ(f.naviStatus.Verbindung, 1);
