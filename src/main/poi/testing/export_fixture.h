@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 
 #include <functional>
@@ -54,7 +56,11 @@ class SpielStarter final : public PoiExportStarter {
   bool spielen(const QString& pfad, bool ok) {
     gestartet.append(pfad);
     if (!ok) return false;
-    wine_.calls(++aufrufe);
+    // The detached call is logged when it ran; a loaded machine may take its time.
+    ++aufrufe;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (wine::testing::dateiLesen(wine_.log()).count("---\n") < aufrufe && uhr.elapsed() < 60000) QThread::msleep(20);
     const QString linux = prefix_.linuxPfad(pfad);
     const auto programm = programme.find(QFileInfo(linux).fileName().toLower());
     if (programm != programme.end()) programm->second(QFileInfo(linux).path());
