@@ -1,11 +1,18 @@
 #include "main/app/poi_parts.h"
 
 #include "main/gps/clock_shift.h"
+#include "main/navlink/rcwin_category_dialog.h"
+#include "main/poi/export_fragen.h"
+#include "main/poi/export_starter.h"
 #include "main/poi/poi_import_window.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/main_menus.h"
 
+#include "platform/program_start.h"
+#include "platform/wineprefix/wine_prefix.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QtGlobal>
 
 namespace korvian {
@@ -69,6 +76,29 @@ void PoiParts::importFensterZeigen() {
   d.sound = fensterdienste_.sound;
   d.warnShow = fensterdienste_.warnShow;
   d.einstellungenTitel = menuCaption(window_, kPoiSettingsItem);
+  const wine::WinePrefix prefix = wine::WinePrefix::ausEinstellungen();
+  WinePoiExportStarter starter(prefix);
+  WidgetPoiExportFragen fragen(&window_, [this, &values](const QString& gruppe) {
+    values.DialogParameter = 0;
+    RCWinKategorieDialog kategorien(values, values.ProgrammPfad, &window_);
+    kategorien.POIGroupTxt().setText(gruppe);
+    kategorien.exec();
+    const int nummer = values.DialogParameter.toInt();
+    values.DialogParameter = 0;
+    return nummer;
+  });
+  PoiExportDienste& e = d.exportDienste;
+  e.programmName = values.ProgrammName;
+  e.hinweis = [this](const QString& text, int category, bool withSound, int seconds) {
+    window_.Hinweis(text, category, withSound, seconds);
+  };
+  e.prefix = &prefix;
+  e.starter = &starter;
+  e.fragen = &fragen;
+  e.navigonOrdner = &values.NavigonPfad;
+  e.naviStatus = &values.NaviStatus;
+  e.naviSenden = fensterdienste_.naviSenden;
+  e.webOeffnen = [](const QString& seite) { SystemAPI::ProgrammStarten(seite); };
   const auto modus = values.DialogParameter.toInt() == kDialogEinstellungen ? PoiImportWindow::Modus::Einstellungen
                                                                             : PoiImportWindow::Modus::Import;
   PoiImportWindow fenster(std::move(d), modus, &window_);

@@ -30,6 +30,7 @@ class PoiParts final : private NoticeSink, private TmcPoiGruppen {
     std::function<void(const QString&)> sprechen;                       // asynchronous speech
     std::function<void(const QString&, const QString&)> warnShow;       // the big warning's preview
     std::function<void()> nachImport;                                   // the traffic window's trees
+    std::function<bool(int)> naviSenden;                                // `MsgHookProc.NaviSenden`
   };
 
   PoiParts(GPSWindow& window, const TemplateEnvironment& templates, MeldungsListe& meldungen, const ClockShift& zeit,

@@ -167,7 +167,8 @@ void ProgramParts::connectPoi(SoundPlayer& sound) {
                             if (NoticeChannel* notices = gps_.notices()) notices->Sprechen(text, true);
                           },
                           [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); },
-                          [this] { trafficWindow_.INITForm(); }});
+                          [this] { trafficWindow_.INITForm(); },
+                          [this](int nr) { return naviLink_.NaviSenden(nr); }});
 }
 
 void ProgramParts::setPlayers(PlayerParts* players) {

@@ -5,6 +5,13 @@
 #include "common/ini_file.h"
 #include "common/vb_error.h"
 #include "main/gps/gps_fix.h"
+#include "common/pause.h"
+#include "main/poi/adress_geocoder.h"
+#include "main/poi/export_suche.h"
+#include "main/poi/import_add_dialog.h"
+#include "main/poi/poi_files.h"
+#include "main/shell/navigation_state.h"
+#include "platform/registry.h"
 #include "main/poi/poi_anzeige.h"
 #include "main/poi/poi_group_key.h"
 #include "main/poi/poi_prompts.h"
@@ -14,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +34,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 
 namespace korvian {
 
@@ -61,6 +70,21 @@ PoiImportWindow::PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent)
   applyFont();
   applyCaptions();
   import_.onInfo = [this] { info_->setText(import_.info); };
+  PoiExportDienste& exportDienste = dienste_.exportDienste;
+  exportDienste.programmPfad = dienste_.importDienste.programmPfad;
+  exportDienste.templates = dienste_.importDienste.templates;
+  exportDienste.settings = dienste_.importDienste.settings;
+  exportDienste.clock = dienste_.importDienste.clock;
+  exportDienste.pumpEvents = [this] {
+    if (dienste_.importDienste.pumpEvents) dienste_.importDienste.pumpEvents();
+  };
+  if (!exportDienste.poiFensterVor) exportDienste.poiFensterVor = [this] {
+    raise();
+    activateWindow();
+  };
+  exportInfo_.geaendert = [this] { info_->setText(exportInfo_.text); };
+  exporter_ = std::make_unique<PoiExport>(exportDienste, exportInfo_);
+  exporter_->werteLaden();
   import_.categories = readPoiCategories(import_.pfade().settings(), text(185));
   comboCat_->addItems(import_.categories);
   comboCat_->setCurrentIndex(0);
@@ -82,8 +106,8 @@ PoiImportWindow::PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent)
     POIDatenlesen();
     POIDatenanzeigen();
   }
-  // The export to navigation programs is not built yet: its button stays hidden.
-  export_->hide();
+  // Hidden at design; only the settings mode offers it.
+  export_->setVisible(modus_ == Modus::Einstellungen);
   if (parent && !parent->isMinimized()) {
     adjustSize();
     move(parent->geometry().center() - rect().center());
@@ -197,6 +221,7 @@ void PoiImportWindow::createControls() {
   updateCheck_->setChecked(true);
   updateCheck_->setEnabled(false);
   export_ = named(new QPushButton(QStringLiteral("Export"), this), "Export");
+  export_->setToolTip(QStringLiteral("Export to Navigator"));
   command3_ = named(new QPushButton(QStringLiteral("&Schließen"), this), "Command3");
   auto* buttons = new QHBoxLayout;
   for (QWidget* button : std::initializer_list<QWidget*>{updateCheck_, nowImport_, export_, command3_})
@@ -244,6 +269,7 @@ void PoiImportWindow::createControls() {
   });
   connect(speakTest_, &QPushButton::clicked, this, [this] { speakTest(); });
   connect(nowImport_, &QPushButton::clicked, this, [this] { nowImport(); });
+  connect(export_, &QPushButton::clicked, this, [this] { exportClick(); });
   connect(command3_, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -371,7 +397,15 @@ void PoiImportWindow::drawAngle() {
 
 void PoiImportWindow::evaluate() {
   nowImport_->setEnabled(false);
-  import_.Datei_Auswerten(importFileTxt_->text());
+  adressModus_ = false;
+  const QString path = importFileTxt_->text();
+  const bool evaluated = import_.Datei_Auswerten(path);
+  // A CSV file that is no speed-camera list is an address list.
+  if (QFileInfo(path).suffix().toUpper() == QLatin1String("CSV") && QFileInfo::exists(path) &&
+      !(evaluated && import_.quelle == PoiQuelle::Blitzerliste)) {
+    evaluateAddressList(path);
+    return;
+  }
   showValues();
   info_->setText(import_.info);
   if (!import_.frameCaption.isEmpty()) frame2_->setTitle(import_.frameCaption);
@@ -487,9 +521,16 @@ void PoiImportWindow::nowImport() {
   if (import_.quelle == PoiQuelle::Kml || import_.quelle == PoiQuelle::BlitzerKml) {
     if (!import_.ImportKML()) return;
   }
+  if (adressModus_ && !geocodeAddressList()) return;
   import_.ImportPOI(dateiNummer_);
   updateCheck_->setChecked(true);
   updateCheck_->setEnabled(false);
+  if (syncNavi_->isChecked()) {
+    const QString group = import_.POIGruppe;
+    POIDatenlesen();
+    poiAuswahl_->setCurrentText(group);
+    exportClick();
+  }
   if (dateiNummer_ == 0) return;
   if (dateiNummer_ >= dateiListe_.size() - 1) {
     dateiNummer_ = 0;
@@ -499,6 +540,132 @@ void PoiImportWindow::nowImport() {
   ++dateiNummer_;
   showMultiFileCaption();
   importFileTxt_->setText(dateiListe_[0] + QLatin1Char('/') + dateiListe_[dateiNummer_]);
+}
+
+void PoiImportWindow::evaluateAddressList(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const QString raw = name.left(std::max<qsizetype>(0, name.size() - 4));
+  const std::optional<QString> key = poiGroupKey(raw, false);
+  const QString result = key ? adressDialog(path) : QStringLiteral("Exit");
+  if (result == QLatin1String("Exit")) {
+    import_.quelle = PoiQuelle::Keine;
+    info_->setText(dienste_.importDienste.importTitel + QLatin1Char(' ') + raw + QStringLiteral(" - Error: Invalid file format"));
+    return;
+  }
+  adressModus_ = true;
+  adressName_ = result;
+  import_.POIQuelle = path;
+  import_.POIGruppe = *key;
+  import_.quelle = PoiQuelle::Asc;
+  import_.werte.displayName = result;
+  import_.werte.speakPOI.clear();
+  import_.werte.sayPOIText = true;
+  import_.check2Enabled = true;
+  const QString picture = import_.pfade().inFolder(QStringLiteral("addbook.bmp"));
+  import_.werte.bildDatei = DateiExistiert(picture) ? picture : QString();
+  showValues();
+  const NaviStatusRec* status = dienste_.exportDienste.naviStatus;
+  QString info = SystemAPI::TextVorlage(*dienste_.importDienste.templates, text(126, 2), QStringLiteral("AddressList"),
+                                        QStringLiteral("?"));
+  if (!status || status->Verbindung == 0) info += QStringLiteral("\nPlease Start Navigon or Internet-Connection!");
+  info_->setText(info);
+  frame2_->setTitle(text(171) + QStringLiteral(" - ") + result);
+  nowImport_->setEnabled(true);
+}
+
+QString PoiImportWindow::adressDialog(const QString& path) {
+  if (dienste_.adressDialog) return dienste_.adressDialog(path);
+  ImportAddDialog dialog(path, dienste_.importDienste.templates->texts(), this);
+  const PoiExportDienste& e = dienste_.exportDienste;
+  // Unlinked, the navigation program that geocodes is started first.
+  dialog.vorUebernahme = [this, &e] {
+    const QString navigon = Registry::StringLesen(Registry::HKEY_CURRENT_USER, kPoiExportProgrammKey,
+                                                  QStringLiteral("NavigonPfad"), QStringLiteral("X"));
+    if (navigon == QLatin1String("X") || !e.starter || (e.naviStatus && e.naviStatus->Verbindung != 0)) return;
+    e.starter->programm(navigon);
+    Pause(3000, e.clock ? *e.clock : systemClock());
+    if (e.poiFensterVor) e.poiFensterVor();
+  };
+  dialog.exec();
+  return dialog.ergebnis();
+}
+
+bool PoiImportWindow::geocodeAddressList() {
+  const PoiExportDienste& e = dienste_.exportDienste;
+  AdressDienste d;
+  d.naviStatus = e.naviStatus;
+  d.naviSenden = e.naviSenden;
+  d.clock = e.clock;
+  d.info = [this](const QString& line) {
+    info_->setText(line);
+    if (dienste_.importDienste.pumpEvents) dienste_.importDienste.pumpEvents();
+  };
+  d.zwischenablageSetzen = [](const QString& table) { QGuiApplication::clipboard()->setText(table); };
+  d.zwischenablageLesen = [] { return QGuiApplication::clipboard()->text(); };
+  d.geocoderOeffnen = [&e] {
+    const QString page = Registry::StringLesen(Registry::HKEY_CURRENT_USER, kPoiExportProgrammKey, kGeocoderWert).trimmed();
+    if (!page.isEmpty() && e.webOeffnen) e.webOeffnen(page);
+  };
+  d.anleitung = [this] { geocodingAnleitung(); };
+  const QStringList lines = OpenAddList(d, import_.POIQuelle, adressName_);
+  const QString intermediate = import_.pfade().inFolder(QStringLiteral("Import_POI.asc"));
+  if (!writeTextLines(intermediate, lines)) {
+    info_->setText(import_.POIGruppe + QStringLiteral(" - Error: ") + intermediate);
+    return false;
+  }
+  import_.POIQuelle = intermediate;
+  return true;
+}
+
+void PoiImportWindow::geocodingAnleitung() {
+  QWidget* main = parentWidget();
+  const QPoint mainPlace = main ? main->pos() : QPoint();
+  const QPoint ownPlace = pos();
+  // Both windows move off the desktop so the browser stays visible.
+  QRect desktop;
+  for (const QScreen* screen : QGuiApplication::screens()) desktop |= screen->geometry();
+  if (main) main->move(desktop.right() + 1, mainPlace.y());
+  move(desktop.right() + 1, ownPlace.y());
+  const auto restore = qScopeGuard([&] {
+    if (main) main->move(mainPlace);
+    move(ownPlace);
+  });
+  if (dienste_.anleitungsDialog) {
+    dienste_.anleitungsDialog();
+    return;
+  }
+  QDialog dialog(this, Qt::Dialog | Qt::WindowStaysOnTopHint);
+  dialog.setWindowTitle(QStringLiteral("Geocoding"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(SystemAPI::Zeilenumbrueche(SystemAPI::TextVorlage(*dienste_.importDienste.templates, text(117, 2))), &dialog);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* start = new QPushButton(buttonText(25).isEmpty() ? QStringLiteral("Start") : buttonText(25), &dialog);
+  auto* cancel = new QPushButton(buttonText(1).isEmpty() ? QStringLiteral("Cancel") : buttonText(1), &dialog);
+  layout->addWidget(label);
+  layout->addWidget(start);
+  layout->addWidget(cancel);
+  connect(start, &QPushButton::clicked, &dialog, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  dialog.move(desktop.topLeft());
+  dialog.exec();
+}
+
+void PoiImportWindow::exportClick() {
+  // Not re-entered while events run; the window does not close meanwhile.
+  if (!export_->isEnabled()) return;
+  export_->setEnabled(false);
+  const bool busyBefore = busy_;
+  busy_ = true;
+  const auto enable = qScopeGuard([this, busyBefore] {
+    busy_ = busyBefore;
+    export_->setEnabled(true);
+  });
+  exportInfo_.text = info_->text();
+  PoiExportFenster fenster;
+  for (int i = 0; i < poiAuswahl_->count(); ++i) fenster.gruppen.append(poiAuswahl_->itemText(i));
+  fenster.kategorien = import_.categories;
+  exporter_->Export(fenster, dateiNummer_);
 }
 
 void PoiImportWindow::POIDatenlesen() {

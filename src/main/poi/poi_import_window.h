@@ -1,10 +1,13 @@
 #pragma once
 
+#include "main/poi/export_dienste.h"
+#include "main/poi/export_lauf.h"
 #include "main/poi/poi_import.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ class QPushButton;
 namespace korvian {
 
 class PoiAnzeige;
+class PoiExport;
 class SoundPlayer;
 struct GpsFix;
 
@@ -37,6 +41,14 @@ class PoiImportWindow : public QDialog {
     // `Abdunklung.WarnShow`: preview of the big warning (picture, display name).
     std::function<void(const QString&, const QString&)> warnShow;
     QString einstellungenTitel;      // caption of the POI menu entry "Einstellungen..."
+    // The export to navigation programs (folder, texts, settings, clock and event pump are
+    // taken from importDienste).
+    PoiExportDienste exportDienste;
+    // The column dialog `ImportAdd` of an address list: the import name, or "Exit". Empty: the
+    // window's own dialog.
+    std::function<QString(const QString& path)> adressDialog;
+    // The modal geocoding instruction; empty: the window's own.
+    std::function<void()> anleitungsDialog;
   };
 
   PoiImportWindow(Dienste dienste, Modus modus, QWidget* parent = nullptr);
@@ -47,6 +59,7 @@ class PoiImportWindow : public QDialog {
   void POIDatenanzeigen();
 
   const PoiImport& model() const { return import_; }
+  PoiExport& exporter() { return *exporter_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,15 +82,27 @@ class PoiImportWindow : public QDialog {
   void deleteGroup();
   void speakTest();
   void showMultiFileCaption();
+  // `Export` Click: the groups of the list to the navigation programs found.
+  void exportClick();
+  // The evaluation of an address list, and its geocoding into the intermediate file.
+  void evaluateAddressList(const QString& path);
+  bool geocodeAddressList();
+  // The instruction while the user geocodes in the browser; the program's windows step aside.
+  void geocodingAnleitung();
+  QString adressDialog(const QString& path);
   QString text(int row, int column = 1) const;
   QString buttonText(int index) const;
 
   Dienste dienste_;
   Modus modus_;
   PoiImport import_;
+  PoiExportInfo exportInfo_;
+  std::unique_ptr<PoiExport> exporter_;
   QStringList dateiListe_;  // element 0 the folder, then the file names
   int dateiNummer_ = 0;
   bool vezezModus_ = false;
+  bool adressModus_ = false;  // AdressModus: the file is an address list
+  QString adressName_;        // the import name the column dialog returned
   bool showing_ = false;    // values are being put into the controls
   bool busy_ = false;       // an import runs (and lets events run)
 

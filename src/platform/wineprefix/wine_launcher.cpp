@@ -22,16 +22,38 @@ WineBefehl befehlszeileTeilen(const QString& befehlszeile) {
   return {datei.trimmed(), QProcess::splitCommand(parameter)};
 }
 
-bool wineStarten(const WinePrefix& prefix, const QString& windowsProgramm, const QStringList& argumente) {
-  const QString linux = prefix.linuxPfad(windowsProgramm);
-  if (linux.isEmpty() || !QFileInfo(linux).isFile()) return false;
+namespace {
+
+// The prefix's Wine program with the arguments, detached, in the folder holding `linux`.
+bool wineLaufen(const WinePrefix& prefix, const QString& linux, const QStringList& argumente) {
   QProcess prozess;
   prozess.setProgram(prefix.wineProgramm());
-  prozess.setArguments(QStringList{windowsProgramm} + argumente);
+  prozess.setArguments(argumente);
   prozess.setProcessEnvironment(prefix.umgebung());
   prozess.setWorkingDirectory(QFileInfo(linux).path());
   prozess.setStandardInputFile(QProcess::nullDevice());
   return prozess.startDetached();
+}
+
+}  // namespace
+
+bool wineStarten(const WinePrefix& prefix, const QString& windowsProgramm, const QStringList& argumente) {
+  const QString linux = prefix.linuxPfad(windowsProgramm);
+  if (linux.isEmpty() || !QFileInfo(linux).isFile()) return false;
+  return wineLaufen(prefix, linux, QStringList{windowsProgramm} + argumente);
+}
+
+bool wineBatchStarten(const WinePrefix& prefix, const QString& windowsBatch) {
+  const QString linux = prefix.linuxPfad(windowsBatch);
+  if (linux.isEmpty() || !QFileInfo(linux).isFile()) return false;
+  return wineLaufen(prefix, linux, {QStringLiteral("cmd"), QStringLiteral("/c"), windowsBatch});
+}
+
+bool wineOeffnen(const WinePrefix& prefix, const QString& windowsPfad) {
+  const QString linux = prefix.linuxPfad(windowsPfad);
+  if (linux.isEmpty() || !QFileInfo::exists(linux)) return false;
+  const QString absolut = QFileInfo(linux).absoluteFilePath();
+  return wineLaufen(prefix, absolut, {QStringLiteral("start"), QStringLiteral("/unix"), absolut});
 }
 
 bool wineBefehlszeileStarten(const WinePrefix& prefix, const QString& befehlszeile) {

@@ -23,4 +23,12 @@ WineBefehl befehlszeileTeilen(const QString& befehlszeile);
 bool wineStarten(const WinePrefix& prefix, const QString& windowsProgramm, const QStringList& argumente = {});
 bool wineBefehlszeileStarten(const WinePrefix& prefix, const QString& befehlszeile);
 
+// A batch file of the prefix through its command interpreter (`cmd /c <file>`), the file's
+// folder as working folder. False as wineStarten.
+bool wineBatchStarten(const WinePrefix& prefix, const QString& windowsBatch);
+// A folder or document of the prefix opened by its `start` (given the Linux path with
+// "/unix", so a quoted path is never taken for a window title), the folder holding it as
+// working folder. False as wineStarten.
+bool wineOeffnen(const WinePrefix& prefix, const QString& windowsPfad);
+
 }  // namespace korvian::wine

@@ -1,5 +1,6 @@
 #include "platform/wineprefix/wine_prefix.h"
 
+#include "platform/wineprefix/testing/fake_wine.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 #include "platform/wineprefix/wine_folders.h"
 #include "platform/wineprefix/wine_launcher.h"
@@ -89,6 +90,30 @@ TEST(WineLauncher, SplitsCommandLinesAsTheStarterDoes) {
     EXPECT_EQ(befehl.programm, programm) << zeile.toStdString();
     EXPECT_EQ(befehl.argumente, argumente) << zeile.toStdString();
   }
+}
+
+TEST(WineLauncher, RunsBatchFilesThroughCmdAndOpensFoldersWithStart) {
+  const TestPrefix prefix;
+  const testing::FakeWine wine;
+  const WinePrefix p(prefix.ordner());
+  testing::dateiSchreiben(prefix.pfad("drive_c/Tools/Make POI.bat"), "@echo off\r\n");
+  QDir().mkpath(prefix.pfad("drive_c/Garmin/POI Loader"));
+  const QString tools = QFileInfo(prefix.pfad("drive_c/Tools")).canonicalFilePath();
+  const QString loader = QFileInfo(prefix.pfad("drive_c/Garmin/POI Loader")).canonicalFilePath();
+
+  ASSERT_TRUE(wineBatchStarten(p, QStringLiteral("C:\\TOOLS\\make poi.BAT")));
+  const QByteArray batch = wine.calls(1);
+  EXPECT_TRUE(batch.contains("ARG=cmd\nARG=/c\nARG=C:\\TOOLS\\make poi.BAT\n")) << batch.toStdString();
+  EXPECT_TRUE(batch.contains("WINEPREFIX=" + QFile::encodeName(prefix.ordner()) + "\n"));
+  EXPECT_TRUE(batch.contains("PWD=" + QFile::encodeName(tools) + "\n")) << batch.toStdString();
+
+  ASSERT_TRUE(wineOeffnen(p, QStringLiteral("C:\\Garmin\\POI Loader")));
+  const QByteArray start = wine.calls(2).mid(batch.size());
+  EXPECT_TRUE(start.contains("ARG=start\nARG=/unix\nARG=")) << start.toStdString();
+  EXPECT_TRUE(start.contains("PWD=" + QFile::encodeName(QFileInfo(loader).path()) + "\n")) << start.toStdString();
+
+  EXPECT_FALSE(wineBatchStarten(p, QStringLiteral("C:\\Tools\\missing.bat")));
+  EXPECT_FALSE(wineOeffnen(p, QStringLiteral("C:\\Nowhere")));
 }
 
 }  // namespace
