@@ -9,6 +9,7 @@
 #include "common/file_functions.h"
 #include "common/number_text.h"
 #include "common/vb_rounding.h"
+#include "main/poi/ganze_zahl.h"
 #include "main/poi/vezez_druck.h"
 #include "main/shell/language_texts.h"
 #include "main/traffic/meldung.h"
@@ -37,7 +38,7 @@ constexpr qint32 kLinkBlau = 0xC00000;
 constexpr int kButtonPrint = 9;
 constexpr int kButtonClose = 4;
 
-int px(double twips) { return CLng(twipsToPixels(twips)); }
+int px(double twips) { return ganzeZahl(twipsToPixels(twips)); }
 
 QString ortLesen(const char* name, int aktuell) {
   return Registry::StringLesen(Registry::HKEY_CURRENT_USER, kOrtSchluessel, QString::fromLatin1(name),
@@ -205,7 +206,7 @@ void VEZEZInfo::blattAnzeigen(int versatz) {
 
 void VEZEZInfo::VScroll_Change() {
   const double schritt = (masse_.hoehe - pAus_->height()) / static_cast<double>(kSchritte);
-  blattAnzeigen(CLng(schritt * vScroll_->value()));
+  blattAnzeigen(ganzeZahl(schritt * vScroll_->value()));
 }
 
 void VEZEZInfo::wheelEvent(QWheelEvent* event) {

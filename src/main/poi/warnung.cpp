@@ -8,6 +8,7 @@
 #include "common/drawing/pixel_formats.h"
 #include "common/vb_rounding.h"
 #include "common/vb_val.h"
+#include "main/poi/ganze_zahl.h"
 #include "main/poi/warnung_dienste.h"
 #include "main/poi/warnung_text.h"
 #include "main/shell/language_texts.h"
@@ -135,7 +136,7 @@ void Warnung::Form_Load() {
   dienste_.vordergrundMerken();
   const SettingsArrays& s = dienste_.settings();
   if (istZahl(wert(s, kWertOben))) {
-    move(CLng(Val(wert(s, kWertLinks)) / kTwipsPerPixel), CLng(Val(wert(s, kWertOben)) / kTwipsPerPixel));
+    move(ganzeZahl(Val(wert(s, kWertLinks)) / kTwipsPerPixel), ganzeZahl(Val(wert(s, kWertOben)) / kTwipsPerPixel));
   } else {
     move(0, kStartOben / kTwipsPerPixel);
   }
@@ -203,7 +204,7 @@ void Warnung::Anzeigen(int AT) {
     entf_ = QStringLiteral("-");
     const QList<bool>& optionen = dienste_.settings().EinstOptions;
     if (isSet(optionen, kOptionLeerBalken)) {
-      hoeheSetzen(CLng(static_cast<double>(kLeerHoeheTwips) / kTwipsPerPixel));
+      hoeheSetzen(ganzeZahl(static_cast<double>(kLeerHoeheTwips) / kTwipsPerPixel));
     } else if (isSet(optionen, kOptionLeerNull)) {
       hoeheSetzen(0);
     }

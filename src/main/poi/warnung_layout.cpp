@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "common/path_functions.h"
 #include "common/vb_val.h"
+#include "main/poi/ganze_zahl.h"
 
 namespace korvian {
 
@@ -18,11 +19,9 @@ class IniLeser {
   QString text(const char* key, const QString& vorgabe) const {
     return SystemAPI::INILesen(datei_, abschnitt_, QString::fromLatin1(key), vorgabe);
   }
-  template <typename T>
-  void zahl(const char* key, T& wert) const {
-    wert = static_cast<T>(SystemAPI::ZahlAusText(text(key, QString::number(wert))));
-  }
-  void ganz(const char* key, int& wert) const { zahl(key, wert); }
+  double wertLesen(const char* key, double wert) const { return SystemAPI::ZahlAusText(text(key, QString::number(wert))); }
+  void zahl(const char* key, double& wert) const { wert = wertLesen(key, wert); }
+  void ganz(const char* key, int& wert) const { wert = ganzeZahl(wertLesen(key, wert)); }
 
  private:
   QString datei_;
@@ -44,10 +43,10 @@ void hintergrundLesen(WarnungLayout& layout, const WarnungQuellen& quellen) {
   layout.hintergrundBild = quellen.hintergrund;
   const IniLeser bild(quellen.farbenIni, NurDateiname(quellen.hintergrund));
   WarnFarben& f = layout.farben;
-  f.normalEntf = static_cast<qint32>(SystemAPI::ZahlAusText(bild.text("1_Dist_Color", QStringLiteral("65535"))));
-  f.warnEntf = static_cast<qint32>(SystemAPI::ZahlAusText(bild.text("1_Warn_Color", QStringLiteral("65535"))));
-  f.normalTitel = static_cast<qint32>(SystemAPI::ZahlAusText(bild.text("2_Text_Color", QStringLiteral("16777215"))));
-  f.warnTitel = static_cast<qint32>(SystemAPI::ZahlAusText(bild.text("2_Warn_Color", QStringLiteral("16777215"))));
+  f.normalEntf = ganzeZahl(SystemAPI::ZahlAusText(bild.text("1_Dist_Color", QStringLiteral("65535"))));
+  f.warnEntf = ganzeZahl(SystemAPI::ZahlAusText(bild.text("1_Warn_Color", QStringLiteral("65535"))));
+  f.normalTitel = ganzeZahl(SystemAPI::ZahlAusText(bild.text("2_Text_Color", QStringLiteral("16777215"))));
+  f.warnTitel = ganzeZahl(SystemAPI::ZahlAusText(bild.text("2_Warn_Color", QStringLiteral("16777215"))));
   layout.entf.schrift = IniLeser(quellen.farbenIni, kAbschnitt).text("TextFont", layout.entf.schrift);
   layout.info.schrift = layout.entf.schrift;
 }
@@ -61,22 +60,22 @@ void farbePruefen(qint32& farbe, const char* name, const std::function<void(cons
 void aktivesLayoutLesen(WarnungLayout& layout, const IniLeser& ini,
                         const std::function<void(const QString&)>& wertFehler) {
   WarnFarben& f = layout.farben;
-  f.warnHintergrund = static_cast<qint32>(Val(ini.text("WarnColor", QString::number(f.warnHintergrund))));
-  f.normalHintergrund = static_cast<qint32>(Val(ini.text("BackColor", QString())));
+  f.warnHintergrund = ganzeZahl(Val(ini.text("WarnColor", QString::number(f.warnHintergrund))));
+  f.normalHintergrund = ganzeZahl(Val(ini.text("BackColor", QString())));
   QRect fenster(layout.fensterPosition.value_or(QPoint()), layout.fenster);
   rechteckLesen(ini, "WindowLeft", "WindowTop", "WindowHeight", "WindowWidth", fenster);
   layout.fenster = fenster.size();
   layout.fensterPosition = fenster.topLeft();
   rechteckLesen(ini, "TextLeft", "TextTop", "TextHeight", "TextWidth", layout.entf.rect);
-  f.normalEntf = static_cast<qint32>(SystemAPI::ZahlAusText(ini.text("TextFontColor", QStringLiteral("255"))));
+  f.normalEntf = ganzeZahl(SystemAPI::ZahlAusText(ini.text("TextFontColor", QStringLiteral("255"))));
   layout.entf.schrift = ini.text("TextFont", layout.entf.schrift);
   ini.zahl("TextFontSize", layout.entf.groesse);
-  ini.zahl("TextWarnColor", f.warnEntf);
+  ini.ganz("TextWarnColor", f.warnEntf);
   rechteckLesen(ini, "InfoLeft", "InfoTop", "InfoHeight", "InfoWidth", layout.info.rect);
   layout.info.schrift = ini.text("InfoFont", layout.info.schrift);
   ini.zahl("InfoFontSize", layout.info.groesse);
-  ini.zahl("InfoFontColor", f.normalTitel);
-  ini.zahl("InfoWarnColor", f.warnTitel);
+  ini.ganz("InfoFontColor", f.normalTitel);
+  ini.ganz("InfoWarnColor", f.warnTitel);
   rechteckLesen(ini, "SymbolLeft", "SymbolTop", "SymbolHeight", "SymbolWidth", layout.symbol);
   rechteckLesen(ini, "DirectionLeft", "DirectionTop", "DirectionHeight", "DirectionWidth", layout.richtung);
   layout.richtungsBild = ini.text("DirectionPicture", QString());

@@ -91,7 +91,8 @@ TEST(WarnEntfTextTest, DistanceAndTimeToReach) {
     const char* text;
   };
   for (const Fall& f : {Fall{0.8, 66, false, "0.8 km (41s)"}, Fall{3.4, 50, false, "3 km (4min)"},
-                        Fall{200, 100, false, "200 km (-)"}, Fall{2.0, 0, false, "2.0 km (30min)"},
+                        Fall{200, 100, false, "200 km (-)"}, Fall{2.0, 0, false, "2.0 km (30min)"}, Fall{2.5, 0, false, "2 km (38min)"},
+                        Fall{1e12, 100, false, "2147483647 km (-)"},
                         Fall{1.0, 30, true, "0.6 mi (69s)"}, Fall{5.0, 30, true, "3 mi (6min)"}}) {
     EXPECT_EQ(WarnEntfText(f.km, f.tempo, f.meilen, QLocale::c()), QString::fromUtf8(f.text)) << f.km;
   }

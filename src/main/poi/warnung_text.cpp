@@ -1,7 +1,7 @@
 #include "main/poi/warnung_text.h"
 
 #include "common/vb_format.h"
-#include "common/vb_rounding.h"
+#include "main/poi/ganze_zahl.h"
 
 #include <QtMath>
 
@@ -16,8 +16,8 @@ constexpr double kMinutenAnzeige = 5400;
 QString zeitText(double km, double kmh) {
   if (kmh + 4 <= 0) return QStringLiteral(" (-)");
   const double t = km * 3600 / (kmh + 4);
-  if (t <= kSekundenAnzeige) return QStringLiteral(" (%1s)").arg(CLng(t));
-  if (t < kMinutenAnzeige) return QStringLiteral(" (%1min)").arg(CLng(t / 60));
+  if (t <= kSekundenAnzeige) return QStringLiteral(" (%1s)").arg(ganzeZahl(t));
+  if (t < kMinutenAnzeige) return QStringLiteral(" (%1min)").arg(ganzeZahl(t / 60));
   return QStringLiteral(" (-)");
 }
 
@@ -26,7 +26,7 @@ QString zeitText(double km, double kmh) {
 QString WarnEntfText(double entfernungKm, double geschwindigkeit, bool meilen, const QLocale& locale) {
   const double wert = meilen ? entfernungKm * kMeileFaktor : entfernungKm;
   const double kmh = meilen ? geschwindigkeit / kMeileFaktor : geschwindigkeit;
-  const QString zahl = wert > 2 ? QString::number(CLng(wert)) : Format(wert, QStringLiteral("0.0"), locale);
+  const QString zahl = wert > 2 ? QString::number(ganzeZahl(wert)) : Format(wert, QStringLiteral("0.0"), locale);
   return zahl + QLatin1Char(' ') + (meilen ? QStringLiteral("mi") : QStringLiteral("km")) + zeitText(entfernungKm, kmh);
 }
 
