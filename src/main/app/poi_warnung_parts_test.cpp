@@ -88,6 +88,7 @@ TEST_F(PoiWarnungPartsTest, ListRefreshShowsTheFirstNearPoiUntilTheCloseBox) {
   EXPECT_FALSE(p.warnung.offen());
   EXPECT_FALSE(p.window.menus().ticked(MenuArray::MPOI, 2));
   EXPECT_FALSE(p.gps.miniPoiGezeigt());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(PoiWarnungPartsTest, DetailSheetOfAGroupWithoutDatabase) {
