@@ -130,7 +130,7 @@ Warnung::Warnung(WarnungDienste& dienste, int& miniPOIAktiv, QString programmPfa
 
 Warnung::~Warnung() = default;
 
-bool Warnung::gdiModus() const { return const_cast<WarnungDienste&>(dienste_).Zeichenmodus() < kPlainMode; }
+bool Warnung::gdiModus() const { return dienste_.Zeichenmodus() < kPlainMode; }
 
 void Warnung::Form_Load() {
   dienste_.vordergrundMerken();

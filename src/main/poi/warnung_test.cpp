@@ -251,6 +251,35 @@ TEST_F(WarnungTest, UpAndDownStepWithinTheRecords) {
   EXPECT_EQ(d.tasten, std::vector<int>{116});
 }
 
+TEST_F(WarnungTest, DoubleClickOpensTheTouchMenuOrThePoiList) {
+  auto w = fenster();
+  QTest::mouseDClick(w.get(), Qt::LeftButton, {}, QPoint(3, 78));
+  EXPECT_EQ(d.poiListe, 1);
+  EXPECT_EQ(d.touch, 0);
+  d.setup.settings.EinstCheck[201] = true;
+  d.setup.settings.EinstCheck[212] = true;
+  QTest::mouseDClick(w.get(), Qt::LeftButton, {}, QPoint(3, 78));
+  EXPECT_EQ(d.touch, 30);
+  QTest::mouseDClick(w.get(), Qt::LeftButton, {}, QPoint(100, 50));  // WarnInfo
+  EXPECT_EQ(d.poiListe, 2);
+}
+
+// A failed call of the drawing classes switches the program to plain drawing.
+TEST_F(WarnungTest, DrawingErrorSwitchesToPlainDrawing) {
+  d.modus = 7;
+  d.setup.settings.EinstOptions[201] = true;
+  auto w = fenster();
+  w->gdip_Error(2, QStringLiteral("Invalid Parameter"), QStringLiteral("cGraphics"));
+  EXPECT_EQ(d.modus, 10);
+  EXPECT_TRUE(d.setup.settings.EinstOptions[200]);
+  EXPECT_FALSE(d.setup.settings.EinstOptions[201]);
+  EXPECT_EQ(d.meldungen_, std::vector<QString>{
+                              "GDI Error: Error by graphic rendering\r\nPlease restart program.\r\nCode: Invalid Parameter"});
+  const int i = d.neu(-2, "Cafe", 1, 0);
+  w->Anzeigen(i);
+  EXPECT_EQ(w->bild().pixel(26, 44), kRot);  // now drawn plainly
+}
+
 TEST_F(WarnungTest, CloseBoxClearsTheFlag) {
   auto w = fenster();
   w->show();
