@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QProcess>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -136,6 +137,7 @@ TEST_F(VezezInfoTest, MissingDatabaseOrPoiShowTheirLine) {
   EXPECT_EQ(w->blatt().adresse[1], kVezezFehlt);
   EXPECT_EQ(w->windowTitle(), "Cafe - " + kVezezFehlt);
   EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->VScroll().isEnabled());  // the short sheet fits
   volleDatenbank(3, {});
   w->ShowInfo(poi(42));
   EXPECT_EQ(w->blatt().adresse[1], kVezezPoiFehlt);
@@ -214,6 +216,10 @@ TEST_F(VezezInfoTest, MaximisedCloseKeepsTheRememberedPlace) {
   EXPECT_EQ(Registry::StringLesen(Registry::HKEY_CURRENT_USER, "Software\\Korvian\\VEZEZ", "WinWidth", ""), "9000");
   w->showNormal();
   w->resize(640, 480);
+  QApplication::processEvents();
+  EXPECT_EQ(w->PAus().geometry(), QRect(9, 6, 600, 427));
+  EXPECT_EQ(w->VScroll().geometry(), QRect(600, 6, 31, 427));
+  EXPECT_EQ(w->ButPrint().geometry().topLeft(), QPoint(147, 437));
   w->close();
   EXPECT_EQ(Registry::StringLesen(Registry::HKEY_CURRENT_USER, "Software\\Korvian\\VEZEZ", "WinWidth", ""), "9600");
 }
