@@ -54,6 +54,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.setPlayers(&players_);
   menuParts_.setPlayers(&players_.control());
   menuParts_.setPoi(&parts_.poi());
+  menuParts_.setPoiWarnung(&parts_.poiWarnung());
   parts_.setSystemCheck(&systemCheck_);
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
@@ -65,6 +66,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.naviWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.poiWarnung().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.mapWindowParts().einstellungen = [this](int seite) { menuParts_.OpenEinstellungen(seite); };
   parts_.setDemoscreens(&demoscreens_);
   parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });

@@ -7,6 +7,7 @@
 #include "main/app/navi_window_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/poi_parts.h"
+#include "main/app/poi_warnung_parts.h"
 #include "main/app/settings_window.h"
 #include "main/app/system_check_parts.h"
 #include "main/app/stand_in.h"
@@ -151,6 +152,17 @@ void MenuParts::LoopSplitter::herunterfahren() { gps_.splitter().herunterfahren(
 
 QString MenuParts::LoopSplitter::fehler() const { return gps_.splitter().fehler(); }
 
+
+bool MenuParts::poiWarningShown() const { return poiWarnung_ != nullptr && poiWarnung_->offen(); }
+
+void MenuParts::showPoiWarning() {
+  if (poiWarnung_ == nullptr) return standIn("showPoiWarning");
+  poiWarnung_->zeigen();
+}
+
+void MenuParts::unloadPoiWarning() {
+  if (poiWarnung_ != nullptr) poiWarnung_->entladen();
+}
 
 void MenuParts::POIAnzeige() {
   if (poi_ != nullptr) poi_->POIAnzeige();

@@ -21,6 +21,7 @@ class TrafficWindowParts;
 class NaviWindowParts;
 class NoticeChannel;
 class PoiParts;
+class PoiWarnungParts;
 class WindowServiceParts;
 class DemoscreenOpener;
 
@@ -41,6 +42,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void setPlayers(PlayerControl* players) { players_ = players; }
   // The POI store behind the POI menu.
   void setPoi(PoiParts* poi) { poi_ = poi; }
+  // The POI warning window of POI menu item 2.
+  void setPoiWarnung(PoiWarnungParts* warnung) { poiWarnung_ = warnung; }
 
   // MenuTargets
   void ComCheck() override;
@@ -52,9 +55,9 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   int XPortNr() const override;
   void setXPortNr(int port) override;
   void Pause(int ms) override;
-  bool poiWarningShown() const override { return false; }
-  void showPoiWarning() override { standIn("showPoiWarning"); }
-  void unloadPoiWarning() override { standIn("unloadPoiWarning"); }
+  bool poiWarningShown() const override;
+  void showPoiWarning() override;
+  void unloadPoiWarning() override;
   void POIAnzeige() override;
   void showImportWindow() override;
   void closeTrafficWindow() override;
@@ -108,6 +111,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   NoticeChannel& notices_;
   PlayerControl* players_ = nullptr;
   PoiParts* poi_ = nullptr;
+  PoiWarnungParts* poiWarnung_ = nullptr;
   Kartenfenster& karte_;
   InternetParts& internet_;
   TrafficWindowParts& traffic_;

@@ -5,6 +5,7 @@
 #include "main/app/player_parts.h"
 #include "main/app/stand_in.h"
 #include "main/app/system_check_parts.h"
+#include "main/designs/touchscreen_loader.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/main_window_menus.h"
@@ -161,6 +162,15 @@ void ProgramParts::connectPoi(SoundPlayer& sound) {
   n.rueckkehr = &trafficWindowReturn_;
   n.prefix = &trafficWindowPrefix_;
   n.dialoge = &trafficWindowDialogs_;
+  n.warnung = &poiWarnung_;
+  gps_.setMiniPoiFenster(&poiWarnung_);
+  poiWarnung_.setNachbarn({[this] { return gps_.notices(); }, &trafficWindowServices_,
+                           [this](int index) { MPOI_Click(index); },
+                           [this](int menuNummer) {
+                             TouchscreenLoader& loader = windowServices_.touch().loader();
+                             loader.zustand().TouchMenuLinks = menuNummer;
+                             loader.Menu_Anzeigen();
+                           }});
   Abdunklung* dimming = &windowServices_.dimming();
   poi_.setFensterdienste({&sound,
                           [this](const QString& text) {

@@ -9,6 +9,7 @@
 #include "main/app/map_guidance_services.h"
 #include "main/app/map_window_parts.h"
 #include "main/app/poi_parts.h"
+#include "main/app/poi_warnung_parts.h"
 #include "main/app/program_design_host.h"
 #include "main/app/traffic_parts.h"
 #include "main/app/traffic_window_neighbours.h"
@@ -50,6 +51,8 @@ class ProgramParts final : public StartParts {
   TrafficWindowParts& trafficWindow() { return trafficWindow_; }
   // The POI store and its management window.
   PoiParts& poi() { return poi_; }
+  // The POI warning window and the POI-guide detail sheet.
+  PoiWarnungParts& poiWarnung() { return poiWarnung_; }
   void loadTrafficWindow() override { trafficWindow_.fenster(); }
   void normaliseTrafficWindow() override { trafficWindow_.normalisieren(); }
   void unloadTrafficWindow() override { trafficWindow_.entladen(); }
@@ -145,6 +148,8 @@ class ProgramParts final : public StartParts {
   // other windows are not built yet.
   void unloadOtherWindows() override {
     trafficWindow_.entladen();
+    poiWarnung_.entladen();
+    poiWarnung_.detailEntladen();
     naviWindow_.entladen();
     windowServices_.touch().loader().unload();
     karten_.kartenfenster().entladeZumEnde();
@@ -183,6 +188,7 @@ class ProgramParts final : public StartParts {
   TrafficNaviLink trafficNavi_{window_, naviLink_, naviWindow_};
   HousekeepingParts housekeeping_{window_, gps_, meldungen_, traffic_.zustand(), internet_, housekeepingNeighbours()};
   PoiParts poi_;
+  PoiWarnungParts poiWarnung_{window_, meldungen_, gps_.fix(), trafficWindow_};
   TrafficWindowServices trafficWindowServices_{windowServices_.services(), windowServices_.windowSystem()};
   TrafficWindowNotices trafficWindowNotices_{[this] { return gps_.notices(); }};
   TrafficWindowReturn trafficWindowReturn_;

@@ -5,13 +5,15 @@
 // the vehicle symbol of the map window, and the pictures of the traffic window (see
 // traffic_pictures.h), the pictures of the shipped designs (see design_pictures.h), the dialogs'
 // own pictures (see dialog_pictures.h), those of the welcome, wizard and start-menu pages
-// (see page_pictures.h) and the touch bar's buttons (see touch_pictures.h).
+// (see page_pictures.h), the touch bar's buttons (see touch_pictures.h) and the POI warning
+// window's arrow and backgrounds (see mini_poi_pictures.h).
 //
 //   korvian-poi-pictures <data>
 //
 // Backgrounds are the transparent key RGB(252,202,156) the windows leave out when drawing.
 #include "design_pictures.h"
 #include "dialog_pictures.h"
+#include "mini_poi_pictures.h"
 #include "page_pictures.h"
 #include "picture_canvas.h"
 #include "touch_pictures.h"
@@ -205,5 +207,6 @@ int main(int argc, char** argv) {
   ok = korvian::pictures::drawDialogPictures(data) && ok;
   ok = korvian::pictures::drawPagePictures(data) && ok;
   ok = korvian::pictures::drawTouchPictures(data) && ok;
+  ok = korvian::pictures::drawMiniPoiPictures(data) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,121 @@
+#include "main/app/poi_warnung_parts.h"
+
+#include "main/app/traffic_window_parts.h"
+#include "main/gps/gps_fix.h"
+#include "main/poi/vezez_info.h"
+#include "main/poi/warnung.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/notice_channel.h"
+#include "main/shell/window_control.h"
+#include "main/traffic/window/tmc_info.h"
+
+#include <QMessageBox>
+
+namespace korvian {
+
+namespace {
+
+constexpr int kMenuPoiWarnung = 2;
+constexpr int kMenuPoiListe = 3;
+
+}  // namespace
+
+PoiWarnungParts::PoiWarnungParts(GPSWindow& window, const MeldungsListe& meldungen, const GpsFix& fix,
+                                 TrafficWindowParts& traffic)
+    : window_(window), meldungen_(meldungen), fix_(fix), traffic_(traffic) {}
+
+PoiWarnungParts::~PoiWarnungParts() = default;
+
+void PoiWarnungParts::zeigen() {
+  if (!warnung_) {
+    const ProgramValues& v = window_.values();
+    WarnungDienste& dienste = *this;
+    warnung_ = std::make_unique<Warnung>(dienste, aktiv_, v.ProgrammPfad, v.ProgrammName);
+  }
+  warnung_->show();
+}
+
+void PoiWarnungParts::entladen() {
+  aktiv_ = 0;
+  if (warnung_) warnung_.release()->deleteLater();
+}
+
+void PoiWarnungParts::detailEntladen() {
+  if (info_) info_->close();
+  info_.reset();
+}
+
+void PoiWarnungParts::Anzeigen(int index) {
+  if (warnung_) warnung_->Anzeigen(index);
+}
+
+void PoiWarnungParts::ShowInfo(const Meldung& poi) {
+  if (!info_) {
+    VezezInfoDienste d;
+    d.programmPfad = window_.values().ProgrammPfad;
+    d.texte = &window_.values().texts;
+    d.fensterFarbe = [this] {
+      return traffic_.geladen() ? windowsColourOf(traffic_.fenster().palette().color(QPalette::Window)) : 0;
+    };
+    info_ = std::make_unique<VEZEZInfo>(std::move(d));
+  }
+  info_->ShowInfo(poi);
+}
+
+void PoiWarnungParts::WarnEntf(const QString& text) {
+  if (warnung_) warnung_->setWarnEntf(text);
+}
+
+SettingsArrays& PoiWarnungParts::settings() { return window_.values().settings; }
+
+const LanguageTexts& PoiWarnungParts::texte() const { return window_.values().texts; }
+
+int& PoiWarnungParts::Zeichenmodus() { return window_.values().GrafikModus; }
+
+double PoiWarnungParts::geschwindigkeit() const { return fix_.Geschwindigkeit; }
+
+QImage PoiWarnungParts::symbol(const QString& icon) const {
+  return traffic_.geladen() ? traffic_.fenster().picList().image(icon) : QImage();
+}
+
+void PoiWarnungParts::Hinweis(const QString& text, int kategorie, bool mitTon, int sekunden) {
+  if (NoticeChannel* notices = n_.notices ? n_.notices() : nullptr) notices->Hinweis(text, kategorie, mitTon, sekunden);
+}
+
+void PoiWarnungParts::vordergrundMerken() {
+  if (n_.fenster != nullptr) n_.fenster->setVordergrundFenster(n_.fenster->Vordergrund());
+}
+
+void PoiWarnungParts::NaviVordergrund(int schritte) {
+  if (n_.fenster != nullptr) n_.fenster->NaviVordergrund(schritte);
+}
+
+void PoiWarnungParts::Form_KeyDown(int keyCode, int shift) {
+  if (tastendruck) tastendruck(keyCode, shift);
+}
+
+void PoiWarnungParts::schliessen() {
+  window_.menus().setTicked(MenuArray::MPOI, kMenuPoiWarnung, false);
+  entladen();
+}
+
+void PoiWarnungParts::poiListeZeigen() {
+  if (n_.MPOI_Click) n_.MPOI_Click(kMenuPoiListe);
+}
+
+void PoiWarnungParts::hauptfensterHerholen() {
+  if (!window_.isMinimized()) return;
+  window_.showNormal();
+  window_.raise();
+  window_.show();
+}
+
+void PoiWarnungParts::touchMenue(int menuNummer) {
+  if (n_.touchMenue) n_.touchMenue(menuNummer);
+}
+
+void PoiWarnungParts::fehlerMeldung(const QString& titel, const QString& text) {
+  QMessageBox::critical(nullptr, titel, text);
+}
+
+}  // namespace korvian

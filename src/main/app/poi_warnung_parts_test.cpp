@@ -1,0 +1,108 @@
+// The POI warning window and the POI-guide sheet in the program: opened by POI menu item 2, fed
+// by the traffic window's list refresh and the GPS loop, closed by its close box.
+#include "main/app/poi_warnung_parts.h"
+
+#include "common/testing/widget_application.h"
+#include "main/app/traffic_parts.h"
+#include "main/app/traffic_window_parts.h"
+#include "main/poi/warnung.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/program_template_environment.h"
+#include "main/shell/settings_arrays.h"
+#include "main/shell/testing/recording_prompts.h"
+#include "main/traffic/meldungs_liste.h"
+#include "platform/registry.h"
+#include "platform/testing/fake_clock_setter.h"
+#include "platform/testing/fake_sound_player.h"
+
+#include <QTemporaryDir>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+struct Programm {
+  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : window(prompts), gps(window, nullptr, zeit) {
+    ProgramValues& values = window.values();
+    values.setProgrammPfad(pfad);
+    values.clockShift = &zeit;
+    takeDialogDefaults(values.settings);
+    values.GrafikModus = 10;
+    gps.setMiniPoiFenster(&warnung);
+    verkehrsfenster.nachbarn().warnung = &warnung;
+  }
+
+  GPSWindow window;
+  GpsConnectionParts gps;
+  MeldungsListe meldungen;
+  testing::FakeSoundPlayer ton;
+  TrafficParts traffic{window, meldungen, gps, ton};
+  ProgramTemplateEnvironment vorlagen{window.values(), gps.fix()};
+  TrafficWindowParts verkehrsfenster{window, traffic, meldungen, gps.fix(), vorlagen};
+  PoiWarnungParts warnung{window, meldungen, gps.fix(), verkehrsfenster};
+};
+
+class PoiWarnungPartsTest : public ::testing::Test {
+ protected:
+  QApplication& app = testing::widgetApplication();
+  QTemporaryDir ordner;
+  Registry::ScopedStoreFolder store{ordner.path()};
+  testing::RecordingPrompts prompts;
+  testing::FakeClockSetter setter;
+  ClockShift zeit{systemClock(), setter};
+  Programm p{ordner.path(), &prompts, zeit};
+};
+
+TEST_F(PoiWarnungPartsTest, ListRefreshShowsTheFirstNearPoiUntilTheCloseBox) {
+  const int i = p.meldungen.eintragAnhaengen();
+  Meldung& m = p.meldungen[i];
+  m.EventCode = -2;
+  m.Title = QStringLiteral("Cafe Rund");
+  m.Distance = 0.3;
+  m.Location = 1;
+  m.Lat1 = 48;
+  p.window.menus().setTicked(MenuArray::MPOI, 2, true);
+  p.warnung.zeigen();
+  ASSERT_TRUE(p.warnung.offen());
+  EXPECT_TRUE(p.gps.miniPoiGezeigt());
+
+  p.verkehrsfenster.fenster();
+  p.verkehrsfenster.meldungenAnzeigen();
+  const auto warnungen = QApplication::topLevelWidgets();
+  const auto it = std::find_if(warnungen.begin(), warnungen.end(), [](QWidget* w) { return dynamic_cast<Warnung*>(w); });
+  ASSERT_NE(it, warnungen.end());
+  Warnung& w = *static_cast<Warnung*>(*it);
+  EXPECT_EQ(w.WarnInfo(), u"Cafe Rund");
+  EXPECT_EQ(w.aktuellerDatensatz(), i);
+
+  p.warnung.WarnEntf(QStringLiteral("Fehler"));
+  EXPECT_EQ(w.WarnEntf(), u"Fehler");
+
+  const QPointF punkt = w.layout().cClose.center();
+  for (const QEvent::Type art : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent klick(art, punkt, w.mapToGlobal(punkt), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&w, &klick);
+  }
+  EXPECT_FALSE(p.warnung.offen());
+  EXPECT_FALSE(p.window.menus().ticked(MenuArray::MPOI, 2));
+  EXPECT_FALSE(p.gps.miniPoiGezeigt());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PoiWarnungPartsTest, DetailSheetOfAGroupWithoutDatabase) {
+  Meldung poi;
+  poi.POIId = 7;
+  poi.Road = QStringLiteral("Cafe");
+  poi.Text = QStringLiteral("Cafe");
+  p.warnung.ShowInfo(poi);
+  const auto fenster = QApplication::topLevelWidgets();
+  EXPECT_TRUE(std::any_of(fenster.begin(), fenster.end(), [](QWidget* w) {
+    return w->isVisible() && w->windowTitle().startsWith(u"Cafe - VEZEZ-Database not found");
+  }));
+  p.warnung.detailEntladen();
+}
+
+}  // namespace
+}  // namespace korvian
