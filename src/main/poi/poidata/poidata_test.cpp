@@ -1,5 +1,6 @@
 // The shipped POI definitions: the tables hold together, the files of the program folder
 // template are what the generator writes from them, and the kinds of a real extract are found.
+#include "garmin/img/type_mapping.h"
 #include "main/poi/poidata/poi_datenbank.h"
 #include "main/poi/poidata/poi_symbole.h"
 #include "main/poi/poidata/poi_tabellen.h"
@@ -65,6 +66,19 @@ TEST(PoiDatenTest, KindsLieInsideTheBlocksOfTheirKeyNodes) {
   for (int gruppe : {10000, 20000, 30000, 40000, 50000, 60000, 61000, 62000, 65000, 70000, 80000}) {
     EXPECT_TRUE(wurzelVon.count(gruppe)) << gruppe;
   }
+}
+
+TEST(PoiDatenTest, EveryKindOfTheGarminReaderHasARow) {
+  std::set<int> ids;
+  for (const PoiWert& w : tabellen().werte) ids.insert(w.POIID);
+  int arten = 0;
+  for (int typ = 0; typ <= 0xFFFF; ++typ) {
+    const int id = garmin::GetPOIID(typ).POIID;
+    if (id == 0) continue;
+    ++arten;
+    EXPECT_TRUE(ids.count(id)) << "Garmin type 0x" << std::hex << typ << std::dec << ": kind " << id;
+  }
+  EXPECT_GT(arten, 60);
 }
 
 TEST(PoiDatenTest, EveryIconNamedExists) {
