@@ -10,6 +10,7 @@
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/koordinaten_text.h"
+#include "main/poi/poi_baum.h"
 #include "common/testing/event_wait.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
@@ -64,6 +65,9 @@ class ZielfensterTest : public ::testing::Test {
     QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM/Updates"));
     QDir(programm.path()).mkpath(QStringLiteral("Maps/Garmin"));
     QDir(programm.path()).mkpath(QStringLiteral("Data/Debug"));
+    // The shipped POI definitions, as in a seeded program folder.
+    QDir(programm.path()).mkpath(QStringLiteral("POI/OSM"));
+    QFile::copy(QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/POI/OSM/POIData.mdb"), poiDaten());
     werte.ProgrammPfad = programm.path();
     werte.settings.EinstWerte[1] = QStringList(200, QString());
     werte.settings.EinstWerte[1][25] = QStringLiteral("20");
@@ -88,6 +92,7 @@ class ZielfensterTest : public ::testing::Test {
     EXPECT_TRUE(busOhneServer_->isRunning()) << busOhneServer_->error().toStdString();
     return oeffne(busOhneServer_->connect(QStringLiteral("fenster")));
   }
+  QString poiDaten() const { return programm.filePath(QStringLiteral("POI/OSM/POIData.mdb")); }
   QString registry(const char* key, const char* name) const {
     return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QLatin1String(key), QLatin1String(name));
   }
@@ -622,6 +627,24 @@ TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestinati
   ASSERT_TRUE(testing::waitUntil([&] { return box->count() == verlauf + 1; }));
   EXPECT_EQ(box->itemText(0), QStringLiteral("Vad"));
   EXPECT_EQ(box->currentText(), QStringLiteral("Vad"));
+}
+
+TEST_F(ZielfensterTest, ThePoiPageIsShownOnlyWithTheShippedDefinitions) {
+  const QString kNichtGefunden = QStringLiteral("OSM POI-Database not found. Please run setup again.");
+  ASSERT_TRUE(QFile::rename(poiDaten(), poiDaten() + QStringLiteral(".weg")));
+  {
+    auto fenster = oeffneOhneServer();
+    auto* tabs = fenster->findChild<QTabWidget*>();
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(&fenster->poiSeite())));
+    EXPECT_TRUE(hinweise.texte.contains(kNichtGefunden));
+  }
+  ASSERT_TRUE(QFile::rename(poiDaten() + QStringLiteral(".weg"), poiDaten()));
+  hinweise.texte.clear();
+  auto fenster = oeffneOhneServer();
+  auto* tabs = fenster->findChild<QTabWidget*>();
+  EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(&fenster->poiSeite())));
+  EXPECT_FALSE(hinweise.texte.contains(kNichtGefunden));
+  ASSERT_NE(fenster->poiSeite().knoten(QStringLiteral("C21235")), nullptr);
 }
 
 }  // namespace
