@@ -2,12 +2,15 @@
 
 #include "common/debug_log.h"
 #include "common/testing/widget_application.h"
+#include "garmin/server/garmin_schema.h"
 #include "garmin/server/garmin_settings.h"
 #include "main/poi/poi_baum.h"
 #include "main/poi/poi_filter.h"
 #include "main/poi/testing/poi_baum_daten.h"
 #include "main/shell/text_templates.h"
 #include "main/traffic/meldungs_liste.h"
+#include "mapserver/core/make_table.h"
+#include "mapserver/core/map_tables.h"
 #include "platform/dao/dao.h"
 
 #include <QTemporaryDir>
@@ -67,25 +70,36 @@ class KartenInfoTest : public ::testing::Test, public testing::WidgetApplication
             std::llround(kWest + z.pixel.x() * kSchritt), std::llround(kNord - z.pixel.y() * kSchritt)};
   }
 
-  // GarminCache.tmp with the Garmin databases' password and its POIs at level 3.
+  static void schreibe(dao::Database& db, const QString& tabelle, std::initializer_list<PoiZeile> zeilen) {
+    for (const PoiZeile& z : zeilen) {
+      db.Execute(QStringLiteral("INSERT INTO [%1] (NodeID, POIID, POIName, POIInfo, Lon, Lat) VALUES (?,?,?,?,?,?)")
+                     .arg(tabelle),
+                 werte(z));
+    }
+  }
+
+  // GarminCache.tmp as the Garmin reader makes it, with the Garmin databases' password, and POIs
+  // at level 3.
   void garminCache(std::initializer_list<PoiZeile> zeilen, const QString& passwort = garmin::garminDatabasePassword()) {
     QDir(ordner.path()).mkpath(QStringLiteral("Maps/Garmin"));
     dao::Database db = dao::DBEngine::instance().CreateDatabase(
         ordner.filePath(QStringLiteral("Maps/Garmin/GarminCache.tmp")),
         QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";PWD=") + passwort);
-    db.Execute(QStringLiteral("CREATE TABLE POIData_03 (NodeID DOUBLE, POIID LONG, POIName TEXT(255), "
-                              "POIInfo TEXT(255), Lon LONG, Lat LONG)"));
-    for (const PoiZeile& z : zeilen) db.Execute(QStringLiteral("INSERT INTO POIData_03 VALUES (?,?,?,?,?,?)"), werte(z));
+    QString fehler;
+    garmin::MakeTable(garmin::SchemaPart::POIData, db, fehler, QDateTime::currentDateTime());
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    schreibe(db, QStringLiteral("POIData_03"), zeilen);
     db.Close();
   }
 
-  // OSMCache.tmp (no password) with its POIs.
+  // OSMCache.tmp (no password) with the map server's POI table.
   void osmCache(std::initializer_list<PoiZeile> zeilen) {
     QDir(ordner.path()).mkpath(QStringLiteral("Maps/OSM"));
     dao::Database db = dao::DBEngine::instance().CreateDatabase(ordner.filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")));
-    db.Execute(QStringLiteral("CREATE TABLE POIData (NodeID DOUBLE, POIID LONG, POIName TEXT(255), POIInfo TEXT(255), "
-                              "Lon LONG, Lat LONG)"));
-    for (const PoiZeile& z : zeilen) db.Execute(QStringLiteral("INSERT INTO POIData VALUES (?,?,?,?,?,?)"), werte(z));
+    for (const mapserver::TableSpec& tabelle : mapserver::TablesOfMode(mapserver::kModeCachePoi)) {
+      mapserver::AppendTable(db, tabelle);
+    }
+    schreibe(db, QStringLiteral("POIData"), zeilen);
     db.Close();
   }
 

@@ -232,7 +232,9 @@ void PoiBaum::NodeClick(QTreeWidgetItem* node) {
   QImage bild(kPixel, kPixel, QImage::Format_ARGB32);
   bild.fill(palette().color(QPalette::Window));
   QPainter p(&bild);
-  const QImage icon(QDir(d_.programmPfad).filePath(QStringLiteral("POI/OSM/") + name + QStringLiteral(".png")));
+  // A family's icon ("#1" filled by a cuisine or stars) is shown by its own picture.
+  const QString datei = QString(name).remove(QStringLiteral("#1"));
+  const QImage icon(QDir(d_.programmPfad).filePath(QStringLiteral("POI/OSM/") + datei + QStringLiteral(".png")));
   if (icon.isNull()) {
     p.setFont(QFont(QStringLiteral("Arial"), 10));
     p.drawText(QPoint(1, 1 + p.fontMetrics().ascent()), QStringLiteral("No Pic"));

@@ -156,6 +156,11 @@ TEST_F(PoiBaumTest, ClickShowsTheIconOrNoPicture) {
   b->NodeClick(b->knoten(QStringLiteral("C21002")));  // pub.png is missing
   EXPECT_EQ(b->LabelPOI[1]->text(), QStringLiteral("pub"));
   EXPECT_NE(b->POIImage->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+  // A family's node shows the family's icon.
+  ASSERT_TRUE(icon.save(ordner.filePath(QStringLiteral("POI/OSM/restaurant.png"))));
+  b->NodeClick(b->knoten(QStringLiteral("C21235")));
+  EXPECT_EQ(b->LabelPOI[1]->text(), QStringLiteral("restaurant#1"));
+  EXPECT_EQ(b->POIImage->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
   b->NodeClick(b->knoten(QStringLiteral("K1")));  // a root: nothing shown
   EXPECT_TRUE(b->LabelPOI[1]->text().isEmpty());
   EXPECT_TRUE(b->POIImage->pixmap().isNull());
