@@ -76,6 +76,9 @@ class VektorKarten final : public QObject,
   // `ComboGarmin` Click: opens the map of that name; a released Garmin object is made anew.
   void garminKarteWaehlen(const QString& name);
 
+  // The POI tree's filter for both renderers.
+  void setzePoiFilter(PoiFilterWahl::Frage filter) { pois_.setze(std::move(filter)); }
+
   AktuelleStrasse& AktStrasse() { return strasse_; }
   const GarminStufenTabelle& GarminStufen() const { return stufen_; }
   QTimer& Timer_LoadOSMCache() { return timer_; }
@@ -126,7 +129,7 @@ class VektorKarten final : public QObject,
   VektorLage lage_;
   AktuelleStrasse strasse_;
   GarminStufenTabelle stufen_{};
-  AllePois pois_;
+  PoiFilterWahl pois_;
   QTimer timer_;
   OsmKarte osm_;
   GarminKarte garmin_;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace korvian {
@@ -40,6 +41,18 @@ class PoiFilter {
 class AllePois final : public PoiFilter {
  public:
   std::optional<QString> icon(int poiId) const override { return QString::number(poiId); }
+};
+
+// The filter the renderers hold: the POI tree's once the window has set it, else every kind.
+class PoiFilterWahl final : public PoiFilter {
+ public:
+  using Frage = std::function<std::optional<QString>(int poiId)>;
+  void setze(Frage frage) { frage_ = std::move(frage); }
+  std::optional<QString> icon(int poiId) const override { return frage_ ? frage_(poiId) : alle_.icon(poiId); }
+
+ private:
+  Frage frage_;
+  AllePois alle_;
 };
 
 }  // namespace korvian

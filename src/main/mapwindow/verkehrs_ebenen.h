@@ -16,6 +16,7 @@ class VerkehrsEbenen {
 
   void einsetzen(KartenEbenen& ebenen);
   void setzeQuellen(VerkehrsQuellen* quellen);
+  VerkehrsQuellen* quellen() const { return quellen_; }
   // Before a redraw: the program values of this pass, and the message count and warned entry
   // that the base map depends on.
   void vorZeichnen(const VerkehrsZeichenLage& lage, KompositorLage& kompositor);

@@ -119,6 +119,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   };
   vektor_ = std::make_unique<VektorKarten>(werte_, fix_, ansicht_, kompositor_, server_, notices, log, std::move(d));
   vektor_->einsetzen(ebenen_);
+  vektor_->setzePoiFilter([this](int poiId) { return poiFilter_->icon(poiId); });
   vektor_->beobachte(*ComboGarmin);
   connect(ComboGarmin, &QComboBox::activated, this, [this] { vektor_->garminKarteWaehlen(ComboGarmin->currentText()); });
   verbindeSuche();
@@ -147,6 +148,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   MapOSMListBox->setSortingEnabled(true);
   (new QVBoxLayout(installiert))->addWidget(MapOSMListBox);
   kartenSeite_->layout()->addWidget(installiert);
+  bauePoiSeite();
   kartenbild_.geladen = [this](int index, int breite, int hoehe) { kartenSeite_->zeigeBild(index, breite, hoehe); };
   kartenbild_.listeGelesen = [this] { kartenSeite_->listeAbgleichen(); };
   liveTrack_ = std::make_unique<LiveTrackEbene>(trackSeite_->auswahl(), werte_.TrackObjekt, fix_, log);
@@ -358,6 +360,7 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   beschrifte();
   setWindowTitle(werte_.EmbeddedModus ? werte_.ProgrammName : text(78));
   ladeTrackSeite(notices_);
+  ladePoiSeite();
 
   const KartenServerEinstellung e = serverEinstellung();
   vektor_->MapsGarminLesen(*ComboGarmin);
@@ -795,7 +798,10 @@ void Zielfenster::closeEvent(QCloseEvent* event) {
 void Zielfenster::entlade() {
   if (entladen_) return;
   entladen_ = true;
-  for (QTimer* t : {&Timer_ShowMap, &Timer_Zoom, &Timer_Fokus, &Timer_Start, &Timer_Suche, &Timer_Hausnummer}) t->stop();
+  for (QTimer* t : {&Timer_ShowMap, &Timer_Zoom, &Timer_Fokus, &Timer_Start, &Timer_Suche, &Timer_Hausnummer,
+                    &timerMapInfo_}) {
+    t->stop();
+  }
   speichereZoomUndSymbol(werte_.settings, ansicht_.ZoomStufe, kartenSeite_->symbolGroesse());
   EventsONOFF(false);
   server_.entladen(werte_.WindowsEnde);

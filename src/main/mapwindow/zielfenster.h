@@ -24,6 +24,8 @@
 #include "main/mapwindow/verkehrs_ebenen.h"
 #include "main/mapwindow/ziel_linie.h"
 #include "main/mapwindow/ziel_suche.h"
+#include "main/poi/karten_info.h"
+#include "main/poi/poi_filter.h"
 #include "main/shell/program_template_environment.h"
 
 #include <QDBusConnection>
@@ -49,6 +51,7 @@ class DebugLog;
 class KartenFeld;
 class KartenVerwaltung;
 class NoticeSink;
+class PoiBaum;
 class WindowPrompts;
 struct GpsFix;
 struct ProgramValues;
@@ -129,6 +132,10 @@ class Zielfenster final : public QWidget,
   FolgeSchalter& schalter() { return schalter_; }
   const FolgeModus& folge() const { return folge_; }
   TrackSeite& trackSeite() { return *trackSeite_; }
+  // The POI page and the information under the resting pointer.
+  PoiBaum& poiSeite() { return *poiSeite_; }
+  const KartenInfoStand& kartenInfo() const { return kartenInfoStand_; }
+  QTimer& Timer_MapInfo() { return timerMapInfo_; }
   KartenbildSeite& kartenbildSeite() { return *kartenSeite_; }
   const QImage& Positionssymbol() const { return kartenSeite_->Positionssymbol(); }
   // The map's mouse, keys and context menu.
@@ -165,6 +172,11 @@ class Zielfenster final : public QWidget,
   void setzeSchriften();
   void beschrifte();
   void ladeTrackSeite(NoticeSink& notices);
+  // The POI page (zielfenster_poi.cpp): made with the controls, filled at the load, its filter
+  // given to the vector maps; the map information's timer joined to the map's mouse.
+  void bauePoiSeite();
+  void ladePoiSeite();
+  void kartenInfoTick();
   void entlade();
   // The Resize rules: places the parts, then redraws.
   void Form_Resize();
@@ -327,6 +339,12 @@ class Zielfenster final : public QWidget,
   KartenFeld* MapPic = nullptr;
   TrackSeite* trackSeite_ = nullptr;
   KartenbildSeite* kartenSeite_ = nullptr;
+  PoiBaum* poiSeite_ = nullptr;
+  std::unique_ptr<PoiBaumFilter> poiFilter_;
+  std::unique_ptr<KartenInfoSuche> kartenInfo_;
+  KartenInfoStand kartenInfoStand_;
+  QPointF kartenInfoZeiger_;
+  QTimer timerMapInfo_;
   QTabWidget* SSTab = nullptr;
   QLabel* LabelSuche = nullptr;
   QLabel* LabelSuche2 = nullptr;

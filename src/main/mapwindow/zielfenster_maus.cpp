@@ -35,6 +35,11 @@ void Zielfenster::verbindeMaus() {
   d.zeigeBild = [this](const QImage& bild) { MapPic->zeige(bild); };
   d.MapKalib = [this] { return MapKalib(); };
   d.KalibSchritt = [this] { return befehle_->verwaltung() ? befehle_->verwaltung()->KalibSchritt() : 0; };
+  d.mapInfoStoppen = [this] { timerMapInfo_.stop(); };
+  d.mapInfoNeuStarten = [this](QPointF punkt) {
+    kartenInfoZeiger_ = punkt;
+    timerMapInfo_.start();
+  };
   maus_ = std::make_unique<KartenMausSteuerung>(MapPic, std::move(d));
   maus_->setzeDrucker(&systemDrucker_);
 }

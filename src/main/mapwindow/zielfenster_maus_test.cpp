@@ -12,6 +12,7 @@
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
+#include "main/mapwindow/testing/verkehrs_quellen_fake.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/mapwindow/zoom_tabelle.h"
 #include "main/shell/program_values.h"
@@ -328,6 +329,32 @@ TEST_F(ZielfensterMausTest, TheStartSwitchStepsTheCalibrationAndTheButtonsReachT
   EXPECT_FALSE(hinweise.texte.contains(QStringLiteral("Rebuild Database (0) - OK")));
   fenster->findChild<QTabWidget*>()->setCurrentIndex(2);
   fenster->grab().save(QStringLiteral("/tmp/korvian_karten_seite.png"));
+}
+
+TEST_F(ZielfensterMausTest, TheRestingPointerNamesTheMessageUnderItAndTheMenuStopsTheSearch) {
+  testing::VerkehrsQuellenFake quellen;
+  fenster->setzeVerkehr(&quellen);
+  const KoordPaar punkt = fenster->ansicht().BildZuKoord(120, 90);
+  Meldung& meldung = quellen.liste[quellen.liste.eintragAnhaengen()];
+  meldung.Title = QStringLiteral("Baustelle");
+  meldung.Lon1 = punkt.lon / 100000;
+  meldung.Lat1 = punkt.lat / 100000;
+  ziehe(karte, QPoint(120, 92));
+  EXPECT_TRUE(fenster->Timer_MapInfo().isActive());
+  maus(karte, QEvent::MouseButtonPress, QPoint(120, 92), Qt::RightButton);
+  EXPECT_FALSE(fenster->Timer_MapInfo().isActive());
+  maus(karte, QEvent::MouseButtonRelease, QPoint(120, 92), Qt::RightButton);
+  fenster->mausSteuerung().menu().close();
+  ziehe(karte, QPoint(121, 92));
+  ASSERT_TRUE(testing::waitUntil([this] { return fenster->kartenInfo().KartenInfoText == QStringLiteral("Baustelle"); }));
+  EXPECT_EQ(fenster->kartenInfo().tag, QStringLiteral("1"));
+  EXPECT_TRUE(fenster->mausSteuerung().MenuPicture(7)->isVisible());
+  EXPECT_FALSE(fenster->mausSteuerung().MenuPicture(6)->isVisible());
+  // Away from it everything is cleared.
+  ziehe(karte, QPoint(300, 300));
+  ASSERT_TRUE(testing::waitUntil([this] { return fenster->kartenInfo().KartenInfoText.isEmpty(); }));
+  EXPECT_FALSE(fenster->mausSteuerung().MenuPicture(7)->isVisible());
+  fenster->setzeVerkehr(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/koordinaten_text.h"
+#include "main/poi/poi_baum.h"
 #include "common/testing/event_wait.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
@@ -66,6 +67,9 @@ class ZielfensterTest : public ::testing::Test {
     QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM/Updates"));
     QDir(programm.path()).mkpath(QStringLiteral("Maps/Garmin"));
     QDir(programm.path()).mkpath(QStringLiteral("Data/Debug"));
+    // The shipped POI definitions, as in a seeded program folder.
+    QDir(programm.path()).mkpath(QStringLiteral("POI/OSM"));
+    QFile::copy(QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/POI/OSM/POIData.mdb"), poiDaten());
     werte.ProgrammPfad = programm.path();
     werte.settings.EinstWerte[1] = QStringList(200, QString());
     werte.settings.EinstWerte[1][25] = QStringLiteral("20");
@@ -90,6 +94,7 @@ class ZielfensterTest : public ::testing::Test {
     EXPECT_TRUE(busOhneServer_->isRunning()) << busOhneServer_->error().toStdString();
     return oeffne(busOhneServer_->connect(QStringLiteral("fenster")));
   }
+  QString poiDaten() const { return programm.filePath(QStringLiteral("POI/OSM/POIData.mdb")); }
   QString registry(const char* key, const char* name) const {
     return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QLatin1String(key), QLatin1String(name));
   }
@@ -691,6 +696,23 @@ TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceB
   QTest::keyClick(ort, Qt::Key_R, Qt::ControlModifier);
   EXPECT_TRUE(routenwahl->isVisible());
   EXPECT_EQ(ort->currentText(), QStringLiteral("Zu"));
+
+TEST_F(ZielfensterTest, ThePoiPageIsShownOnlyWithTheShippedDefinitions) {
+  const QString kNichtGefunden = QStringLiteral("OSM POI-Database not found. Please run setup again.");
+  ASSERT_TRUE(QFile::rename(poiDaten(), poiDaten() + QStringLiteral(".weg")));
+  {
+    auto fenster = oeffneOhneServer();
+    auto* tabs = fenster->findChild<QTabWidget*>();
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(&fenster->poiSeite())));
+    EXPECT_TRUE(hinweise.texte.contains(kNichtGefunden));
+  }
+  ASSERT_TRUE(QFile::rename(poiDaten() + QStringLiteral(".weg"), poiDaten()));
+  hinweise.texte.clear();
+  auto fenster = oeffneOhneServer();
+  auto* tabs = fenster->findChild<QTabWidget*>();
+  EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(&fenster->poiSeite())));
+  EXPECT_FALSE(hinweise.texte.contains(kNichtGefunden));
+  ASSERT_NE(fenster->poiSeite().knoten(QStringLiteral("C21235")), nullptr);
 }
 
 }  // namespace
