@@ -696,6 +696,7 @@ TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceB
   QTest::keyClick(ort, Qt::Key_R, Qt::ControlModifier);
   EXPECT_TRUE(routenwahl->isVisible());
   EXPECT_EQ(ort->currentText(), QStringLiteral("Zu"));
+}
 
 TEST_F(ZielfensterTest, ThePoiPageIsShownOnlyWithTheShippedDefinitions) {
   const QString kNichtGefunden = QStringLiteral("OSM POI-Database not found. Please run setup again.");
