@@ -8,6 +8,8 @@
 #include "main/mapwindow/bild_knoepfe.h"
 #include "main/mapwindow/fenster_anordnung.h"
 #include "main/mapwindow/installierte_karten.h"
+#include "main/mapwindow/kalibrier_verwaltung.h"
+#include "main/mapwindow/karten_download_rahmen.h"
 #include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/koordinaten_text.h"
@@ -95,6 +97,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   baueSteuerelemente(nachbarn.track, notices, log);
   verbindeMaus();
   verbindeBefehle();
+  baueVerwaltung(nachbarn.transfers);
   VektorFensterDienste d;
   d.mausAktiv = [this] { return maus_->maus().zustand() != Mauszustand::Ruhe; };
   d.kartenScrollen = [this] { return SKarte->isChecked(); };
@@ -188,6 +191,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
       osmEreignis(ergebnis, text);
+      befehle_->WorkEnde(ergebnis);
       strassenSucheWeiter(ergebnis);
       if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
     });
@@ -754,7 +758,10 @@ void Zielfenster::koordinatenGetippt() {
 }
 
 void Zielfenster::keyPressEvent(QKeyEvent* event) {
-  haupt_.Form_KeyDown(event->key(), event->modifiers());
+  // Esc cancels a running box download.
+  if (event->key() == Qt::Key_Escape) downloadRahmen_->abbrechen();
+  // Map-management mode has no key preview.
+  if (!MapKalib()) haupt_.Form_KeyDown(event->key(), event->modifiers());
   QWidget::keyPressEvent(event);
 }
 
