@@ -53,7 +53,8 @@ KartenDownloadRahmen::KartenDownloadRahmen(KartenDownloadDienste dienste, QWidge
   connect(BMapDownload, &QPushButton::clicked, this, &KartenDownloadRahmen::BMapDownload_Click);
 }
 
-KartenDownloadRahmen::~KartenDownloadRahmen() = default;
+// A download still running must not reach this frame once it is gone.
+KartenDownloadRahmen::~KartenDownloadRahmen() { abbrechen(); }
 
 void KartenDownloadRahmen::BMapDownload_Click() {
   if (box_ && OptionOSMData->isEnabled() && OptionOSMData->isChecked()) {

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ constexpr int kBoxBreite = 1800;
 constexpr int kKnopfHoehe = 330;
 constexpr int kKnopfAbstand = 60;
 constexpr int kRand = 50;
+constexpr int kListenHoehe = 1200;  // twips
 
 QString ohneUndZeichen(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -143,11 +145,20 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
   kartenSeite_ = new KartenbildSeite(ansicht_, kartenbild_.mapsFolder(), werte_.settings, notices, *this);
-  SSTab->addTab(kartenSeite_, QStringLiteral("Karte"));
+  // The map page scrolls when its frames are higher than the tab control.
+  auto* kartenRollbar = new QScrollArea;
+  kartenRollbar->setWidgetResizable(true);
+  kartenRollbar->setFrameShape(QFrame::NoFrame);
+  kartenRollbar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  kartenRollbar->setWidget(kartenSeite_);
+  SSTab->addTab(kartenRollbar, QStringLiteral("Karte"));
   auto* installiert = new QGroupBox(QStringLiteral("Installed Vector Maps"));
   MapOSMListBox = new QListWidget;
   MapOSMListBox->setObjectName(QStringLiteral("MapOSMListBox"));
   MapOSMListBox->setSortingEnabled(true);
+  // Both lists keep a few rows when the page scrolls.
+  MapOSMListBox->setMinimumHeight(pixel(kListenHoehe));
+  kartenSeite_->MapListBox->setMinimumHeight(pixel(kListenHoehe));
   (new QVBoxLayout(installiert))->addWidget(MapOSMListBox);
   kartenSeite_->layout()->addWidget(installiert);
   kartenbild_.geladen = [this](int index, int breite, int hoehe) { kartenSeite_->zeigeBild(index, breite, hoehe); };
@@ -456,7 +467,9 @@ void Zielfenster::Form_Resize() {
   if (!schalter_.Vollansicht && tastatur_.sichtbar()) tastatur_.ShowTouchPad(QString());
   int links = kRand;
   for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutKnopf, ZoomNormalKnopf, ZoomInKnopf, Schliessen, Starten}) {
-    w->setGeometry(pixel(QRect(links, a.knopfZeile, kKnopfBreite, kKnopfHoehe)));
+    // A caption of two lines (map-management mode) takes the height of the hidden box row too.
+    const bool zweiZeilen = w == Starten && Starten->text().contains(QLatin1Char('\n'));
+    w->setGeometry(pixel(QRect(links, a.knopfZeile, kKnopfBreite, zweiZeilen ? 2 * kKnopfHoehe : kKnopfHoehe)));
     links += kKnopfBreite + kKnopfAbstand;
   }
   SKarte->setGeometry(pixel(QRect(links, a.knopfZeile, kBoxBreite, kKnopfHoehe)));

@@ -208,6 +208,8 @@ class Zielfenster final : public QWidget,
   // frame "Map Download ", and the mode of `MapKalib`.
   void baueVerwaltung(InternetTransfers* transfers);
   void kartenVerwaltungModus(bool an);
+  // "Datenbank Update": the cities database from a chosen GeoNames file.
+  void DBUpdate_Click();
   // The right button on Home or Favorit; true when handled.
   bool knopfRechtsklick(QObject* objekt, QEvent* ereignis);
 

@@ -3,13 +3,16 @@
 #include "main/mapwindow/kalibrier_verwaltung.h"
 #include "main/mapwindow/karten_download_rahmen.h"
 #include "main/mapwindow/karten_feld.h"
+#include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/orte_suche.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/program_values.h"
 #include "main/shell/text_templates.h"
+#include "main/shell/window_prompts.h"
 #include "mapserver/core/osm_data_proxy.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -89,6 +92,26 @@ void Zielfenster::baueVerwaltung(InternetTransfers* transfers) {
   };
   downloadRahmen_ = new KartenDownloadRahmen(std::move(d));
   kartenSeite_->layout()->addWidget(downloadRahmen_);
+
+  // The cities database built from a GeoNames file, beside the import.
+  auto* dbUpdate = new QPushButton(QStringLiteral("Datenbank Update"));
+  dbUpdate->setObjectName(QStringLiteral("DBUpdate"));
+  dbUpdate->hide();
+  connect(dbUpdate, &QPushButton::clicked, this, &Zielfenster::DBUpdate_Click);
+  findChild<QPushButton*>(QStringLiteral("CButton21"))->parentWidget()->layout()->addWidget(dbUpdate);
+}
+
+void Zielfenster::DBUpdate_Click() {
+  const std::optional<QString> datei =
+      prompts_.openFileName(QStringLiteral("GeoNames (*.txt,*.gz)|*.txt;*.gz"), werte_.ProgrammPfad);
+  if (!datei || datei->isEmpty()) return;
+  OrteImportDienste d{werte_.ProgrammPfad, orteDatenbankPasswort(), &notices_, &werte_.settings, {}, {}, {}};
+  d.caption = [this](const QString& titel) { setWindowTitle(titel); };
+  d.pumpEvents = [] { QCoreApplication::processEvents(); };
+  setCursor(Qt::WaitCursor);
+  OrteImport(std::move(d)).DBUpdate(*datei);
+  unsetCursor();
+  kompositor_.basiskarteVerwerfen();
 }
 
 void Zielfenster::setMapKalib(bool an) {
@@ -103,28 +126,33 @@ void Zielfenster::kartenVerwaltungModus(bool an) {
   for (QCheckBox* box : {SKarte, ZoomAuto, SDrehen}) box->setVisible(!an);
   for (QPushButton* knopf : {ZoomInKnopf, ZoomOutKnopf, ZoomNormalKnopf}) knopf->setEnabled(!an);
   for (int i = 0; i < SSTab->count(); ++i) {
-    if (SSTab->widget(i) == kartenSeite_) continue;
+    if (SSTab->widget(i)->isAncestorOf(kartenSeite_)) continue;
     SSTab->setTabVisible(i, !an && (SSTab->widget(i) != trackSeite_ || werte_.TrackStatus == 1));
   }
   findChild<QPushButton*>(QStringLiteral("CButton21"))->setVisible(an);
   MapFileTxt->setVisible(an);
+  findChild<QPushButton*>(QStringLiteral("DBUpdate"))->setVisible(an);
   findChild<QGroupBox*>(QStringLiteral("DatenbankWerkzeuge"))->setVisible(an && werte_.DebugModus);
   const QString startText = oderText(werte_.texts.text(kStart, kMenuCaptionColumn), QStringLiteral("Start"));
   if (an) {
     MapPic->zeige(QImage());
     Starten->setText(startText + QLatin1Char('\n') + oderText(text(kKalibrierung), QStringLiteral("Calibration")));
-    SSTab->setCurrentWidget(kartenSeite_);
+    for (int i = 0; i < SSTab->count(); ++i) {
+      if (SSTab->widget(i)->isAncestorOf(kartenSeite_)) SSTab->setCurrentIndex(i);
+    }
     setWindowTitle(QStringLiteral("Map - Calibration / Import "));
     vektor_->AktStrasse().rec.Name.clear();
     vektor_->AktStrasse().rec.Tempo = 0;
     Timer_Start.stop();
     for (FensterTimer* t : {&schalter_.Timer_Zoom, &schalter_.Timer_Fokus, &schalter_.Timer_ShowMap}) t->an = false;
     timerAbgleichen();
+    Form_Resize();
     return;
   }
   verwaltung_->beenden();
   Starten->setText(startText);
   setWindowTitle(text(kKartenansicht));
+  Form_Resize();
   // The calibration loaded its own picture: the next redraw chooses and loads the map anew.
   ansicht_.AktKarte = 0;
   kompositor_.basiskarteVerwerfen();

@@ -18,6 +18,10 @@
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "download/testing/local_servers.h"
 #include "download/web_download_proxy.h"
+#include "main/mapwindow/orte_datenbank.h"
+#include "main/mapwindow/orte_suche.h"
+#include "main/mapwindow/testing/geonames_zeile.h"
+#include "main/mapwindow/testing/mobac_attrappe.h"
 #include "main/mapwindow/testing/sicht_box.h"
 #include "main/shell/internet_transfers.h"
 #include "mapserver/import/testing/poi_definitions.h"
@@ -156,9 +160,12 @@ TEST_F(ZielfensterVerwaltungTest, APictureIsCalibratedByFourClicksAndTakenIntoMa
   // The map menu's map import: only the map page, the import row, no zoom.
   fenster->setMapKalib(true);
   EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Map - Calibration / Import "));
-  EXPECT_EQ(tabs->currentWidget(), &fenster->kartenbildSeite());
-  for (int i = 0; i < tabs->count(); ++i) EXPECT_EQ(tabs->isTabVisible(i), tabs->widget(i) == &fenster->kartenbildSeite()) << i;
+  EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&fenster->kartenbildSeite()));
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_EQ(tabs->isTabVisible(i), tabs->widget(i)->isAncestorOf(&fenster->kartenbildSeite())) << i;
+  }
   EXPECT_TRUE(durchsuchen->isVisible());
+  EXPECT_TRUE(knopf(QStringLiteral("DBUpdate"))->isVisible());
   EXPECT_FALSE(unten(QStringLiteral("Zoom +"))->isEnabled());
   QPushButton* starten = unten(QStringLiteral("Start"));
   ASSERT_NE(starten, nullptr);
@@ -234,6 +241,7 @@ TEST_F(ZielfensterVerwaltungTest, APictureIsCalibratedByFourClicksAndTakenIntoMa
   fenster->setMapKalib(false);
   for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabVisible(i)) << i;
   EXPECT_FALSE(durchsuchen->isVisible());
+  EXPECT_FALSE(knopf(QStringLiteral("DBUpdate"))->isVisible());
   EXPECT_EQ(starten->text(), QStringLiteral("Start"));
   EXPECT_TRUE(fenster->findChild<QCheckBox*>(QStringLiteral("SKarte"))->isVisible());
 }
@@ -276,7 +284,8 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
   fenster->ansicht().SichtBox = testing::box(7.41, 43.74, 0.5, 0.1);
   QTest::mouseClick(rahmen.BMapDownload, Qt::LeftButton);
   // Without a page of ready-made maps only the hint is shown.
-  EXPECT_EQ(prompts.boxes, QStringList{QStringLiteral("info|Map Download|Please select a smaller map for OSM-Download.")});
+  EXPECT_EQ(prompts.boxes,
+            QStringList{QStringLiteral("info|Map Download|Bitte w\u00E4hlen sie einen kleineren Kartenausschnitt.")});
   EXPECT_TRUE(rahmen.BMapDownload->isEnabled());
 
   // Esc cancels a running download.
@@ -299,6 +308,76 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
   EXPECT_TRUE(testing::waitUntil([&] { return rahmen.BMapDownload->isEnabled() && rahmen.OptionOSMData->isEnabled(); }));
   EXPECT_TRUE(knopf(QStringLiteral("CButton21"))->isEnabled());
   EXPECT_FALSE(knopf(QStringLiteral("CButton23"))->isVisible());
+}
+
+TEST_F(ZielfensterVerwaltungTest, DatabaseUpdateBuildsTheCitiesFromTheChosenGeoNamesFile) {
+  const QString datei = programm.filePath(QStringLiteral("Import/cities1000.txt"));
+  QFile orte(datei);
+  ASSERT_TRUE(orte.open(QIODevice::WriteOnly));
+  orte.write(testing::geoNamesZeile("Vaduz", "Vaduz", 47.14151, 9.52154, 5000) +
+             testing::geoNamesZeile("Schaan", "Schaan", 47.16498, 9.50867, 5000));
+  orte.close();
+  oeffne();
+  fenster->setMapKalib(true);
+  prompts.fileAnswer = datei;
+  QTest::mouseClick(knopf(QStringLiteral("DBUpdate")), Qt::LeftButton);
+  EXPECT_TRUE(prompts.boxes.value(0).startsWith(QStringLiteral("open|GeoNames")));
+  OrteDatenbank db({programm.path(), orteDatenbankPasswort(), nullptr, nullptr});
+  const OrteTabelle naechste = SucheOrte(db, 952000, 4714000, 1);
+  ASSERT_GT(naechste.size(), 1);
+  EXPECT_EQ(naechste[1][0], QStringLiteral("Vaduz"));
+}
+
+// The user at the tools' notice: answers once the tool has left its maps.
+class WartendeAntworten final : public testing::RecordingPrompts {
+ public:
+  bool askYesNo(const QString& title, const QString& question) override {
+    if (!fertig.isEmpty()) testing::waitUntil([this] { return QFile::exists(fertig); });
+    return RecordingPrompts::askYesNo(title, question);
+  }
+  QString fertig;
+};
+
+TEST_F(ZielfensterVerwaltungTest, MobileAtlasMapsOfTheViewAreImportedIntoTheList) {
+  QTemporaryDir werkzeug;
+  const QDir ordner(werkzeug.path());
+  QFile skript(ordner.filePath(QStringLiteral("mobac.sh")));
+  ASSERT_TRUE(skript.open(QIODevice::WriteOnly));
+  skript.write(testing::kMobacAttrappe);
+  skript.close();
+  skript.setPermissions(skript.permissions() | QFileDevice::ExeOwner);
+  QFile settings(ordner.filePath(QStringLiteral("settings.xml")));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write("<settings><mapviewMapSource>OSM</mapviewMapSource></settings>");
+  settings.close();
+  QImage kachel(20, 20, QImage::Format_RGB32);
+  kachel.fill(Qt::blue);
+  ASSERT_TRUE(kachel.save(ordner.filePath(QStringLiteral("kachel.png"))));
+  KachelWerkzeugLauf::werkzeugMerken(KachelWerkzeug::MobileAtlas, skript.fileName());
+
+  WartendeAntworten benutzer;
+  benutzer.fertig = ordner.filePath(QStringLiteral("fertig"));
+  ZielfensterNachbarn nachbarn{{benutzer, tracking, wegpunkte}, haupt, haupt};
+  fenster = std::make_unique<Zielfenster>(werte, fix, hinweise, log, nachbarn, bus.connect(QStringLiteral("fenster")),
+                                          false, QRect(5, 6, 700, 500));
+  fenster->show();
+  KartenDownloadRahmen& rahmen = fenster->downloadRahmen();
+  // Without the program's downloads only the tools are offered.
+  EXPECT_FALSE(rahmen.OptionOSMData->isEnabled());
+  QTest::mouseClick(rahmen.OptionOSM, Qt::LeftButton);
+  fenster->ansicht().SichtBox = testing::box(9.5, 47.2, 0.05, 0.04);
+  QTest::mouseClick(rahmen.BMapDownload, Qt::LeftButton);
+
+  EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Map import from MobileAtlas - OK"));
+  ASSERT_EQ(benutzer.boxes.size(), 1);
+  EXPECT_TRUE(benutzer.boxes[0].startsWith(QStringLiteral("question|Download OpenStreetMaps|")));
+  EXPECT_TRUE(QFile::exists(programm.filePath(QStringLiteral("Maps/kachel.png"))));
+  EXPECT_EQ(SystemAPI::INILesen(programm.filePath(QStringLiteral("Maps/Maps.ini")), QStringLiteral("kachel"),
+                                QStringLiteral("LeftTopLon"), QString()),
+            QStringLiteral("9.5"));
+  // The list was read again: the world map and the tile.
+  EXPECT_EQ(fenster->ansicht().KartenListe.anzahl(), 2);
+  EXPECT_TRUE(fenster->redrawTimer().isActive() || !fenster->schalter().Timer_ShowMap.an);
 }
 
 }  // namespace
