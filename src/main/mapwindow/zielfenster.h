@@ -333,6 +333,7 @@ class Zielfenster final : public QWidget,
   KalibrierRahmen* kalibrierRahmen_ = nullptr;
   KartenDownloadRahmen* downloadRahmen_ = nullptr;
   QLineEdit* MapFileTxt = nullptr;
+  QString gemerkteKarte_;  // the map shown when map-management mode began
 
   KartenFeld* MapPic = nullptr;
   TrackSeite* trackSeite_ = nullptr;

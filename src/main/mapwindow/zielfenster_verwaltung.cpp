@@ -29,6 +29,7 @@ constexpr int kKalibrierung = 74;
 constexpr int kStart = 52;
 constexpr int kUebernehmen = 5;
 constexpr int kRefresh = 6;
+constexpr int kPlainDrawing = 10;
 
 // A language text, or the design caption while the language file has none.
 QString oderText(const QString& text, const QString& entwurf) { return text.isEmpty() ? entwurf : text; }
@@ -36,8 +37,7 @@ QString oderText(const QString& text, const QString& entwurf) { return text.isEm
 }  // namespace
 
 void Zielfenster::baueVerwaltung(InternetTransfers* transfers) {
-  const QString maps = kartenbild_.mapsFolder();
-  kartenImport_ = std::make_unique<KartenImport>(maps, [this](double x, double y, int anzahl) {
+  kartenImport_ = std::make_unique<KartenImport>(kartenbild_.mapsFolder(), [this](double x, double y, int anzahl) {
     return SucheOrte(orteDatenbank_, x, y, anzahl);
   });
   kalibrierRahmen_ = new KalibrierRahmen;
@@ -57,12 +57,13 @@ void Zielfenster::baueVerwaltung(InternetTransfers* transfers) {
   kalibrierRahmen_->hide();
   kartenSeite_->layout()->addWidget(kalibrierRahmen_);
 
+  const auto mapsLesen = [this] { kartenSeite_->MapsLesen(werte_.GrafikModus == kPlainDrawing); };
   KalibrierDienste k{ansicht_, kartenbild_, *kalibrierRahmen_, *kartenImport_, notices_, log_};
   k.osmOrdner = QDir(werte_.ProgrammPfad).filePath(QStringLiteral("Maps/OSM"));
   k.heute = [this] { return werte_.clock->now().date(); };
   k.feldGroesse = [this] { return MapPic->size(); };
   k.zeigeBild = [this](const QImage& bild) { MapPic->zeige(bild); };
-  k.MapsLesen = [this] { kartenSeite_->MapsLesen(werte_.GrafikModus == 10); };
+  k.MapsLesen = mapsLesen;
   k.OSMMapsRead = [this] { OSMMapsRead(); };
   k.titel = [this](const QString& titel) { setWindowTitle(titel); };
   k.startBeschriftung = [this](const QString& text) { Starten->setText(text); };
@@ -83,7 +84,7 @@ void Zielfenster::baueVerwaltung(InternetTransfers* transfers) {
     if (laeuft) kompositor_.basiskarteVerwerfen();
   };
   d.OSMMapsRead = [this] { OSMMapsRead(); };
-  d.MapsLesen = [this] { kartenSeite_->MapsLesen(werte_.GrafikModus == 10); };
+  d.MapsLesen = mapsLesen;
   d.titel = [this](const QString& titel) { setWindowTitle(titel); };
   d.minimieren = [this](bool an) { an ? showMinimized() : showNormal(); };
   d.vorlage = [this](int zeile, int spalte) { return SystemAPI::TextVorlage(vorlagen_, werte_.texts.text(zeile, spalte)); };
@@ -135,6 +136,7 @@ void Zielfenster::kartenVerwaltungModus(bool an) {
   findChild<QGroupBox*>(QStringLiteral("DatenbankWerkzeuge"))->setVisible(an && werte_.DebugModus);
   const QString startText = oderText(werte_.texts.text(kStart, kMenuCaptionColumn), QStringLiteral("Start"));
   if (an) {
+    gemerkteKarte_ = ansicht_.KartenListe.gueltig(ansicht_.AktKarte) ? ansicht_.aktuelleKarte().Datei : QString();
     MapPic->zeige(QImage());
     Starten->setText(startText + QLatin1Char('\n') + oderText(text(kKalibrierung), QStringLiteral("Calibration")));
     for (int i = 0; i < SSTab->count(); ++i) {
@@ -153,10 +155,14 @@ void Zielfenster::kartenVerwaltungModus(bool an) {
   Starten->setText(startText);
   setWindowTitle(text(kKartenansicht));
   Form_Resize();
-  // The calibration loaded its own picture: the next redraw chooses and loads the map anew.
-  ansicht_.AktKarte = 0;
+  // The calibration loaded its own picture: the map shown before comes back (the world map when
+  // it is gone).
+  ansicht_.AktKarte = 1;
+  for (int i = 2; i <= ansicht_.KartenListe.anzahl(); ++i) {
+    if (ansicht_.KartenListe[i].Datei == gemerkteKarte_) ansicht_.AktKarte = i;
+  }
+  wahl_.ladeKarte(ansicht_);
   kompositor_.basiskarteVerwerfen();
-  if (isVisible() && !entladen_) zeichneUmMitte();
 }
 
 }  // namespace korvian

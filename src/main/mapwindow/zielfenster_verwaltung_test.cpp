@@ -80,11 +80,19 @@ void dateienWaehlen(const QStringList& dateien) {
   });
 }
 
+// Unpacks a gzip file.
+bool entpacke(const QString& gepackt, const QString& ziel) {
+  QProcess entpacken;
+  entpacken.setStandardOutputFile(ziel);
+  entpacken.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), gepackt});
+  return entpacken.waitForFinished(testing::kEventWaitMs) && entpacken.exitCode() == 0;
+}
+
 class ZielfensterVerwaltungTest : public ::testing::Test {
  protected:
   ZielfensterVerwaltungTest() {
     testing::widgetApplication();
-    QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM"));
+    QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM/Updates"));
     QDir(programm.path()).mkpath(QStringLiteral("Data/Debug"));
     QDir(programm.path()).mkpath(QStringLiteral("Import"));
     werte.ProgrammPfad = programm.path();
@@ -254,16 +262,12 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
   if (!QFile::exists(gepackt)) GTEST_SKIP() << "shared test data missing";
   QTemporaryDir www;
   QDir(www.path()).mkpath(QStringLiteral("api"));
-  QProcess entpacken;
-  entpacken.setStandardOutputFile(QDir(www.path()).filePath(QStringLiteral("api/xapi_meta")));
-  entpacken.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), gepackt});
-  ASSERT_TRUE(entpacken.waitForFinished(testing::kEventWaitMs));
+  ASSERT_TRUE(entpacke(gepackt, QDir(www.path()).filePath(QStringLiteral("api/xapi_meta"))));
   const auto http = testing::LocalServer::http(www.path(), QDir(www.path()).filePath(QStringLiteral("anfragen.log")));
   ASSERT_TRUE(http->isRunning()) << http->error().toStdString();
   Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Korvian\\Programm"),
                             QStringLiteral("XapiServer"), http->url(QString()).chopped(1));
   mapserver::testing::MakePoiDefinitions(programm.path());
-  QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM/Updates"));
 
   dbus::testing::PrivateSessionBus mitServern;
   ASSERT_TRUE(mitServern.isRunning()) << mitServern.error().toStdString();
@@ -306,6 +310,33 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
   const QString dat = programm.filePath(QStringLiteral("Maps/OSM/Box 07,4_43,7.dat"));
   EXPECT_EQ(SystemAPI::INILesen(dat, QStringLiteral("OSMMap"), QStringLiteral("Import"), QString()), QStringLiteral("Download"));
   EXPECT_TRUE(testing::waitUntil([&] { return rahmen.BMapDownload->isEnabled() && rahmen.OptionOSMData->isEnabled(); }));
+  EXPECT_TRUE(knopf(QStringLiteral("CButton21"))->isEnabled());
+  EXPECT_FALSE(knopf(QStringLiteral("CButton23"))->isVisible());
+}
+
+// An OSM file chosen with "Durchsuchen..." is imported by the map server and, at its end,
+// recorded as an installed vector map.
+TEST_F(ZielfensterVerwaltungTest, AnImportedOsmFileIsListedAmongTheInstalledMaps) {
+  const QString gepackt = testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
+  if (!QFile::exists(gepackt)) GTEST_SKIP() << "shared test data missing";
+  const QString osm = programm.filePath(QStringLiteral("Import/monaco.osm"));
+  ASSERT_TRUE(entpacke(gepackt, osm));
+  mapserver::testing::MakePoiDefinitions(programm.path());
+  dbus::testing::PrivateSessionBus mitServern;
+  ASSERT_TRUE(mitServern.isRunning()) << mitServern.error().toStdString();
+  oeffne(nullptr, mitServern.connect(QStringLiteral("fenster")));
+  ASSERT_TRUE(fenster->server().OSMOK());
+  fenster->setMapKalib(true);
+  dateienWaehlen({osm});
+  QTest::mouseClick(knopf(QStringLiteral("CButton21")), Qt::LeftButton);
+  EXPECT_FALSE(knopf(QStringLiteral("CButton21"))->isEnabled());
+  auto* liste = fenster->findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
+  const QString zeile = QStringLiteral("13.12.2026 - monaco (Import)");
+  ASSERT_TRUE(testing::waitUntil([&] { return !liste->findItems(zeile, Qt::MatchExactly).isEmpty(); }, 15 * 60 * 1000))
+      << fenster->windowTitle().toStdString();
+  const QString dat = programm.filePath(QStringLiteral("Maps/OSM/monaco.dat"));
+  EXPECT_EQ(SystemAPI::INILesen(dat, QStringLiteral("OSMMap"), QStringLiteral("Import"), QString()), QStringLiteral("Import"));
+  EXPECT_TRUE(fenster->windowTitle().startsWith(QStringLiteral("OSM Import monaco.osm - ")));
   EXPECT_TRUE(knopf(QStringLiteral("CButton21"))->isEnabled());
   EXPECT_FALSE(knopf(QStringLiteral("CButton23"))->isVisible());
 }
