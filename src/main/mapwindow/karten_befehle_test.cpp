@@ -317,8 +317,11 @@ TEST_F(KartenBefehleTest, TheEndOfAStartedImportRecordsTheMapOrTellsTheError) {
   EXPECT_TRUE(osm.readOnly);
   EXPECT_TRUE(osm.statusTxt.isEmpty());
   // A second end without an import of the window does nothing.
+  const QStringList bisher = verwaltung.aufrufe;
+  const qsizetype titelBisher = titel.size();
   befehle->WorkEnde(2);
-  EXPECT_EQ(verwaltung.aufrufe.count(QStringLiteral("osm Vaduz.osm")), 1);
+  EXPECT_EQ(verwaltung.aufrufe, bisher);
+  EXPECT_EQ(titel.size(), titelBisher);
 
   // A failed import records nothing and tells the server's error.
   befehle->CButton_Click(21);
