@@ -245,6 +245,14 @@ TEST_F(ZielfensterVerwaltungTest, APictureIsCalibratedByFourClicksAndTakenIntoMa
   const QPoint imFeld = karte->mapTo(fenster.get(), QPoint(5, static_cast<int>(h / 2)));
   EXPECT_EQ(grab.pixelColor(imFeld), kWiese);
 
+  // The same picture chosen again is calibrated already: its values are shown for review.
+  dateienWaehlen({quelle});
+  QTest::mouseClick(durchsuchen, Qt::LeftButton);
+  EXPECT_EQ(fenster->kartenVerwaltung().KalibSchritt(), Kalibrierung::kReview);
+  EXPECT_EQ(rahmen.KText[0]->text(), QStringLiteral("9.47"));
+  EXPECT_EQ(rahmen.KWert[1]->text(), QStringLiteral("30"));
+  EXPECT_TRUE(rahmen.isVisible());
+
   // "Schliessen" leaves the mode: every page back, the map chosen anew.
   fenster->setMapKalib(false);
   for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabVisible(i)) << i;
