@@ -35,7 +35,7 @@ MapWindowParts::MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, Meldu
       karte_(window.values(), [this](bool ausMenu) { return mache(ausMenu); }) {}
 
 std::unique_ptr<Zielfenster> MapWindowParts::mache(bool ausMenu) {
-  const ZielfensterNachbarn nachbarn{{window_.prompts(), *this, *this}, *this, fuehrung_};
+  const ZielfensterNachbarn nachbarn{{window_.prompts(), *this, *this}, *this, fuehrung_, transfers_};
   NoticeSink& hinweise = *this;
   auto fenster = std::make_unique<Zielfenster>(window_.values(), fix_, hinweise, programDebugLog(), nachbarn,
                                                QDBusConnection::sessionBus(), ausMenu, window_.geometry());

@@ -31,6 +31,8 @@ class MapWindowParts final : private NoticeSink,
   Kartenfenster& kartenfenster() { return karte_; }
   // What the map window's guidance reaches in the program; set before the window is made.
   void setzeFuehrung(FuehrungsDienste* dienste) { fuehrung_ = dienste; }
+  // The program's downloads, for the box download; set before the window is made.
+  void setzeTransfers(InternetTransfers* transfers) { transfers_ = transfers; }
   const Kartenfenster& kartenfenster() const { return karte_; }
   // The main window's key handler (virtual key code, shift state) for the map window's keys.
   std::function<void(int keyCode, int shift)> tastendruck;
@@ -71,6 +73,7 @@ class MapWindowParts final : private NoticeSink,
   TrafficWindowParts& trafficWindow_;
   Kartenfenster karte_;
   FuehrungsDienste* fuehrung_ = nullptr;
+  InternetTransfers* transfers_ = nullptr;
 };
 
 }  // namespace korvian

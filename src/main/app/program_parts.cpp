@@ -39,6 +39,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
       trafficWindowDialogs_(&window) {
   connectHousekeeping();
   karten_.setzeFuehrung(&kartenFuehrung_);
+  karten_.setzeTransfers(&internet_.transfers());
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   housekeeping_.setTrafficWindow(&trafficWindow_);

@@ -7,6 +7,7 @@
 namespace korvian {
 
 class FuehrungsDienste;
+class InternetTransfers;
 
 // The main window's parts that the map window reads or calls.
 class HauptfensterTeile {
@@ -32,6 +33,8 @@ struct ZielfensterNachbarn {
   // Speech, the big warning and the window switch of guidance; without them guidance speaks
   // as if the voice were free and switches no window.
   FuehrungsDienste* fuehrung = nullptr;
+  // The program's downloads (the box download); without them only the tile tools download.
+  InternetTransfers* transfers = nullptr;
 };
 
 }  // namespace korvian

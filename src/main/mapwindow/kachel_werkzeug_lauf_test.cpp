@@ -1,6 +1,7 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/mapwindow/kachel_werkzeug_lauf.h"
+#include "main/mapwindow/testing/mobac_attrappe.h"
 #include "platform/registry.h"
 #include "platform/wineprefix/wine_prefix.h"
 #include "main/mapwindow/testing/sicht_box.h"
@@ -66,23 +67,8 @@ class KachelWerkzeugLaufTest : public testing::WidgetApplicationFirst, public ::
   KartenRecordListe karten_;
 };
 
-// A stand-in for Mobile Atlas Creator: it reads the atlas and element names from the files it
-// was given and leaves one calibrated map in the output folder.
-constexpr char kMobac[] =
-    "#!/bin/sh\n"
-    "d=$(dirname \"$0\")\n"
-    "name=$(sed -n 's/.*name=\"\\([^\"]*\\)\".*/\\1/p' \"$d/mobac-profile.xml\")\n"
-    "elem=$(sed -n 's/.*<elementName>\\(.*\\)<\\/elementName>.*/\\1/p' \"$d/settings.xml\")\n"
-    "out=\"$d/atlases/${name}_2026-12-13/$elem\"\n"
-    "mkdir -p \"$out\"\n"
-    "cp \"$d/kachel.png\" \"$out/kachel.png\"\n"
-    "printf 'OziExplorer Map Data File Version 2.2\\r\\nkachel.png\\r\\nx\\r\\nMMPLL, 1, 9.5, 47.2\\r\\n"
-    "MMPLL, 3, 9.55, 47.16\\r\\nIWH,Map Image Width/Height,20,20\\r\\n' > \"$out/kachel.map.tmp\"\n"
-    "mv \"$out/kachel.map.tmp\" \"$out/kachel.map\"\n"
-    "touch \"$d/fertig\"\n";
-
 TEST_F(KachelWerkzeugLaufTest, MobileAtlasMapsAreImportedAndItsFilesCleanedUp) {
-  schreibe(werkzeug(QStringLiteral("mobac.sh")), kMobac, true);
+  schreibe(werkzeug(QStringLiteral("mobac.sh")), testing::kMobacAttrappe, true);
   schreibe(werkzeug(QStringLiteral("settings.xml")), "<settings><mapviewMapSource>OSM</mapviewMapSource></settings>");
   QImage kachel(20, 20, QImage::Format_RGB32);
   kachel.fill(Qt::blue);

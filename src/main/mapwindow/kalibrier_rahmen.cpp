@@ -90,6 +90,13 @@ bool KalibrierRahmen::Uebernehmen() {
   return gespeichert;
 }
 
+void KalibrierRahmen::pruefen() {
+  if (!karte_) return;
+  kalibrierung_.pruefen();
+  kTextFreigeben(true);
+  markenZeigen();
+}
+
 void KalibrierRahmen::beenden() {
   kalibrierung_.beenden();
   karte_ = nullptr;

@@ -32,6 +32,8 @@ class KalibrierRahmen final : public QGroupBox {
   // "Übernehmen": true when the record took the calibration (the caller writes it and rebuilds
   // the list); empty coordinate boxes turn red.
   bool Uebernehmen();
+  // A record calibrated before: its values are reviewed, the coordinate boxes open.
+  void pruefen();
   // Leaving map-management mode.
   void beenden();
 

@@ -69,6 +69,11 @@ class Kalibrierung {
   // text is flagged in `leer` and nothing is stored. The calibration ends either way.
   bool Uebernehmen(KartenRecord& karte, const std::array<QString, 4>& kText, int bildBreite, int bildHoehe,
                    std::array<bool, 4>* leer = nullptr);
+  // A picture calibrated before: its stored points are reviewed (every mark done).
+  void pruefen() {
+    schritt_ = kReview;
+    marken_.fill(PunktMarke::Gruen);
+  }
   // Leaving map-management mode.
   void beenden() { schritt_ = 0; }
 

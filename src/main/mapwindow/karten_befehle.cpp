@@ -306,16 +306,46 @@ bool KartenBefehle::osmImport(const QString& datei, QString& fehler) {
   d_.showMapEin();
   tasteFreigeben(false);
   if (s_.abbrechen != nullptr) s_.abbrechen->show();
+  // The window's object is read-only, which would cancel the import at once.
+  osm->setReadOnly(false);
   osm->ImportOSM(datei);
   if (s_.abbrechen != nullptr) s_.abbrechen->hide();
   fehler = osm ? osm->LastError() : QStringLiteral("OSM-Modul lost");
   if (osm) {
+    osm->setReadOnly(true);
     osm->setStatusTxt(QString());
     osm->setLastError(QString());
   }
   tasteFreigeben(true);
   wartet_ = false;
   return fehler.isEmpty();
+}
+
+void KartenBefehle::WorkEnde(quint8 ergebnis) {
+  if (ergebnis != 2 || ImportDatei.isEmpty()) return;
+  if (s_.abbrechen != nullptr) s_.abbrechen->hide();
+  const QString datei = QFileInfo(ImportDatei).fileName();
+  OSMDataApi* osm = d_.osm();
+  const QString fehler = osm != nullptr ? osm->LastError() : QStringLiteral("OSM-Modul lost");
+  const QString status = osm != nullptr ? osm->StatusTxt() : QString();
+  if (fehler.isEmpty()) {
+    d_.notices.Hinweis(status, kKategorieErgebnis, true, kHinweisSekunden);
+    d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - ") + status);
+    if (verwaltung_ != nullptr) verwaltung_->OSMMapsSave(ImportDatei);
+  } else {
+    d_.notices.Hinweis(fehler, kKategorieServerFehler, true, kHinweisSekunden);
+    d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - OK ") + fehler);
+  }
+  if (s_.durchsuchen != nullptr) s_.durchsuchen->setEnabled(true);
+  d_.vektorOption(true);
+  ImportDatei.clear();
+  if (osm != nullptr) {
+    osm->setReadOnly(true);
+    osm->setStatusTxt(QString());
+    osm->setLastError(QString());
+  }
+  if (d_.osmStatusLeeren) d_.osmStatusLeeren();
+  d_.showMapEin();
 }
 
 void KartenBefehle::mehrereDateien(const QStringList& dateien) {
@@ -351,6 +381,7 @@ void KartenBefehle::mehrereDateien(const QStringList& dateien) {
                            QStringLiteral(" OK / ") + QString::number(fehlgeschlagen) + QStringLiteral(" Error");
   d_.titel(ergebnis);
   d_.notices.Hinweis(ergebnis, kKategorieErgebnis, true, kHinweisSekunden);
+  d_.MapsLesen();
 }
 
 void KartenBefehle::eineDatei(const QString& pfad) {
@@ -374,6 +405,7 @@ void KartenBefehle::eineDatei(const QString& pfad) {
     if (s_.durchsuchen != nullptr) s_.durchsuchen->setEnabled(false);
     if (s_.abbrechen != nullptr) s_.abbrechen->show();
     d_.vektorOption(false);
+    osm->setReadOnly(false);
     osm->StartImport(pfad);
     ImportDatei = pfad;
     return;

@@ -65,6 +65,8 @@ struct KartenBefehlsDienste {
   std::function<void(const QString&)> mapFileText{};
   // The option "OSM - Vektorkarte" enabled or disabled during an import.
   std::function<void(bool)> vektorOption{};
+  // The status text over the map (OSMStatus) emptied.
+  std::function<void()> osmStatusLeeren{};
 };
 
 // The command buttons of the map window (CButton, index = command) and their dispatcher, the
@@ -98,6 +100,8 @@ class KartenBefehle {
   void CButton_Click(int index);
   // The right button on Home (9) or Favorit (16) empties that destination.
   void CButton_MouseDown(int index, bool rechts);
+  // The map server's WorkEnde: code 2 ends the import started for ImportDatei.
+  void WorkEnde(quint8 ergebnis);
   // Whether a maintenance call or an import is waiting for the map server.
   bool wartet() const { return wartet_; }
 

@@ -293,6 +293,46 @@ TEST_F(KartenBefehleTest, AMixedSelectionIsCountedByWhatEachFileIs) {
   EXPECT_EQ(osm.statusTxt, QStringLiteral("Import cancel - Please wait.."));
 }
 
+TEST_F(KartenBefehleTest, TheEndOfAStartedImportRecordsTheMapOrTellsTheError) {
+  QPushButton durchsuchen, abbrechen;
+  KartenBefehle::Steuerelemente s;
+  s.durchsuchen = &durchsuchen;
+  s.abbrechen = &abbrechen;
+  befehle->setzeSteuerelemente(s);
+  dateien = {"/m/Vaduz.osm"};
+  befehle->CButton_Click(21);
+  // The window's read-only object would cancel the import at once.
+  EXPECT_FALSE(osm.readOnly);
+  EXPECT_FALSE(durchsuchen.isEnabled());
+  befehle->WorkEnde(1);  // a cache event is no end of the import
+  EXPECT_EQ(befehle->ImportDatei, QStringLiteral("/m/Vaduz.osm"));
+
+  osm.statusTxt = QStringLiteral("Import OK - 1234 Ways");
+  befehle->WorkEnde(2);
+  EXPECT_EQ(verwaltung.aufrufe.last(), QStringLiteral("osm Vaduz.osm"));
+  EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - Import OK - 1234 Ways"));
+  EXPECT_EQ(hinweise.texte.last(), QStringLiteral("Import OK - 1234 Ways"));
+  EXPECT_TRUE(durchsuchen.isEnabled());
+  EXPECT_TRUE(befehle->ImportDatei.isEmpty());
+  EXPECT_TRUE(osm.readOnly);
+  EXPECT_TRUE(osm.statusTxt.isEmpty());
+  // A second end without an import of the window does nothing.
+  const QStringList bisher = verwaltung.aufrufe;
+  const qsizetype titelBisher = titel.size();
+  befehle->WorkEnde(2);
+  EXPECT_EQ(verwaltung.aufrufe, bisher);
+  EXPECT_EQ(titel.size(), titelBisher);
+
+  // A failed import records nothing and tells the server's error.
+  befehle->CButton_Click(21);
+  osm.lastError = QStringLiteral("no OSM file");
+  befehle->WorkEnde(2);
+  EXPECT_EQ(verwaltung.aufrufe.count(QStringLiteral("osm Vaduz.osm")), 1);
+  EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - OK no OSM file"));
+  EXPECT_EQ(hinweise.kategorien.last(), 3);
+  EXPECT_TRUE(osm.lastError.isEmpty());
+}
+
 TEST_F(KartenBefehleTest, CoordinatesPlacesAndTheRouteReport) {
   breite = QStringLiteral("47\u00B08.400' N");
   laenge = QStringLiteral("0.000");

@@ -40,6 +40,7 @@ class KartenImport {
   // The picture in Maps: a picture from elsewhere is copied to a temporary file there that is
   // renamed over a same-named picture, so a failed copy keeps the old one. Empty on failure.
   QString insKartenOrdner(const QString& bild) const;
+  const QString& mapsOrdner() const { return mapsOrdner_; }
 
  private:
   enum class Art { OziMap, Gmi };

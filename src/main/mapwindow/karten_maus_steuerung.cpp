@@ -168,7 +168,8 @@ void KartenMausSteuerung::zeigeFadenkreuz(QPointF punkt) {
   QImage bild(feld_->size(), QImage::Format_ARGB32_Premultiplied);
   bild.fill(feld_->palette().color(QPalette::Window));
   QPainter maler(&bild);
-  maler.drawImage(0, 0, d_.kompositor.fensterBild());
+  const QImage kalibrierung = d_.kalibrierBild ? d_.kalibrierBild() : QImage();
+  maler.drawImage(0, 0, kalibrierung.isNull() ? d_.kompositor.fensterBild() : kalibrierung);
   maler.setPen(QPen(Qt::blue, 1));
   maler.drawLine(QPointF(punkt.x(), 0), QPointF(punkt.x(), bild.height()));
   maler.drawLine(QPointF(0, punkt.y()), QPointF(bild.width(), punkt.y()));

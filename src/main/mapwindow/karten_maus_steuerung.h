@@ -53,6 +53,9 @@ struct KartenMausDienste {
   std::function<int()> KalibSchritt{};
   // A left click on the map without a drag (the calibration clicks); optional.
   std::function<void(QPointF)> klick{};
+  // What the map box shows during a calibration, under the crosshair; optional, a null
+  // picture means the compositor's.
+  std::function<QImage()> kalibrierBild{};
   // The POI information under the pointer: stopped at a press, restarted while the pointer
   // hovers (at its position); optional.
   std::function<void()> mapInfoStoppen{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 
 namespace korvian {
@@ -22,6 +23,10 @@ class KartenVerwaltung {
   virtual void bildKalibrieren(const QString& pfad) = 0;
   // Records an imported OSM file as an installed vector map.
   virtual void OSMMapsSave(const QString& pfad) = 0;
+  // A click on the map picture (without a drag) while in map-management mode.
+  virtual void MapPic_Click(QPointF /*punkt*/) {}
+  // Map-management mode left: the calibration ends.
+  virtual void beenden() {}
 };
 
 }  // namespace korvian

@@ -62,8 +62,13 @@ bool KartenWahl::SelectMap(KartenAnsicht& ansicht, float kx, float ky, bool neue
     }
   }
 
+  if (ansicht.KartenListe[ansicht.AktKarte].Datei == vorherDatei) return true;
+  ladeKarte(ansicht);
+  return true;
+}
+
+void KartenWahl::ladeKarte(KartenAnsicht& ansicht) {
   KartenRecord& karte = ansicht.KartenListe[ansicht.AktKarte];
-  if (karte.Datei == vorherDatei) return true;
   if (ansicht.AktKarte > 1) {
     lader_.ladeKartenbild(ansicht, karte.Datei);
     if (karte.PicHeight == 0 && ansicht.BildHoehe > 0) {
@@ -78,7 +83,6 @@ bool KartenWahl::SelectMap(KartenAnsicht& ansicht, float kx, float ky, bool neue
     // The imaginary picture fits the window as a loaded one would.
     ansicht.BildFaktor = ansicht.FeldHoehe / std::min(ansicht.BildBreite, ansicht.BildHoehe);
   }
-  return true;
 }
 
 }  // namespace korvian

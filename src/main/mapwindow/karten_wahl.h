@@ -34,6 +34,9 @@ class KartenWahl {
   // Chooses for the point (degrees) and loads its picture when the record changes. Answers
   // false only in map-management mode with neueKarte false, changing nothing.
   bool SelectMap(KartenAnsicht& ansicht, float kx, float ky, bool neueKarte, bool mapKalib);
+  // Loads the picture of the current record (AktKarte, a valid one), or sets the world map's
+  // imaginary picture size.
+  void ladeKarte(KartenAnsicht& ansicht);
 
   int Kandidatenposition() const { return position_; }
   const QList<Kandidat>& Kartenkandidaten() const { return kandidaten_; }

@@ -20,6 +20,8 @@ class Kartenbild final : public KartenBildLader {
   void groesseGelernt(KartenAnsicht& ansicht, int index) override;
 
   const QImage& bild() const { return bild_; }
+  // The picture released, so that another program may overwrite its file.
+  void freigeben() { bild_ = QImage(); }
   // Runs after a picture was loaded (with the current record), and after the list was read
   // again; the picture-map page shows both.
   std::function<void(int index, int breite, int hoehe)> geladen;

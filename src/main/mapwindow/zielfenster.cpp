@@ -8,6 +8,8 @@
 #include "main/mapwindow/bild_knoepfe.h"
 #include "main/mapwindow/fenster_anordnung.h"
 #include "main/mapwindow/installierte_karten.h"
+#include "main/mapwindow/kalibrier_verwaltung.h"
+#include "main/mapwindow/karten_download_rahmen.h"
 #include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/koordinaten_text.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -58,6 +61,7 @@ constexpr int kBoxBreite = 1800;
 constexpr int kKnopfHoehe = 330;
 constexpr int kKnopfAbstand = 60;
 constexpr int kRand = 50;
+constexpr int kListenHoehe = 1200;  // twips
 
 QString ohneUndZeichen(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -95,6 +99,7 @@ Zielfenster::Zielfenster(ProgramValues& werte, const GpsFix& fix, NoticeSink& no
   baueTastatur();
   verbindeMaus();
   verbindeBefehle();
+  baueVerwaltung(nachbarn.transfers);
   VektorFensterDienste d;
   d.mausAktiv = [this] { return maus_->maus().zustand() != Mauszustand::Ruhe; };
   d.kartenScrollen = [this] { return SKarte->isChecked(); };
@@ -141,11 +146,20 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
   kartenSeite_ = new KartenbildSeite(ansicht_, kartenbild_.mapsFolder(), werte_.settings, notices, *this);
-  SSTab->addTab(kartenSeite_, QStringLiteral("Karte"));
+  // The map page scrolls when its frames are higher than the tab control.
+  auto* kartenRollbar = new QScrollArea;
+  kartenRollbar->setWidgetResizable(true);
+  kartenRollbar->setFrameShape(QFrame::NoFrame);
+  kartenRollbar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  kartenRollbar->setWidget(kartenSeite_);
+  SSTab->addTab(kartenRollbar, QStringLiteral("Karte"));
   auto* installiert = new QGroupBox(QStringLiteral("Installed Vector Maps"));
   MapOSMListBox = new QListWidget;
   MapOSMListBox->setObjectName(QStringLiteral("MapOSMListBox"));
   MapOSMListBox->setSortingEnabled(true);
+  // Both lists keep a few rows when the page scrolls.
+  MapOSMListBox->setMinimumHeight(pixel(kListenHoehe));
+  kartenSeite_->MapListBox->setMinimumHeight(pixel(kListenHoehe));
   (new QVBoxLayout(installiert))->addWidget(MapOSMListBox);
   kartenSeite_->layout()->addWidget(installiert);
   bauePoiSeite();
@@ -190,6 +204,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
       osmEreignis(ergebnis, text);
+      befehle_->WorkEnde(ergebnis);
       strassenSucheWeiter(ergebnis);
       if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
       constexpr quint8 kServerEndet = 8;
@@ -460,7 +475,9 @@ void Zielfenster::Form_Resize() {
   if (!schalter_.Vollansicht && tastatur_->sichtbar()) tastatur_->ShowTouchPad(QString());
   int links = kRand;
   for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutKnopf, ZoomNormalKnopf, ZoomInKnopf, Schliessen, Starten}) {
-    w->setGeometry(pixel(QRect(links, a.knopfZeile, kKnopfBreite, kKnopfHoehe)));
+    // A caption of two lines (map-management mode) takes the height of the hidden box row too.
+    const bool zweiZeilen = w == Starten && Starten->text().contains(QLatin1Char('\n'));
+    w->setGeometry(pixel(QRect(links, a.knopfZeile, kKnopfBreite, zweiZeilen ? 2 * kKnopfHoehe : kKnopfHoehe)));
     links += kKnopfBreite + kKnopfAbstand;
   }
   SKarte->setGeometry(pixel(QRect(links, a.knopfZeile, kBoxBreite, kKnopfHoehe)));
@@ -764,7 +781,10 @@ void Zielfenster::koordinatenGetippt() {
 }
 
 void Zielfenster::keyPressEvent(QKeyEvent* event) {
-  haupt_.Form_KeyDown(event->key(), event->modifiers());
+  // Esc cancels a running box download.
+  if (event->key() == Qt::Key_Escape) downloadRahmen_->abbrechen();
+  // Map-management mode has no key preview.
+  if (!MapKalib()) haupt_.Form_KeyDown(event->key(), event->modifiers());
   QWidget::keyPressEvent(event);
 }
 

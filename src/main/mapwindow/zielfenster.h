@@ -48,7 +48,12 @@ class QTabWidget;
 namespace korvian {
 
 class DebugLog;
+class InternetTransfers;
+class KalibrierRahmen;
+class KalibrierVerwaltung;
+class KartenDownloadRahmen;
 class KartenFeld;
+class KartenImport;
 class KartenVerwaltung;
 class NoticeSink;
 class PoiBaum;
@@ -99,8 +104,9 @@ class Zielfenster final : public QWidget,
   const QString& ZielInfo() const { return zielInfo_; }
   const QString& FahrtInfo() const { return fahrtInfo_; }
 
-  // The calibration box `MapKalib` (ticked for the map import; "Schliessen" unticks it).
-  void setMapKalib(bool an) { kompositor_.lage.MapKalib = an; }
+  // The calibration box `MapKalib` (ticked for the map import; "Schliessen" unticks it): switches
+  // map-management mode on and off.
+  void setMapKalib(bool an);
   bool MapKalib() const { return kompositor_.lage.MapKalib; }
   // The redraw timer, stopped during a suspend and started again at the resume.
   void redrawTimerSchalten(bool an);
@@ -147,6 +153,10 @@ class Zielfenster final : public QWidget,
   KartenBefehle& befehle() { return *befehle_; }
   // Map management (calibration and calibrated-map imports) for the buttons and the Start switch.
   void setzeKartenVerwaltung(KartenVerwaltung* verwaltung);
+  // The window's own map management, its calibration frame and the frame "Map Download ".
+  KalibrierVerwaltung& kartenVerwaltung() { return *verwaltung_; }
+  KalibrierRahmen& kalibrierRahmen() { return *kalibrierRahmen_; }
+  KartenDownloadRahmen& downloadRahmen() { return *downloadRahmen_; }
   bool entladen() const { return entladen_; }
 
  signals:
@@ -201,6 +211,12 @@ class Zielfenster final : public QWidget,
   void verbindeBefehle();
   // The map page's import row and its frame "OSM Database Tools ".
   KartenBefehle::Steuerelemente baueKartenWerkzeuge();
+  // Map management (zielfenster_verwaltung.cpp): the calibration frame, the imports and the
+  // frame "Map Download ", and the mode of `MapKalib`.
+  void baueVerwaltung(InternetTransfers* transfers);
+  void kartenVerwaltungModus(bool an);
+  // "Datenbank Update": the cities database from a chosen GeoNames file.
+  void DBUpdate_Click();
   // The right button on Home or Favorit; true when handled.
   bool knopfRechtsklick(QObject* objekt, QEvent* ereignis);
 
@@ -335,6 +351,12 @@ class Zielfenster final : public QWidget,
   QtDruckerDialog systemDrucker_{this};
   std::unique_ptr<KartenMausSteuerung> maus_;
   std::unique_ptr<KartenBefehle> befehle_;
+  std::unique_ptr<KartenImport> kartenImport_;
+  std::unique_ptr<KalibrierVerwaltung> verwaltung_;
+  KalibrierRahmen* kalibrierRahmen_ = nullptr;
+  KartenDownloadRahmen* downloadRahmen_ = nullptr;
+  QLineEdit* MapFileTxt = nullptr;
+  QString gemerkteKarte_;  // the map shown when map-management mode began
 
   KartenFeld* MapPic = nullptr;
   TrackSeite* trackSeite_ = nullptr;

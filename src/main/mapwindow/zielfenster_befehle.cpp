@@ -1,5 +1,6 @@
 // The map window's joins of its command buttons (CButton) and the Start switch's map management.
 #include "main/mapwindow/karten_befehle.h"
+#include "main/mapwindow/karten_download_rahmen.h"
 #include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/program_values.h"
@@ -56,8 +57,9 @@ void Zielfenster::verbindeBefehle() {
   d.gewaehlteKarte = [this] { return kartenSeite_->gewaehlt(); };
   d.MapsLesen = [this] { kartenSeite_->MapsLesen(werte_.GrafikModus == 10); };
   d.zoomOut = [this] { ZoomOutKnopf->click(); };
-  d.mapFileText = [](const QString&) {};
-  d.vektorOption = [](bool) {};
+  d.mapFileText = [this](const QString& text) { MapFileTxt->setText(text); };
+  d.vektorOption = [this](bool an) { downloadRahmen_->vektorOptionFrei(an); };
+  d.osmStatusLeeren = [this] { folge_.OSMStatus.clear(); };
   befehle_ = std::make_unique<KartenBefehle>(std::move(d));
   befehle_->setzeSteuerelemente(baueKartenWerkzeuge());
   const std::pair<QPushButton*, int> knoepfe[] = {{Navigation, 8}, {Home, 9}, {Favorit, 16}};
@@ -88,8 +90,16 @@ KartenBefehle::Steuerelemente Zielfenster::baueKartenWerkzeuge() {
   s.abbrechen->hide();
   QPushButton* loeschen = knopf(22, QStringLiteral("X"));
   loeschen->setToolTip(QStringLiteral("Delete selected picture"));
+  MapFileTxt = new QLineEdit;
+  MapFileTxt->setObjectName(QStringLiteral("MapFileTxt"));
+  zeile->addWidget(MapFileTxt);
   for (QPushButton* k : {s.durchsuchen, s.abbrechen, loeschen}) zeile->addWidget(k);
+  // Shown in map-management mode only.
+  MapFileTxt->hide();
+  s.durchsuchen->hide();
   auto* werkzeuge = new QGroupBox(QStringLiteral("OSM Database Tools "));
+  werkzeuge->setObjectName(QStringLiteral("DatenbankWerkzeuge"));
+  werkzeuge->hide();
   auto* reihe = new QHBoxLayout(werkzeuge);
   const std::pair<int, const char*> wartung[] = {{30, "Rebuild"}, {31, "Compact"}, {32, "Cache"}};
   for (int i = 0; i < 3; ++i) {

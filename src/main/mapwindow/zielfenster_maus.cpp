@@ -1,4 +1,5 @@
 // The map window's joins of the map's mouse, keys and context menu.
+#include "main/mapwindow/kalibrier_verwaltung.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/orte_suche.h"
@@ -40,6 +41,10 @@ void Zielfenster::verbindeMaus() {
     kartenInfoZeiger_ = punkt;
     timerMapInfo_.start();
   };
+  d.klick = [this](QPointF punkt) {
+    if (MapKalib() && befehle_->verwaltung() != nullptr) befehle_->verwaltung()->MapPic_Click(punkt);
+  };
+  d.kalibrierBild = [this] { return MapKalib() && verwaltung_ ? verwaltung_->angezeigt() : QImage(); };
   maus_ = std::make_unique<KartenMausSteuerung>(MapPic, std::move(d));
   maus_->setzeDrucker(&systemDrucker_);
 }

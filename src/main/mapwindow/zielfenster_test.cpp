@@ -229,17 +229,26 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
   karte.wach(true);
   EXPECT_TRUE(fenster.redrawTimer().isActive());
 
-  // The map import shows it modally with the calibration box ticked until it is closed; in the
-  // full view closing only hides.
+  // The map import leaves the full view and shows the window modally with the calibration box
+  // ticked until it is closed; with no server job pending, closing unloads it.
   QTimer::singleShot(100, &fenster, [&] {
     EXPECT_TRUE(fenster.isModal());
     EXPECT_TRUE(fenster.MapKalib());
+    EXPECT_FALSE(fenster.schalter().Vollansicht);
     fenster.close();
   });
   karte.zeigeModal();
+  EXPECT_FALSE(karte.geladen());
+  QTest::qWait(50);
+
+  // In the full view closing only hides.
+  Zielfenster& wieder = karte.zeige();
+  EXPECT_EQ(gemacht, 2);
+  wieder.Starten_Click();
+  wieder.close();
   EXPECT_TRUE(karte.geladen());
-  EXPECT_FALSE(fenster.isVisible());
-  EXPECT_FALSE(fenster.MapKalib());
+  EXPECT_FALSE(wieder.isVisible());
+  EXPECT_FALSE(wieder.MapKalib());
 
   // The program's end clears the full view's hold and unloads; the window is freed afterwards.
   werte.WindowsEnde = true;
