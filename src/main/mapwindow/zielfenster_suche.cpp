@@ -141,7 +141,7 @@ bool Zielfenster::suchTaste(QObject* objekt, const QKeyEvent& taste) {
     suche_.kartenKlickSuche = false;
     if (tastatur_->sichtbar()) {
       tastatur_->verbergen();
-      if (objekt == SuchBox) Form_Resize();
+      Form_Resize();
     }
     if (objekt == SuchBox && taste.key() == Qt::Key_R && taste.modifiers().testFlag(Qt::ControlModifier)) {
       Navigation->show();

@@ -697,6 +697,14 @@ TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceB
   EXPECT_FALSE(tastatur->isVisible());
   EXPECT_EQ(ort->currentText(), QStringLiteral("Zu"));
   EXPECT_GT(karte->height(), kartenHoehe + 100) << "the map takes the keyboard's room back";
+  // The same in the street box.
+  auto* strasse = fenster->findChild<QComboBox*>(QStringLiteral("SuchStr"));
+  strasse->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(tastatur->isVisible());
+  EXPECT_EQ(karte->height(), kartenHoehe);
+  QTest::keyClick(strasse, Qt::Key_A);
+  EXPECT_FALSE(tastatur->isVisible());
+  EXPECT_GT(karte->height(), kartenHoehe + 100);
 
   // Ctrl+R in the place box shows the route-choice slider.
   auto* routenwahl = fenster->findChild<QSlider*>(QStringLiteral("Slider_Route"));
