@@ -110,9 +110,8 @@ void ExportNavigon(const PoiExportDienste& d, PoiExportInfo& info, const PoiExpo
     lauf.schrittText = QStringLiteral("WRITE-Style");
     const QString bild = lauf.bild(gruppe);
     const QString bildWindows = bild.isEmpty() ? bild : prefix.windowsPfad(QFileInfo(bild).absoluteFilePath());
-    if (!lauf.schritt([&] {
-          zeilenAnhaengen(styleFile, {name + u'|' + QString::number(nummer) + u'|' + bildWindows + QStringLiteral("|25|10")});
-        }))
+    const QString styleZeile = name + u'|' + QString::number(nummer) + u'|' + bildWindows + QStringLiteral("|25|10");
+    if (!lauf.schritt([&] { zeilenAnhaengen(styleFile, {styleZeile}); }))
       return;
     lauf.pumpen();
     const int k = static_cast<int>(SystemAPI::ZahlAusText(lauf.einstellung(gruppe, QStringLiteral("Category"), QStringLiteral("0"))));

@@ -49,7 +49,6 @@ class ImportAddDialog : public QDialog {
   QStringList zeilen_;
   QChar trenner_ = u',';
   QString ergebnis_ = QStringLiteral("Exit");
-  bool laedt_ = false;
   QLineEdit* impText_;
   std::array<QComboBox*, AdressZuordnung::kRollen> combos_{};
   std::array<QLineEdit*, 6> vorschau_{};

@@ -578,7 +578,7 @@ QString PoiImportWindow::adressDialog(const QString& path) {
   ImportAddDialog dialog(path, dienste_.importDienste.templates->texts(), this);
   const PoiExportDienste& e = dienste_.exportDienste;
   // Unlinked, the navigation program that geocodes is started first.
-  dialog.vorUebernahme = [this, &e] {
+  dialog.vorUebernahme = [&e] {
     const QString navigon = Registry::StringLesen(Registry::HKEY_CURRENT_USER, kPoiExportProgrammKey,
                                                   QStringLiteral("NavigonPfad"), QStringLiteral("X"));
     if (navigon == QLatin1String("X") || !e.starter || (e.naviStatus && e.naviStatus->Verbindung != 0)) return;

@@ -7,6 +7,9 @@
 #include "common/vb_val.h"
 #include "main/poi/ganze_zahl.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace korvian {
 
 namespace {
@@ -30,11 +33,14 @@ class IniLeser {
 
 void rechteckLesen(const IniLeser& ini, const char* links, const char* oben, const char* hoehe, const char* breite,
                    QRect& rect) {
+  // Places and sizes beyond any screen are damaged values; held so that an edge stays an int.
+  constexpr int kGroessteLage = 1 << 20;
   int x = rect.x(), y = rect.y(), h = rect.height(), w = rect.width();
-  ini.ganz(links, x);
-  ini.ganz(oben, y);
-  ini.ganz(hoehe, h);
-  ini.ganz(breite, w);
+  const std::pair<const char*, int*> felder[] = {{links, &x}, {oben, &y}, {hoehe, &h}, {breite, &w}};
+  for (const auto& [key, wert] : felder) {
+    ini.ganz(key, *wert);
+    *wert = std::clamp(*wert, -kGroessteLage, kGroessteLage);
+  }
   rect = QRect(x, y, w, h);
 }
 

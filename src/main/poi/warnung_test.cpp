@@ -183,6 +183,15 @@ TEST_F(WarnungTest, ActiveIniLayoutAndRefusedNegativeColours) {
   EXPECT_EQ(w->entfFarbe(), 0);
 }
 
+TEST_F(WarnungTest, PlacesBeyondAnyScreenAreHeldSoEdgesStayNumbers) {
+  d.ini("[MiniPoiWindow]\nActive=1\nTextLeft=1e300\nTextWidth=145\nInfoTop=-1e300\n");
+  auto w = fenster();
+  const QRect text = w->layout().entf.rect;
+  EXPECT_GT(text.x(), 0);
+  EXPECT_GT(text.right(), text.x()) << "no overflow at the right edge";
+  EXPECT_LT(w->layout().info.rect.y(), 0);
+}
+
 TEST_F(WarnungTest, BackgroundPictureTakesItsColours) {
   QImage hintergrund(220, 80, QImage::Format_RGB32);
   hintergrund.fill(Qt::darkBlue);
