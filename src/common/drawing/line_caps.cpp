@@ -1,7 +1,6 @@
 #include "common/drawing/line_caps.h"
 
 #include "common/drawing/gdi_types.h"
-#include "common/drawing/round_line.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -100,11 +99,6 @@ void strokeWithCaps(QPainter& painter, const QPainterPath& path, const QBrush& b
                     qreal width, qint32 startCap, qint32 endCap) {
   if (!isKnownCap(startCap)) startCap = LineCapFlat;
   if (!isKnownCap(endCap)) endCap = LineCapFlat;
-  const bool singleLine = path.elementCount() == 2 && path.elementAt(1).isLineTo();
-  if (startCap == LineCapRound && endCap == LineCapRound && singleLine && brush.style() == Qt::SolidPattern &&
-      drawRoundCappedLine(painter, QLineF(path.elementAt(0), path.elementAt(1)), brush.color(), width)) {
-    return;
-  }
   const auto qtStart = qtCapOf(startCap);
   const bool sameQtCap = qtStart && startCap == endCap;
   QPen pen(brush, width, Qt::SolidLine, sameQtCap ? *qtStart : Qt::FlatCap, Qt::MiterJoin);
