@@ -4,6 +4,7 @@
 #include "main/app/traffic_window_parts.h"
 #include "main/app/window_service_parts.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/program_values.h"
 
 #include <QSystemTrayIcon>
 
@@ -22,6 +23,10 @@ bool ProgramDesignHost::trayIconShown() const { return services_.services().tray
 void ProgramDesignHost::showTrayIcon() { services_.services().tray.TrayIcon(); }
 
 void ProgramDesignHost::restoreFromTray() { services_.restoreFromTray(); }
+
+void ProgramDesignHost::Ablauf() { gps_.Ablauf(); }
+
+bool ProgramDesignHost::logPlayback() const { return !window_.values().LogAbspielDatei.isEmpty(); }
 
 void ProgramDesignHost::MGPS_Click(int index) { gps_.MGPS_Click(index); }
 void ProgramDesignHost::MLOG_Click(int index) { gps_.MLOG_Click(index); }

@@ -2,8 +2,6 @@
 
 #include "main/designs/design_host.h"
 
-#include <functional>
-
 namespace korvian {
 
 class GPSWindow;
@@ -12,14 +10,12 @@ class TrafficWindowParts;
 class WindowServiceParts;
 
 // The designs' neighbours in the program: the screen area of the window's monitor, docking,
-// the tray icon, the GPS menus and the traffic window's relayout are real; the GPS loop's
-// redraw pass is a stand-in until the program joins it (it writes one debug line).
+// the tray icon, the GPS loop's redraw pass and menus, and the traffic window's relayout.
 class ProgramDesignHost : public DesignHost {
  public:
-  using StandIn = std::function<void(const char*)>;
   ProgramDesignHost(GPSWindow& window, GpsConnectionParts& gps, TrafficWindowParts& traffic,
-                    WindowServiceParts& services, StandIn standIn)
-      : window_(window), gps_(gps), traffic_(traffic), services_(services), standIn_(std::move(standIn)) {}
+                    WindowServiceParts& services)
+      : window_(window), gps_(gps), traffic_(traffic), services_(services) {}
 
   QRect BildschirmBereich() override;
   void Vollbild(bool on, int mode) override;
@@ -27,8 +23,8 @@ class ProgramDesignHost : public DesignHost {
   bool trayIconShown() const override;
   void showTrayIcon() override;
   void restoreFromTray() override;
-  void Ablauf() override { standIn_("Ablauf"); }
-  bool logPlayback() const override { return false; }
+  void Ablauf() override;
+  bool logPlayback() const override;
   void MGPS_Click(int index) override;
   void MLOG_Click(int index) override;
   void rebuildTrafficWindow() override;
@@ -39,7 +35,6 @@ class ProgramDesignHost : public DesignHost {
   GpsConnectionParts& gps_;
   TrafficWindowParts& traffic_;
   WindowServiceParts& services_;
-  StandIn standIn_;
 };
 
 }  // namespace korvian

@@ -32,7 +32,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
       trafficWindow_(window, traffic_, meldungen_, gps_.fix(), vorlagen_),
       internet_(window),
       windowServices_(window),
-      designHost_(window, gps_, trafficWindow_, windowServices_, [this](const char* member) { standIn(member); }),
+      designHost_(window, gps_, trafficWindow_, windowServices_),
       design_(window, designHost_),
       poi_(window, vorlagen_, meldungen_, zeit, gps_.fix(), trafficWindow_),
       trafficWindowReturn_([this] { return players_ != nullptr ? &players_->control() : nullptr; }),

@@ -58,7 +58,7 @@ struct Programm {
   ProgramTemplateEnvironment vorlagen{window.values(), gps.fix()};
   TrafficWindowParts verkehrsfenster{window, traffic, meldungen, gps.fix(), vorlagen};
   WindowServiceParts dienste{window};
-  ProgramDesignHost host{window, gps, verkehrsfenster, dienste, [](const char*) {}};
+  ProgramDesignHost host{window, gps, verkehrsfenster, dienste};
   InstrumentDesign design{window, host};
   PoiParts poi;
 };
@@ -244,6 +244,20 @@ TEST_F(TrafficWindowPartsTest, DesignFilesCarryTheTrafficWindow) {
   EXPECT_TRUE(neu.font().bold());
   EXPECT_EQ(neu.font().pointSizeF(), 11);
   EXPECT_EQ(neu.TMCGeschwindigkeit().FontSize(), 18);
+}
+
+// A layout's redraw request reaches the GPS loop, which takes it: a request left pending made the
+// next log playback end at once.
+TEST_F(TrafficWindowPartsTest, TheDesignsRedrawRequestRunsTheLoopsPass) {
+  ProgramValues& values = p.window.values();
+  ASSERT_FALSE(values.GPSAktiv);
+  values.AnzeigeAuftrag = 2;
+  p.host.Ablauf();
+  EXPECT_EQ(values.AnzeigeAuftrag, 0);
+  EXPECT_FALSE(p.host.logPlayback());
+  values.LogAbspielDatei = QStringLiteral("/tmp/fahrt.log");
+  EXPECT_TRUE(p.host.logPlayback());
+  values.LogAbspielDatei.clear();
 }
 
 }  // namespace
