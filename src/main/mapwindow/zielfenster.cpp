@@ -472,7 +472,14 @@ void Zielfenster::Form_Resize() {
   SSTab->setGeometry(pixel(a.tabs));
   legeSuchseiteAn(a.tabs.height());
   for (int index : {18, 19, 27}) trackSeite_->findChild<QPushButton*>(QStringLiteral("CButton%1").arg(index))->setVisible(a.trackKnoepfe);
-  if (!schalter_.Vollansicht && tastatur_->sichtbar()) tastatur_->ShowTouchPad(QString());
+  // The keyboard belongs to the set-up view; the full view has the whole window for the map.
+  if (tastatur_->sichtbar()) {
+    if (schalter_.Vollansicht) {
+      tastatur_->verbergen();
+    } else {
+      tastatur_->ShowTouchPad(QString());
+    }
+  }
   int links = kRand;
   for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutKnopf, ZoomNormalKnopf, ZoomInKnopf, Schliessen, Starten}) {
     // A caption of two lines (map-management mode) takes the height of the hidden box row too.

@@ -705,6 +705,13 @@ TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceB
   QTest::keyClick(strasse, Qt::Key_A);
   EXPECT_FALSE(tastatur->isVisible());
   EXPECT_GT(karte->height(), kartenHoehe + 100);
+  // The full view hides the keyboard: the map takes the whole window.
+  strasse->clearFocus();
+  strasse->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(tastatur->isVisible());
+  fenster->Starten_Click();
+  EXPECT_FALSE(tastatur->isVisible());
+  fenster->Starten_Click();
 
   // Ctrl+R in the place box shows the route-choice slider.
   auto* routenwahl = fenster->findChild<QSlider*>(QStringLiteral("Slider_Route"));
