@@ -47,11 +47,9 @@ QStringList SystemCheck::programmOrdner() const {
 }
 
 QString SystemCheck::vorhandenerStandardpfad(const QString& windowsPfad) const {
-  QStringList kandidaten{windowsPfad};
-  // The tail after the drive and the program folder's own name.
-  const QString rest = windowsPfad.section(u'\\', 2);
-  for (const QString& ordner : programmOrdner()) kandidaten.append(ordner + u'\\' + rest);
-  for (const QString& kandidat : kandidaten) {
+  if (!teile_.prefix || !teile_.prefix->vorhanden()) return {};
+  const wine::WineOrdner ordner = wine::wineOrdnerLesen(wine::WineRegistry(*teile_.prefix));
+  for (const QString& kandidat : wine::standardpfadKandidaten(ordner, windowsPfad)) {
     const QString linux = laufwerkspfad(kandidat);
     if (!linux.isEmpty() && QFileInfo(linux).isFile()) return kandidat;
   }

@@ -65,13 +65,7 @@ bool PoiExport::vorhanden(const QString& windowsPfad) const {
 QString PoiExport::ersterVorhandener(const QStringList& windowsPfade) const {
   const wine::WineOrdner ordner = wine::wineOrdnerLesen(wine::WineRegistry(*d_.prefix));
   for (const QString& pfad : windowsPfade) {
-    QStringList kandidaten{pfad};
-    // The tail after the drive and the program folder's own name.
-    const QString rest = pfad.section(u'\\', 2);
-    for (const QString& programme : {ordner.programFiles, ordner.programFilesX86}) {
-      if (!programme.isEmpty() && !rest.isEmpty()) kandidaten.append(programme + u'\\' + rest);
-    }
-    for (const QString& kandidat : kandidaten) {
+    for (const QString& kandidat : wine::standardpfadKandidaten(ordner, pfad)) {
       if (vorhanden(kandidat)) return kandidat;
     }
   }

@@ -56,4 +56,16 @@ WineOrdner wineOrdnerLesen(const WineRegistry& registry) {
   return o;
 }
 
+QStringList standardpfadKandidaten(const WineOrdner& ordner, const QString& windowsPfad) {
+  QStringList kandidaten{windowsPfad};
+  // The tail after the drive and the program folder's own name.
+  const QString rest = windowsPfad.section(u'\\', 2);
+  if (rest.isEmpty()) return kandidaten;
+  for (const QString& programme : {ordner.programFiles, ordner.programFilesX86}) {
+    const QString kandidat = programme + u'\\' + rest;
+    if (!programme.isEmpty() && !kandidaten.contains(kandidat)) kandidaten.append(kandidat);
+  }
+  return kandidaten;
+}
+
 }  // namespace korvian::wine

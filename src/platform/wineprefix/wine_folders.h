@@ -3,6 +3,7 @@
 #include "platform/wineprefix/wine_registry.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace korvian::wine {
 
@@ -19,5 +20,9 @@ struct WineOrdner {
 };
 
 WineOrdner wineOrdnerLesen(const WineRegistry& registry);
+
+// Where a program's default path ("C:\Programme\X\x.exe") may lie in the prefix: as written, then
+// with the same tail under the prefix's program folders.
+QStringList standardpfadKandidaten(const WineOrdner& ordner, const QString& windowsPfad);
 
 }  // namespace korvian::wine
