@@ -67,6 +67,8 @@ TEST_F(UpdateCheckTest, TheFileOnDiskOffersOnlyANewerVersionInTheUpdateLanguage)
        "english",
        "[Version]\r\nVersion=2,99\r\nenglish=Old\r\n",
        {}},
+      {"a version beyond any number is no offer", "german",
+       "[Version]\r\nVersion=3.0e1212\r\ngerman=Neu\r\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

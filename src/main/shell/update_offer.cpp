@@ -1,6 +1,7 @@
 #include "main/shell/update_offer.h"
 
 #include "common/ini_file.h"
+#include "common/vb_error.h"
 #include "common/vb_val.h"
 #include "main/shell/text_templates.h"
 
@@ -9,8 +10,14 @@ namespace korvian {
 std::optional<QString> updateOffer(const QString& updateFile, const QString& language,
                                    double ownVersion) {
   const QString section = QStringLiteral("Version");
-  const double newest =
-      Val(SystemAPI::INILesen(updateFile, section, QStringLiteral("Version"), QStringLiteral("0")));
+  double newest = 0;
+  try {
+    newest = Val(
+        SystemAPI::INILesen(updateFile, section, QStringLiteral("Version"), QStringLiteral("0")));
+  } catch (const VbError&) {
+    // The file comes from the web: a version beyond any number is no version.
+    return std::nullopt;
+  }
   if (!(newest > ownVersion)) return std::nullopt;
   return SystemAPI::Zeilenumbrueche(
       SystemAPI::INILesen(updateFile, section, language, QStringLiteral("-")) +
