@@ -158,13 +158,25 @@ TEST_F(KorvianProgramTest, TheFirstInstanceCarriesTheNavigationLink) {
   QProcess& first = launch({"/debug"});
   ASSERT_TRUE(waitForLogLine(" / Code 12"));
   QDBusConnection peer = bus_.connect(QStringLiteral("peer"));
+  const QString path = QStringLiteral("/org/korvian/Korvian/NavLink");
+  const QString interface = QStringLiteral("org.korvian.Korvian.NavLink");
   auto call = [&](const QString& method, const QVariantList& arguments) {
-    QDBusMessage message = QDBusMessage::createMethodCall(SingleInstance::kServiceName,
-                                                          QStringLiteral("/org/korvian/Korvian/NavLink"),
-                                                          QStringLiteral("org.korvian.Korvian.NavLink"), method);
+    QDBusMessage message = QDBusMessage::createMethodCall(SingleInstance::kServiceName, path, interface, method);
     message.setArguments(arguments);
     return peer.call(message, QDBus::Block, kStartTimeoutMs);
   };
+  // The link is put on the bus once the start has run through.
+  ASSERT_TRUE(testing::waitUntil(
+      [&] {
+        const QDBusMessage introspection =
+            peer.call(QDBusMessage::createMethodCall(SingleInstance::kServiceName, path,
+                                                     QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                     QStringLiteral("Introspect")),
+                      QDBus::Block, kStartTimeoutMs);
+        return introspection.type() == QDBusMessage::ReplyMessage &&
+               introspection.arguments().value(0).toString().contains(interface);
+      },
+      kStartTimeoutMs));
   EXPECT_EQ(call(QStringLiteral("CopyData"), {QVariant::fromValue(1u), QByteArray("POI")}).errorName(),
             "org.freedesktop.DBus.Error.AccessDenied");
   EXPECT_EQ(call(QStringLiteral("AnnounceNavigator"), {}).type(), QDBusMessage::ReplyMessage);

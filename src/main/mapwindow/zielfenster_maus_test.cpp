@@ -20,6 +20,7 @@
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
+#include "main/mapwindow/testing/zielfenster_umfeld.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -90,7 +91,7 @@ void doppelklick(QWidget* ziel, QPoint punkt, Qt::KeyboardModifiers tasten = Qt:
   maus(ziel, QEvent::MouseButtonRelease, punkt, Qt::LeftButton, tasten);
 }
 
-class ZielfensterMausTest : public ::testing::Test {
+class ZielfensterMausTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
  protected:
   ZielfensterMausTest() {
     testing::widgetApplication();
@@ -113,9 +114,7 @@ class ZielfensterMausTest : public ::testing::Test {
     OrteImport import({programm.path(), orteDatenbankPasswort(), nullptr, nullptr, {}, {}, {}});
     EXPECT_GT(import.DBUpdate(orte.fileName()).gespeichert, 0);
     EXPECT_TRUE(bus.isRunning()) << bus.error().toStdString();
-    fenster = std::make_unique<Zielfenster>(werte, fix, hinweise, log,
-                                            ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt},
-                                            bus.connect(QStringLiteral("fenster")), false, QRect(5, 6, 700, 500));
+    fenster = oeffneZielfenster(bus.connect(QStringLiteral("fenster")));
     fenster->setzeDrucker(&drucker);
     fenster->mausSteuerung().setzeOeffner(oeffner);
     fenster->show();
@@ -137,14 +136,6 @@ class ZielfensterMausTest : public ::testing::Test {
   QTemporaryDir leer;
   dbus::testing::PrivateSessionBus bus{QProcessEnvironment::systemEnvironment(), leer.path()};
   ManualClock uhr{QDateTime(QDate(2026, 12, 13), QTime(12, 0))};
-  ProgramValues werte;
-  GpsFix fix;
-  testing::AufgezeichneteHinweise hinweise;
-  testing::RecordingPrompts prompts;
-  testing::AufgezeichnetesTracking tracking;
-  testing::EigeneWegpunktTabelle wegpunkte;
-  testing::AufgezeichnetesHauptfenster haupt;
-  DebugLog log;
   AufgezeichneterOeffner oeffner;
   PdfDrucker drucker{programm.filePath(QStringLiteral("Karte.pdf"))};
   std::unique_ptr<Zielfenster> fenster;

@@ -1,18 +1,10 @@
 // The map window's own guidance on Liechtenstein: a route requested through StartNavi runs
 // through the window's joins to the real map server and is drawn over the map.
-#include "common/debug_log.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
 #include "main/mapwindow/routen_folge.h"
-#include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
-#include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
-#include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
-#include "main/mapwindow/testing/wegpunkt_tabelle.h"
-#include "main/mapwindow/zielfenster.h"
-#include "main/shell/program_values.h"
-#include "main/shell/testing/recording_prompts.h"
+#include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "platform/registry.h"
 
 #include <QPushButton>
@@ -47,25 +39,20 @@ TEST(ZielfensterRoute, StartNaviRequestsGuidesAndDrawsTheRoute) {
   ASSERT_TRUE(karten.fehler().isEmpty()) << karten.fehler().toStdString();
   QTemporaryDir store;
   Registry::ScopedStoreFolder storeFolder{store.path()};
-  ProgramValues werte;
+  testing::ZielfensterUmfeld umfeld;
+  ProgramValues& werte = umfeld.werte;
   werte.ProgrammPfad = karten.pfad();
   werte.settings.EinstWerte[1] = QStringList(200, QString());
   werte.settings.EinstWerte[1][25] = QStringLiteral("13");
   werte.texts.ButtonTexte[1] = QStringLiteral("Abbrechen");
   werte.texts.ButtonTexte[31] = QStringLiteral("Route");
   werte.texts.ButtonTexte[32] = QStringLiteral("Beenden");
-  GpsFix fix;
-  fix.Laenge = 9.52150;
-  fix.Breite = 47.13950;
-  testing::AufgezeichneteHinweise hinweise;
-  testing::RecordingPrompts prompts;
-  testing::AufgezeichnetesTracking tracking;
-  testing::EigeneWegpunktTabelle wegpunkte;
-  testing::AufgezeichnetesHauptfenster haupt;
-  DebugLog log;
+  umfeld.fix.Laenge = 9.52150;
+  umfeld.fix.Breite = 47.13950;
   {
-    Zielfenster fenster(werte, fix, hinweise, log, ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt},
-                        karten.bus().connect(QStringLiteral("fenster-route")), false, QRect(5, 6, 1024, 768));
+    const std::unique_ptr<Zielfenster> zielfenster =
+        umfeld.oeffneZielfenster(karten.bus().connect(QStringLiteral("fenster-route")), false, QRect(5, 6, 1024, 768));
+    Zielfenster& fenster = *zielfenster;
     fenster.show();
     ASSERT_TRUE(fenster.server().OSMOK());
     fenster.StartNavi(47.16500, 9.50850, QStringLiteral("Schaan"), true);
@@ -79,7 +66,6 @@ TEST(ZielfensterRoute, StartNaviRequestsGuidesAndDrawsTheRoute) {
     // The follow timer redraws with the remaining route over the map.
     EXPECT_TRUE(testing::waitUntil([&] { return blaueRoutenpunkte(fenster, route) >= 5; }))
         << blaueRoutenpunkte(fenster, route);
-    fenster.kompositor().fensterBild().save(QStringLiteral("/tmp/korvian_zielfenster_route.png"));
     EXPECT_GT(werte.NaviStatus.Punkt, 0);
 
     // "Navigation" again ends guidance. (The fixture has no installed-map descriptor, which

@@ -12,6 +12,7 @@
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
+#include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/program_values.h"
 #include "main/shell/testing/recording_prompts.h"
@@ -47,7 +48,7 @@ QPoint fensterPixel(Zielfenster& fenster, QWidget& karte, double lon, double lat
   return karte.mapTo(&fenster, QPoint(qRound(b.x), qRound(b.y)));
 }
 
-class ZielfensterRundgangTest : public ::testing::Test {
+class ZielfensterRundgangTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
  protected:
   void SetUp() override {
     if (karten.fehler() == QLatin1String("shared test data missing")) GTEST_SKIP() << "shared test data missing";
@@ -77,27 +78,19 @@ class ZielfensterRundgangTest : public ::testing::Test {
   testing::LiechtensteinKarten& karten = mitAnwendung();
   QTemporaryDir store;
   Registry::ScopedStoreFolder storeFolder{store.path()};
-  ProgramValues werte;
-  GpsFix fix;
-  testing::AufgezeichneteHinweise hinweise;
-  testing::RecordingPrompts prompts;
-  testing::AufgezeichnetesTracking tracking;
-  testing::EigeneWegpunktTabelle wegpunkte;
-  testing::AufgezeichnetesHauptfenster haupt;
-  DebugLog log;
 };
 
 TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOverTheMap) {
-  Zielfenster fenster(werte, fix, hinweise, log, ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt},
-                      karten.bus().connect(QStringLiteral("rundgang")), false, QRect());
-  fenster.resize(1024, 768);
-  fenster.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, testing::kEventWaitMs));
-  ASSERT_TRUE(fenster.server().OSMOK());
+  const std::unique_ptr<Zielfenster> fenster =
+      oeffneZielfenster(karten.bus().connect(QStringLiteral("rundgang")), false, QRect());
+  fenster->resize(1024, 768);
+  fenster->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
+  ASSERT_TRUE(fenster->server().OSMOK());
 
-  auto* ort = fenster.findChild<QComboBox*>(QStringLiteral("SuchBox"));
-  auto* orte = fenster.findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
-  auto* navigation = fenster.findChild<QPushButton*>(QStringLiteral("Navigation"));
+  auto* ort = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));
+  auto* orte = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
+  auto* navigation = fenster->findChild<QPushButton*>(QStringLiteral("Navigation"));
   ASSERT_TRUE(ort != nullptr && orte != nullptr && navigation != nullptr);
   ASSERT_TRUE(navigation->isEnabled()) << "an installed map enables route requests";
 
@@ -123,21 +116,21 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
   ASSERT_GT(route.size(), 5u);
 
   QPushButton* zoomMinus = nullptr;
-  for (QPushButton* knopf : fenster.findChildren<QPushButton*>()) {
+  for (QPushButton* knopf : fenster->findChildren<QPushButton*>()) {
     if (knopf->text() == QLatin1String("Zoom -")) zoomMinus = knopf;
   }
   ASSERT_NE(zoomMinus, nullptr);
-  const int stufeVorher = fenster.ansicht().ZoomStufe;
+  const int stufeVorher = fenster->ansicht().ZoomStufe;
   QTest::mouseClick(zoomMinus, Qt::LeftButton);
   QTest::mouseClick(zoomMinus, Qt::LeftButton);
-  EXPECT_EQ(fenster.ansicht().ZoomStufe, stufeVorher - 4);  // two levels a press
+  EXPECT_EQ(fenster->ansicht().ZoomStufe, stufeVorher - 4);  // two levels a press
 
-  QWidget* karte = fenster.findChild<KartenFeld*>();
+  QWidget* karte = fenster->findChild<KartenFeld*>();
   ASSERT_NE(karte, nullptr);
   const auto routenPunkteBlau = [&](const QImage& bild) {
     int blau = 0;
     for (const NavPunkt& p : route) {
-      const QPoint q = fensterPixel(fenster, *karte, p.Lon / 1e5, p.Lat / 1e5);
+      const QPoint q = fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5);
       if (!karte->geometry().contains(q)) continue;
       const QColor c = bild.pixelColor(q);
       if (c.blue() - std::max(c.red(), c.green()) >= 40) ++blau;
@@ -146,21 +139,21 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
   };
   QImage bild;
   ASSERT_TRUE(testing::waitUntil([&] {
-    bild = fenster.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bild = fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return routenPunkteBlau(bild) >= 5;
   })) << routenPunkteBlau(bild);
   bild.save(QStringLiteral("/tmp/korvian_zielfenster_rundgang.png"));
   EXPECT_EQ(bild.size(), QSize(1024, 768));
 
   // A primary road's pixel far from the route keeps its yellow.
-  const QImage basis = fenster.kompositor().Basiskarte();
+  const QImage basis = fenster->kompositor().Basiskarte();
   std::optional<QPoint> strasse;
   for (int y = 40; y < basis.height() - 40 && !strasse; y += 3) {
     for (int x = 40; x < basis.width() - 40 && !strasse; x += 3) {
       if (!aehnlich(basis.pixelColor(x, y), kHauptstrasse, 6)) continue;
-      const QPoint q = karte->mapTo(&fenster, QPoint(x, y));
+      const QPoint q = karte->mapTo(fenster.get(), QPoint(x, y));
       const bool fern = std::all_of(route.begin(), route.end(), [&](const NavPunkt& p) {
-        return (fensterPixel(fenster, *karte, p.Lon / 1e5, p.Lat / 1e5) - q).manhattanLength() > 60;
+        return (fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5) - q).manhattanLength() > 60;
       });
       if (fern) strasse = q;
     }
@@ -169,14 +162,14 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
   EXPECT_TRUE(aehnlich(bild.pixelColor(*strasse), kHauptstrasse, 20)) << bild.pixelColor(*strasse).name().toStdString();
 
   // The vehicle symbol covers the GPS position: the pixel is neither the map below nor blank.
-  const QPoint gps = fensterPixel(fenster, *karte, kVaduzLon, kVaduzLat);
+  const QPoint gps = fensterPixel(*fenster, *karte, kVaduzLon, kVaduzLat);
   ASSERT_TRUE(karte->geometry().contains(gps));
-  const QPoint gpsAufKarte = karte->mapFrom(&fenster, gps);
+  const QPoint gpsAufKarte = karte->mapFrom(fenster.get(), gps);
   EXPECT_FALSE(aehnlich(bild.pixelColor(gps), basis.pixelColor(gpsAufKarte), 30))
       << bild.pixelColor(gps).name().toStdString() << " over " << basis.pixelColor(gpsAufKarte).name().toStdString();
 
   // The destination box across the top of the map is dark.
-  const QColor oben = bild.pixelColor(karte->mapTo(&fenster, QPoint(karte->width() / 2, 3)));
+  const QColor oben = bild.pixelColor(karte->mapTo(fenster.get(), QPoint(karte->width() / 2, 3)));
   EXPECT_LT(oben.red() + oben.green() + oben.blue(), 3 * 110) << oben.name().toStdString();
 
   // Not blank: the map shows many colours.

@@ -18,6 +18,7 @@
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
+#include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/program_values.h"
 #include "platform/dbus/testing/private_session_bus.h"
@@ -60,7 +61,7 @@ class AufgezeichneteServerEreignisse final : public KartenServerEreignisse {
   QList<int> garmin;
 };
 
-class ZielfensterTest : public ::testing::Test {
+class ZielfensterTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
  protected:
   ZielfensterTest() {
     testing::widgetApplication();
@@ -82,17 +83,12 @@ class ZielfensterTest : public ::testing::Test {
     symbol.fill(Qt::black);
     symbol.save(QDir(programm.path()).filePath(QStringLiteral("Maps/Pos_Arrow.bmp")), "BMP");
   }
-  std::unique_ptr<Zielfenster> oeffne(QDBusConnection verbindung, bool ausMenu = false) {
-    return std::make_unique<Zielfenster>(werte, fix, hinweise, log,
-                                         ZielfensterNachbarn{{prompts, tracking, wegpunkte}, haupt}, verbindung,
-                                         ausMenu, QRect(5, 6, 700, 500));
-  }
   // A window on a bus of its own where the map servers cannot be started.
   std::unique_ptr<Zielfenster> oeffneOhneServer() {
     busOhneServer_ = std::make_unique<dbus::testing::PrivateSessionBus>(QProcessEnvironment::systemEnvironment(),
                                                                        ohneServerOrdner_.path());
     EXPECT_TRUE(busOhneServer_->isRunning()) << busOhneServer_->error().toStdString();
-    return oeffne(busOhneServer_->connect(QStringLiteral("fenster")));
+    return oeffneZielfenster(busOhneServer_->connect(QStringLiteral("fenster")));
   }
   QString poiDaten() const { return programm.filePath(QStringLiteral("POI/OSM/POIData.mdb")); }
   QString registry(const char* key, const char* name) const {
@@ -103,14 +99,6 @@ class ZielfensterTest : public ::testing::Test {
   QTemporaryDir store;
   Registry::ScopedStoreFolder storeFolder{store.path()};
   dbus::testing::PrivateSessionBus bus;
-  ProgramValues werte;
-  GpsFix fix;
-  testing::AufgezeichneteHinweise hinweise;
-  testing::RecordingPrompts prompts;
-  testing::AufgezeichnetesTracking tracking;
-  testing::EigeneWegpunktTabelle wegpunkte;
-  testing::AufgezeichnetesHauptfenster haupt;
-  DebugLog log;
   QTemporaryDir ohneServerOrdner_;
   std::unique_ptr<dbus::testing::PrivateSessionBus> busOhneServer_;
 };
@@ -119,7 +107,7 @@ TEST_F(ZielfensterTest, LoadsClosesAndKeepsItsValues) {
   ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
   Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Korvian\\Zielfenster"),
                             QStringLiteral("WinWidth"), QStringLiteral("9750"));
-  auto fenster = oeffne(bus.connect(QStringLiteral("fenster")));
+  auto fenster = oeffneZielfenster(bus.connect(QStringLiteral("fenster")));
   EXPECT_EQ(fenster->width(), 650);
   EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Kartenansicht"));
   EXPECT_EQ(fenster->ansicht().ZoomStufe, 15);  // stored 20
@@ -156,7 +144,7 @@ TEST_F(ZielfensterTest, LoadsClosesAndKeepsItsValues) {
 
 TEST_F(ZielfensterTest, OpenedFromTheTouchMenuSavesNoPlace) {
   ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-  auto fenster = oeffne(bus.connect(QStringLiteral("fenster")), true);
+  auto fenster = oeffneZielfenster(bus.connect(QStringLiteral("fenster")), true);
   EXPECT_EQ(fenster->tag(), QStringLiteral("Menu"));
   EXPECT_EQ(fenster->geometry(), QRect(5, 6, 700, 500));
   fenster->close();
@@ -169,7 +157,7 @@ TEST_F(ZielfensterTest, AMapServerThatCannotBeStartedDisablesTheRouteButtons) {
   QTemporaryDir leer;
   dbus::testing::PrivateSessionBus ohneServer(QProcessEnvironment::systemEnvironment(), leer.path());
   ASSERT_TRUE(ohneServer.isRunning()) << ohneServer.error().toStdString();
-  auto fenster = oeffne(ohneServer.connect(QStringLiteral("fenster")));
+  auto fenster = oeffneZielfenster(ohneServer.connect(QStringLiteral("fenster")));
   EXPECT_EQ(hinweise.texte, QStringList{QStringLiteral("OSM-Modul Error. Please install Korvian new.")});
   for (const char* name : {"Navigation", "Home", "Favorit"}) {
     EXPECT_FALSE(fenster->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
@@ -183,7 +171,7 @@ TEST_F(ZielfensterTest, TheStartSwitchShowsADestinationWithoutRouteAndLeavingRes
   QTemporaryDir leer;
   dbus::testing::PrivateSessionBus ohneServer(QProcessEnvironment::systemEnvironment(), leer.path());
   ASSERT_TRUE(ohneServer.isRunning()) << ohneServer.error().toStdString();
-  auto fenster = oeffne(ohneServer.connect(QStringLiteral("fenster")));
+  auto fenster = oeffneZielfenster(ohneServer.connect(QStringLiteral("fenster")));
   // No destination text: guidance stays as it is.
   fenster->Starten_Click();
   EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
@@ -211,7 +199,7 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
   int gemacht = 0;
   Kartenfenster karte(werte, [&](bool ausMenu) {
     ++gemacht;
-    return oeffne(bus.connect(QStringLiteral("fenster%1").arg(gemacht)), ausMenu);
+    return oeffneZielfenster(bus.connect(QStringLiteral("fenster%1").arg(gemacht)), ausMenu);
   });
   EXPECT_FALSE(karte.geladen());
   karte.wach(false);  // nothing loaded: nothing to do
@@ -265,7 +253,7 @@ TEST_F(ZielfensterTest, APositionFromAnotherWindowIsShownAndTimed) {
   werte.settings.EinstSWerte = QList<QVariant>(30);
   werte.settings.EinstSWerte[20] = QStringLiteral("100");
   werte.settings.EinstSWerte[19] = QTime(2, 0);
-  auto fenster = oeffne(bus.connect(QStringLiteral("fenster")));
+  auto fenster = oeffneZielfenster(bus.connect(QStringLiteral("fenster")));
   fenster->ansicht().ZoomWert = 500;
   fenster->ShowFromExtern(9.60, 47.20, QStringLiteral("Vaduz"), false);
   EXPECT_TRUE(fenster->isVisible());
@@ -548,7 +536,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   entpacken.start(QStringLiteral("bzip2"), {QStringLiteral("-dc"), quelle});
   ASSERT_TRUE(entpacken.waitForFinished(60000));
   QDBusConnection verbindung = bus.connect(QStringLiteral("fenster"));
-  auto fenster = oeffne(verbindung);
+  auto fenster = oeffneZielfenster(verbindung);
   AufgezeichneteServerEreignisse ereignisse;
   fenster->setzeServerEreignisse(&ereignisse);
   fenster->show();
@@ -602,7 +590,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   QTest::qWait(500);
   EXPECT_EQ(hinweise.kategorien, QList<int>{3}) << hinweise.texte.join(QLatin1String(" | ")).toStdString();
   EXPECT_TRUE(fenster->close());  // without a map server the full view unloads
-  auto neu = oeffne(bus.connect(QStringLiteral("neu")));
+  auto neu = oeffneZielfenster(bus.connect(QStringLiteral("neu")));
   EXPECT_TRUE(neu->server().OSMOK());
   EXPECT_NE(besitzer(verbindung, QStringLiteral("org.korvian.Geoloom")), pid);
   werte.Vollansicht = false;
@@ -643,7 +631,7 @@ TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestinati
 
 TEST_F(ZielfensterTest, ServerEventEightReleasesTheMapServerAndTheNextRequestMakesANewOne) {
   ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-  auto fenster = oeffne(bus.connect(QStringLiteral("fenster")));
+  auto fenster = oeffneZielfenster(bus.connect(QStringLiteral("fenster")));
   AufgezeichneteServerEreignisse ereignisse;
   fenster->setzeServerEreignisse(&ereignisse);
   ASSERT_TRUE(fenster->server().OSMOK());

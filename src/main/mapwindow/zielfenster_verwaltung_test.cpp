@@ -23,6 +23,7 @@
 #include "main/mapwindow/testing/geonames_zeile.h"
 #include "main/mapwindow/testing/mobac_attrappe.h"
 #include "main/mapwindow/testing/sicht_box.h"
+#include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "main/shell/internet_transfers.h"
 #include "mapserver/import/testing/poi_definitions.h"
 #include "common/testing/shared_data.h"
@@ -88,7 +89,7 @@ bool entpacke(const QString& gepackt, const QString& ziel) {
   return entpacken.waitForFinished(testing::kEventWaitMs) && entpacken.exitCode() == 0;
 }
 
-class ZielfensterVerwaltungTest : public ::testing::Test {
+class ZielfensterVerwaltungTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
  protected:
   ZielfensterVerwaltungTest() {
     testing::widgetApplication();
@@ -114,11 +115,9 @@ class ZielfensterVerwaltungTest : public ::testing::Test {
   }
 
   void oeffne(InternetTransfers* transfers = nullptr, std::optional<QDBusConnection> verbindung = std::nullopt) {
-    ZielfensterNachbarn nachbarn{{prompts, tracking, wegpunkte}, haupt};
-    nachbarn.transfers = transfers;
-    fenster = std::make_unique<Zielfenster>(werte, fix, hinweise, log, nachbarn,
-                                            verbindung.value_or(bus.connect(QStringLiteral("fenster"))), false,
-                                            QRect(5, 6, 700, 500));
+    ZielfensterNachbarn mit = nachbarn();
+    mit.transfers = transfers;
+    fenster = oeffneZielfenster(mit, verbindung.value_or(bus.connect(QStringLiteral("fenster"))));
     fenster->resize(900, 600);
     fenster->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
@@ -145,14 +144,6 @@ class ZielfensterVerwaltungTest : public ::testing::Test {
   // No map server can be started on this bus: the map management needs none.
   dbus::testing::PrivateSessionBus bus{QProcessEnvironment::systemEnvironment(), leer.path()};
   ManualClock uhr{QDateTime(QDate(2026, 12, 13), QTime(12, 0))};
-  ProgramValues werte;
-  GpsFix fix;
-  testing::AufgezeichneteHinweise hinweise;
-  testing::RecordingPrompts prompts;
-  testing::AufgezeichnetesTracking tracking;
-  testing::EigeneWegpunktTabelle wegpunkte;
-  testing::AufgezeichnetesHauptfenster haupt;
-  DebugLog log;
   std::unique_ptr<Zielfenster> fenster;
   KartenFeld* karte = nullptr;
 };
@@ -396,9 +387,7 @@ TEST_F(ZielfensterVerwaltungTest, MobileAtlasMapsOfTheViewAreImportedIntoTheList
 
   WartendeAntworten benutzer;
   benutzer.fertig = ordner.filePath(QStringLiteral("fertig"));
-  ZielfensterNachbarn nachbarn{{benutzer, tracking, wegpunkte}, haupt};
-  fenster = std::make_unique<Zielfenster>(werte, fix, hinweise, log, nachbarn, bus.connect(QStringLiteral("fenster")),
-                                          false, QRect(5, 6, 700, 500));
+  fenster = oeffneZielfenster({{benutzer, tracking, wegpunkte}, haupt}, bus.connect(QStringLiteral("fenster")));
   fenster->show();
   KartenDownloadRahmen& rahmen = fenster->downloadRahmen();
   // Without the program's downloads only the tools are offered.
