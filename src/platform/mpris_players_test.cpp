@@ -126,12 +126,15 @@ TEST_F(MprisPlayersTest, APlayerIsFoundWithItsStateAndDroppedWhenItLeaves) {
   ASSERT_TRUE(players.available());
   EXPECT_TRUE(players.players().isEmpty());
   ASSERT_TRUE(publish());
-  ASSERT_TRUE(testing::waitUntil([&] { return players.info(kName).title == QLatin1String("Song"); }));
+  // The player's and the root interface's properties arrive in separate answers.
+  ASSERT_TRUE(testing::waitUntil([&] {
+    const MediaPlayerInfo info = players.info(kName);
+    return info.title == QLatin1String("Song") && info.canQuit;
+  }));
   EXPECT_EQ(players.players(), QStringList{kName});
   const MediaPlayerInfo info = players.info(kName);
   EXPECT_EQ(info.artists, QStringList{"Artist"});
   EXPECT_EQ(info.status, PlaybackStatus::Playing);
-  EXPECT_TRUE(info.canQuit);
   ASSERT_TRUE(withdraw());
   EXPECT_TRUE(testing::waitUntil([&] { return players.players().isEmpty(); }));
 }

@@ -397,6 +397,10 @@ void GpsConnectionParts::Ablauf() {
   run([](GpsConnection& c) { c.Ablauf(); });
 }
 
+void GpsConnectionParts::standortdienstFreigeben() {
+  if (parts_) parts_->connection.standortdienstFreigeben();
+}
+
 void GpsConnectionParts::MGPS_Click(int index) {
   run([index](GpsConnection& c) { c.MGPS_Click(index); });
 }

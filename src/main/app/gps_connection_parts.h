@@ -85,6 +85,9 @@ class GpsConnectionParts {
   std::function<QString()> playerTitel;
   std::function<void()> lautstaerkeReferenzMerken;
 
+  // The location service released (the program's end).
+  void standortdienstFreigeben();
+
   void MGPS_Click(int index);
   // `Ablauf`: starts the loop, or with a display order refreshes once.
   void Ablauf();

@@ -14,6 +14,7 @@
 #include "main/shell/internet_connection.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/notice_channel.h"
+#include "main/shell/full_screen.h"
 #include "main/shell/window_control.h"
 #include "main/traffic/meldung_entfernung.h"
 #include "main/traffic/meldungs_liste.h"
@@ -93,6 +94,13 @@ void HousekeepingParts::GPS_Tracking(bool ForceUpload, bool ForceDownload) {
   schritte_.run([&] { teile().tracking.GPS_Tracking(trackingLage(), ForceUpload, ForceDownload); });
 }
 
+void HousekeepingParts::senderErneutAnkuendigen() {
+  constexpr int kWiederholungen = 2;
+  SenderSaetze& sender = teile().sender;
+  sender.angekuendigterTyp = 0;
+  sender.wiederholungen = kWiederholungen;
+}
+
 TrackingLage HousekeepingParts::trackingLage() const {
   const ProgramValues& v = window_.values();
   return {gps_.fix(), gps_.auswertung().zustand.FixQualitaet, !v.LogAbspielDatei.isEmpty()};
@@ -113,9 +121,16 @@ HaushaltLage HousekeepingParts::lage() const {
   return l;
 }
 
-void HousekeepingParts::trayBild(int) { standIn("TrayBild"); }
+void HousekeepingParts::trayBild(int bild) {
+  if (!trayBilder_) trayBilder_.emplace().laden(window_.values().ProgrammPfad);
+  const QImage frame = trayBilder_->bild(bild);
+  WindowControl* tray = window_.control(QStringLiteral("TrayBild"));
+  // A missing frame leaves the tray picture as it is.
+  if (!frame.isNull() && tray != nullptr) tray->setPixmap(QPixmap::fromImage(frame));
+}
+
 bool HousekeepingParts::minimiert() const { return window_.isMinimized(); }
-void HousekeepingParts::trayAktualisieren() { standIn("TrayIconAendern"); }
+void HousekeepingParts::trayAktualisieren() { nachbarn_.trayAktualisieren(); }
 
 bool HousekeepingParts::symbolVorneAn() const {
   const NoticeChannel* hinweise = gps_.notices();
@@ -124,7 +139,7 @@ bool HousekeepingParts::symbolVorneAn() const {
 }
 
 void HousekeepingParts::symbolVorne() { nachbarn_.symbolVorne(); }
-void HousekeepingParts::imVordergrundHalten() { standIn("SetWindowPos"); }
+void HousekeepingParts::imVordergrundHalten() { SystemAPI::ImmerVorne(window_); }
 
 bool HousekeepingParts::hinweiseWarten() const {
   const NoticeChannel* hinweise = gps_.notices();
@@ -205,7 +220,7 @@ void HousekeepingParts::TMC_sortieren() {
   if (verkehrsfenster_ != nullptr) verkehrsfenster_->sortieren();
 }
 void HousekeepingParts::WarnShow(const QString& bild, const QString& text) { nachbarn_.WarnShow(bild, text); }
-void HousekeepingParts::tonSpielen(const QString&) { standIn("sndPlaySound"); }
+void HousekeepingParts::tonSpielen(const QString& datei) { nachbarn_.tonSpielen(datei); }
 
 bool HousekeepingParts::trackingAktiv() const { return window_.menus().ticked(MenuArray::MExtra, kExtraTracking); }
 bool HousekeepingParts::InternetVerbunden() { return SystemAPI::InternetVerbunden(); }
@@ -217,7 +232,7 @@ int HousekeepingParts::InternetTMCStatus() const { return verkehr_.empfang.inter
 void HousekeepingParts::InternetTMCLesen() { internet_.InternetTMCLesen(); }
 void HousekeepingParts::NaviSenden(int modus) { nachbarn_.NaviSenden(modus); }
 void HousekeepingParts::sollautstaerkeMerken() { nachbarn_.sollautstaerkeMerken(); }
-void HousekeepingParts::programmBeenden() { standIn("Menu_Click(16)"); }
+void HousekeepingParts::programmBeenden() { nachbarn_.programmBeenden(); }
 
 void HousekeepingParts::TMC_Meld_aktualisieren(int index) {
   korvian::TMC_Meld_aktualisieren(meldungen_[index], gps_.fix());

@@ -11,9 +11,11 @@
 #include "main/gps/housekeeping/traffic_download.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/program_template_environment.h"
+#include "main/traffic/window/tmc_bilder.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvian {
 
@@ -57,6 +59,15 @@ class HousekeepingParts final : private HaushaltFenster,
     // message link's `MsgHookProc.NaviSenden`.
     std::function<int()> NaviFensterSuchen;
     std::function<void(int)> NaviSenden;
+    // The tray icon takes the picture and caption again.
+    std::function<void()> trayAktualisieren;
+    // The alternative design is loaded and the touch bar was minimized with its own button.
+    std::function<bool()> vordergrundNoetig;
+    // The box of the POI store's last query (north, south, east, west).
+    std::function<std::array<double, 4>()> POIBereich;
+    std::function<void(const QString&)> tonSpielen;
+    // The orderly program end of the main menu.
+    std::function<void()> programmBeenden;
   };
 
   HousekeepingParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, VerkehrsZustand& verkehr,
@@ -69,6 +80,9 @@ class HousekeepingParts final : private HaushaltFenster,
   void connectTimers();
   void Tick();
   void GPS_Tracking(bool ForceUpload, bool ForceDownload);
+  // The emulated receiver records go out again and a linked navigation program is announced
+  // again (the key "I").
+  void senderErneutAnkuendigen();
 
  private:
   struct Teile;
@@ -83,7 +97,7 @@ class HousekeepingParts final : private HaushaltFenster,
   void trayAktualisieren() override;
   bool symbolVorneAn() const override;
   void symbolVorne() override;
-  bool vordergrundNoetig() const override { return false; }  // the touch bar is not joined yet
+  bool vordergrundNoetig() const override { return nachbarn_.vordergrundNoetig(); }
   void imVordergrundHalten() override;
   bool hinweiseWarten() const override;
   void playerFensterSuchen() override;
@@ -113,7 +127,7 @@ class HousekeepingParts final : private HaushaltFenster,
 
   // PoiWarnDienste
   void POIAnzeige() override;
-  std::array<double, 4> POIBereich() const override { return {}; }  // the POI store is not joined yet
+  std::array<double, 4> POIBereich() const override { return nachbarn_.POIBereich(); }
   void TMC_sortieren() override;
   void WarnShow(const QString& BildFile, const QString& MeldText) override;
   void tonSpielen(const QString& datei) override;
@@ -159,6 +173,8 @@ class HousekeepingParts final : private HaushaltFenster,
   InternetParts& internet_;
   Nachbarn nachbarn_;
   TrafficWindowParts* verkehrsfenster_ = nullptr;
+  // `TIconList`, loaded at the first frame.
+  std::optional<TrayBilder> trayBilder_;
   ProgramTemplateEnvironment vorlagen_;
   StepRunner schritte_;
   std::unique_ptr<Teile> teile_;

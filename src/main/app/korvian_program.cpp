@@ -55,6 +55,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   menuParts_.setPlayers(&players_.control());
   menuParts_.setPoi(&parts_.poi());
   menuParts_.setPoiWarnung(&parts_.poiWarnung());
+  menuParts_.setHousekeeping(&parts_.housekeeping());
   parts_.setSystemCheck(&systemCheck_);
   window_.setNoticeSink(&notices_);
   window_.installEventFilter(this);
@@ -75,11 +76,11 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   menus_.connect([this] {
     if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
   });
+  parts_.setOrderlyEnd([this] { menus_.Menu_Click(16); });
   DesignEditingParts& editing = parts_.designEditing();
   editing.keyDown = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   editing.openSettings = [this] { settingsWindow_.OpenEinstellungen(0); };
   editing.applySettings = [this] { settingsWindow_.EinstUmsetzen(); };
-  editing.orderlyEnd = [this] { menus_.Menu_Click(16); };
   connect(&instance_, &SingleInstance::activated, this, [this] {
     if (window_.values().DebugModus) SystemAPI::DebugAusgabe(QString(), QStringLiteral("Activate"));
     if (window_.isMinimized()) window_.showNormal();

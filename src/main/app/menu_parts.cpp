@@ -4,6 +4,7 @@
 #include "download/maker_addresses.h"
 #include "main/app/demoscreen_opener.h"
 #include "main/app/gps_connection_parts.h"
+#include "main/app/housekeeping_parts.h"
 #include "main/app/navi_window_parts.h"
 #include "main/app/internet_parts.h"
 #include "main/app/poi_parts.h"
@@ -143,6 +144,17 @@ QString MenuParts::fallbackAddress(const QString& linkKey) const {
 void MenuParts::updateCheckWithReport() { internet_.updateCheckWithReport(templates_); }
 
 void MenuParts::GPS_Tracking(bool upload, bool final) { gps_.trackingSenden(upload, final); }
+
+void MenuParts::navigationWindowAlpha() {
+  constexpr int kNaviAlpha = 150;
+  WindowServices& services = windowServices_.services();
+  const WindowHandle navigation = services.NaviFensterSuchen(-1);
+  if (navigation != 0) services.transparency.FensterAlpha(navigation, 0, kNaviAlpha, kAlpha);
+}
+
+void MenuParts::announceNavigationAgain() {
+  if (housekeeping_ != nullptr) housekeeping_->senderErneutAnkuendigen();
+}
 
 QString MenuParts::makerServer() const { return readMakerAddresses().MakerServer; }
 

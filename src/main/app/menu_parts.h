@@ -12,6 +12,7 @@ namespace korvian {
 
 class GPSWindow;
 class GpsConnectionParts;
+class HousekeepingParts;
 class InternetParts;
 class Kartenfenster;
 class SettingsWindow;
@@ -44,6 +45,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void setPoi(PoiParts* poi) { poi_ = poi; }
   // The POI warning window of POI menu item 2.
   void setPoiWarnung(PoiWarnungParts* warnung) { poiWarnung_ = warnung; }
+  void setHousekeeping(HousekeepingParts* housekeeping) { housekeeping_ = housekeeping; }
 
   // MenuTargets
   void ComCheck() override;
@@ -83,10 +85,10 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   // KeyTargets
   bool touchBarShown() const override;
   void TouchscreenZeigen(bool show) override;
-  void navigationWindowAlpha() override { standIn("navigationWindowAlpha"); }
+  void navigationWindowAlpha() override;
   void repeatLastAnnouncement() override;
   void GPS_Tracking(bool upload, bool final) override;
-  void announceNavigationAgain() override { standIn("announceNavigationAgain"); }
+  void announceNavigationAgain() override;
   void startCommand(const QString& command) override;
   void playerKey(PlayerTaste taste) override;
   int WiedergabeFaktor() const override;
@@ -112,6 +114,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   PlayerControl* players_ = nullptr;
   PoiParts* poi_ = nullptr;
   PoiWarnungParts* poiWarnung_ = nullptr;
+  HousekeepingParts* housekeeping_ = nullptr;
   Kartenfenster& karte_;
   InternetParts& internet_;
   TrafficWindowParts& traffic_;

@@ -16,6 +16,9 @@
 #include "platform/position_link.h"
 #include "platform/single_instance.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace korvian {
 namespace {
 
@@ -26,6 +29,7 @@ constexpr int kHinweisRadiusSetting = 244;
 ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound)
     : window_(window),
       instance_(instance),
+      sound_(sound),
       gps_(window, instance, zeit),
       traffic_(window, meldungen_, gps_, sound),
       vorlagen_(window.values(), gps_.fix()),
@@ -49,6 +53,14 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
   editing_.startMenu = [this] { StarteMenu(); };
   editing_.connectMenus();
+}
+
+// A car-PC front end runs: a top-level window titled "RoadRunner".
+bool ProgramParts::roadRunnerWindowExists() {
+  const std::vector<ClientWindow> windows = windowServices_.windowSystem().clientWindows();
+  return std::any_of(windows.begin(), windows.end(), [](const ClientWindow& window) {
+    return !window.hasParent && window.title == QLatin1String("RoadRunner");
+  });
 }
 
 bool ProgramParts::otherInstanceRunning() const {
@@ -151,7 +163,16 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
           [dimming](const QString& bild, const QString& text) { dimming->WarnShow(bild, text); },
           [this] { windowServices_.touch().symbolVorne(); },
           [this] { return static_cast<int>(windowServices_.services().NaviFensterSuchen(0)); },
-          [this](int modus) { naviLink_.NaviSenden(modus); }};
+          [this](int modus) { naviLink_.NaviSenden(modus); },
+          [this] { windowServices_.services().tray.refresh(); },
+          [this] {
+            return window_.values().AltDesignActive && windowServices_.touch().loader().zustand().TouchMinimiert;
+          },
+          [this] { return poi_.anzeige().POIBereich; },
+          [this](const QString& datei) { sound_.play(datei); },
+          [this] {
+            if (orderlyEnd_) orderlyEnd_();
+          }};
 }
 
 void ProgramParts::connectPoi(SoundPlayer& sound) {

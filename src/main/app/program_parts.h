@@ -22,6 +22,8 @@
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
+#include <functional>
+
 namespace korvian {
 
 class DemoscreenOpener;
@@ -60,6 +62,11 @@ class ProgramParts final : public StartParts {
   void setMenus(MainWindowMenus* menus) { menus_ = menus; }
   // The page window, for the welcome pages at a first start.
   void setDemoscreens(DemoscreenOpener* demoscreens) { demoscreens_ = demoscreens; }
+  // The main menu's orderly end, for the design editing and the end with the navigation program.
+  void setOrderlyEnd(std::function<void()> end) {
+    orderlyEnd_ = std::move(end);
+    editing_.orderlyEnd = orderlyEnd_;
+  }
 
   // The fix of the GPS loop's evaluation.
   GpsFix& fix() override { return gps_.fix(); }
@@ -128,6 +135,7 @@ class ProgramParts final : public StartParts {
   NaviLinkParts& naviLink() { return naviLink_; }
   // The window that hosts the integrated navigation program.
   NaviWindowParts& naviWindow() { return naviWindow_; }
+  HousekeepingParts& housekeeping() { return housekeeping_; }
 
   bool nightDesignLoaded() const override;
   void loadNormalDesignBack() override;
@@ -136,10 +144,9 @@ class ProgramParts final : public StartParts {
   void restartGpsLoop() override { gps_.Ablauf(); }
   void stopInternetTrafficReplay() override { traffic_.InternetTMCStatus() = 0; }
 
-  // Not built yet.
-  void endEmbeddedView() override { standIn("endEmbeddedView"); }
-  void releaseLocationService() override { standIn("releaseLocationService"); }
-  bool roadRunnerWindowExists() override { return standIn("roadRunnerWindowExists"), false; }
+  void endEmbeddedView() override { design_.layout().EmbView(false); }
+  void releaseLocationService() override { gps_.standortdienstFreigeben(); }
+  bool roadRunnerWindowExists() override;
   void housekeepingTick() override { housekeeping_.Tick(); }
   void showWelcomePages() override;
   void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
@@ -166,6 +173,8 @@ class ProgramParts final : public StartParts {
 
   GPSWindow& window_;
   const SingleInstance* instance_;
+  SoundPlayer& sound_;
+  std::function<void()> orderlyEnd_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
   PlayerParts* players_ = nullptr;

@@ -1,6 +1,7 @@
 #include "main/app/window_service_parts.h"
 
 #include "main/shell/gps_window.h"
+#include "main/shell/window_control.h"
 #include "platform/x11_window_system.h"
 
 #include <QGuiApplication>
@@ -34,7 +35,12 @@ WindowServiceParts::WindowServiceParts(GPSWindow& window, std::unique_ptr<Window
                    }),
       dimming_(dimmingHost_, window.values().settings, gamma_.get()),
       touch_(window, services_, *windows_, dimming_) {
-  services_.targets.trayPicture = [this] { return window_.windowIcon().pixmap(32); };
+  // The tray frame the housekeeping set; the program's icon before the first one.
+  services_.targets.trayPicture = [this] {
+    const WindowControl* tray = window_.control(QStringLiteral("TrayBild"));
+    const QPixmap frame = tray != nullptr ? tray->pixmap() : QPixmap();
+    return frame.isNull() ? window_.windowIcon().pixmap(32) : frame;
+  };
   services_.targets.touchBar = [this](bool load, int startMode) {
     if (load) {
       touch_.loader().load(startMode);

@@ -124,5 +124,12 @@ bool HatTitelleiste(const QWidget& form) {
   return form.isWindow() && !form.windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
+void ImmerVorne(QWidget& form) {
+  const QRect inner = form.geometry();
+  setFlagsKeepingVisibility(form, form.windowFlags() | Qt::WindowStaysOnTopHint);
+  form.setGeometry(inner);
+  form.raise();
+}
+
 }  // namespace SystemAPI
 }  // namespace korvian

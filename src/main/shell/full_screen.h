@@ -48,6 +48,8 @@ namespace SystemAPI {
 void Titelleiste(QWidget& form, bool shown);
 // Whether the window has a caption.
 bool HatTitelleiste(const QWidget& form);
+// Puts the window top-most at its own place and size.
+void ImmerVorne(QWidget& form);
 }  // namespace SystemAPI
 
 }  // namespace korvian

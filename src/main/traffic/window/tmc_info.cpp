@@ -63,7 +63,6 @@ TMCInfo::TMCInfo(TmcInfoDienste dienste, QWidget* parent)
   controlsAnlegen();
   menueAnlegen();
   fensterBilder_.laden(d_.programmPfad);
-  trayBilder_.laden(d_.programmPfad);
   meldungsBaum_ = std::make_unique<SchluesselBaum>(*tmcAnzeige_, picList_);
   poiBaum_ = std::make_unique<SchluesselBaum>(*poiList_, picList_);
   anzeige_ = std::make_unique<MeldungsAnzeige>(

@@ -43,7 +43,7 @@ struct TmcInfoDienste {
 
 // `TMCInfo`: the window on traffic messages, nearby POIs and way points. Loaded once, shown and
 // hidden many times; the close box only hides it. It also holds the pictures other windows draw
-// from (`PicList`, `TempBild`, `TIconList`).
+// from (`PicList`, `TempBild`).
 class TMCInfo : public QWidget, public PoiMeldungsfenster {
   Q_OBJECT
 
@@ -106,7 +106,6 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
   PicList& picList() { return picList_; }
   const PicList& picList() const { return picList_; }
   TempBild& tempBild() { return tempBild_; }
-  TrayBilder& TIconList() { return trayBilder_; }
 
   // Controls by their names (tests, the housekeeping tick, the design files).
   QTreeWidget& TMCAnzeige() const { return *tmcAnzeige_; }
@@ -164,7 +163,6 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
   TwipsGeometrie twips_;
   PicList picList_;
   TempBild tempBild_;
-  TrayBilder trayBilder_;
   FensterBilder fensterBilder_;
   QString baumTag_;
   bool entladen_ = false;
