@@ -82,8 +82,12 @@ TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll
     return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR") &&
            state.contains("= 3200171710");
   }, testing::kEventWaitMs)) << state.toStdString();
-  const QByteArray geometry = tool(QStringLiteral("xwininfo"), id, {});
-  EXPECT_TRUE(geometry.contains("Width: 1024") && geometry.contains("Height: 768")) << geometry.toStdString();
+  // The window manager may still be placing the window.
+  QByteArray geometry;
+  EXPECT_TRUE(testing::waitUntil([&] {
+    geometry = tool(QStringLiteral("xwininfo"), id, {});
+    return geometry.contains("Width: 1024") && geometry.contains("Height: 768");
+  }, testing::kEventWaitMs)) << geometry.toStdString();
 
   // A warning's canvas shows only what is drawn on it.
   dimming.WarnShow(QString(), QStringLiteral("Blitzer"));
