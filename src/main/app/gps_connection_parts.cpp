@@ -14,6 +14,7 @@
 #include "main/gps/trip_statistics.h"
 #include "main/gps/ui/display_block.h"
 #include "main/gps/ui/log_evaluation_window.h"
+#include "main/gps/ui/receiver_dialog.h"
 #include "main/gps/ui/receiver_dialog_opening.h"
 #include "main/gps/ui/receiver_dialog_prompts.h"
 #include "main/gps/ui/statistics_window.h"
@@ -441,14 +442,23 @@ SplitterAufbau& GpsConnectionParts::splitter() { return parts().splitter; }
 
 PortpaarAufbau& GpsConnectionParts::portpaar() { return parts().portpaar; }
 
+EmpfaengerDialogTeile GpsConnectionParts::empfaengerDialogTeile(Parts& p, EmpfaengerFragen& fragen) {
+  return {*p.values.comms, p.values.ports, p.stand, p.einstellungen,
+          p.values.texts, vorlagen_, auswertung_.systeme, p.host, fragen,
+          p.values.ProgrammPfad + QStringLiteral("/Data/Language/Standard.lng"), EmpfaengerTakt{}};
+}
+
 void GpsConnectionParts::GPSEmpfZeigen() {
   Parts& p = parts();
   WidgetEmpfaengerFragen fragen(&window_);
-  const EmpfaengerDialogTeile teile{*p.values.comms, p.values.ports, p.stand, p.einstellungen,
-                                    p.values.texts, vorlagen_, auswertung_.systeme, p.host, fragen,
-                                    p.values.ProgrammPfad + QStringLiteral("/Data/Language/Standard.lng"),
-                                    EmpfaengerTakt{}};
-  korvian::GPSEmpfZeigen(p.connection, p.host, teile, &window_);
+  korvian::GPSEmpfZeigen(p.connection, p.host, empfaengerDialogTeile(p, fragen), &window_);
+}
+
+void GpsConnectionParts::GgaVtgFuerChip(bool sirfChip) {
+  Parts& p = parts();
+  WidgetEmpfaengerFragen fragen(&window_);
+  GPSEmpf dialog(empfaengerDialogTeile(p, fragen), &window_);
+  dialog.GgaVtgFuerChip(sirfChip);
 }
 
 void GpsConnectionParts::CommTimer_Timer() {

@@ -12,6 +12,7 @@
 
 namespace korvian {
 
+class EmpfaengerFragen;
 class GPSWindow;
 class NmeaPuffer;
 class NoticeChannel;
@@ -19,6 +20,7 @@ class SatzAusgaben;
 class SingleInstance;
 class TmcSenderSuche;
 class VerkehrsSender;
+struct EmpfaengerDialogTeile;
 
 // The traffic decoding as the connection and the loop reach it.
 class GpsVerkehr {
@@ -109,6 +111,9 @@ class GpsConnectionParts {
   PortpaarAufbau& portpaar();
   // The settings menu's receiver dialog over this connection.
   void GPSEmpfZeigen();
+  // The start switch "/navigon": the receiver dialog, not shown, switches the receiver to GGA and
+  // VTG for the chip family.
+  void GgaVtgFuerChip(bool sirfChip);
 
   // The timers' ticks (`CommTimer_Timer`, `AblaufTimer_Timer`).
   void CommTimer_Timer();
@@ -127,6 +132,7 @@ class GpsConnectionParts {
   // The parts need the port access, which the start-up makes; they are made at first use.
   Parts& parts();
   void wire(Parts& p);
+  EmpfaengerDialogTeile empfaengerDialogTeile(Parts& p, EmpfaengerFragen& fragen);
   void verbindeVerkehr(Parts& p);
   void programmWerte(Parts& p) const;
   template <typename Call>

@@ -4,7 +4,6 @@
 #include "main/mapwindow/kartenfenster.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/verkehrs_quellen.h"
-#include "main/app/stand_in.h"
 #include "main/shell/notice_sink.h"
 
 namespace korvian {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/app/stand_in.h"
 #include "main/shell/about_box.h"
 #include "main/shell/key_rules.h"
 #include "main/shell/menu_targets.h"

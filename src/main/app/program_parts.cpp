@@ -8,6 +8,9 @@
 #include "main/designs/touchscreen_loader.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/hint_dialog.h"
+#include "main/shell/language_texts.h"
+#include "main/shell/text_templates.h"
 #include "main/shell/main_window_menus.h"
 #include "main/shell/internet_connection.h"
 #include "main/shell/program_template_environment.h"
@@ -15,6 +18,8 @@
 #include "main/traffic/tmc_temp_datei.h"
 #include "platform/position_link.h"
 #include "platform/single_instance.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <vector>
@@ -53,6 +58,18 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
   editing_.startMenu = [this] { StarteMenu(); };
   editing_.connectMenus();
+}
+
+void ProgramParts::unloadOtherWindows() {
+  trafficWindow_.entladen();
+  poiWarnung_.entladen();
+  poiWarnung_.detailEntladen();
+  naviWindow_.entladen();
+  windowServices_.touch().loader().unload();
+  karten_.kartenfenster().entladeZumEnde();
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != &window_ && other->isVisible()) other->close();
+  }
 }
 
 // A car-PC front end runs: a top-level window titled "RoadRunner".
@@ -112,6 +129,22 @@ void ProgramParts::MPOI_Click(int index) { window_.menus().click(MenuArray::MPOI
 void ProgramParts::showWelcomePages() {
   if (demoscreens_ == nullptr) return standIn("showWelcomePages");
   demoscreens_->show(QString());
+}
+
+// Like the welcome pages, the notice shows over the main window while the start-up goes on.
+void ProgramParts::showSpeedCameraHint() {
+  constexpr int kMessageSize = 10;
+  ProgramValues& values = window_.values();
+  const LanguageTexts& texts = values.texts;
+  auto* hint = new HintDialog(values, &window_);
+  hint->setAttribute(Qt::WA_DeleteOnClose);
+  prepareNotice(*hint, texts,
+                SystemAPI::TextVorlage(vorlagen_, SystemAPI::Zeilenumbrueche(texts.text(167, kMessageColumn))) +
+                    QStringLiteral("\r\n"),
+                kMessageSize, texts.text(165, kMessageColumn) + QStringLiteral(" - ") + values.ProgrammName);
+  values.DialogParameter = HintDialog::kSpeedCameraHint;
+  hint->open();
+  hint->move(window_.geometry().center() - hint->rect().center());
 }
 
 void ProgramParts::StarteMenu() {

@@ -14,7 +14,6 @@
 #include "main/app/traffic_parts.h"
 #include "main/app/traffic_window_neighbours.h"
 #include "main/app/traffic_window_parts.h"
-#include "main/app/stand_in.h"
 #include "main/app/traffic_navi_link.h"
 #include "main/app/window_service_parts.h"
 #include "main/designs/instrument_design.h"
@@ -149,20 +148,12 @@ class ProgramParts final : public StartParts {
   bool roadRunnerWindowExists() override;
   void housekeepingTick() override { housekeeping_.Tick(); }
   void showWelcomePages() override;
-  void showSpeedCameraHint() override { standIn("showSpeedCameraHint"); }
+  void showSpeedCameraHint() override;
   void GPS_Tracking(bool upload, bool final) override { housekeeping_.GPS_Tracking(upload, final); }
-  // The traffic window, the map window, the navigation window and the touch form unload; the
-  // other windows are not built yet.
-  void unloadOtherWindows() override {
-    trafficWindow_.entladen();
-    poiWarnung_.entladen();
-    poiWarnung_.detailEntladen();
-    naviWindow_.entladen();
-    windowServices_.touch().loader().unload();
-    karten_.kartenfenster().entladeZumEnde();
-    standIn("unloadOtherWindows");
-  }
-  void reprogramReceiver(bool) override { standIn("reprogramReceiver"); }
+  // The traffic window, the POI windows, the map window, the navigation window and the touch
+  // form unload, then every other window still shown closes.
+  void unloadOtherWindows() override;
+  void reprogramReceiver(bool sirf) override { gps_.GgaVtgFuerChip(sirf); }
 
  private:
   // The housekeeping's timers, and live tracking for the GPS loop and the menus.

@@ -81,6 +81,11 @@ HintDialog::HintDialog(ProgramValues& values, QWidget* parent)
 
 void HintDialog::showQuestion() { question_->show(); }
 
+void HintDialog::showEvent(QShowEvent* event) {
+  shownHintNumber_ = values_.DialogParameter.toInt();
+  QDialog::showEvent(event);
+}
+
 void HintDialog::mouseMoveEvent(QMouseEvent* event) {
   MausUnbewegt_ = false;
   QDialog::mouseMoveEvent(event);
@@ -109,7 +114,7 @@ bool HintDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-int HintDialog::hintNumber() const { return values_.DialogParameter.toInt(); }
+int HintDialog::hintNumber() const { return shownHintNumber_.value_or(values_.DialogParameter.toInt()); }
 
 void HintDialog::detectTouchScreen() {
   const bool pointedWithoutMoving =

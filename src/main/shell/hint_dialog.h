@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -11,8 +13,8 @@ namespace korvian {
 struct LanguageTexts;
 struct ProgramValues;
 
-// The shared hint dialog `Form3`. With a hint number in `DialogParameter` it asks the user to
-// accept a notice: "Ja" ticks the check setting of that number when "Nicht mehr anzeigen" is
+// The shared hint dialog `Form3`. With a hint number in `DialogParameter` when it shows it asks
+// the user to accept a notice: "Ja" ticks the check setting of that number when "Nicht mehr anzeigen" is
 // ticked. Without one it is a small message window whose "Nein" leaves 1 in `DialogParameter`.
 // On the first start (no "LastDate" program value) a "Ja" or "Nein" pressed on a touch screen,
 // or by a mouse that never moved over the dialog, switches touch operation (check 201) on.
@@ -38,6 +40,7 @@ class HintDialog : public QDialog {
   void showQuestion();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,6 +60,9 @@ class HintDialog : public QDialog {
   QPushButton* command1_;
   QPushButton* command2_;
   QWidget* question_;
+  // `DialogParameter` as the dialog showed: a dialog that does not hold up its caller keeps its
+  // number while the caller goes on. Before it shows, the number is read at once.
+  std::optional<int> shownHintNumber_;
   bool MausUnbewegt_ = true;
   PressSource lastPress_ = PressSource::Keyboard;
 };

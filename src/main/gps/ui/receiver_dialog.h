@@ -64,6 +64,9 @@ class GPSEmpf : public QDialog {
   QString SWVersion();
   // "NMEA - GGA+VTG"; the switch "/navigon" presses it without showing the dialog.
   void PNavigon_Click();
+  // "/navigon" with "/sirf" (the SiRF chip chosen) or "/ever" (no chip chosen): the choice, then
+  // "NMEA - GGA+VTG".
+  void GgaVtgFuerChip(bool sirfChip);
 
   bool Bereit() const { return bereit_; }
   bool SirfBinaer() const { return sirfBinaer_; }

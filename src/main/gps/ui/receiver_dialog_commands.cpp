@@ -90,6 +90,14 @@ void GPSEmpf::PNavigon_Click() {
       text(143), teile_.stand.GPSAktiv);
 }
 
+void GPSEmpf::GgaVtgFuerChip(bool sirfChip) {
+  // Unticking the chosen one of the radio buttons takes leaving their group for a moment.
+  cSirf_->setAutoExclusive(false);
+  cSirf_->setChecked(sirfChip);
+  cSirf_->setAutoExclusive(true);
+  PNavigon_Click();
+}
+
 void GPSEmpf::SOptimal_Click() {
   befehl(149, 5, [this] {
     if (sirfBinaer_) befehlspuffer_ = ReceiverCommands::sirfOptimalSettings();

@@ -308,6 +308,21 @@ TEST_F(GPSEmpfTest, GgaVtgWhileConnectedOnlySends) {
   EXPECT_EQ(fenster.rohdaten(), u"old");
 }
 
+// "/navigon /sirf" sends the SiRF chip's sentences, "/ever" those of no chosen chip.
+TEST_F(GPSEmpfTest, TheStartSwitchSendsGgaVtgForTheChipFamily) {
+  const auto receiver = empfaenger(Empfaenger::Nmea4800);
+  stand.GPSAktiv = true;
+  const auto d = dialog();
+  d->GgaVtgFuerChip(true);
+  EXPECT_TRUE(d->CSirf()->isChecked());
+  EXPECT_EQ(receiver->empfangen(), mal(RC::psrfGgaVtgOnly()));
+
+  receiver->empfangenLeeren();
+  d->GgaVtgFuerChip(false);
+  EXPECT_FALSE(d->CSirf()->isChecked());
+  EXPECT_EQ(receiver->empfangen(), RC::specialReceiverGgaVtg());
+}
+
 TEST_F(GPSEmpfTest, PortThatDoesNotOpenGivesABoxAndNoPort) {
   stand.GPSPortNr = 5;  // leads to a missing device
   stand.GPSAktiv = true;
