@@ -41,8 +41,8 @@ void debugZeile(const QString& zeile) {
 }
 
 
-// The neighbours of the connection: the display hooks and the statistics and log evaluation
-// windows are real, the others are stand-ins until their parts are built.
+// The neighbours of the connection: the display hooks, the statistics and log evaluation
+// windows and the traffic decoding once it is set.
 class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public GpsVerbindungsDienste {
  public:
   Neighbours(const SingleInstance* instance, GpsFix& fix, GpsAnzeigeblock& anzeige, Tagesstatistik& statistik)

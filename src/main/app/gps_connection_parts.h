@@ -45,9 +45,9 @@ class MiniPoiFenster {
 };
 
 // The GPS connection and loop in the program: the main window seen through the connection's
-// window interface, the neighbours that are not built yet as stand-ins, the menus'
-// dispatchers, the reading timer's and the loop timer's ticks and the instrument display. The
-// loop's shared values are the window's program values (`ProgramValues::gps`).
+// window interface, its neighbours, the menus' dispatchers, the reading timer's and the loop
+// timer's ticks and the instrument display. The loop's shared values are the window's program
+// values (`ProgramValues::gps`).
 class GpsConnectionParts {
  public:
   GpsConnectionParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit);

@@ -28,8 +28,8 @@ struct VerkehrsZustand;
 
 // The housekeeping in the program: the tick of `SplitterTimer`, live tracking on `WorkTimer`
 // and the parts they run, over the main window, the GPS loop, the traffic table and the
-// transfers. Windows of other parts that are not joined yet (tray, traffic window, POI store,
-// window services, players) are stand-ins.
+// transfers; the tray, the traffic window, the POI store, the window services and the players
+// are the program's neighbours.
 class HousekeepingParts final : private HaushaltFenster,
                                 private HaushaltAufgaben,
                                 private TagNachtFenster,

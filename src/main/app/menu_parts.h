@@ -27,8 +27,8 @@ class DemoscreenOpener;
 
 // What the main window's menus and keys reach in the program: the GPS connection's port
 // set-up, the speech queue, the splitter dialog, command texts and the desktop's opener are
-// real, as are the map window, the receiver, virtual pair, system check and settings dialogs, the about box, the internet items and the navigation window; the windows of parts that are not built yet are stand-ins that do nothing and write one
-// debug line naming themselves.
+// real, as are the map window, the receiver, virtual pair, system check and settings dialogs,
+// the about box, the internet items, the navigation window and the POI windows.
 class MenuParts final : public MenuTargets, public KeyTargets {
  public:
   MenuParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChannel& notices, Kartenfenster& karte,

@@ -240,6 +240,7 @@ void ProgramParts::setPlayers(PlayerParts* players) {
   players_ = players;
   gps_.playerTitel = [players] { return players->control().SongTitel; };
   gps_.lautstaerkeReferenzMerken = [players] { players->sollautstaerkeMerken(); };
+  windowServices_.touch().setPlayers(players->control());
 }
 
 void ProgramParts::playerTick() {

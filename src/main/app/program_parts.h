@@ -34,10 +34,10 @@ class SoundPlayer;
 class SoundVolume;
 class SystemCheckParts;
 
-// The parts of the program as far as they exist: the fix, the traffic table with its saved
-// form, the instance test, the GPS connection with its menus and the wave volume are real;
-// every member of a window or loop that is not built yet is a stand-in that does nothing and
-// writes one debug line naming itself.
+// The parts of the program: the fix, the traffic table with its saved form, the instance test,
+// the GPS connection with its menus, the windows, the housekeeping and the wave volume. A part
+// the program sets later (menus, players, volume, system check, page window) is a stand-in that
+// does nothing and writes one debug line while it is not set.
 class ProgramParts final : public StartParts {
  public:
   ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound);

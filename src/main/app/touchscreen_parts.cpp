@@ -1,6 +1,7 @@
 #include "main/app/touchscreen_parts.h"
 
 #include "main/shell/gps_window.h"
+#include "main/shell/player_control.h"
 
 namespace korvian {
 
@@ -8,6 +9,12 @@ TouchscreenParts::TouchscreenParts(GPSWindow& window, WindowServices& services, 
                                    Abdunklung& dimming)
     : host_(window, services, windows, dimming), loader_(window, host_) {
   host_.formatFont = [&window] { window.menus().click(MenuArray::MTMaus, 2); };
+}
+
+void TouchscreenParts::setPlayers(PlayerControl& players) {
+  host_.playerLaeuft = [&players] { return players.vorhandeneRolle() != PlayerRolle::Keine; };
+  host_.playerTitel = [&players] { return players.SongTitel; };
+  host_.playerPause = [&players] { return players.PlayerPauseNutzer; };
 }
 
 void TouchscreenParts::symbolVorne() {

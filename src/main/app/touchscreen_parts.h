@@ -9,6 +9,7 @@ namespace korvian {
 
 class Abdunklung;
 class GPSWindow;
+class PlayerControl;
 class WindowServices;
 class WindowSystem;
 
@@ -21,6 +22,8 @@ class TouchscreenParts {
   TouchscreenLoader& loader() { return loader_; }
   // The main window's start menu (`GPSWindow.StarteMenu`).
   void setStartMenu(std::function<void()> startMenu) { host_.startMenu = std::move(startMenu); }
+  // The media players the bar shows and plays.
+  void setPlayers(PlayerControl& players);
   // The housekeeping's "symbol in front": another program's window in front and the form not
   // loaded: that window is remembered, the form loads as program symbol and the window returns.
   void symbolVorne();

@@ -12,8 +12,8 @@ class WindowServices;
 class WindowSystem;
 
 // The touch form's neighbours in the program: the window services over the display, the dimming
-// window and the main window's keys. The media players are not joined yet: no player runs and
-// no title shows until they are. The start menu and the font dialog are the program's to give.
+// window and the main window's keys. The start menu, the font dialog and the media players are
+// the program's to give.
 class WindowServicesTouchHost final : public TouchscreenHost {
  public:
   WindowServicesTouchHost(GPSWindow& window, WindowServices& services, WindowSystem& windows, Abdunklung& dimming);
@@ -21,6 +21,11 @@ class WindowServicesTouchHost final : public TouchscreenHost {
   // `GPSWindow.StarteMenu` and `GPSWindow.MTMaus_Click(2)`; nothing while not given.
   std::function<void()> startMenu;
   std::function<void()> formatFont;
+  // The media players: whether one runs, its song title and the user's pause; none while not
+  // given.
+  std::function<bool()> playerLaeuft;
+  std::function<QString()> playerTitel;
+  std::function<bool()> playerPause;
 
   QRect screenArea() override;
   bool compositing() const override;
@@ -40,9 +45,9 @@ class WindowServicesTouchHost final : public TouchscreenHost {
   void Form_KeyDown(int keyCode, int shift) override;
   void StarteMenu() override;
   void fontDialog() override;
-  bool playerRunning() override { return false; }
-  QString PlayerTitel() const override { return {}; }
-  bool PlayerPause() const override { return false; }
+  bool playerRunning() override { return playerLaeuft && playerLaeuft(); }
+  QString PlayerTitel() const override { return playerTitel ? playerTitel() : QString(); }
+  bool PlayerPause() const override { return playerPause && playerPause(); }
   QPixmap trayPicture() override;
   bool gpsLoopRuns() const override;
   void hideDimming() override;
