@@ -52,7 +52,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   housekeeping_.setTrafficWindow(&trafficWindow_);
-  connectPoi(sound);
+  connectPoi();
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
   naviWindow_.starteMenu = [this] { StarteMenu(); };
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
@@ -208,7 +208,7 @@ HousekeepingParts::Nachbarn ProgramParts::housekeepingNeighbours() {
           }};
 }
 
-void ProgramParts::connectPoi(SoundPlayer& sound) {
+void ProgramParts::connectPoi() {
   TmcNachbarn& n = trafficWindow_.nachbarn();
   n.gruppen = &poi_.gruppen();
   n.navi = &trafficNavi_;
@@ -227,7 +227,7 @@ void ProgramParts::connectPoi(SoundPlayer& sound) {
                              loader.Menu_Anzeigen();
                            }});
   Abdunklung* dimming = &windowServices_.dimming();
-  poi_.setFensterdienste({&sound,
+  poi_.setFensterdienste({&sound_,
                           [this](const QString& text) {
                             if (NoticeChannel* notices = gps_.notices()) notices->Sprechen(text, true);
                           },

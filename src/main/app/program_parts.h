@@ -159,7 +159,7 @@ class ProgramParts final : public StartParts {
   // The housekeeping's timers, and live tracking for the GPS loop and the menus.
   void connectHousekeeping();
   // The POI store's windows and the traffic window's neighbours.
-  void connectPoi(SoundPlayer& sound);
+  void connectPoi();
   HousekeepingParts::Nachbarn housekeepingNeighbours();
 
   GPSWindow& window_;

@@ -1,17 +1,22 @@
-// The program's parts: the speed-camera notice at start, and the program's end.
+// The program's parts: the housekeeping tick's tray frames and keeping in front, the speed-camera
+// notice at start, and the program's end.
 #include "main/app/program_parts.h"
 
+#include "common/clock.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/hint_dialog.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/recording_prompts.h"
+#include "main/shell/window_control.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_clock_setter.h"
 #include "platform/testing/fake_sound_player.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -20,11 +25,16 @@
 namespace korvian {
 namespace {
 
+constexpr int kImVordergrund = 220;
+
 class ProgramPartsTest : public ::testing::Test {
  protected:
   ProgramPartsTest() {
-    window.values().setProgrammPfad(folder.path());
-    takeDialogDefaults(window.values().settings);
+    ProgramValues& values = window.values();
+    values.setProgrammPfad(folder.path());
+    takeDialogDefaults(values.settings);
+    values.clock = &clock;
+    values.clockShift = &clockShift;
     window.show();
   }
 
@@ -33,11 +43,73 @@ class ProgramPartsTest : public ::testing::Test {
   const Registry::ScopedStoreFolder store{folder.path()};
   testing::RecordingPrompts prompts;
   GPSWindow window{&prompts};
+  ManualClock clock{QDateTime(QDate(2026, 12, 13), QTime(12, 0))};
   testing::FakeClockSetter setter;
-  const ClockShift clockShift{systemClock(), setter};
+  ClockShift clockShift{clock, setter};
   testing::FakeSoundPlayer sound;
   ProgramParts parts{window, nullptr, clockShift, sound};
 };
+
+// The housekeeping tick over the program folder's tray frames.
+class ProgramHousekeepingTest : public ProgramPartsTest {
+ protected:
+  ProgramHousekeepingTest() {
+    const QDir frames(QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/TMCInfo"));
+    QDir(folder.path()).mkpath(QStringLiteral("Data/TMCInfo"));
+    for (const QString& name : frames.entryList({QStringLiteral("Tray*.bmp")})) {
+      QFile::copy(frames.filePath(name), folder.filePath(QStringLiteral("Data/TMCInfo/") + name));
+    }
+  }
+
+  // The tick at the given second of 12:00.
+  void tickAt(int second) {
+    clock.set(QDateTime(QDate(2026, 12, 13), QTime(12, 0, second)));
+    parts.housekeepingTick();
+  }
+  QImage trayPicture() const {
+    const WindowControl* tray = window.control(QStringLiteral("TrayBild"));
+    return tray != nullptr ? tray->pixmap().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+  QImage frame(int number) const {
+    return QImage(folder.filePath(QStringLiteral("Data/TMCInfo/Tray%1.bmp").arg(number)))
+        .convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_F(ProgramHousekeepingTest, EvenSecondsAnimateTheTrayPictureThatTheTrayIconShows) {
+  window.values().GPSAktiv = true;
+  ASSERT_FALSE(frame(11).isNull());
+  tickAt(0);
+  EXPECT_EQ(trayPicture(), frame(11)) << "no fix blinks between frames 11 and 12";
+  tickAt(1);
+  EXPECT_EQ(trayPicture(), frame(11)) << "odd seconds leave the picture";
+  tickAt(2);
+  EXPECT_EQ(trayPicture(), frame(12));
+  EXPECT_EQ(parts.windowServices().services().targets.trayPicture().toImage().convertToFormat(QImage::Format_RGB32),
+            frame(12));
+
+  // Without a connection the picture stays.
+  window.values().GPSAktiv = false;
+  tickAt(4);
+  EXPECT_EQ(trayPicture(), frame(12));
+}
+
+TEST_F(ProgramHousekeepingTest, TheMainWindowIsKeptInFrontOnlyOverTheMinimisedBarOfTheAlternativeDesign) {
+  ProgramValues& values = window.values();
+  values.settings.EinstCheck[kImVordergrund] = true;
+  values.AltDesignActive = true;
+  tickAt(10);
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the bar is not minimised";
+
+  parts.windowServices().touch().loader().zustand().TouchMinimiert = true;
+  tickAt(12);
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "only on multiples of ten";
+  const QRect place = window.geometry();
+  tickAt(20);
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.geometry(), place);
+}
 
 // The start-up goes on while the notice shows; it clears the dialog parameter at once, and the
 // notice still remembers its tick.

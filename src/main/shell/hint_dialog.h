@@ -14,10 +14,11 @@ struct LanguageTexts;
 struct ProgramValues;
 
 // The shared hint dialog `Form3`. With a hint number in `DialogParameter` when it shows it asks
-// the user to accept a notice: "Ja" ticks the check setting of that number when "Nicht mehr anzeigen" is
-// ticked. Without one it is a small message window whose "Nein" leaves 1 in `DialogParameter`.
-// On the first start (no "LastDate" program value) a "Ja" or "Nein" pressed on a touch screen,
-// or by a mouse that never moved over the dialog, switches touch operation (check 201) on.
+// the user to accept a notice: "Ja" ticks the check setting of that number when "Nicht mehr
+// anzeigen" is ticked. Without one it is a small message window whose "Nein" leaves 1 in
+// `DialogParameter`. On the first start (no "LastDate" program value) a "Ja" or "Nein" pressed
+// on a touch screen, or by a mouse that never moved over the dialog, switches touch operation
+// (check 201) on.
 class HintDialog : public QDialog {
   Q_OBJECT
 
