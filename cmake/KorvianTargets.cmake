@@ -12,15 +12,11 @@ function(korvian_sources var)
 endfunction()
 
 # korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
-#               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>] [PROPERTIES <k v...>]):
+#               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>]):
 # one test program for all <name>_test.cpp files of the folder, named after the folder
-# (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own, with
-# the given test properties.
-# A test on a private X display runs three processes (the server, the window manager and the
-# test); counted so, a loaded machine does not starve its window of the time to show.
-set(KORVIAN_X11_TEST_PROPERTIES PROCESSORS 3)
+# (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own.
 function(korvian_tests)
-  cmake_parse_arguments(ARG "" "LABEL;DIR" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;DIR" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -54,7 +50,7 @@ function(korvian_tests)
     set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" ${fixtures} ${ARG_PROPERTIES}
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" ${fixtures}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
