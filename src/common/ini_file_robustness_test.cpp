@@ -51,7 +51,7 @@ class IniFileRobustnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile file(kLanguageFile);
-    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no language file " << kLanguageFile.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kLanguageFile.toStdString();
     echt_ = file.readAll();
   }
 

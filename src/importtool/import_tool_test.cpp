@@ -69,7 +69,7 @@ class ImportToolTest : public testing::WidgetApplicationFirst, public ::testing:
 
 TEST_F(ImportToolTest, ImportsTheExtractAndRecordsTheMap) {
   const QString gepackt = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFile::exists(gepackt)) GTEST_SKIP() << "shared test data missing";
+  if (!QFile::exists(gepackt)) KORVIAN_MISSING_SHARED_DATA() << gepackt.toStdString();
   const QString osm = QDir(programm_.path()).filePath(QStringLiteral("liechtenstein-2013-08-03.osm"));
   QProcess entpacken;
   entpacken.setStandardOutputFile(osm);

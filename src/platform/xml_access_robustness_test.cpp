@@ -62,7 +62,7 @@ class XmlAccessRobustnessTest : public ::testing::Test {
 TEST_F(XmlAccessRobustnessTest, DamagedFilesAreReadAndWrittenOrRefused) {
   const QStringList namen = QDir(kXmlDir).entryList({QStringLiteral("*.gpx"), QStringLiteral("*.kml")}, QDir::Files,
                                                     QDir::Name);
-  if (namen.isEmpty()) GTEST_SKIP() << "no XML files in " << kXmlDir.toStdString();
+  if (namen.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "XML files in " << kXmlDir.toStdString();
   ByteMutator zufall(1913);
   for (const QString& name : namen) {
     QFile file(kXmlDir + u'/' + name);

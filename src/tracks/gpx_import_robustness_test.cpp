@@ -77,7 +77,7 @@ class GpxImportRobustnessTest : public testing::TrackStoreTest {
 
 TEST_F(GpxImportRobustnessTest, DamagedFilesAreImportedOrRefusedWithAnError) {
   const QStringList names = QDir(kGpxDir).entryList({QStringLiteral("*.gpx")}, QDir::Files, QDir::Name);
-  if (names.isEmpty()) GTEST_SKIP() << "no GPX files in " << kGpxDir.toStdString();
+  if (names.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "GPX files in " << kGpxDir.toStdString();
   ByteMutator random(4711);
   for (const QString& name : names) {
     QFile file(kGpxDir + u'/' + name);

@@ -372,7 +372,7 @@ class GpxSampleTest : public GpxImportTest, public ::testing::WithParamInterface
 TEST_P(GpxSampleTest, SharedSampleFileImports) {
   const SampleCase& c = GetParam();
   const QString path = testing::sharedDataPath(QStringLiteral("gpx/") + QString::fromLatin1(c.file));
-  if (!QFile::exists(path)) GTEST_SKIP() << "shared data file missing: " << path.toStdString();
+  if (!QFile::exists(path)) KORVIAN_MISSING_SHARED_DATA() << path.toStdString();
   auto store = importer();
   EXPECT_EQ(store->ImportGPX(path), c.trackPoints + c.wayPoints);
   EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Import from "))) << store->LastError().toStdString();

@@ -57,7 +57,7 @@ QString copyWithoutSubfileHeaders(const QString& source, const QTemporaryDir& di
 TEST(ImgMapRestore, RestoredReadersDecodeWhatParsedReadersDecodeWithoutReadingASubfileHeader) {
   for (const char* name : {"liechtenstein-cp1252.img", "liechtenstein-label6.img", "monaco-cp1252.img"}) {
     const auto parsed = testing::openSharedMap(QString::fromLatin1(name));
-    if (!parsed) GTEST_SKIP() << "shared test data missing: img/" << name;
+    if (!parsed) KORVIAN_MISSING_SHARED_DATA() << "img/" << name;
     ASSERT_TRUE(parsed->map->ReadGarminHead()) << name;
     const StoredReaderFacts facts = parsed->map->readerFacts();
     EXPECT_EQ(facts.tre.size(), parsed->map->TREReaders.size()) << name;
@@ -87,7 +87,7 @@ TEST(ImgMapRestore, RestoredReadersDecodeWhatParsedReadersDecodeWithoutReadingAS
 
 TEST(ImgMapRestore, FactsNoHeaderCanHoldAreRefusedAndTheHeaderIsReadInstead) {
   const auto parsed = testing::openSharedMap(QStringLiteral("monaco-cp1252.img"));
-  if (!parsed) GTEST_SKIP() << "shared test data missing: img/monaco-cp1252.img";
+  if (!parsed) KORVIAN_MISSING_SHARED_DATA() << "img/monaco-cp1252.img";
   ASSERT_TRUE(parsed->map->ReadGarminHead());
   const StoredReaderFacts good = parsed->map->readerFacts();
   ASSERT_FALSE(good.tre.empty());

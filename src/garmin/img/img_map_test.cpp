@@ -44,7 +44,7 @@ std::vector<DecodedSubdivision> decodeAll(ImgMap& map) {
 TEST(ImgMapRealFiles, DirectoryAndHeader) {
   for (const char* name : kMaps) {
     const auto opened = readMap(name);
-    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << name;
+    if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/" << name;
     const ImgMap& map = *opened->map;
     std::set<QString> types;
     for (const Garmin_IMGSubFile& entry : map.SubFileList) types.insert(entry.Typ);
@@ -89,7 +89,7 @@ ViewBox osmBounds(const QString& path) {
 TEST(ImgMapRealFiles, PlaceSectionsNameCountriesAndPointCities) {
   for (const char* name : {"liechtenstein-cp1252.img", "liechtenstein-label6.img"}) {
     const auto opened = readMap(name);
-    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << name;
+    if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/" << name;
     ImgMap& map = *opened->map;
     auto& [tileName, tre] = *map.TREReaders.begin();
     Garmin_LBL& lbl = map.LBLReaders.at(tileName);
@@ -123,7 +123,7 @@ TEST(ImgMapRealFiles, PlaceSectionsNameCountriesAndPointCities) {
 
 TEST(ImgMapRealFiles, MapBoundsEncloseTheExtract) {
   const auto opened = readMap("liechtenstein-cp1252.img");
-  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/liechtenstein-cp1252.img";
   const ViewBox osm = osmBounds(testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2")));
   ASSERT_NE(osm.MaxLat, 0.0f) << "no OSM bounds";
   // mkgmap rounds the bounds to whole map units.
@@ -139,7 +139,7 @@ TEST(ImgMapRealFiles, MapBoundsEncloseTheExtract) {
 TEST(ImgMapRealFiles, EverySubdivisionOfEveryLevelDecodes) {
   for (const char* name : kMaps) {
     const auto opened = readMap(name);
-    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << name;
+    if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/" << name;
     ImgMap& map = *opened->map;
     for (auto& [tileName, tre] : map.TREReaders) {
       for (const TreLevel& level : tre.levels()) {
@@ -172,7 +172,7 @@ TEST(ImgMapRealFiles, EverySubdivisionOfEveryLevelDecodes) {
 
 TEST(ImgMapRealFiles, ViewWalkDecodesOnlyWhatMeetsTheBoxOnce) {
   const auto opened = readMap("liechtenstein-cp1252.img");
-  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/liechtenstein-cp1252.img";
   ImgMap& map = *opened->map;
   auto& [name, tre] = *map.TREReaders.begin();
   const ViewBox vaduz{9.53f, 47.15f, 9.51f, 47.13f};
@@ -205,7 +205,7 @@ class StoppingStore : public CollectingStore {
 
 TEST(ImgMapRealFiles, StopRequestEndsTheWalk) {
   const auto opened = readMap("liechtenstein-cp1252.img");
-  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/liechtenstein-cp1252.img";
   ImgMap& map = *opened->map;
   auto& [name, tre] = *map.TREReaders.begin();
   StoppingStore store;
@@ -242,7 +242,7 @@ QStringList labelsOf(const std::vector<DecodedSubdivision>& subs) {
 TEST(ImgMapRealFiles, LabelsReadTheSameInBothEncodings) {
   const auto latin = readMap("liechtenstein-cp1252.img");
   const auto sixBit = readMap("liechtenstein-label6.img");
-  if (!latin || !sixBit) GTEST_SKIP() << "shared test data missing: img/liechtenstein-*.img";
+  if (!latin || !sixBit) KORVIAN_MISSING_SHARED_DATA() << "img/liechtenstein-*.img";
   const QStringList latinLabels = labelsOf(decodeAll(*latin->map));
   const QStringList sixBitLabels = labelsOf(decodeAll(*sixBit->map));
   ASSERT_EQ(latinLabels.size(), sixBitLabels.size());
@@ -294,9 +294,9 @@ QStringList upperLabels(const GarminShape& shape) {
 
 TEST(ImgMapRealFiles, OsmStreetsAreFoundNearTheirPositions) {
   const auto opened = readMap("liechtenstein-cp1252.img");
-  if (!opened) GTEST_SKIP() << "shared test data missing: img/liechtenstein-cp1252.img";
+  if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/liechtenstein-cp1252.img";
   const OsmStreets* osm = liechtensteinStreets();
-  if (!osm) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  if (!osm) KORVIAN_MISSING_SHARED_DATA() << "osm/liechtenstein-2013-08-03.osm.bz2";
   ASSERT_GT(osm->streets.size(), 500U);
 
   // Decoded street points under every label of their line.
@@ -358,7 +358,7 @@ double metresFromWays(const GarminShapePoint& p, const std::vector<std::vector<L
 
 TEST(ImgMapRealFiles, EveryLevelZeroPointOfANamedRoadLiesOnItsOsmWay) {
   const OsmStreets* osm = liechtensteinStreets();
-  if (!osm) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  if (!osm) KORVIAN_MISSING_SHARED_DATA() << "osm/liechtenstein-2013-08-03.osm.bz2";
   // 6-bit labels hold no accents: names are compared without them.
   std::map<QString, std::vector<std::vector<LatLon>>> waysByName;
   for (const auto& [name, ways] : osm->highwayWays) {
@@ -367,7 +367,7 @@ TEST(ImgMapRealFiles, EveryLevelZeroPointOfANamedRoadLiesOnItsOsmWay) {
   }
   for (const char* mapName : {"liechtenstein-cp1252.img", "liechtenstein-label6.img"}) {
     const auto opened = readMap(mapName);
-    if (!opened) GTEST_SKIP() << "shared test data missing: img/" << mapName;
+    if (!opened) KORVIAN_MISSING_SHARED_DATA() << "img/" << mapName;
     ImgMap& map = *opened->map;
     auto& [tileName, tre] = *map.TREReaders.begin();
     tre.ReadSubDivs(nullptr);

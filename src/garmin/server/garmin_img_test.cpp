@@ -74,7 +74,7 @@ class ReaderUnderTest {
 class GarminImgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QFileInfo::exists(sharedMap("liechtenstein-cp1252.img"))) GTEST_SKIP() << "shared test data missing: img/";
+    KORVIAN_NEED_SHARED_DATA(QStringLiteral("img/liechtenstein-cp1252.img"));
   }
   dao::Database openCache() {
     return dao::DBEngine::instance().OpenDatabase(cacheDatabasePath(dir_.path()), false, true,

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace korvian::garmin {
@@ -25,7 +26,7 @@ class MapquarryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     korvian::testing::coreApplication();
-    if (!QFileInfo::exists(map_)) GTEST_SKIP() << "shared test data missing: img/";
+    if (!QFileInfo::exists(map_)) KORVIAN_MISSING_SHARED_DATA() << map_.toStdString();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KORVIAN_CONFIG_HOME"), config_.path());
     // Reports of the sanitized server land in files the tests look for.
@@ -66,8 +67,12 @@ TEST_F(MapquarryTest, AClientOpensAMapAndReadsTheCachedViewWithThePassword) {
   EXPECT_EQ(proxy->IMG_Levels().size(), 16);
   events_.clear();
   proxy->SetZielBild(953000, 4715000, 951000, 4713000, 0);
-  ASSERT_TRUE(waitForEvent(1));
-  EXPECT_EQ(events_.front().first, 2);
+  // The first view reports the map's levels (2) and then its result (1); a slow run sends
+  // interim results (1) before the levels.
+  ASSERT_TRUE(korvian::testing::waitUntil([&] {
+    const auto levels = std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; });
+    return levels != events_.end() && std::any_of(levels + 1, events_.end(), [](const auto& e) { return e.first == 1; });
+  }, 60000));
 
   dao::Database cache = dao::DBEngine::instance().OpenDatabase(
       cacheDatabasePath(aktDir_.path()), false, true, QStringLiteral(";PWD=" KORVIAN_GARMIN_DB_DEFAULT_PASSWORD));

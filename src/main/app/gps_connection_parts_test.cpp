@@ -157,8 +157,9 @@ class GpsLoopJoinTest : public GpsConnectionPartsTest {
     }
     QList<int> ohne;
     for (const auto& [nummer, ort] : orte) {
-      const bool verdeckt = std::any_of(orte.upper_bound(nummer), orte.end(), [&ort](const auto& spaeter) {
-        return (spaeter.second - ort).manhattanLength() < 2 * kScheibePx;
+      const QPoint& hier = ort;  // a structured binding cannot be captured
+      const bool verdeckt = std::any_of(orte.upper_bound(nummer), orte.end(), [&hier](const auto& spaeter) {
+        return (spaeter.second - hier).manhattanLength() < 2 * kScheibePx;
       });
       if (verdeckt) continue;
       const qint32 f = satellitenFarbe(sats[static_cast<std::size_t>(nummer)].signal);
@@ -322,8 +323,9 @@ TEST_F(GpsLoopJoinTest, RecordsFromATrafficReceiverPtyReachTheDecoding) {
 TEST_F(GpsLoopJoinTest, RdsCapturesThroughTheLoopFillTheMessageTable) {
   constexpr int kTmcCom = 19;
   constexpr int kRecordsJeStueck = 12;
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("rds/D312_-_2019-05-04_15-21-32.spy"));
   const std::vector<testing::CaptureSatz> saetze = testing::captureLesen(QStringLiteral("D312_-_2019-05-04_15-21-32.spy"));
-  if (saetze.empty()) GTEST_SKIP() << "RDS captures missing";
+  ASSERT_FALSE(saetze.empty());
   ProgramValues& values = window.values();
   QDir().mkpath(QFileInfo(tmcDatenbankPfad(ordner.path())).path());
   tmcdb::writeTmcDatabase(tmcDatenbankPfad(ordner.path()), tmcDatabasePassword(),

@@ -41,8 +41,9 @@ class LogEvaluationTest : public ::testing::Test {
 };
 
 TEST_F(LogEvaluationTest, ADriveOverMidnightGivesItsTimesAndDistance) {
+  KORVIAN_NEED_SHARED_DATA("gpx/fit-sample.gpx");
   const std::vector<Punkt> punkte = gpxPunkte(testing::sharedDataPath("gpx/fit-sample.gpx"));
-  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
+  ASSERT_FALSE(punkte.empty());
   const QString pfad = logSchreiben(fahrtLog(punkte, QTime(23, 50, 0), 5, 30));
   const LogZusammenfassung z = lauf.LogAuswerten(pfad, {});
   ASSERT_TRUE(lauf.fehler().isEmpty());
@@ -63,7 +64,7 @@ TEST_F(LogEvaluationTest, ADriveOverMidnightGivesItsTimesAndDistance) {
 TEST_F(LogEvaluationTest, EveryCaptureRunsToItsEnd) {
   const QDir captures(testing::sharedDataPath("nmea"));
   const QStringList logs = captures.entryList({"*.log"}, QDir::Files);
-  if (logs.isEmpty()) GTEST_SKIP() << "shared data missing";
+  if (logs.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "captures in " << captures.path().toStdString();
   for (const QString& name : logs) {
     NmeaAuswertung frisch(zeit);
     LogAuswertung capture(frisch);
@@ -76,8 +77,9 @@ TEST_F(LogEvaluationTest, EveryCaptureRunsToItsEnd) {
 }
 
 TEST_F(LogEvaluationTest, CancelStopsWithThePercentageRead) {
+  KORVIAN_NEED_SHARED_DATA("gpx/fit-sample.gpx");
   const std::vector<Punkt> punkte = gpxPunkte(testing::sharedDataPath("gpx/fit-sample.gpx"));
-  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
+  ASSERT_FALSE(punkte.empty());
   const QString pfad = logSchreiben(fahrtLog(punkte, QTime(8, 0), 1, 50));
   const LogZusammenfassung z = lauf.LogAuswerten(pfad, [](int prozent) { return prozent < 30; });
   EXPECT_TRUE(z.abgebrochen);

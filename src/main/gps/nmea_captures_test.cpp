@@ -187,9 +187,7 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
 
 TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
   const QDir dir(kNmeaDir);
-  if (!dir.exists()) {
-    GTEST_SKIP() << "shared NMEA captures not found at " << kNmeaDir.toStdString();
-  }
+  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << kNmeaDir.toStdString();
   const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
   ASSERT_FALSE(logs.isEmpty());
   int verglichen = 0;
@@ -279,9 +277,7 @@ QByteArray beschaedigt(const QByteArray& daten, int& ueberlang) {
 
 TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
   const QDir dir(kNmeaDir);
-  if (!dir.exists()) {
-    GTEST_SKIP() << "shared NMEA captures not found at " << kNmeaDir.toStdString();
-  }
+  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << kNmeaDir.toStdString();
   for (const QString& log : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
     const QByteArray daten = testing::captureWithoutComments(dir.filePath(log));
     int ueberlang = 0;

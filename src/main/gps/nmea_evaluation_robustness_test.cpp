@@ -154,7 +154,7 @@ class Empfaenger {
 
 TEST(NmeaRobustness, DamagedCapturesKeepTheEvaluationSane) {
   const QStringList logs = captures();
-  if (logs.isEmpty()) GTEST_SKIP() << "no captures in " << kNmeaDir.toStdString();
+  if (logs.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "captures in " << kNmeaDir.toStdString();
   ByteMutator zufall(20260512);
   for (const QString& log : logs) {
     const QByteArray echt = startOf(log);
@@ -205,9 +205,10 @@ QList<QByteArray> beispielSaetze(const QByteArray& log) {
 }
 
 TEST(NmeaRobustness, HostileFieldValuesKeepTheEvaluationSane) {
+  KORVIAN_NEED_SHARED_DATA("nmea/ublox-neo-m9n-nmea.log");
   const QByteArray log = startOf(kNmeaDir + QStringLiteral("/ublox-neo-m9n-nmea.log"));
   const QList<QByteArray> beispiele = beispielSaetze(log);
-  if (beispiele.size() < 4) GTEST_SKIP() << "capture missing";
+  ASSERT_GE(beispiele.size(), 4);
   const QByteArray kWerte[] = {
       "", "-", ".", "-.", "+", "00", "99", "999999.999", "-999999", "0.000000000000000000001",
       QByteArray(45, '9'), "-" + QByteArray(45, '9'), "9" + QByteArray(30, '0') + "." + QByteArray(10, '9'),

@@ -73,7 +73,7 @@ class BoxDownloadLaufTest : public testing::WidgetApplicationFirst, public ::tes
   // Serves Monaco under the map-data server's path.
   void monacoAnbieten() {
     const QString gepackt = testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
-    if (!QFile::exists(gepackt)) GTEST_SKIP() << "shared test data missing";
+    ASSERT_TRUE(QFile::exists(gepackt)) << gepackt.toStdString();
     QDir(www_.path()).mkpath(QStringLiteral("api"));
     QProcess entpacken;
     entpacken.setStandardOutputFile(QDir(www_.path()).filePath(QStringLiteral("api/xapi_meta")));
@@ -111,6 +111,7 @@ class BoxDownloadLaufTest : public testing::WidgetApplicationFirst, public ::tes
 };
 
 TEST_F(BoxDownloadLaufTest, TheBoxIsDownloadedImportedAndRecorded) {
+  KORVIAN_NEED_SHARED_DATA("osm/monaco.osm.gz");
   ASSERT_NO_FATAL_FAILURE(monacoAnbieten());
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const bool gestartet = lauf_.starten(box(7.41, 43.74, 0.02, 0.015), server());
@@ -155,6 +156,7 @@ TEST_F(BoxDownloadLaufTest, AMissingAnswerIsADownloadError) {
 }
 
 TEST_F(BoxDownloadLaufTest, EscCancelsTheDownload) {
+  KORVIAN_NEED_SHARED_DATA("osm/monaco.osm.gz");
   ASSERT_NO_FATAL_FAILURE(monacoAnbieten());
   ASSERT_TRUE(lauf_.starten(box(7.41, 43.74, 0.02, 0.015), server()));
   lauf_.abbrechen();

@@ -40,9 +40,10 @@ class FolgeAufzeichnungTest : public ::testing::Test, protected testing::Weltkar
 };
 
 TEST_F(FolgeAufzeichnungTest, TheViewStaysCentredOnEachFixAtTheLevelOfItsSpeed) {
+  KORVIAN_NEED_SHARED_DATA("nmea/garmin-geko201.log");
   const QByteArray daten =
       testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/garmin-geko201.log")));
-  if (daten.isEmpty()) GTEST_SKIP() << "garmin-geko201.log missing";
+  ASSERT_FALSE(daten.isEmpty());
   ansicht.ZoomWert = 2;
   int fixe = 0;
   int bewegt = 0;

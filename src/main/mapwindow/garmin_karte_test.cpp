@@ -1,5 +1,6 @@
 #include "main/mapwindow/garmin_karte.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "garmin/server/garmin_settings.h"
 #include "main/mapwindow/garmin_typ.h"
@@ -130,7 +131,7 @@ TEST_F(GarminKarteTest, LakeWhoseFirstPointInTheBoxIsPointSevenIsFilledFromPoint
              {fern + 1, m.lat - hh / 2}, {fern + 2, m.lat - hh / 2}, {m.lon + hw / 2, m.lat - hh / 2},
              {m.lon + hw / 2, m.lat}, {m.lon + hw / 2, m.lat + hh / 4}, {m.lon + hw / 2, m.lat + hh / 2}});
   ASSERT_TRUE(zeichne(13));
-  bild.save(QStringLiteral("/tmp/garmin_see.png"));
+  testing::saveScreenshot(bild, QStringLiteral("garmin_see"));
   EXPECT_TRUE(testing::farbeNahe(bild, fenster.pixel(m.lon, m.lat), QColor(30, 40, 220)));
 }
 
@@ -192,11 +193,11 @@ TEST(GarminTyp, PlaceSizesColoursAndStyles) {
 TEST(GarminKarteLiechtenstein, DrawsPlaceNamesAroundVaduz) {
   testing::widgetApplication();
   const testing::LiechtensteinKarten& k = testing::LiechtensteinKarten::get();
-  if (!k.fehler().isEmpty()) GTEST_SKIP() << k.fehler().toStdString();
+  KORVIAN_NEED_LIECHTENSTEIN(k);
   VektorFenster fenster(k.pfad());
   fenster.garminBevorzugt(true);
   const QImage mitOrten = fenster.zeichne(12);
-  mitOrten.save(QStringLiteral("/tmp/garmin_vaduz.png"));
+  testing::saveScreenshot(mitOrten, QStringLiteral("garmin_vaduz"));
   EXPECT_TRUE(fenster.welt.kompositor.LabelDaten.contains(QLatin1String("Garmin")))
       << fenster.welt.kompositor.LabelDaten.toStdString();
   fenster.welt.ansicht.KartenListe[fenster.welt.ansicht.AktKarte].ShowCities = false;

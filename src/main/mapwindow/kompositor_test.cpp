@@ -2,6 +2,7 @@
 
 #include "common/debug_log.h"
 #include "common/ini_file.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "common/vb_error.h"
 #include "main/mapwindow/kartenbild.h"
@@ -237,7 +238,7 @@ TEST_F(KompositorTest, PictureShownWholeHasItsCalibrationPointsAtTheTransformPix
   kompositor.ShowKarte(8.5f, 47.5f, false, false);
   ASSERT_EQ(ansicht.AktKarte, 2);
   const QImage& fenster = kompositor.fensterBild();
-  fenster.save(QStringLiteral("/tmp/korvian_mapwindow_picture.png"));
+  testing::saveScreenshot(fenster, QStringLiteral("mapwindow_picture"));
   const struct {
     float lon, lat;
     QColor farbe;

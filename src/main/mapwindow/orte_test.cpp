@@ -5,6 +5,7 @@
 #include "main/mapwindow/orte_zeile.h"
 
 #include "common/clock.h"
+#include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "common/vb_error.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
@@ -58,10 +59,12 @@ class OrteGeoNamesTest : public OrteTest {
   static void SetUpTestSuite() {
     programm_ = new QTemporaryDir;
     OrteImport import({programm_->path(), kPasswort, nullptr, nullptr, {}, {}, {}});
-    gespeichert_ = import.DBUpdate(QStringLiteral(KORVIAN_SHARED_DATA_DIR "/geonames/cities1000.txt.gz")).gespeichert;
+    gespeichert_ = import.DBUpdate(testing::sharedDataPath(kGeoNames)).gespeichert;
   }
+  void SetUp() override { KORVIAN_NEED_SHARED_DATA(kGeoNames); }
   static void TearDownTestSuite() { delete programm_; }
   OrteDatenbank geonames{{programm_->path(), kPasswort, nullptr, &clock}};
+  static inline const QString kGeoNames = QStringLiteral("geonames/cities1000.txt.gz");
   static inline QTemporaryDir* programm_ = nullptr;
   static inline int gespeichert_ = 0;
 };

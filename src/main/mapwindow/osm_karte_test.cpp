@@ -1,5 +1,6 @@
 #include "main/mapwindow/osm_karte.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/vektor_fenster.h"
@@ -40,7 +41,7 @@ class OsmKarteLiechtenstein : public ::testing::Test {
   static void SetUpTestSuite() { testing::widgetApplication(); }
   void SetUp() override {
     const testing::LiechtensteinKarten& k = testing::LiechtensteinKarten::get();
-    if (!k.fehler().isEmpty()) GTEST_SKIP() << k.fehler().toStdString();
+    KORVIAN_NEED_LIECHTENSTEIN(k);
     fenster = std::make_unique<VektorFenster>(k.pfad());
   }
   static dao::Database cache() {
@@ -87,7 +88,7 @@ TEST_F(OsmKarteLiechtenstein, EachStyleHasItsColourOnItsWaysAndTheDrawnBoxCovers
                         {"forest", {80}, QColor(20, 180, 20)}};
   for (int zoom : {10, 13, 15}) {
     const QImage bild = fenster->zeichne(zoom);
-    bild.save(QStringLiteral("/tmp/osm_karte_zoom%1.png").arg(zoom));
+    testing::saveScreenshot(bild, QStringLiteral("osm_karte_zoom%1").arg(zoom));
     // At zoom 10 the view is wider than the country.
     if (zoom > 10) {
       const SichtBoxRec& sicht = fenster->welt.ansicht.SichtBox;

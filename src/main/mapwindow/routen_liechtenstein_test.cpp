@@ -36,8 +36,7 @@ class RoutenLiechtensteinTest : public ::testing::Test {
   void SetUp() override {
     testing::widgetApplication();
     testing::LiechtensteinKarten& karten = testing::LiechtensteinKarten::get();
-    if (karten.fehler() == QLatin1String("shared test data missing")) GTEST_SKIP() << "shared test data missing";
-    ASSERT_TRUE(karten.fehler().isEmpty()) << karten.fehler().toStdString();
+    KORVIAN_NEED_LIECHTENSTEIN(karten);
     pfad = karten.pfad();
     einstellung.programmOrdner = pfad;
     einstellung.ImportLang = QStringLiteral("de");

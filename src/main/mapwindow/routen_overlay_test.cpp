@@ -1,5 +1,6 @@
 #include "main/mapwindow/routen_overlay.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/akt_strasse.h"
@@ -116,7 +117,7 @@ class RoutenOverlayTest : public ::testing::Test {
 TEST_F(RoutenOverlayTest, DrawsTheBoxesThePanelWithItsArrowAndTheSpeedSign) {
   RoutenOverlay overlay(lage());
   const QImage bild = zeichne(overlay);
-  bild.save(QStringLiteral("/tmp/korvian_routen_overlay.png"));
+  testing::saveScreenshot(bild, QStringLiteral("routen_overlay"));
 
   // The destination box across the top, the street box under it.
   EXPECT_TRUE(dunkel(bild.pixelColor(kW / 2, 3)));
@@ -187,7 +188,7 @@ TEST_F(RoutenOverlayTest, ArrivalEndsGuidanceAtItsLastAnnouncement) {
   ASSERT_EQ(hinweise.texte.size(), 1);
   EXPECT_EQ(hinweise.texte[0], QStringLiteral("Jetzt Sie haben Ihr Ziel erreicht."));
   EXPECT_EQ(hinweise.kategorien[0], 208);
-  bild.save(QStringLiteral("/tmp/korvian_routen_ziel.png"));
+  testing::saveScreenshot(bild, QStringLiteral("routen_ziel"));
 }
 
 TEST_F(RoutenOverlayTest, SpeedingWarnsOnceAndTheTunnelSwitchesTheDesign) {

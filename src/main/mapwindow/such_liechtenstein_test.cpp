@@ -37,7 +37,7 @@ bool beginntMit(const QList<SuchEintrag>& liste, const QString& anfang) {
 class SuchLiechtensteinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!karten.fehler().isEmpty()) GTEST_SKIP() << karten.fehler().toStdString();
+    KORVIAN_NEED_LIECHTENSTEIN(karten);
     such.setzeOrtsQuelle(staatenQuelle(karten.pfad(), {}, false));
     suche.ortsQuelle = QStringLiteral("OSM");
     fenster.sicht = kVaduz;

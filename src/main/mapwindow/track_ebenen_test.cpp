@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/debug_log.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
@@ -65,7 +66,6 @@ class TrackEbenenTest : public ::testing::Test, protected testing::WeltkartenKom
   // Imports a shared GPX file and chooses its table; false when the file is missing.
   bool importiere(const char* name) {
     const QString datei = testing::sharedDataPath(QStringLiteral("gpx/") + QLatin1String(name));
-    if (!QFile::exists(datei)) return false;
     TrackPoint import;
     import.setAktDir(programm.path());
     import.setDBFile(importDatei());
@@ -115,7 +115,8 @@ class TrackEbenenTest : public ::testing::Test, protected testing::WeltkartenKom
 };
 
 TEST_F(TrackEbenenTest, TheTracksOfADayAreDrawnInThePaletteColours) {
-  if (!importiere("tpo-sample1.gpx")) GTEST_SKIP() << "tpo-sample1.gpx missing";
+  KORVIAN_NEED_SHARED_DATA("gpx/tpo-sample1.gpx");
+  ASSERT_TRUE(importiere("tpo-sample1.gpx"));
   daten.LoadTrackPoints(auswahl.TrackTabelle, 0, kTrackPunkteGrenze);
   ASSERT_EQ(daten.Count(), 1558);
   const QList<TrackPointRecord> punkte = daten.NewEnum();
@@ -173,14 +174,15 @@ TEST_F(TrackEbenenTest, TheTracksOfADayAreDrawnInThePaletteColours) {
     treffer += eigeneTreffer;
     // Labels may cover a probe, but most show the track's colour.
     EXPECT_GE(eigeneTreffer * 2, eigene) << "track " << nr << ": " << eigeneTreffer << " of " << eigene;
-    if (gepruefteTracks == 5) bild->save(QStringLiteral("/tmp/korvian_track_tpo.png"));
+    if (gepruefteTracks == 5) testing::saveScreenshot(*bild);
   }
   EXPECT_GE(gepruefteTracks, 10);
   EXPECT_GE(treffer * 10, proben * 8) << treffer << " of " << proben;
 }
 
 TEST_F(TrackEbenenTest, TimeLabelsAppearWhenZoomedIn) {
-  if (!importiere("fit-sample.gpx")) GTEST_SKIP() << "fit-sample.gpx missing";
+  KORVIAN_NEED_SHARED_DATA("gpx/fit-sample.gpx");
+  ASSERT_TRUE(importiere("fit-sample.gpx"));
   const QImage& bild = zeichneGanz();
   const float s = kompositor.SymbolMass();
   ASSERT_GT(s, 10);
@@ -189,7 +191,7 @@ TEST_F(TrackEbenenTest, TimeLabelsAppearWhenZoomedIn) {
   EXPECT_EQ(info.ende, daten.Item(daten.Count())->Zeit());
   EXPECT_GT(info.distanzKm, 1);
   EXPECT_GT(info.fahrMinuten, 1);
-  bild.save(QStringLiteral("/tmp/korvian_track_fit.png"));
+  testing::saveScreenshot(bild, QStringLiteral("track_fit"));
   // The first label stands below the second point: dark text pixels there.
   const auto dunkle = [](const QImage& b, QRect r) {
     int n = 0;
@@ -215,7 +217,8 @@ TEST_F(TrackEbenenTest, TimeLabelsAppearWhenZoomedIn) {
 }
 
 TEST_F(TrackEbenenTest, ATrackOutsideTheViewDrawsNothing) {
-  if (!importiere("fit-sample.gpx")) GTEST_SKIP() << "fit-sample.gpx missing";
+  KORVIAN_NEED_SHARED_DATA("gpx/fit-sample.gpx");
+  ASSERT_TRUE(importiere("fit-sample.gpx"));
   const QImage& bild = zeichne(9.5, 47.1, 10);
   EXPECT_EQ(infos, 0);
   EXPECT_GT(daten.Count(), 0);

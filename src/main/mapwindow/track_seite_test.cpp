@@ -1,5 +1,7 @@
 #include "main/mapwindow/track_seite.h"
 
+#include "common/testing/screenshot.h"
+
 #include "main/gps/clock_shift.h"
 #include "platform/system_clock_setter.h"
 #include "main/gps/nmea_evaluation.h"
@@ -21,7 +23,7 @@ using TrackSeiteTest = testing::TrackSeitenTest;
 
 TEST_F(TrackSeiteTest, EveryGpxFileIsImportedAndListedByItsTitle) {
   const QStringList dateien = QDir(testing::sharedDataPath(QStringLiteral("gpx"))).entryList({QStringLiteral("*.gpx")}, QDir::Files, QDir::Name);
-  if (dateien.isEmpty()) GTEST_SKIP() << "no GPX files in the shared data";
+  if (dateien.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "GPX files in " << testing::sharedDataPath(QStringLiteral("gpx")).toStdString();
   for (const QString& datei : dateien) importiere(gpx(datei.toLatin1().constData()));
   EXPECT_TRUE(seite->importSeite());
   EXPECT_EQ(seite->TrackDaten().DBFile(), QDir(programm.path()).filePath(QStringLiteral("Log/Tracking/Track_Import.res")));
@@ -48,7 +50,7 @@ TEST_F(TrackSeiteTest, EveryGpxFileIsImportedAndListedByItsTitle) {
 
 TEST_F(TrackSeiteTest, ADayClickLoadsItsTracksAndCentresTheMapOnThem) {
   const QString datei = gpx("tpo-sample1.gpx");
-  if (!QFile::exists(datei)) GTEST_SKIP() << "missing " << datei.toStdString();
+  if (!QFile::exists(datei)) KORVIAN_MISSING_SHARED_DATA() << datei.toStdString();
   importiere(datei);
   ASSERT_EQ(seite->LTrackList->count(), 1);
   seite->LTrackList->setCurrentRow(0);
@@ -64,7 +66,7 @@ TEST_F(TrackSeiteTest, ADayClickLoadsItsTracksAndCentresTheMapOnThem) {
   ASSERT_EQ(seite->LTrackNr->count(), 31);
   EXPECT_TRUE(seite->LTrackNr->item(0)->text().startsWith(QStringLiteral("1 - "))) << seite->LTrackNr->item(0)->text().toStdString();
   EXPECT_TRUE(seite->LTrackNr->item(30)->text().startsWith(QStringLiteral("31 - ")));
-  seite->grab().save(QStringLiteral("/tmp/korvian_trackseite.png"));
+  testing::saveScreenshot(seite->grab(), QStringLiteral("trackseite"));
 
   // A track click loads that track alone; its number tags the title and remark.
   seite->LTrackNr->setCurrentRow(4);
@@ -90,7 +92,7 @@ TEST_F(TrackSeiteTest, ADayClickLoadsItsTracksAndCentresTheMapOnThem) {
 
 TEST_F(TrackSeiteTest, ExportWritesTheChosenTrackOnce) {
   const QString datei = gpx("tpo-sample1.gpx");
-  if (!QFile::exists(datei)) GTEST_SKIP() << "missing " << datei.toStdString();
+  if (!QFile::exists(datei)) KORVIAN_MISSING_SHARED_DATA() << datei.toStdString();
   importiere(datei);
   seite->LTrackList->setCurrentRow(0);
   seite->LTrackNr->setCurrentRow(2);
@@ -147,7 +149,7 @@ TEST_F(TrackSeiteTest, TheTimeZoneBoxShowsTheProgramsWholeTimeZoneHours) {
 
 TEST_F(TrackSeiteTest, ATitleWithAnApostropheKeepsTheOldTitle) {
   const QString datei = gpx("tracks.gpx");
-  if (!QFile::exists(datei)) GTEST_SKIP() << "missing " << datei.toStdString();
+  if (!QFile::exists(datei)) KORVIAN_MISSING_SHARED_DATA() << datei.toStdString();
   importiere(datei);
   ASSERT_EQ(seite->LTrackList->count(), 1);
   const QString alt = seite->LTrackList->item(0)->text();
@@ -174,7 +176,7 @@ TEST_F(TrackSeiteTest, ATitleWithAnApostropheKeepsTheOldTitle) {
 
 TEST_F(TrackSeiteTest, WayPointsLoadedTwiceGiveOneEntryEach) {
   const QString datei = gpx("umsonstdraussen.gpx");
-  if (!QFile::exists(datei)) GTEST_SKIP() << "missing " << datei.toStdString();
+  if (!QFile::exists(datei)) KORVIAN_MISSING_SHARED_DATA() << datei.toStdString();
   importiere(datei);
   ASSERT_EQ(seite->LTrackList->count(), 1);
   seite->LTrackList->setCurrentRow(0);

@@ -95,7 +95,7 @@ TEST_F(VektorKartenTest, MapListOfTheFolderShowsTheChosenMap) {
 
 TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedrawsMeanwhile) {
   const QString img = korvian::testing::sharedDataPath(QString::fromLatin1(kKarte));
-  if (!QFileInfo::exists(img)) GTEST_SKIP() << "shared test data missing: " << kKarte;
+  if (!QFileInfo::exists(img)) KORVIAN_MISSING_SHARED_DATA() << kKarte;
   ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
   KartenServerEinstellung e;
   e.programmOrdner = ordner.path();
@@ -129,7 +129,7 @@ TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedraws
 
 TEST_F(VektorKartenTest, Event7LetsTheReaderGoAndTheNextMapChoiceMakesANewOne) {
   const QString img = korvian::testing::sharedDataPath(QString::fromLatin1(kKarte));
-  if (!QFileInfo::exists(img)) GTEST_SKIP() << "shared test data missing: " << kKarte;
+  if (!QFileInfo::exists(img)) KORVIAN_MISSING_SHARED_DATA() << kKarte;
   ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
   KartenServerEinstellung e;
   e.programmOrdner = ordner.path();

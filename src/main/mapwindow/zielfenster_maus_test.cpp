@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/debug_log.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
@@ -280,7 +281,7 @@ TEST_F(ZielfensterMausTest, TheMapIsSavedAndPrinted) {
   QFile pdf(programm.filePath(QStringLiteral("Karte.pdf")));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.readAll().contains("/Subtype /Image"));
-  fenster->grab().save(QStringLiteral("/tmp/korvian_karten_maus.png"));
+  testing::saveScreenshot(fenster->grab(), QStringLiteral("karten_maus"));
 }
 
 // Map management as the Start switch reaches it.
@@ -319,7 +320,7 @@ TEST_F(ZielfensterMausTest, TheStartSwitchStepsTheCalibrationAndTheButtonsReachT
   fenster->CButton_Click(30);
   EXPECT_FALSE(hinweise.texte.contains(QStringLiteral("Rebuild Database (0) - OK")));
   fenster->findChild<QTabWidget*>()->setCurrentIndex(2);
-  fenster->grab().save(QStringLiteral("/tmp/korvian_karten_seite.png"));
+  testing::saveScreenshot(fenster->grab(), QStringLiteral("karten_seite"));
 }
 
 TEST_F(ZielfensterMausTest, TheRestingPointerNamesTheMessageUnderItAndTheMenuStopsTheSearch) {

@@ -35,8 +35,7 @@ int blaueRoutenpunkte(Zielfenster& fenster, const std::vector<NavPunkt>& route) 
 TEST(ZielfensterRoute, StartNaviRequestsGuidesAndDrawsTheRoute) {
   testing::widgetApplication();
   testing::LiechtensteinKarten& karten = testing::LiechtensteinKarten::get();
-  if (karten.fehler() == QLatin1String("shared test data missing")) GTEST_SKIP() << "shared test data missing";
-  ASSERT_TRUE(karten.fehler().isEmpty()) << karten.fehler().toStdString();
+  KORVIAN_NEED_LIECHTENSTEIN(karten);
   QTemporaryDir store;
   Registry::ScopedStoreFolder storeFolder{store.path()};
   testing::ZielfensterUmfeld umfeld;

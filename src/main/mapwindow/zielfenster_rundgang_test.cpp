@@ -3,6 +3,7 @@
 #include "common/debug_log.h"
 #include "common/osm_map_descriptor.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
@@ -51,8 +52,7 @@ QPoint fensterPixel(Zielfenster& fenster, QWidget& karte, double lon, double lat
 class ZielfensterRundgangTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
  protected:
   void SetUp() override {
-    if (karten.fehler() == QLatin1String("shared test data missing")) GTEST_SKIP() << "shared test data missing";
-    ASSERT_TRUE(karten.fehler().isEmpty()) << karten.fehler().toStdString();
+    KORVIAN_NEED_LIECHTENSTEIN(karten);
     // The imported extract as an installed map, so "Navigation" is enabled.
     OSMMapsSave(QDir(karten.pfad()).filePath(QStringLiteral("Maps/OSM")), QStringLiteral("liechtenstein.osm.bz2"),
                 QDate(2026, 12, 1));
@@ -142,7 +142,7 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
     bild = fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return routenPunkteBlau(bild) >= 5;
   })) << routenPunkteBlau(bild);
-  bild.save(QStringLiteral("/tmp/korvian_zielfenster_rundgang.png"));
+  testing::saveScreenshot(bild, QStringLiteral("zielfenster_rundgang"));
   EXPECT_EQ(bild.size(), QSize(1024, 768));
 
   // A primary road's pixel far from the route keeps its yellow.

@@ -1,6 +1,7 @@
 #include "main/mapwindow/zielfenster.h"
 
 #include "common/debug_log.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/designs/touch_board_layout.h"
 #include "main/gps/gps_fix.h"
@@ -120,7 +121,7 @@ TEST_F(ZielfensterTest, LoadsClosesAndKeepsItsValues) {
   const QImage bild = fenster->kompositor().fensterBild();
   ASSERT_FALSE(bild.isNull());
   EXPECT_EQ(bild.pixelColor(2, 2), QColor(230, 230, 230));
-  fenster->grab().save(QStringLiteral("/tmp/korvian_zielfenster.png"));
+  testing::saveScreenshot(fenster->grab(), QStringLiteral("zielfenster"));
 
   // The full view: closing only hides and keeps the servers.
   fenster->Starten_Click();
@@ -459,10 +460,10 @@ TEST_F(ZielfensterTest, TheLayoutRulesPlaceTheMapAndWidenANarrowWindow) {
   EXPECT_EQ(karte->width(), fenster->width() - 7);
   QTest::qWait(100);  // following: redrawn on the timer
   EXPECT_EQ(fenster->kompositor().fensterBild().width(), karte->width());
-  fenster->grab().save(QStringLiteral("/tmp/korvian_zielfenster_voll.png"));
+  testing::saveScreenshot(fenster->grab(), QStringLiteral("zielfenster_voll"));
   fenster->Starten_Click();
   fenster->findChild<QTabWidget*>()->setCurrentIndex(2);
-  fenster->grab().save(QStringLiteral("/tmp/korvian_zielfenster_karte.png"));
+  testing::saveScreenshot(fenster->grab(), QStringLiteral("zielfenster_karte"));
   EXPECT_TRUE(fenster->close());
 }
 
@@ -517,7 +518,7 @@ TEST_F(ZielfensterTest, APictureShownWholeHasItsCalibratedPointsAtTheTransformsP
   // Outside the reference blocks the picture is white.
   const BildPunkt mitte = ansicht.KoordZuBild(20.5f, 49.5f, BildModus::Fensterpixel);
   EXPECT_EQ(gezeigt.pixelColor(qRound(mitte.x), qRound(mitte.y)), QColor(Qt::white));
-  gezeigt.save(QStringLiteral("/tmp/korvian_bildkarte.png"));
+  testing::saveScreenshot(gezeigt, QStringLiteral("bildkarte"));
   EXPECT_TRUE(fenster->close());
 }
 
@@ -528,7 +529,7 @@ qint64 besitzer(QDBusConnection verbindung, const QString& name) {
 
 TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsReportedOnce) {
   const QString quelle = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFileInfo::exists(quelle)) GTEST_SKIP() << "shared test data missing";
+  if (!QFileInfo::exists(quelle)) KORVIAN_MISSING_SHARED_DATA() << quelle.toStdString();
   ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
   const QString osm = QDir(programm.path()).filePath(QStringLiteral("liechtenstein.osm"));
   QProcess entpacken;
@@ -598,7 +599,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
 
 TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestination) {
   testing::LiechtensteinKarten& karten = testing::LiechtensteinKarten::get();
-  if (!karten.fehler().isEmpty()) GTEST_SKIP() << karten.fehler().toStdString();
+  KORVIAN_NEED_LIECHTENSTEIN(karten);
   werte.ProgrammPfad = karten.pfad();
   werte.texts.SprachTexte[130][kTextColumn] = QStringLiteral("Suche ...");
   auto fenster = oeffneOhneServer();

@@ -258,7 +258,7 @@ TEST_F(ZielfensterVerwaltungTest, APictureIsCalibratedByFourClicksAndTakenIntoMa
 // maps shows the box; Esc cancels a second download.
 TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) {
   const QString gepackt = testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
-  if (!QFile::exists(gepackt)) GTEST_SKIP() << "shared test data missing";
+  if (!QFile::exists(gepackt)) KORVIAN_MISSING_SHARED_DATA() << gepackt.toStdString();
   QTemporaryDir www;
   QDir(www.path()).mkpath(QStringLiteral("api"));
   ASSERT_TRUE(entpacke(gepackt, QDir(www.path()).filePath(QStringLiteral("api/xapi_meta"))));
@@ -317,7 +317,7 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
 // recorded as an installed vector map.
 TEST_F(ZielfensterVerwaltungTest, AnImportedOsmFileIsListedAmongTheInstalledMaps) {
   const QString gepackt = testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
-  if (!QFile::exists(gepackt)) GTEST_SKIP() << "shared test data missing";
+  if (!QFile::exists(gepackt)) KORVIAN_MISSING_SHARED_DATA() << gepackt.toStdString();
   const QString osm = programm.filePath(QStringLiteral("Import/monaco.osm"));
   ASSERT_TRUE(entpacke(gepackt, osm));
   mapserver::testing::MakePoiDefinitions(programm.path());

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/nmea_buffer.h"
 #include "main/navlink/testing/fake_tcp_navigator.h"
@@ -243,7 +244,8 @@ TEST_F(NaviTcpLinkTest, InfoQueryShowsTitleAndAsksForStatistics) {
 }
 
 TEST_F(NaviTcpLinkTest, CapturedSentencesInRandomPiecesReachTheBuffer) {
-  QFile log(QStringLiteral(KORVIAN_SHARED_DATA_DIR "/nmea/ac12.log"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/ac12.log"));
+  QFile log(testing::sharedDataPath(QStringLiteral("nmea/ac12.log")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   QByteArray strom;
   QByteArray erwartet;

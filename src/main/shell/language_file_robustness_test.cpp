@@ -58,7 +58,7 @@ class LanguageFileRobustnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     real_ = testing::readAll(testing::kTemplateLanguageFolder + QStringLiteral("/Standard.lng"));
-    if (real_.isEmpty()) GTEST_SKIP() << "no language file in " << testing::kTemplateLanguageFolder.toStdString();
+    ASSERT_FALSE(real_.isEmpty()) << "no language file in " << testing::kTemplateLanguageFolder.toStdString();
   }
 
   // Puts the bytes in place as the active language file of a program folder of its own.

@@ -26,7 +26,7 @@ class PlayerCapturesTest : public testing::PlayerFixture {};
 TEST_F(PlayerCapturesTest, TheVolumeStaysInRangeAndMovesAtMostSixPointsATick) {
   const QDir folder(testing::sharedDataPath(QStringLiteral("nmea")));
   const QStringList logs = folder.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
-  if (logs.isEmpty()) GTEST_SKIP() << "no captures in " << folder.path().toStdString();
+  if (logs.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "captures in " << folder.path().toStdString();
   // The captures were taken at walking pace: the regulation points are set low enough for their
   // speeds to reach every line and the mute speed.
   const char* points[] = {"2", "30", "6", "60", "12", "90", "19"};

@@ -149,8 +149,9 @@ QByteArray internetDateiAus(const std::vector<testing::CaptureSatz>& saetze) {
 }
 
 TEST(InternetTmcWiedergabe, CaptureReplayedFromTheFileStoresTheSameSingleGroupMessages) {
+  KORVIAN_NEED_SHARED_DATA("rds/D311_-_2019-05-04_15-05-13.spy");
   const auto saetze = testing::captureLesen(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"));
-  if (saetze.empty()) GTEST_SKIP() << "RDS captures missing";
+  ASSERT_FALSE(saetze.empty());
   testing::TmcCaptureWiedergabe empfaenger;
   for (const testing::CaptureSatz& s : saetze) empfaenger.empfangen(s.satz, s.zeit);
 

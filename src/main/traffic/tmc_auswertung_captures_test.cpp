@@ -16,7 +16,8 @@ TEST(TmcAuswertungCaptures, EachCaptureGivesItsStationAndLocationTable) {
                                                 {kD312, QStringLiteral("Bayern 2")}};
   for (const auto& [datei, name] : faelle) {
     testing::TmcCaptureWiedergabe w;
-    if (!w.abspielen(datei)) GTEST_SKIP() << "RDS captures missing";
+    KORVIAN_NEED_CAPTURE(datei);
+    ASSERT_TRUE(w.abspielen(datei));
     const SenderZeile& s = w.zustand.SenderTabelle[1];
     EXPECT_EQ(rdsText(s.name), name);
     EXPECT_EQ(s.tabellenNummer, 1);
@@ -27,8 +28,10 @@ TEST(TmcAuswertungCaptures, EachCaptureGivesItsStationAndLocationTable) {
 
 TEST(TmcAuswertungCaptures, ClockAndRadiotext) {
   testing::TmcCaptureWiedergabe dlfKultur;
+  KORVIAN_NEED_CAPTURE(kD220);
+  KORVIAN_NEED_CAPTURE(kD311);
   const auto saetze = testing::captureLesen(kD220);
-  if (saetze.empty()) GTEST_SKIP() << "RDS captures missing";
+  ASSERT_FALSE(saetze.empty());
   QDateTime stempel;
   for (const testing::CaptureSatz& s : saetze) {
     dlfKultur.empfangen(s.satz, s.zeit);
@@ -54,7 +57,8 @@ TEST(TmcAuswertungCaptures, SingleGroupMessagesAfterTheFirstClockGroupAreStored)
   for (const QString& datei : {kD311, kD312}) {
     SCOPED_TRACE(datei.toStdString());
     testing::TmcCaptureWiedergabe w;
-    if (!w.abspielen(datei)) GTEST_SKIP() << "RDS captures missing";
+    KORVIAN_NEED_CAPTURE(datei);
+    ASSERT_TRUE(w.abspielen(datei));
     const auto erwartet = testing::einzelmeldungenNachUhr(testing::captureLesen(datei));
     ASSERT_FALSE(erwartet.empty());
     for (const auto& m : erwartet) EXPECT_TRUE(w.eintrag(m.ort, m.richtung)) << m.ereignis << " at " << m.ort;
@@ -70,7 +74,8 @@ TEST(TmcAuswertungCaptures, SingleGroupMessagesAfterTheFirstClockGroupAreStored)
 
 TEST(TmcAuswertungCaptures, MultiGroupMessageCompletesAndEventZeroIsIgnored) {
   testing::TmcCaptureWiedergabe w;
-  if (!w.abspielen(kD220)) GTEST_SKIP() << "RDS captures missing";
+  KORVIAN_NEED_CAPTURE(kD220);
+  ASSERT_TRUE(w.abspielen(kD220));
   EXPECT_FALSE(w.eintrag(11650, 0) || w.eintrag(11650, 1));
   const Meldung* e = w.eintrag(11334, 0) ? w.eintrag(11334, 0) : w.eintrag(11334, 1);
   ASSERT_TRUE(e);
@@ -82,7 +87,8 @@ TEST(TmcAuswertungCaptures, MultiGroupMessageCompletesAndEventZeroIsIgnored) {
 
 TEST(TmcAuswertungCaptures, SilentCancellationMergesIntoTheEntryOfAnotherStation) {
   testing::TmcCaptureWiedergabe w;
-  if (!w.abspielen(kD311)) GTEST_SKIP() << "RDS captures missing";
+  KORVIAN_NEED_CAPTURE(kD311);
+  ASSERT_TRUE(w.abspielen(kD311));
   ASSERT_TRUE(w.eintrag(12952, 1));
   const QString alt = w.eintrag(12952, 1)->Text;
   ASSERT_EQ(w.eintrag(12952, 1)->EventCode, 211);

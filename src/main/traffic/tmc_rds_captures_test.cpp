@@ -67,10 +67,11 @@ TEST(TmcRdsCaptures, MessagesOfRealStationsDecode) {
   std::vector<CaptureMessage> messages;
   for (const char* name : {"rds/D220_-_2019-05-04_15-16-49.spy", "rds/D311_-_2019-05-04_15-05-13.spy",
                            "rds/D312_-_2019-05-04_15-21-32.spy"}) {
+    KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(name));
     const auto more = captureMessages(testing::sharedDataPath(QString::fromLatin1(name)));
     messages.insert(messages.end(), more.begin(), more.end());
   }
-  if (messages.empty()) GTEST_SKIP() << "RDS captures missing";
+  ASSERT_FALSE(messages.empty());
   QByteArray locations(
       "LOCATIONCODE;TYPE;SUBTYPE;ROADNUMBER;ROADNAME;FIRST_NAME;SECOND_NAME;AREA_REFERENCE;LINEAR_REFERENCE;"
       "NEGATIVE_OFFSET;POSITIVE_OFFSET;URBAN;IN_POSITIVE;DIVERSION_POSITIVE;DIVERSION_NEGATIVE;X_KOORDINATE;Y_KOORDINATE\n");

@@ -51,7 +51,7 @@ class LiechtensteinCacheTest : public ::testing::Test {
   static void TearDownTestSuite() { import_.release(); }
 
   void SetUp() override {
-    if (!import_.folder()) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+    if (!import_.folder()) KORVIAN_MISSING_SHARED_DATA() << kLiechtenstein;
     ASSERT_TRUE(import_.error().isEmpty()) << import_.error().toStdString();
     QFile::remove(mapFile(QStringLiteral("OSMCache.tmp")));
     server_ = std::make_unique<OSMData>();

@@ -181,12 +181,12 @@ struct RealChange {
 
 TEST_F(ChangeFileTest, RealChangeFilesAfterLiechtenstein) {
   const QString extract = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFileInfo::exists(extract)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  if (!QFileInfo::exists(extract)) KORVIAN_MISSING_SHARED_DATA() << "osm/liechtenstein-2013-08-03.osm.bz2";
   const RealChange changes[] = {{"osm/000466354.osc.gz", "TL1-047-24"}, {"osm/008-ch.osc.gz", nullptr}};
   int n = 0;
   for (const RealChange& item : changes) {
     const QString change = korvian::testing::sharedDataPath(QString::fromLatin1(item.file));
-    if (!QFileInfo::exists(change)) GTEST_SKIP() << "shared test data missing: " << item.file;
+    if (!QFileInfo::exists(change)) KORVIAN_MISSING_SHARED_DATA() << item.file;
     const QString folder = root_.filePath(QStringLiteral("real%1").arg(n++));
     QDir(folder).mkpath(QStringLiteral("Maps/OSM"));
     QDir(folder).mkpath(QStringLiteral("Data/Debug"));

@@ -86,7 +86,7 @@ std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm
 
 TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJunctions) {
   const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << kLiechtenstein;
   testing::MakePoiDefinitions(aktDir());
   auto server = newServer();
   ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
@@ -139,7 +139,7 @@ TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJuncti
 
 TEST_F(ImportRunTest, LiechtensteinImportedTwiceGivesTheSameRows) {
   const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << kLiechtenstein;
   auto server = newServer();
   ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
   const auto first = allRows(aktDir() + QStringLiteral("/Maps/OSM"));
@@ -161,7 +161,7 @@ TEST_F(ImportRunTest, TurnRestrictionsStandInTheirViaNodesTile) {
   const RestrictionCase cases[] = {{"osm/test_simple_turncosts.osm.xml", 3}, {"osm/test_simple_pturn.osm.xml", 5}};
   for (const RestrictionCase& item : cases) {
     const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(item.file));
-    if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << item.file;
+    if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << item.file;
     auto server = newServer();
     ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
     server.reset();
@@ -183,7 +183,7 @@ TEST_F(ImportRunTest, TurnRestrictionsStandInTheirViaNodesTile) {
 
 TEST_F(ImportRunTest, MonacoGzippedGoesIntoItsTile) {
   const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/monaco.osm.gz";
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << "osm/monaco.osm.gz";
   auto server = newServer();
   ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
   EXPECT_EQ(tileFiles(), QStringList{QStringLiteral("TL100743.mdb")});
@@ -213,7 +213,7 @@ void expectRoutingTableMatchesLevelRows(dao::Database& tile) {
 
 TEST_F(ImportRunTest, ACancelEndsWithARoutingTableOfWhatWasWritten) {
   const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/monaco.osm.gz"));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/monaco.osm.gz";
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << "osm/monaco.osm.gz";
   auto server = newServer();
   ImportRun run(*server, osm);
   while (run.counters().WayCount == 0) ASSERT_FALSE(run.step());  // the nodes and a first batch of ways

@@ -195,7 +195,7 @@ TEST(OsmImportHandlerTest, CancelIgnoresTheRestButDeliversWhatWasRead) {
 
 TEST(OsmImportHandlerTest, LiechtensteinCountsAsOsmiumDoes) {
   const QString path = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFileInfo::exists(path)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  if (!QFileInfo::exists(path)) KORVIAN_MISSING_SHARED_DATA() << "osm/liechtenstein-2013-08-03.osm.bz2";
   RecordingSink sink;
   ImportCounters counters;
   OsmImportHandler handler(sink, counters, {}, false, [] { return false; });

@@ -19,7 +19,7 @@ constexpr int kWaitMs = 20000;
 TEST(RouteBusTest, StartNavRaisesItsCodesAndEndIdCrossesTheBus) {
   korvian::testing::coreApplication();
   const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/test_simple_turncosts.osm.xml"));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing";
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << osm.toStdString();
   QTemporaryDir folder;
   ASSERT_EQ(mapserver::testing::ImportCountry(folder.path(), osm), QString());
 

@@ -41,7 +41,7 @@ class LiechtensteinRouteTest : public ::testing::Test {
   static void TearDownTestSuite() { import_.release(); }
 
   void SetUp() override {
-    if (!import_.folder()) GTEST_SKIP() << "shared test data missing: " << kLiechtenstein;
+    if (!import_.folder()) KORVIAN_MISSING_SHARED_DATA() << kLiechtenstein;
     ASSERT_TRUE(import_.error().isEmpty()) << import_.error().toStdString();
     server_ = testing::NewRouteServer(import_.folder()->path());
   }

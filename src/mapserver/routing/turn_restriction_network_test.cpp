@@ -50,7 +50,7 @@ TEST(TurnRestrictionNetworkTest, RoutesRespectTheRestrictions) {
   QTemporaryDir folder;
   for (const NetworkCase& c : cases) {
     const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(c.file));
-    if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: " << c.file;
+    if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << c.file;
     if (imported != osm) {
       folder.remove();
       folder = QTemporaryDir();

@@ -108,7 +108,8 @@ TEST(ImgCorruption, DamagedCopiesOpenOrFailCleanly) {
   for (const Input& input : inputs) {
     const QString path = testing::sharedDataPath(QStringLiteral("img/") + QString::fromLatin1(input.name));
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) GTEST_SKIP() << "shared test data missing: img/" << input.name;
+    if (!QFileInfo::exists(path)) KORVIAN_MISSING_SHARED_DATA() << path.toStdString();
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray original = in.readAll();
 
     HugeBinaryFile file;

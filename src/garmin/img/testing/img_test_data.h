@@ -61,4 +61,4 @@ class CollectingStore : public SubdivisionStore {
 
 #define KORVIAN_OPEN_SHARED_MAP(var, name)                                                  \
   const auto var = ::korvian::garmin::testing::openSharedMap(QStringLiteral(name));         \
-  if (!(var)) GTEST_SKIP() << "shared test data missing: img/" name " (KORVIAN_SHARED_DATA_DIR)"
+  if (!(var)) KORVIAN_MISSING_SHARED_DATA() << "img/" name

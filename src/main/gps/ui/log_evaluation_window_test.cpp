@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
@@ -60,7 +61,9 @@ class LogEvaluationWindowTest : public ::testing::Test {
     values.texts.SprachTexte[84][kTextColumn] = "Geschwindigkeit";
     values.texts.ButtonTexte[1] = "Abbrechen";
     values.texts.ButtonTexte[4] = "Schliessen";
+    KORVIAN_NEED_SHARED_DATA("gpx/fit-sample.gpx");
     punkte = testing::gpxPunkte(testing::sharedDataPath("gpx/fit-sample.gpx"));
+    ASSERT_FALSE(punkte.empty());
     log = ordner.filePath("fahrt.log");
     QFile datei(log);
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
@@ -87,7 +90,6 @@ class LogEvaluationWindowTest : public ::testing::Test {
 };
 
 TEST_F(LogEvaluationWindowTest, TheSummaryShowsAfterTheEvaluation) {
-  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
   auto w = fenster();
   EXPECT_FALSE(w->Google()->isEnabled());
   w->Activate();
@@ -105,7 +107,6 @@ TEST_F(LogEvaluationWindowTest, TheSummaryShowsAfterTheEvaluation) {
 // Shown as a user opens it: the evaluation runs by itself and every caption shows whole. The
 // picture is saved as log_evaluation_window.png in the build folder.
 TEST_F(LogEvaluationWindowTest, TheShownWindowEvaluatesAndShowsItsCaptionsWhole) {
-  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
   loadLanguageTexts(testing::kTemplateLanguageFolder + "/english.lng", values.texts);
   auto w = fenster();
   w->show();
@@ -113,11 +114,10 @@ TEST_F(LogEvaluationWindowTest, TheShownWindowEvaluatesAndShowsItsCaptionsWhole)
   QCoreApplication::processEvents();
   EXPECT_TRUE(w->InfoLabel()->text().contains("9:00:")) << w->InfoLabel()->text().toStdString();
   EXPECT_EQ(testing::cutCaptions(*w), QStringList());
-  w->grab().save(QStringLiteral(KORVIAN_BUILD_DIR "/log_evaluation_window.png"));
+  testing::saveScreenshot(w->grab(), QStringLiteral("log_evaluation_window"));
 }
 
 TEST_F(LogEvaluationWindowTest, TheKmlFileIsValidAndHoldsOnePointPerPlacemark) {
-  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
   auto w = fenster(QStringLiteral("https://maker.example"));
   w->Activate();
   w->GoogleClick();
@@ -145,7 +145,6 @@ TEST_F(LogEvaluationWindowTest, TheKmlFileIsValidAndHoldsOnePointPerPlacemark) {
 }
 
 TEST_F(LogEvaluationWindowTest, AKmlFileThatCannotBeWrittenShowsTheErrorAndOpensNothing) {
-  if (punkte.empty()) GTEST_SKIP() << "shared data missing";
   ASSERT_TRUE(QDir(ordner.path()).mkdir("fahrt.kml"));  // a folder where the file should go
   auto w = fenster();
   w->Activate();

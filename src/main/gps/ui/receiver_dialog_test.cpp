@@ -1,6 +1,7 @@
 #include "main/gps/ui/receiver_dialog.h"
 
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
@@ -391,7 +392,7 @@ TEST_F(GPSEmpfTest, EveryCaptionShowsWholeAfterAProbe) {
     d->SFactory()->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(testing::cutCaptions(*d), QStringList());
-    d->grab().save(QStringLiteral(KORVIAN_BUILD_DIR "/receiver_dialog_") + QLatin1String(sprache) + ".png");
+    testing::saveScreenshot(d->grab(), QLatin1String(sprache));
   }
 }
 

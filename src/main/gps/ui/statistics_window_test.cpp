@@ -1,5 +1,6 @@
 #include "main/gps/ui/statistics_window.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
@@ -87,7 +88,7 @@ TEST_F(StatisticsWindowTest, AveragesAndRecordsShowInTheirFormats) {
   const QImage bild = fenster().grab().toImage();
   EXPECT_EQ(bild.width(), fenster().width());
   EXPECT_EQ(testing::cutCaptions(fenster()), QStringList());
-  bild.save(QStringLiteral(KORVIAN_BUILD_DIR "/statistics_window.png"));
+  testing::saveScreenshot(bild, QStringLiteral("statistics_window"));
 }
 
 TEST_F(StatisticsWindowTest, ADoubleClickClearsARecordWithItsDate) {

@@ -29,7 +29,9 @@ class LiechtensteinKarten {
     return karten;
   }
 
-  // Empty when both caches are filled, else why not.
+  // The shared file that is missing, else empty.
+  const QString& fehlendeDatei() const { return fehlendeDatei_; }
+  // Empty when both caches are filled (or a shared file is missing), else why not.
   const QString& fehler() const { return fehler_; }
   QString pfad() const { return ordner_.path(); }
   QString garminKarte() const { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
@@ -41,9 +43,11 @@ class LiechtensteinKarten {
  private:
   LiechtensteinKarten() {
     const QString osm = sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-    if (!QFileInfo::exists(osm) || !QFileInfo::exists(garminKarte())) {
-      fehler_ = QStringLiteral("shared test data missing");
-      return;
+    for (const QString& datei : {osm, garminKarte()}) {
+      if (!QFileInfo::exists(datei)) {
+        fehlendeDatei_ = datei;
+        return;
+      }
     }
     if (!bus_.isRunning()) {
       fehler_ = bus_.error();
@@ -102,7 +106,16 @@ class LiechtensteinKarten {
 
   QTemporaryDir ordner_;
   dbus::testing::PrivateSessionBus bus_;
+  QString fehlendeDatei_;
   QString fehler_;
 };
 
 }  // namespace korvian::testing
+
+// Ends the test when the shared files are missing and fails it when the servers did not fill
+// the caches.
+#define KORVIAN_NEED_LIECHTENSTEIN(karten)                                                              \
+  do {                                                                                                  \
+    if (!(karten).fehlendeDatei().isEmpty()) KORVIAN_MISSING_SHARED_DATA() << (karten).fehlendeDatei().toStdString(); \
+    ASSERT_TRUE((karten).fehler().isEmpty()) << (karten).fehler().toStdString();                        \
+  } while (false)

@@ -1,5 +1,6 @@
 // The shipped POI definitions: the tables hold together, the files of the program folder
 // template are what the generator writes from them, and the kinds of a real extract are found.
+#include "common/testing/shared_data.h"
 #include "garmin/img/type_mapping.h"
 #include "main/poi/poidata/poi_datenbank.h"
 #include "main/poi/poidata/poi_symbole.h"
@@ -167,7 +168,8 @@ std::map<QString, std::map<QString, int>> zaehleWerte(const QString& extrakt) {
 }
 
 TEST(PoiDatenTest, TheMostFrequentKindsOfARealExtractAreFound) {
-  const auto zahlen = zaehleWerte(QStringLiteral(KORVIAN_SHARED_DATA_DIR "/osm/liechtenstein-2013-08-03.osm.bz2"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  const auto zahlen = zaehleWerte(testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2")));
   QTemporaryDir ordner;
   QDir(ordner.path()).mkpath(QStringLiteral("POI/OSM"));
   ASSERT_TRUE(QFile::copy(kShipped + QStringLiteral("/POIData.mdb"), ordner.filePath(QStringLiteral("POI/OSM/POIData.mdb"))));

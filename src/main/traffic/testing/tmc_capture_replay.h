@@ -130,3 +130,6 @@ inline std::vector<CaptureEinzelmeldung> einzelmeldungenNachUhr(const std::vecto
 }
 
 }  // namespace korvian::testing
+
+// Ends the test when the RDS capture of that name is missing in the shared test data.
+#define KORVIAN_NEED_CAPTURE(name) KORVIAN_NEED_SHARED_DATA(QStringLiteral("rds/") + (name))

@@ -1,5 +1,7 @@
 #include "main/traffic/tmcdb/event_lists.h"
 
+#include "common/testing/shared_data.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -8,7 +10,7 @@
 namespace korvian {
 namespace {
 
-const QString kShared = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/tmc/");
+const QString kShared = testing::sharedDataPath(QStringLiteral("tmc/"));
 const QString kOurs = QStringLiteral(TMCDB_LIST_DIR "/");
 
 QByteArray readAll(const QString& path) {
@@ -33,9 +35,8 @@ QHash<int, QStringList> referenceRows(const QString& path, bool header) {
 class OurTrafficLists : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QFile::exists(kShared + QStringLiteral("events.csv")) || !QFile::exists(kShared + QStringLiteral("suppl.csv"))) {
-      GTEST_SKIP() << "the reference lists are missing in " << kShared.toStdString();
-    }
+    KORVIAN_NEED_SHARED_DATA(QStringLiteral("tmc/events.csv"));
+    KORVIAN_NEED_SHARED_DATA(QStringLiteral("tmc/suppl.csv"));
   }
 };
 

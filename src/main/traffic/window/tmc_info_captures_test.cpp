@@ -2,6 +2,7 @@
 // the message table, then listed, sorted and filtered; and a first start without any data.
 // Screenshots of the window go to /tmp.
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "main/traffic/testing/tmc_capture_replay.h"
@@ -63,20 +64,21 @@ class TmcInfoCapturesTest : public ::testing::Test {
 
 TEST_F(TmcInfoCapturesTest, ACapturedBroadcastIsListedSortedAndFiltered) {
   testing::TmcCaptureWiedergabe w;
-  if (!w.abspielen(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"))) GTEST_SKIP() << "RDS captures missing";
+  KORVIAN_NEED_SHARED_DATA("rds/D311_-_2019-05-04_15-05-13.spy");
+  ASSERT_TRUE(w.abspielen(QStringLiteral("D311_-_2019-05-04_15-05-13.spy")));
   MeldungsListe& liste = w.u.liste;
   ASSERT_GT(liste.MeldungsAnzahl(), 3);
   for (int i = 1; i <= liste.MeldungsAnzahl(); ++i) liste[i].Distance = (i * 37) % 23 + 0.5;
   auto f = fenster(liste, w.u.einstellungen, texte);
   EXPECT_EQ(f->TMCAnzeige().topLevelItemCount(), liste.MeldungsAnzahl());
-  f->grab().save(QStringLiteral("/tmp/k35_tmcinfo_captured.png"));
+  testing::saveScreenshot(f->grab(), QStringLiteral("tmcinfo_captured"));
 
   f->button(QStringLiteral("Command1"))->click();
   for (int i = 1; i < liste.MeldungsAnzahl(); ++i) EXPECT_LE(liste[i].Distance, liste[i + 1].Distance);
   QStringList titel = wurzeln(*f);
   ASSERT_EQ(titel.size(), liste.MeldungsAnzahl());
   for (int i = 0; i < titel.size(); ++i) EXPECT_TRUE(liste[i + 1].Title.startsWith(titel[i])) << i;
-  f->grab().save(QStringLiteral("/tmp/k35_tmcinfo_sorted.png"));
+  testing::saveScreenshot(f->grab(), QStringLiteral("tmcinfo_sorted"));
 
   // The filter: a word that some titles hold keeps those entries, in any case.
   const auto treffer = [&liste](const QString& wort) {
@@ -96,7 +98,7 @@ TEST_F(TmcInfoCapturesTest, ACapturedBroadcastIsListedSortedAndFiltered) {
   f->Liste_Clear();
   f->TMC_Meldungen_anzeigen();
   EXPECT_EQ(f->TMCAnzeige().topLevelItemCount(), treffer(wort)) << wort.toStdString();
-  f->grab().save(QStringLiteral("/tmp/k35_tmcinfo_filtered.png"));
+  testing::saveScreenshot(f->grab(), QStringLiteral("tmcinfo_filtered"));
   f->Form_Unload();
 }
 
@@ -108,7 +110,7 @@ TEST_F(TmcInfoCapturesTest, WithoutADatabaseTheWindowSaysThereIsNoData) {
   auto f = fenster(liste, settings, texte);
   EXPECT_EQ(wurzeln(*f), QStringList{"Keine Daten"});
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Keine Verkehrsmeldungen"));
-  f->grab().save(QStringLiteral("/tmp/k35_tmcinfo_empty.png"));
+  testing::saveScreenshot(f->grab(), QStringLiteral("tmcinfo_empty"));
   f->Form_Unload();
 }
 
