@@ -2,7 +2,9 @@
 
 #include "common/vb_format.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,11 +49,19 @@ TEST_F(DebugLogTest, CheckpointsAreWrittenOnlyInDebugMode) {
   EXPECT_EQ(read("DebugLog.Txt"), DebugLog::timeStamp(clock_.now()) + " :Err: 5 / Code 3\n");
 }
 
-TEST_F(DebugLogTest, MissingFolderIsNoFailure) {
+TEST_F(DebugLogTest, WithoutItsFolderNothingIsWrittenAnywhere) {
   DebugLog nowhere(dir_.filePath("missing/folder"), clock_);
-  EXPECT_NO_THROW(nowhere.DebugAusgabe("text", "line"));
+  nowhere.DebugAusgabe("text", "line");
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("missing"))) << "the folder is not made";
+  // A log without a folder writes neither into the working folder nor at the root.
+  const QString before = QDir::currentPath();
+  QTemporaryDir working;
+  ASSERT_TRUE(QDir::setCurrent(working.path()));
   DebugLog unset;
-  EXPECT_NO_THROW(unset.DebugAusgabe("text", "line"));
+  unset.DebugAusgabe("text", "line");
+  ASSERT_TRUE(QDir::setCurrent(before));
+  EXPECT_TRUE(QDir(working.path()).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/DebugLog.Txt")));
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ bool seedProgramFolder(const QString& folder, const QString& templateFolder) {
 }
 
 QString programPath(const QString& base, const QString& windowsPath) {
+  if (base.isEmpty()) return {};
   QString path = base;
   const QStringList parts =
       QString(windowsPath).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);

@@ -22,7 +22,7 @@ bool seedProgramFolder(const QString& folder, const QString& templateFolder);
 // forward slashes, the same names, each component matched case-insensitively against what
 // exists (the exact spelling wins when it exists); components that do not exist yet keep the
 // given spelling. "." and ".." components and empty ones are dropped, so the result stays
-// below base.
+// below base. An empty base (no program folder) gives an empty path, never one below the root.
 QString programPath(const QString& base, const QString& windowsPath);
 
 }  // namespace korvian

@@ -101,5 +101,10 @@ TEST_F(ProgramFolderTest, PathsResolveNamesInEitherCase) {
   }
 }
 
+TEST(ProgramPath, WithoutAProgramFolderThereIsNoPathAndNeverOneAtTheRoot) {
+  EXPECT_EQ(programPath(QString(), QStringLiteral("Log\\Tracking\\Track_DB.res")), QString());
+  EXPECT_EQ(programPath(QString(), QStringLiteral("\\Data")), QString());
+}
+
 }  // namespace
 }  // namespace korvian

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace korvian::SystemAPI {
@@ -101,8 +102,13 @@ TEST(WindowsVersion, TextFromNameWordSizeAndKernel) {
   EXPECT_EQ(versionsText(QString(), false, QStringLiteral("5.10.17-v7+")),
             QStringLiteral("Linux 32bit (5.10) "));
   EXPECT_EQ(versionsText(QStringLiteral("Linux"), true, QString()), QString());
-  EXPECT_EQ(OSKlasse(), 10);
-  EXPECT_FALSE(WindowsVersion().isEmpty());
+  // This machine's text ends in its word size and kernel version.
+  EXPECT_THAT(WindowsVersion().toStdString(), ::testing::MatchesRegex(".+ (32|64)bit \\([0-9]+\\.[0-9]+\\) "));
+}
+
+TEST(WindowsVersion, TheClassIsOneThatDrawsTheSpeakerPictureAsFromWindows8On) {
+  EXPECT_GT(OSKlasse(), 7);
+  EXPECT_LE(OSKlasse(), 10);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool TrackPoint::ensureOpen() {
 }
 
 void TrackPoint::TrackDatabase(bool OpenClose) {
-  if (dbFile_.isEmpty()) dbFile_ = defaultDatabasePath();
+  if (dbFile_.isEmpty()) dbFile_ = defaultDatabasePath();  // stays empty without a program folder
   if (OpenClose && dbStatus_ != Open) {
     openDatabase();
   } else if (dbStatus_ == Open) {
@@ -49,6 +49,10 @@ void TrackPoint::TrackDatabase(bool OpenClose) {
 }
 
 void TrackPoint::openDatabase() {
+  if (dbFile_.isEmpty()) {
+    handleOpenFailure(dao::errInvalidPath, {});
+    return;
+  }
   const QString password = trackDatabasePassword();
   try {
     if (!DateiExistiert(dbFile_, false)) {

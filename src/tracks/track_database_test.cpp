@@ -210,6 +210,17 @@ TEST_F(TrackDatabaseTest, UnusableFolderGivesTheCreationErrorOnce) {
   EXPECT_EQ(store->GiveDBTable().size(), 0);  // failed state: not opened again on its own
 }
 
+TEST_F(TrackDatabaseTest, WithoutAProgramFolderNothingIsCreatedAnywhere) {
+  const bool atRootBefore = QFile::exists(QStringLiteral("/Log/Tracking/Track_DB.res"));
+  auto store = makeStore();
+  store->setAktDir(QString());
+  store->TrackDatabase(true);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Error by create the tracking-database."));
+  EXPECT_EQ(store->DBFile(), QString());
+  EXPECT_EQ(store->GiveDBTable().size(), 0);
+  EXPECT_EQ(QFile::exists(QStringLiteral("/Log/Tracking/Track_DB.res")), atRootBefore);
+}
+
 TEST_F(TrackDatabaseTest, TwoStoresOfOneProcessShareTheFile) {
   auto recording = makeStore();
   auto mapWindow = makeStore();

@@ -3,6 +3,8 @@
 
 #include "main/app/system_check_parts.h"
 
+#include "common/testing/screenshot.h"
+
 #include "main/app/demoscreen_opener.h"
 #include "main/app/menu_parts.h"
 #include "main/app/program_parts.h"
@@ -102,7 +104,7 @@ TEST_F(SystemCheckPartsTest, SettingsMenuOpensTheCheckWithItsRows) {
     }
     gesehen.wine = dialog->findChild<QLabel*>(QStringLiteral("WineLabel"))->text();
     gesehen.mitte = dialog->frameGeometry().center();
-    dialog->grab().save(QStringLiteral("/tmp/korvian_system_check_from_menu.png"));
+    testing::saveScreenshot(dialog->grab(), QStringLiteral("system_check_from_menu"));
     // What a writer does when it integrates its program.
     Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, SystemCheck::kProgrammKey, QStringLiteral("NavigationEXE"),
                               QStringLiteral("C:\\Navi\\navi.exe"));

@@ -17,7 +17,6 @@ namespace korvian {
 
 namespace {
 
-constexpr int kDialogTouchMenu = 20;
 constexpr int kTextMenuZurueck = 81;
 constexpr int kButtonSchliessen = 4;
 

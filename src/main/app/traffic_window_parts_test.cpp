@@ -4,6 +4,7 @@
 
 #include "common/ini_file.h"
 #include "platform/dao/recordset.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/app/poi_parts.h"
 #include "main/app/program_design_host.h"
@@ -101,7 +102,7 @@ TEST_F(TrafficWindowPartsTest, ShownInItsPlacementsAndClosedAgain) {
       EXPECT_EQ(haupt.windowTitle(), u"Embedded...");
       EXPECT_EQ(f.pos(), QPoint(0, 0));
     }
-    if (fall.platz == WindowPlacement::Free) f.grab().save(QStringLiteral("/tmp/k29_traffic_window.png"));
+    if (fall.platz == WindowPlacement::Free) testing::saveScreenshot(f.grab(), QStringLiteral("traffic_window"));
     p.verkehrsfenster.schliessen();
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(haupt.menus().ticked(MenuArray::MPOI, 3));

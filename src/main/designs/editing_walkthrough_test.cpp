@@ -2,6 +2,8 @@
 // own, loads another one and then his own again.
 #include "main/designs/testing/editing_fixture.h"
 
+#include "common/testing/screenshot.h"
+
 #include <QPointingDevice>
 
 namespace korvian {
@@ -59,14 +61,14 @@ TEST_F(EditingWalkthroughTest, AnEditedDesignComesBackAsItWasSaved) {
   design().layout().OrdneControls();
   QApplication::processEvents();
   const QMap<QString, QRect> saved = places();
-  window().grab().save(QStringLiteral("/tmp/korvian-edited-before-saving.png"));
+  testing::saveScreenshot(window().grab(), QStringLiteral("edited-before-saving"));
 
   chooseInMenu(DesignMenu::kSaveDesign, path(QStringLiteral("Design/Mine.kvd")));
   ASSERT_TRUE(QFile::exists(path(QStringLiteral("Design/Mine.kvd"))));
   chooseInMenu(DesignMenu::kLoadDesign, path(QStringLiteral("Design/WideKorvian.kvd")));
   EXPECT_NE(places(), saved);
   chooseInMenu(DesignMenu::kLoadDesign, path(QStringLiteral("Design/Mine.jpg")));
-  window().grab().save(QStringLiteral("/tmp/korvian-edited-after-loading.png"));
+  testing::saveScreenshot(window().grab(), QStringLiteral("edited-after-loading"));
   const QMap<QString, QRect> loaded = places();
   ASSERT_EQ(loaded.keys(), saved.keys());
   for (const QString& name : saved.keys()) {

@@ -1,5 +1,6 @@
 // The designs that come with the program, tried as a new user would on car screens.
 #include "common/ini_file.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "main/designs/testing/design_fixture.h"
 #include "main/designs/testing/design_load_parts.h"
@@ -79,7 +80,7 @@ TEST_P(ShippedDesignsTest, ANewUserSeesARealInstrumentWindow) {
   design().drawing().GDIZeichnen();
   EXPECT_TRUE(prompts_.boxes.isEmpty()) << prompts_.boxes.join('\n').toStdString();
   const QImage shot = window().grab().toImage();
-  shot.save(QStringLiteral("/tmp/korvian-design-%1-%2x%3.png").arg(screen.design).arg(screen.width).arg(screen.height));
+  testing::saveScreenshot(shot, QStringLiteral("design-%1-%2x%3").arg(screen.design).arg(screen.width).arg(screen.height));
 
   const QRect client(0, 0, window().ScaleWidth(), window().ScaleHeight());
   QList<const WindowControl*> boxes;

@@ -4,6 +4,7 @@
 
 #include "common/ini_file.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "common/vb_val.h"
 #include "main/designs/demoscreen_host.h"
@@ -62,7 +63,7 @@ class ShippedPagesTest : public ::testing::Test {
   }
   void screenshot(Demoscreen& screen, const QString& name) {
     screen.show();
-    screen.grab().save(QStringLiteral("/tmp/korvian_pages_%1.png").arg(name));
+    testing::saveScreenshot(screen.grab(), QStringLiteral("pages_%1").arg(name));
   }
 
   QApplication& application_ = testing::widgetApplication();

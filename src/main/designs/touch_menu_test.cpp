@@ -18,6 +18,8 @@ class TouchMenu : public testing::TouchscreenFixture {
     loader_.Menu_Anzeigen();
   }
   WindowControl& lab(int index) { return *form().Lab().at(index); }
+  // The form's height below the 800-twip bar shared by its twelve rows (no layout file).
+  int rowSpacing() { return (form().Height() - 800) / 12; }
   QList<int> shownFrom(int first, int last) {
     QList<int> shown;
     for (int index : shownButtons()) {
@@ -35,7 +37,7 @@ TEST_F(TouchMenu, TwoColumnsMirrorTheMenusWithTicksAndWithoutGaps) {
   EXPECT_EQ(lab(2).Left(), 300);
   EXPECT_EQ(lab(74).Left(), form().Width() / 2 + 150);
   EXPECT_EQ(lab(2).Top(), lab(74).Top()) << "both columns start in row 1";
-  EXPECT_EQ(lab(4).Top() - lab(2).Top(), form().rowSpacing());
+  EXPECT_EQ(lab(4).Top() - lab(2).Top(), rowSpacing());
   EXPECT_EQ(lab(9).text(), QStringLiteral("&Design "));
   EXPECT_EQ(lab(9).Tag(), QStringLiteral("0"));
   EXPECT_EQ(lab(95).ForeColor(), form().highlightColour()) << "a ticked item is highlighted";
@@ -77,11 +79,11 @@ TEST_F(TouchMenu, TheStartPageShowsTheSetStartProgramsFirst) {
   const QList<int> start = shownFrom(200, 210);
   EXPECT_EQ(start, (QList<int>{202, 204, 205, 206, 207, 208, 209}));
   EXPECT_EQ(lab(202).Top(), form().barHeight() + 150);
-  EXPECT_EQ(lab(204).Top(), lab(202).Top() + form().rowSpacing());
+  EXPECT_EQ(lab(204).Top(), lab(202).Top() + rowSpacing());
   EXPECT_EQ(lab(202).text(), QStringLiteral("Navigator "));
   EXPECT_EQ(lab(204).text(), QStringLiteral("averyveryverylongprogramn")) << "cut to 25 with the blank";
   EXPECT_EQ(lab(205).text(), QStringLiteral("Vollbild "));
-  EXPECT_EQ(lab(206).Top(), lab(205).Top() + 2 * form().rowSpacing()) << "an empty row after 205";
+  EXPECT_EQ(lab(206).Top(), lab(205).Top() + 2 * rowSpacing()) << "an empty row after 205";
   EXPECT_EQ(lab(209).text(), QStringLiteral("Schriftart"));
 }
 

@@ -2,6 +2,7 @@
 // the German texts, and nothing but touches.
 #include "main/designs/touchscreen.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/event_wait.h"
 #include "main/designs/testing/touchscreen_fixture.h"
 #include "main/shell/open_language.h"
@@ -44,10 +45,8 @@ class TouchscreenByTouch : public testing::TouchscreenFixture {
     QTest::touchEvent(&form(), device_).release(0, at);
     QApplication::processEvents();
   }
-  void screenshot(const QString& name) {
-    const QString file = QDir::temp().filePath(name);
-    form().grab().save(file, "PNG");
-    std::printf("screenshot: %s\n", qPrintable(file));
+  void screenshot(const QString& what) {
+    std::printf("screenshot: %s\n", qPrintable(testing::saveScreenshot(form().grab(), what)));
   }
 
   QPointingDevice* device_ = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
@@ -58,7 +57,7 @@ TEST_F(TouchscreenByTouch, ANewUserOpensTheMenuPicksTheDesignPageAndSwitchesToFu
   ASSERT_TRUE(loader_.loaded());
   ASSERT_TRUE(zustand().TouchMinimiert);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), testing::kEventWaitMs));
-  screenshot(QStringLiteral("korvian-touch-bar.png"));
+  screenshot(QStringLiteral("bar"));
 
   tap(form().T_Maxm());
   ASSERT_FALSE(zustand().TouchMinimiert) << "the open button opens the menu";
@@ -66,7 +65,7 @@ TEST_F(TouchscreenByTouch, ANewUserOpensTheMenuPicksTheDesignPageAndSwitchesToFu
   tap(*form().Lab().at(9));
   EXPECT_EQ(zustand().TouchMenuRechts, 70) << "\"&Design\" shows its page on the right";
   EXPECT_EQ(form().Lab().at(74)->Left(), form().Width() / 2 + 150);
-  screenshot(QStringLiteral("korvian-touch-menu.png"));
+  screenshot(QStringLiteral("menu"));
 
   // Every button lies inside the form, and no two rows of a column overlap.
   QList<QRect> places;

@@ -1,5 +1,6 @@
 #include "main/navlink/emul_port.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
@@ -121,7 +122,7 @@ TEST_F(EmulPortTest, PicturesFontAndPlace) {
   EXPECT_EQ(d.combo1()->font().pointSizeF(), 14);
   d.show();
   EXPECT_LE((d.frameGeometry().center() - haupt.geometry().center()).manhattanLength(), 2);
-  d.grab().save(QStringLiteral("/tmp/korvian_emul_port.png"));
+  testing::saveScreenshot(d.grab(), QStringLiteral("emul_port"));
   d.close();
 }
 
@@ -194,7 +195,7 @@ TEST_F(EmulPortTest, ApplyRenumberRemoveAndRestartOfThePair) {
   EXPECT_TRUE(veroeffentlicht(22).isEmpty());
   EXPECT_FALSE(QFileInfo(tabelle_.virtuellerPortPfad(22)).isSymLink());
   EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("PortDeinst"))->isEnabled());
-  d->grab().save(QStringLiteral("/tmp/korvian_emul_port.png"));
+  testing::saveScreenshot(d->grab(), QStringLiteral("emul_port"));
 }
 
 }  // namespace

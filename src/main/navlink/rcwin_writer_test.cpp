@@ -1,5 +1,7 @@
 #include "main/navlink/rcwin_writer.h"
 
+#include "common/testing/screenshot.h"
+
 #include "common/text_encoding.h"
 #include "main/navlink/rcwin_category_dialog.h"
 #include "main/navlink/rcwin_settings.h"
@@ -321,7 +323,7 @@ TEST_F(RCWinTest, CategoryDialogGivesTheChosenNumber) {
   values.DialogParameter = 5;
   knopf("OK")->click();
   EXPECT_EQ(values.DialogParameter.toInt(), 0);
-  dialog.grab().save(QStringLiteral("/tmp/zu_rcwin.png"));
+  testing::saveScreenshot(dialog.grab(), QStringLiteral("zu_rcwin"));
 }
 
 }  // namespace

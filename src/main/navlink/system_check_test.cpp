@@ -1,5 +1,6 @@
 #include "main/navlink/system_check.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/unprivileged.h"
 #include "common/testing/widget_application.h"
 #include "main/navlink/menu_restore.h"
@@ -95,7 +96,11 @@ TEST_F(SystemCheckTest, ReportWithoutProgramsAndWithoutPrefix) {
   auto d = dialog();
   EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("WineLabel"))->text(), QStringLiteral("Wine: –"));
   d->Pruefen();
-  EXPECT_EQ(schreiber_.namen, NaviSchreiber::kReihenfolge);
+  // MapFactor, AutoMapa, Navigon with its warnings, Garmin, RC-Win with its warnings, the fleet
+  // navigator with its warnings.
+  const QStringList reihenfolge = {"P_Mapfactor", "P_AutoMapa",  "P_Navigon",        "P_WarnNavigon", "P_Garmin",
+                                   "P_RCWin",     "P_WarnRCWin", "P_fleetNavigator", "P_Warnfleet"};
+  EXPECT_EQ(schreiber_.namen, reihenfolge);
   EXPECT_EQ(schreiber_.paarObenBeimErsten, true) << "the writers see the stored pair";
   EXPECT_EQ(d->lauf().gpsBaud, QStringLiteral("4800"));
   EXPECT_TRUE(d->lauf().gpsPortNutzbar);
@@ -188,7 +193,7 @@ TEST_F(SystemCheckTest, ProgramRowsAndChosenPathsInThePrefix) {
             QStringLiteral("X"));
   EXPECT_FALSE(d->label(QStringLiteral("RCWinLabel"))->isEnabled());
   EXPECT_TRUE(prompts_.boxes.last().startsWith(QStringLiteral("critical|")));
-  d->grab().save(QStringLiteral("/tmp/korvian_system_check.png"));
+  testing::saveScreenshot(d->grab(), QStringLiteral("system_check"));
 }
 
 TEST_F(SystemCheckTest, WithoutAPrefixEveryProgramRowIsGrey) {
@@ -218,7 +223,7 @@ TEST_F(SystemCheckTest, FontOfTheSettingsAndCentredOverTheMainWindow) {
   EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("Start"))->font().pointSizeF(), 15);
   d->show();
   EXPECT_LE((d->frameGeometry().center() - haupt.geometry().center()).manhattanLength(), 2);
-  d->grab().save(QStringLiteral("/tmp/korvian_system_check_font.png"));
+  testing::saveScreenshot(d->grab(), QStringLiteral("system_check_font"));
 
   d->close();
   haupt.showMinimized();

@@ -1,6 +1,7 @@
 #include "main/poi/poi_import_window.h"
 
 #include "common/ini_file.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
@@ -79,7 +80,7 @@ TEST_F(PoiImportWindowTest, ATypedPathIsEvaluatedAtEveryKeystroke) {
   control<QLineEdit>(window, "EntfPOI")->setText("");
   EXPECT_EQ(control<QLineEdit>(window, "EntfPOI")->text(), "");
   window.resize(760, 480);
-  window.grab().save(QStringLiteral(KORVIAN_BUILD_DIR "/poi_import_window.png"));
+  testing::saveScreenshot(window.grab(), QStringLiteral("poi_import_window"));
 }
 
 TEST_F(PoiImportWindowTest, ThreeFilesStepThroughTheCaption) {
@@ -119,7 +120,7 @@ TEST_F(PoiImportWindowTest, SettingsModeShowsAndSavesAGroup) {
   EXPECT_EQ(SystemAPI::INILesen(ini, "Kiosk", "Category"), "1");
   EXPECT_EQ(SystemAPI::INILesen(ini, "Category", "1"), "Essen");
   window.resize(760, 480);
-  window.grab().save(QStringLiteral(KORVIAN_BUILD_DIR "/poi_settings_window.png"));
+  testing::saveScreenshot(window.grab(), QStringLiteral("poi_settings_window"));
 }
 
 TEST_F(PoiImportWindowTest, DeletingAGuideGroupRemovesItsFolderAndTable) {

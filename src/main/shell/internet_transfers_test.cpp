@@ -165,7 +165,7 @@ TEST_F(InternetTransfersTest, AThrottledUploadLetsTimersRun) {
 class HeldObjectTest : public testing::TransferFixture {
  protected:
   HeldObjectTest() {
-    objectFactory_ = [this]() -> std::unique_ptr<WebDownloadApi> {
+    objectFactory_ = []() -> std::unique_ptr<WebDownloadApi> {
       DownloadSettings settings;
       settings.upload = readFtpAccount();
       return std::make_unique<WebDownload>(settings);

@@ -1,5 +1,6 @@
 #include "main/shell/splitter_setup.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/virtual_ports.h"
 #include "main/shell/gps_window.h"
@@ -185,7 +186,7 @@ TEST(SplitterDialogTest, OffersOnlyChoicesThatCanServe) {
   EXPECT_FALSE(dialog.ausgang(20)->isEnabled());  // the input is no output
   EXPECT_TRUE(dialog.ok().isEnabled());
   EXPECT_EQ(dialog.wahl(), (SplitterWahl{20, {21, 22}}));
-  dialog.grab().save("/tmp/k28_splitter_dialog.png");
+  testing::saveScreenshot(dialog.grab(), QStringLiteral("splitter_dialog"));
 
   // Choosing an output as input drops it from the outputs.
   dialog.eingang().setCurrentIndex(dialog.eingang().findText("COM21"));

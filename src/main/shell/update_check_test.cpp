@@ -2,6 +2,8 @@
 
 #include "main/shell/update_check.h"
 
+#include "common/testing/screenshot.h"
+
 #include "download/download_settings.h"
 #include "download/web_download.h"
 #include "main/shell/hint_dialog.h"
@@ -148,7 +150,7 @@ TEST_F(UpdateCheckTest, TheProgressWindowShowsWhileTheFileIsFetchedUnlessQuiet) 
         auto* dialog = qobject_cast<HintDialog*>(widget);
         if (dialog == nullptr || !dialog->isVisible()) continue;
         shown.append(dialog->Label1().text());
-        dialog->grab().save("/tmp/k27_update_progress.png");
+        testing::saveScreenshot(dialog->grab(), QStringLiteral("update_progress"));
       }
       shown.append(window_.cursor().shape() == Qt::WaitCursor ? "hourglass" : "arrow");
     });

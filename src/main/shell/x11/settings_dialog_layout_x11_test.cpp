@@ -2,6 +2,7 @@
 // and no caption or help line is cut. Each tab is saved as /tmp/korvian_settings_<language>_<tab>.png.
 #include "common/ini_file.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/whole_captions.h"
 #include "main/shell/language_file.h"
 #include "main/shell/settings_dialog.h"
@@ -66,7 +67,7 @@ TEST_P(SettingsDialogLayoutX11Test, EveryTabFitsTheScreenWithWholeCaptions) {
     EXPECT_TRUE(dialog.EinstTab().tabBar()->tabRect(tab).width() >=
                 dialog.EinstTab().tabBar()->fontMetrics().horizontalAdvance(
                     dialog.EinstTab().tabText(tab)));
-    dialog.grab().save(QStringLiteral("/tmp/korvian_settings_%1_%2.png").arg(language).arg(tab));
+    testing::saveScreenshot(dialog.grab(), QStringLiteral("settings_%1_%2").arg(language).arg(tab));
     const QWidget* page = dialog.EinstTab().currentWidget();
     for (const QWidget* control : page->findChildren<QWidget*>()) {
       if (!control->isVisible()) continue;
