@@ -16,13 +16,14 @@ void choosePlatform() {
   }
 }
 
-// The shipped data: the source tree's for a program in the build tree, else the installed copy.
+// The shipped data: the source tree's for a program in the build tree, else the installed copy,
+// found from the program's own folder wherever the installation lies.
 QString templateFolder() {
   const QString here = QDir::cleanPath(QCoreApplication::applicationDirPath());
   if (here == QDir::cleanPath(QStringLiteral(KORVIAN_BUILD_PROGRAM_DIR))) {
     return QStringLiteral(KORVIAN_SOURCE_DATA_DIR);
   }
-  return QStringLiteral(KORVIAN_INSTALLED_DATA_DIR);
+  return QDir::cleanPath(QDir(here).filePath(QStringLiteral(KORVIAN_INSTALLED_DATA_DIR)));
 }
 
 }  // namespace
