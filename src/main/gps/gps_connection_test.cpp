@@ -390,6 +390,7 @@ TEST_F(RecordingMenuTest, ChoosingAFile) {
 // Playback makes the track store read-only after saving and clearing it, and connects.
 TEST_F(RecordingMenuTest, PlaybackMakesTheTrackStoreReadOnly) {
   TrackPoint track(clock);
+  track.setAktDir(stand.ProgrammPfad);  // saving writes the track database below the program folder
   stand.TrackObjekt = &track;
   stand.TrackStatus = 1;
   TrackPointRecord punkt = std::make_shared<col_TrackPoints>();
