@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusPendingCallWatcher>
 
 #include <algorithm>
 
@@ -165,9 +166,30 @@ bool ServerHost::nothingLeft() const { return objects_.empty() && retiring_.empt
 
 void ServerHost::checkBus() {
   if (!bus_.isConnected()) {
-    busCheckTimer_.stop();
-    emit busLost();
+    loseBus();
+    return;
   }
+  if (!probePending_) probeBus();
+}
+
+void ServerHost::probeBus() {
+  probePending_ = true;
+  const QDBusMessage question = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus_.asyncCall(question, busProbeTimeoutMs_), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    probePending_ = false;
+    if (watcher->isError() && watcher->error().type() == QDBusError::NoReply) loseBus();
+  });
+}
+
+void ServerHost::loseBus() {
+  if (!busCheckTimer_.isActive()) return;
+  busCheckTimer_.stop();
+  emit busLost();
 }
 
 }  // namespace korvian::dbus
