@@ -57,7 +57,12 @@ QString storeFile(RootKey root) {
 }
 
 // The parsed store files, re-read when they change on disk, written after every change or
-// at the end of the outermost WriteBatch.
+// at the end of the outermost WriteBatch. Files are read as UTF-8 when valid, else
+// Windows-1252, or as UTF-16LE after its byte-order mark, and written as UTF-8. A file with
+// lines that cannot be parsed is copied to "<name>.damaged-<yyyyMMdd-HHmmss>" and written back
+// with what could be read; one that cannot be read at all (larger than 4 MiB, unreadable, a
+// folder in its place) is moved to that name and the store starts empty. Either is reported as
+// a damaged file (common/damaged_files.h).
 class StoreFiles {
  public:
   static StoreFiles& instance() {

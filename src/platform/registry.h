@@ -20,11 +20,6 @@ namespace korvian::Registry {
 // WriteBatch). Key paths are relative to the root ("Software\Korvian\Werte"), "\"-separated;
 // key and value names match case-insensitively. Values keep their type: text, 32-bit number
 // or bytes. Nothing raises: reads answer with their default, failed writes change nothing.
-// Files are read as UTF-8 when valid, else Windows-1252, or as UTF-16LE after its byte-order
-// mark, and written as UTF-8. A file with lines that cannot be parsed is copied to
-// "<name>.damaged-<yyyyMMdd-HHmmss>" and written back with what could be read; one that cannot
-// be read at all (larger than 4 MiB, unreadable, a folder in its place) is moved to that name
-// and the store starts empty. Either is reported as a damaged file (common/damaged_files.h).
 
 enum class RootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 using enum RootKey;
