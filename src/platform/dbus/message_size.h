@@ -5,10 +5,10 @@
 
 namespace korvian::dbus {
 
-// The largest message our servers and clients send or take. libdbus stops reading a
-// connection's socket while the messages it holds exceed its receive limit (63 MiB by default),
-// and a Qt connection never starts reading again: the limit stays well below that.
-inline constexpr qint64 kMaxMessageBytes = 32 * 1024 * 1024;
+// The largest message our servers and clients send or take. libdbus drops a connection that
+// receives a message over 32 MiB, and stops reading one whose received messages exceed 63 MiB
+// (a Qt connection never starts reading again): the limit stays well below both.
+inline constexpr qint64 kMaxMessageBytes = 16 * 1024 * 1024;
 
 // The error a message over the limit is answered with.
 QDBusMessage tooLargeReply(const QDBusMessage& message, qint64 bytes);

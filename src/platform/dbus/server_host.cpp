@@ -169,11 +169,18 @@ void ServerHost::checkBus() {
     loseBus();
     return;
   }
-  if (!probePending_) probeBus();
+  // A question the bus leaves unanswered means the connection no longer reads its socket; the
+  // age is checked here as well, since the reply's own time-out needs that connection too.
+  if (!probePending_) {
+    probeBus();
+  } else if (probeAge_.hasExpired(busProbeTimeoutMs_)) {
+    loseBus();
+  }
 }
 
 void ServerHost::probeBus() {
   probePending_ = true;
+  probeAge_.start();
   const QDBusMessage question = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));

@@ -103,6 +103,7 @@
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -181,6 +182,7 @@ class ServerHost : public QObject, protected QDBusContext {
   int startupGraceMs_ = 60000;
   int busProbeTimeoutMs_ = 20000;
   bool probePending_ = false;
+  QElapsedTimer probeAge_;
   bool nameOwned_ = false;
   quint64 nextObjectNumber_ = 1;
 };
