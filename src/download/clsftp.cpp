@@ -172,7 +172,7 @@ bool clsFTP::prepare(const QString& remotePath, bool isDirectory) {
   curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &clsFTP::receiveResponse);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
-  setTransferBounds(handle, errorBuffer_);
+  setTransferBounds(handle, errorBuffer_, TransferLimits{});
   curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutS);
   if (stop_.stop_possible()) {
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -193,6 +193,11 @@ bool clsFTP::perform() {
   if (result == CURLE_OK) return true;
   if (result == CURLE_ABORTED_BY_CALLBACK) {
     fail(QStringLiteral("Cancelled"));
+    return false;
+  }
+  if (result == CURLE_USE_SSL_FAILED) {
+    fail(QStringLiteral("The server does not offer TLS; nothing was sent"));
+    lastResponseCode_ = result;
     return false;
   }
   // A failure after a positive reply (or none) is explained by the transfer library.

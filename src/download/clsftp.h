@@ -11,8 +11,8 @@ namespace korvian {
 
 // Whether the FTP connection is protected by TLS (AUTH TLS).
 enum class FtpTlsMode {
-  Try,       // when the server offers it (the default)
-  Required,  // fail when the server does not
+  Try,       // when the server offers it
+  Required,  // fail, before the account is sent, when the server does not (the default)
   Off,
 };
 
@@ -91,7 +91,7 @@ class clsFTP {
   QString server_;
   qint32 port_ = 21;
   bool binary_ = true;
-  FtpTlsMode tlsMode_ = FtpTlsMode::Try;
+  FtpTlsMode tlsMode_ = FtpTlsMode::Required;
   std::stop_token stop_;
 
   CurlEasy session_;

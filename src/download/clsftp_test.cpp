@@ -26,6 +26,7 @@ class ClsFtpTest : public testing::DownloadTest {
     ASSERT_NO_FATAL_FAILURE(serveFtp());
     ftp_.setServer("127.0.0.1");
     ftp_.setPort(ftpServer_->port());
+    ftp_.setTlsMode(FtpTlsMode::Try);  // the test server offers no TLS
   }
 
   QString lastError() const {
@@ -108,6 +109,21 @@ TEST_F(ClsFtpTest, AWrongPasswordIsRefusedAndNeverShowsInTheError) {
 
 // The fixture sets only server and port: transfer mode, connection mode and TLS are a new
 // object's defaults, which must carry binary files unchanged through a plain server.
+TEST_F(ClsFtpTest, ByDefaultAServerWithoutTlsGetsNeitherAccountNorFile) {
+  clsFTP plain;
+  EXPECT_EQ(plain.TlsMode(), FtpTlsMode::Required);
+  plain.setServer("127.0.0.1");
+  plain.setPort(ftpServer_->port());
+  EXPECT_FALSE(plain.Connect(kFtpUser, ftpPassword_));
+  qint32 code = 0;
+  EXPECT_EQ(plain.LastError(code), "The server does not offer TLS; nothing was sent");
+  EXPECT_EQ(code, CURLE_USE_SSL_FAILED);
+  EXPECT_TRUE(plain.CurrentDirectory().isEmpty());
+  ASSERT_TRUE(writeFile(local_.filePath("report.txt"), kBinary));
+  EXPECT_FALSE(plain.File_Upload(local_.filePath("report.txt"), QString()));
+  EXPECT_TRUE(QDir(remote_.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ClsFtpTest, UploadWithoutRemoteNameKeepsTheLocalNameAndEveryByte) {
   const QString localFile = local_.filePath("Log/Tracking/track.csv");
   ASSERT_TRUE(writeFile(localFile, kBinary));

@@ -29,8 +29,22 @@ CurlMulti newCurlMulti();
 // The lines as a libcurl string list (UTF-8).
 CurlList curlList(const QStringList& lines);
 
-// What every transfer of ours sets: bounded waits for the connection and for a stalled
-// transfer, no signals, and the buffer (CURL_ERROR_SIZE bytes) that receives the error text.
-void setTransferBounds(CURL* handle, char* errorBuffer);
+// How long a transfer may take. A transfer fails when it cannot connect within connectSeconds,
+// when it moves fewer than lowSpeedBytesPerSecond for lowSpeedSeconds in a row, or when the
+// whole of it takes longer than totalSeconds.
+struct TransferLimits {
+  long connectSeconds = 30;
+  long lowSpeedBytesPerSecond = 256;
+  long lowSpeedSeconds = 60;
+  long totalSeconds = 300;
+};
+
+// What every transfer of ours sets: the limits above, no signals, and the buffer
+// (CURL_ERROR_SIZE bytes) that receives the error text.
+void setTransferBounds(CURL* handle, char* errorBuffer, const TransferLimits& limits);
+
+// The reason of a transfer that ended on a limit (CURLE_OPERATION_TIMEDOUT), in words of the
+// limit that ended it; elapsedSeconds is the transfer's total time.
+QString timeLimitText(const TransferLimits& limits, double elapsedSeconds);
 
 }  // namespace korvian

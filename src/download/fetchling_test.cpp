@@ -7,6 +7,8 @@
 #include "download/testing/inet_download_log.h"
 #include "download/testing/local_servers.h"
 #include "download/web_download_proxy.h"
+#include "platform/dbus/bus_errors.h"
+#include "platform/dbus/message_size.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/private_session_bus.h"
@@ -346,6 +348,20 @@ TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {
   const QDBusMessage reply = bus_->connect("intruder").call(redirect);
   EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied");
   EXPECT_EQ(owned.property("TargetFile").toString(), target);
+}
+
+TEST_F(FetchlingTest, AMessageOverTheBusLimitIsRefusedAndTheServerGoesOn) {
+  dbus::RemoteObject owned(bus_->connect("client"), kFetchlingService, "WebDownload",
+                           kWebDownloadInterface);
+  ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
+  ASSERT_TRUE(owned.setProperty("URL", http_->url("Update.ini")));
+  const QString huge(static_cast<qsizetype>(dbus::kMaxMessageBytes), u'u');
+  QDBusMessage set = QDBusMessage::createMethodCall(kFetchlingService, owned.path(),
+                                                    kPropertiesInterface, "Set");
+  set << kWebDownloadInterface << "URL" << QVariant::fromValue(QDBusVariant(huge));
+  const QDBusMessage reply = bus_->connect("client").call(set, QDBus::Block, 60000);
+  EXPECT_EQ(reply.errorName().toStdString(), dbus::kTooLargeErrorName);
+  EXPECT_EQ(owned.property("URL").toString(), http_->url("Update.ini"));
 }
 
 TEST(FetchlingOffline, AProxyWithoutServerIsInvalidAndHarmless) {

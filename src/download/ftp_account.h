@@ -15,13 +15,15 @@ inline constexpr char kDownloadSettingsKey[] = "Software\\Korvian\\Download";
 //   "FtpPort"      number  its port (21)
 //   "FtpUser"      text    account name
 //   "FtpPassword"  text    account password (kept out of logs, texts and events)
-//   "FtpTls"       text    "try" (default: TLS when the server offers it), "required", "off"
+//   "FtpTls"       text    "required" (default: no upload without TLS), "try" (TLS when the
+//                          server offers it; the default for a server on a loopback address),
+//                          "off"
 struct FtpAccount {
   QString server;
   qint32 port = 21;
   QString user;
   QString password;
-  FtpTlsMode tls = FtpTlsMode::Try;
+  FtpTlsMode tls = FtpTlsMode::Required;
 };
 
 FtpAccount readFtpAccount();

@@ -1,12 +1,13 @@
 #include "download/maker_addresses.h"
 
 #include "download/ftp_account.h"
+#include "download/secure_address.h"
 #include "platform/registry.h"
 
 namespace korvian {
 
 QString MakerAddresses::makerUrl(const QString& path) const {
-  if (MakerServer.isEmpty()) return {};
+  if (!isSecureWebAddress(MakerServer)) return {};
   QString server = MakerServer;
   while (server.endsWith(u'/')) server.chop(1);
   return server + path;

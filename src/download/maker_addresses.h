@@ -20,7 +20,8 @@ struct MakerAddresses {
   QString MapDownloadURL;
 
   // The address of a path on the maker's web server ("/update.ini"), the server's trailing "/"
-  // dropped; empty while no server is configured.
+  // dropped; empty while no server is configured or when it is neither https nor http on a
+  // loopback address.
   QString makerUrl(const QString& path) const;
   // The home page for the language ("german" or another).
   const QString& homepage(const QString& sprachName) const;

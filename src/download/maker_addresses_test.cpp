@@ -44,5 +44,27 @@ TEST_F(MakerAddressesTest, StoredAddressesAreReadTrimmedAndJoinedWithPaths) {
   EXPECT_EQ(addresses.MapDownloadURL, "https://maps.example");
 }
 
+TEST_F(MakerAddressesTest, OnlyHttpsOrLoopbackHttpServersAreContacted) {
+  const struct {
+    const char* server;
+    const char* updateUrl;
+  } cases[] = {
+      {"https://maker.example", "https://maker.example/update.ini"},
+      {"HTTPS://maker.example/", "HTTPS://maker.example/update.ini"},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/update.ini"},
+      {"http://localhost/", "http://localhost/update.ini"},
+      {"http://[::1]:81", "http://[::1]:81/update.ini"},
+      {"http://maker.example", ""},
+      {"http://127.0.0.1.example.org", ""},
+      {"ftp://maker.example", ""},
+      {"file:///etc", ""},
+      {"maker.example", ""},
+  };
+  for (const auto& c : cases) {
+    Registry::StringSchreiben(HKEY_CURRENT_USER, key_, "MakerServer", c.server);
+    EXPECT_EQ(readMakerAddresses().makerUrl("/update.ini"), QString::fromLatin1(c.updateUrl)) << c.server;
+  }
+}
+
 }  // namespace
 }  // namespace korvian

@@ -9,6 +9,9 @@ namespace {
 constexpr int kPollIntervalMs = 10;
 constexpr long kMaxRedirects = 10;
 constexpr char kProtocols[] = "http,https,ftp";
+// Where a redirect may lead: never from https to a weaker scheme.
+constexpr char kRedirectsFromHttps[] = "https";
+constexpr char kRedirectsFromOthers[] = "http,https";
 constexpr char kUserAgent[] = "Korvian-Fetchling/1.0";
 
 }  // namespace
@@ -21,8 +24,9 @@ bool isDownloadableAddress(const QString& address) {
           scheme == QLatin1String("ftp"));
 }
 
-UrlDownload::UrlDownload(const QString& url, const QString& targetFile, qint64 maxBytes)
-    : url_(url), file_(targetFile), maxBytes_(maxBytes) {
+UrlDownload::UrlDownload(const QString& url, const QString& targetFile, qint64 maxBytes,
+                         TransferLimits limits)
+    : url_(url), file_(targetFile), maxBytes_(maxBytes), limits_(limits) {
   pollTimer_.setInterval(kPollIntervalMs);
   connect(&pollTimer_, &QTimer::timeout, this, &UrlDownload::poll);
 }
@@ -49,7 +53,8 @@ void UrlDownload::start(Done done) {
   CURL* handle = transfer_.get();
   curl_easy_setopt(handle, CURLOPT_URL, url_.toUtf8().constData());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kProtocols);
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  const bool https = QUrl(url_).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, https ? kRedirectsFromHttps : kRedirectsFromOthers);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
@@ -60,7 +65,7 @@ void UrlDownload::start(Done done) {
   curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &UrlDownload::write);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-  setTransferBounds(handle, errorBuffer_);
+  setTransferBounds(handle, errorBuffer_, limits_);
   curl_multi_add_handle(multi_.get(), handle);
   pollTimer_.start();
 }
@@ -90,6 +95,11 @@ DownloadOutcome UrlDownload::outcome(CURLcode result) {
   if (result == CURLE_WRITE_ERROR) {
     return {false, result, serverCode,
             QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), file_.errorString())};
+  }
+  if (result == CURLE_OPERATION_TIMEDOUT) {
+    double elapsed = 0;
+    curl_easy_getinfo(transfer_.get(), CURLINFO_TOTAL_TIME, &elapsed);
+    return {false, result, serverCode, timeLimitText(limits_, elapsed)};
   }
   if (result != CURLE_OK) {
     return {false, result, serverCode,

@@ -26,14 +26,16 @@ struct DownloadOutcome {
 // Downloads one http, https or ftp address into a file without blocking the event loop. The
 // bytes go to a temporary file beside the target, which replaces the target only when the
 // download is complete and not empty; otherwise the target stays as it was. A download larger
-// than maxBytes fails.
+// than maxBytes fails, and so does one that breaks the time limits. Redirects from an https
+// address stay on https; from http they may go to http or https.
 class UrlDownload : public QObject {
   Q_OBJECT
 
  public:
   using Done = std::function<void(const DownloadOutcome&)>;
 
-  UrlDownload(const QString& url, const QString& targetFile, qint64 maxBytes);
+  UrlDownload(const QString& url, const QString& targetFile, qint64 maxBytes,
+              TransferLimits limits = TransferLimits{});
   ~UrlDownload() override;
 
   // Starts the download. done runs later from the event loop, never inside start(); the
@@ -49,6 +51,7 @@ class UrlDownload : public QObject {
   QString url_;
   QSaveFile file_;
   qint64 maxBytes_;
+  TransferLimits limits_;
   qint64 received_ = 0;
   bool tooLarge_ = false;
   Done done_;

@@ -2,11 +2,22 @@
 
 #include "common/file_functions.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvian {
 
 namespace {
 
 constexpr int kTickMs = 100;
+constexpr double kLongestMaxTimeS = 24.0 * 60 * 60;
+
+// The limits of a download: MaxTime seconds in all when it is set, else the default.
+TransferLimits downloadLimits(double maxTime) {
+  TransferLimits limits;
+  if (maxTime > 0) limits.totalSeconds = static_cast<long>(std::ceil(std::min(maxTime, kLongestMaxTimeS)));
+  return limits;
+}
 
 QString errorText(const DownloadOutcome& outcome) {
   return QStringLiteral("API: %1 / ModulError: %2 - %3")
@@ -37,7 +48,8 @@ void WebDownload::Download() {
     return;
   }
   job_ = Job::Idle;
-  running_ = std::make_unique<UrlDownload>(url_, targetFile_, settings_.maxDownloadBytes);
+  running_ = std::make_unique<UrlDownload>(url_, targetFile_, settings_.maxDownloadBytes,
+                                           downloadLimits(maxTime_));
   running_->start([this](const DownloadOutcome& outcome) { downloadFinished(outcome); });
 }
 

@@ -14,7 +14,8 @@ namespace korvian {
 // The download server's object: downloads URL to TargetFile and uploads UpLoadFile by FTP into
 // ZielUpload on the configured upload server. Jobs run on the object's own 100 ms timer, one at
 // a time, without blocking the process (an upload runs on a thread of its own). Every outcome
-// arrives as InetDownload; releasing the object cancels its running job.
+// arrives as InetDownload; releasing the object cancels its running job. MaxTime (seconds),
+// when above 0, is the longest a download may take; otherwise the default limit holds.
 class WebDownload final : public WebDownloadApi {
   Q_OBJECT
 

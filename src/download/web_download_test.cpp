@@ -1,5 +1,6 @@
 #include "download/web_download.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/test_files.h"
 #include "download/testing/download_test.h"
 #include "download/testing/inet_download_log.h"
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace korvian {
 namespace {
@@ -97,6 +100,51 @@ TEST_F(WebDownloadTest, AFailedDownloadKeepsThePreviousFileAndExplainsWhy) {
   }
 }
 
+TEST_F(WebDownloadTest, MaxTimeEndsADownloadFromATricklingServer) {
+  ASSERT_TRUE(writeFile(target(), kOldContent));
+  auto download = downloadOf(http_->url("Update.ini?trickle"), 1);
+  download->setMaxTime(1.5);
+  InetDownloadLog log(*download);
+  download->StartDownload();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 2);
+  EXPECT_EQ(download->ErrorTxt(),
+            "API: 28 / ModulError: 200 - The transfer did not end within its time limit of 2 s");
+  EXPECT_EQ(readAll(target()), kOldContent);
+  EXPECT_EQ(filesBesideTarget(), QStringList{"Update.ini"});
+}
+
+TEST_F(WebDownloadTest, ADownloadBelowTheLowSpeedLimitFails) {
+  TransferLimits limits;
+  limits.lowSpeedSeconds = 2;
+  EXPECT_EQ(limits.totalSeconds, 300);  // the default when MaxTime is not set
+  EXPECT_GT(limits.lowSpeedBytesPerSecond, 2);
+  UrlDownload download(http_->url("Update.ini?trickle"), target(), 1 << 20, limits);
+  std::optional<DownloadOutcome> outcome;
+  download.start([&outcome](const DownloadOutcome& result) { outcome = result; });
+  ASSERT_TRUE(testing::waitUntil([&outcome] { return outcome.has_value(); }));
+  EXPECT_FALSE(outcome->ok);
+  EXPECT_EQ(outcome->apiCode, CURLE_OPERATION_TIMEDOUT);
+  EXPECT_EQ(outcome->description,
+            QString("The server sent less than %1 bytes per second for 2 s or did not answer")
+                .arg(limits.lowSpeedBytesPerSecond));
+  EXPECT_TRUE(filesBesideTarget().isEmpty());
+}
+
+TEST_F(WebDownloadTest, AWebDownloadIsNotRedirectedToFtp) {
+  ASSERT_NO_FATAL_FAILURE(serveFtp());
+  ASSERT_TRUE(writeFile(remote_.filePath("Update.ini"), kNewContent));
+  const QString ftpFile = QString("ftp://127.0.0.1:%1/Update.ini").arg(ftpServer_->port());
+  ASSERT_TRUE(writeFile(target(), kOldContent));
+  auto download = downloadOf(http_->url("Update.ini?redirect=" + ftpFile), 1);
+  InetDownloadLog log(*download);
+  download->StartDownload();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 2);
+  EXPECT_TRUE(download->ErrorTxt().startsWith("API: 1 / ")) << download->ErrorTxt().toStdString();
+  EXPECT_EQ(readAll(target()), kOldContent);
+}
+
 TEST_F(WebDownloadTest, AChunkedDownloadWithinTheLimitArrivesWhole) {
   auto download = downloadOf(http_->url("big.bin?chunked"));
   InetDownloadLog log(*download);
@@ -169,6 +217,7 @@ class WebUploadTest : public testing::DownloadTest {
     settings_.upload.port = ftpServer_->port();
     settings_.upload.user = kFtpUser;
     settings_.upload.password = ftpPassword_;
+    settings_.upload.tls = FtpTlsMode::Try;  // the test server offers no TLS
     ASSERT_TRUE(writeFile(report(), kReport));
   }
 
@@ -210,17 +259,22 @@ TEST_F(WebUploadTest, FailuresReportTheServersAnswerAndNeverThePassword) {
     QString folder;
     QString password;
     QString server;
+    FtpTlsMode tls;
     const char* errorStart;
   } cases[] = {
-      {"missing folder", "/nowhere", ftpPassword_, "127.0.0.1", "550"},
-      {"wrong password", "/system", wrongPassword, "127.0.0.1", "530"},
-      {"no server configured", "/system", ftpPassword_, "", "No upload server is configured"},
+      {"missing folder", "/nowhere", ftpPassword_, "127.0.0.1", FtpTlsMode::Try, "550"},
+      {"wrong password", "/system", wrongPassword, "127.0.0.1", FtpTlsMode::Try, "530"},
+      {"no server configured", "/system", ftpPassword_, "", FtpTlsMode::Try,
+       "No upload server is configured"},
+      {"server without TLS", "/system", ftpPassword_, "127.0.0.1", FtpTlsMode::Required,
+       "The server does not offer TLS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DownloadSettings settings = settings_;
     settings.upload.password = c.password;
     settings.upload.server = c.server;
+    settings.upload.tls = c.tls;
     WebDownload download(settings);
     const InetDownloadLog::Event event = upload(download, c.folder);
     EXPECT_EQ(event.ergebnis, 2);

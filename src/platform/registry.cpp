@@ -1,14 +1,17 @@
 #include "platform/registry.h"
 
 #include "common/atomic_file.h"
+#include "common/damaged_files.h"
 #include "common/file_stamp.h"
 #include "platform/registry_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -18,6 +21,20 @@ namespace korvian::Registry {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+// A store holds some hundred values; a file far larger is not one (and would stall every read).
+constexpr qint64 kMaxStoreBytes = 4 * 1024 * 1024;
+
+// "registry.ini.damaged-20261213-233501", numbered on when that name is taken.
+QString damagedCopyName(const QString& path) {
+  const QString base = path + QStringLiteral(".damaged-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString name = base;
+  for (int number = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++number) {
+    name = base + u'-' + QString::number(number);
+  }
+  return name;
+}
 
 QString& folderOverride() {
   static QString folder;
@@ -40,7 +57,12 @@ QString storeFile(RootKey root) {
 }
 
 // The parsed store files, re-read when they change on disk, written after every change or
-// at the end of the outermost WriteBatch.
+// at the end of the outermost WriteBatch. Files are read as UTF-8 when valid, else
+// Windows-1252, or as UTF-16LE after its byte-order mark, and written as UTF-8. A file with
+// lines that cannot be parsed is copied to "<name>.damaged-<yyyyMMdd-HHmmss>" and written back
+// with what could be read; one that cannot be read at all (larger than 4 MiB, unreadable, a
+// folder in its place) is moved to that name and the store starts empty. Either is reported as
+// a damaged file (common/damaged_files.h).
 class StoreFiles {
  public:
   static StoreFiles& instance() {
@@ -109,17 +131,45 @@ class StoreFiles {
     }
     Entry entry{stamp, RegistryStore()};
     if (stamp) {
+      if (stamp->size > kMaxStoreBytes) return setAside(path);
       QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) {
-        entries_.remove(path);
-        return nullptr;
+      if (!file.open(QIODevice::ReadOnly)) return setAside(path);
+      const QByteArray bytes = file.read(kMaxStoreBytes);
+      if (file.error() != QFileDevice::NoError) return setAside(path);
+      qsizetype unparsedLines = 0;
+      entry.store = RegistryStore::fromBytes(bytes, &unparsedLines);
+      if (unparsedLines > 0) {
+        // What was read is written back at once, so the copy is made once.
+        const QString copy = damagedCopyName(path);
+        if (!writePrivateFileAtomically(copy, bytes)) return refuse(path);
+        reportDamagedFile(path, copy);
+        Entry& kept = *entries_.insert(path, std::move(entry));
+        if (writePrivateFileAtomically(path, kept.store.toBytes())) kept.stamp = fileStamp(path);
+        return &kept;
       }
-      entry.store = RegistryStore::fromBytes(file.readAll());
     } else if (QFile::exists(path)) {
-      entries_.remove(path);
-      return nullptr;  // a folder or something else in the way
+      return setAside(path);  // a folder or something else in the way
     }
     return &*entries_.insert(path, std::move(entry));
+  }
+
+  // A store file that cannot be read (too large, unreadable, not a file) is moved aside under
+  // its damaged name, so that the settings start afresh; the entry of the fresh file. When it
+  // cannot be moved, it stays as it is and nothing is read or written.
+  Entry* setAside(const QString& path) {
+    const QString copy = damagedCopyName(path);
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(copy);
+    if (::rename(from.constData(), to.constData()) != 0) return refuse(path);
+    if (QFileInfo(copy).isFile()) ::chmod(to.constData(), kFileMode);
+    reportDamagedFile(path, copy);
+    return &*entries_.insert(path, Entry{std::nullopt, RegistryStore()});
+  }
+
+  Entry* refuse(const QString& path) {
+    reportDamagedFile(path);
+    entries_.remove(path);
+    return nullptr;
   }
 
   // A failed write drops the entry, so the next access reads the unchanged file again.

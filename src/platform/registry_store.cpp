@@ -1,5 +1,7 @@
 #include "platform/registry_store.h"
 
+#include "common/text_encoding.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -121,25 +123,33 @@ int RegistryStore::typeOf(const Data& data) {
   return std::holds_alternative<qint32>(data) ? REG_DWORD : REG_BINARY;
 }
 
-RegistryStore RegistryStore::fromBytes(const QByteArray& bytes) {
+RegistryStore RegistryStore::fromBytes(const QByteArray& bytes, qsizetype* unparsedLines) {
   RegistryStore store;
+  qsizetype unparsed = 0;
   Key* current = nullptr;
-  for (const QString& rawLine : QString::fromUtf8(bytes).split(u'\n')) {
+  const QString text = isUtf16Le(bytes) ? decodeUtf16Le(bytes) : decodeText(bytes);
+  for (const QString& rawLine : text.split(u'\n')) {
     const QString line = rawLine.trimmed();
+    if (line.isEmpty()) continue;
     if (line.startsWith(u'[') && line.endsWith(u']')) {
       const QString path = line.mid(1, line.size() - 2);
       current = store.createKey(path) ? &store.keys_.at(folded(*normalizedPath(path))) : nullptr;
+      if (current == nullptr) ++unparsed;
       continue;
     }
     qsizetype pos = 0;
     const std::optional<QString> name = unquote(line, pos);
-    if (current == nullptr || !name || pos >= line.size() || line.at(pos) != u'=') {
-      continue;  // not a value line: skipped
+    std::optional<Data> data;
+    if (current != nullptr && name && pos < line.size() && line.at(pos) == u'=') {
+      data = parseData(line.mid(pos + 1));
     }
-    if (std::optional<Data> data = parseData(line.mid(pos + 1))) {
+    if (data) {
       store.setValue(current->path, *name, std::move(*data));
+    } else {
+      ++unparsed;  // skipped
     }
   }
+  if (unparsedLines != nullptr) *unparsedLines = unparsed;
   return store;
 }
 

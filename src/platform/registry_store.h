@@ -30,7 +30,10 @@ class RegistryStore {
     Data data;
   };
 
-  static RegistryStore fromBytes(const QByteArray& bytes);
+  // The tree of the file's bytes: UTF-16LE after its byte-order mark, else UTF-8 when valid,
+  // else Windows-1252. Lines that are neither a key nor a value of a key are skipped and
+  // counted in unparsedLines.
+  static RegistryStore fromBytes(const QByteArray& bytes, qsizetype* unparsedLines = nullptr);
   QByteArray toBytes() const;
 
   bool hasKey(const QString& keyPath) const { return findKey(keyPath) != nullptr; }

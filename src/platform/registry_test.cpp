@@ -1,13 +1,17 @@
 #include "platform/registry.h"
 
+#include "common/damaged_files.h"
 #include "common/testing/test_files.h"
+#include "common/text_encoding.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace korvian::Registry {
@@ -17,7 +21,18 @@ const QString kKey = QStringLiteral("Software\\Korvian\\Werte");
 
 class RegistryTest : public ::testing::Test {
  protected:
+  RegistryTest() { takeDamagedFiles(); }
   QByteArray fileBytes(const QString& name) const { return testing::readAll(dir_.filePath(name)); }
+  QString storeFile() const { return dir_.filePath(QStringLiteral("Korvian/registry.ini")); }
+  void putStoreFile(const QByteArray& bytes) const {
+    QDir().mkpath(dir_.filePath(QStringLiteral("Korvian")));
+    ASSERT_TRUE(testing::writeFile(storeFile(), bytes));
+  }
+  // The damaged copies beside the store file.
+  QStringList damagedCopies() const {
+    return QDir(dir_.filePath(QStringLiteral("Korvian")))
+        .entryList({QStringLiteral("registry.ini.damaged-*")}, QDir::AllEntries | QDir::Hidden);
+  }
 
   QTemporaryDir dir_;
   ScopedStoreFolder store_{dir_.filePath(QStringLiteral("Korvian"))};
@@ -92,6 +107,81 @@ TEST_F(RegistryTest, ReadsWhatAnotherWriterPutIntoTheFile) {
   EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "A"), "written outside");
   EXPECT_EQ(DWordLesen(HKEY_CURRENT_USER, kKey, "N"), -1);
   EXPECT_EQ(BinaerLesen(HKEY_CURRENT_USER, kKey, "B"), QByteArray("\x0a\x0b"));
+}
+
+TEST_F(RegistryTest, FilesOfOtherEncodingsAreReadWhole) {
+  const QString text = QStringLiteral("[Software\\Korvian\\Werte]\r\n\"Ort\"=\"Köln – Süd\"\r\n\"N\"=dword:0000002a\r\n");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString expected;
+  } cases[] = {
+      {"UTF-8", text.toUtf8(), QStringLiteral("Köln – Süd")},
+      {"Windows-1252", encodeWindows1252(text), QStringLiteral("Köln – Süd")},
+      {"UTF-16LE with its mark", encodeUtf16Le(text), QStringLiteral("Köln – Süd")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    putStoreFile(c.bytes);
+    EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "Ort"), c.expected);
+    EXPECT_EQ(DWordLesen(HKEY_CURRENT_USER, kKey, "N"), 42);
+    // A change writes UTF-8 and keeps the other values.
+    StringSchreiben(HKEY_CURRENT_USER, kKey, "Neu", "x");
+    EXPECT_TRUE(fileBytes("Korvian/registry.ini").contains(QStringLiteral("Köln – Süd").toUtf8()));
+    EXPECT_EQ(DWordLesen(HKEY_CURRENT_USER, kKey, "N"), 42);
+  }
+  EXPECT_TRUE(damagedCopies().isEmpty());
+  EXPECT_TRUE(takeDamagedFiles().isEmpty());
+}
+
+TEST_F(RegistryTest, ADamagedFileIsCopiedOnceBeforeAnythingIsWritten) {
+  const QByteArray damaged =
+      "[Software\\Korvian\\Werte]\n\"A\"=\"kept\"\n\"B\"=\"cut off in the mid";
+  putStoreFile(damaged);
+  EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "A"), "kept");
+  const QStringList copies = damagedCopies();
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(fileBytes("Korvian/" + copies[0]), damaged);
+  const QList<DamagedFile> reported = takeDamagedFiles();
+  ASSERT_EQ(reported.size(), 1);
+  EXPECT_EQ(reported[0].path, storeFile());
+  EXPECT_EQ(reported[0].keptCopy, dir_.filePath("Korvian/" + copies[0]));
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(reported[0].keptCopy).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  // Further reads and writes neither copy nor report again.
+  StringSchreiben(HKEY_CURRENT_USER, kKey, "C", "new");
+  EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "A"), "kept");
+  EXPECT_EQ(damagedCopies().size(), 1);
+  EXPECT_TRUE(takeDamagedFiles().isEmpty());
+}
+
+TEST_F(RegistryTest, AStoreThatCannotBeReadIsMovedAsideAndTheSettingsStartAfresh) {
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"folder in its place", [this] { ASSERT_TRUE(QDir().mkpath(storeFile())); }},
+      {"too large",
+       [this] {
+         putStoreFile("[Software\\Korvian\\Werte]\n\"Big\"=hex:" +
+                      QByteArray("00,").repeated(2 * 1024 * 1024) + "00\n");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    EXPECT_EQ(BinaerLesen(HKEY_CURRENT_USER, kKey, "Big"), QByteArray());
+    StringSchreiben(HKEY_CURRENT_USER, kKey, "A", "saved");
+    EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "A"), "saved");
+    EXPECT_TRUE(QFileInfo(storeFile()).isFile());
+    const QList<DamagedFile> reported = takeDamagedFiles();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(reported[0].keptCopy));
+    ASSERT_TRUE(QFile::remove(storeFile()));
+    QDir(reported[0].keptCopy).removeRecursively();
+    QFile::remove(reported[0].keptCopy);
+  }
 }
 
 TEST_F(RegistryTest, SubkeyListingIsNothingWhenThereIsNone) {

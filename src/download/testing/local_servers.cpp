@@ -10,10 +10,11 @@ constexpr int kStartTimeoutMs = 15000;
 constexpr int kStopTimeoutMs = 5000;
 
 // Each script binds port 0, prints the port it got and serves until it is ended.
-// The HTTP server answers "<file>?chunked" without a Content-Length (chunked) and "<file>?cut"
-// with the whole length announced but the connection closed after half the body.
+// The HTTP server answers "<file>?chunked" without a Content-Length (chunked), "<file>?cut"
+// with the whole length announced but the connection closed after half the body, and
+// "<any>?trickle" with 2 bytes a second and "<any>?redirect=<address>" with a redirect there.
 constexpr char kHttpScript[] = R"(
-import functools, http.server, os, sys
+import functools, http.server, os, sys, time
 class TestHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -23,6 +24,13 @@ class TestHandler(http.server.SimpleHTTPRequestHandler):
             with open(request_log, "a") as log:
                 log.write(self.path + "\n")
         path, _, mode = self.path.partition("?")
+        if mode == "trickle":
+            return self.trickle()
+        if mode.startswith("redirect="):
+            self.send_response(302)
+            self.send_header("Location", mode[len("redirect="):])
+            self.send_header("Content-Length", "0")
+            return self.end_headers()
         if mode not in ("chunked", "cut"):
             return super().do_GET()
         try:
@@ -45,6 +53,17 @@ class TestHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body[:len(body) // 2])
+    def trickle(self):
+        self.send_response(200)
+        self.send_header("Content-Length", "100000")
+        self.end_headers()
+        try:
+            for _ in range(600):
+                self.wfile.write(b"ab")
+                self.wfile.flush()
+                time.sleep(1)
+        except OSError:
+            pass
 handler = functools.partial(TestHandler, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 print(server.server_address[1], flush=True)

@@ -13,7 +13,9 @@ namespace korvian::testing {
 class LocalServer {
  public:
   // Serves the files of rootFolder over HTTP (a missing file answers 404). "<file>?chunked"
-  // sends a file without Content-Length, "<file>?cut" closes the connection after half of it.
+  // sends a file without Content-Length, "<file>?cut" closes the connection after half of it,
+  // "<any>?trickle" sends 2 bytes a second for ten minutes, "<any>?redirect=<address>" answers
+  // with a redirect there.
   // With a requestLog file, the path of every request is appended to it as a line.
   static std::unique_ptr<LocalServer> http(const QString& rootFolder,
                                            const QString& requestLog = QString());

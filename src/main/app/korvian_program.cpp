@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QSessionManager>
 
 namespace korvian {
 namespace {
+
+constexpr int kStartBoxCheckMs = 50;
 
 VoiceCreation createEspeakVoice() {
   VoiceCreation created;
@@ -89,6 +92,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
     window_.activateWindow();
   });
   connect(&signals_, &TerminationSignals::received, this, &KorvianProgram::endBySignal);
+  startBoxCloser_.setInterval(kStartBoxCheckMs);
+  connect(&startBoxCloser_, &QTimer::timeout, this, &KorvianProgram::declineStartBox);
   connect(qApp, &QGuiApplication::commitDataRequest, this, &KorvianProgram::commitData);
 }
 
@@ -98,6 +103,7 @@ int KorvianProgram::run(const QStringList& arguments) {
   loading_ = true;
   const ProgramLifecycle::Outcome started = lifecycle_.Load(CommandLine(arguments));
   loading_ = false;
+  startBoxCloser_.stop();
   if (started == ProgramLifecycle::Outcome::Ended) return 0;
   parts_.naviLink().anmelden(sessionBus_);
   if (endRequested_) {
@@ -121,11 +127,23 @@ bool KorvianProgram::eventFilter(QObject* watched, QEvent* event) {
 void KorvianProgram::endBySignal() {
   if (loading_) {
     endRequested_ = true;
+    declineStartBox();
+    startBoxCloser_.start();
     return;
   }
   if (lifecycle_.ended()) return;
   lifecycle_.Beenden(true);
   finish();
+}
+
+void KorvianProgram::declineStartBox() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (box == nullptr) return;
+  if (auto* dialog = qobject_cast<QDialog*>(box)) {
+    dialog->reject();
+  } else {
+    box->close();
+  }
 }
 
 void KorvianProgram::commitData(QSessionManager& manager) {

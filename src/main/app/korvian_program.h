@@ -26,6 +26,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 class QSessionManager;
 
@@ -46,6 +47,9 @@ class KorvianProgram : public QObject {
 
  private:
   void endBySignal();
+  // Declines the box the start-up shows (a switch's question or report), so that a signal's end
+  // is not held by a box nobody answers.
+  void declineStartBox();
   void commitData(QSessionManager& manager);
   void finish();
 
@@ -76,6 +80,7 @@ class KorvianProgram : public QObject {
   TerminationSignals signals_;
   bool loading_ = false;
   bool endRequested_ = false;  // a signal came while the start-up ran
+  QTimer startBoxCloser_;      // runs from such a signal to the end of the start-up
 };
 
 }  // namespace korvian

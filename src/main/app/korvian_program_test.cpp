@@ -186,6 +186,17 @@ TEST_F(KorvianProgramTest, TheFirstInstanceCarriesTheNavigationLink) {
   EXPECT_EQ(endBySigterm(first), 0);
 }
 
+// "/reset" asks or reports in a box; SIGTERM ends it there as it ends the program elsewhere.
+TEST_F(KorvianProgramTest, SigtermEndsAResetWhoseBoxIsOpen) {
+  storeProgramValue("LastDate", "01.05.2026");
+  QProcess& reset = launch({"/reset"});
+  const QString exported = home_.filePath("data/Korvian/Settings.reg");
+  ASSERT_TRUE(testing::waitUntil([&] { return QFile::exists(exported); }, kStartTimeoutMs));
+  EXPECT_EQ(endBySigterm(reset), 0);
+  EXPECT_EQ(QFile(exported).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+            QFileDevice::Permissions());
+}
+
 // "/balance" equalises the default output of the sound server without asking and ends.
 TEST_F(KorvianProgramTest, BalanceEqualisesTheDefaultOutputAndEnds) {
   if (QStandardPaths::findExecutable("pulseaudio").isEmpty() || QStandardPaths::findExecutable("pactl").isEmpty()) {

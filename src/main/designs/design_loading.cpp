@@ -1,3 +1,4 @@
+#include "common/ini_damage.h"
 #include "common/ini_file.h"
 #include "common/path_functions.h"
 #include "common/vb_val.h"
@@ -146,6 +147,7 @@ bool isKeptDesign(const QString& file, const QString& programFolder) {
 
 void DesignFiles::DesignLaden(const QString& Dateiname) {
   ProgramValues& values = window_.values();
+  checkIniFile(Dateiname);
   const DesignReader file(Dateiname);
   const QString program = QLatin1String(kProgramSection);
   const Qt::WindowState current = window_.isMinimized()   ? Qt::WindowMinimized

@@ -1,9 +1,8 @@
 #include "main/mapwindow/box_download.h"
 
 #include "common/vb_format.h"
+#include "download/secure_address.h"
 #include "platform/registry.h"
-
-#include <QUrl>
 
 #include <cmath>
 
@@ -21,10 +20,7 @@ QString xapiServer() {
   const QString wert = Registry::StringLesen(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Korvian\\Programm"),
                                              QString::fromLatin1(kXapiServerWert))
                            .trimmed();
-  const QUrl url(wert);
-  const bool http = url.isValid() && !url.host().isEmpty() &&
-                    (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
-  QString server = http ? wert : QString::fromLatin1(kXapiServerVorgabe);
+  QString server = isSecureWebAddress(wert) ? wert : QString::fromLatin1(kXapiServerVorgabe);
   while (server.endsWith(QLatin1Char('/'))) server.chop(1);
   return server;
 }

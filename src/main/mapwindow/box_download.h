@@ -14,8 +14,8 @@ namespace korvian {
 inline constexpr auto kXapiServerWert = "XapiServer";
 inline constexpr auto kXapiServerVorgabe = "https://overpass-api.de";
 
-// The map-data server of the setting; only http(s) addresses count, anything else gives the
-// default.
+// The map-data server of the setting; only https addresses (or http on a loopback address)
+// count, anything else gives the default.
 QString xapiServer();
 
 // Whether the view is too large for a download: unless both spans are below 0.5 degree.

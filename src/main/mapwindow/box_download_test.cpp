@@ -35,7 +35,8 @@ TEST(BoxDownload, ServerSettingTakesOnlyWebAddresses) {
   Registry::ScopedStoreFolder speicher(store.path());
   const QString schluessel = QStringLiteral("Software\\Korvian\\Programm");
   EXPECT_EQ(xapiServer(), QString::fromLatin1(kXapiServerVorgabe));
-  for (const char* falsch : {"file:///etc", "javascript:alert(1)", "nur text"}) {
+  for (const char* falsch : {"file:///etc", "javascript:alert(1)", "nur text", "http://xapi.example",
+                             "ftp://xapi.example"}) {
     Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, schluessel, QString::fromLatin1(kXapiServerWert),
                               QString::fromLatin1(falsch));
     EXPECT_EQ(xapiServer(), QString::fromLatin1(kXapiServerVorgabe)) << falsch;
@@ -43,6 +44,9 @@ TEST(BoxDownload, ServerSettingTakesOnlyWebAddresses) {
   Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, schluessel, QString::fromLatin1(kXapiServerWert),
                             QStringLiteral("http://127.0.0.1:8080/"));
   EXPECT_EQ(xapiServer(), QStringLiteral("http://127.0.0.1:8080"));
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, schluessel, QString::fromLatin1(kXapiServerWert),
+                            QStringLiteral("https://xapi.example/"));
+  EXPECT_EQ(xapiServer(), QStringLiteral("https://xapi.example"));
 }
 
 }  // namespace

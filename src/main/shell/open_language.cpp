@@ -1,5 +1,6 @@
 #include "main/shell/open_language.h"
 
+#include "common/ini_damage.h"
 #include "common/ini_file.h"
 #include "common/step_runner.h"
 #include "platform/program_folder.h"
@@ -33,6 +34,7 @@ bool OpenLanguage(const QString& programFolder, const QString& programName,
                   const ProgramVersion& program, LanguageTexts& texts, LanguageHost& host) {
   const QString languageFolder = programPath(programFolder, kLanguageFolder);
   const QString path = programPath(languageFolder, kActiveLanguageFile);
+  checkIniFile(path);
   if (!languageFileIsCurrent(languageFileVersion(path), program) &&
       !host.askGoOnWithOldLanguageFile(oldLanguageFileTitle(),
                                        oldLanguageFileQuestion(programName))) {

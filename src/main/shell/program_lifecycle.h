@@ -5,6 +5,7 @@
 #include "platform/speech_voice.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -86,6 +87,9 @@ class ProgramLifecycle {
   void showWindow();
   void applyStartView(const CommandLine& commandLine);
   void createVoice();
+  // A notice naming the settings files found damaged since the last one (at the end of the
+  // start-up, then every second for files read later, such as a design).
+  void showDamagedFiles();
   void firstStart();
   void greet();
   void runFinalSteps(const CommandLine& commandLine);
@@ -97,6 +101,7 @@ class ProgramLifecycle {
   StartServices services_;
   StepRunner runner_;
   std::unique_ptr<TrackPoint> track_;
+  QTimer damagedFilesTimer_;
   int rememberedInnerWidth_ = 0;
   bool ended_ = false;
 };

@@ -1,6 +1,10 @@
 #include "main/shell/program_lifecycle.h"
 
+#include "common/damaged_files.h"
 #include "common/debug_log.h"
+#include "common/ini_damage.h"
+#include "common/testing/event_wait.h"
+#include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
 #include "common/vb_dates.h"
 #include "common/vb_format.h"
@@ -16,6 +20,7 @@
 #include "platform/testing/fake_speech_voice.h"
 #include "tracks/track_point.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -57,6 +62,7 @@ class LifecycleNoticeView final : public NoticeView {
 class ProgramLifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    takeDamagedFiles();
     storeProgramValue("Directory", program_.path());
     window_.values().clock = &clock_;
     window_.values().clockShift = &shift_;
@@ -284,6 +290,33 @@ TEST_F(ProgramLifecycleTest, NoVoiceWithSpeechOnGivesTheNoticeAndSwitchesSpeechO
     EXPECT_FALSE(window_.values().settings.EinstCheck[check]) << check;
   }
   EXPECT_FALSE(window_.values().SpracheAktiv);
+}
+
+TEST_F(ProgramLifecycleTest, DamagedSettingsFilesAreNamedInOneNoticeOnce) {
+  storeProgramValue("LastDate", "01.05.2026");
+  {
+    QFile store(storeFolder_.filePath("registry.ini"));
+    ASSERT_TRUE(store.open(QIODevice::Append));
+    store.write("\"cut off");
+  }
+  ASSERT_EQ(start(), ProgramLifecycle::Outcome::Running);
+  // The design files are read after the start; a damaged one is named within a second.
+  const QString design = program_.filePath("Design/Kaputt.kvd");
+  ASSERT_TRUE(testing::writeFile(design, "[Programm]\nVersion=3\nWindow"));
+  checkIniFile(design);
+  ASSERT_TRUE(testing::waitUntil([&] { return noticeTexts().join(u'|').contains("Kaputt.kvd"); }));
+  QStringList damageNotices;
+  for (const RecordedNotice& notice : sink_.notices) {
+    if (notice.text.contains("beschädigt")) damageNotices.append(notice.text);
+  }
+  ASSERT_EQ(damageNotices.size(), 2) << damageNotices.join(u'|').toStdString();
+  const QStringList copies = QDir(storeFolder_.path()).entryList({"registry.ini.damaged-*"});
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(damageNotices[0], "Die Einstellungsdatei " + storeFolder_.filePath("registry.ini") +
+                                  " war beschädigt; sie wurde aufgehoben als " +
+                                  storeFolder_.filePath(copies[0]) + ".");
+  EXPECT_EQ(damageNotices[1], "Die Datei " + design + " ist beschädigt; was nicht lesbar war, gilt nicht.");
+  EXPECT_EQ(programValue("LastDate"), "01.05.2026");
 }
 
 TEST_F(ProgramLifecycleTest, MissingLanguageFileShowsTheMessageForgetsTheFolderAndEnds) {

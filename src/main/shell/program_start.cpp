@@ -4,6 +4,7 @@
 #include "common/pause.h"
 #include "common/vb_dates.h"
 #include "common/vb_format.h"
+#include "main/shell/damaged_files_notice.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/program_template_environment.h"
@@ -36,6 +37,8 @@ using Registry::HKEY_CURRENT_USER;
 constexpr int kTwipsPerPixel = 15;
 constexpr int kGreetingCategory = 106;
 constexpr int kNoticeSeconds = 120;
+constexpr int kDamagedFilesCategory = 3;
+constexpr int kDamagedFilesCheckMs = 1000;
 constexpr int kGreetingSpeechDelayMs = 5000;
 constexpr double kDefaultLongitude = 6.996;
 constexpr double kDefaultLatitude = 50.936;
@@ -332,6 +335,16 @@ void ProgramLifecycle::runFinalSteps(const CommandLine& commandLine) {
     writeProgramValue(QStringLiteral("AutoGPS"), QStringLiteral("1"));
   });
   runner_.run(QStringLiteral(" / Code 12"), [&] { values.NaviStatus.NeueDaten = -1; });
+  runner_.run([&] {
+    showDamagedFiles();
+    QObject::connect(&damagedFilesTimer_, &QTimer::timeout, [this] { showDamagedFiles(); });
+    damagedFilesTimer_.start(kDamagedFilesCheckMs);
+  });
+}
+
+void ProgramLifecycle::showDamagedFiles() {
+  const QString notice = damagedFilesNotice(takeDamagedFiles(), window_.values().texts);
+  if (!notice.isEmpty()) window_.Hinweis(notice, kDamagedFilesCategory, true, kNoticeSeconds);
 }
 
 void ProgramLifecycle::createVoice() {

@@ -112,7 +112,7 @@ constexpr auto kCatalogue = std::to_array<SettingDefinition>({
     value(253, "3. Programmpfad", "").inFrame(22),
     value(254, "4. Programmpfad", "").inFrame(22),
     hiddenValue(255, "min. Download Intervall", "8").inFrame(14),
-    value(256, "User", "").inFrame(18),
+    secretValue(256, "User", "").inFrame(18),
     secretValue(257, "Passwort", "").inFrame(18),
     value(258, "Interval", "300").inFrame(18).asExpert(),
     hiddenValue(259, "Online-Tracking Einstellungen", "Dummy").inFrame(18),

@@ -72,15 +72,17 @@ TEST(SettingsCatalogueTest, DefaultsAndMarksOfSampleSettings) {
   EXPECT_EQ(findSetting(SettingsArray::Options, 207), nullptr);
 }
 
-TEST(SettingsCatalogueTest, OnlyTheTrackingPasswordIsSecret) {
+TEST(SettingsCatalogueTest, OnlyTheTrackingAccountIsSecret) {
   std::set<std::pair<SettingsArray, int>> secrets;
   for (const SettingDefinition& setting : settingsCatalogue()) {
     if (setting.secret) secrets.insert({setting.array, setting.number});
   }
-  EXPECT_EQ(secrets, (std::set<std::pair<SettingsArray, int>>{{SettingsArray::Werte, 257}}));
+  EXPECT_EQ(secrets, (std::set<std::pair<SettingsArray, int>>{{SettingsArray::Werte, 256},
+                                                              {SettingsArray::Werte, 257}}));
   EXPECT_TRUE(isSecretSetting(SettingsArray::Werte, 257));
+  EXPECT_TRUE(isSecretSetting(SettingsArray::Werte, 256));
   EXPECT_FALSE(isSecretSetting(SettingsArray::Check, 257));
-  EXPECT_FALSE(isSecretSetting(SettingsArray::Werte, 256));
+  EXPECT_FALSE(isSecretSetting(SettingsArray::Werte, 258));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void exportSettings(const QString& file) {
       Registry::exportKey(HKEY_CURRENT_USER, kProgramKey, [](const QString& key, const QString& name) {
         return isSecretStoredValue(key, name);
       });
-  if (!exported.isEmpty()) writeFileAtomically(file, exported);
+  if (!exported.isEmpty()) writePrivateFileAtomically(file, exported);
 }
 
 void offerUpload(GPSWindow& window, StartParts& parts, const QString& exportFile) {

@@ -116,7 +116,8 @@ TEST_F(StartParameterTest, ResetWithoutServerGivesTheHintDeletesTheKeysAndKeepsF
 
 TEST_F(StartParameterTest, ResetUploadHandsATicketFileWithoutSecrets) {
   store("Werte", "257", "tracking-secret");
-  store("Werte", "256", "visible-driver");
+  store("Werte", "256", "tracking-account");
+  store("Werte", "100", "visible-font");
   store("Download", "FtpUser", "ftp-account");
   store("Download", "FtpPassword", "ftp-secret");
   store("Trailkeep", "DatabasePassword", "track-db-secret");
@@ -126,9 +127,9 @@ TEST_F(StartParameterTest, ResetUploadHandsATicketFileWithoutSecrets) {
   EXPECT_EQ(run("/reset"), SwitchOutcome::ProgramEnds);
   EXPECT_EQ(parts_.uploadedName, "K05040709.txt");
   EXPECT_TRUE(parts_.calls.contains("DateiHochladen(system)"));
-  EXPECT_TRUE(parts_.uploadedBytes.contains("visible-driver"));
+  EXPECT_TRUE(parts_.uploadedBytes.contains("visible-font"));
   for (const char* secret :
-       {"tracking-secret", "ftp-account", "ftp-secret", "track-db-secret", "traffic-db-secret"}) {
+       {"tracking-secret", "tracking-account", "ftp-account", "ftp-secret", "track-db-secret", "traffic-db-secret"}) {
     EXPECT_FALSE(parts_.uploadedBytes.contains(secret)) << secret;
   }
   EXPECT_FALSE(QFile::exists(program_.filePath("Settings.reg")));
@@ -138,12 +139,21 @@ TEST_F(StartParameterTest, ResetUploadHandsATicketFileWithoutSecrets) {
 }
 
 TEST_F(StartParameterTest, ResetDeclinedUploadsNothing) {
-  store("Werte", "256", "visible-driver");
+  store("Werte", "256", "tracking-account");
+  store("Werte", "100", "visible-font");
   parts_.reachable = true;
   prompts_.answerYes = false;
   EXPECT_EQ(run("/reset"), SwitchOutcome::ProgramEnds);
   EXPECT_FALSE(parts_.calls.contains("DateiHochladen(system)"));
-  EXPECT_TRUE(QFile::exists(program_.filePath("Settings.reg")));
+  QFile kept(program_.filePath("Settings.reg"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  // Only the owner may read the export, and it holds no account.
+  EXPECT_EQ(kept.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                  QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+  const QByteArray bytes = kept.readAll();
+  EXPECT_TRUE(bytes.contains("visible-font"));
+  EXPECT_FALSE(bytes.contains("tracking-account"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "main/shell/window_values.h"
 
 #include "common/debug_log.h"
+#include "common/ini_damage.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "common/path_functions.h"
@@ -159,6 +160,7 @@ void RegEinlesen(GPSWindow& window, const QRect& screenTwips) {
   readWindow(window);
   log.checkpoint(0, QStringLiteral(" / Code R2"));
   const QString iniPath = values.ProgrammPfad + '/' + values.ProgrammName + QStringLiteral(".ini");
+  checkIniFile(iniPath);
   readNightAndDay(iniPath, values);
   log.checkpoint(0, QStringLiteral(" / Code R3"));
   readNavigationPrograms(values);

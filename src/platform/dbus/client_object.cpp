@@ -5,6 +5,7 @@
 #include "platform/dbus/adaptor_properties.h"
 #include "platform/dbus/bus_errors.h"
 #include "platform/dbus/delayed_reply.h"
+#include "platform/dbus/message_size.h"
 #include "platform/dbus/release_hook.h"
 
 #include <QDBusError>
@@ -42,6 +43,10 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
           QDBusError::AccessDenied,
           QStringLiteral("%1 belongs to another client").arg(message.path())));
     }
+    return true;
+  }
+  if (const qint64 bytes = estimatedSize(message); bytes > kMaxMessageBytes) {
+    if (message.isReplyRequired()) connection.send(tooLargeReply(message, bytes));
     return true;
   }
   ++callsInProgress_;

@@ -1,5 +1,7 @@
 #include "platform/dbus/message_size.h"
 
+#include "platform/dbus/bus_errors.h"
+
 #include <QAssociativeIterable>
 #include <QDBusVariant>
 #include <QSequentialIterable>
@@ -45,6 +47,14 @@ qint64 estimatedSize(const QDBusMessage& message) {
   qint64 bytes = 0;
   for (const QVariant& argument : message.arguments()) bytes += sizeOf(argument);
   return bytes;
+}
+
+QDBusMessage tooLargeReply(const QDBusMessage& message, qint64 bytes) {
+  return message.createErrorReply(
+      QString::fromLatin1(kTooLargeErrorName),
+      QStringLiteral("%1 bytes are more than the limit of %2 bytes of a bus message")
+          .arg(bytes)
+          .arg(kMaxMessageBytes));
 }
 
 }  // namespace korvian::dbus

@@ -5,9 +5,13 @@
 
 namespace korvian::dbus {
 
-// The largest message the bus carries (libdbus refuses longer ones, and a daemon drops the
-// connection that sends one).
-inline constexpr qint64 kMaxMessageBytes = 128 * 1024 * 1024;
+// The largest message our servers and clients send or take. libdbus drops a connection that
+// receives a message over 32 MiB, and stops reading one whose received messages exceed 63 MiB
+// (a Qt connection never starts reading again): the limit stays well below both.
+inline constexpr qint64 kMaxMessageBytes = 16 * 1024 * 1024;
+
+// The error a message over the limit is answered with.
+QDBusMessage tooLargeReply(const QDBusMessage& message, qint64 bytes);
 
 // About how many bytes the message's arguments take on the wire: exact for strings, byte arrays
 // and numbers, their lists and maps; a structure counts its in-memory size.

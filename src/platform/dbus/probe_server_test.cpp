@@ -3,6 +3,7 @@
 
 #include "common/testing/event_wait.h"
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/message_size.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/dbus/testing/probe.h"
@@ -33,6 +34,7 @@ class ProbeServerTest : public ::testing::Test {
     testing::registerProbeTypes();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(testing::kProbeLogVariable, log_.filePath("probe.log"));
+    environment.insert(testing::kProbeBusTimeoutVariable, "3000");
     // Qt keeps some memory to the end of the process on purpose.
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
@@ -286,6 +288,42 @@ TEST_F(ProbeServerTest, ARepliesOverTheBusLimitIsRefusedAndTheServerStays) {
   const QDBusMessage huge = probe->call("Bytes", {130 * 1024 * 1024});
   EXPECT_EQ(huge.errorName().toStdString(), kTooLargeErrorName);
   EXPECT_EQ(probe->call("Echo", {3}).arguments().value(0).toInt(), 3);
+}
+
+TEST_F(ProbeServerTest, ACallJustOverTheLimitIsRefusedAndTheNextCallIsServed) {
+  auto probe = create("client");
+  const QString over(static_cast<qsizetype>(kMaxMessageBytes), u'x');
+  // The proxy does not send it ...
+  const QDBusMessage refusedHere = probe->call("Echo", {over});
+  EXPECT_EQ(refusedHere.errorName().toStdString(), kTooLargeErrorName);
+  EXPECT_TRUE(probe->lastError().contains("limit")) << probe->lastError().toStdString();
+  // ... and the server refuses it from any other sender.
+  for (const char* interfaceName : {kProbeInterface, "org.freedesktop.DBus.Properties"}) {
+    SCOPED_TRACE(interfaceName);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, probe->path(), interfaceName,
+                                                       "Set");
+    call.setArguments({QString(kProbeInterface), QString("Count"),
+                       QVariant::fromValue(QDBusVariant(over))});
+    const QDBusMessage refused = bus_->connect("client").call(call, QDBus::Block, 60000);
+    EXPECT_EQ(refused.errorName().toStdString(), kTooLargeErrorName);
+    EXPECT_EQ(probe->call("Echo", {4}).arguments().value(0).toInt(), 4);
+  }
+}
+
+TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
+  auto probe = create("client");
+  bool gone = false;
+  probe->onServerGone([&] { gone = true; });
+  // Over libdbus's receive limit: the server's connection stops reading.
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, probe->path(),
+                                                     "org.freedesktop.DBus.Properties", "Set");
+  call.setArguments({QString(kProbeInterface), QString("Count"),
+                     QVariant::fromValue(QDBusVariant(QString(64 * 1024 * 1024, u'x')))});
+  bus_->connect("client").asyncCall(call, 60000);
+  // The deaf server gives up its name (it ends), so the proxy reports it gone.
+  ASSERT_TRUE(waitUntil([&] { return gone; }, 2 * kProcessTimeoutMs)) << milestones();
+  auto fresh = create("client");
+  EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/dbus/remote_object.h"
 
+#include "platform/dbus/message_size.h"
 #include "platform/dbus/server_host.h"
 
 #include <QDBusConnectionInterface>
@@ -85,6 +86,11 @@ QDBusMessage RemoteObject::send(const QString& serviceName, const QString& path,
   }
   QDBusMessage message = QDBusMessage::createMethodCall(serviceName, path, interfaceName, method);
   message.setArguments(arguments);
+  if (const qint64 bytes = estimatedSize(message); bytes > kMaxMessageBytes) {
+    const QDBusMessage refused = tooLargeReply(message, bytes);
+    lastError_ = errorText(refused);
+    return refused;
+  }
   const QDBusPendingCall pending = bus_.asyncCall(message, timeoutMs);
   if (!pending.isFinished()) {
     QDBusPendingCallWatcher watcher(pending);

@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusPendingCallWatcher>
 
 #include <algorithm>
 
@@ -165,9 +166,37 @@ bool ServerHost::nothingLeft() const { return objects_.empty() && retiring_.empt
 
 void ServerHost::checkBus() {
   if (!bus_.isConnected()) {
-    busCheckTimer_.stop();
-    emit busLost();
+    loseBus();
+    return;
   }
+  // A question the bus leaves unanswered means the connection no longer reads its socket; the
+  // age is checked here as well, since the reply's own time-out needs that connection too.
+  if (!probePending_) {
+    probeBus();
+  } else if (probeAge_.hasExpired(busProbeTimeoutMs_)) {
+    loseBus();
+  }
+}
+
+void ServerHost::probeBus() {
+  probePending_ = true;
+  probeAge_.start();
+  const QDBusMessage question = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus_.asyncCall(question, busProbeTimeoutMs_), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    probePending_ = false;
+    if (watcher->isError() && watcher->error().type() == QDBusError::NoReply) loseBus();
+  });
+}
+
+void ServerHost::loseBus() {
+  if (!busCheckTimer_.isActive()) return;
+  busCheckTimer_.stop();
+  emit busLost();
 }
 
 }  // namespace korvian::dbus

@@ -48,7 +48,8 @@
 //   qDBusRegisterMetaType in server and client before the first object is made (the probe's
 //   Coordinate). A reply is limited to kMaxMessageBytes (message_size.h): a larger one is
 //   answered with org.korvian.Error.TooLarge instead of costing the server its connection; send
-//   bulk data in pieces or through a file.
+//   bulk data in pieces or through a file. A call over that limit is refused the same way before
+//   the object sees it, and a proxy does not send one.
 //
 // Errors
 //   A slot raises a numbered error by throwing VbError: the caller gets org.korvian.Error.Err
@@ -74,7 +75,8 @@
 //   none of its calls runs (a slot that lets events run, a delayed reply not yet sent).
 //   idle() is emitted when the last object has gone, retiring ones included, or when no object
 //   was created within the start-up grace time after activation; busLost() when the bus
-//   connection dropped, and the server then ends. The server decides when to end (at once, or
+//   connection dropped or no longer answers (a question to the bus every 2 s; no answer within
+//   the probe time-out means the socket is not read any more), and the server then ends. The server decides when to end (at once, or
 //   after a job) and then calls retire(): the well-known name is given up, so the next client
 //   activates a fresh process, calls that were already on their way are still served, and
 //   retired() follows once no object is left; quit on retired().
@@ -101,6 +103,7 @@
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -136,6 +139,8 @@ class ServerHost : public QObject, protected QDBusContext {
   void addClass(const QString& className, Factory factory);
   // How long a server waits for its first object before it reports idle (default 60 s).
   void setStartupGraceMs(int ms) { startupGraceMs_ = ms; }
+  // How long the bus may leave a question unanswered before busLost() (default 20 s).
+  void setBusProbeTimeoutMs(int ms) { busProbeTimeoutMs_ = ms; }
   // Exports the factory and takes the well-known name. False, with the reason, when either fails.
   bool start(QString* error);
   // Gives up the well-known name; retired() follows once queued calls are served and no object
@@ -161,6 +166,8 @@ class ServerHost : public QObject, protected QDBusContext {
   void releaseClient(const QString& owner);
   void release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry);
   void checkBus();
+  void probeBus();
+  void loseBus();
   bool nothingLeft() const;
 
   QDBusConnection bus_;
@@ -173,6 +180,9 @@ class ServerHost : public QObject, protected QDBusContext {
   QTimer startupTimer_;
   QTimer busCheckTimer_;
   int startupGraceMs_ = 60000;
+  int busProbeTimeoutMs_ = 20000;
+  bool probePending_ = false;
+  QElapsedTimer probeAge_;
   bool nameOwned_ = false;
   quint64 nextObjectNumber_ = 1;
 };

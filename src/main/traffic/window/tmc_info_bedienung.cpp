@@ -95,7 +95,8 @@ bool TMCInfo::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == moveControls_) {
-    auto* maus = static_cast<QMouseEvent*>(event);
+    if (typ != QEvent::MouseButtonPress && typ != QEvent::MouseMove) return false;
+    const auto* maus = static_cast<const QMouseEvent*>(event);
     if (typ == QEvent::MouseButtonPress) splitterStart_ = maus->position().toPoint();
     if (typ == QEvent::MouseMove && (maus->buttons() & Qt::LeftButton)) {
       MoveControls_MouseMove((maus->position().toPoint().x() - splitterStart_.x()) * kTwipsPerPixel);

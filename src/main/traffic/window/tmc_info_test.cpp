@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -150,6 +151,28 @@ TEST_F(TmcInfoTest, SplitterDragsOutsideTheirBoundsDoNothing) {
   EXPECT_EQ(w->twips().width(w->Filter()), breite - 2001 - 120);
   EXPECT_EQ(w->twips().left(*w->button(QStringLiteral("BNaviZiel"))), breite - 2001 - 1620 + 8170);
   EXPECT_EQ(w->twips().left(*w->button(QStringLiteral("Command3"))), 5130);
+}
+
+TEST_F(TmcInfoTest, TheSplitterFollowsTheMouseAndPassesOverOtherEvents) {
+  auto w = fenster();
+  w->show();
+  w->resize(9855 / 15, 5655 / 15);
+  WindowControl& splitter = w->MoveControls();
+  // Events of other kinds reach the splitter's filter too; they must not be read as mouse events.
+  for (const QEvent::Type typ : {QEvent::Enter, QEvent::Leave, QEvent::Paint, QEvent::Hide, QEvent::Show}) {
+    QEvent event(typ);
+    QCoreApplication::sendEvent(&splitter, &event);
+  }
+  EXPECT_EQ(w->twips().left(splitter), 1620);
+  const QPointF start(2, 2);
+  QMouseEvent press(QEvent::MouseButtonPress, start, splitter.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&splitter, &press);
+  const QPointF weiter(12, 2);
+  QMouseEvent move(QEvent::MouseMove, weiter, splitter.mapToGlobal(weiter), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&splitter, &move);
+  EXPECT_EQ(w->twips().left(splitter), 1620 + 10 * 15);
 }
 
 TEST_F(TmcInfoTest, ASavedSplitterBeyondTheWidthIsReset) {

@@ -24,6 +24,8 @@ inline constexpr char kProbeInterface[] = "org.korvian.Probe.Probe";
 // A file the probe server appends its milestones to, one line each ("job done", "object gone",
 // "process ends"), when this variable names it.
 inline constexpr char kProbeLogVariable[] = "KORVIAN_PROBE_LOG";
+// The probe server's bus probe time-out in ms, when this variable is set.
+inline constexpr char kProbeBusTimeoutVariable[] = "KORVIAN_PROBE_BUS_TIMEOUT_MS";
 
 // A custom type crossing the bus: "(dd)".
 struct Coordinate {

@@ -8,6 +8,10 @@
 namespace {
 
 void addClasses(korvian::dbus::ServerHost& host) {
+  bool set = false;
+  const int busTimeoutMs =
+      qEnvironmentVariableIntValue(korvian::dbus::testing::kProbeBusTimeoutVariable, &set);
+  if (set && busTimeoutMs > 0) host.setBusProbeTimeoutMs(busTimeoutMs);
   host.addClass(QStringLiteral("Probe"), [] {
     auto probe = std::make_unique<korvian::dbus::testing::Probe>();
     new korvian::dbus::testing::ProbeAdaptor(probe.get());
