@@ -1,7 +1,8 @@
 // The display cache fill on an imported country (Liechtenstein by default; the import is not
 // timed): the overview levels of the whole country, and 5 x 5 km around Vaduz (around the centre
-// of the places of another input) at all levels. Each fill starts from an empty cache; five
-// rounds, medians. Figures go to stdout.
+// of the places of another input, or of its way points when it has no places) at all levels.
+// Each fill starts from an empty cache; five rounds, medians. Figures go to stdout; a fill that
+// adds no rows ends the run with an error instead.
 //
 //   bench_cache [OSM file, default the shared Liechtenstein extract] [folder for the files]
 
@@ -26,6 +27,7 @@ namespace {
 using namespace korvian::mapserver;
 
 constexpr int kRounds = 5;
+constexpr int kLevelCount = 15;
 const char kDefaultInput[] = KORVIAN_SHARED_DATA_DIR "/osm/liechtenstein-2013-08-03.osm.bz2";
 // Vaduz, and half of 5 km in 1/100000 degree at its latitude.
 constexpr double kVaduzLon = 952090;
@@ -38,20 +40,50 @@ void print(const char* name, double value, const char* unit) {
   std::fflush(stdout);
 }
 
+CacheBox emptyBox() {
+  return {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
+          std::numeric_limits<double>::max()};
+}
+
+bool isEmpty(const CacheBox& box) { return box.west > box.east; }
+
+CacheBox joined(const CacheBox& box, double west, double north, double east, double south) {
+  return {std::min(box.west, west), std::max(box.north, north), std::max(box.east, east), std::min(box.south, south)};
+}
+
 // The box of the places of the main database.
 CacheBox placesBox(const QString& mainFile) {
-  CacheBox box{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-               std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+  CacheBox box = emptyBox();
   korvian::dao::Database db = korvian::dao::DBEngine::instance().OpenDatabase(mainFile, false, true);
   for (int level = 1; level <= 6; ++level) {
     korvian::dao::Recordset rows = db.OpenRecordset(LevelTableName(QStringLiteral("Nodes_"), level), korvian::dao::dbOpenForwardOnly);
     for (; !rows.Eof(); rows.MoveNext()) {
       const double lon = rows.Fields(QStringLiteral("Lon")).toDouble();
       const double lat = rows.Fields(QStringLiteral("Lat")).toDouble();
-      box = {std::min(box.west, lon), std::max(box.north, lat), std::max(box.east, lon), std::min(box.south, lat)};
+      box = joined(box, lon, lat, lon, lat);
     }
   }
   db.Close();
+  return box;
+}
+
+// The box of the way points of every tile, for an extract without places.
+CacheBox dataBox(const QString& mapFolder) {
+  CacheBox box = emptyBox();
+  const QDir folder(mapFolder);
+  for (const QString& name : folder.entryList({QStringLiteral("TL1*.mdb")})) {
+    if (name == QLatin1String("TL1Relations.mdb") || name == QLatin1String("TL1POI.mdb")) continue;
+    korvian::dao::Database db = korvian::dao::DBEngine::instance().OpenDatabase(folder.filePath(name), false, true);
+    for (int level = 1; level <= kLevelCount; ++level) {
+      korvian::dao::Recordset rows = db.OpenRecordset(
+          QStringLiteral("SELECT MIN(Lon), MAX(Lat), MAX(Lon), MIN(Lat) FROM [%1]").arg(LevelTableName(QStringLiteral("Level_"), level)),
+          korvian::dao::dbOpenForwardOnly);
+      if (!rows.Eof() && !rows.Fields(0).IsNull()) {
+        box = joined(box, rows.Fields(0).toDouble(), rows.Fields(1).toDouble(), rows.Fields(2).toDouble(), rows.Fields(3).toDouble());
+      }
+    }
+    db.Close();
+  }
   return box;
 }
 
@@ -80,7 +112,12 @@ int main(int argc, char* argv[]) {
   server.setReadOnly(true);
   DisplayCache cache(server);
 
-  const CacheBox country = placesBox(QDir(server.mapFolder()).filePath(QStringLiteral("OSMData.mdb")));
+  CacheBox country = placesBox(QDir(server.mapFolder()).filePath(QStringLiteral("OSMData.mdb")));
+  if (isEmpty(country)) country = dataBox(server.mapFolder());
+  if (isEmpty(country)) {
+    std::fprintf(stderr, "the import holds neither places nor way points\n");
+    return 1;
+  }
   const bool defaultInput = args.size() <= 1;
   const double centreLon = defaultInput ? kVaduzLon : (country.west + country.east) / 2;
   const double centreLat = defaultInput ? kVaduzLat : (country.north + country.south) / 2;
@@ -94,7 +131,10 @@ int main(int argc, char* argv[]) {
     countryMs.push_back(timedFill(server, cache, wide, 6, &countryRows));
     cityMs.push_back(timedFill(server, cache, city, 15, &cityRows));
   }
-  if (countryRows <= 0 || cityRows <= 0) std::fprintf(stderr, "a fill added no rows: %s\n", qPrintable(server.LastError()));
+  if (countryRows <= 0 || cityRows <= 0) {
+    std::fprintf(stderr, "a fill added no rows (country %.0f, city %.0f): %s\n", countryRows, cityRows, qPrintable(server.LastError()));
+    return 1;
+  }
   print("country_fill_ms", korvian::bench::median(countryMs), "ms");
   print("city_fill_ms", korvian::bench::median(cityMs), "ms");
   return 0;

@@ -1,7 +1,8 @@
-// The OSM import through OSMData on a whole country (Liechtenstein, unpacked first, not timed)
-// and on a file four times its size made from it, against mkgmap --route on the same file in the
-// same run. Each import runs in a child process of its own, so its peak memory (VmHWM) is its
-// own. Five rounds, alternating import and mkgmap; medians. Figures go to stdout.
+// The OSM import through OSMData on a whole country (Liechtenstein, unpacked first, not timed),
+// on the same extract with its node ids spread as in a real country extract, and on a file four
+// times its size made from it, against mkgmap --route on the same files in the same run. Each
+// import runs in a child process of its own, so its peak memory (VmHWM) is its own. Five rounds,
+// alternating import and mkgmap; medians. Figures go to stdout.
 //
 //   bench_import [OSM file, default the shared Liechtenstein extract] [folder for the files]
 //
@@ -10,6 +11,7 @@
 
 #include "bench_support.h"
 #include "four_fold_file.h"
+#include "spread_ids_file.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "platform/stream/compressed_file_reader.h"
@@ -141,14 +143,15 @@ int main(int argc, char* argv[]) {
                      QStringLiteral("/bench_import-XXXXXX"));
   const QString plain = work.filePath(QStringLiteral("extract.osm"));
   const QString fourFold = work.filePath(QStringLiteral("four-fold.osm"));
-  if (!unpack(input, plain) || !writeFourFoldFile(plain, fourFold)) {
-    std::fprintf(stderr, "could not unpack the input or write the four-fold file\n");
+  const QString spread = work.filePath(QStringLiteral("spread-ids.osm"));
+  if (!unpack(input, plain) || !writeFourFoldFile(plain, fourFold) || !writeSpreadIdsFile(plain, spread)) {
+    std::fprintf(stderr, "could not unpack the input or write the four-fold or spread-ids file\n");
     return 1;
   }
   const QString mkgmap = QStandardPaths::findExecutable(QStringLiteral("mkgmap"));
   if (mkgmap.isEmpty()) std::fprintf(stderr, "mkgmap not found on PATH: no mkgmap_s and no ratio\n");
 
-  std::vector<double> importSeconds, peaks, mkgmapRuns, fourSeconds, fourPeaks;
+  std::vector<double> importSeconds, peaks, mkgmapRuns, fourSeconds, fourPeaks, spreadSeconds, mkgmapSpreadRuns;
   std::map<QString, double> figures;
   for (int round = 0; round < kRounds; ++round) {
     figures = importInChild(plain, work.filePath(QStringLiteral("single")));
@@ -157,6 +160,13 @@ int main(int argc, char* argv[]) {
     if (!mkgmap.isEmpty()) {
       if (const auto seconds = mkgmapSeconds(mkgmap, plain, work.filePath(QStringLiteral("mkgmap")))) {
         mkgmapRuns.push_back(*seconds);
+      }
+    }
+    const auto spreadFigures = importInChild(spread, work.filePath(QStringLiteral("spread")));
+    spreadSeconds.push_back(spreadFigures.at(QStringLiteral("seconds")));
+    if (!mkgmap.isEmpty()) {
+      if (const auto seconds = mkgmapSeconds(mkgmap, spread, work.filePath(QStringLiteral("mkgmap")))) {
+        mkgmapSpreadRuns.push_back(*seconds);
       }
     }
     const auto four = importInChild(fourFold, work.filePath(QStringLiteral("four")));
@@ -170,8 +180,11 @@ int main(int argc, char* argv[]) {
   print("import_s", median(importSeconds), "s");
   print("peak_mb", median(peaks), "MB");
   if (!mkgmapRuns.empty()) print("mkgmap_s", median(mkgmapRuns), "s");
+  print("import_spread_s", median(spreadSeconds), "s");
+  if (!mkgmapSpreadRuns.empty()) print("mkgmap_spread_s", median(mkgmapSpreadRuns), "s");
   print("import_4x_s", median(fourSeconds), "s");
   print("peak_4x_mb", median(fourPeaks), "MB");
+  if (!mkgmapSpreadRuns.empty()) print("ratio_spread", median(spreadSeconds) / median(mkgmapSpreadRuns), "");
   if (!mkgmapRuns.empty()) print("ratio", median(importSeconds) / median(mkgmapRuns), "");
   return 0;
 }

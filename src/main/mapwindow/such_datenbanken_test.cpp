@@ -190,6 +190,30 @@ TEST_F(SuchDatenbankenTest, StreetsInTheBoxOnceEachWithTheirLanguagesAndPostcode
   EXPECT_FALSE(such.sucheWeg(KartenArt::Garmin, 7).has_value());
 }
 
+TEST_F(SuchDatenbankenTest, StreetsAndPlacesWithApostrophesAreFoundAsWritten) {
+  dao::Database db = dao::DBEngine::instance().CreateDatabase(OsmKarte::cachePfad(ordner.path()));
+  db.Execute(QStringLiteral("CREATE TABLE Ways (WayID LONG, Name TEXT(255), PLZ TEXT(255), StreetTyp LONG, Lon LONG, Lat LONG)"));
+  const auto weg = [&db](qint64 id, const QString& name) {
+    db.Execute(QStringLiteral("INSERT INTO Ways VALUES (?, ?, NULL, 1001230000, 952000, 4714000)"), {id, name});
+  };
+  // As the import leaves them: ' and " as ´, ’ unchanged.
+  weg(1, QString::fromUtf8("Avinguda d\u00B4Enclar"));
+  weg(2, QString::fromUtf8("Carrer d\u2019Anyós"));
+  weg(3, QStringLiteral("Städtle"));
+  weg(4, QStringLiteral("Avinguda dEnclar"));
+  db.Close();
+  const SuchBoxGrenzen box{950000, 960000, 4710000, 4720000};
+  const auto strassen = [&](const char* text) { return texte(such.sucheStrassen(KartenArt::OSM, box, QString::fromUtf8(text))); };
+  EXPECT_EQ(strassen("Avinguda d'Enclar"), QStringList{QString::fromUtf8("Avinguda d\u00B4Enclar")});
+  EXPECT_EQ(strassen("avinguda d\u2019e"), QStringList{QString::fromUtf8("Avinguda d\u00B4Enclar")});
+  EXPECT_EQ(strassen("Carrer d'Any"), QStringList{QString::fromUtf8("Carrer d\u2019Anyós")});
+  EXPECT_EQ(strassen("Carrer d\u00B4"), QStringList{QString::fromUtf8("Carrer d\u2019Anyós")});
+  EXPECT_EQ(strassen("St'dt"), QStringList{QStringLiteral("Städtle")}) << "the key of ä";
+  EXPECT_EQ(strassen("St\u2019dt"), QStringList{});
+  EXPECT_EQ(texte(osm(0, 0, QString::fromUtf8("L\u2019Aq")).eintraege), QStringList{QStringLiteral("L'Aquila")});
+  EXPECT_EQ(texte(osm(0, 0, QStringLiteral("l'aq")).eintraege), QStringList{QStringLiteral("L'Aquila")});
+}
+
 using testing::geoNamesZeile;
 
 TEST_F(SuchDatenbankenTest, TheCitiesDatabaseFindsANameAndAnEntryWithItsPopulation) {

@@ -1,9 +1,9 @@
 #include "common/vb_error.h"
 #include "garmin/server/garmin_settings.h"
 #include "main/mapwindow/such_karten_datenbanken.h"
+#include "main/mapwindow/such_text.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jet_errors.h"
-#include "platform/dao/jet_functions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +27,7 @@ struct Abfrage {
 const QString kCities = QStringLiteral("SELECT * FROM Cities WHERE ");
 
 std::vector<Abfrage> osmAbfragen(const OrtsAnfrage& a) {
-  const QString t = dao::JetLikeLiteral(a.text);
+  const QString t = getipptMuster(a.text);
   const qint64 s = a.staat;
   switch (a.modus) {
     case 1:
@@ -48,7 +48,7 @@ std::vector<Abfrage> osmAbfragen(const OrtsAnfrage& a) {
 }
 
 std::vector<Abfrage> garminAbfragen(const OrtsAnfrage& a) {
-  const QString t = dao::JetLikeLiteral(a.text);
+  const QString t = getipptMuster(a.text);
   const qint64 s = a.staat;
   switch (a.modus) {
     case 1:

@@ -1,6 +1,7 @@
 #include "common/vb_error.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/such_karten_datenbanken.h"
+#include "main/mapwindow/such_text.h"
 #include "platform/dao/jet_functions.h"
 
 namespace korvian {
@@ -25,9 +26,9 @@ dao::Recordset abfrage(dao::Database& db, const QString& text) {
   const QString sql = QStringLiteral("SELECT * FROM [%1] WHERE (NAME Like ?)").arg(QLatin1String(kOrteTabelle));
   const QString ordnung = QStringLiteral(" ORDER BY NAME,POP DESC");
   const qsizetype trenner = text.indexOf(kPopTrenner);
-  if (trenner < 0) return db.OpenRecordset(sql + ordnung, dao::dbOpenForwardOnly, 0, {dao::JetLikeLiteral(text) + u'*'});
+  if (trenner < 0) return db.OpenRecordset(sql + ordnung, dao::dbOpenForwardOnly, 0, {getipptMuster(text) + u'*'});
   return db.OpenRecordset(sql + QStringLiteral(" and (POP Like ?)") + ordnung, dao::dbOpenForwardOnly, 0,
-                          {dao::JetLikeLiteral(text.left(trenner)) + u'*',
+                          {getipptMuster(text.left(trenner)) + u'*',
                            dao::JetLikeLiteral(text.mid(trenner + kPopTrenner.size()))});
 }
 

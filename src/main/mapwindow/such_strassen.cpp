@@ -5,7 +5,6 @@
 #include "main/mapwindow/such_karten_datenbanken.h"
 #include "main/mapwindow/such_text.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/jet_functions.h"
 
 #include <QFileInfo>
 
@@ -20,7 +19,7 @@ const QString kBoxUndName = QStringLiteral(
     "(Lon Between ? and ?) and (Lat Between ? and ?) AND ((Name like ?) OR (Name like ?) OR (Name like ?))");
 
 QVariantList boxUndNameWerte(const SuchBoxGrenzen& box, const QString& text) {
-  const QString t = dao::JetLikeLiteral(text);
+  const QString t = getipptMuster(text);
   return {box.west, box.ost, box.sued, box.nord, t + u'*', u'|' + t + u'*', QStringLiteral("*|") + t + u'*'};
 }
 

@@ -1,6 +1,7 @@
 #include "main/mapwindow/such_text.h"
 
 #include "common/vb_val.h"
+#include "platform/dao/jet_functions.h"
 
 #include <QStringList>
 
@@ -12,6 +13,19 @@ namespace {
 
 constexpr qsizetype kKuerzesterTeilbarerText = 6;
 constexpr qsizetype kNummerBereich = 6;
+
+constexpr char16_t kTastenApostroph = u'\'';
+constexpr char16_t kApostrophe[] = {u'\'', u'\u2019', u'\u00B4', u'`', u'\u02BC'};
+constexpr char16_t kKleinesAe = u'\u00E4';
+
+bool istApostroph(QChar c) { return std::find(std::begin(kApostrophe), std::end(kApostrophe), c.unicode()) != std::end(kApostrophe); }
+
+bool gleichesZeichen(QChar imNamen, QChar getippt) {
+  if (istApostroph(getippt)) {
+    return istApostroph(imNamen) || (getippt == kTastenApostroph && imNamen.toCaseFolded() == kKleinesAe);
+  }
+  return imNamen.toCaseFolded() == getippt.toCaseFolded();
+}
 
 bool istAnfangVon(const QString& text, QLatin1StringView wort) {
   return text.size() <= wort.size() && wort.startsWith(text, Qt::CaseInsensitive);
@@ -31,8 +45,30 @@ StrasseUndNummer teileHausnummerAb(const QString& text) {
 QString ersetzeTastenUmlaute(QString text) {
   text.replace(QLatin1Char('['), QChar(0xFC));
   text.replace(QLatin1Char(';'), QChar(0xF6));
-  text.replace(QLatin1Char('\''), QChar(0xE4));
   return text;
+}
+
+bool beginntMitGetipptem(const QString& name, const QString& getippt) {
+  if (name.size() < getippt.size()) return false;
+  for (qsizetype i = 0; i < getippt.size(); ++i) {
+    if (!gleichesZeichen(name[i], getippt[i])) return false;
+  }
+  return true;
+}
+
+QString getipptMuster(const QString& getippt) {
+  QString muster;
+  for (const QChar c : getippt) {
+    if (!istApostroph(c)) {
+      muster += dao::JetLikeLiteral(QString(c));
+      continue;
+    }
+    muster += u'[';
+    for (const char16_t apostroph : kApostrophe) muster += QChar(apostroph);
+    if (c == kTastenApostroph) muster += QChar(kKleinesAe);
+    muster += u']';
+  }
+  return muster;
 }
 
 bool wartetAufMehrText(const QString& text) {
@@ -57,7 +93,7 @@ QString strassenName(const QString& name, bool deutsch) {
 }
 
 QString naechsterBuchstabe(const QString& eintrag, const QString& getippt) {
-  if (eintrag.size() <= getippt.size() || !eintrag.startsWith(getippt, Qt::CaseInsensitive)) return {};
+  if (eintrag.size() <= getippt.size() || !beginntMitGetipptem(eintrag, getippt)) return {};
   return eintrag.mid(getippt.size(), 1);
 }
 

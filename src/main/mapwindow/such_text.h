@@ -15,8 +15,17 @@ struct StrasseUndNummer {
 // as 3, "0" is kept in the street).
 StrasseUndNummer teileHausnummerAb(const QString& text);
 
-// The keys "[", ";" and "'" of a German keyboard layout typed on another one: ü, ö, ä.
+// The keys "[" and ";" of a German keyboard layout typed on another one: ü, ö. The key of ä
+// ("'") stays as typed, since names are written with it; the comparisons below let it find ä.
 QString ersetzeTastenUmlaute(QString text);
+
+// Whether a name begins with the typed text: case is ignored, the forms of the apostrophe
+// (' ’ ´ ` ʼ) stand for each other, and a typed "'" also stands for ä.
+bool beginntMitGetipptem(const QString& name, const QString& getippt);
+
+// The Like pattern (without the closing "*") of the names that begin with the typed text, by the
+// same rule.
+QString getipptMuster(const QString& getippt);
 
 // Beginnings of "Sch" (up to 3 characters) and of "Bad " (up to 4), without regard to case: too
 // many places begin with them, so the city search waits for more input.

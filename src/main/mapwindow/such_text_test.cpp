@@ -32,9 +32,31 @@ TEST(SuchTextTest, AHouseNumberIsSplitOffTheEndOfAStreetText) {
 }
 
 TEST(SuchTextTest, KeysOfAnotherLayoutBecomeUmlautsAndSomeBeginningsWait) {
-  EXPECT_EQ(ersetzeTastenUmlaute(QStringLiteral("M[nchen;'")), QStringLiteral("Münchenöä"));
+  EXPECT_EQ(ersetzeTastenUmlaute(QStringLiteral("M[nchen;'")), QStringLiteral("Münchenö'")) << "the key of ä is kept for names with '";
   for (const char* text : {"S", "sc", "SCH", "b", "bA", "Bad", "bad "}) EXPECT_TRUE(wartetAufMehrText(QString::fromLatin1(text))) << text;
   for (const char* text : {"", "Schw", "Bad R", "Badi", "Va", "Sa"}) EXPECT_FALSE(wartetAufMehrText(QString::fromLatin1(text))) << text;
+}
+
+TEST(SuchTextTest, ApostrophesStandForEachOtherAndTheKeyOfAeForAe) {
+  struct Fall {
+    const char* name;
+    const char* getippt;
+    bool treffer;
+  };
+  const Fall faelle[] = {
+      {"Avinguda d\u00B4Enclar", "avinguda d'enc", true}, {"Avinguda d'Enclar", "Avinguda d\u2019E", true},
+      {"Avinguda d\u2019Enclar", "Avinguda d\u00B4E", true}, {"L\u02BCAquila", "l`a", true},
+      {"Städtle", "St'dt", true},                            {"STÄDTLE", "st'dt", true},
+      {"Städtle", "St\u00B4dt", false},                      {"Avinguda dä", "Avinguda d\u2019", false},
+      {"Avinguda dEnclar", "Avinguda d'", false},            {"Ab", "Abc", false},
+      {"Vaduz", "", true},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(beginntMitGetipptem(QString::fromUtf8(f.name), QString::fromUtf8(f.getippt)), f.treffer) << f.name << " / " << f.getippt;
+  }
+  EXPECT_EQ(getipptMuster(QStringLiteral("d'E*")), QString::fromUtf8("d['\u2019\u00B4`\u02BC\u00E4]E[*]"));
+  EXPECT_EQ(getipptMuster(QString::fromUtf8("d\u2019E")), QString::fromUtf8("d['\u2019\u00B4`\u02BC]E"));
+  EXPECT_EQ(naechsterBuchstabe(QString::fromUtf8("Avinguda d\u00B4Enclar"), QStringLiteral("avinguda d'")), QStringLiteral("E"));
 }
 
 TEST(SuchTextTest, DelaysOfTheSearchTimer) {

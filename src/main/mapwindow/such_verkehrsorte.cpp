@@ -1,5 +1,6 @@
 #include "common/vb_error.h"
 #include "main/mapwindow/such_karten_datenbanken.h"
+#include "main/mapwindow/such_text.h"
 #include "main/traffic/tmc_datenbank.h"
 #include "platform/dao/jet_functions.h"
 
@@ -58,7 +59,7 @@ OrtsErgebnis KartenSuchDatenbanken::sucheVerkehrsorte(VerkehrsSpalte spalte, con
     dao::Recordset rs = db->OpenRecordset(
         QStringLiteral("SELECT * FROM [POINTS] WHERE (X_KOORD is not NULL and Y_KOORD is not NULL) AND %1 Like ? ORDER BY %1")
             .arg(name),
-        dao::dbOpenForwardOnly, 0, {dao::JetLikeLiteral(text) + u'*'});
+        dao::dbOpenForwardOnly, 0, {getipptMuster(text) + u'*'});
     for (qsizetype n = bisher; !rs.Eof() && n < kHoechstensZeilen; rs.MoveNext(), ++n) {
       if (!ergebnis.erster) {
         ergebnis.erster = OrtsLage{rs.Fields(QStringLiteral("X_KOORD")).Value().toDouble() / kHundertTausendstel,

@@ -38,7 +38,7 @@ struct Treffer {
 Treffer sucheAnfang(const QList<SuchEintrag>& liste, const QString& getippt) {
   Treffer t;
   for (int i = 0; i < liste.size(); ++i) {
-    if (!liste[i].text.startsWith(getippt, Qt::CaseInsensitive)) continue;
+    if (!beginntMitGetipptem(liste[i].text, getippt)) continue;
     t.buchstaben += naechsterBuchstabe(liste[i].text, getippt);
     if (t.erster < 0) t.erster = i;
   }

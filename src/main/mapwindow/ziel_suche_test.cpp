@@ -108,6 +108,32 @@ TEST_F(ZielSucheTest, TypingNarrowsAFilledListAndTheKeysGiveUmlauts) {
   EXPECT_EQ(suche.strassen[0].text, QStringLiteral("T130"));
 }
 
+TEST_F(ZielSucheTest, ANameIsFoundAsItIsWrittenWhateverItsApostropheAndTheKeyOfAeStillFindsAe) {
+  struct Fall {
+    const char* getippt;
+    int gewaehlt;  // the entry chosen
+  };
+  // The map's names hold the apostrophe in the forms the import left: ´ for ', ’ as it was.
+  const Fall faelle[] = {{"Avinguda d'E", 0}, {"avinguda D´e", 0}, {"Avinguda d’E", 0}, {"Carrer d'A", 1},
+                         {"Carrer d`A", 1},    {"Carrer dä", -1},    {"St'dt", 2},         {"ST'DT", 2}};
+  for (const Fall& f : faelle) {
+    suche.strassen = {{QString::fromUtf8("Avinguda d\u00B4Enclar"), 21},
+                      {QString::fromUtf8("Carrer d\u2019Anyós"), 22},
+                      {QString::fromUtf8("Städtle"), 23}};
+    suche.strassenWahl = -1;
+    suche.suchStrTag.clear();
+    suche.strassenText = QString::fromUtf8(f.getippt);
+    suche.strasseGetippt();
+    EXPECT_EQ(suche.strassenText, QString::fromUtf8(f.getippt)) << "the typed text stays as written";
+    EXPECT_EQ(suche.strassenWahl, f.gewaehlt) << f.getippt;
+    EXPECT_EQ(suche.suchStrTag == QLatin1String("TRUE"), f.gewaehlt < 0) << f.getippt << ": not in the list, so it is queried";
+  }
+  suche.strassen = {{QString::fromUtf8("Avinguda d\u00B4Enclar"), 21}};
+  suche.strassenText = QStringLiteral("Avinguda d'");
+  suche.strasseGetippt();
+  EXPECT_EQ(fenster.angeboten[QStringLiteral("Street")], QStringLiteral("E")) << "the next letter is offered";
+}
+
 TEST_F(ZielSucheTest, ACitySearchWithoutPlacesFallsBackToTheCitiesDatabase) {
   suche.stadtText = QStringLiteral("Zür");
   suche.suchBoxTag = QStringLiteral("TRUE");

@@ -43,6 +43,8 @@ struct col_WayID {
   std::int32_t StreetTyp = 0;
   QString Name;
   QString PLZ;
+  QString HNr;     // the address of a building: its house number and street
+  QString Street;
 };
 
 // One point of a way; one road-network row.

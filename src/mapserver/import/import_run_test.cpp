@@ -111,7 +111,7 @@ TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJuncti
   }
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE Name=? AND PLZ=?"),
                   {QStringLiteral("Städtle"), QStringLiteral("9490")}), 1);
-  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE PLZ<>''")), 19);
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE PLZ<>''")), 28) << "19 of ways, 9 more of buildings";
   // Each house number names an existing street by its type number.
   dao::Recordset houses = tile.OpenRecordset(QStringLiteral("SELECT TypID FROM Nodes_15"), dao::dbOpenForwardOnly);
   int houseNumbers = 0;
@@ -119,7 +119,7 @@ TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJuncti
     const int street = (houses.Fields(QStringLiteral("TypID")).toInt() - 2000000000) / 1000;
     EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE StreetID=?"), {street}), 1) << street;
   }
-  EXPECT_EQ(houseNumbers, 66);
+  EXPECT_EQ(houseNumbers, 66 + 130) << "the file's addresses with a street: 66 on nodes, 130 on buildings";
   EXPECT_GT(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID=20001")), 10) << "restaurants";
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID NOT IN (10001, 20001, 20002, 20003, 30001)")), 0)
       << "values without definition get no row";
@@ -315,6 +315,33 @@ TEST_F(ImportRunTest, AnInterpolationWayLinksItsHouseNumbers) {
   ASSERT_FALSE(last.Eof());
   EXPECT_EQ(last.Fields(QStringLiteral("POP")).toDouble(), 0) << "a new way starts a new line";
   EXPECT_EQ(last.Fields(QStringLiteral("TypID")).toInt() % 1000, 0);
+}
+
+TEST_F(ImportRunTest, TheAddressOfABuildingIsAHouseNumberAtItsCentre) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("buildings.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>
+ <node id="1" lat="47.1000" lon="9.5000"/><node id="2" lat="47.1000" lon="9.5004"/>
+ <node id="3" lat="47.1002" lon="9.5004"/><node id="4" lat="47.1002" lon="9.5000"/>
+ <node id="5" lat="47.1100" lon="9.5100"><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="3"/></node>
+ <node id="6" lat="47.1200" lon="9.5200"/><node id="7" lat="47.1201" lon="9.5201"/>
+ <way id="20"><nd ref="1"/><nd ref="2"/><nd ref="3"/><nd ref="4"/><nd ref="1"/><tag k="building" v="yes"/>
+  <tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="7a"/><tag k="addr:postcode" v="9490"/></way>
+ <way id="21"><nd ref="6"/><nd ref="7"/><tag k="addr:street" v="Weg"/><tag k="addr:housenumber" v="9"/></way>
+</osm>)"));
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(file)) << server->LastError().toStdString();
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  dao::Recordset building = tile.OpenRecordset(QStringLiteral("SELECT * FROM Nodes_15 WHERE NodeID=-20"), dao::dbOpenForwardOnly);
+  ASSERT_FALSE(building.Eof()) << "the building's address";
+  EXPECT_EQ(building.Fields(QStringLiteral("Name")).toString(), QStringLiteral("7a"));
+  EXPECT_NEAR(building.Fields(QStringLiteral("Lon")).toInt(), 950020, 1) << "the centre";
+  EXPECT_NEAR(building.Fields(QStringLiteral("Lat")).toInt(), 4710010, 1);
+  const int street = (building.Fields(QStringLiteral("TypID")).toInt() - 2000000000) / 1000;
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE StreetID=? AND Name=? AND PLZ=?"),
+                  {street, QStringLiteral("Weg"), QStringLiteral("9490")}), 1);
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_15 WHERE NodeID=5 AND Name='3'")), 1) << "an address node as before";
+  EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_15")), 2) << "an open way's address is no building's";
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/import/house_numbers.h"
 #include "mapserver/import/poi_definitions.h"
-#include "mapserver/import/street_ids.h"
 #include "mapserver/import/temp_node_store.h"
 #include "mapserver/import/tile_files.h"
 #include "mapserver/update/region_assignment.h"
@@ -71,7 +71,7 @@ void NodeWriter::writeNode(col_IDPoint node) {
     if (node.TypID > 0) guarded(failure, [&] { writePoi(node, *tile); });
     if (node.TypID > 0 && context_.server.SetMaster() == kMasterDataPoiCollection) collectPoi(node);
   }
-  SaveHouseNumber(*tile, node);
+  SaveHouseNumber(context_, tables_, *tile, node);
 }
 
 void NodeWriter::assignRegion(col_IDPoint& node) {
@@ -159,25 +159,6 @@ void NodeWriter::writePoi(const col_IDPoint& node, dao::Database& tile) {
   row.Fields(QStringLiteral("Lon")) = static_cast<qint32>(node.X);
   row.Fields(QStringLiteral("Lat")) = static_cast<qint32>(node.Y);
   row.Update();
-}
-
-void NodeWriter::SaveHouseNumber(dao::Database& tile, const col_IDPoint& node) {
-  if (node.Street.isEmpty() && node.HNr.isEmpty()) return;
-  guarded(QStringLiteral("Error House Number / "), [&] {
-    const std::int32_t street = SaveGetStreetID(tile, node.Street, node.PLZ);
-    if (street <= 0 || node.HNr.isEmpty()) return;
-    const std::optional<std::int32_t> type = houseNumberType(street);
-    if (!type) throw VbError(6, QStringLiteral("street number %1 does not fit a house number's type").arg(street));
-    dao::Recordset& row = tables_.get(tile, QStringLiteral("Nodes_15"), kNodeId);
-    if (editOrAdd(row, node.ID)) ++context_.counters.UpdateCities;
-    row.Fields(kNodeId) = node.ID;
-    row.Fields(QStringLiteral("Lon")) = static_cast<qint32>(node.X);
-    row.Fields(QStringLiteral("Lat")) = static_cast<qint32>(node.Y);
-    row.Fields(QStringLiteral("TypID")) = *type;
-    row.Fields(QStringLiteral("POP")) = 0;
-    row.Fields(QStringLiteral("Name")) = fitted(node.HNr, kNameWidth);
-    row.Update();
-  });
 }
 
 }  // namespace korvian::mapserver

@@ -20,8 +20,6 @@ class NodeWriter {
   NodeWriter(ImportContext& context, PoiDefinitions& pois, dao::Database* cities);
 
   void write(const std::vector<col_IDPoint>& nodes);
-  // The house-number row of an address node in its tile (the street row is found or added).
-  void SaveHouseNumber(dao::Database& tile, const col_IDPoint& node);
 
  private:
   void writeNode(col_IDPoint node);

@@ -95,6 +95,16 @@ const QString& fieldOf(const ListTags& tags, Field field) {
   return tags.highway;
 }
 
+// The access value of a tag value: -1 closed, 1 restricted, 0 open; nothing when it says nothing.
+std::optional<std::int16_t> accessValue(const QString& value) {
+  if (value == QLatin1String("no") || value == QLatin1String("private")) return -1;
+  if (value == QLatin1String("permissive") || value == QLatin1String("destination") || value == QLatin1String("agricultural")) {
+    return 1;
+  }
+  if (value == QLatin1String("yes") || value == QLatin1String("designated")) return 0;
+  return std::nullopt;
+}
+
 std::int16_t sourceSpeed(const QString& value) {
   for (const char* urban : {"AT:urban", "CH:urban", "DE:urban"}) {
     if (value == QLatin1String(urban)) return 50;
@@ -157,12 +167,18 @@ void SetListTag(ListTags& tags, const QString& key, const QString& value, const 
   } else if (key == QLatin1String("date_on") || key == QLatin1String("date_off")) {
     tags.dateaccess = 1;
     tags.access = 0;
+    tags.vehicle = tags.motor_vehicle = tags.motorcar = std::nullopt;
   } else if (key == QLatin1String("access")) {
     if (tags.dateaccess != 0) return;
-    if (value == QLatin1String("no")) tags.access = -1;
-    else if (value == QLatin1String("permissive") || value == QLatin1String("destination") ||
-             value == QLatin1String("agricultural"))
-      tags.access = 1;
+    const std::optional<std::int16_t> access = accessValue(value);
+    if (access && *access != 0) tags.access = *access;
+  } else if (key == QLatin1String("vehicle") || key == QLatin1String("motor_vehicle") || key == QLatin1String("motorcar")) {
+    if (tags.dateaccess != 0) return;
+    const std::optional<std::int16_t> access = accessValue(value);
+    if (!access) return;
+    if (key == QLatin1String("vehicle")) tags.vehicle = access;
+    else if (key == QLatin1String("motor_vehicle")) tags.motor_vehicle = access;
+    else tags.motorcar = access;
   } else if (key == QStringLiteral("name:") + mode.importLang) {
     tags.namelocal = value;
   } else if (key == QLatin1String("name:en")) {
@@ -172,6 +188,10 @@ void SetListTag(ListTags& tags, const QString& key, const QString& value, const 
   } else if (key == QLatin1String("ref")) {
     tags.refer = value;
   }
+}
+
+std::int16_t carAccess(const ListTags& tags) {
+  return tags.motorcar.value_or(tags.motor_vehicle.value_or(tags.vehicle.value_or(tags.access)));
 }
 
 WayClassification GiveWayTyp(const ListTags& tags, bool closed, const ClassificationMode& mode) {
@@ -206,9 +226,10 @@ WayClassification GiveWayTyp(const ListTags& tags, bool closed, const Classifica
   int flags = 0;
   if (tags.oneway == 1) flags += 1;
   if (tags.oneway == -1) flags += 2;
-  if (tags.access == 1) flags += 3;
+  const std::int16_t access = carAccess(tags);
+  if (access == 1) flags += 3;
   if (tags.toll) flags += 6;
-  if (tags.access == -1 || flags > 9) flags = 9;
+  if (access == -1 || flags > 9) flags = 9;
 
   WayClassification result;
   result.type.typId = border * 1000000000 + klass * 10000000 + flags * 1000000 + tags.maxspeed * 10000;

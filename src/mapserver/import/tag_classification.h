@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace korvian::mapserver {
 
@@ -26,6 +27,11 @@ struct ListTags {
   bool toll = false;
   std::uint8_t dateaccess = 0;
   std::int16_t access = 0;
+  // Access for cars by the more specific keys "vehicle", "motor_vehicle" and "motorcar", with the
+  // values of `access`; nothing while the key is absent or its value says nothing.
+  std::optional<std::int16_t> vehicle;
+  std::optional<std::int16_t> motor_vehicle;
+  std::optional<std::int16_t> motorcar;
   QString Name;
   QString nameeng;
   QString namelocal;
@@ -50,6 +56,10 @@ double tagNumber(const QString& text);
 // The speed field of a maxspeed number: 20..99 km/h as they are, 100..199 as a tenth, 10..19 as
 // 1, below 10 as it is (1 gives 0); 200 and more, and negative speeds, give 0.
 std::int16_t speedField(double speed);
+
+// The access for cars: -1 closed, 1 restricted, 0 open; the most specific key that says something
+// wins (motorcar over motor_vehicle over vehicle over access).
+std::int16_t carAccess(const ListTags& tags);
 
 // Stores one tag into the record; keys not used for classification are ignored.
 void SetListTag(ListTags& tags, const QString& key, const QString& value, const ClassificationMode& mode);

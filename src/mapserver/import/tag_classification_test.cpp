@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,46 @@ TEST(TagClassificationTest, WayTypesLevelsAndNames) {
   }
   const ClassificationMode master{{}, true};
   EXPECT_EQ(GiveWayTyp(collect({{"highway", "track"}}, master), false, master).type.typId, 0);
+}
+
+TEST(TagClassificationTest, TheMostSpecificAccessKeyDecidesForCars) {
+  struct AccessCase {
+    Tags tags;
+    int flag;  // the flag digit of a residential road
+  };
+  const AccessCase cases[] = {
+      {{{"motorcar", "no"}}, 9},
+      {{{"motorcar", "private"}}, 9},
+      {{{"motor_vehicle", "no"}}, 9},
+      {{{"motor_vehicle", "private"}}, 9},
+      {{{"vehicle", "no"}}, 9},
+      {{{"access", "private"}}, 9},
+      {{{"motorcar", "destination"}}, 3},
+      {{{"motor_vehicle", "destination"}, {"oneway", "yes"}}, 4},
+      {{{"vehicle", "destination"}}, 3},
+      // The more specific key wins in either order.
+      {{{"access", "no"}, {"motorcar", "yes"}}, 0},
+      {{{"motor_vehicle", "yes"}, {"access", "no"}}, 0},
+      {{{"access", "no"}, {"vehicle", "destination"}}, 3},
+      {{{"motorcar", "destination"}, {"motor_vehicle", "no"}}, 3},
+      {{{"motor_vehicle", "no"}, {"motorcar", "designated"}}, 0},
+      {{{"vehicle", "no"}, {"motor_vehicle", "private"}, {"motorcar", "destination"}}, 3},
+      {{{"motorcar", "no"}, {"access", "yes"}}, 9},
+      {{{"motorcar", "no"}, {"vehicle", "yes"}}, 9},
+      // A value that says nothing for cars leaves the general key in force.
+      {{{"access", "no"}, {"motorcar", "unknown"}}, 9},
+      {{{"access", "destination"}, {"motor_vehicle", "forestry"}}, 3},
+      // Conditional access is not read, whatever its key.
+      {{{"date_on", "x"}, {"motorcar", "no"}}, 0},
+      {{{"motor_vehicle", "no"}, {"date_off", "x"}}, 0},
+  };
+  for (const AccessCase& item : cases) {
+    Tags tags{{"highway", "residential"}};
+    tags.insert(tags.end(), item.tags.begin(), item.tags.end());
+    std::string what;
+    for (const auto& [key, value] : item.tags) what += std::string(key) + "=" + value + " ";
+    EXPECT_EQ(GiveWayTyp(collect(tags), false, {}).type.typId, 380000000 + item.flag * 1000000) << what;
+  }
 }
 
 TEST(TagClassificationTest, SpeedFieldRule) {

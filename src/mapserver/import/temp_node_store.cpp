@@ -14,7 +14,6 @@
 namespace korvian::mapserver {
 namespace {
 
-constexpr double kIdsPerShard = 40000000;
 const QString kTable = QStringLiteral("NodeTmp");
 const QString kIndex = QStringLiteral("NodeID");
 
@@ -22,8 +21,7 @@ const QString kIndex = QStringLiteral("NodeID");
 
 int TempNodeStore::shardOf(double nodeId) {
   if (nodeId < 0 || !std::isfinite(nodeId)) return -1;
-  const double shard = std::floor(nodeId / kIdsPerShard);
-  return shard > kShards - 1 ? kShards - 1 : static_cast<int>(shard);
+  return 0;
 }
 
 QString TempNodeStore::shardFile(const QString& mapFolder, int shard) {

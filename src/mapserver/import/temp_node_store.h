@@ -1,10 +1,11 @@
 #pragma once
 
-// The temporary node databases of an import: node coordinates and road-node kinds live on disk,
-// sharded by node id into NodesTmp0.mdb .. NodesTmp115.mdb (40,000,000 ids per file, every id
-// from 4,600,000,000 upward in the last), so the import's memory does not grow with the file.
-// A shard is opened (or made) when first needed; a look-up in a shard whose file is missing
-// finds nothing.
+// The temporary node database of an import: node coordinates and road-node kinds live on disk in
+// one file, NodesTmp0.mdb, keyed by node id, so the import's memory does not grow with the file
+// and its cost does not depend on how far the ids spread (a file per id range made real
+// extracts, whose ids spread over billions, open dozens of files). The file is opened (or made)
+// when first needed; a look-up without the file finds nothing. Ids are written in any order;
+// OSM files bring them ascending, which appends to the index.
 
 #include "mapserver/core/map_objects.h"
 #include "platform/dao/dao.h"
@@ -22,9 +23,9 @@ struct SchemaContext;
 
 class TempNodeStore {
  public:
-  static constexpr int kShards = 116;
+  static constexpr int kShards = 1;
 
-  // The shard of a node id; -1 for a negative id (which has none).
+  // The shard of a node id: 0; -1 for a negative id (which has none).
   static int shardOf(double nodeId);
   // File of a shard in the map folder.
   static QString shardFile(const QString& mapFolder, int shard);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -27,10 +28,22 @@ class TempNodeStoreTest : public ::testing::Test {
   SchemaContext context{lastError, QStringLiteral("2.97"), QDate(2026, 12, 12), std::nullopt};
 };
 
-TEST_F(TempNodeStoreTest, ShardsHoldFortyMillionIdsEach) {
-  const std::pair<double, int> cases[] = {{0, 0},          {39999999, 0},    {40000000, 1},   {3999999999., 99},
-                                          {4000000000., 100}, {4600000000., 115}, {4800000000., 115}, {-1, -1}};
+TEST_F(TempNodeStoreTest, OneFileHoldsIdsHoweverFarTheySpread) {
+  const std::pair<double, int> cases[] = {{0, 0}, {39999999, 0}, {40000000, 0}, {4800000000., 0}, {12e9, 0}, {-1, -1}};
   for (const auto& [id, shard] : cases) EXPECT_EQ(TempNodeStore::shardOf(id), shard) << id;
+  TempNodeStore store(dir.path(), context);
+  // Ids as a real extract spreads them, not in order.
+  const double ids[] = {11999999999., 1, 40000000, 2400000000., 4600000001., 7};
+  for (const double id : ids) store.write(nodeAt(id, static_cast<float>(id / 1e5), 4700000), false);
+  for (const double id : ids) {
+    ASSERT_TRUE(store.find(id)) << id;
+    EXPECT_EQ(store.find(id)->lon, static_cast<std::int32_t>(static_cast<float>(id / 1e5))) << id;
+  }
+  const auto all = store.findAll({7, 11999999999., 3, 2400000000.});
+  EXPECT_EQ(all.size(), 3u) << "3 was never written";
+  EXPECT_EQ(store.existingDatabases().size(), 1u);
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("NodesTmp*.mdb")}), QStringList{QStringLiteral("NodesTmp0.mdb")});
+  store.close(false);
 }
 
 TEST_F(TempNodeStoreTest, WrittenNodesAreFoundAndMissingOnesAreNot) {
@@ -45,15 +58,21 @@ TEST_F(TempNodeStoreTest, WrittenNodesAreFoundAndMissingOnesAreNot) {
   ASSERT_TRUE(store.find(4800000000.));
   EXPECT_EQ(store.find(4800000000.)->lon, -150000);
   EXPECT_FALSE(store.find(6));
-  EXPECT_FALSE(store.find(80000000)) << "shard 2 was never written";
-  EXPECT_FALSE(QFileInfo::exists(TempNodeStore::shardFile(dir.path(), 2))) << "a look-up makes no file";
+  EXPECT_FALSE(store.find(80000000));
   EXPECT_FALSE(store.find(-3));
   EXPECT_THROW(store.write(nodeAt(-3, 0, 0), false), VbError);
   EXPECT_TRUE(lastError.isEmpty()) << lastError.toStdString();
 
   store.close(false);
   EXPECT_FALSE(QFileInfo::exists(TempNodeStore::shardFile(dir.path(), 0)));
-  EXPECT_FALSE(QFileInfo::exists(TempNodeStore::shardFile(dir.path(), 115)));
+}
+
+TEST_F(TempNodeStoreTest, ALookUpWithoutTheFileMakesNone) {
+  TempNodeStore store(dir.path(), context);
+  EXPECT_FALSE(store.find(5));
+  EXPECT_TRUE(store.findAll({5, 6}).empty());
+  EXPECT_TRUE(store.existingDatabases().empty());
+  EXPECT_FALSE(QFileInfo::exists(TempNodeStore::shardFile(dir.path(), 0))) << "a look-up makes no file";
 }
 
 TEST_F(TempNodeStoreTest, KeptFilesAreReopenedAndTheirRowsEditedInPlace) {

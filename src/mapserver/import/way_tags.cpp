@@ -51,6 +51,10 @@ void applyWayTag(col_WayID& way, ListTags& tags, const QString& key, const QStri
   if (is(key, "postal_code") || is(key, "addr:postcode") || is(key, "tiger:zip_left") ||
       is(key, "tiger:zip_right")) {
     applyPostcode(way, value);
+  } else if (is(key, "addr:housenumber")) {
+    way.HNr = value;
+  } else if (is(key, "addr:street")) {
+    way.Street = value;
   } else if (is(key, "addr:interpolation")) {
     applyInterpolation(way, value);
   } else if (is(key, "bridge")) {

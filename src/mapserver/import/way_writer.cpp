@@ -4,6 +4,7 @@
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/import/house_numbers.h"
 #include "mapserver/import/street_ids.h"
 #include "mapserver/import/temp_node_store.h"
 #include "mapserver/import/tile_files.h"
@@ -102,15 +103,27 @@ void WayWriter::writeWay(const BufferedWay& buffered, std::vector<BufferedWay>& 
     way.flags = header.StreetTyp % 10000;
     way.name = header.Name;
   }
+  std::vector<col_WayPoint> resolved;
   for (col_WayPoint point : buffered.points) {
     if (!resolve(point)) continue;
+    resolved.push_back(point);
     if (way.interpolation > 0) guarded([&] { linkInterpolation(way, point); });
     if (way.level > 0) guarded([&] { writePoint(way, point); });
   }
+  writeBuildingAddress(header, resolved);
   if (way.level >= 1 && way.level <= kMainLevels && way.pointNr > 0 && way.lastMainPoint != way.pointNr) {
     guarded([&] { writeMainPoint(way, way.lastPoint, way.lastFlags); });
   }
   if (way.level > 0) guarded([&] { recordTiles(way); });
+}
+
+// A building's address is stored as a house number at its centre, as an address node is.
+void WayWriter::writeBuildingAddress(const col_WayID& header, const std::vector<col_WayPoint>& points) {
+  const std::optional<col_IDPoint> address = BuildingAddress(header, points);
+  if (!address) return;
+  dao::Database* tile = nullptr;
+  guarded([&] { tile = context_.tiles.open(TileFiles::tileNameAt(address->X, address->Y)); });
+  if (tile) SaveHouseNumber(context_, tables_, *tile, *address);
 }
 
 void WayWriter::linkInterpolation(WayState& way, const col_WayPoint& point) {

@@ -2,7 +2,7 @@
 
 // Writes a batch of buffered ways: every point as a row of the way's level table in the tile that
 // holds it (a way crossing tiles is split over them), a thinned copy of levels 1 to 5 in the main
-// database, the street rows, the links of interpolated house numbers, a nameless border copy of a
+// database, the street rows, the links of interpolated house numbers, the address of a building, a nameless border copy of a
 // border that is also another feature, and the way's tiles in the way index. Points whose node is
 // unknown are left out of their way. In one master-data mode a way written again first loses its
 // old rows in each tile it reaches.
@@ -52,6 +52,7 @@ class WayWriter {
 
   void writeWay(const BufferedWay& buffered, std::vector<BufferedWay>& borderCopies);
   bool resolve(col_WayPoint& point);
+  void writeBuildingAddress(const col_WayID& header, const std::vector<col_WayPoint>& points);
   void linkInterpolation(WayState& way, const col_WayPoint& point);
   void writePoint(WayState& way, const col_WayPoint& point);
   void enterTile(WayState& way, const QString& tileName);

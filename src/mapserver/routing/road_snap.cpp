@@ -47,8 +47,9 @@ double Km(double lat1, double lon1, double lat2, double lon2) {
 
 class Snapper {
  public:
-  Snapper(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course)
-      : server_(server), rows_(rows), lon_(lon), lat_(lat), kind_(kind), course_(course) {}
+  Snapper(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course,
+          const std::unordered_set<std::int32_t>& leaveOut)
+      : server_(server), rows_(rows), lon_(lon), lat_(lat), kind_(kind), course_(course), leaveOut_(leaveOut) {}
 
   col_NavPoint run() {
     const bool road = kind_ != SnapKind::Place;
@@ -83,7 +84,7 @@ class Snapper {
         previous_ && row.wayId == previous_->wayId && std::abs(row.typ - previous_->typ) == 1 ? previous_ : nullptr;
     previous_ = &row;
     // A row is measured only when it could be taken.
-    if (!IsSnapTarget(row.typ) || !(nearestPossibleKm(row, segmentStart) < best_)) return;
+    if (!IsSnapTarget(row.typ) || leaveOut_.count(row.wayId) || !(nearestPossibleKm(row, segmentStart) < best_)) return;
     double d = Km(row.lat, row.lon, lat_, lon_);
     if (segmentStart) {
       const double section = SystemAPI::GiveSegDistance(
@@ -145,6 +146,7 @@ class Snapper {
   std::int32_t lat_;
   SnapKind kind_;
   int course_;
+  const std::unordered_set<std::int32_t>& leaveOut_;
   // The length of a degree of longitude against one of latitude, at the box's edge nearer the pole.
   double lonScale_ = std::cos((std::abs(lat_) + 2 * kRoadBox) / 100000.0 * std::numbers::pi / 180);
   int counter_ = 0;
@@ -155,8 +157,9 @@ class Snapper {
 
 }  // namespace
 
-col_NavPoint SearchNextNode(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course) {
-  return Snapper(server, rows, lon, lat, kind, course).run();
+col_NavPoint SearchNextNode(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course,
+                            const std::unordered_set<std::int32_t>& leaveOut) {
+  return Snapper(server, rows, lon, lat, kind, course, leaveOut).run();
 }
 
 }  // namespace korvian::mapserver::routing

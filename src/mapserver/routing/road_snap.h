@@ -4,6 +4,7 @@
 #include "mapserver/routing/tile_rows.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 namespace korvian::mapserver {
 class OSMData;
@@ -23,7 +24,8 @@ enum class SnapKind : std::uint8_t {
 // Nodes_01 within 0.05 degree. The tile of the position is searched, and the neighbouring tiles
 // whose border lies within the box. At most 5001 road points or places are examined. NodeID 0:
 // nothing found. rows: the tiles' rows read by earlier snaps. course: the vehicle's course in
-// degrees (Start only).
-col_NavPoint SearchNextNode(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course = 0);
+// degrees (Start only). leaveOut: ways never taken (pieces of road found to lead nowhere).
+col_NavPoint SearchNextNode(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course = 0,
+                            const std::unordered_set<std::int32_t>& leaveOut = {});
 
 }  // namespace korvian::mapserver::routing

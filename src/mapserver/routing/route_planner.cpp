@@ -4,6 +4,7 @@
 #include "mapserver/core/osm_data.h"
 #include "mapserver/routing/recache_run.h"
 #include "mapserver/routing/road_node_search.h"
+#include "mapserver/routing/road_piece.h"
 #include "mapserver/routing/road_snap.h"
 #include "mapserver/routing/route_status.h"
 #include "mapserver/routing/route_table.h"
@@ -20,6 +21,8 @@ constexpr int kNoRoadPauseMs = 5;
 // A search that ends sooner hands out no interim route: the client waits no longer for the
 // whole route than for a part of it.
 constexpr qint64 kInterimAfterMs = 250;
+// How often a failed search snaps an end off a piece of road that leads nowhere and tries again.
+constexpr int kMaxSnapsAgain = 4;
 
 col_NavPoint CopyOf(const col_NavPoint& point) {
   col_NavPoint copy;
@@ -106,27 +109,14 @@ void RoutePlanner::snap() {
     endOrig_ = CopyOf(endID_);
     endID_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Destination);
   }
+  startLeftOut_.clear();
+  endLeftOut_.clear();
+  snapsAgain_ = 0;
   if (startID_->NodeID > 0 && endID_.NodeID > 0) {
     const QString route = startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse;
     server_.setStatusTxt(unchanged ? QStringLiteral("New: ") + route : route);
     CountRichtung() = unchanged ? std::max(CountRichtung() - 15, -32768) : 0;
-    endCity_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
-    const col_NavPoint startCity = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Place);
-    const auto town = [](const col_NavPoint& place) { return Town{place.Lon, place.Lat, place.StreetID}; };
-    const double airKm = SystemAPI::Entfernung(startID_->Lat / 100000.0, startID_->Lon / 100000.0,
-                                                endID_.Lat / 100000.0, endID_.Lon / 100000.0);
-    const SearchOptions options{server_.NoMaut(),        server_.Routenwahl(), NavRichtung(),
-                                &CountRichtung(),        town(startCity),      town(endCity_),
-                                static_cast<int>(server_.SystemMode()), ApproachTarget(server_, *startID_, airKm),
-                                server_.dmode()};
-    // In debug mode the nodes the search meets are shown beside the route.
-    if (server_.dmode()) WriteRouteTable(server_, {});
-    search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
-    shownPercent_ = 0;
-    estimate_ = 0;
-    nextInterim_ = search_->airKm() > 150 ? 5 : 10;
-    searchClock_.start();
-    stage_ = Stage::Search;
+    beginSearch();
     return;
   }
   startID_.reset();
@@ -136,6 +126,56 @@ void RoutePlanner::snap() {
   emit server_.WorkEnde(1, server_.StatusTxt());
   pauseSteps_ = 0;
   stage_ = Stage::NoRoad;
+}
+
+void RoutePlanner::beginSearch() {
+  const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
+  endCity_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Place);
+  const col_NavPoint startCity = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Place);
+  const auto town = [](const col_NavPoint& place) { return Town{place.Lon, place.Lat, place.StreetID}; };
+  const double airKm = SystemAPI::Entfernung(startID_->Lat / 100000.0, startID_->Lon / 100000.0,
+                                              endID_.Lat / 100000.0, endID_.Lon / 100000.0);
+  const SearchOptions options{server_.NoMaut(),        server_.Routenwahl(), NavRichtung(),
+                              &CountRichtung(),        town(startCity),      town(endCity_),
+                              static_cast<int>(server_.SystemMode()), ApproachTarget(server_, *startID_, airKm),
+                              server_.dmode()};
+  // In debug mode the nodes the search meets are shown beside the route.
+  if (server_.dmode()) WriteRouteTable(server_, {});
+  search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
+  shownPercent_ = 0;
+  estimate_ = 0;
+  nextInterim_ = search_->airKm() > 150 ? 5 : 10;
+  searchClock_.start();
+  stage_ = Stage::Search;
+}
+
+// A search that failed because an end lies on a piece of road that leads nowhere (a road nearer
+// than any other, but joined to none): that end is snapped to the nearest road off the piece and
+// the search begins again. When both ends lie on such pieces, apart, the smaller goes first.
+bool RoutePlanner::snapOffIsolatedPiece() {
+  if (snapsAgain_ >= kMaxSnapsAgain) return false;
+  const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
+  const std::optional<RoadPiece> startPiece = IsolatedPiece(graph_, *startID_, endID_.NodeID);
+  const std::optional<RoadPiece> endPiece = IsolatedPiece(graph_, endID_, startID_->NodeID);
+  if (startPiece && (!endPiece || startPiece->nodes <= endPiece->nodes)) {
+    startLeftOut_.insert(startPiece->ways.begin(), startPiece->ways.end());
+    const col_NavPoint start = SearchNextNode(server_, snapRows_, whole(startOrig_->Lon), whole(startOrig_->Lat), SnapKind::Start,
+                                              NavRichtung(), startLeftOut_);
+    if (start.NodeID <= 0) return false;
+    *startID_ = start;
+  } else if (endPiece) {
+    endLeftOut_.insert(endPiece->ways.begin(), endPiece->ways.end());
+    const col_NavPoint end =
+        SearchNextNode(server_, snapRows_, whole(endOrig_->Lon), whole(endOrig_->Lat), SnapKind::Destination, 0, endLeftOut_);
+    if (end.NodeID <= 0) return false;
+    endID_ = end;
+  } else {
+    return false;
+  }
+  ++snapsAgain_;
+  server_.setStatusTxt(startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse);
+  beginSearch();
+  return true;
 }
 
 void RoutePlanner::searchStep() {
@@ -149,7 +189,7 @@ void RoutePlanner::searchStep() {
   if (state == RouteSearch::State::Found) {
     found();
   } else if (state != RouteSearch::State::Running) {
-    failed();
+    if (!snapOffIsolatedPiece()) failed();
   } else {
     progress();
   }
