@@ -37,7 +37,7 @@ TEST(MonitorTableTest, OutsideEveryMonitorGivesTheNearest) {
     QPoint twips;
     QRect expected;
   } cases[] = {
-      {QPoint(15360, 9000), second},    // just below the second
+      {QPoint(16000, 9100), second},    // just below the second
       {QPoint(-15, 100), first},        // left of the first
       {QPoint(30000, 0), second},       // right of the second
       {QPoint(3000, -1800), first},     // above the first: a tall window centred on a short screen

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -76,7 +77,9 @@ QMargins expectedFrameMargins(const QWidget& window) {
     const QMargins seen = marginsOf(*other);
     if (!seen.isNull()) return seen;
   }
-  return {};
+  // No window framed yet: a title bar as the style draws one; the fitting is done again once
+  // the window manager has framed the window.
+  return {0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0};
 }
 
 void fitWindowToScreen(QWidget& window) {
@@ -93,9 +96,27 @@ void fitWindowToScreen(QWidget& window) {
 ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {}
 
 bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType()) {
-    QWidget& widget = *static_cast<QWidget*>(watched);
-    if (fittable(widget)) fitWindowToScreen(widget);
+  if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
+  QWidget& widget = *static_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::Show:
+      if (!fittable(widget)) break;
+      fitWindowToScreen(widget);
+      if (framed(widget) && marginsOf(widget).isNull()) unframed_.insert(&widget);
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      // The window manager framed a window shown before: fitted again with the real frame.
+      if (unframed_.contains(&widget) && !marginsOf(widget).isNull()) {
+        unframed_.remove(&widget);
+        fitWindowToScreen(widget);
+      }
+      break;
+    case QEvent::Destroy:
+      unframed_.remove(&widget);
+      break;
+    default:
+      break;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QSet>
 
 class QWidget;
 
@@ -30,11 +31,15 @@ QMargins expectedFrameMargins(const QWidget& window);
 // windows stay as they are.
 void fitWindowToScreen(QWidget& window);
 
-// Fits every top-level window of the application as it is shown.
+// Fits every top-level window of the application as it is shown, and once more when the
+// window manager has framed it.
 class ScreenFitter : public QObject {
  public:
   explicit ScreenFitter(QObject* parent = nullptr);
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QSet<const QWidget*> unframed_;  // shown, the frame not known yet
 };
 
 }  // namespace korvian
