@@ -11,7 +11,6 @@
 #include <QInputDevice>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,9 +20,7 @@ namespace korvian::testing {
 
 class PrivateXDisplay {
  public:
-  static constexpr QSize kDefaultScreen{1024, 768};
-
-  explicit PrivateXDisplay(QSize screen = kDefaultScreen) : screen_(screen) {
+  PrivateXDisplay() {
     // Servers that start at the same moment can pick the same display, and the loser ends: try
     // again with a new server.
     for (int attempt = 0; attempt < kAttempts && !ready_; ++attempt) {
@@ -65,8 +62,7 @@ class PrivateXDisplay {
     // -displayfd 1: the server picks a free display and prints its number.
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
-                   QStringLiteral("-nolisten"),
+                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                    QStringLiteral("tcp")});
     if (!server_.waitForStarted(kStartMs) || !waitForLine(server_, kStartMs)) {
       error_ = QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(server_.readAllStandardError());
@@ -99,7 +95,6 @@ class PrivateXDisplay {
     stopProcess(server_, kStopMs);
   }
 
-  QSize screen_;
   QTemporaryDir home_;
   QProcess server_;
   QProcess windowManager_;
@@ -110,14 +105,14 @@ class PrivateXDisplay {
 };
 
 // The test program's display and its widget application on Qt's xcb platform, made on first
-// use (with the screen size of that use) and kept until the program ends.
-inline PrivateXDisplay& privateXDisplay(QSize screen = PrivateXDisplay::kDefaultScreen) {
-  static PrivateXDisplay display(screen);
+// use and kept until the program ends.
+inline PrivateXDisplay& privateXDisplay() {
+  static PrivateXDisplay display;
   return display;
 }
 
-inline QApplication& x11Application(QSize screen = PrivateXDisplay::kDefaultScreen) {
-  PrivateXDisplay& display = privateXDisplay(screen);
+inline QApplication& x11Application() {
+  PrivateXDisplay& display = privateXDisplay();
   // As in widgetApplication: Qt's device list must outlive the application.
   static const bool deviceListFirst = (QInputDevice::devices(), true);
   Q_UNUSED(deviceListFirst);
