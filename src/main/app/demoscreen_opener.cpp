@@ -48,6 +48,7 @@ void DemoscreenOpener::showModal() {
   QObject::connect(screen, &QObject::destroyed, &waiting, &QEventLoop::quit);
   screen->setWindowModality(Qt::ApplicationModal);
   screen->show();
+  screen->activateWindow();  // the keys (Esc) reach the pages at once
   waiting.exec();
 }
 

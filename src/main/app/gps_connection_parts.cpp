@@ -318,10 +318,10 @@ void GpsConnectionParts::wire(Parts& p) {
     return SystemAPI::TextVorlage(vorlagen_, window_.values().texts.text(nummer, kMessageColumn), s1);
   };
   f.hinweis = hinweis;
-  f.meldung = [this](const QString& titel, const QString& text) {
+  f.meldung = [this](const QString& text, const QString& titel) {
     window_.prompts().message(WindowPrompts::Icon::Critical, titel, text);
   };
-  f.frage = [this](const QString& titel, const QString& frage) { return window_.prompts().askYesNo(titel, frage); };
+  f.frage = [this](const QString& frage, const QString& titel) { return window_.prompts().askYesNo(titel, frage); };
   f.pause = [](int ms) { Pause(ms); };
   f.nachrichten = [] { QCoreApplication::processEvents(); };
   f.anzeigeAuffrischen = [&p](int auftrag) { p.anzeige.auffrischen(auftrag); };

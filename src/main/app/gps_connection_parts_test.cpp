@@ -401,6 +401,8 @@ TEST_F(GpsLoopJoinTest, PlaybackThroughTheRecordingMenuAndBackToLive) {
   ComPortRec navi;
   navi.PortNr = kNaviCom;
   const W32Comms& comms = *window.values().comms;
+  window.values().texts.SprachTexte[38][kMessageColumn] = QStringLiteral("Wiedergabe");
+  window.values().texts.SprachTexte[39][kMessageColumn] = QStringLiteral("Zurück zum Empfang?");
   prompts.fileAnswer = pfad;
   window.menus().click(MenuArray::MLog, 18);
   EXPECT_TRUE(window.values().GPSAktiv);
@@ -417,6 +419,8 @@ TEST_F(GpsLoopJoinTest, PlaybackThroughTheRecordingMenuAndBackToLive) {
   gelesen += testing::portLesenBis(comms, navi, 1 << 30, 200);
   comms.ComSchliessen(navi);
   ASSERT_TRUE(gefragt()) << prompts.boxes.join(u'\n').toStdString();
+  EXPECT_TRUE(prompts.boxes.contains(u"question|Wiedergabe|Zurück zum Empfang?"))
+      << "title, then the question: " << prompts.boxes.join(u'\n').toStdString();
   EXPECT_EQ(gelesen, pruefbareZeilen(daten));
   EXPECT_EQ(label("GPS_DGPS"), u"System: GPS GLONASS ");
   EXPECT_FALSE(window.values().GPSAktiv);

@@ -53,6 +53,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                                std::move(templateFolder),
                                greetingUserName(userLoginName(), userFullName())}) {
   window_.values().clockShift = &clockShift_;
+  qApp->installEventFilter(&screenFitter_);
   parts_.setSoundVolume(&volume_);
   parts_.setPlayers(&players_);
   menuParts_.setPlayers(&players_.control());
@@ -97,7 +98,10 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   connect(qApp, &QGuiApplication::commitDataRequest, this, &KorvianProgram::commitData);
 }
 
-KorvianProgram::~KorvianProgram() { window_.removeEventFilter(this); }
+KorvianProgram::~KorvianProgram() {
+  qApp->removeEventFilter(&screenFitter_);
+  window_.removeEventFilter(this);
+}
 
 int KorvianProgram::run(const QStringList& arguments) {
   loading_ = true;

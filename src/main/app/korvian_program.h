@@ -16,6 +16,7 @@
 #include "main/shell/power_events.h"
 #include "main/shell/program_lifecycle.h"
 #include "main/shell/program_template_environment.h"
+#include "main/shell/screen_fit.h"
 #include "main/shell/splitter_setup.h"
 #include "main/shell/sound_volume.h"
 #include "platform/pulse_mixer.h"
@@ -78,6 +79,7 @@ class KorvianProgram : public QObject {
   SleepHook sleepHook_;
   ProgramLifecycle lifecycle_;
   TerminationSignals signals_;
+  ScreenFitter screenFitter_;
   bool loading_ = false;
   bool endRequested_ = false;  // a signal came while the start-up ran
   QTimer startBoxCloser_;      // runs from such a signal to the end of the start-up

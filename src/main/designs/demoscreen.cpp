@@ -121,12 +121,19 @@ void Demoscreen::place() {
     const QRect outer = window_.frameGeometry();
     const int frame = window_.geometry().left() - outer.left();
     setGeometry(outer.adjusted(frame, frame, -frame, -frame));
+    pageSize_ = size();
     return;
   }
+  // The pages keep their drawn size and shrink as a whole on a smaller screen, inside it.
   const QRect screen = host_.screenArea();
-  QRect placed(0, 0, kClientWidth, kClientHeight);
+  pageSize_ = QSize(kClientWidth, kClientHeight);
+  scale_ = screen.isEmpty() ? 1.0
+                            : std::min({1.0, double(screen.width()) / kClientWidth,
+                                        double(screen.height()) / kClientHeight});
+  QRect placed(QPoint(0, 0), (QSizeF(pageSize_) * scale_).toSize());
   placed.moveCenter(screen.center());
   if (screen.height() < kLowMonitor) placed.moveTop(screen.top() - kLowMonitorLift);
+  if (!screen.isEmpty()) placed.moveTop(std::max(placed.top(), screen.top()));
   setGeometry(placed);
 }
 
@@ -148,7 +155,8 @@ void Demoscreen::clearBorders() {
   update();
 }
 
-int Demoscreen::hitAt(QPoint position) const {
+int Demoscreen::hitAt(QPoint shown) const {
+  const QPoint position = (QPointF(shown) / scale_).toPoint();
   for (int index = kHitAreas - 1; index >= 0; --index) {
     const HitArea& area = areas_.at(static_cast<size_t>(index));
     if (area.visible && area.rect.contains(position)) return index;
@@ -234,6 +242,8 @@ void Demoscreen::runMenuCommand(int value) {
 
 void Demoscreen::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.scale(scale_, scale_);
   painter.drawImage(0, 0, canvas_);
   painter.setPen(Qt::black);
   for (const HitArea& area : areas_) {
@@ -273,6 +283,11 @@ void Demoscreen::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Demoscreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && mode_ != Mode::Menu) {
+    timerWeiter_.stop();
+    close();
+    return;
+  }
   if (const std::optional<int> code = virtualKeyOf(event->key(), event->modifiers())) {
     host_.Form_KeyDown(*code, shiftStateOf(event->modifiers()));
   }

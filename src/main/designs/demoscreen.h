@@ -59,8 +59,10 @@ class Demoscreen : public QWidget {
   const QString& modeWord() const { return modeWord_; }
   int page() const { return page_; }
   const HitArea& DImage(int index) const { return areas_.at(static_cast<size_t>(index)); }
-  // What the window shows, without the hit areas' borders.
+  // What the window shows, without the hit areas' borders, at the pages' own size.
   const QImage& canvas() const { return canvas_; }
+  // The shown size over the pages' own: below 1 on a screen smaller than the pages.
+  double shownScale() const { return scale_; }
   QTimer& Timer_Weiter() { return timerWeiter_; }
   // The scale of the background picture on the last page drawn (fx, fy) and of menu pictures (f).
   double fx() const { return fx_; }
@@ -97,7 +99,8 @@ class Demoscreen : public QWidget {
   void press(int Index);
   void pressWizardPicture(int value, bool on);
   void runMenuCommand(int value);
-  int hitAt(QPoint position) const;
+  // The control under a point of the window (shown, possibly scaled).
+  int hitAt(QPoint shown) const;
   void clearBorders();
   bool switchOn(int value) const;
   bool pageExists(int page) const;
@@ -116,6 +119,8 @@ class Demoscreen : public QWidget {
   int page_ = 0;
   int boundValue_ = 0;
   QImage canvas_;
+  QSize pageSize_;
+  double scale_ = 1;
   std::array<HitArea, kHitAreas> areas_{};
   QTimer timerWeiter_;
   QPoint dragStart_;

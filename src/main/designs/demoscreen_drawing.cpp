@@ -48,7 +48,7 @@ int whole(double value) { return static_cast<int>(std::floor(value)); }
 
 void Demoscreen::ShowButton(int Index) {
   page_ = Index;
-  canvas_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  canvas_ = QImage(pageSize_.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   canvas_.fill(Qt::white);
   cBitmap background;
   if (background.LoadFromFile(folderFile(QStringLiteral("background.jpg"))) != 0 || background.Width() <= 0 ||

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,13 @@ namespace {
 
 class RecordingDemoscreenHost : public DemoscreenHost {
  public:
-  QRect screenArea() override { return {0, 0, 1024, 768}; }
+  QRect screenArea() override { return screen; }
   void Form_KeyDown(int keyCode, int shift) override { keys.emplace_back(keyCode, shift); }
   double kilometresToday() const override { return kilometres; }
   void showTouchHint() override { ++hints; }
   const TemplateEnvironment& templates() const override { return templates_; }
 
+  QRect screen{0, 0, 1024, 768};
   double kilometres = 0;
   int hints = 0;
   std::vector<std::pair<int, int>> keys;
@@ -294,6 +296,37 @@ TEST_F(DemoscreenTest, IntroStepsByItsTimerUntilAPressOtherThanStart) {
   EXPECT_FALSE(screen->Timer_Weiter().isActive());
   screen->DImage_Click(Demoscreen::kStartButton);
   EXPECT_FALSE(screen->isVisible());
+}
+
+// On a car-PC screen smaller than the pages, the pages shrink as a whole inside the screen and
+// a press lands on the control drawn under it; Esc closes them.
+TEST_F(DemoscreenTest, PagesShrinkIntoASmallScreenAndCloseOnEscape) {
+  picture(QStringLiteral("Intro"), QStringLiteral("background.jpg"), QSize(80, 56), Qt::white);
+  pageFile(QStringLiteral("Intro"), QStringLiteral("Intro.ini"),
+           QStringLiteral("[0]\nTitel=Eins\nText=a\n[1]\nTitel=Zwei\nText=b\n[2]\nTitel=Drei\nText=c\n"));
+  const struct {
+    QRect screen;
+    QSize shown;
+  } cases[] = {
+      {QRect(0, 0, 800, 480), QSize(680, 480)},
+      {QRect(0, 0, 1024, 600), QSize(800, 565)},
+      {QRect(800, 24, 800, 456), QSize(646, 456)},  // a second monitor below a panel
+  };
+  for (const auto& c : cases) {
+    host_.screen = c.screen;
+    auto screen = open(0);
+    screen->show();
+    EXPECT_EQ(screen->size(), c.shown) << c.screen.width() << "x" << c.screen.height();
+    EXPECT_TRUE(c.screen.contains(screen->geometry())) << c.screen.width() << "x" << c.screen.height();
+    EXPECT_EQ(screen->canvas().size(), QSize(800, 565));
+    const QRect next = screen->DImage(Demoscreen::kNextButton).rect;
+    const QPoint shown = (QPointF(next.center()) * screen->shownScale()).toPoint();
+    QTest::mouseClick(screen.get(), Qt::LeftButton, {}, shown);
+    EXPECT_EQ(screen->page(), 1);
+    QTest::keyClick(screen.get(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(host_.keys.empty());
+  }
 }
 
 }  // namespace

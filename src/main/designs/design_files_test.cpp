@@ -168,6 +168,20 @@ TEST_F(DesignFilesTest, ADesignLargerThanTheScreenIsScaledToIt) {
   EXPECT_NEAR(dial.Height(), 300 * 15 * y, 2);
 }
 
+// Without a monitor area the design's size holds: shrinking to the empty area saved a width of
+// 0 and started every later session unseen.
+TEST_F(DesignFilesTest, AnEmptyScreenAreaNeverShrinksTheWindowToNothing) {
+  host_.screen = QRect();
+  const int menu = window().WinHeight() - window().ScaleHeight();
+  write(path("Design/Small.kvd"), QStringLiteral("[Programm]\nVersion=2.97\nBorderWidth=0\nOrgCapHeight=%1\n"
+                                                 "[GPSWindow]\nWinWidth=640\nWinHeight=%2\n")
+                                      .arg(menu)
+                                      .arg(400 + menu / 15));
+  design().files().DesignLaden(path("Design/Small.kvd"));
+  EXPECT_EQ(window().WinWidth(), 640 * 15);
+  EXPECT_GE(window().ScaleHeight(), 300 * 15);
+}
+
 TEST_F(DesignFilesTest, TheKeptDesignSurvivesOnlyItsOwnLoadAndAlternativeDesigns) {
   write(path("Design/Other.kvd"), "[Programm]\nVersion=2.97\n");
   const struct {

@@ -190,11 +190,13 @@ void DesignFiles::DesignLaden(const QString& Dateiname) {
       const ControlValues now = object.values();
       requestedWidth = v.WinWidth + 2 * frameCorrection;
       requestedHeight = v.WinHeight - captionHeight + values.KopfHoehe + 2 * frameCorrection;
+      // Without any monitor the window keeps the design's size: never shrink it to nothing.
       const QRect screen = host_.BildschirmBereich();
+      const QSize limit = screen.isEmpty() ? QSize(INT_MAX, INT_MAX) : screen.size();
       v.PosLeft = now.PosLeft;
       v.PosTop = now.PosTop;
-      v.WinWidth = static_cast<int>(std::clamp<double>(requestedWidth, 0, screen.width()));
-      v.WinHeight = static_cast<int>(std::clamp<double>(requestedHeight, 0, screen.height()));
+      v.WinWidth = static_cast<int>(std::clamp<double>(requestedWidth, 0, limit.width()));
+      v.WinHeight = static_cast<int>(std::clamp<double>(requestedHeight, 0, limit.height()));
     }
     object.apply(v);
   }
@@ -211,9 +213,9 @@ void DesignFiles::DesignLaden(const QString& Dateiname) {
   QApplication::processEvents();
   layout_.LayoutBusy = wasBusy;
 
-  if (requestedWidth > window_.WinWidth() + values.RahmenBreite ||
-      requestedHeight > window_.WinHeight() + values.RahmenBreite) {
-    const QRect screen = host_.BildschirmBereich();
+  const QRect screen = host_.BildschirmBereich();
+  if (!screen.isEmpty() && (requestedWidth > window_.WinWidth() + values.RahmenBreite ||
+                            requestedHeight > window_.WinHeight() + values.RahmenBreite)) {
     values.LayoutRatios.clear();
     layout_.LayoutBusy = true;
     window_.MoveWindow(screen.left(), screen.top(), screen.width(), screen.height());

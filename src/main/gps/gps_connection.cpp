@@ -5,6 +5,7 @@
 #include "common/text_functions.h"
 #include "common/vb_dates.h"
 #include "common/vb_format.h"
+#include "main/gps/status_texts.h"
 #include "main/gps/tmc_frames.h"
 #include "main/gps/virtual_ports.h"
 #include "main/gps/whole_write.h"
@@ -144,7 +145,7 @@ void GpsConnection::trennen() {
   }
   if (lief && NMEA_Auswertung) NMEA_Auswertung();
   f.pause(200);
-  f.gpsStatus(QStringLiteral("no GPS connect"));
+  f.gpsStatus(ohneVerbindungText(text(kTextOhneVerbindung, 1)));
   teile_.anzeige.gpsTempoNull();
 }
 

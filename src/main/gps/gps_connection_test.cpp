@@ -86,7 +86,7 @@ TEST_F(GpsConnectionTest, ManualPortOpensAndTheLoopRuns) {
   EXPECT_FALSE(verbunden());
   EXPECT_FALSE(fenster.timerLaeuft(GpsTimer::AblaufTimer));
   EXPECT_EQ(auswertungen, 1);  // the evaluation closes the ports
-  EXPECT_EQ(fenster.status, u"no GPS connect");
+  EXPECT_EQ(fenster.status, u"T34.1") << "the language's \"Keine GPS-Verbindung\"";
   EXPECT_EQ(anzeige.tempoNull, 1);
   EXPECT_EQ(fenster.titel(), stand.ProgrammName);
 }

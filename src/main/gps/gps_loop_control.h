@@ -52,8 +52,10 @@ struct GpsLoopFenster {
   // [Messages] n, its "#1" filled with `s1` (`TextVorlage`).
   std::function<QString(int, const QString&)> meldungsText;
   HinweisFunktion hinweis;                                       // `Hinweis`
-  std::function<void(const QString&, const QString&)> meldung;  // box with the critical icon
-  std::function<bool(const QString&, const QString&)> frage;    // Yes/No box; true on Yes
+  // A box with the critical icon: its text, then its title.
+  std::function<void(const QString&, const QString&)> meldung;
+  // A Yes/No box: its question, then its title; true on Yes.
+  std::function<bool(const QString&, const QString&)> frage;
   std::function<void(int)> pause;                                // `Pause`: waits with events
   std::function<void()> nachrichten;                             // processes pending events
   std::function<void(int)> anzeigeAuffrischen;  // display refresh without reception (1 or 2)

@@ -53,9 +53,9 @@ double fuehrendeZahl(const QString& text) {
 
 QString importFilter() {
   return QStringLiteral(
-      "All Import-Files (Maps, OSM)|*.map;*.gmi;*.jpg;*.xml;*.osm|Map ready (OziExplorer *.map, MapCalibrator "
-      "*.gmi)|*.map;*.gmi|Map without calibration (*.jpg,*.bmp,*.gif)|*.jpg;*.bmp;*.gif|Openstreetmaps Planetfile "
-      "(*.xml,*.osm)|*.xml;*.osm|All Files (*.*)|*.*");
+      "All Import-Files (Maps, OSM)|*.map;*.gmi;*.jpg;*.xml;*.osm;*.osm.gz;*.osm.bz2|Map ready (OziExplorer *.map, "
+      "MapCalibrator *.gmi)|*.map;*.gmi|Map without calibration (*.jpg,*.bmp,*.gif)|*.jpg;*.bmp;*.gif|Openstreetmaps "
+      "Planetfile (*.xml,*.osm,*.osm.gz,*.osm.bz2)|*.xml;*.osm;*.osm.gz;*.osm.bz2|All Files (*.*)|*.*");
 }
 
 QString dialogFilter(const QString& filter) {

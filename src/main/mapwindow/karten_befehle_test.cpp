@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,23 @@ class KartenBefehleTest : public ::testing::Test, protected testing::WidgetAppli
   std::optional<QString> grund;
   int gewaehlt = 0;
 };
+
+// The file dialog offers every file the import reads, packed extracts included.
+TEST(KartenImportFilterTest, TheDialogShowsPackedExtracts) {
+  const QStringList gruppen = dialogFilter(importFilter()).split(QStringLiteral(";;"));
+  const auto zeigt = [&](int gruppe, const QString& datei) {
+    const QString muster = gruppen.value(gruppe).section(u'(', -1).chopped(1);
+    for (const QString& eines : muster.split(u' ')) {
+      if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(eines)).match(datei).hasMatch()) return true;
+    }
+    return false;
+  };
+  for (const char* datei : {"liechtenstein.osm.bz2", "liechtenstein.osm.gz", "liechtenstein.osm", "karte.map"}) {
+    EXPECT_TRUE(zeigt(0, QString::fromLatin1(datei))) << datei;
+  }
+  EXPECT_TRUE(zeigt(3, QStringLiteral("liechtenstein.osm.bz2")));
+  EXPECT_FALSE(zeigt(0, QStringLiteral("notiz.txt")));
+}
 
 TEST_F(KartenBefehleTest, TheArrowsMoveInTheListTheSearchNamedAndStopAtItsEnds) {
   for (QListWidget* liste : {&orte, &strassen, &nummern}) liste->addItems({"a", "b", "c"});

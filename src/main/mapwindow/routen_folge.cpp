@@ -133,6 +133,7 @@ void RoutenFolge::zeile(Lauf& lauf, const NavPunkt& z, double lon, double lat, d
           nimmAnweisung(lauf, z, km(lat, lon, z.Lat, z.Lon), tageskm);
         } else if (navi_.NaechsteAnweisung.isEmpty()) {
           navi_.NaechsteAnweisung = *z.Anweisung;
+          navi_.NaechsterWinkel = z.Winkel;
           navi_.NaechsteEntf = static_cast<float>(km(lat, lon, z.Lat, z.Lon));
         }
       }
@@ -154,6 +155,7 @@ void RoutenFolge::zeile(Lauf& lauf, const NavPunkt& z, double lon, double lat, d
     nimmAnweisung(lauf, z, lauf.restKm, tageskm);
   } else if (navi_.NaechsteAnweisung.isEmpty()) {
     navi_.NaechsteAnweisung = *z.Anweisung;
+    navi_.NaechsterWinkel = z.Winkel;
     navi_.NaechsteEntf = static_cast<float>(lauf.restKm);
   }
 }

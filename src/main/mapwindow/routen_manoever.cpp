@@ -28,11 +28,11 @@ double rad(double grad) { return grad * std::numbers::pi / 180; }
 
 }  // namespace
 
-QString RoutenOverlay::manoeverText(const QString& anweisung, bool mitAusfahrt) const {
+QString RoutenOverlay::manoeverText(const QString& anweisung, qint32 winkel) const {
   const AnweisungTeile a = zerlegeAnweisung(anweisung);
-  const int ausfahrt = zerlegeWinkel(l_.navi.Winkel).ausfahrt;
+  const int ausfahrt = zerlegeWinkel(winkel).ausfahrt;
   return SystemAPI::TextVorlage(l_.vorlagen, sprache(a.vorlage), a.text > 0 ? sprache(a.text) : QString(), a.frei,
-                                mitAusfahrt ? QString::number(ausfahrt) : QString());
+                                QString::number(ausfahrt));
 }
 
 bool RoutenOverlay::manoever(Zeichnung& z, const QString& status) {
@@ -51,7 +51,7 @@ bool RoutenOverlay::manoever(Zeichnung& z, const QString& status) {
     z.g.DrawBox(kBox, 0, static_cast<qint32>(z.B), 50, static_cast<qint32>(z.H - z.B), true);
     return false;
   }
-  const QString M = manoeverText(n.Anweisung, true);
+  const QString M = manoeverText(n.Anweisung, n.Winkel);
   QString anzeige;
   if (n.Ansagestufe == 2) {
     anzeige = SystemAPI::TextVorlage(l_.vorlagen, sprache(kVorlageEntfernung),
@@ -70,7 +70,7 @@ bool RoutenOverlay::manoever(Zeichnung& z, const QString& status) {
     anzeige = SystemAPI::TextVorlage(l_.vorlagen, sprache(kVorlageJetzt), M);
     if (!n.NaechsteAnweisung.isEmpty() && D2 < 0.3) {
       anzeige += QStringLiteral("\r\n") +
-                 SystemAPI::TextVorlage(l_.vorlagen, sprache(kVorlageDanach), manoeverText(n.NaechsteAnweisung, false));
+                 SystemAPI::TextVorlage(l_.vorlagen, sprache(kVorlageDanach), manoeverText(n.NaechsteAnweisung, n.NaechsterWinkel));
     }
     if (faellig) {
       const QString gesprochen = QString(anzeige).remove(QStringLiteral("- "));

@@ -72,7 +72,8 @@ class RoutenOverlay final : public KartenEbene {
   void obereBoxen(Zeichnung& z);
   void untereZeilen(Zeichnung& z);
   bool manoever(Zeichnung& z, const QString& status);
-  QString manoeverText(const QString& anweisung, bool mitAusfahrt) const;
+  // The text of an instruction; #3 is the roundabout exit of its angle `winkel`.
+  QString manoeverText(const QString& anweisung, qint32 winkel) const;
   void panel(Zeichnung& z, const QString& text, double km, int klasse);
   void pfeil(Zeichnung& z, float y0);
   void statusZeile(Zeichnung& z, const QString& status);

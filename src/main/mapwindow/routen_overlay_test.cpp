@@ -191,6 +191,19 @@ TEST_F(RoutenOverlayTest, ArrivalEndsGuidanceAtItsLastAnnouncement) {
   testing::saveScreenshot(bild, QStringLiteral("routen_ziel"));
 }
 
+// The "then" line names the exit of its own roundabout, not that of the pending instruction.
+TEST_F(RoutenOverlayTest, TheThenLineNamesItsOwnRoundaboutExit) {
+  werte.texts.SprachTexte[69][kSpokenColumn] = QStringLiteral("im Kreisverkehr die #3. Ausfahrt nehmen");
+  navi.AnweisungEntf = 0.05f;
+  navi.NaechsteAnweisung = QStringLiteral("69||");
+  navi.NaechsterWinkel = 103000270;  // third exit
+  navi.NaechsteEntf = 0.2f;
+  RoutenOverlay overlay(lage());
+  zeichne(overlay);
+  ASSERT_EQ(hinweise.texte.size(), 1);
+  EXPECT_EQ(hinweise.texte[0], QStringLiteral("Jetzt rechts abbiegen in Feldweg\r\nDanach im Kreisverkehr die 3. Ausfahrt nehmen"));
+}
+
 TEST_F(RoutenOverlayTest, SpeedingWarnsOnceAndTheTunnelSwitchesTheDesign) {
   navi.Anweisung.clear();
   QImage leer(1, 1, QImage::Format_RGB32);

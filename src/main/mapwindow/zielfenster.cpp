@@ -43,6 +43,7 @@ namespace korvian {
 namespace {
 
 constexpr int kStartMs = 13000;
+constexpr int kZurueckText = 177;
 constexpr int kNachGroesseMs = 10;
 constexpr int kExternMs = 10000;  // a position shown from another window stays 10 s
 constexpr int kPlainDrawing = 10;
@@ -137,6 +138,13 @@ Zielfenster::~Zielfenster() {
 }
 
 QString Zielfenster::text(int zeile) const { return werte_.texts.text(zeile, kTextColumn); }
+
+// The full view's way back to the search pages: "Zurück" (the menu caption 177), never the
+// recording menu's "Stop".
+QString Zielfenster::zurueckText() const {
+  const QString zurueck = werte_.texts.text(kZurueckText, kMenuCaptionColumn);
+  return zurueck.isEmpty() ? QStringLiteral("Zur\u00FCck") : zurueck;
+}
 
 void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices,
                                      const DebugLog& log) {
@@ -403,7 +411,7 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
     Timer_Start.stop();
     schalter_.Timer_ShowMap.an = true;
     SSTab->hide();
-    Starten->setText(werte_.texts.text(51, kMenuCaptionColumn));
+    Starten->setText(zurueckText());
     kompositor_.lage.ZielText = werte_.NaviStatus.ZielText;
   } else {
     werte_.ZielPunkt.Laenge = static_cast<float>(fix_.Laenge);
@@ -697,9 +705,7 @@ void Zielfenster::Starten_Click() {
     schalter_.Timer_Zoom.an = true;
     schalter_.Timer_Fokus.an = true;
     SSTab->hide();
-    Starten->setText(werte_.texts.text(51, kMenuCaptionColumn).isEmpty()
-                         ? QStringLiteral("Setup")
-                         : werte_.texts.text(51, kMenuCaptionColumn));
+    Starten->setText(zurueckText());
     MapPic->setFocus();
     if (trackSeite_->wegpunkte() > 0) trackSeite_->LoadWPasPOI();
     navi.Punkt = 0;
@@ -758,6 +764,10 @@ void Zielfenster::changeEvent(QEvent* event) {
 bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (knopfRechtsklick(objekt, ereignis)) return true;
   if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
+  if (ereignis->type() == QEvent::MouseButtonPress && objekt->isWidgetType() &&
+      SSTab->widget(0)->isAncestorOf(static_cast<QWidget*>(objekt))) {
+    Timer_Start.stop();
+  }
   if (ereignis->type() == QEvent::FocusIn) suchFokus(objekt, static_cast<QFocusEvent*>(ereignis)->reason());
   if (ereignis->type() == QEvent::FocusOut) suchFokusVerloren(objekt);
   if (ereignis->type() == QEvent::KeyPress && suchTaste(objekt, *static_cast<QKeyEvent*>(ereignis))) return true;

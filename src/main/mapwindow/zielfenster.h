@@ -111,6 +111,8 @@ class Zielfenster final : public QWidget,
   // The redraw timer, stopped during a suspend and started again at the resume.
   void redrawTimerSchalten(bool an);
   const QTimer& redrawTimer() const { return Timer_ShowMap; }
+  // The switch to the full map a while after opening, unless the user works on the search page.
+  const QTimer& startTimer() const { return Timer_Start; }
   // Binds (true) or unbinds (false) the server objects' events: at load and unload, and around
   // a suspend.
   void EventsONOFF(bool an);
@@ -202,6 +204,7 @@ class Zielfenster final : public QWidget,
   void schalterAbgleichen();
   void followTick();
   QString text(int zeile) const;
+  QString zurueckText() const;
   // The map's mouse and keys (karten_maus_steuerung) joined to the window.
   void verbindeMaus();
   // A double click outside the full view: the point (1/100000 degree) becomes the destination.

@@ -81,6 +81,9 @@ void Zielfenster::verbindeSuche() {
   LabelNr->hide();
   SuchBox->installEventFilter(this);
   SuchStr->installEventFilter(this);
+  // A press anywhere on the search page (a click into the place box included) keeps the page:
+  // the switch to the full map by time is for a window nobody uses.
+  for (QWidget* teil : SSTab->widget(0)->findChildren<QWidget*>()) teil->installEventFilter(this);
   connect(&Timer_Suche, &QTimer::timeout, this, [this] { sucheSchritt([this] { suche_.suchTick(); }); });
   connect(&Timer_Hausnummer, &QTimer::timeout, this, [this] { sucheSchritt([this] { suche_.hausnummerTick(); }); });
   SuchBox->setInsertPolicy(QComboBox::NoInsert);

@@ -143,6 +143,33 @@ TEST_F(ZielfensterTest, LoadsClosesAndKeepsItsValues) {
   EXPECT_TRUE(bus.waitForName(QStringLiteral("org.korvian.Geoloom"), false, kWaitMs));
 }
 
+// A click into the place box (the focus is there already) keeps the search page: the switch to
+// the full map by time would send the next keys to the map.
+TEST_F(ZielfensterTest, AClickOnTheSearchPageStopsTheSwitchToTheFullMap) {
+  auto fenster = oeffneOhneServer();
+  fenster->show();
+  ASSERT_TRUE(fenster->startTimer().isActive());
+  QComboBox* ort = nullptr;  // the place box: the first box to type in
+  for (QComboBox* box : fenster->findChild<QTabWidget*>()->widget(0)->findChildren<QComboBox*>()) {
+    if (ort == nullptr && box->isEditable()) ort = box;
+  }
+  ASSERT_NE(ort, nullptr);
+  ASSERT_NE(ort->lineEdit(), nullptr);
+  QTest::mouseClick(ort->lineEdit(), Qt::LeftButton);
+  EXPECT_FALSE(fenster->startTimer().isActive());
+  EXPECT_FALSE(werte.Vollansicht);
+  // The full view's way back says so.
+  werte.texts.SprachTexte[51][kMenuCaptionColumn] = QStringLiteral("Stop");
+  fenster->Starten_Click();
+  ASSERT_TRUE(werte.Vollansicht);
+  QStringList knoepfe;
+  for (const QPushButton* knopf : fenster->findChildren<QPushButton*>()) {
+    if (knopf->isVisible()) knoepfe << knopf->text();
+  }
+  EXPECT_TRUE(knoepfe.contains(QStringLiteral("Zur\u00FCck"))) << knoepfe.join(u'|').toStdString();
+  EXPECT_FALSE(knoepfe.contains(QStringLiteral("Stop")));
+}
+
 TEST_F(ZielfensterTest, OpenedFromTheTouchMenuSavesNoPlace) {
   ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
   auto fenster = oeffneZielfenster(bus.connect(QStringLiteral("fenster")), true);

@@ -89,9 +89,6 @@ void AboutBox::showEvent(QShowEvent* event) {
 }
 
 void AboutBox::activate() {
-  adjustSize();
-  const QRect inner = window_.instrumentArea().geometry().translated(window_.geometry().topLeft());
-  move(inner.center() - rect().center());
   const LanguageTexts& texts = window_.values().texts;
   if (const QAction* info = window_.menus().item(MenuArray::Minfo, kInfoMenuItem)) {
     info_->setText(info->text());
@@ -102,6 +99,10 @@ void AboutBox::activate() {
   disclaimer_->setText(SystemAPI::TextVorlage(templates_, texts.text(102, kTextColumn)));
   title_->setText(window_.values().ProgrammName + QStringLiteral(" ") +
                   storedVersionText(kProgramVersion));
+  // Sized once the texts stand: sized before, the box kept empty strips or cut the system line.
+  adjustSize();
+  const QRect inner = window_.instrumentArea().geometry().translated(window_.geometry().topLeft());
+  move(inner.center() - rect().center());
 }
 
 void AboutBox::showInfo() {

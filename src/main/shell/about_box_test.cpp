@@ -37,6 +37,21 @@ TEST_F(AboutBoxTest, ShowsTheVersionAndTheLanguageTexts) {
   EXPECT_TRUE(box.isHidden());
 }
 
+// Sized after its texts: no empty strip below the buttons, no label cut.
+TEST_F(AboutBoxTest, TheBoxFitsItsTexts) {
+  window_.values().texts.SprachTexte[102][kTextColumn] =
+      QString("#P comes without warranty. ").repeated(12);
+  AboutBox box(window_, templates_, {});
+  box.setSystemInformation(QString("Linux 6.1, x86_64, 4 processors, 7.8 GB memory; ").repeated(4));
+  box.show();
+  EXPECT_LE(box.height(), box.sizeHint().height() + 2);
+  for (const QLabel* label : box.findChildren<QLabel*>()) {
+    if (label->wordWrap() && !label->text().isEmpty()) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().left(30).toStdString();
+    }
+  }
+}
+
 TEST_F(AboutBoxTest, InfoShowsTheIntroPagesWithTheHousekeepingTimerStopped) {
   QTimer& housekeeping = window_.timer(MainTimer::SplitterTimer);
   housekeeping.start(1000);

@@ -39,7 +39,7 @@ constexpr TimerDesign kTimers[] = {
 
 GPSWindow::GPSWindow(WindowPrompts* prompts, QWidget* parent)
     : QMainWindow(parent),
-      ownPrompts_(prompts == nullptr ? std::make_unique<WidgetPrompts>(this) : nullptr),
+      ownPrompts_(prompts == nullptr ? std::make_unique<WidgetPrompts>(this, &values_.texts) : nullptr),
       prompts_(prompts == nullptr ? ownPrompts_.get() : prompts),
       area_(new QWidget(this)) {
   setObjectName(QStringLiteral("GPSWindow"));

@@ -116,6 +116,8 @@ TEST_F(GpsWindowTest, MenuArraysKeepTheirGaps) {
   }
   EXPECT_EQ(present, (QList<int>{1, 2, 3, 5, 7, 8, 10, 11, 13, 14, 15, 16, 18}));
   EXPECT_TRUE(window_.menus().item(MenuArray::MLog, 5)->isSeparator());
+  EXPECT_TRUE(window_.menus().item(MenuArray::MLog, 5)->text().isEmpty()) << "no \"-\" beside the line";
+  EXPECT_EQ(window_.menuCaption(MenuArray::MLog, 5), "-");
   EXPECT_FALSE(window_.menus().item(MenuArray::MLog, 2)->isEnabled());
   EXPECT_FALSE(window_.menus().item(MenuArray::MLog, 1)->isVisible());
   EXPECT_EQ(window_.menus().item(MenuArray::MBilder, 36)->text(), "Höhenbild...");
@@ -167,6 +169,7 @@ TEST_F(GpsWindowTest, LanguageLoadPutsCaptionsOnTheRightItemsAndBack) {
   EXPECT_EQ(menus.item(MenuArray::MTMaus, 2)->text(), "Font...");
   EXPECT_FALSE(menus.item(MenuArray::MEinst, 0)->isVisible());
   EXPECT_TRUE(menus.item(MenuArray::MLog, 5)->isSeparator());
+  EXPECT_TRUE(menus.item(MenuArray::MLog, 5)->text().isEmpty());
   EXPECT_EQ(window_.menuCaption(MenuArray::MLog, 4), std::nullopt);
   EXPECT_TRUE(menus.languageItems().at(0) != nullptr);
   EXPECT_EQ(menus.languageItems().indexes().size(), 2);

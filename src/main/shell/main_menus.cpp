@@ -14,11 +14,16 @@ constexpr int kLanguageMenuItem = 18;  // MEinst 18 opens MSprache
 
 // Qt shows the text after a tab as the item's key without making it a shortcut.
 constexpr QChar kKeySeparator = u'\t';
+const QString kSeparatorCaption = QStringLiteral("-");
 
 void applyDesign(QAction& action, const MenuItemDesign& design) {
   const QString caption = QString::fromUtf8(design.caption);
-  action.setText(design.key == nullptr ? caption : caption + kKeySeparator + QLatin1String(design.key));
-  action.setSeparator(caption == QLatin1String("-"));
+  const bool separator = caption == kSeparatorCaption;
+  // A separator carries no text: styles draw a separator's text beside its line.
+  if (!separator) {
+    action.setText(design.key == nullptr ? caption : caption + kKeySeparator + QLatin1String(design.key));
+  }
+  action.setSeparator(separator);
   action.setCheckable((design.flags & MenuItemDesign::kCheckItem) != 0);
   action.setChecked((design.flags & MenuItemDesign::kTicked) != 0);
   action.setVisible((design.flags & MenuItemDesign::kHidden) == 0);
@@ -103,12 +108,14 @@ void MainMenus::clickLanguage(int index) {
 
 QString MainMenus::caption(MenuArray array, int index) const {
   const QAction* action = item(array, index);
-  return action == nullptr ? QString() : action->text().section(kKeySeparator, 0, 0);
+  if (action == nullptr) return {};
+  return action->isSeparator() ? kSeparatorCaption : action->text().section(kKeySeparator, 0, 0);
 }
 
 void MainMenus::setCaption(MenuArray array, int index, const QString& caption) {
   QAction* action = item(array, index);
   if (action == nullptr) return;
+  if (caption == kSeparatorCaption) return action->setText(QString());
   const auto key = keyTexts_.find(action);
   action->setText(key == keyTexts_.end() ? caption : caption + kKeySeparator + key->second);
 }

@@ -166,11 +166,8 @@ void MainWindowMenus::poiVerwaltung() {
 }
 
 void MainWindowMenus::importFenster(int dialogParameter, bool poiNeu) {
+  // The receiver stays connected: its loop runs on timers of its own while the window is open.
   ProgramValues& values = window_.values();
-  if (values.GPSAktiv) {
-    window_.menus().click(MenuArray::MGPS, 2);
-    targets_.Pause(200);
-  }
   values.DialogParameter = dialogParameter;
   hintergrundTimer(false);
   targets_.showImportWindow();

@@ -224,10 +224,12 @@ TEST_F(MainWindowMenusTest, MiniDisplayFollowsItsOwnShownFlag) {
   EXPECT_EQ(targets_.calls, (QStringList{"showPoiWarning", "showPoiWarning", "unloadPoiWarning"}));
 }
 
+// The POI import leaves the receiver connected.
 TEST_F(MainWindowMenusTest, ImportAndPoiSettingsRunWithTheTimersOff) {
   window_.values().GPSAktiv = true;
   click(MenuArray::MPOI, 6);
-  EXPECT_EQ(targets_.calls, (QStringList{"MGPS 2", "Pause(200)", "Import(param=0, timers off)", "POIAnzeige"}));
+  EXPECT_EQ(targets_.calls, (QStringList{"Import(param=0, timers off)", "POIAnzeige"}));
+  EXPECT_TRUE(window_.values().GPSAktiv);
   EXPECT_TRUE(backgroundTimers());
   window_.values().GPSAktiv = false;
   targets_.calls.clear();

@@ -9,6 +9,19 @@
 #include <algorithm>
 
 namespace korvian {
+namespace {
+
+// How far the point lies outside the rectangle, squared; 0 inside.
+qint64 squaredDistance(const QRect& area, QPoint point) {
+  const auto outside = [](qint64 value, qint64 low, qint64 high) {
+    return value < low ? low - value : value > high ? value - high : 0;
+  };
+  const qint64 dx = outside(point.x(), area.x(), qint64{area.x()} + area.width() - 1);
+  const qint64 dy = outside(point.y(), area.y(), qint64{area.y()} + area.height() - 1);
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
 
 std::vector<ScreenArea> applicationScreens() {
   std::vector<ScreenArea> areas;
@@ -49,15 +62,19 @@ void MonitorTabelle::fill() {
 
 const MonitorEintrag* MonitorTabelle::monitorAt(QPoint twips) {
   if (monitors_.empty()) fill();
-  // The whole rectangle counts: a window left of or above a monitor does not lie on it.
+  // A point off every monitor (a window above the screen's top, or dragged beyond its edge)
+  // belongs to the nearest one: an empty area would shrink the window to nothing.
+  const MonitorEintrag* nearest = nullptr;
+  qint64 nearestDistance = 0;
   for (const MonitorEintrag& monitor : monitors_) {
-    const QRect& a = monitor.area;
-    if (twips.x() >= a.x() && twips.y() >= a.y() && twips.x() < a.x() + a.width() &&
-        twips.y() < a.y() + a.height()) {
-      return &monitor;
+    const qint64 distance = squaredDistance(monitor.area, twips);
+    if (nearest == nullptr || distance < nearestDistance) {
+      nearest = &monitor;
+      nearestDistance = distance;
     }
+    if (distance == 0) break;
   }
-  return nullptr;
+  return nearest;
 }
 
 QRect MonitorTabelle::BildschirmBereich(QPoint twips) {

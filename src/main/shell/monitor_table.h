@@ -36,10 +36,11 @@ class MonitorTabelle {
   MonitorTabelle(const MonitorTabelle&) = delete;
   MonitorTabelle& operator=(const MonitorTabelle&) = delete;
 
-  // The monitor that holds the point (twips); nullptr when none does.
+  // The monitor that holds the point (twips), else the one nearest to it (the first of equally
+  // near ones); nullptr only without any monitor.
   const MonitorEintrag* monitorAt(QPoint twips);
-  // SystemAPI.BildschirmBereich: the monitor that holds the point as left, top, width, height
-  // in twips; all zeros when none does.
+  // SystemAPI.BildschirmBereich: the monitor of monitorAt as left, top, width, height in twips;
+  // all zeros without any monitor.
   QRect BildschirmBereich(QPoint twips);
   // (0, 0, largest right, largest bottom) of the monitors in twips.
   QRect GesamtBildschirm();

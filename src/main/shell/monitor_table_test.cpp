@@ -27,12 +27,32 @@ TEST(MonitorTableTest, FindsTheMonitorOfAPoint) {
   EXPECT_EQ(reads, 2);
 }
 
-TEST(MonitorTableTest, OutsideEveryMonitorGivesZeros) {
+// A window above the screen's top or beyond its edges still gets a whole monitor: an empty area
+// would shrink it to nothing (and that size would be saved).
+TEST(MonitorTableTest, OutsideEveryMonitorGivesTheNearest) {
   MonitorTabelle table(twoScreens);
-  EXPECT_EQ(table.BildschirmBereich(QPoint(15360, 9000)), QRect());   // below the second
-  EXPECT_EQ(table.BildschirmBereich(QPoint(-15, 100)), QRect());      // left of the first
-  EXPECT_EQ(table.BildschirmBereich(QPoint(30000, 0)), QRect());
-  EXPECT_EQ(QRect().width(), 0);
+  const QRect first(0, 0, 15360, 11520);
+  const QRect second(15360, 0, 12000, 9000);
+  const struct {
+    QPoint twips;
+    QRect expected;
+  } cases[] = {
+      {QPoint(16000, 9100), second},    // just below the second
+      {QPoint(-15, 100), first},        // left of the first
+      {QPoint(30000, 0), second},       // right of the second
+      {QPoint(3000, -1800), first},     // above the first: a tall window centred on a short screen
+      {QPoint(15000, -20000), first},   // above the seam, a little nearer the first
+      {QPoint(25000, 20000), second},   // below the second, nearer it than the first
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(table.BildschirmBereich(c.twips), c.expected) << c.twips.x() << ", " << c.twips.y();
+  }
+}
+
+TEST(MonitorTableTest, WithoutMonitorsTheAreaIsEmpty) {
+  MonitorTabelle table([] { return std::vector<ScreenArea>{}; });
+  EXPECT_EQ(table.monitorAt(QPoint(0, 0)), nullptr);
+  EXPECT_EQ(table.BildschirmBereich(QPoint(0, 0)), QRect());
 }
 
 TEST(MonitorTableTest, AtMostFourMonitors) {
@@ -42,7 +62,7 @@ TEST(MonitorTableTest, AtMostFourMonitors) {
     return screens;
   });
   EXPECT_EQ(table.GesamtBildschirm(), QRect(0, 0, 6000, 1500));
-  EXPECT_EQ(table.BildschirmBereich(QPoint(6000, 0)), QRect());
+  EXPECT_EQ(table.BildschirmBereich(QPoint(6000, 0)), QRect(4500, 0, 1500, 1500));  // the fourth
 }
 
 }  // namespace

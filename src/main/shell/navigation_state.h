@@ -46,6 +46,7 @@ struct NaviStatusRec {
   QString Ort;
   QString Strasse;
   QString Hausnummer;
+  qint32 NaechsterWinkel = 0;  // `Winkel` of `NaechsteAnweisung` (its roundabout exit)
 };
 
 // The destination of the map window.

@@ -18,12 +18,13 @@ void loadMenuCaptions(const QString& path, LanguageTexts& texts, LanguageHost& h
     for (int index = range.firstIndex; index <= host.menuUpperIndex(range.array); ++index) {
       if (range.exceeded(index)) host.showMenuKeyWarning(QString::fromUtf8(range.warning));
       const std::optional<QString> current = host.menuCaption(range.array, index);
-      if (!current) continue;
       const int key = range.key(index);
-      const QString caption =
-          SystemAPI::INILesen(path, QStringLiteral("Menu_Caption"), QString::number(key), *current);
+      const QString caption = SystemAPI::INILesen(path, QStringLiteral("Menu_Caption"), QString::number(key),
+                                                  current.value_or(QString()));
+      // A key without an item still gives its text: the connect item shows "Trennen" (23) while
+      // connected.
       if (key < kLanguageTextRows) texts.SprachTexte[key][kMenuCaptionColumn] = caption;
-      host.setMenuCaption(range.array, index, caption);
+      if (current) host.setMenuCaption(range.array, index, caption);
     }
   }
 }

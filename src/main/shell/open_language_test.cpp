@@ -26,6 +26,7 @@ class FakeHost : public LanguageHost {
   FakeHost() {
     captions_[{MenuArray::Menu, 2}] = "&GPS";
     captions_[{MenuArray::MGPS, 2}] = "&Verbinden";
+    captions_[{MenuArray::MGPS, 4}] = "&Pause";
     captions_[{MenuArray::MEinst, 0}] = "Einstellungs-Assistent...";
     captions_[{MenuArray::MEinst, 18}] = "Sprache";
     captions_[{MenuArray::MBilder, 36}] = "Höhenbild...";
@@ -95,6 +96,7 @@ TEST_F(OpenLanguageTest, SwitchToEnglishAndBack) {
   EXPECT_EQ(texts_.SprachName, "german");
   EXPECT_EQ(host_.caption(MenuArray::MGPS, 2), "&Verbinden");
   EXPECT_EQ(texts_.text(22, kMenuCaptionColumn), "&Verbinden");
+  EXPECT_EQ(texts_.text(23, kMenuCaptionColumn), "&Trennen") << "no item of its own, yet the connect item shows it";
   EXPECT_EQ(host_.caption(MenuArray::MEinst, 18), "Sprache");
   EXPECT_TRUE(host_.visible_.at({MenuArray::MEinst, 0}));
   EXPECT_EQ(host_.languageMenu_, (QList<LanguageMenuEntry>{{"English", false}, {"German", true}}));
@@ -106,6 +108,7 @@ TEST_F(OpenLanguageTest, SwitchToEnglishAndBack) {
   ASSERT_TRUE(open());
   EXPECT_EQ(texts_.SprachName, "english");
   EXPECT_EQ(host_.caption(MenuArray::MGPS, 2), "&Connect");
+  EXPECT_EQ(texts_.text(23, kMenuCaptionColumn), "&Disconnect");
   EXPECT_EQ(host_.caption(MenuArray::Menu, 2), "&GPS");
   EXPECT_EQ(host_.caption(MenuArray::MBilder, 36), "Altitude picture...");
   EXPECT_EQ(host_.caption(MenuArray::MEinst, 18), "Language");

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvian {
@@ -95,7 +96,7 @@ ProgramLifecycle::~ProgramLifecycle() { window_.values().TrackObjekt = nullptr; 
 ProgramLifecycle::Outcome ProgramLifecycle::Load(const CommandLine& commandLine) {
   ProgramValues& values = window_.values();
   values.ProgrammName = QStringLiteral("Korvian");
-  QGuiApplication::setApplicationDisplayName(values.ProgrammName);
+  // No application display name: Qt would add it to every window title ("Korvian — Korvian").
   window_.setWindowTitle(values.ProgrammName);
   if (!claimInstance(commandLine)) return Outcome::Ended;
   findProgramFolder();
@@ -180,10 +181,12 @@ void ProgramLifecycle::measureWindow() {
 }
 
 void ProgramLifecycle::centreWindow(int lowerBy) {
+  // A window taller or wider than the screen shrinks to it and never starts above its top.
   const QRect area = toTwips(screenAreaPixels());
-  window_.MoveWindow(area.left() + (area.width() - window_.WinWidth()) / 2,
-                     area.top() + (area.height() - lowerBy - window_.WinHeight()) / 2,
-                     window_.WinWidth(), window_.WinHeight());
+  const int width = std::min(window_.WinWidth(), area.width());
+  const int height = std::min(window_.WinHeight(), area.height());
+  window_.MoveWindow(area.left() + std::max(0, (area.width() - width) / 2),
+                     area.top() + std::max(0, (area.height() - lowerBy - height) / 2), width, height);
 }
 
 bool ProgramLifecycle::languageFilePresent() {

@@ -1,14 +1,22 @@
 #include "main/shell/window_prompts.h"
 
+#include "main/shell/language_texts.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
 
 namespace korvian {
 
 namespace {
+
+constexpr int kYesCaption = 2;  // [Buttons]
+constexpr int kNoCaption = 3;
 
 // "Log (*.log,*.txt,*.*)|*.log;*.txt;*.*" -> "Log (*.log *.txt *)"; several pairs of name and
 // patterns become several filters.
@@ -53,8 +61,13 @@ void WidgetPrompts::message(Icon icon, const QString& title, const QString& text
 }
 
 bool WidgetPrompts::askYesNo(const QString& title, const QString& question) {
-  return QMessageBox::question(parent_, title, question, QMessageBox::Yes | QMessageBox::No) ==
-         QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent_);
+  if (texts_ != nullptr) {
+    for (const auto& [button, key] : {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption}}) {
+      if (!texts_->ButtonTexte[key].isEmpty()) box.button(button)->setText(texts_->ButtonTexte[key]);
+    }
+  }
+  return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> WidgetPrompts::saveFileName(const QString& proposal, const QString& filter,

@@ -28,10 +28,14 @@ class WindowPrompts {
   virtual std::optional<QColor> chooseColour(const QColor& current);
 };
 
-// The real boxes over the main window.
+struct LanguageTexts;
+
+// The real boxes over the main window. With `texts`, Yes and No take the language's captions
+// ([Buttons] 2 and 3).
 class WidgetPrompts : public WindowPrompts {
  public:
-  explicit WidgetPrompts(QWidget* parent) : parent_(parent) {}
+  explicit WidgetPrompts(QWidget* parent, const LanguageTexts* texts = nullptr)
+      : parent_(parent), texts_(texts) {}
   void message(Icon icon, const QString& title, const QString& text) override;
   bool askYesNo(const QString& title, const QString& question) override;
   std::optional<QString> saveFileName(const QString& proposal, const QString& filter,
@@ -42,6 +46,7 @@ class WidgetPrompts : public WindowPrompts {
 
  private:
   QWidget* parent_;
+  const LanguageTexts* texts_;
 };
 
 }  // namespace korvian

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvian {
@@ -71,8 +72,10 @@ void readWindow(GPSWindow& window) {
           Registry::StringLesen(HKEY_CURRENT_USER, controlValuesKey(window.objectName()), "WinWidth"), 0);
       const int height = wholeNumber(
           Registry::StringLesen(HKEY_CURRENT_USER, controlValuesKey(window.objectName()), "WinHeight"), 0);
-      if (width > 0) stored.WinWidth = width + 2 * frameChange;
-      if (height > 0) stored.WinHeight = height + 2 * frameChange + (values.KopfHoehe - storedCaption);
+      // A size of 0 (saved by an older version on a too small screen) keeps the present size.
+      const ControlValues present = window.windowValues();
+      stored.WinWidth = width > 0 ? width + 2 * frameChange : present.WinWidth;
+      stored.WinHeight = height > 0 ? height + 2 * frameChange + (values.KopfHoehe - storedCaption) : present.WinHeight;
       window.applyWindowValues(stored);
       break;
     }
@@ -136,19 +139,21 @@ void readAudioPrograms(const QString& iniPath, ProgramValues& values) {
   }
 }
 
+// A window saved off the screen comes back so that at least 500 twips of it show; one larger
+// than the screen shrinks to it; none starts above the screen's top or left of its left edge.
 void keepOnScreen(GPSWindow& window, const QRect& screenTwips) {
   if (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
   int left = window.WinLeft();
   int top = window.WinTop();
-  const int width = window.WinWidth();
-  const int height = window.WinHeight();
-  if (left + kVisibleTwips > screenTwips.width() || left + width < kVisibleTwips) {
-    left = screenTwips.width() - width;
-  }
-  if (top + kVisibleTwips > screenTwips.height() || top + height < kVisibleTwips) {
-    top = screenTwips.height() - height;
-  }
-  window.MoveWindow(left, top, width, height);
+  int width = window.WinWidth();
+  int height = window.WinHeight();
+  if (screenTwips.width() > 0) width = std::min(width, screenTwips.width());
+  if (screenTwips.height() > 0) height = std::min(height, screenTwips.height());
+  const int screenRight = screenTwips.left() + screenTwips.width();
+  const int screenBottom = screenTwips.top() + screenTwips.height();
+  if (left + kVisibleTwips > screenRight || left + width < kVisibleTwips) left = screenRight - width;
+  if (top + kVisibleTwips > screenBottom || top + height < kVisibleTwips) top = screenBottom - height;
+  window.MoveWindow(std::max(left, screenTwips.left()), std::max(top, screenTwips.top()), width, height);
 }
 
 }  // namespace
@@ -178,7 +183,8 @@ void writeWindowValues(GPSWindow& window, double lastLatitude, double lastLongit
     own.WinWidth = static_cast<int>(std::lround(values.LayoutBaseWidth));
     own.WinHeight = static_cast<int>(std::lround(values.LayoutBaseHeight));
   }
-  writeControlValues(window.objectName(), own);
+  // A window shrunk to nothing keeps the size saved before: a size of 0 would start it unseen.
+  if (own.WinWidth > 0 && own.WinHeight > 0) writeControlValues(window.objectName(), own);
   for (const WindowControl* control : storedControls(window)) {
     writeControlValues(control->objectName(), controlValuesOf(*control));
   }

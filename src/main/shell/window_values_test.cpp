@@ -153,6 +153,8 @@ TEST_F(WindowValuesTest, WindowSavedOffTheScreenComesBack) {
       {-8700, 600, 19200 - 9000, 600},   // less than 500 twips show on the left
       {600, 14100, 600, 14400 - 6000},   // below the bottom edge
       {600, 600, 600, 600},              // fully visible: unchanged
+      {600, -3000, 600, 0},              // above the top, though most of it shows
+      {-300, 600, 0, 600},               // left of the left edge, though most of it shows
   };
   for (const auto& c : cases) {
     store(key, "PosLeft", QString::number(c.left));
@@ -161,6 +163,45 @@ TEST_F(WindowValuesTest, WindowSavedOffTheScreenComesBack) {
     EXPECT_EQ(window->WinLeft(), c.expectedLeft) << c.left;
     EXPECT_EQ(window->WinTop(), c.expectedTop) << c.top;
   }
+}
+
+// A size of 0 (saved once by a start on a too small screen) must not start the window unseen,
+// and a window larger than the screen shrinks to it.
+TEST_F(WindowValuesTest, StoredSizeOfNothingOrBeyondTheScreenFitsTheScreen) {
+  const QString key = controlValuesKey("GPSWindow");
+  const int designWidth = newWindow()->WinWidth();
+  const int designHeight = newWindow()->WinHeight();
+  const struct {
+    const char* width;
+    const char* height;
+    QSize expected;
+  } cases[] = {
+      {"0", "0", QSize(designWidth, designHeight)},
+      {"0", "6000", QSize(designWidth, 6000)},
+      {"30000", "20000", QSize(19200, 14400)},
+      {"9000", "6000", QSize(9000, 6000)},
+  };
+  store(key, "PosLeft", "0");
+  store(key, "PosTop", "0");
+  for (const auto& c : cases) {
+    store(key, "WinWidth", c.width);
+    store(key, "WinHeight", c.height);
+    const auto window = loadedWindow();
+    EXPECT_EQ(QSize(window->WinWidth(), window->WinHeight()), c.expected) << c.width << "x" << c.height;
+    EXPECT_TRUE(kScreen.contains(QRect(window->WinLeft(), window->WinTop(), window->WinWidth(), window->WinHeight())));
+  }
+}
+
+TEST_F(WindowValuesTest, AWindowShrunkToNothingKeepsTheSizeSavedBefore) {
+  const QString key = controlValuesKey("GPSWindow");
+  store(key, "WinWidth", "9000");
+  store(key, "WinHeight", "6000");
+  const auto window = loadedWindow();
+  window->values().LayoutBaseWidth = 0;  // the last layout ran on an empty screen area
+  window->values().LayoutBaseHeight = 5000;
+  writeWindowValues(*window, 0, 0);
+  EXPECT_EQ(Registry::StringLesen(HKEY_CURRENT_USER, key, "WinWidth"), "9000");
+  EXPECT_EQ(Registry::StringLesen(HKEY_CURRENT_USER, key, "WinHeight"), "6000");
 }
 
 TEST_F(WindowValuesTest, MaximisedStateIgnoresTheWindowsOwnValuesButNotTheControls) {

@@ -2,6 +2,7 @@
 
 #include "common/vb_dates.h"
 #include "common/vb_val.h"
+#include "main/gps/status_texts.h"
 #include "main/gps/ui/display_texts.h"
 #include "main/gps/ui/gauges.h"
 #include "main/shell/gps_window.h"
@@ -98,7 +99,7 @@ void GpsAnzeigeblock::uhrUndStatus() {
   setzen("Uhrzeit", uhr);
   auswertung_.setUhrzeitAnzeige(uhr.toLatin1());
   setzen("GPS_Status", values.GPSAktiv ? Anzeigetexte::status(vorlagen_, z, values.GPSPortNr == 49)
-                                       : QStringLiteral("no GPS connect"));
+                                       : ohneVerbindungText(text(kTextOhneVerbindung)));
   const double seitStart = auswertung_.fix.Zeit - z.FixStartZeit;
   if (z.ZeitBisFix >= 0) {
     setzen("GPS_FIX", SystemAPI::TextVorlage(vorlagen_, text(33), dauer(seitStart - z.ZeitBisFix, "HH:mm:ss"),

@@ -1,0 +1,124 @@
+#include "main/shell/screen_fit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace korvian {
+namespace {
+
+// How far the point lies outside the rectangle, squared; 0 inside.
+qint64 squaredDistance(const QRect& area, QPoint point) {
+  const auto outside = [](qint64 value, qint64 low, qint64 high) {
+    return value < low ? low - value : value > high ? value - high : 0;
+  };
+  const qint64 dx = outside(point.x(), area.left(), area.right());
+  const qint64 dy = outside(point.y(), area.top(), area.bottom());
+  return dx * dx + dy * dy;
+}
+
+// One edge of a window of `length` inside [low, low + room): kept where it fits, else moved in;
+// a window longer than the room starts at its start.
+int placedStart(int start, int length, int low, int room) {
+  if (length >= room) return low;
+  return std::clamp(start, low, low + room - length);
+}
+
+QMargins marginsOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+bool framed(const QWidget& window) { return !window.windowFlags().testFlag(Qt::FramelessWindowHint); }
+
+// Windows the fitting looks after: windows and dialogs, not menus, tool tips or the desktop.
+bool fittable(const QWidget& widget) {
+  if (!widget.isWindow()) return false;
+  const Qt::WindowType type = widget.windowType();
+  return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
+}  // namespace
+
+QRect fittedFrame(const QRect& frame, const QRect& area, const QSize& smallest) {
+  if (area.isEmpty()) return frame;
+  const QSize size = frame.size().boundedTo(area.size()).expandedTo(smallest);
+  return {placedStart(frame.left(), size.width(), area.left(), area.width()),
+          placedStart(frame.top(), size.height(), area.top(), area.height()), size.width(), size.height()};
+}
+
+QRect availableAreaNear(const QRect& frame) {
+  const QScreen* nearest = nullptr;
+  qint64 nearestDistance = std::numeric_limits<qint64>::max();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const qint64 distance = squaredDistance(screen->geometry(), frame.center());
+    if (distance < nearestDistance) {
+      nearest = screen;
+      nearestDistance = distance;
+    }
+  }
+  if (nearest == nullptr) nearest = QGuiApplication::primaryScreen();
+  return nearest != nullptr ? nearest->availableGeometry() : QRect();
+}
+
+QMargins expectedFrameMargins(const QWidget& window) {
+  if (!framed(window)) return {};
+  const QMargins own = marginsOf(window);
+  if (!own.isNull()) return own;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &window || !other->isVisible() || !framed(*other) || !fittable(*other)) continue;
+    const QMargins seen = marginsOf(*other);
+    if (!seen.isNull()) return seen;
+  }
+  // No window framed yet: a title bar as the style draws one; the fitting is done again once
+  // the window manager has framed the window.
+  return {0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0};
+}
+
+void fitWindowToScreen(QWidget& window) {
+  if (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QMargins margins = expectedFrameMargins(window);
+  const QRect frame = window.geometry().marginsAdded(margins);
+  const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const QRect fitted = fittedFrame(frame, availableAreaNear(frame), window.minimumSize() + extra);
+  if (fitted == frame) return;
+  if (fitted.size() != frame.size()) window.resize(fitted.size() - extra);
+  window.move(fitted.topLeft());
+}
+
+ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {}
+
+bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
+  QWidget& widget = *static_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::Show:
+      if (!fittable(widget)) break;
+      fitWindowToScreen(widget);
+      if (framed(widget) && marginsOf(widget).isNull()) unframed_.insert(&widget);
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      // The window manager framed a window shown before: fitted again with the real frame.
+      if (unframed_.contains(&widget) && !marginsOf(widget).isNull()) {
+        unframed_.remove(&widget);
+        fitWindowToScreen(widget);
+      }
+      break;
+    case QEvent::Destroy:
+      unframed_.remove(&widget);
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace korvian

@@ -1,0 +1,73 @@
+#include "main/shell/screen_fit.h"
+
+#include "common/testing/widget_application.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+TEST(ScreenFitTest, AFrameShrinksToTheAreaAndMovesInside) {
+  const QRect small(0, 0, 800, 480);
+  const QRect second(800, 24, 1024, 576);  // a second monitor below a panel
+  const struct {
+    QRect frame;
+    QRect area;
+    QSize smallest;
+    QRect expected;
+  } cases[] = {
+      {QRect(91, -69, 618, 618), small, {}, QRect(91, 0, 618, 480)},       // centred above the top
+      {QRect(100, 100, 650, 529), small, {}, QRect(100, 0, 650, 480)},     // the map window's default
+      {QRect(100, 100, 400, 300), small, {}, QRect(100, 100, 400, 300)},   // fits: kept
+      {QRect(-300, 300, 400, 300), small, {}, QRect(0, 180, 400, 300)},    // beside and below
+      {QRect(700, 100, 400, 300), small, {}, QRect(400, 100, 400, 300)},   // over the right edge
+      {QRect(0, 0, 1200, 900), small, QSize(700, 520), QRect(0, 0, 800, 520)},  // minimum beyond
+      {QRect(900, 0, 650, 529), second, {}, QRect(900, 24, 650, 529)},     // below the panel
+      {QRect(50, 50, 650, 529), QRect(), {}, QRect(50, 50, 650, 529)},     // no screen: as it is
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fittedFrame(c.frame, c.area, c.smallest), c.expected)
+        << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x" << c.frame.height();
+  }
+}
+
+TEST(ScreenFitTest, TheNearestScreenGivesTheArea) {
+  testing::widgetApplication();
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(availableAreaNear(QRect(-5000, -5000, 10, 10)), available);
+  EXPECT_EQ(availableAreaNear(available), available);
+}
+
+// Shown through the application's filter, a window larger than the screen fits it, a small one
+// keeps its size and place, and one that cannot shrink starts at the screen's top-left corner.
+TEST(ScreenFitTest, WindowsFitAsTheyAreShown) {
+  QApplication& application = testing::widgetApplication();
+  ScreenFitter fitter;
+  application.installEventFilter(&fitter);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+
+  QWidget large;
+  large.setGeometry(area.left() + 100, area.top() - 50, area.width() + 200, area.height() + 100);
+  large.show();
+  EXPECT_TRUE(area.contains(large.frameGeometry())) << large.frameGeometry().width();
+
+  QWidget small;
+  const QRect place(area.left() + 20, area.top() + 30, area.width() / 2, area.height() / 2);
+  small.setGeometry(place);
+  small.show();
+  EXPECT_EQ(small.geometry().size(), place.size());
+  EXPECT_TRUE(area.contains(small.frameGeometry()));
+
+  QWidget stiff;
+  stiff.setMinimumSize(area.width() + 40, area.height() + 40);
+  stiff.move(area.left() + 60, area.top() + 60);
+  stiff.show();
+  EXPECT_EQ(stiff.frameGeometry().topLeft(), area.topLeft());
+  application.removeEventFilter(&fitter);
+}
+
+}  // namespace
+}  // namespace korvian

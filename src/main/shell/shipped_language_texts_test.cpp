@@ -1,0 +1,38 @@
+#include "common/ini_file.h"
+#include "main/shell/testing/language_test_files.h"
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+constexpr const char* kShippedFiles[] = {"Standard.lng", "german.lng", "english.lng"};
+
+QString shipped(const char* file, const char* section, int key) {
+  return SystemAPI::INILesen(testing::kTemplateLanguageFolder + "/" + file, QLatin1String(section),
+                             QString::number(key));
+}
+
+// A manoeuvre text always follows a word ("In 200 m", "Jetzt", "Danach"): its template starts
+// in lower case or with a value.
+TEST(ShippedLanguageTexts, ManoeuvreTemplatesContinueASentence) {
+  for (const char* file : kShippedFiles) {
+    for (int key = 63; key <= 74; ++key) {
+      const QString text = shipped(file, "Speak_Messages_1", key);
+      if (text.isEmpty()) continue;
+      EXPECT_TRUE(text.front() == u'#' || text.front().isLower()) << file << " " << key << ": " << text.toStdString();
+    }
+  }
+}
+
+// The map window's search tab (text 77) and its map tab (the map menu's caption, key 5) differ.
+TEST(ShippedLanguageTexts, TheMapWindowsTabsHaveTwoNames) {
+  for (const char* file : kShippedFiles) {
+    const QString search = shipped(file, "Text", 77);
+    EXPECT_FALSE(search.isEmpty()) << file;
+    EXPECT_NE(search, shipped(file, "Menu_Caption", 5).remove(u'&')) << file;
+  }
+}
+
+}  // namespace
+}  // namespace korvian
