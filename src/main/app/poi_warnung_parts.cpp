@@ -75,7 +75,7 @@ int& PoiWarnungParts::Zeichenmodus() { return window_.values().GrafikModus; }
 double PoiWarnungParts::geschwindigkeit() const { return fix_.Geschwindigkeit; }
 
 QImage PoiWarnungParts::symbol(const QString& icon) const {
-  return traffic_.geladen() ? traffic_.fenster().picList().image(icon) : QImage();
+  return traffic_.bilder().image(icon);
 }
 
 void PoiWarnungParts::Hinweis(const QString& text, int kategorie, bool mitTon, int sekunden) {
