@@ -32,6 +32,8 @@ void PoiWarnungParts::zeigen() {
     WarnungDienste& dienste = *this;
     warnung_ = std::make_unique<Warnung>(dienste, aktiv_, v.ProgrammPfad, v.ProgrammName);
   }
+  // The housekeeping refreshes the window from the message list only once the pictures exist.
+  traffic_.bilder();
   warnung_->show();
 }
 

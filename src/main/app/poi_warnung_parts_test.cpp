@@ -94,7 +94,7 @@ TEST_F(PoiWarnungPartsTest, ListRefreshShowsTheFirstNearPoiUntilTheCloseBox) {
 }
 
 // The warning's symbol comes from the traffic window's pictures although that window was never
-// loaded nor shown: it is loaded hidden for them.
+// shown: it is loaded hidden for them.
 TEST_F(PoiWarnungPartsTest, TheSymbolShowsWithoutTheTrafficWindowOpened) {
   ASSERT_TRUE(QDir(ordner.path()).mkpath(QStringLiteral("POI")));
   QImage gruen(22, 22, QImage::Format_RGB32);
@@ -110,7 +110,6 @@ TEST_F(PoiWarnungPartsTest, TheSymbolShowsWithoutTheTrafficWindowOpened) {
   m.Lat1 = 48;
   p.window.menus().setTicked(MenuArray::MPOI, 2, true);
   p.warnung.zeigen();
-  ASSERT_FALSE(p.verkehrsfenster.geladen());
   p.warnung.Anzeigen(i);
   const auto fenster = QApplication::topLevelWidgets();
   const auto it = std::find_if(fenster.begin(), fenster.end(), [](QWidget* w) { return dynamic_cast<Warnung*>(w); });
