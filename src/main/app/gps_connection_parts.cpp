@@ -371,6 +371,9 @@ void GpsConnectionParts::wire(Parts& p) {
   l.uhrzeitText = [this] { return vorlagen_.now().time().toString(QStringLiteral("HH:mm:ss")); };
 
   p.anzeige.infoFrei = [&p] { return p.takt.InfoZeit == 0; };
+  p.anzeige.infoVoranstellen = [this](const QString& zeile) {
+    if (notices_ != nullptr) notices_->infoVoranstellen(zeile);
+  };
   AblaufTakt& t = p.takt;
   t.hinweis = hinweis;
   t.hinweise = notices_;

@@ -103,19 +103,21 @@ KorvianProgram::~KorvianProgram() {
   window_.removeEventFilter(this);
 }
 
-int KorvianProgram::run(const QStringList& arguments) {
+int KorvianProgram::run(const QStringList& arguments) { return start(arguments) ? QApplication::exec() : 0; }
+
+bool KorvianProgram::start(const QStringList& arguments) {
   loading_ = true;
   const ProgramLifecycle::Outcome started = lifecycle_.Load(CommandLine(arguments));
   loading_ = false;
   startBoxCloser_.stop();
-  if (started == ProgramLifecycle::Outcome::Ended) return 0;
+  if (started == ProgramLifecycle::Outcome::Ended) return false;
   parts_.naviLink().anmelden(sessionBus_);
   if (endRequested_) {
     lifecycle_.Beenden(true);
     lifecycle_.Unload();
-    return 0;
+    return false;
   }
-  return QApplication::exec();
+  return true;
 }
 
 bool KorvianProgram::eventFilter(QObject* watched, QEvent* event) {

@@ -43,6 +43,17 @@ class KorvianProgram : public QObject {
 
   // Starts and runs the program; its exit code.
   int run(const QStringList& arguments);
+  // Starts the program without running the event loop; false when it ended during the start
+  // (another instance runs, the user refused an outdated language file, a switch ends it).
+  bool start(const QStringList& arguments);
+  // The end SIGTERM brings: everything saved, the windows closed.
+  void endBySignal();
+
+  // The window and the parts of the running program, for the program-level tests.
+  GPSWindow& window() { return window_; }
+  ProgramParts& parts() { return parts_; }
+  NoticeChannel& notices() { return notices_; }
+  PlayerParts& players() { return players_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

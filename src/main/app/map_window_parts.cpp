@@ -18,8 +18,6 @@ namespace korvian {
 namespace {
 
 constexpr int kExtraTracking = 2;
-// The POI group table is not held by the program yet: the way points keep row 0.
-constexpr int kWayPointsZeile = 0;
 constexpr int kKartenMenu = 5;
 
 }  // namespace
@@ -53,15 +51,13 @@ void MapWindowParts::trackingEinschalten() { gps_.MExtra_Click(kExtraTracking); 
 
 void MapWindowParts::TMC_Meld_aktualisieren(Meldung& eintrag) { korvian::TMC_Meld_aktualisieren(eintrag, fix_); }
 
-int MapWindowParts::wayPointsGruppe() const { return kWayPointsZeile; }
+int MapWindowParts::wayPointsGruppe() const { return wayPointsZeile ? wayPointsZeile() : 0; }
 
 int MapWindowParts::WarnMeldung() const { return trafficWindow_.geladen() ? trafficWindow_.fenster().WarnMeldung() : 0; }
 
-const PicList* MapWindowParts::picList() const {
-  return trafficWindow_.geladen() ? &trafficWindow_.fenster().picList() : nullptr;
-}
+const PicList* MapWindowParts::picList() const { return &trafficWindow_.bilder(); }
 
-TempBild* MapWindowParts::tempBild() { return trafficWindow_.geladen() ? &trafficWindow_.fenster().tempBild() : nullptr; }
+TempBild* MapWindowParts::tempBild() { return &trafficWindow_.tempBild(); }
 
 TmcDatenbank& MapWindowParts::datenbank() { return traffic_.datenbank(); }
 

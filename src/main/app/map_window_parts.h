@@ -37,6 +37,8 @@ class MapWindowParts final : private NoticeSink,
   std::function<void(int keyCode, int shift)> tastendruck;
   // The settings dialog opened on a page.
   std::function<void(int seite)> einstellungen;
+  // The row of the group "WayPoints" in the POI group table, which the way points carry.
+  std::function<int()> wayPointsZeile;
 
  private:
   std::unique_ptr<Zielfenster> mache(bool ausMenu);

@@ -15,7 +15,9 @@ PlayerParts::PlayerParts(GPSWindow& window, GpsConnectionParts& gps, NoticeChann
       notices_(notices),
       control_(PlayerControlLinks{window.values(), gps.fix(), notices_, players_, volume, windowServices.services(),
                                   windowServices.windowSystem(), window.timer(MainTimer::PlayerTimer),
-                                  [&gps] { return gps.anzeigeGezeigt(); }, [](int ms) { Pause(ms); }}) {}
+                                  [&gps] { return gps.anzeigeGezeigt(); }, [](int ms) { Pause(ms); }}) {
+  QObject::connect(&window.timer(MainTimer::PlayerTimer), &QTimer::timeout, &window, [this] { control_.Tick(); });
+}
 
 void PlayerParts::sollautstaerkeMerken() {
   if (const std::optional<double> laut = volume_.Lautstaerke(0)) control_.Sollautstaerke = static_cast<float>(*laut);

@@ -49,6 +49,15 @@ PoiParts::Speicher& PoiParts::speicher() {
   return *speicher_;
 }
 
+int PoiParts::gruppenZeile(const QString& schluessel) {
+  constexpr std::size_t kSchluesselSpalte = 3;
+  const std::vector<PoiGruppenZeile>& gruppen = anzeige().POIGruppen;
+  for (std::size_t zeile = 0; zeile < gruppen.size(); ++zeile) {
+    if (gruppen[zeile][kSchluesselSpalte] == schluessel) return static_cast<int>(zeile);
+  }
+  return 0;
+}
+
 void PoiParts::Hinweis(const QString& text, int category, bool withSound, int seconds) {
   window_.Hinweis(text, category, withSound, seconds);
 }

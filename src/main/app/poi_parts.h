@@ -42,6 +42,8 @@ class PoiParts final : private NoticeSink, private TmcPoiGruppen {
   void POIAnzeige() { anzeige().POIAnzeige(fix_); }
   PoiAnzeige& anzeige() { return speicher().anzeige; }
   TmcPoiGruppen& gruppen() { return *this; }
+  // The row of the group `schluessel` in the group table; 0 while the table has no such row.
+  int gruppenZeile(const QString& schluessel);
 
   void setFensterdienste(Fensterdienste dienste) { fensterdienste_ = std::move(dienste); }
   // The management window, modal: `DialogParameter` 1 opens a group's settings, else the import.

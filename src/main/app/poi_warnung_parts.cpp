@@ -32,6 +32,8 @@ void PoiWarnungParts::zeigen() {
     WarnungDienste& dienste = *this;
     warnung_ = std::make_unique<Warnung>(dienste, aktiv_, v.ProgrammPfad, v.ProgrammName);
   }
+  // The housekeeping refreshes the window from the message list only once the pictures exist.
+  traffic_.bilder();
   warnung_->show();
 }
 
@@ -75,7 +77,7 @@ int& PoiWarnungParts::Zeichenmodus() { return window_.values().GrafikModus; }
 double PoiWarnungParts::geschwindigkeit() const { return fix_.Geschwindigkeit; }
 
 QImage PoiWarnungParts::symbol(const QString& icon) const {
-  return traffic_.geladen() ? traffic_.fenster().picList().image(icon) : QImage();
+  return traffic_.bilder().image(icon);
 }
 
 void PoiWarnungParts::Hinweis(const QString& text, int kategorie, bool mitTon, int sekunden) {

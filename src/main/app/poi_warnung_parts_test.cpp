@@ -15,6 +15,8 @@
 #include "platform/testing/fake_clock_setter.h"
 #include "platform/testing/fake_sound_player.h"
 
+#include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QMouseEvent>
 
@@ -88,6 +90,35 @@ TEST_F(PoiWarnungPartsTest, ListRefreshShowsTheFirstNearPoiUntilTheCloseBox) {
   EXPECT_FALSE(p.warnung.offen());
   EXPECT_FALSE(p.window.menus().ticked(MenuArray::MPOI, 2));
   EXPECT_FALSE(p.gps.miniPoiGezeigt());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The warning's symbol comes from the traffic window's pictures although that window was never
+// shown: it is loaded hidden for them.
+TEST_F(PoiWarnungPartsTest, TheSymbolShowsWithoutTheTrafficWindowOpened) {
+  ASSERT_TRUE(QDir(ordner.path()).mkpath(QStringLiteral("POI")));
+  QImage gruen(22, 22, QImage::Format_RGB32);
+  gruen.fill(Qt::green);
+  ASSERT_TRUE(gruen.save(ordner.filePath(QStringLiteral("POI/Bl50.bmp"))));
+  const int i = p.meldungen.eintragAnhaengen();
+  Meldung& m = p.meldungen[i];
+  m.EventCode = -1;
+  m.Title = QStringLiteral("Blitzer");
+  m.Icon = QStringLiteral("Bl50");
+  m.Distance = 0.3;
+  m.Location = 1;
+  m.Lat1 = 48;
+  p.window.menus().setTicked(MenuArray::MPOI, 2, true);
+  p.warnung.zeigen();
+  p.warnung.Anzeigen(i);
+  const auto fenster = QApplication::topLevelWidgets();
+  const auto it = std::find_if(fenster.begin(), fenster.end(), [](QWidget* w) { return dynamic_cast<Warnung*>(w); });
+  ASSERT_NE(it, fenster.end());
+  Warnung& w = *static_cast<Warnung*>(*it);
+  const QImage bild = w.grab().toImage();
+  EXPECT_EQ(bild.pixelColor(w.layout().symbol.center()), QColor(Qt::green));
+  EXPECT_FALSE(p.verkehrsfenster.sichtbar());
+  p.warnung.entladen();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -219,6 +219,7 @@ void ProgramParts::connectPoi() {
   n.dialoge = &trafficWindowDialogs_;
   n.warnung = &poiWarnung_;
   gps_.setMiniPoiFenster(&poiWarnung_);
+  karten_.wayPointsZeile = [this] { return poi_.gruppenZeile(QStringLiteral("WayPoints")); };
   poiWarnung_.setNachbarn({[this] { return gps_.notices(); }, &trafficWindowServices_,
                            [this](int index) { MPOI_Click(index); },
                            [this](int menuNummer) {

@@ -139,5 +139,18 @@ TEST_F(ProgramPartsTest, AtTheEndEveryWindowButTheMainOneCloses) {
   EXPECT_TRUE(window.isVisible());
 }
 
+// Way points carry the row of the group "WayPoints", so its Active flag rules their display.
+TEST_F(ProgramPartsTest, WayPointsCarryTheRowOfTheirGroup) {
+  std::vector<PoiGruppenZeile>& gruppen = parts.poi().anzeige().POIGruppen;
+  gruppen.assign(5, PoiGruppenZeile{});
+  for (const auto& [zeile, schluessel] : {std::pair{0, "Traffic"}, {1, "Tankstellen"}, {3, "WayPoints"}}) {
+    gruppen[zeile][3] = QString::fromLatin1(schluessel);
+  }
+  ASSERT_TRUE(parts.mapWindowParts().wayPointsZeile);
+  EXPECT_EQ(parts.mapWindowParts().wayPointsZeile(), 3);
+  gruppen.resize(2);
+  EXPECT_EQ(parts.mapWindowParts().wayPointsZeile(), 0) << "no such row yet";
+}
+
 }  // namespace
 }  // namespace korvian

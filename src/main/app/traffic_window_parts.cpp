@@ -85,6 +85,14 @@ TMCInfo& TrafficWindowParts::fenster() {
   return *fenster_;
 }
 
+const PicList& TrafficWindowParts::bilder() {
+  TMCInfo& f = fenster();
+  if (f.picListEmpty()) f.INITForm();
+  return f.picList();
+}
+
+TempBild& TrafficWindowParts::tempBild() { return fenster().tempBild(); }
+
 void TrafficWindowParts::zeigen(WindowPlacement placement) {
   TMCInfo& f = fenster();
   const ProgramValues& values = window_.values();

@@ -13,6 +13,8 @@
 namespace korvian {
 
 class GPSWindow;
+class PicList;
+class TempBild;
 class MeldungsListe;
 class TMCInfo;
 class TmcSteuerwerte;
@@ -50,6 +52,11 @@ class TrafficWindowParts final : public TrafficDownloadSide, public PoiMeldungsf
   // services, notices, players, dialogs), set before it is loaded; menus and stored values are
   // its own.
   TmcNachbarn& nachbarn() { return nachbarn_; }
+
+  // The pictures of messages, POI groups and way points, whether the window was ever shown or
+  // not: the window is loaded hidden and initialised while its list is empty.
+  const PicList& bilder();
+  TempBild& tempBild();
 
   // PoiMeldungsfenster: `INITForm` after a design was loaded or the POI groups changed, and the
   // picture list, while the window is loaded.

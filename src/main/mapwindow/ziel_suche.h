@@ -117,6 +117,8 @@ class ZielSuche {
   // area; `WorkEnde` 10 (the streets are loaded) then calls strassenGeladen, which changes nothing
   // while no street search waits.
   bool strassenLadenFaellig() const { return suchStrTag.startsWith(QLatin1String("LOAD")); }
+  // A street query is due (the tag is "TRUE"): a follow tick redraws the view for it.
+  bool strassenAbfrageFaellig() const { return suchStrTag == QLatin1String("TRUE"); }
   void strassenGeladen();
   // The Garmin cache holds a new view: a finished street search with text runs again.
   bool wartetAufGarmin() const { return suchStrTag == QLatin1String("FALSE") && !strassenText.isEmpty(); }

@@ -353,10 +353,15 @@ TEST_F(ZielSucheTest, StreetTypingNarrowsTheListOrSchedulesAQuery) {
   suche.strasseGetippt();
   EXPECT_EQ(suche.suchStrTag, QStringLiteral("TRUE"));
   EXPECT_EQ(fenster.timer, 450);
+  EXPECT_TRUE(suche.strassenAbfrageFaellig()) << "the follow tick redraws for the query";
 
   suche.strassenText.clear();
   suche.strasseGetippt();
   EXPECT_EQ(fenster.timer, 0);
+  for (const char* tag : {"", "FALSE", "LOAD", "LOAD2", "TRUE2"}) {
+    suche.suchStrTag = QString::fromLatin1(tag);
+    EXPECT_FALSE(suche.strassenAbfrageFaellig()) << tag;
+  }
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ class Zielfenster final : public QWidget,
   void ShowDaten(double lon, double lat) override;
   void zeichneUmMitte() override;
   void navigationDruecken() override;
-  bool strassenAbfrageFaellig() const override { return false; }
+  bool strassenAbfrageFaellig() const override { return suche_.strassenAbfrageFaellig(); }
   QString osmServerStatus() const override;
 
   // TrackSeitenFenster

@@ -9,9 +9,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -92,7 +91,10 @@ void EmulPort::aufbauen() {
   einstOK_->setEnabled(false);
   portDeinst_ = new QPushButton(knopf(26, "Deinstallieren"), this);
   portDeinst_->setObjectName(QStringLiteral("PortDeinst"));
-  portDeinst_->installEventFilter(this);
+  // Acts on the click (mouse, Space or Enter) with the modifiers held then; other keys on the
+  // button (Tab, Escape, a modifier alone) keep their usual meaning.
+  connect(portDeinst_, &QPushButton::clicked, this,
+          [this] { PortDeinstAusloesen(QGuiApplication::keyboardModifiers()); });
   auto* ende = new QPushButton(knopf(4, "Schließen"), this);
   ende->setObjectName(QStringLiteral("EndeF"));
   layout->addWidget(einstOK_, 3, 1);
@@ -224,19 +226,6 @@ void EmulPort::PortDeinstAusloesen(Qt::KeyboardModifiers modifiers) {
 void EmulPort::showEvent(QShowEvent* ereignis) {
   QDialog::showEvent(ereignis);
   ueberHauptfensterZentrieren(*this);
-}
-
-bool EmulPort::eventFilter(QObject* objekt, QEvent* ereignis) {
-  if (objekt == portDeinst_ && portDeinst_->isEnabled()) {
-    if (ereignis->type() == QEvent::KeyPress) {
-      PortDeinstAusloesen(static_cast<QKeyEvent*>(ereignis)->modifiers());
-      return true;
-    }
-    if (ereignis->type() == QEvent::MouseButtonRelease) {
-      PortDeinstAusloesen(static_cast<QMouseEvent*>(ereignis)->modifiers());
-    }
-  }
-  return QDialog::eventFilter(objekt, ereignis);
 }
 
 }  // namespace korvian

@@ -42,7 +42,7 @@ class EmulPort : public QDialog {
   void TestAktiv();
   void TestPort();
   void EinstOKClick();
-  // The KeyDown or MouseUp of "Deinstallieren" with the keyboard modifiers held then.
+  // A click of "Deinstallieren" with the keyboard modifiers held then.
   void PortDeinstAusloesen(Qt::KeyboardModifiers modifiers);
 
   QComboBox* combo1() const { return combo1_; }
@@ -51,7 +51,6 @@ class EmulPort : public QDialog {
   static inline const QString kBildDatei = QStringLiteral("Data/VirtualPort/PortPair.png");
 
  protected:
-  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
   // Centred over the main window each time it is shown, unless that is minimised.
   void showEvent(QShowEvent* ereignis) override;
 

@@ -198,5 +198,44 @@ TEST_F(EmulPortTest, ApplyRenumberRemoveAndRestartOfThePair) {
   testing::saveScreenshot(d->grab(), QStringLiteral("emul_port"));
 }
 
+// Only a click acts on "Deinstallieren": other keys on the focused button keep their meaning,
+// and the modifiers count as they are held at the click.
+TEST_F(EmulPortTest, OnlyAClickOfDeinstallierenActs) {
+  auto d = dialog();
+  d->combo1()->setCurrentIndex(d->combo1()->findText(QStringLiteral("20")));
+  d->combo2()->setCurrentIndex(d->combo2()->findText(QStringLiteral("21")));
+  d->TestPort();
+  d->EinstOKClick();
+  ASSERT_EQ(gespeichert(QStringLiteral("PairPort2")), QStringLiteral("21"));
+  d->show();
+  auto* deinst = d->findChild<QPushButton*>(QStringLiteral("PortDeinst"));
+  const struct {
+    Qt::Key taste;
+    const char* was;
+  } faelle[] = {{Qt::Key_Tab, "Tab"}, {Qt::Key_Shift, "Shift alone"}, {Qt::Key_Alt, "Alt alone"},
+                {Qt::Key_Control, "Ctrl alone"}, {Qt::Key_A, "a letter"}};
+  for (const auto& fall : faelle) {
+    deinst->setFocus();
+    QTest::keyClick(deinst, fall.taste);
+    EXPECT_EQ(gespeichert(QStringLiteral("PairPort2")), QStringLiteral("21")) << fall.was;
+    EXPECT_TRUE(kreuzen(20, 21)) << fall.was;
+  }
+
+  // Escape closes the dialog and leaves the pair alone.
+  deinst->setFocus();
+  QTest::keyClick(deinst, Qt::Key_Escape);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(gespeichert(QStringLiteral("PairPort2")), QStringLiteral("21"));
+
+  // A click with Alt held re-creates the pair; a plain click removes it.
+  d->show();
+  QTest::mouseClick(deinst, Qt::LeftButton, Qt::AltModifier);
+  EXPECT_EQ(gespeichert(QStringLiteral("PairPort2")), QStringLiteral("21"));
+  EXPECT_TRUE(kreuzen(21, 20));
+  QTest::mouseClick(deinst, Qt::LeftButton);
+  EXPECT_EQ(gespeichert(QStringLiteral("PairPort2")), QStringLiteral("-"));
+  EXPECT_TRUE(prompts_.boxes.isEmpty()) << prompts_.boxes.join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace korvian

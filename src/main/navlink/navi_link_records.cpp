@@ -20,8 +20,8 @@ constexpr Feld kOrt{14, 100};
 constexpr Feld kPlz{114, 20};
 constexpr Feld kStrasse{134, 100};
 constexpr Feld kHausnummer{234, 20};
-constexpr int kPosX = 256;
-constexpr int kPosY = 260;
+constexpr int kPosX = 256;  // longitude
+constexpr int kPosY = 260;  // latitude
 constexpr int kZustand = 268;
 constexpr Feld kZielText{272, 128};
 constexpr int kAdresseTeil = 254;  // mode 4 reads this much
@@ -121,8 +121,8 @@ void naviEmpfangen(quint32 modus, QByteArrayView daten, NaviStatusRec& status) {
     }
     case 6: {
       const QByteArray satz = satzAus(daten, kAdressSatzLaenge);
-      status.PosLat = singleLesen(satz, kPosX);
-      status.PosLon = singleLesen(satz, kPosY);
+      status.PosLon = singleLesen(satz, kPosX);
+      status.PosLat = singleLesen(satz, kPosY);
       status.ZielText = decodeWindows1252(satz.mid(kZielText.offset, kZielText.breite));
       status.Verbindung = static_cast<quint8>(longLesen(satz, kZustand));
       break;

@@ -105,8 +105,8 @@ TEST_F(NaviEmpfangenTest, AddressAndGeocodingAnswers) {
   std::memcpy(satz.data() + 114, "80331", 5);
   satz.replace(134, 100, QByteArray(100, 'S'));  // no zero byte: taken whole
   std::memcpy(satz.data() + 234, "7", 1);
-  satz.replace(256, 4, single(48.1f));
-  satz.replace(260, 4, single(11.5f));
+  satz.replace(256, 4, single(11.5f));  // position x: the longitude comes first
+  satz.replace(260, 4, single(48.1f));
   satz.replace(268, 4, longs({3}));
   std::memcpy(satz.data() + 272, "Ziel", 4);
 

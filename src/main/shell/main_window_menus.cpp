@@ -1,6 +1,7 @@
 #include "main/shell/main_window_menus.h"
 
 #include "main/shell/gps_window.h"
+#include "main/shell/language_menu_click.h"
 #include "main/shell/menu_links.h"
 #include "main/shell/tray_symbol.h"
 
@@ -49,6 +50,12 @@ void MainWindowMenus::connect(std::function<void()> orderlyEnd) {
   menus.setClickHandler(MenuArray::MKarte, [this](int index) { MKarte_Click(index); });
   menus.setClickHandler(MenuArray::MEinst, [this](int index) { MEinst_Click(index); });
   menus.setClickHandler(MenuArray::Minfo, [this](int index) { MInfo_Click(index); });
+  // Queued: the switch rebuilds the language menu, the clicked item with it.
+  menus.setLanguageClickHandler([this](int index) {
+    QMetaObject::invokeMethod(
+        &window_, [this, index] { if (!MSprache_Click(window_, index) && orderlyEnd_) orderlyEnd_(); },
+        Qt::QueuedConnection);
+  });
   for (const int index : menus.items(MenuArray::Menu).indexes()) {
     if (QMenu* menu = menus.item(MenuArray::Menu, index)->menu()) {
       QObject::connect(menu, &QMenu::aboutToShow, menu, [this, index] { Menu_Click(index); });

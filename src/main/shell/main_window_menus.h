@@ -23,8 +23,8 @@ class MainWindowMenus {
   MainWindowMenus(GPSWindow& window, MenuTargets& targets, const TemplateEnvironment& templates,
                   const GpsFix& fix, SplitterEinrichtung& splitter);
 
-  // Fills the dispatchers of MPOI, MKarte, MEinst and Minfo and makes opening a menu of the bar
-  // reach Menu_Click; `orderlyEnd` is the bar's item 16.
+  // Fills the dispatchers of MPOI, MKarte, MEinst, Minfo and the language menu and makes opening
+  // a menu of the bar reach Menu_Click; `orderlyEnd` is the bar's item 16.
   void connect(std::function<void()> orderlyEnd);
 
   void Menu_Click(int index);

@@ -90,6 +90,8 @@ void NoticeChannel::tonAbspielen(int klasse) {
   if (QFileInfo(werte[nummer]).isFile()) sound_.play(werte[nummer]);
 }
 
+void NoticeChannel::infoVoranstellen(const QString& zeile) { infoText_ = zeile + infoText_.left(kInfoTextRest); }
+
 void NoticeChannel::anzeigen(const QString& HText) {
   infoText_ = HText + QLatin1String("\n--------------\n") + infoText_.left(kInfoTextRest);
   infoGeaendert_ = true;

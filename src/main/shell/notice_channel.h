@@ -62,6 +62,9 @@ class NoticeChannel : public QObject, public NoticeSink {
   // drawing code last cleared the flag.
   const QString& infoText() const { return infoText_; }
   bool infoGeaendert() const { return infoGeaendert_; }
+  // A received sentence in front of the info text (the raw-data view); the older text is kept
+  // up to the length a notice keeps, so a long reception never grows it without bound.
+  void infoVoranstellen(const QString& zeile);
   void infoGeaendertLoeschen() { infoGeaendert_ = false; }
 
   // True when the voice exists and may be used (cleared at program end while it still speaks).

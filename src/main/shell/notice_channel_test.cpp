@@ -105,6 +105,21 @@ TEST_F(NoticeChannelTest, AlertWhileIdleQueuesLikeANotice) {
   EXPECT_EQ(voice->stops, 0);
 }
 
+// Received sentences go in front of the info text without showing it; a notice then shows them
+// below itself, and endless reception keeps the text bounded.
+TEST_F(NoticeChannelTest, RawSentencesGoInFrontOfTheInfoText) {
+  channel.Hinweis("Erster", 2, false, 120);
+  const qsizetype shownBefore = view.shown.size();
+  channel.infoVoranstellen("$GPGGA,1\r\n");
+  channel.infoVoranstellen("$GPRMC,2\r\n");
+  EXPECT_EQ(channel.infoText(), "$GPRMC,2\r\n$GPGGA,1\r\nErster\n--------------\n");
+  EXPECT_EQ(view.shown.size(), shownBefore);
+  channel.Hinweis("Zweiter", 2, false, 120);
+  EXPECT_TRUE(channel.infoText().startsWith("Zweiter\n--------------\n$GPRMC,2\r\n$GPGGA,1\r\n"));
+  for (int i = 0; i < 1000; ++i) channel.infoVoranstellen("$GPGSV,3,1,12,01,02,03,04,05,06,07,08*00\r\n");
+  EXPECT_LE(channel.infoText().size(), kInfoTextRest + 64);
+}
+
 TEST_F(NoticeChannelTest, GermanUnitsAreSpokenAsWordsButShownAbbreviated) {
   channel.Hinweis("Ankunft in 12 min", 2, false, 120);
   EXPECT_EQ(channel.warteschlange.HinweisListe[1].Text, "Ankunft in 12 Minuten");

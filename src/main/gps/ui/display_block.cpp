@@ -2,6 +2,7 @@
 
 #include "common/vb_dates.h"
 #include "common/vb_val.h"
+#include "main/gps/coordinate_display.h"
 #include "main/gps/status_texts.h"
 #include "main/gps/ui/display_texts.h"
 #include "main/gps/ui/gauges.h"
@@ -28,6 +29,10 @@ constexpr int kCheckSatInfo = 43;
 constexpr int kCheckHoehe = 48;
 constexpr int kCheckGeoid = 49;
 constexpr int kCheckAngepasstFuerAlles = 62;
+constexpr int kCheckLangerText = 36;
+constexpr int kOptionGradMinNmea = 15;
+constexpr int kOptionGradMin = 16;
+constexpr int kOptionGradDezimal = 18;
 constexpr int kCheckSatPositionen = 70;
 constexpr int kCheckMeilen = 204;
 
@@ -112,7 +117,10 @@ void GpsAnzeigeblock::uhrUndStatus() {
 void GpsAnzeigeblock::block(bool mitKilometer) {
   const GpsAuswertungsZustand& z = auswertung_.zustand;
   const AnzeigetextEinstellungen e{.meilen = check(kCheckMeilen), .geoid = check(kCheckGeoid)};
-  if (mitKilometer) setzen("Kilometer", Anzeigetexte::kilometer(vorlagen_, auswertung_.fix, e));
+  if (mitKilometer) {
+    setzen("Kilometer", Anzeigetexte::kilometer(vorlagen_, auswertung_.fix, e));
+    koordinaten();
+  }
   if (check(kCheckSatInfo)) setzen("GPS_Satelliten", Anzeigetexte::satelliten(vorlagen_, z));
   if (check(kCheckPuffer)) setzen("Buffer", Anzeigetexte::puffer(vorlagen_, puffer_.size()));
   setzen("GPS_Empfang", Anzeigetexte::empfang(vorlagen_, z.HDOP));
@@ -130,6 +138,22 @@ void GpsAnzeigeblock::block(bool mitKilometer) {
   setzen("Geschwindigkeit2", QString::number(std::lround(gross)));
   if (z.FixQualitaet != 0) messen();
   anzeigeGezeigt_ = true;
+}
+
+void GpsAnzeigeblock::koordinaten() {
+  using Anzeigen::KoordinatenFormat;
+  const KoordinatenFormat format = option(kOptionGradMinNmea) ? KoordinatenFormat::GradMinNmea
+                                   : option(kOptionGradMin)   ? KoordinatenFormat::GradMin
+                                   : option(kOptionGradDezimal) ? KoordinatenFormat::GradDezimal
+                                                                : KoordinatenFormat::GradMinSek;
+  const Anzeigen::Himmelsrichtungen woerter{text(12), text(13), text(14), text(15), text(16),
+                                            text(17), text(18), text(19), check(kCheckLangerText)};
+  const Koordinatentexte& k = auswertung_.zustand.aktuell;
+  const Anzeigen::KoordinatenTexte texte =
+      Anzeigen::Koordinaten(k.BreiteText.view(), k.LaengeText.view(), k.NordSued.view(), k.OstWest.view(), format,
+                            woerter, window_.values().AnzeigeAuftrag != 0);
+  setzen("GPS_Bgrad", texte.breite);
+  setzen("GPS_Lgrad", texte.laenge);
 }
 
 void GpsAnzeigeblock::messen() {
@@ -188,6 +212,7 @@ void GpsAnzeigeblock::profile(bool auffrischen) {
   e.fuellen = check(5);
   e.meilen = check(kCheckMeilen);
   e.messungGross = check(235);
+  e.modus = profilModus();
   e.hoehenLinienbreite = static_cast<int>(wert(0, e.hoehenLinienbreite));
   e.tempoLinienbreite = static_cast<int>(wert(1, e.tempoLinienbreite));
   e.faktor = wert(2, e.faktor);
@@ -200,6 +225,14 @@ void GpsAnzeigeblock::profile(bool auffrischen) {
   profilTempo_ = fix.Geschwindigkeit;
   box->setPixmap(QPixmap::fromImage(profilAnzeige_.zeichnen(kastenVon(*box), e, messung_, clock_.tickMs())));
   setzen("Hoehenwerte", profilAnzeige_.hoehenwerteText());
+}
+
+// The frame's three options; the first set one counts.
+ProfilModus GpsAnzeigeblock::profilModus() const {
+  if (option(static_cast<int>(ProfilModus::Streckenbezogen))) return ProfilModus::Streckenbezogen;
+  if (option(static_cast<int>(ProfilModus::Zeitbezogen))) return ProfilModus::Zeitbezogen;
+  if (option(static_cast<int>(ProfilModus::Dynamisch))) return ProfilModus::Dynamisch;
+  return ProfilModus::Streckenbezogen;
 }
 
 void GpsAnzeigeblock::tacho() {

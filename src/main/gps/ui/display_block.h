@@ -60,12 +60,15 @@ class GpsAnzeigeblock {
   void rohdaten(QByteArrayView satz);
   void uhrUndStatus();
   void block(bool mitKilometer);
+  // `GPS_Bgrad` and `GPS_Lgrad` from the last position sentence, in the chosen format.
+  void koordinaten();
   void tacho();
   void kompass();
   void satelliten();
   void empfang();
   void messen();
   void profile(bool auffrischen);
+  ProfilModus profilModus() const;
   MessEinstellungen messEinstellungen() const;
   void setzen(const char* name, const QString& text) const;
   WindowControl* control(const char* name) const;

@@ -1,0 +1,111 @@
+// The running program driven as a user: one row per effect the user can reach, each in a program
+// of its own (started offscreen on a private bus, its folder seeded from data/).
+
+#include "main/app/testing/program_fixture.h"
+
+#include "platform/port_table.h"
+#include "platform/testing/fake_mpris_player.h"
+#include "platform/testing/fake_speech_voice.h"
+
+namespace korvian {
+namespace {
+
+using testing::waitUntil;
+
+class ProgramRowsTest;
+
+struct Row {
+  const char* name;
+  std::function<void(ProgramRowsTest&)> drive;
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class ProgramRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+ protected:
+  // Ports COM1..16 lead nowhere, so no real device is touched.
+  void beforeStart() override {
+    for (int port = 1; port < ComPortTabelle::kErsterVirtuellerPort; ++port) {
+      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
+                                QStringLiteral("COM%1").arg(port), programFolder() + QStringLiteral("/missing"));
+    }
+  }
+
+ public:
+  void setCheck(int number, bool on) { values().settings.EinstCheck[number] = on; }
+};
+
+// ---- The rows ----
+
+// Choosing English in the language menu loads it: the menus speak English, the tick moves.
+void languageMenuSwitches(ProgramRowsTest& t) {
+  const MainMenus& menus = t.window().menus();
+  int english = -1;
+  int german = -1;
+  for (const int index : menus.languageItems().indexes()) {
+    const QString caption = menus.languageItems().at(index)->text();
+    if (caption == u"English") english = index;
+    if (caption == u"German") german = index;
+  }
+  ASSERT_GE(english, 0);
+  ASSERT_GE(german, 0);
+  ASSERT_TRUE(menus.languageItems().at(german)->isChecked());
+  menus.languageItems().at(english)->trigger();
+  ASSERT_TRUE(waitUntil([&] { return menus.caption(MenuArray::MEinst, 3) == u"System check..."; }))
+      << menus.caption(MenuArray::MEinst, 3).toStdString();
+  EXPECT_EQ(menus.caption(MenuArray::MEinst, 18), u"Language");
+  EXPECT_EQ(t.values().texts.SprachName, u"english");
+  // The menu was built anew: the items are found again by their captions.
+  for (const int index : menus.languageItems().indexes()) {
+    const QAction* item = menus.languageItems().at(index);
+    EXPECT_EQ(item->isChecked(), item->text() == u"English") << item->text().toStdString();
+  }
+}
+
+// A media player on the bus: the player timer takes its title, pauses it while a notice waits
+// and is spoken, and lets it play on afterwards.
+void mediaPlayerFollowsTheNotices(ProgramRowsTest& t) {
+  testing::FakeMprisPlayer player(t.bus().connect(QStringLiteral("player")), QStringLiteral("fake"));
+  ASSERT_TRUE(player.publish());
+  PlayerControl& control = t.program().players().control();
+  ASSERT_TRUE(waitUntil([&] { return control.SongTitel == u"Artist - Song"; })) << control.SongTitel.toStdString();
+  t.setCheck(238, true);  // pause the players for notices
+  t.setCheck(221, true);  // notices of class 1 are spoken
+  auto voice = std::make_unique<testing::FakeSpeechVoice>();
+  testing::FakeSpeechVoice& speaking = *voice;
+  NoticeChannel& notices = t.program().notices();
+  notices.setSpeechVoice(std::move(voice));
+  notices.Hinweis(QStringLiteral("Stau auf der A8"), 1, false, 120);
+  ASSERT_TRUE(waitUntil([&] { return player.calls.contains(u"Pause"); })) << player.calls.join(u' ').toStdString();
+  ASSERT_TRUE(waitUntil([&] { return speaking.spoken.contains(u"Stau auf der A8"); }));
+  speaking.finish();
+  EXPECT_TRUE(waitUntil([&] { return player.calls.endsWith(QStringLiteral("Play")); })) << player.calls.join(u' ').toStdString();
+}
+
+// Menu items open what they name.
+void menuItemsOpenTheirWindows(ProgramRowsTest& t) {
+  struct Item {
+    MenuArray array;
+    int index;
+    const char* title;  // the start of the opened window's title
+  };
+  for (const Item item : {Item{MenuArray::MExtra, 5, "Statisti"}, Item{MenuArray::MEinst, 4, "Virtu"},
+                          Item{MenuArray::Minfo, 6, "Info"}}) {
+    const QString title = t.windowOpenedBy([&] { t.choose(item.array, item.index); });
+    EXPECT_TRUE(title.startsWith(QLatin1String(item.title))) << item.title << ": " << title.toStdString();
+  }
+}
+
+const Row kRows[] = {
+    {"LanguageMenuSwitches", languageMenuSwitches},
+    {"MediaPlayerFollowsTheNotices", mediaPlayerFollowsTheNotices},
+    {"MenuItemsOpenTheirWindows", menuItemsOpenTheirWindows},
+};
+
+TEST_P(ProgramRowsTest, Row) { GetParam().drive(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramRowsTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvian
