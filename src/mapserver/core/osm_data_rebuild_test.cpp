@@ -156,7 +156,9 @@ TEST_F(ReOrgDBTest, IsRefusedWhileAnotherUserHoldsTheMainDatabase) {
     auto other = newServer();
     other->OSMDBMain(true);
     ASSERT_EQ(other->MainDBState(), 1);
-    other->MainDB()->Execute(QStringLiteral("INSERT INTO Level_03 (WayID, NodeID, TypNr, Lon, Lat, StreetID) VALUES (9, 9, 9, 9, 9, 9)"));
+    if (!byRecordset) {
+      other->MainDB()->Execute(QStringLiteral("INSERT INTO Level_03 (WayID, NodeID, TypNr, Lon, Lat, StreetID) VALUES (9, 9, 9, 9, 9, 9)"));
+    }
     TableRecord reading;
     if (byRecordset) {
       reading = other->OpenTableRecord(QStringLiteral("OSMData"), QStringLiteral("SELECT * FROM Level_03"));

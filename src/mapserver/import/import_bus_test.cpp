@@ -157,6 +157,7 @@ TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecover
   other.setAktDir(folder_.path());
   other.OSMDBMain(true);
   EXPECT_EQ(other.LastError(), next.LastError()) << "every object on the folder reports it";
+  other.OSMDBMain(false);  // a main database held elsewhere stays uncompacted, which the import reports
 
   ASSERT_TRUE(next.ImportOSM(osm)) << next.LastError().toStdString();
   EXPECT_EQ(mapserver::InterruptedImports(maps), QStringList()) << "complete again";
