@@ -28,9 +28,12 @@ QString ErrorLog::path(const QString& aktDir) {
 
 void ErrorLog::append(const QString& aktDir, const QString& status, const QString& error,
                       const QString& tail) const {
+  // A program folder seeded from the shipped data has no Data/Debug yet: it is made, inside an
+  // existing program folder only.
+  if (aktDir.isEmpty() || !QDir(aktDir).exists() || !QDir(aktDir).mkpath(QStringLiteral("Data/Debug"))) return;
   const QString file = path(aktDir);
   QFile log(file);
-  if (!QFileInfo(file).dir().exists() || !log.open(QIODevice::Append | QIODevice::Text)) return;
+  if (!log.open(QIODevice::Append | QIODevice::Text)) return;
   const QString entry = QStringLiteral("OSM - ") + DebugLog::timeStamp(clock_->now()) +
                         QStringLiteral(" : ") + status + QStringLiteral(" // Error: ") + error +
                         tail + QStringLiteral("\n\n");

@@ -4,6 +4,7 @@
 #include "common/step_runner.h"
 #include "mapserver/core/map_tables.h"
 
+#include <functional>
 
 namespace korvian::mapserver {
 namespace {
@@ -34,7 +35,22 @@ void AppendTable(dao::Database& db, const TableSpec& spec) {
 
 namespace {
 
-void insertRows(int mode, dao::Database& db, StepRunner& steps) {
+// The steps of one MakeTable call and the failures among them ("table exists" is none).
+class TableSteps {
+ public:
+  void run(const std::function<void()>& step) {
+    if (!steps_.run(step) && steps_.lastError() != dao::errTableExists) ++failures_;
+  }
+  void add(int failures) { failures_ += failures; }
+  const StepRunner& runner() const { return steps_; }
+  int failures() const { return failures_; }
+
+ private:
+  StepRunner steps_;
+  int failures_ = 0;
+};
+
+void insertRows(int mode, dao::Database& db, TableSteps& steps) {
   if (mode == kModeInfo) {
     steps.run([&] {
       db.Execute(QStringLiteral("INSERT INTO [Licence] VALUES (?,?,?)"),
@@ -57,7 +73,7 @@ dao::Workspace workspaceFor(int mode, const SchemaContext& context) {
 
 // Modes 1 and 15: an existing file is opened as it is; a new one gets its tables.
 void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContext& context,
-              StepRunner& steps) {
+              TableSteps& steps) {
   dao::Workspace workspace = workspaceFor(mode, context);
   if (DateiExistiert(fileName)) {
     steps.run([&] { db = workspace.OpenDatabase(fileName); });
@@ -68,7 +84,7 @@ void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContex
     for (const TableSpec& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { AppendTable(db, table); });
     return;
   }
-  for (int part : PartsOfMode(mode)) MakeTable(part, db, {}, context);
+  for (int part : PartsOfMode(mode)) steps.add(MakeTable(part, db, {}, context));
   steps.run([&] {
     InsertInfoRow(db, context.serverVersion, context.today, QStringLiteral("Create"),
                   context.lastError + QLatin1Char(' '));
@@ -84,21 +100,22 @@ void InsertInfoRow(dao::Database& db, const QString& version, const QDate& day,
              {version, date, date, status, note});
 }
 
-void MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context) {
-  StepRunner steps;
+int MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context) {
+  TableSteps steps;
   if (mode == kModeNodeTmp || mode == kModeTile) {
     makeFile(mode, db, fileName, context, steps);
   } else if (mode == kModeCache) {
-    for (int part : PartsOfMode(mode)) MakeTable(part, db, {}, context);
+    for (int part : PartsOfMode(mode)) steps.add(MakeTable(part, db, {}, context));
   } else {
     for (const TableSpec& table : TablesOfMode(mode)) steps.run([&] { AppendTable(db, table); });
     insertRows(mode, db, steps);
   }
-  if (steps.lastError() != 0) {
+  if (steps.runner().lastError() != 0) {
     context.lastError += QStringLiteral("*MakeTable Error: %1/%2")
-                             .arg(steps.lastError())
-                             .arg(steps.lastErrorDescription());
+                             .arg(steps.runner().lastError())
+                             .arg(steps.runner().lastErrorDescription());
   }
+  return steps.failures();
 }
 
 }  // namespace korvian::mapserver

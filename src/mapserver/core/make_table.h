@@ -21,7 +21,9 @@ struct SchemaContext {
 // and 15 create or open the file fileName into db, every other mode works on the open db. Each
 // failing step is skipped; the last failure of this call (not of the calls it makes for the
 // modes a composite mode runs) is appended to lastError as "*MakeTable Error: N/text".
-void MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context);
+// Returns the number of failed steps, those of the modes it runs included, not counting a table
+// that exists already.
+int MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context);
 
 // Appends one table with its columns and indexes to db (3010 when it exists).
 struct TableSpec;

@@ -72,9 +72,9 @@ SchemaContext OSMData::schemaContext() {
   return {lastError_, ServerVersion(), clock_->now().date(), {}};
 }
 
-void OSMData::MakeTable(int mode, dao::Database& db, const QString& fileName) {
+int OSMData::MakeTable(int mode, dao::Database& db, const QString& fileName) {
   SchemaContext context = schemaContext();
-  mapserver::MakeTable(mode, db, fileName, context);
+  return mapserver::MakeTable(mode, db, fileName, context);
 }
 
 void OSMData::FehlerLog(const QString& errorTxt) {

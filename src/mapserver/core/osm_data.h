@@ -10,6 +10,8 @@
 // Databases and who holds them:
 //   OSMData.mdb   one handle per process, exclusive towards other processes, shared by the
 //                 objects (shared_database.h); an object's OSMDBMain(false) ends its own use.
+//                 The rebuilds that delete it (ReOrgDB, ReCache(True)) are refused while
+//                 another object still holds it.
 //   OSMCache.tmp  one shared handle per object; closing compacts it unless it is open elsewhere.
 //   tiles, TL1POI, TL1Relations  per object in its open-database cache (table_cache.h), closed
 //                 when idle by the monotonic clock; a recordset handed out keeps its file open.
@@ -126,6 +128,12 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // share one handle; closing ends only this object's use.
   void OSMDBMain(bool openClose);
   int MainDBState() const { return mainState_; }
+  // Closes this object's use of the main database and deletes its file, for a rebuild from the
+  // tiles. Refused (false, the file kept) while another object of the process, or a recordset
+  // handed out, still holds it: they would go on writing into the deleted file. The reason is in
+  // MainDBInUseText.
+  bool DeleteMainDB();
+  static QString MainDBInUseText();
   dao::Database* MainDB() const { return mainDb_.get(); }
 
   // The one access to the map databases (see table_cache.h for names, modes and the idle pass).
@@ -147,7 +155,8 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // Rebuilds the main database from the tile databases (overview of the levels 1 to 6, named
   // nodes) and recomputes each tile's LevelInfo boxes; its reply is the way rows read, 0 when it
   // failed (LastError "Error by Rebuild DB / "...). Ends with the compaction of all files.
-  // Returns 0 when the job is armed or the main database cannot be made.
+  // Returns 0 when the job is armed, the main database cannot be made or another object holds
+  // it (refused, no job armed).
   qint32 ReOrgDB() override;
   // Compacts one file (the main database when empty, closing it) and, when slot 0 of
   // DBChangeList is due, every queued file, at once (compaction_run.h runs it in steps).
@@ -200,15 +209,16 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   RouteResult EndID() const override;
   bool NavReRoute(double NodeID, quint8 RouteDo) override;
   // Rebuilds the level and street caches of the main database from the tiles (SelfRun: a full
-  // rebuild from a new main database) as the maintenance job; its reply is the rows read and
-  // SelfRun. Called in-process it returns 0 once the job is armed.
+  // rebuild from a new main database, refused while another object holds it) as the maintenance
+  // job; its reply is the rows read and SelfRun. Called in-process it returns 0 once the job is
+  // armed.
   qint32 ReCache(bool& SelfRun) override;
   RoutePlannerControl& routePlanner() { return *routePlanner_; }
   // Objects created after this call make their route planner with the factory.
   static void setRoutePlannerFactory(RoutePlannerFactory factory);
 
-  // Makes tables of a mode (map_tables.h); failures are appended to LastError.
-  void MakeTable(int mode, dao::Database& db, const QString& fileName = {});
+  // Makes tables of a mode (map_tables.h); failures are appended to LastError and counted.
+  int MakeTable(int mode, dao::Database& db, const QString& fileName = {});
 
   // The client let go: closes the object down at once unless a job is armed or running, in
   // which case the job's end closes it down (true: closed down now).
@@ -250,6 +260,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
     return [this](const std::optional<QList<QVariant>>& values, const VbError* error) { jobTimerTicked(values, error); };
   }
   void setDatabase(double version);
+  // Once per object, at its first opening of the main database: recovers from an import that a
+  // killed server left in the map folder. The incomplete map's message, or empty.
+  QString checkImportMarks();
   void openMainFile();
   bool openCacheFile(const QString& path);
   SchemaContext schemaContext();
@@ -280,6 +293,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   bool stopAfterJob_ = false;
   int lastCompactError_ = 0;
   bool closed_ = false;
+  bool importMarksChecked_ = false;
   JobTimer timer1_;
   JobTimer timerImport_;
   JobTimer timerNav_;

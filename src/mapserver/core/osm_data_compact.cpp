@@ -16,6 +16,9 @@ void OSMData::AddChangedDB(const QString& fileName) {
 
 void OSMData::CompactDir() {
   timerJobs_.checkFree(QStringLiteral("CompactDir"));
+  // The object's own cached handles (tiles shown, the routing graph's reads) would refuse the
+  // compaction of their files.
+  tables_.closeAll();
   const QStringList tiles = QDir(mapFolder()).entryList({QStringLiteral("TL*.mdb")}, QDir::Files, QDir::Name);
   statusTxt_ = QStringLiteral("Compacting Database");
   for (const QString& tile : tiles) AddChangedDB(QDir(mapFolder()).filePath(tile));

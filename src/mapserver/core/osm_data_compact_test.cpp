@@ -69,6 +69,21 @@ TEST_F(CompactDirTest, CompactsEveryTileButOneHeldElsewhere) {
   EXPECT_EQ(streets(tiles[0]), 10);
 }
 
+// The object's own cached handles (the map shown, the routing graph read) do not block it.
+TEST_F(CompactDirTest, CompactsTheTilesTheObjectHasReadItself) {
+  makeTileWithFreeRoom(QStringLiteral("TL100849.mdb"));
+  const qint64 before = size(QStringLiteral("TL100849.mdb"));
+  ASSERT_TRUE(server_->OpenTableRecord(QStringLiteral("TL100849"), QStringLiteral("SELECT * FROM Streets"), 1));
+  ASSERT_TRUE(server_->OpenTableRecord(QStringLiteral("TL100849"), QStringLiteral("NavData"), 2));
+  ASSERT_TRUE(server_->tables().contains(QStringLiteral("TL100849")));
+
+  server_->CompactDir();
+  runJob(*server_);
+  EXPECT_EQ(server_->LastError(), QString());
+  EXPECT_LT(size(QStringLiteral("TL100849.mdb")), before);
+  EXPECT_EQ(streets(QStringLiteral("TL100849.mdb")), 10);
+}
+
 TEST_F(CompactDirTest, QueueTakesEachExactPathOnce) {
   server_->AddChangedDB(QStringLiteral("/a/TL100849.mdb"));
   server_->AddChangedDB(QStringLiteral("/a/TL100849.mdb"));

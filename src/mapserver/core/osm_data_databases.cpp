@@ -3,6 +3,7 @@
 #include "common/file_functions.h"
 #include "common/number_text.h"
 #include "common/step_runner.h"
+#include "mapserver/core/import_marker.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/shared_database.h"
@@ -60,19 +61,43 @@ void OSMData::OSMDBMain(bool openClose) {
     }
     return;
   }
+  const QString incomplete = checkImportMarks();
   if (std::shared_ptr<dao::Database> shared = SharedDatabases::find(DBFile)) {
     mainDb_ = std::move(shared);
     mainState_ = 1;
-    return;
+  } else {
+    try {
+      openMainFile();
+      if (const QString failed = CreateMissingSideDatabases(mapFolder()); !failed.isEmpty()) FehlerLog(failed);
+    } catch (const VbError& error) {
+      mainDb_.reset();
+      lastError_ = mainOpenError(error);
+      mainState_ = 2;
+    }
   }
-  try {
-    openMainFile();
-    if (const QString failed = CreateMissingSideDatabases(mapFolder()); !failed.isEmpty()) FehlerLog(failed);
-  } catch (const VbError& error) {
-    mainDb_.reset();
-    lastError_ = mainOpenError(error);
-    mainState_ = 2;
+  if (mainState_ == 1 && lastError_.isEmpty()) lastError_ = incomplete;
+}
+
+QString OSMData::checkImportMarks() {
+  if (importMarksChecked_) return {};
+  importMarksChecked_ = true;
+  if (RecoverInterruptedImport(mapFolder())) {
+    const QString text = IncompleteMapText(mapFolder());
+    ReportReleasedFailure(text);
+    return text;
   }
+  return IncompleteMapText(mapFolder());
+}
+
+bool OSMData::DeleteMainDB() {
+  OSMDBMain(false);
+  if (SharedDatabases::inUse(DBFile)) return false;
+  QFile::remove(DBFile);
+  return true;
+}
+
+QString OSMData::MainDBInUseText() {
+  return QStringLiteral("OSMData.mdb is in use by another client of the map server; close it there and try again");
 }
 
 void OSMData::openMainFile() {
@@ -103,16 +128,17 @@ void OSMData::openMainFile() {
 void OSMData::setDatabase(double version) {
   dao::Database& db = *mainDb_;
   StepRunner steps;
+  int failures = 0;  // tables that exist already are none
   if (version > 0) {
     if (static_cast<float>(version) <= kLastVersionWithOldInfo) {
       steps.run([&] { db.Execute(QStringLiteral("DROP TABLE InfoDB")); });
       steps.run([&] { db.Execute(QStringLiteral("DROP TABLE Licence")); });
-      MakeTable(kModeInfo, db);
+      failures += MakeTable(kModeInfo, db);
     }
   } else {
-    for (int mode : {kModeNodes, kModeStreets, kModeLevels, kModeInfo}) MakeTable(mode, db);
+    for (int mode : {kModeNodes, kModeStreets, kModeLevels, kModeInfo}) failures += MakeTable(mode, db);
   }
-  const bool failed = steps.lastError() != 0;
+  const bool failed = steps.lastError() != 0 || failures > 0;
   if (!failed) lastError_.clear();
   try {
     InsertInfoRow(db, ServerVersion(), clock_->now().date(),

@@ -77,6 +77,30 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("OSM Database newer then program: Please install new  Version!")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A main database without InfoDB rows whose tables exist already is made up anew: the tables
+// that exist count as none of its failures, a step that really fails gives the status "Error".
+TEST_F(MapFolderTest, MainDatabaseStatusCountsTheFailedTableSteps) {
+  for (const bool damagedLicence : {false, true}) {
+    const QString file = mapFile(QStringLiteral("OSMData.mdb"));
+    writeDatabase(file, {});
+    if (damagedLicence) {
+      dao::Database db = dao::DBEngine::instance().OpenDatabase(file);
+      db.Execute(QStringLiteral("DROP TABLE Licence"));
+      db.Execute(QStringLiteral("CREATE TABLE Licence (Text TEXT(50))"));  // its row does not fit
+      db.Close();
+    }
+    auto server = newServer();
+    server->OSMDBMain(true);
+    ASSERT_EQ(server->MainDBState(), 1);
+    EXPECT_EQ(infoColumn(*server->MainDB(), "Status"), QStringList{damagedLicence ? QStringLiteral("Error") : QStringLiteral("OK")})
+        << damagedLicence;
+    EXPECT_EQ(server->LastError().startsWith(QStringLiteral("*MakeTable Error: ")), damagedLicence)
+        << server->LastError().toStdString();
+    server.reset();
+    ASSERT_TRUE(QFile::remove(file));
+  }
+}
+
 TEST_F(MapFolderTest, MainDatabaseFolderIsMadeOneLevelOnly) {
   QDir(aktDir()).rmdir(QStringLiteral("Maps/OSM"));
   auto server = newServer();

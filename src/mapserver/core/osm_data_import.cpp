@@ -49,9 +49,9 @@ MapJob OSMData::importJob(const QString& file, std::function<void(bool)> ended) 
             try {
               return run->step();
             } catch (const VbError& error) {
-              lastError_ = error.description();
+              lastError_ = QStringLiteral("Error while Import: ") + error.description();
             } catch (const std::exception& error) {
-              lastError_ = QString::fromLocal8Bit(error.what());
+              lastError_ = QStringLiteral("Error while Import: ") + QString::fromLocal8Bit(error.what());
             }
             *failed = true;
             return true;
@@ -80,6 +80,7 @@ bool OSMData::ImportOSM(const QString& XMLFileName) {
 }
 
 void OSMData::StartImport(const QString& XMLImportFile) {
+  if (XMLImportFile.isEmpty()) return;  // nothing to import: no run, no WorkEnde
   if (const QString refusal = importRefusal(XMLImportFile); !refusal.isEmpty()) {
     lastError_ = refusal;
     return;

@@ -11,7 +11,6 @@
 #include "mapserver/core/scoped_flag.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -266,8 +265,10 @@ class RebuildRun {
 
 qint32 OSMData::ReOrgDB() {
   timerJobs_.checkFree(QStringLiteral("ReOrgDB"));
-  OSMDBMain(false);
-  QFile::remove(DBFile);
+  if (!DeleteMainDB()) {
+    lastError_ = QStringLiteral("Error by Rebuild DB / ") + MainDBInUseText();
+    return 0;
+  }
   statusTxt_ = QStringLiteral("Rebuild OSM-Database");
   if (mainState_ == 0) OSMDBMain(true);
   if (mainState_ != 1) return 0;

@@ -142,5 +142,46 @@ TEST_F(ReOrgDBTest, AFailureInTheMiddleEndsWithCompactRunCleared) {
   EXPECT_EQ(server_->MainDBState(), 1);
 }
 
+// Another user of the shared main database (an object that imports or fills its display cache,
+// or a recordset it still reads) would go on writing into a deleted file: the rebuild is refused
+// and the overview stays. Once the other use ends, the rebuild runs.
+TEST_F(ReOrgDBTest, IsRefusedWhileAnotherUserHoldsTheMainDatabase) {
+  {
+    dao::Database tile = makeTile(QStringLiteral("TL100849"));
+    addPoint(tile, 3, 1, 1, 800000, 4900000);
+    addPoint(tile, 3, 1, 2, 801000, 4900400);
+    tile.Close();
+  }
+  for (const bool byRecordset : {false, true}) {
+    auto other = newServer();
+    other->OSMDBMain(true);
+    ASSERT_EQ(other->MainDBState(), 1);
+    if (!byRecordset) {
+      other->MainDB()->Execute(QStringLiteral("INSERT INTO Level_03 (WayID, NodeID, TypNr, Lon, Lat, StreetID) VALUES (9, 9, 9, 9, 9, 9)"));
+    }
+    TableRecord reading;
+    if (byRecordset) {
+      reading = other->OpenTableRecord(QStringLiteral("OSMData"), QStringLiteral("SELECT * FROM Level_03"));
+      other->OSMDBMain(false);
+    }
+
+    EXPECT_EQ(server_->ReOrgDB(), 0);
+    EXPECT_FALSE(server_->TimerJobs().hasJob()) << byRecordset;
+    EXPECT_EQ(server_->LastError(), QStringLiteral("Error by Rebuild DB / ") + OSMData::MainDBInUseText()) << byRecordset;
+    EXPECT_TRUE(QFile::exists(mapFile(QStringLiteral("OSMData.mdb"))));
+    reading = TableRecord();
+    other.reset();
+    dao::Database main = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("OSMData.mdb")), false, true);
+    EXPECT_EQ(column(main, QStringLiteral("SELECT WayID FROM Level_03")), QList<int>{9}) << byRecordset;
+    main.Close();
+  }
+
+  server_->ReOrgDB();
+  EXPECT_EQ(runJob(*server_), QList<QVariant>{2});
+  EXPECT_EQ(server_->LastError(), QString());
+  dao::Database main = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("OSMData.mdb")), false, true);
+  EXPECT_EQ(column(main, QStringLiteral("SELECT WayID FROM Level_03")), (QList<int>{1, 1}));
+}
+
 }  // namespace
 }  // namespace korvian::mapserver

@@ -18,6 +18,8 @@ class SharedDatabases {
  public:
   // The use of an already shared file, or null.
   static std::shared_ptr<dao::Database> find(const QString& path);
+  // Whether any use of the file (an object's, or a recordset's handed out) is left.
+  static bool inUse(const QString& path) { return find(path) != nullptr; }
   // Shares an open database: the returned use closes it when it is the last one.
   static std::shared_ptr<dao::Database> adopt(const QString& path, dao::Database db);
 };

@@ -217,5 +217,36 @@ TEST_F(ChangeFileTest, RealChangeFilesAfterLiechtenstein) {
   }
 }
 
+// The final status of a change file counts the places and POIs it wrote, made or replaced.
+TEST_F(ChangeFileTest, StatusCountsWhatTheChangeWrote) {
+  const struct {
+    const char* what;
+    QByteArray change;
+    QString status;
+  } cases[] = {
+      {"created", R"(<create><node id="8" lat="47.102" lon="9.503"><tag k="place" v="village"/><tag k="name" v="Neu"/></node>
+        <node id="9" lat="47.103" lon="9.504"><tag k="amenity" v="pub"/><tag k="name" v="Q"/></node></create>)",
+       QStringLiteral("Update: 1 Cities / 1 POIs / 0 Ways - OK")},
+      {"modified", R"(<modify><node id="5" lat="47.105" lon="9.505"><tag k="place" v="village"/><tag k="name" v="Neu-Alt"/></node>
+        <node id="6" lat="47.105" lon="9.515"><tag k="amenity" v="pub"/><tag k="name" v="P2"/></node></modify>)",
+       QStringLiteral("Update: 1 Cities / 1 POIs / 0 Ways - OK")},
+      {"deleted", R"(<delete><node id="6" lat="47.105" lon="9.515"/></delete>)", QStringLiteral("Update: 0 Cities / 0 POIs / 0 Ways - OK")},
+  };
+  int n = 0;
+  for (const auto& item : cases) {
+    const QString folder = root_.filePath(QStringLiteral("counted%1").arg(n++));
+    QDir(folder).mkpath(QStringLiteral("Maps/OSM"));
+    OSMData server(clock_);
+    server.setAktDir(folder);
+    const QString base = QDir(folder).filePath(QStringLiteral("base.osm"));
+    const QString change = QDir(folder).filePath(QStringLiteral("change.osc"));
+    ASSERT_TRUE(korvian::testing::writeFile(base, extract(kNodes, kWays, kRelations)));
+    ASSERT_TRUE(korvian::testing::writeFile(change, "<osmChange version=\"0.6\">" + item.change + "</osmChange>"));
+    ASSERT_TRUE(server.ImportOSM(base)) << server.LastError().toStdString();
+    ASSERT_TRUE(server.ImportOSM(change)) << item.what << ": " << server.LastError().toStdString();
+    EXPECT_EQ(server.StatusTxt(), item.status) << item.what;
+  }
+}
+
 }  // namespace
 }  // namespace korvian::mapserver

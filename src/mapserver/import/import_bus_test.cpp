@@ -1,17 +1,28 @@
 #include "common/testing/core_application.h"
+#include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "mapserver/core/geoloom_names.h"
+#include "mapserver/core/import_marker.h"
+#include "mapserver/core/osm_data.h"
 #include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/import/import_run.h"
+#include "mapserver/import/testing/map_rows.h"
+#include "platform/dao/dao.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVariantMap>
+
+#include <csignal>
 
 namespace korvian {
 namespace {
@@ -100,6 +111,77 @@ TEST_F(ImportBusTest, ADirectImportAnswersWithItsResultWhenItEnds) {
   EXPECT_TRUE(window->StatusTxt().startsWith(QStringLiteral("Import(Update): ")));
   EXPECT_FALSE(window->ImportOSM(folder_.filePath(QStringLiteral("missing.osm"))));
   EXPECT_TRUE(window->LastError().startsWith(QStringLiteral("Error while Import: ")));
+}
+
+QStringList nodeStoreFiles(const QString& mapFolder) {
+  return QDir(mapFolder).entryList({QStringLiteral("NodesTmp*.mdb")}, QDir::Files);
+}
+
+// The server killed in the middle of an import leaves its node store and tiles with places but
+// no roads. The next object on the folder removes the node store and reports the map incomplete
+// until the file is imported again, which gives the rows of an import that was never broken.
+TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecoversExactly) {
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  const QString maps = folder_.filePath(QStringLiteral("Maps/OSM"));
+  QDBusConnection connection = bus_.connect(QStringLiteral("window"));
+  {
+    OSMDataProxy window(connection);
+    window.setAktDir(folder_.path());
+    window.StartImport(osm);
+    // Half-way: the nodes are stored and the first tile is being written.
+    QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired() && !(QFileInfo::exists(maps + QStringLiteral("/TL100947.mdb")) && window.StatusTxt().contains(QStringLiteral("Way")))) {
+      QThread::msleep(20);
+    }
+    ASSERT_FALSE(deadline.hasExpired()) << window.StatusTxt().toStdString();
+    const uint pid = connection.interface()->servicePid(QString::fromLatin1(kGeoloomService));
+    ASSERT_GT(pid, 0u);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(serverRuns(false));
+  }
+  ASSERT_FALSE(nodeStoreFiles(maps).isEmpty()) << "the killed run left its node store";
+  for (const QString& file : QDir(maps).entryList({QStringLiteral("*.mdb")})) {
+    EXPECT_EQ(dao::checkDatabaseIntegrity(QDir(maps).filePath(file)), QStringList()) << file.toStdString();
+  }
+
+  mapserver::OSMData::setImportJobFactory(&mapserver::makeImportRun);
+  mapserver::OSMData next;
+  next.setAktDir(folder_.path());
+  next.OSMDBMain(true);
+  EXPECT_TRUE(next.LastError().startsWith(QStringLiteral("Map incomplete: the import of liechtenstein-2013-08-03.osm.bz2 was interrupted")))
+      << next.LastError().toStdString();
+  EXPECT_EQ(nodeStoreFiles(maps), QStringList());
+  EXPECT_TRUE(errorLog().contains(QStringLiteral("Map incomplete: "))) << errorLog().toStdString();
+  mapserver::OSMData other;
+  other.setAktDir(folder_.path());
+  other.OSMDBMain(true);
+  EXPECT_EQ(other.LastError(), next.LastError()) << "every object on the folder reports it";
+  other.OSMDBMain(false);  // a main database held elsewhere stays uncompacted, which the import reports
+
+  ASSERT_TRUE(next.ImportOSM(osm)) << next.LastError().toStdString();
+  EXPECT_EQ(mapserver::InterruptedImports(maps), QStringList()) << "complete again";
+  mapserver::OSMData afterwards;
+  afterwards.setAktDir(folder_.path());
+  afterwards.OSMDBMain(true);
+  EXPECT_EQ(afterwards.LastError(), QString());
+
+  QTemporaryDir freshFolder;
+  QDir(freshFolder.path()).mkpath(QStringLiteral("Maps/OSM"));
+  {
+    mapserver::OSMData fresh;
+    fresh.setAktDir(freshFolder.path());
+    ASSERT_TRUE(fresh.ImportOSM(osm)) << fresh.LastError().toStdString();
+  }
+  next.OSMDBMain(false);
+  other.OSMDBMain(false);
+  afterwards.OSMDBMain(false);
+  const auto expected = mapserver::testing::allRows(freshFolder.filePath(QStringLiteral("Maps/OSM")));
+  const auto recovered = mapserver::testing::allRows(maps);
+  ASSERT_EQ(recovered.size(), expected.size());
+  for (const auto& [table, rows] : expected) {
+    EXPECT_TRUE(recovered.count(table) && recovered.at(table) == rows) << table.toStdString();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace korvian::mapserver {
 namespace {
 
@@ -21,6 +23,7 @@ QString updateOr(bool update, const QString& text) {
 ImportRun::ImportRun(OSMData& server, QString file)
     : server_(server),
       file_(std::move(file)),
+      keepNodeStore_(isMasterData(server.SetMaster())),
       schema_{schemaErrors_, ServerVersion(), server.clock().now().date(), std::nullopt},
       errors_(server),
       nodeStore_(server.mapFolder(), schema_),
@@ -77,9 +80,20 @@ void ImportRun::writeReport(const QString& file, const QStringList& fields) {
   }
 }
 
+// However a started run ends (a failed step, the close-down of its object), its databases are
+// closed and its temporary node databases removed; nothing is raised from here. A run that never
+// started leaves the files alone: they may be another run's.
 ImportRun::~ImportRun() {
-  closeSideDatabases();
-  tiles_.closeAll();
+  const auto quietly = [](const std::function<void()>& close) {
+    try {
+      close();
+    } catch (const VbError&) {
+      // the failure that ended the run has been reported by its step
+    }
+  };
+  quietly([this] { closeSideDatabases(); });
+  quietly([this] { tiles_.closeAll(); });
+  quietly([this] { nodeStore_.close(keepNodeStore_ || !marker_); });
 }
 
 // Each writer batch is one transaction; the page caches then let go of what the batch wrote, so
@@ -106,6 +120,9 @@ bool ImportRun::step() {
       }
       break;
     case Stage::Finish: finish(); break;
+    case Stage::Compact:
+      if (compaction_->step()) end();
+      break;
     case Stage::Done: break;
   }
   return stage_ == Stage::Done;
@@ -129,15 +146,18 @@ void ImportRun::applyChanges(const QString& action, const std::vector<col_IDPoin
     for (const col_IDPoint& node : nodes) {
       guarded([&] { changes_.removeNode(node); });
       if (modifying) guarded([&] { changes_.moveNode(node); });
-      if (modifying && node.Level == -1) ++counters_.UpdatePOIs;
-      if (modifying && node.Level >= 1 && !node.Name.isEmpty()) ++counters_.UpdateCities;
     }
     for (const BufferedWay& way : ways) guarded([&] { changes_.removeWay(way.way.WayID, removing); });
     for (const col_Relation& relation : relations) guarded([&] { changes_.removeRelation(relation.RelID, removing); });
     if (modifying) counters_.UpdateWays += static_cast<double>(ways.size());
   }
   if (removing) return;
+  // The places and POIs a change writes count as updated, whether it made or replaced them.
+  const double citiesBefore = counters_.CitiesSaved;
+  const std::int32_t poisBefore = counters_.POIsSaved;
   nodeWriter_.write(nodes);
+  counters_.UpdateCities += counters_.CitiesSaved - citiesBefore;
+  counters_.UpdatePOIs += counters_.POIsSaved - poisBefore;
   wayWriter_.write(ways);
   relationWriter_.write(relations);
 }
@@ -151,6 +171,7 @@ void ImportRun::start() {
   server_.setReadOnly(false);
   server_.Clear();
   server_.setStopCache(true);
+  marker_.emplace(server_.mapFolder(), file_, keepNodeStore_);
   openSideDatabases();
   QFile::remove(ErrorLog::path(server_.AktDir()));
   server_.FehlerLog();
@@ -232,22 +253,38 @@ void ImportRun::closeSideDatabases() {
 void ImportRun::finish() {
   server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Clearing Database")));
   server_.FehlerLog();
-  nodeStore_.close(isMasterData(server_.SetMaster()));
-  closeSideDatabases();
+  const auto reported = [this](const std::function<void()>& close) {
+    try {
+      close();
+    } catch (const VbError& error) {
+      errors_.report(QStringLiteral("Error while Import: ") + error.description());
+    }
+  };
+  reported([this] { nodeStore_.close(keepNodeStore_); });
+  reported([this] { closeSideDatabases(); });
   if (!schemaErrors_.isEmpty()) errors_.report(schemaErrors_);
   server_.FehlerLog();
   server_.DBChangeList[0] = QStringLiteral("Go");
   server_.setStopCache(true);
   // The compaction empties LastError when it closes the main database; the run's errors stay.
-  const QString runErrors = server_.LastError();
-  const QStringList notCompacted = server_.CompactDB();
-  server_.setLastError(runErrors);
+  runErrors_ = server_.LastError();
+  compaction_.emplace(server_, QString());
+  stage_ = Stage::Compact;
+}
+
+// After the compaction, a file per step: the final status and the display cache armed again.
+void ImportRun::end() {
+  const QStringList notCompacted = compaction_->failed();
+  compaction_.reset();
+  server_.setLastError(runErrors_);
   if (!notCompacted.isEmpty()) errors_.report(QStringLiteral("Not compacted: ") + notCompacted.join(QStringLiteral(", ")));
   QString status = finalStatus();
   if (!server_.LastError().isEmpty()) status += QStringLiteral("\r\n") + server_.LastError();
   server_.setStatusTxt(status);
   server_.FehlerLog();
   succeeded_ = server_.LastError().isEmpty();
+  if (succeeded_ && marker_) marker_->completed();
+  marker_.reset();
   server_.setReadOnly(true);
   if (!server_.displayCache().CacheBusy()) server_.setStopCache(false);
   server_.displayCache().StartCache(0);

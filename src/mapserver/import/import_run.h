@@ -5,13 +5,16 @@
 // Stages: Start (main database, node store, side databases, error log) -> Parse (one read
 // buffer of the file per step; the buffer hands batches to the node, way and relation writers,
 // in a change file first to the change writer, each batch committed as one transaction) -> Routing (one tile's routing table per step) ->
-// Finish (node store removed, side databases closed, written files compacted, final status).
+// Finish (node store removed, side databases closed) -> Compact (one written file per step,
+// then the final status).
 // Memory stays bounded: the batches bound the objects held, node coordinates live in the node
 // store on disk, at most TileFiles::kMaxOpen tile databases are open.
 // The run owns its database handles: the node store, the cities, way and relation indexes and
 // the tile databases it writes; the main database is the server object's.
 
+#include "mapserver/core/compaction_run.h"
 #include "mapserver/core/import_job.h"
+#include "mapserver/core/import_marker.h"
 #include "mapserver/core/make_table.h"
 #include "mapserver/import/import_buffer.h"
 #include "mapserver/import/delete_data.h"
@@ -45,7 +48,7 @@ class ImportRun final : public ImportJob {
   const ImportCounters& counters() const { return counters_; }
 
  private:
-  enum class Stage { Start, Parse, Routing, Finish, Done };
+  enum class Stage { Start, Parse, Routing, Finish, Compact, Done };
 
   void start();
   void applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes, const std::vector<BufferedWay>& ways,
@@ -55,6 +58,7 @@ class ImportRun final : public ImportJob {
   void writeReport(const QString& file, const QStringList& fields);
   void parse();
   void finish();
+  void end();
   void openSideDatabases();
   void closeSideDatabases();
   void parseFailed(const XmlParseError& error);
@@ -63,8 +67,10 @@ class ImportRun final : public ImportJob {
 
   OSMData& server_;
   QString file_;
+  bool keepNodeStore_;
   Stage stage_ = Stage::Start;
   bool succeeded_ = false;
+  std::optional<ImportMarker> marker_;
 
   ImportCounters counters_;
   QString schemaErrors_;
@@ -86,6 +92,8 @@ class ImportRun final : public ImportJob {
   OsmImportHandler handler_;
   OsmXmlReader reader_;
   std::optional<NavDataBuilder> routing_;
+  QString runErrors_;
+  std::optional<CompactionRun> compaction_;
 };
 
 // The factory the server process sets (OSMData::setImportJobFactory).

@@ -4,13 +4,16 @@
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "common/testing/xml_attacks.h"
+#include "mapserver/core/error_log.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
+#include "mapserver/import/testing/map_rows.h"
 #include "mapserver/import/testing/poi_definitions.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -47,28 +50,6 @@ class ImportRunTest : public testing::MapFolderTest {
 };
 
 const char kLiechtenstein[] = "osm/liechtenstein-2013-08-03.osm.bz2";
-
-// Every row of every table but the file's own info rows, sorted, per file.
-std::map<QString, QStringList> allRows(const QString& folder) {
-  std::map<QString, QStringList> rows;
-  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.mdb")})) {
-    dao::Database db = dao::DBEngine::instance().Workspaces(0).OpenDatabase(QDir(folder).filePath(name), false, true);
-    for (int i = 0; i < db.TableDefs().Count(); ++i) {
-      const QString table = db.TableDefs().Item(i).Name();
-      if (table == QLatin1String("InfoDB")) continue;
-      QStringList& lines = rows[name + u'/' + table];
-      dao::Recordset all = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), dao::dbOpenForwardOnly);
-      for (; !all.Eof(); all.MoveNext()) {
-        QStringList fields;
-        for (int f = 0; f < all.FieldCount(); ++f) fields << all.Fields(f).toString();
-        lines << fields.join(u'|');
-      }
-      lines.sort();
-    }
-    db.Close();
-  }
-  return rows;
-}
 
 // Junction nodes and points per tile, as the independent script counts them over the file.
 std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm) {
@@ -142,9 +123,9 @@ TEST_F(ImportRunTest, LiechtensteinImportedTwiceGivesTheSameRows) {
   if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << kLiechtenstein;
   auto server = newServer();
   ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
-  const auto first = allRows(aktDir() + QStringLiteral("/Maps/OSM"));
+  const auto first = testing::allRows(aktDir() + QStringLiteral("/Maps/OSM"));
   ASSERT_TRUE(server->ImportOSM(osm)) << server->LastError().toStdString();
-  const auto second = allRows(aktDir() + QStringLiteral("/Maps/OSM"));
+  const auto second = testing::allRows(aktDir() + QStringLiteral("/Maps/OSM"));
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [table, rows] : first) {
     EXPECT_EQ(second.at(table).size(), rows.size()) << table.toStdString();
@@ -342,6 +323,35 @@ TEST_F(ImportRunTest, TheAddressOfABuildingIsAHouseNumberAtItsCentre) {
                   {street, QStringLiteral("Weg"), QStringLiteral("9490")}), 1);
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_15 WHERE NodeID=5 AND Name='3'")), 1) << "an address node as before";
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_15")), 2) << "an open way's address is no building's";
+}
+
+TEST_F(ImportRunTest, AnEmptyFileNameImportsNothingAndRaisesNothing) {
+  auto server = newServer();
+  ASSERT_TRUE(korvian::testing::writeFile(ErrorLog::path(aktDir()), "earlier entries\n"));
+  QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
+  server->StartImport(QString());
+  EXPECT_FALSE(server->JobPending());
+  EXPECT_FALSE(server->TimerImport().isActive());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ended.count(), 0);
+  EXPECT_EQ(server->LastError(), QString());
+  EXPECT_EQ(korvian::testing::readAll(ErrorLog::path(aktDir())), QByteArray("earlier entries\n")) << "the log stays";
+  EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("OSMData.mdb")))) << "nothing opened, nothing compacted";
+}
+
+// A program folder seeded from the shipped data has no Data/Debug: the warnings still reach the
+// error log.
+TEST_F(ImportRunTest, WarningsReachTheErrorLogWithoutADebugFolder) {
+  ASSERT_TRUE(QDir(aktDir() + QStringLiteral("/Data/Debug")).removeRecursively());
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("gaps.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>
+ <node id="1" lat="47.10" lon="9.50"/>
+ <way id="10"><nd ref="1"/><nd ref="77"/><tag k="highway" v="residential"/></way>
+</osm>)"));
+  auto server = newServer();
+  EXPECT_FALSE(server->ImportOSM(file));
+  const QString log = QString::fromUtf8(korvian::testing::readAll(ErrorLog::path(aktDir())));
+  EXPECT_TRUE(log.contains(QStringLiteral("1 way points without their node, left out (first: 77)"))) << log.toStdString();
 }
 
 }  // namespace

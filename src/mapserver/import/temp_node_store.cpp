@@ -3,6 +3,7 @@
 #include "common/vb_error.h"
 #include "mapserver/core/make_table.h"
 #include "mapserver/core/map_tables.h"
+#include "platform/dao/discard.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,14 @@ QString TempNodeStore::shardFile(const QString& mapFolder, int shard) {
 TempNodeStore::TempNodeStore(QString mapFolder, SchemaContext& context)
     : mapFolder_(std::move(mapFolder)), context_(context) {}
 
-TempNodeStore::~TempNodeStore() { close(true); }
+// Its owner closes the store; a store left open keeps its files, and a failure to write them is
+// no reason to end the process.
+TempNodeStore::~TempNodeStore() {
+  try {
+    close(true);
+  } catch (const VbError&) {
+  }
+}
 
 dao::Recordset* TempNodeStore::table(int shard, bool create) {
   if (shard < 0) return nullptr;
@@ -118,11 +126,21 @@ std::vector<dao::Database*> TempNodeStore::existingDatabases() {
 }
 
 void TempNodeStore::close(bool keepFiles) {
+  std::optional<VbError> failure;
   for (int shard = 0; shard < kShards; ++shard) {
     const auto at = static_cast<std::size_t>(shard);
-    const bool used = databases_[at].IsOpen();
-    if (tables_[at].IsOpen()) tables_[at].Close();
-    if (used) databases_[at].Close();
+    try {
+      if (tables_[at].IsOpen()) tables_[at].Close();
+      if (databases_[at].IsOpen()) {
+        // deleted below: nothing of it needs writing
+        if (!keepFiles) dao::DiscardPendingWrites(shardFile(mapFolder_, shard));
+        databases_[at].Close();
+      }
+    } catch (const VbError& error) {
+      if (!failure) failure = error;
+      dao::DiscardPendingWrites(shardFile(mapFolder_, shard));
+      databases_[at].Close();
+    }
     tables_[at] = dao::Recordset();
     databases_[at] = dao::Database();
     if (!keepFiles) {
@@ -132,6 +150,7 @@ void TempNodeStore::close(bool keepFiles) {
     }
   }
   lookUpFirst_ = false;
+  if (failure) throw *failure;
 }
 
 }  // namespace korvian::mapserver

@@ -56,7 +56,9 @@ class TempNodeStore {
   dao::Recordset* rowsOf(double nodeId) { return table(shardOf(nodeId), true); }
   // Every shard whose file exists, opened (the node roles walk them all).
   std::vector<dao::Database*> existingDatabases();
-  // Closes every shard; deletes the files unless keepFiles (master-data mode keeps them).
+  // Closes every shard; deletes the files unless keepFiles (master-data mode keeps them), in
+  // which case their rows are committed first. Every shard is closed and every file deleted even
+  // when one fails; the first failure (a full disk) is raised afterwards.
   void close(bool keepFiles);
 
  private:

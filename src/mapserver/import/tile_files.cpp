@@ -4,9 +4,12 @@
 #include "common/vb_error.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
+#include "platform/dao/discard.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace korvian::mapserver {
 
@@ -36,12 +39,28 @@ dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
   return &open_.emplace(tileName, db).first->second;
 }
 
+TileFiles::~TileFiles() {
+  try {
+    closeAll();
+  } catch (const VbError&) {
+    // the run that owned the tiles has ended; its failure was reported where it happened
+  }
+}
+
 void TileFiles::closeAll() {
   dao::DBEngine::instance().Idle();
+  std::optional<VbError> failure;
   for (auto& [name, db] : open_) {
-    if (db.IsOpen()) db.Close();
+    try {
+      if (db.IsOpen()) db.Close();
+    } catch (const VbError& error) {
+      if (!failure) failure = error;
+      dao::DiscardPendingWrites(fileOf(name));
+      db.Close();
+    }
   }
   open_.clear();
+  if (failure) throw *failure;
 }
 
 }  // namespace korvian::mapserver

@@ -17,7 +17,7 @@ class TileFiles {
   static constexpr std::size_t kMaxOpen = 16;
 
   explicit TileFiles(OSMData& server) : server_(server) {}
-  ~TileFiles() { closeAll(); }
+  ~TileFiles();
   TileFiles(const TileFiles&) = delete;
   TileFiles& operator=(const TileFiles&) = delete;
 
@@ -27,6 +27,8 @@ class TileFiles {
   // missing file. Raises the engine's VbError when it cannot be opened.
   dao::Database* open(const QString& tileName, bool onlyExisting = false);
   QString fileOf(const QString& tileName) const;
+  // Closes every tile. A batch that cannot be written (a full disk) is dropped, so the tile keeps
+  // what it held before; the first such failure is raised once all are closed.
   void closeAll();
 
  private:

@@ -6,7 +6,6 @@
 #include "mapserver/routing/way_geometry.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -31,8 +30,11 @@ ReCacheRun::ReCacheRun(OSMData& server, bool selfRun) : server_(server), running
     for (const QString& file : QDir(server_.mapFolder()).entryList({QStringLiteral("TL1*.mdb")}, QDir::Files, QDir::Name)) {
       if (IsTileName(file.chopped(4))) server_.AddChangedDB(QDir(server_.mapFolder()).filePath(file));
     }
-    if (server_.MainDBState() == 1) server_.OSMDBMain(false);
-    QFile::remove(QDir(server_.mapFolder()).filePath(QStringLiteral("OSMData.mdb")));
+    if (!server_.DeleteMainDB()) {
+      fail(OSMData::MainDBInUseText());
+      ended_ = true;
+      return;
+    }
   }
   if (server_.MainDBState() != 1) server_.OSMDBMain(true);
   if (server_.MainDBState() != 1) ended_ = true;  // LastError keeps what the opening left

@@ -159,5 +159,27 @@ TEST_F(ReCacheTest, StreetNumbersBeyondFiveDigitsAreNotWrapped) {
   EXPECT_EQ(reCache(false)[0].toInt(), 0) << "levels cached already are not read again";
 }
 
+// A full rebuild deletes the main database: with another object of the process holding it, that
+// object would go on writing into the deleted file. It is refused and the main database stays.
+TEST_F(ReCacheTest, AFullRebuildIsRefusedWhileAnotherObjectHoldsTheMainDatabase) {
+  dao::Database west = tile(QStringLiteral("TL100848"));
+  way(west, 7, 1, street(west, QStringLiteral("Landstrasse"), QString()), {{850000, 4850000}, {851000, 4851000}});
+  west.Close();
+  auto other = newServer();
+  other->OSMDBMain(true);
+  other->MainDB()->Execute(QStringLiteral("INSERT INTO Streets (StreetID, Name, PLZ) VALUES (5, 'Feldweg', '')"));
+
+  const QList<QVariant> refused = reCache(true);
+  ASSERT_EQ(refused.size(), 2);
+  EXPECT_EQ(refused[0].toInt(), 0);
+  EXPECT_EQ(server_->LastError(), QStringLiteral("Error by Cache DB / ") + OSMData::MainDBInUseText());
+  EXPECT_FALSE(server_->CompactRun);
+  other.reset();
+  EXPECT_EQ(mainStreets(), QStringList{QStringLiteral("5 Feldweg ")});
+
+  EXPECT_EQ(reCache(true)[0].toInt(), 2);
+  EXPECT_EQ(mainStreets(), QStringList{QStringLiteral("1 Landstrasse ")});
+}
+
 }  // namespace
 }  // namespace korvian::mapserver::routing

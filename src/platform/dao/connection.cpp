@@ -4,6 +4,7 @@
 #include "platform/dao/jet_collation.h"
 #include "platform/dao/database_file.h"
 #include "platform/dao/database_path.h"
+#include "platform/dao/discard.h"
 #include "platform/dao/jet_errors.h"
 #include "platform/dao/password_hash.h"
 #include "platform/dao/sqlite_statement.h"
@@ -73,6 +74,12 @@ qint64 tableLockOffset(const QString& table) {
 bool Connection::isOpenHere(const QString& path) {
   const auto found = registry().constFind(korvian::dao::canonicalDatabasePath(path));
   return found != registry().constEnd() && !found->expired();
+}
+
+void Connection::discard(const QString& path) {
+  const QString key = korvian::dao::canonicalDatabasePath(path);
+  lostBatches().erase(key);
+  if (const auto connection = registry().value(key).lock()) connection->discardBatch();
 }
 
 std::shared_ptr<Connection> Connection::open(const OpenRequest& request) {
@@ -234,6 +241,17 @@ void Connection::commitBatch() {
     raiseSqlite(db(), error);
   }
   inBatch_ = false;
+}
+
+void Connection::discardBatch() {
+  if (inBatch_) sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  // No checkpoint at the close either: the log stays beside the file, which replays it when it is
+  // opened again (a file that is deleted never is).
+  sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  inBatch_ = false;
+  transactionDepth_ = 0;
+  wantedDepth_ = 0;
+  pendingFailure_.reset();
 }
 
 void Connection::setTransactionDepth(int depth) { wantedDepth_ = depth; }
@@ -428,3 +446,9 @@ void Connection::releaseAllMemory() {
 }
 
 }  // namespace korvian::dao::detail
+
+namespace korvian::dao {
+
+void DiscardPendingWrites(const QString& path) { detail::Connection::discard(path); }
+
+}  // namespace korvian::dao

@@ -58,6 +58,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   static void releaseAllMemory();
   // True while some connection of this process has the file open.
   static bool isOpenHere(const QString& path);
+  // DiscardPendingWrites (discard.h).
+  static void discard(const QString& path);
 
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -75,6 +77,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // the savepoints of the transaction levels the workspace began since.
   void beginWrite();
   void commitBatch();
+  // Rolls the batch and its savepoints back, forgets a failure kept for the next call and skips
+  // the checkpoint of the closing.
+  void discardBatch();
   // Transaction levels of the workspace. A level takes the write lock only once something is
   // written in it; commit and rollback end the levels above depth.
   void setTransactionDepth(int depth);

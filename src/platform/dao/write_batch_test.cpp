@@ -1,4 +1,5 @@
 #include "platform/dao/dao_test_fixture.h"
+#include "platform/dao/discard.h"
 
 #include <QCoreApplication>
 
@@ -57,6 +58,37 @@ TEST_F(WriteBatchTest, CloseReportsABatchThatCannotBeWritten) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_TRUE(WEXITSTATUS(status) == probeCode(errDiskIo) || WEXITSTATUS(status) == probeCode(errDiskFull))
       << "exit code " << WEXITSTATUS(status);
+  EXPECT_EQ(runProbe(QStringLiteral("count"), file), 0);
+}
+
+// A file about to be deleted is closed without its batch: a batch that cannot be written is
+// dropped, and neither the closing nor the next opening of the file raises it.
+TEST_F(WriteBatchTest, CloseDiscardingDropsABatchThatCannotBeWritten) {
+  const QString file = path("d.mdb");
+  Database created = DBEngine::instance().CreateDatabase(file);
+  makeNodes(created);
+  created.Close();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int number = errorNumberOf([&] {
+      Database db = DBEngine::instance().OpenDatabase(file);
+      for (int i = 0; i < 500; ++i) addNode(db, i, QString(90, QLatin1Char('x')), i, i);
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit noGrowth{0, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &noGrowth);
+      DBEngine::instance().Idle();  // the failed commit is kept for the next call
+      DiscardPendingWrites(file);
+      db.Close();
+      const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &unlimited);
+      DBEngine::instance().OpenDatabase(file).Close();
+    });
+    std::_Exit(probeCode(number));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(runProbe(QStringLiteral("count"), file), 0);
 }
 
