@@ -17,9 +17,9 @@ struct PoiExportInfo;
 struct PoiExportFenster {
   QStringList gruppen;
   QStringList kategorien;
-  QString gewaehlt;
-  QString exportName;
-  QImage bild;
+  QString gewaehlt = {};
+  QString exportName = {};
+  QImage bild = {};
 };
 
 // The Windows folder part of a Windows path, with its closing backslash ("C:\a\b.exe" ->
