@@ -105,6 +105,8 @@ void PoiParts::importFensterZeigen() {
   e.starter = &starter;
   e.fragen = &fragen;
   e.navigonOrdner = &values.NavigonPfad;
+  e.mapfactorOrdner = &values.MapFactorPfad;
+  e.naviTyp = [&values] { return values.NaviTyp; };
   e.naviStatus = &values.NaviStatus;
   e.naviSenden = fensterdienste_.naviSenden;
   e.webOeffnen = [](const QString& seite) { SystemAPI::ProgrammStarten(seite); };

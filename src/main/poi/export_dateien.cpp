@@ -86,9 +86,11 @@ void zeilenAnhaengen(const QString& pfad, const QStringList& zeilen) {
   datei.schliessen();
 }
 
-void zeilenSchreiben(const QString& pfad, const QStringList& zeilen) {
+void zeilenSchreiben(const QString& pfad, const QStringList& zeilen) { dateiSchreiben(pfad, windowsZeilen(zeilen)); }
+
+void dateiSchreiben(const QString& pfad, const QByteArray& bytes) {
   Datei datei(pfad, O_WRONLY | O_CREAT | O_TRUNC);
-  datei.schreiben(windowsZeilen(zeilen));
+  datei.schreiben(bytes);
   datei.schliessen();
 }
 

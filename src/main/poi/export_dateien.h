@@ -15,6 +15,8 @@ QByteArray windowsZeilen(const QStringList& zeilen);
 void zeilenAnhaengen(const QString& pfad, const QStringList& zeilen);
 // Writes the file anew with the lines.
 void zeilenSchreiben(const QString& pfad, const QStringList& zeilen);
+// Writes the file anew with the bytes.
+void dateiSchreiben(const QString& pfad, const QByteArray& bytes);
 // Copies the file over the target.
 void dateiKopieren(const QString& von, const QString& nach);
 // Deletes the file.

@@ -33,6 +33,8 @@ class PoiExportFragen {
   virtual void meldung(const QString& titel, const QString& text) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool frage(const QString& titel, const QString& text) = 0;
+  // A box with OK and Cancel; true for OK.
+  virtual bool okAbbrechen(const QString& titel, const QString& text) = 0;
   // The file dialog over a Linux folder with one "caption|name" filter; the chosen Linux path
   // or empty when cancelled.
   virtual QString dateiWaehlen(const QString& startOrdner, const QString& filter) = 0;
@@ -55,6 +57,11 @@ struct PoiExportDienste {
   PoiExportFragen* fragen = nullptr;
   // The global Navigon folder (the folder of `NavigonPfad`), "X" when unknown.
   QString* navigonOrdner = nullptr;
+  // The global MapFactor folder (the folder of `MapFactorPfad`, from the system check), "X"
+  // when unknown; none counts as unknown.
+  const QString* mapfactorOrdner = nullptr;
+  // `NaviTyp`: how the navigation program is linked (9: MapFactor over its TCP interface).
+  std::function<int()> naviTyp;
   // The link to a navigation program: `NaviStatus` and `MsgHookProc.NaviSenden`.
   NaviStatusRec* naviStatus = nullptr;
   std::function<bool(int)> naviSenden;
@@ -66,7 +73,9 @@ struct PoiExportDienste {
 
 // Korvian's own values under HKEY_CURRENT_USER.
 inline const QString kPoiExportProgrammKey = QStringLiteral("Software\\Korvian\\Programm");
-// Settings of `kPoiExportProgrammKey`: Garmin's download page of POI Loader (empty: not asked).
+// Settings of `kPoiExportProgrammKey`: Garmin's download page of POI Loader (empty: not asked)
+// and MapFactor's download of the DiggerQT package (empty: nothing is opened).
 inline const QString kPoiLoaderDownloadWert = QStringLiteral("POILoaderDownload");
+inline const QString kDiggerDownloadWert = QStringLiteral("DiggerQTDownload");
 
 }  // namespace korvian

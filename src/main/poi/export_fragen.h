@@ -17,6 +17,7 @@ class WidgetPoiExportFragen final : public PoiExportFragen {
       : parent_(parent), prompts_(parent), kategorie_(std::move(kategorie)) {}
   void meldung(const QString& titel, const QString& text) override;
   bool frage(const QString& titel, const QString& text) override;
+  bool okAbbrechen(const QString& titel, const QString& text) override;
   QString dateiWaehlen(const QString& startOrdner, const QString& filter) override;
   int rcwinKategorie(const QString& gruppenText) override { return kategorie_ ? kategorie_(gruppenText) : 0; }
 

@@ -1,12 +1,18 @@
 #include "main/poi/export_suche.h"
 
 #include "common/file_functions.h"
+#include "common/path_functions.h"
+#include "main/poi/mapfactor/export_mapfactor.h"
 #include "main/poi/export_ziel.h"
 #include "platform/registry.h"
 #include "platform/wineprefix/wine_folders.h"
 #include "platform/wineprefix/wine_registry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace korvian {
 
@@ -32,7 +38,16 @@ const Dialogart kArten[] = {
     {nullptr, "C:\\Programme\\Kraemer Automotive\\RC-Win\\Tools\\POICreator",
      "RCWin POICreator (POICreatorCustomerApp.exe)|POICreatorCustomerApp.exe"},
     {nullptr, "C:\\Programme\\Kraemer Automotive\\RC-Win", "RC-Win Software (RC-Win.exe)|RC-Win.exe"},
+    {nullptr, "C:\\Programme\\Navigator10_FREE\\PC_Navigator", "DiggerQT Import-Mapfactor (diggerQT.exe)|diggerQT.exe"},
+    {"For the first time, you must insert the Navigator-DVD.", nullptr,
+     "Navigator POI-Tool on CD (diggerQT.exe)|diggerQT.exe"},
 };
+// The navigator's registry keys (HKEY_LOCAL_MACHINE) with its map folder `Atlas`.
+const QString kNavigator7 = QStringLiteral("Software\\MapFactor\\set\\pcnavigator_7");
+const QString kNavigator6 = QStringLiteral("Software\\MapFactor\\set\\pcnavigator_6");
+// DiggerQT's files on the navigator's DVD.
+const char* const kDiggerDateien[] = {"diggerQT.exe", "getmef.exe",  "QTCore4.dll",   "QTGui4.dll",
+                                      "QTNetwork4.dll", "QTSql4.dll", "datadigger.dll"};
 
 QString lesen(const QString& name) {
   return Registry::StringLesen(Registry::HKEY_CURRENT_USER, kPoiExportProgrammKey, name, kX);
@@ -51,6 +66,7 @@ PoiExport::PoiExport(const PoiExportDienste& dienste, PoiExportInfo& info) : d_(
 
 void PoiExport::werteLaden() {
   NavigonPOI = lesen(QStringLiteral("NavigonPOI"));
+  MapFactorPOI = lesen(QStringLiteral("MapFactorPOI"));
   RCWinPOI = lesen(QStringLiteral("RCWinPOI"));
   const QString rcwin = lesen(QStringLiteral("RCWinPfad"));
   RCWinOrdner = rcwin == kX ? kX : windowsOrdner(rcwin);
@@ -76,7 +92,7 @@ QString PoiExport::SearchPath(int art) {
   if (art < 1 || art > static_cast<int>(std::size(kArten)) || !d_.prefix || !d_.fragen) return {};
   const Dialogart& dialog = kArten[art - 1];
   if (dialog.meldung) d_.fragen->meldung(QStringLiteral("Hold"), QString::fromUtf8(dialog.meldung));
-  const QString start = ersterVorhandener({QString::fromUtf8(dialog.startOrdner)});
+  const QString start = dialog.startOrdner ? ersterVorhandener({QString::fromUtf8(dialog.startOrdner)}) : QString();
   const QString startLinux = d_.prefix->linuxPfad(start.isEmpty() ? QStringLiteral("C:\\") : start);
   const QString gewaehlt = d_.fragen->dateiWaehlen(startLinux, QString::fromUtf8(dialog.filter));
   if (gewaehlt.isEmpty()) return {};
@@ -95,12 +111,72 @@ QString PoiExport::SearchPath(int art) {
       schreiben(QStringLiteral("RCWinPOI"), windows);
       RCWinPOI = windows;
       break;
-    default:
+    case 4:
       RCWinOrdner = windowsOrdner(windows);
       schreiben(QStringLiteral("RCWinPfad"), windows);
       break;
+    case 5:
+      MapFactorPOI = windowsOrdner(windows);
+      schreiben(QStringLiteral("MapFactorPOI"), MapFactorPOI);
+      QDir().mkpath(d_.prefix->linuxPfad(MapFactorPOI + QStringLiteral("Import")));
+      break;
+    default:
+      diggerVonDvd(gewaehlt);
+      break;
   }
   return windows;
+}
+
+void PoiExport::diggerVonDvd(const QString& gewaehlt) {
+  const wine::WineRegistry registry(*d_.prefix);
+  const auto atlasOrdner = [&registry](const QString& schluessel) {
+    return SystemAPI::NurPfad(registry.StringLesen(Registry::HKEY_LOCAL_MACHINE, schluessel, QStringLiteral("Atlas"),
+                                                   QStringLiteral("1")));
+  };
+  QString atlas = atlasOrdner(kNavigator7);
+  if (atlas == u"1") atlas = atlasOrdner(kNavigator6);
+  // The map folder's parent; empty when neither key holds the value.
+  const QString programmOrdner = SystemAPI::NurPfad(atlas.chopped(std::min<qsizetype>(1, atlas.size())));
+  if (!vorhanden(programmOrdner + QStringLiteral("diggerQT.exe"))) {
+    const QString ziel = d_.prefix->linuxPfad(programmOrdner);
+    if (!ziel.isEmpty()) {
+      QDir().mkpath(ziel + QStringLiteral("/Import"));
+      const QDir quelle = QFileInfo(gewaehlt).dir();
+      for (const char* datei : kDiggerDateien) {
+        const QString name = QString::fromLatin1(datei);
+        QFile::remove(ziel + u'/' + name);
+        QFile::copy(quelle.filePath(name), ziel + u'/' + name);
+      }
+    }
+  }
+  schreiben(QStringLiteral("MapFactorPOI"), programmOrdner);
+  MapFactorPOI = programmOrdner;
+}
+
+bool PoiExport::mapfactor(const PoiExportFenster& fenster) {
+  const wine::WineRegistry registry(*d_.prefix);
+  const QString mapfactorOrdner = d_.mapfactorOrdner ? *d_.mapfactorOrdner : kX;
+  if (mapfactorOrdner == kX &&
+      registry.StringLesen(Registry::HKEY_LOCAL_MACHINE, kNavigator7, QStringLiteral("Atlas"), kX) == kX)
+    return false;
+  if (MapFactorPOI == kX || !vorhanden(MapFactorPOI + QStringLiteral("diggerQT.exe"))) {
+    if (mapfactorOrdner != kX) {
+      if (d_.fragen && d_.fragen->frage(QStringLiteral("Hold"),
+                                        QStringLiteral("For export to Navigator, you must Download DiggerQT from "
+                                                       "Mapfactor. Would you download?\nPlease unpacking to: ") +
+                                            mapfactorOrdner)) {
+        const QString seite =
+            Registry::StringLesen(Registry::HKEY_CURRENT_USER, kPoiExportProgrammKey, kDiggerDownloadWert).trimmed();
+        if (!seite.isEmpty() && d_.webOeffnen) d_.webOeffnen(seite);
+      }
+      SearchPath(5);
+    } else {
+      SearchPath(6);
+    }
+  }
+  if (MapFactorPOI == kX) return false;
+  ExportMapFactor(d_, info_, fenster, MapFactorPOI);
+  return true;
 }
 
 bool PoiExport::navigon(const PoiExportFenster& fenster, int dateiNummer) {
@@ -184,6 +260,7 @@ void PoiExport::Export(const PoiExportFenster& fenster, int dateiNummer) {
   QString fehlt;
   if (d_.prefix && d_.prefix->vorhanden()) {
     gefunden |= navigon(fenster, dateiNummer);
+    gefunden |= mapfactor(fenster);
     gefunden |= rcwin(fenster);
     gefunden |= garmin(fenster, fehlt);
   }

@@ -2,6 +2,7 @@
 
 #include "main/poi/export_dienste.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +11,15 @@ namespace korvian {
 struct PoiExportInfo;
 
 // What an exporter reads of the POI window: its group list `POIAuswahl` (a group's number is
-// its position from 1) and its category list `ComboCat`.
+// its position from 1) and its category list `ComboCat`; for the export of one group, the
+// group chosen in `POIAuswahl`, the display name in `POIName` and the picture box `Picture1`
+// as shown.
 struct PoiExportFenster {
   QStringList gruppen;
   QStringList kategorien;
+  QString gewaehlt = {};
+  QString exportName = {};
+  QImage bild = {};
 };
 
 // The Windows folder part of a Windows path, with its closing backslash ("C:\a\b.exe" ->

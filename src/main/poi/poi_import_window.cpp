@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -665,6 +666,9 @@ void PoiImportWindow::exportClick() {
   PoiExportFenster fenster;
   for (int i = 0; i < poiAuswahl_->count(); ++i) fenster.gruppen.append(poiAuswahl_->itemText(i));
   fenster.kategorien = import_.categories;
+  fenster.gewaehlt = poiAuswahl_->currentText();
+  fenster.exportName = poiName_->text();
+  fenster.bild = picture1_->grab().toImage();
   exporter_->Export(fenster, dateiNummer_);
 }
 

@@ -78,6 +78,10 @@ class FakeExportFragen final : public PoiExportFragen {
     fragen.append(text);
     return ja;
   }
+  bool okAbbrechen(const QString&, const QString& text) override {
+    fragen.append(text);
+    return ok;
+  }
   QString dateiWaehlen(const QString& startOrdner, const QString& filter) override {
     dialoge.append(filter);
     startOrdnerListe.append(startOrdner);
@@ -90,6 +94,7 @@ class FakeExportFragen final : public PoiExportFragen {
   QStringList meldungen, fragen, dialoge, startOrdnerListe, kategorieFragen;
   QString datei;     // the file dialog's answer (Linux path), empty = cancel
   bool ja = false;
+  bool ok = true;
   int kategorie = 0;
 };
 

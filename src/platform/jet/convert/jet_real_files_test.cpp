@@ -4,13 +4,13 @@
 #include "platform/jet/convert/jet_conversion.h"
 
 #include "platform/dao/dao.h"
+#include "platform/jet/testing/mdb_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -20,63 +20,12 @@
 namespace korvian::jet {
 namespace {
 
+using testing::CsvField;
+using testing::parseCsv;
+const auto toolOutput = testing::mdbToolOutput;
+
 const QString kMdbFolder = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/mdb");
 const QString kNullMark = QStringLiteral("<null>");
-
-QByteArray toolOutput(const QString& tool, const QStringList& arguments) {
-  QProcess process;
-  process.start(tool, arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << tool.toStdString();
-  return process.readAllStandardOutput();
-}
-
-// A field of mdb-export's CSV: unquoted empty is Null.
-struct CsvField {
-  QString text;
-  bool quoted = false;
-};
-
-// mdb-export's CSV: "" doubles a quote inside quotes; quoted fields may hold line breaks.
-std::vector<std::vector<CsvField>> parseCsv(const QString& csv) {
-  std::vector<std::vector<CsvField>> rows;
-  std::vector<CsvField> row;
-  CsvField field;
-  bool inQuotes = false;
-  bool any = false;
-  for (qsizetype i = 0; i < csv.size(); ++i) {
-    const QChar c = csv[i];
-    if (inQuotes) {
-      if (c == QLatin1Char('"') && i + 1 < csv.size() && csv[i + 1] == QLatin1Char('"')) {
-        field.text += c;
-        ++i;
-      } else if (c == QLatin1Char('"')) {
-        inQuotes = false;
-      } else {
-        field.text += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      inQuotes = field.quoted = any = true;
-    } else if (c == QLatin1Char(',')) {
-      row.push_back(field);
-      field = {};
-    } else if (c == QLatin1Char('\n')) {
-      row.push_back(field);
-      rows.push_back(row);
-      row.clear();
-      field = {};
-      any = false;
-    } else {
-      field.text += c;
-      any = true;
-    }
-  }
-  if (any || !row.empty()) {
-    row.push_back(field);
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 struct SchemaColumn {
   dao::DataType type = dao::dbText;
