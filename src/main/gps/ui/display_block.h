@@ -64,6 +64,7 @@ class GpsAnzeigeblock {
   void kompass();
   void satelliten();
   void empfang();
+  int satellitenGenutzt() const;
   void messen();
   void profile(bool auffrischen);
   MessEinstellungen messEinstellungen() const;
