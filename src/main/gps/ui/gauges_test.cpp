@@ -145,10 +145,21 @@ TEST_F(GaugesTest, EverySystemShowsWithItsLetterAndUsedOnesWithARing) {
 
   sats.gsa(SatTalker::GN, NmeaFields("$GNGSA,A,3,67,,,,,,,,,,,,1.0,1.0,1.0,2"));
   const QImage mitRing = satellitenZeichnen(kasten, {}, sats);
-  // The ring in the fore colour lies on the disc's edge, 18 points of the font from its middle.
-  const double ringAbstand = 8.25 * 18;
-  EXPECT_FALSE(farbeNahe(ohneRing, 1500 - rand, 1500 + ringAbstand, QColor(255, 255, 255), 1));
-  EXPECT_TRUE(farbeNahe(mitRing, 1500 - rand, 1500 + ringAbstand, QColor(255, 255, 255), 1));
+  // The ring in the fore colour around the used satellite's disc: more light pixels around it
+  // than the number alone has.
+  const auto weisseUm = [&](const QImage& bild) {
+    const int px = static_cast<int>(std::lround((1500 - rand) / 15));
+    const int py = static_cast<int>(std::lround(1500.0 / 15));
+    int anzahl = 0;
+    for (int dy = -20; dy <= 20; ++dy) {
+      for (int dx = -20; dx <= 20; ++dx) {
+        const QColor farbe = bild.valid(px + dx, py + dy) ? bild.pixelColor(px + dx, py + dy) : QColor();
+        anzahl += farbe.red() > 200 && farbe.green() > 200 && farbe.blue() > 200 ? 1 : 0;
+      }
+    }
+    return anzahl;
+  };
+  EXPECT_GT(weisseUm(mitRing), weisseUm(ohneRing) + 20);
 }
 
 }  // namespace
