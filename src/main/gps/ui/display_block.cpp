@@ -57,9 +57,10 @@ GpsAnzeigeblock::GpsAnzeigeblock(GPSWindow& window, NmeaAuswertung& auswertung, 
 void GpsAnzeigeblock::nachSatz(const AuswertungsErgebnis& ergebnis) {
   if (ergebnis.pruefsummeStimmt) rohdaten(ergebnis.satz);
   if (ergebnis.art != AuswertungsErgebnis::Art::Ausgewertet) return;
-  if (ergebnis.satzart == Satzart::GGA) ggaNeu_ = true;
+  // A GNS taken in place of GGA counts as one.
+  if (auswertung_.zustand.GGAGesehen) ggaNeu_ = true;
   uhrUndStatus();
-  block(ergebnis.satzart == Satzart::GGA || ergebnis.satzart == Satzart::RMC);
+  block(ergebnis.positionssatz);
 }
 
 void GpsAnzeigeblock::auffrischen(int auftrag) {
