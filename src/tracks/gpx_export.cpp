@@ -1,5 +1,6 @@
 // GPX 1.0 export of a track or of every track of a point table.
 #include "common/atomic_file.h"
+#include "tracks/gpx_creator.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace korvian {
 
@@ -60,17 +62,46 @@ QString degrees(float value) {
 
 QString tag(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text; }
 
+QString pointTag(int indent, const char* name, const col_TrackPoints& point) {
+  return tag(indent, QStringLiteral("<%1 lon=\"%2\" lat=\"%3\">").arg(QLatin1String(name), degrees(point.X()), degrees(point.Y())));
+}
+
+// GPX gives courses from 0 up to 360 degrees.
+QString course(qint16 degrees) { return QString::number((degrees % 360 + 360) % 360); }
+
+// Metres per second of a speed in km/h.
+QString metresPerSecond(qint16 kmh) {
+  constexpr double kKmhPerMetreSecond = 3.6;
+  return kmh == 0 ? QStringLiteral("0") : QString::number(kmh / kKmhPerMetreSecond, 'f', 3);
+}
+
+// A way point's lines, its elements in the order of the GPX 1.0 schema.
+void appendWayPoint(QStringList& lines, const col_TrackPoints& point, int zoneHours) {
+  lines << pointTag(3, "wpt", point) << element(6, "ele", QString::number(point.hoehe()))
+        << element(6, "time", GPXZeit(addHours(point.Zeit(), -zoneHours)));
+  if (!point.Name().isEmpty()) lines << element(6, "name", point.Name());
+  if (!point.Bemerkung().isEmpty()) lines << element(6, "desc", point.Bemerkung());
+  if (!point.Link().isEmpty()) lines << element(6, "url", point.Link());
+  if (!point.Symbol().isEmpty()) lines << element(6, "sym", point.Symbol());
+  lines << tag(3, QStringLiteral("</wpt>"));
+}
+
 }  // namespace
 
 qint32 TrackPoint::ExportGPX(const QString& XMLFileName, const QString& TrackTable, qint16 TrackNr) {
   QStringList lines{
       QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?>"),
       QStringLiteral("<gpx xmlns=\"%1\" xmlns:xsi=\"%2\" xsi:schemaLocation=\"%1 %1/gpx.xsd\" version=\"1.0\" "
-                     "creator=\"Trailkeep\">")
-          .arg(kGpxNamespace, kSchemaInstanceNamespace),
+                     "creator=\"%3\">")
+          .arg(kGpxNamespace, kSchemaInstanceNamespace, QLatin1String(kGpxCreator)),
       // GPX times are universal time; the machine's clock runs in local time.
       element(0, "time", GPXZeit(clock_->now().toUTC())),
   };
+  // The way points of the selection come first, as the schema orders them.
+  Clear();
+  if (LoadWayPoints(TrackTable, TrackNr, std::numeric_limits<qint32>::max())) {
+    for (const HeldPoint& held : punkte_) appendWayPoint(lines, *held.point, zeitZone_);
+  }
   Clear();
   LoadTrackPoints(TrackTable, TrackNr, 0);
 
@@ -101,11 +132,12 @@ qint32 TrackPoint::ExportGPX(const QString& XMLFileName, const QString& TrackTab
       openTrack(current);
     }
     ++written;
-    lines << tag(9, QStringLiteral("<trkpt lon=\"%1\" lat=\"%2\">").arg(degrees(point.X()), degrees(point.Y())))
-          << element(12, "ele", QString::number(point.Richtung()))
+    lines << pointTag(9, "trkpt", point) << element(12, "ele", QString::number(point.hoehe()))
           << element(12, "time", GPXZeit(addHours(point.Zeit(), -zeitZone_)))
-          << element(12, "speed", QString::number(point.kmh())) << element(12, "sat", QString::number(point.Sats()))
-          << element(12, "geoidheight", QString::number(point.hoehe())) << tag(9, QStringLiteral("</trkpt>"));
+          << element(12, "course", course(point.Richtung())) << element(12, "speed", metresPerSecond(point.kmh()));
+    // A track point's name is kept as its remark.
+    if (!point.Bemerkung().isEmpty()) lines << element(12, "name", point.Bemerkung());
+    lines << element(12, "sat", QString::number(point.Sats())) << tag(9, QStringLiteral("</trkpt>"));
   }
   closeTrack();
   lines << QStringLiteral("</gpx>");

@@ -1,10 +1,11 @@
 // GPX 1.0 and 1.1 import: tracks and routes become tracks of one point table, way points go
-// to the way-point table.
+// to the way-point table. Files of earlier versions of the export are read as they were written.
 #include "common/path_functions.h"
 #include "common/step_runner.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
 #include "platform/xml_text.h"
+#include "tracks/gpx_creator.h"
 #include "tracks/gpx_element_groups.h"
 #include "tracks/gpx_import_number.h"
 #include "tracks/gpx_table_name.h"
@@ -130,17 +131,41 @@ TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepR
 
 bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
 
+// How a file carries its values: the files of earlier versions of the export put the course in
+// `ele`, km/h in `speed` and the altitude in `geoidheight`; every other file as GPX means them.
+enum class ValueLayout { Gpx, EarlierTrailkeep };
+
+ValueLayout layoutOf(const pugi::xml_node& root) {
+  return std::string_view(root.attribute("creator").value()) == kGpxCreatorFrueher ? ValueLayout::EarlierTrailkeep
+                                                                                 : ValueLayout::Gpx;
+}
+
+// km/h of a speed in metres per second.
+qint16 kmhOf(const pugi::xml_node& element) {
+  constexpr double kKmhPerMetreSecond = 3.6;
+  return CInt(numberIn(element) * kKmhPerMetreSecond);
+}
+
 // A track or route point.
-TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, StepRunner& runner) {
-  return pointOf(node, now, runner, [zoneHours](col_TrackPoints& point, const char* name, const pugi::xml_node& child) {
+TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, ValueLayout layout,
+                              StepRunner& runner) {
+  const bool earlier = layout == ValueLayout::EarlierTrailkeep;
+  return pointOf(node, now, runner, [zoneHours, earlier](col_TrackPoints& point, const char* name,
+                                                         const pugi::xml_node& child) {
     if (is(name, "speed")) {
-      point.setKmh(roundedNumber(child));
+      point.setKmh(earlier ? roundedNumber(child) : kmhOf(child));
     } else if (is(name, "sat")) {
       point.setSats(satelliteCount(child));
-    } else if (is(name, "geoidheight")) {
-      point.setHoehe(roundedNumber(child));
     } else if (is(name, "ele")) {
-      point.setRichtung(roundedNumber(child));
+      if (earlier) {
+        point.setRichtung(roundedNumber(child));
+      } else {
+        point.setHoehe(roundedNumber(child));
+      }
+    } else if (is(name, "course")) {
+      if (!earlier) point.setRichtung(roundedNumber(child));
+    } else if (is(name, "geoidheight")) {
+      if (earlier) point.setHoehe(roundedNumber(child));
     } else if (is(name, "symbol")) {
       point.setSymbol(textOf(child));
     } else if (is(name, "name")) {
@@ -159,17 +184,20 @@ qint16 wholeNumber(const QString& text) {
   return CInt(value);
 }
 
-TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, qint16 trackNr,
-                            StepRunner& runner) {
-  TrackPointRecord point =
-      pointOf(node, now, runner, [zoneHours](col_TrackPoints& point, const char* name, const pugi::xml_node& child) {
+TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, int zoneHours, ValueLayout layout,
+                            qint16 trackNr, StepRunner& runner) {
+  const bool earlier = layout == ValueLayout::EarlierTrailkeep;
+  TrackPointRecord point = pointOf(
+      node, now, runner, [zoneHours, earlier](col_TrackPoints& point, const char* name, const pugi::xml_node& child) {
         if (is(name, "name")) {
           point.setName(textOf(child));
         } else if (is(name, "desc")) {
           point.setBemerkung(textOf(child));
+        } else if (is(name, "ele")) {
+          if (!earlier) point.setHoehe(roundedNumber(child));
         } else if (is(name, "geoidheight")) {
-          point.setHoehe(wholeNumber(textOf(child)));
-        } else if (is(name, "link")) {
+          if (earlier) point.setHoehe(wholeNumber(textOf(child)));
+        } else if (is(name, "link") || is(name, "url")) {
           point.setLink(textOf(child));
         } else if (is(name, "sym")) {
           point.setSymbol(textOf(child));
@@ -236,6 +264,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   }
 
   const QString table = gpxTableName(XMLFileName);
+  const ValueLayout layout = layoutOf(document.document_element());
   // The import numbers its tracks after the table's last one and reports into an empty text;
   // its points bypass the recording filter and are stored by the import alone, so the caller's
   // held points stay out of it and are held again afterwards.
@@ -270,7 +299,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       resetBox();
       for (std::size_t i = group.begin; i < group.end; ++i) {
         ++counter;
-        const TrackPointRecord point = trackPointOf(found.items()[i], now, zeitZone_, runner);
+        const TrackPointRecord point = trackPointOf(found.items()[i], now, zeitZone_, layout, runner);
         Add(point);
         widenBox(*point);
       }
@@ -298,7 +327,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   const QDateTime now = calendarTime(clock_->now());
   for (const pugi::xml_node& node : wayPointNodes.items()) {
     ++wayPoints;
-    Add(wayPointOf(node, now, zeitZone_, lastStoredTrack, runner));
+    Add(wayPointOf(node, now, zeitZone_, layout, lastStoredTrack, runner));
   }
   if (wayPoints > 0) {
     pumpEvents();

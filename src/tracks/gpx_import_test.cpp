@@ -117,6 +117,97 @@ TEST_F(GpxImportTest, ExportedFileComesBackWithTheSameValues) {
   EXPECT_EQ(back->ZeitZone(), 2);
 }
 
+// A table "Runde" (time zone 2) with two named points of track 1 and two way points, written as
+// GPX by the export.
+class GpxRoundTripTest : public GpxImportTest {
+ protected:
+  void SetUp() override {
+    recorder = makeStore();
+    recorder->setZeitZone(2);
+    recorder->SetTrackPoint(fix(at(2014, 5, 1, 23, 30), 8.25f, 47.5f, 88, 270, 152, 9));
+    recorder->SetTrackPoint(fix(at(2014, 5, 2, 0, 30), -3.5f, 40.125f, 120, 10, -12, 11));
+    recorder->Item(1)->setBemerkung(QStringLiteral("Start & Ziel"));
+    recorder->SaveTrackPoints(true, QStringLiteral("Runde"));
+    for (const auto& [name, hoehe] : {std::pair{"Hütte", 1204}, std::pair{"Quelle", -3}}) {
+      auto wayPoint = std::make_shared<col_TrackPoints>();
+      wayPoint->setX(9.5f);
+      wayPoint->setY(46.75f);
+      wayPoint->setZeit(at(2014, 5, 1, 12, 0));
+      wayPoint->setHoehe(static_cast<qint16>(hoehe));
+      wayPoint->setName(QString::fromUtf8(name));
+      wayPoint->setBemerkung(QStringLiteral("Einkehr"));
+      wayPoint->setSymbol(QStringLiteral("Bar"));
+      wayPoint->setLink(QStringLiteral("https://x.example/a?b=1&c=2"));
+      wayPoint->setTrackNr(1);
+      recorder->Add(wayPoint);
+    }
+    recorder->SaveWayPoints(QStringLiteral("Runde"), {});
+    recorder->setReadOnly(true);
+    ASSERT_EQ(recorder->ExportGPX(file, QStringLiteral("Runde"), 0), 2);
+    original = makeStore();
+    ASSERT_TRUE(original->LoadTrackPoints(QStringLiteral("Runde"), 0, 0));
+  }
+
+  // The imported table holds the recorded points and way points.
+  void expectSameAsRecorded(const QString& table) const {
+    auto back = loaded(table);
+    ASSERT_EQ(back->Count(), 2);
+    for (int i = 1; i <= 2; ++i) {
+      const col_TrackPoints& recorded = *original->Item(i);
+      const col_TrackPoints& imported = *back->Item(i);
+      EXPECT_EQ(imported.X(), recorded.X()) << i;
+      EXPECT_EQ(imported.Y(), recorded.Y()) << i;
+      EXPECT_EQ(imported.Richtung(), recorded.Richtung()) << i;
+      EXPECT_EQ(imported.hoehe(), recorded.hoehe()) << i;
+      EXPECT_EQ(imported.kmh(), recorded.kmh()) << i;
+      EXPECT_EQ(imported.Sats(), recorded.Sats()) << i;
+      EXPECT_EQ(imported.Zeit(), recorded.Zeit()) << i;
+      EXPECT_EQ(imported.Bemerkung(), recorded.Bemerkung()) << i;
+    }
+    auto wayPoints = importer();
+    ASSERT_TRUE(wayPoints->LoadWayPoints(table, 0, 200));
+    ASSERT_EQ(wayPoints->Count(), 2);
+    EXPECT_EQ(wayPoints->Item(1)->Name(), QStringLiteral("Hütte"));
+    EXPECT_EQ(wayPoints->Item(2)->Name(), QStringLiteral("Quelle"));
+    EXPECT_EQ(wayPoints->Item(1)->hoehe(), 1204);
+    EXPECT_EQ(wayPoints->Item(2)->hoehe(), -3);
+    EXPECT_EQ(wayPoints->Item(1)->X(), 9.5f);
+    EXPECT_EQ(wayPoints->Item(1)->Y(), 46.75f);
+    EXPECT_EQ(wayPoints->Item(1)->Zeit(), at(2014, 5, 1, 12, 0));
+    EXPECT_EQ(wayPoints->Item(1)->Bemerkung(), QStringLiteral("Einkehr"));
+    EXPECT_EQ(wayPoints->Item(1)->Symbol(), QStringLiteral("Bar"));
+    EXPECT_EQ(wayPoints->Item(1)->Link(), QStringLiteral("https://x.example/a?b=1&c=2"));
+  }
+
+  std::unique_ptr<TrackPoint> recorder;
+  std::unique_ptr<TrackPoint> original;
+  const QString file = folder_.filePath(QStringLiteral("Runde 2.gpx"));
+};
+
+TEST_F(GpxRoundTripTest, OurExportComesBackWithNamesAndWayPoints) {
+  auto store = importer(2);
+  EXPECT_EQ(store->ImportGPX(file), 4);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from Runde 2.gpx :\r2 TrackPoints / 2 WayPoints"));
+  expectSameAsRecorded(QStringLiteral("Runde_2"));
+}
+
+TEST_F(GpxRoundTripTest, GpsbabelReadsOurFileAndWritesItAgainWithTheSameValues) {
+  const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+  if (gpsbabel.isEmpty()) GTEST_SKIP() << "gpsbabel is not installed (scripts/setup installs it)";
+  const QString again = folder_.filePath(QStringLiteral("Babel.gpx"));
+  QProcess process;
+  process.start(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file, QStringLiteral("-o"),
+                           QStringLiteral("gpx"), QStringLiteral("-F"), again});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  const QByteArray written = testing::readAll(again);
+  EXPECT_TRUE(written.contains("<ele>152")) << "the altitude where other programs look for it";
+  EXPECT_TRUE(written.contains("<course>270")) << written.toStdString();
+  auto store = importer(2);
+  EXPECT_EQ(store->ImportGPX(again), 4) << store->LastError().toStdString();
+  expectSameAsRecorded(QStringLiteral("Babel"));
+}
+
 TEST_F(GpxImportTest, TimesAreShiftedByTheZoneAndFractionsAndOffsetsIgnored) {
   const QString file = gpxFile(QStringLiteral("zeiten.gpx"), gpx(
       "<trk><trkseg>"
@@ -158,7 +249,7 @@ TEST_F(GpxImportTest, TracksThenRoutesBecomeNumberedTracksAndRepeatImportsFollow
 TEST_F(GpxImportTest, WayPointsTakeTheLastTrackAndMarkTheTable) {
   const QString file = gpxFile(QStringLiteral("punkte.gpx"), gpx(
       track("T", 1) + "<wpt lat=\"47.5\" lon=\"8,25\"><name>Hütte</name><desc>Einkehr</desc><sym>Bar</sym>"
-      "<link href=\"https://x.example\"><text>Seite</text></link><geoidheight>1200</geoidheight></wpt>"));
+      "<link href=\"https://x.example\"><text>Seite</text></link><ele>1199.6</ele><geoidheight>48</geoidheight></wpt>"));
   auto store = importer();
   EXPECT_EQ(store->ImportGPX(file), 2);
   EXPECT_EQ(store->LastError(), QStringLiteral("Import from punkte.gpx :\r1 TrackPoints / 1 WayPoints"));
@@ -269,11 +360,20 @@ TEST_F(GpxImportTest, MetadataNameAndDescriptionTitleTheTable) {
   store->ImportGPX(file);
   const QStringList row = store->GiveDBTable().value(1);
   EXPECT_EQ(row.mid(0, 3), (QStringList{"meta", "meta - Rundweg", "Vom Gerät"}));
-  // A device's elevation is read as the course, as the export writes it.
-  EXPECT_EQ(loaded(QStringLiteral("meta"))->Item(1)->Richtung(), 513);
+  // A device's elevation is the altitude.
+  EXPECT_EQ(loaded(QStringLiteral("meta"))->Item(1)->hoehe(), 513);
+  EXPECT_EQ(loaded(QStringLiteral("meta"))->Item(1)->Richtung(), 0);
+}
+
+// A file as earlier versions of the export wrote it.
+QByteArray earlierTrailkeepGpx(const QByteArray& content) {
+  return "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?>\r\n<gpx "
+         "xmlns=\"http://www.topografix.com/GPX/1/0\" version=\"1.0\" creator=\"Trailkeep\">\r\n" +
+         content + "\r\n</gpx>";
 }
 
 TEST_F(GpxImportTest, NumbersReadTheSameInEveryShapeTheFileGivesThem) {
+  // Written by an earlier version: the course in <ele>, the altitude in <geoidheight>, km/h.
   struct Case {
     const char* lat;
     const char* lon;
@@ -301,7 +401,8 @@ TEST_F(GpxImportTest, NumbersReadTheSameInEveryShapeTheFileGivesThem) {
   for (const Case& c : cases) {
     points += QByteArray("<trkpt lat=\"") + c.lat + "\" lon=\"" + c.lon + "\">" + c.children + "</trkpt>";
   }
-  const QString file = gpxFile(QStringLiteral("formen.gpx"), gpx("<trk><trkseg>" + points + "</trkseg></trk>"));
+  const QString file =
+      gpxFile(QStringLiteral("formen.gpx"), earlierTrailkeepGpx("<trk><trkseg>" + points + "</trkseg></trk>"));
   auto store = importer();
   EXPECT_EQ(store->ImportGPX(file), int(std::size(cases)));
   auto back = loaded(QStringLiteral("formen"));
@@ -316,6 +417,43 @@ TEST_F(GpxImportTest, NumbersReadTheSameInEveryShapeTheFileGivesThem) {
     EXPECT_EQ(point.kmh(), c.speed) << "point " << i + 1;
     EXPECT_EQ(point.Sats(), c.sats) << "point " << i + 1;
   }
+}
+
+TEST_F(GpxImportTest, EveryOtherFileCarriesEachValueInItsOwnElement) {
+  struct Case {
+    const char* children;
+    qint16 height;  // from <ele>, metres
+    qint16 course;  // from <course>
+    qint16 speed;   // km/h from <speed> in m/s
+  };
+  const Case cases[] = {
+      {"<ele>206.973</ele><course>12.6</course><speed>24.444</speed>", 207, 13, 88},
+      {"<ele>-12,4</ele><geoidheight>48</geoidheight><speed>0.3</speed>", -12, 0, 1},
+      {"<speed>1.5</speed><ele> 99.5 </ele><course>359.9</course>", 100, 360, 5},
+      {"<geoidheight>500</geoidheight><sat>9</sat>", 0, 0, 0},
+  };
+  QByteArray points;
+  for (const Case& c : cases) points += QByteArray("<trkpt lat=\"47.5\" lon=\"8.5\">") + c.children + "</trkpt>";
+  // The way point's altitude likewise; its <url> is the link of a GPX 1.0 file.
+  const QByteArray wayPoint =
+      "<wpt lat=\"47\" lon=\"8\"><ele>812.5</ele><geoidheight>48</geoidheight><url>https://x.example</url></wpt>";
+  const QString file = gpxFile(QStringLiteral("geraet.gpx"), gpx(wayPoint + "<trk><trkseg>" + points + "</trkseg></trk>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), int(std::size(cases)) + 1);
+  auto back = loaded(QStringLiteral("geraet"));
+  ASSERT_EQ(back->Count(), int(std::size(cases)));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const Case& c = cases[i];
+    const col_TrackPoints& point = *back->Item(i + 1);
+    EXPECT_EQ(point.hoehe(), c.height) << "point " << i + 1;
+    EXPECT_EQ(point.Richtung(), c.course) << "point " << i + 1;
+    EXPECT_EQ(point.kmh(), c.speed) << "point " << i + 1;
+  }
+  auto wayPoints = importer();
+  ASSERT_TRUE(wayPoints->LoadWayPoints(QStringLiteral("geraet"), 0, 200));
+  ASSERT_EQ(wayPoints->Count(), 1);
+  EXPECT_EQ(wayPoints->Item(1)->hoehe(), 812);
+  EXPECT_EQ(wayPoints->Item(1)->Link(), QStringLiteral("https://x.example"));
 }
 
 TEST_F(GpxImportTest, UnreadableValuesAreReportedButThePointIsStored) {

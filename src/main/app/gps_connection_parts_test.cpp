@@ -138,17 +138,18 @@ class GpsLoopJoinTest : public GpsConnectionPartsTest {
     for (const int check : {30, 40, 42, 43, 48, 70}) s.EinstCheck[check] = true;
   }
 
-  // Satellites in view whose disc in the sky view does not show its signal's colour; a disc
-  // that a later one covers (two satellites at almost the same place) is not looked for.
+  // Satellites in view (their places in the table) whose disc in the sky view does not show its
+  // signal's colour; a disc that a later one covers (two satellites at almost the same place) is
+  // not looked for.
   QList<int> satellitenOhneScheibe() {
     const WindowControl& box = *window.control(QStringLiteral("Anzeige_Sats"));
     const QImage himmel = box.pixmap().toImage();
     const double halbeBreite = box.Width() / 2.0;
     const double halbeHoehe = box.Height() / 2.0;
     const double k = (0.9 * std::min(halbeBreite, halbeHoehe) - halbeBreite / 50) / 90;
-    const SatTabelle& sats = parts.auswertung().satelliten;
+    const std::vector<Satellit>& sats = parts.auswertung().satelliten.eintraege();
     std::map<int, QPoint> orte;
-    for (int nummer = 1; nummer <= kMaxSatellit; ++nummer) {
+    for (int nummer = 0; nummer < static_cast<int>(sats.size()); ++nummer) {
       const Satellit& sat = sats[static_cast<std::size_t>(nummer)];
       if (!sat.sichtbar) continue;
       const double a = qDegreesToRadians(sat.azimut);

@@ -21,19 +21,6 @@ struct GpsFix {
   double Gesamtkm = 0;        // total distance, km or miles
 };
 
-// One satellite of `SatTabelle`.
-struct Satellit {
-  double hoehe = 0;    // elevation, degrees
-  double azimut = 0;   // degrees
-  double signal = 0;   // signal-to-noise, dB
-  bool sichtbar = false;
-  int stempel = 0;     // `AusfallZaehler` of the GSV sentence that last named it
-};
-
-// GPS satellites by number 1..36 (index 0 unused); other systems' satellites are not held.
-inline constexpr int kMaxSatellit = 36;
-using SatTabelle = std::array<Satellit, kMaxSatellit + 1>;
-
 // Which satellite systems sent data since the program started.
 struct Satellitensysteme {
   bool SystemGPS = false;

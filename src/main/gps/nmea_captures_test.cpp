@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -16,11 +17,20 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace korvian {
 namespace {
 
 const QString kNmeaDir = testing::sharedDataPath(QStringLiteral("nmea"));
+
+// A satellite in view as both sides can name it: its system's letter and its place.
+struct SatellitImBlick {
+  char system = 'G';
+  double hoehe = 0;
+  double azimut = 0;
+  double signal = 0;
+};
 
 // Our state after one taken sentence.
 struct Schnappschuss {
@@ -37,6 +47,10 @@ struct Schnappschuss {
   int geschwindigkeit = 0;
   float richtung = 0;
   QString fixZeitText;
+  bool positionssatz = false;
+  int satsSichtbar = 0;
+  // After a GSV: the satellites in view.
+  std::vector<SatellitImBlick> himmel;
 };
 
 // Evaluates a log as it would arrive from a port, 512 bytes at a time, into a buffer the GPS
@@ -48,15 +62,22 @@ std::vector<Schnappschuss> auswerten(const QByteArray& daten) {
     ergebnisse.push_back({ergebnis.satz.toByteArray(), ergebnis.art, ergebnis.satzart, z.FixQualitaet,
                           auswertung.fix.Breite, auswertung.fix.Laenge, z.HoeheRoh,
                           z.SatsGenutzt.toString().toDouble(), z.RohGeschwindigkeit, z.VTGGeschwindigkeit,
-                          auswertung.fix.Geschwindigkeit, auswertung.fix.Richtung, z.FixZeitText.toString()});
+                          auswertung.fix.Geschwindigkeit, auswertung.fix.Richtung, z.FixZeitText.toString(),
+                          ergebnis.positionssatz, z.SatsSichtbar, {}});
+    if (ergebnis.satzart == Satzart::GSV) {
+      for (const Satellit& sat : auswertung.satelliten.eintraege()) {
+        if (sat.sichtbar) ergebnisse.back().himmel.push_back({systemBuchstabe(sat), sat.hoehe, sat.azimut, sat.signal});
+      }
+    }
   });
   return ergebnisse;
 }
 
-// The reference: each sentence with the position reports that followed it.
+// The reference: each sentence with the position reports and the sky report that followed it.
 struct Referenz {
   QByteArray satz;
   std::vector<QJsonObject> tpv;
+  std::optional<QJsonObject> sky;  // with its list of satellites
 };
 
 std::vector<Referenz> referenzLesen(const QString& path) {
@@ -68,11 +89,13 @@ std::vector<Referenz> referenzLesen(const QString& path) {
   for (const QByteArray& roh : file.readAll().split('\n')) {
     const QByteArray zeile = roh.trimmed();
     if (zeile.startsWith('$')) {
-      referenz.push_back({zeile, {}});
+      referenz.push_back({zeile, {}, std::nullopt});
     } else if (zeile.startsWith('{') && !referenz.empty()) {
       const QJsonObject objekt = QJsonDocument::fromJson(zeile).object();
       if (objekt.value("class").toString() == "TPV") {
         referenz.back().tpv.push_back(objekt);
+      } else if (objekt.value("class").toString() == "SKY" && objekt.contains("satellites")) {
+        referenz.back().sky = objekt;
       }
     }
   }
@@ -96,10 +119,16 @@ int sekundenUnsere(const QString& text) {
 
 // Where the reference is not followed, by log: isync.log interrupts a GSV with a proprietary
 // sentence ("$GPGSV,4,1,15,02,11,115,36,0$PTNTA,...*18" and "5,34,...*71" on the next line);
-// the reference splices the two parts, the evaluation drops the broken sentence by its checksum.
+// the reference splices the two parts, the evaluation drops the broken sentence by its checksum;
+// the next groups come without their first sentence, so that one sky differs. quectel-l76k-nmea.log
+// begins in the middle of a GPS group: the reference counts the satellites it saw, the
+// evaluation the 12 the group says are in view.
 const std::map<QString, QStringList> kBekannteAbweichungen = {
     {QStringLiteral("isync.log"),
-     {QStringLiteral("not taken: $GPGSV,4,1,15,02,11,115,36,05,34,060,48,07,00,023,,13,56,090,49*71")}},
+     {QStringLiteral("not taken: $GPGSV,4,1,15,02,11,115,36,05,34,060,48,07,00,023,,13,56,090,49*71"),
+      QStringLiteral("$GPGSV,4,4,15,46,38,194,45,48,24,236,44,51,38,208,43*46: satellite G el 57 az 214 ss 50 not in view")}},
+    {QStringLiteral("quectel-l76k-nmea.log"),
+     {QStringLiteral("$GLGSV,3,3,10,71,23,216,,72,43,277,,0*7A: satellites in view ours 25 reference 21")}},
 };
 
 // The sentences of a known talker whose checksum is wrong, by log; in all others every
@@ -116,11 +145,96 @@ const std::map<QString, int> kPruefsummenFehler = {
 // How our decoding compares with the reference.
 struct Vergleich {
   QStringList abweichungen;
-  int werte = 0;  // values compared
+  int werte = 0;     // values compared
+  int moeglich = 0;  // values the reference gives for the sentences we evaluated, by their type
 };
+
+// The system letter of a satellite of the reference.
+char systemVon(const QJsonObject& satellit) {
+  switch (satellit.value("gnssid").toInt(-1)) {
+    case 2: return 'E';
+    case 3: return 'C';
+    case 6: return 'R';
+    default: return 'G';
+  }
+}
+
+// The reference's satellites, each once with the best signal of its signals.
+std::vector<SatellitImBlick> referenzHimmel(const QJsonObject& sky) {
+  std::map<std::pair<int, int>, SatellitImBlick> satelliten;
+  for (const QJsonValue& wert : sky.value("satellites").toArray()) {
+    const QJsonObject sat = wert.toObject();
+    const std::pair<int, int> schluessel{sat.value("gnssid").toInt(-1),
+                                         sat.contains("svid") ? sat.value("svid").toInt() : sat.value("PRN").toInt()};
+    const SatellitImBlick neu{systemVon(sat), sat.value("el").toDouble(-1), sat.value("az").toDouble(-1),
+                              sat.value("ss").toDouble()};
+    auto [stelle, eingefuegt] = satelliten.try_emplace(schluessel, neu);
+    if (!eingefuegt) stelle->second.signal = std::max(stelle->second.signal, neu.signal);
+  }
+  std::vector<SatellitImBlick> liste;
+  for (const auto& [schluessel, sat] : satelliten) liste.push_back(sat);
+  return liste;
+}
+
+// Every satellite of the reference's sky is one of ours in view; the reference names only
+// those of the groups since its cycle began, we keep every system's.
+// Satellites of a system that the capture names only in sentences of talkers the evaluation does
+// not know (BeiDou in "$PQGSV") are left out.
+void himmelVergleichen(const Referenz& r, const Schnappschuss& s, const QByteArray& systeme, Vergleich& vergleich) {
+  for (const SatellitImBlick& ihr : referenzHimmel(*r.sky)) {
+    if (!systeme.contains(ihr.system)) continue;
+    ++vergleich.moeglich;
+    ++vergleich.werte;
+    const bool gefunden = std::any_of(s.himmel.begin(), s.himmel.end(), [&](const SatellitImBlick& unser) {
+      return unser.system == ihr.system && (ihr.hoehe < 0 || unser.hoehe == ihr.hoehe) &&
+             (ihr.azimut < 0 || unser.azimut == ihr.azimut) && unser.signal == ihr.signal;
+    });
+    if (!gefunden) {
+      vergleich.abweichungen << QStringLiteral("%1: satellite %2 el %3 az %4 ss %5 not in view")
+                                    .arg(QString::fromLatin1(r.satz), QChar::fromLatin1(ihr.system))
+                                    .arg(ihr.hoehe)
+                                    .arg(ihr.azimut)
+                                    .arg(ihr.signal);
+    }
+  }
+}
+
+// The number of satellites in view where the reference's sky closes a cycle (its next sky
+// report starts again with fewer satellites) and names every system we have in view.
+void anzahlVergleichen(const std::vector<std::pair<const Referenz*, const Schnappschuss*>>& himmel,
+                       Vergleich& vergleich) {
+  for (size_t k = 0; k < himmel.size(); ++k) {
+    const size_t anzahl = referenzHimmel(*himmel[k].first->sky).size();
+    const bool zyklusEnde = k + 1 == himmel.size() || referenzHimmel(*himmel[k + 1].first->sky).size() < anzahl;
+    const auto systemeVon = [](const std::vector<SatellitImBlick>& satelliten) {
+      std::set<char> systeme;
+      for (const SatellitImBlick& sat : satelliten) systeme.insert(sat.system);
+      return systeme;
+    };
+    if (!zyklusEnde || systemeVon(referenzHimmel(*himmel[k].first->sky)) != systemeVon(himmel[k].second->himmel)) {
+      continue;
+    }
+    ++vergleich.moeglich;
+    ++vergleich.werte;
+    if (himmel[k].second->satsSichtbar != static_cast<int>(anzahl)) {
+      vergleich.abweichungen << QStringLiteral("%1: satellites in view ours %2 reference %3")
+                                    .arg(QString::fromLatin1(himmel[k].first->satz))
+                                    .arg(himmel[k].second->satsSichtbar)
+                                    .arg(anzahl);
+    }
+  }
+}
 
 Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vector<Referenz>& referenz) {
   Vergleich vergleich;
+  // The systems whose satellites our evaluation named.
+  QByteArray systeme;
+  for (const Schnappschuss& s : unsere) {
+    for (const SatellitImBlick& sat : s.himmel) {
+      if (!systeme.contains(sat.system)) systeme += sat.system;
+    }
+  }
+  std::vector<std::pair<const Referenz*, const Schnappschuss*>> himmel;
   size_t i = 0;
   for (const Referenz& r : referenz) {
     const QByteArray talker = r.satz.mid(1, 2);
@@ -138,12 +252,26 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
     }
     i = gefunden + 1;
     const Schnappschuss& s = unsere[gefunden];
-    if (s.art != AuswertungsErgebnis::Art::Ausgewertet || r.tpv.empty() || s.fixQualitaet == 0) {
+    if (s.art != AuswertungsErgebnis::Art::Ausgewertet) {
+      continue;
+    }
+    if (r.sky && s.satzart == Satzart::GSV) {
+      himmelVergleichen(r, s, systeme, vergleich);
+      himmel.emplace_back(&r, &s);
+    }
+    if (r.tpv.empty()) {
       continue;
     }
     const QJsonObject& tpv = r.tpv.back();
-    const auto pruefen = [&](const char* feld, std::optional<double> ihr, double unser, double toleranz) {
+    // `vergleichbar`: our state holds this value (a fix, a valid time, enough satellites, ...);
+    // where it does not, the value is not one the reference could be compared with.
+    const auto pruefen = [&](const char* feld, std::optional<double> ihr, bool vergleichbar, double unser,
+                             double toleranz) {
       if (!ihr) {
+        return;
+      }
+      ++vergleich.moeglich;
+      if (!vergleichbar) {
         return;
       }
       ++vergleich.werte;
@@ -154,34 +282,36 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
                                       .arg(*ihr, 0, 'f', 6);
       }
     };
-    const bool position = s.satzart == Satzart::GGA || s.satzart == Satzart::RMC;
+    // Each value after the sentence types that carry it, as the evaluation takes them.
+    const bool mitFix = s.fixQualitaet > 0;
+    const bool position = s.positionssatz;
     if (position && tpv.value("mode").toInt() >= 2) {
-      pruefen("lat", zahl(tpv, "lat"), s.breite, 1e-6);
-      pruefen("lon", zahl(tpv, "lon"), s.laenge, 1e-6);
+      pruefen("lat", zahl(tpv, "lat"), mitFix, s.breite, 1e-6);
+      pruefen("lon", zahl(tpv, "lon"), mitFix, s.laenge, 1e-6);
     }
-    // Only with a fix: the reference keeps the last valid time for sentences without one.
-    if (position && tpv.contains("time") && sekundenUnsere(s.fixZeitText) >= 0) {
+    // The reference keeps the last valid time for sentences without one.
+    const int unsereZeit = sekundenUnsere(s.fixZeitText);
+    if (position && tpv.contains("time")) {
       const int ihre = sekundenReferenz(tpv.value("time").toString());
-      pruefen("time", ihre >= 0 ? std::optional<double>(ihre) : std::nullopt,
-              sekundenUnsere(s.fixZeitText), 0);
+      pruefen("time", ihre >= 0 ? std::optional<double>(ihre) : std::nullopt, mitFix && unsereZeit >= 0, unsereZeit, 0);
     }
-    if (s.satzart == Satzart::GGA && s.satsGenutzt > 3) {
-      pruefen("altitude", zahl(tpv, "altMSL"), s.hoeheRoh, 0.01);
+    if (position && s.satzart != Satzart::RMC) {
+      pruefen("altitude", zahl(tpv, "altMSL"), mitFix && s.satsGenutzt > 3, s.hoeheRoh, 0.01);
     }
-    if ((s.satzart == Satzart::RMC && s.vtgGeschwindigkeit == 0) || s.satzart == Satzart::VTG) {
+    if (s.satzart == Satzart::RMC || s.satzart == Satzart::VTG) {
       // VTG speeds come from the km/h field, the reference takes the knots field: they differ
-      // by the rounding of the two fields. Below 1 km/h the evaluation reports standstill.
+      // by the rounding of the two fields. Below 1 km/h the evaluation reports standstill; an
+      // RMC gives the speed only while no VTG shows one.
       const auto speed = zahl(tpv, "speed");
       const bool stillstand = s.rohGeschwindigkeit == 0 && speed && *speed < 1 / 3.6;
-      if (!stillstand) {
-        pruefen("speed", speed, s.rohGeschwindigkeit / 3.6, 0.05);
-      }
-    }
-    if ((s.satzart == Satzart::RMC && s.geschwindigkeit > 3) ||
-        (s.satzart == Satzart::VTG && s.vtgGeschwindigkeit > 2)) {
-      pruefen("course", zahl(tpv, "track"), s.richtung, 0.01);
+      const bool vonHier = s.satzart == Satzart::VTG || s.vtgGeschwindigkeit == 0;
+      pruefen("speed", speed, mitFix && vonHier && !stillstand, s.rohGeschwindigkeit / 3.6, 0.05);
+      // The course is taken only at speed.
+      const bool kurs = s.satzart == Satzart::RMC ? s.geschwindigkeit > 3 : s.vtgGeschwindigkeit > 2;
+      pruefen("course", zahl(tpv, "track"), mitFix && kurs, s.richtung, 0.01);
     }
   }
+  anzahlVergleichen(himmel, vergleich);
   return vergleich;
 }
 
@@ -190,8 +320,8 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
   if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << kNmeaDir.toStdString();
   const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
   ASSERT_FALSE(logs.isEmpty());
-  int verglichen = 0;
   for (const QString& log : logs) {
+    SCOPED_TRACE(log.toStdString());
     const QByteArray daten = testing::captureWithoutComments(dir.filePath(log));
     const std::vector<Schnappschuss> unsere = auswerten(daten);
     int falsch = 0;
@@ -206,7 +336,9 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
       continue;
     }
     Vergleich vergleich = vergleichen(unsere, referenzLesen(chk));
-    verglichen += vergleich.werte;
+    // Values our state does not hold (no fix, too few satellites for an altitude, a speed the
+    // RMC does not give while a VTG does, a course at standstill) are the only ones left out.
+    EXPECT_GE(2 * vergleich.werte, vergleich.moeglich) << vergleich.werte << " of " << vergleich.moeglich;
     if (const auto bekannt = kBekannteAbweichungen.find(log); bekannt != kBekannteAbweichungen.end()) {
       for (const QString& abweichung : bekannt->second) {
         EXPECT_TRUE(vergleich.abweichungen.removeOne(abweichung)) << abweichung.toStdString();
@@ -215,7 +347,6 @@ TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
     EXPECT_TRUE(vergleich.abweichungen.isEmpty())
         << log.toStdString() << ":\n" << vergleich.abweichungen.join('\n').toStdString();
   }
-  EXPECT_GT(verglichen, 3000);
 }
 
 // What a receiver sends while it restarts, put between the lines of a capture.

@@ -45,14 +45,22 @@ Satzart satzartVon(QByteArrayView satz) {
   if (typ == "VTG") return Satzart::VTG;
   if (typ == "RMC") return Satzart::RMC;
   if (typ == "GSV") return Satzart::GSV;
+  if (typ == "GSA") return Satzart::GSA;
+  if (typ == "GNS") return Satzart::GNS;
   return Satzart::Andere;
 }
 
-// The table holds GPS satellites (with SBAS from 33). Only the GP and GN talkers number them
-// so; Galileo, BeiDou and the other systems count their own satellites from 1 again.
-bool gpsNummern(QByteArrayView satz) {
-  const QByteArrayView talker = satz.sliced(1, 2);
-  return talker == "GP" || talker == "GN";
+// The fix quality of a GNS mode field (one letter per system), as GGA numbers it: the best
+// system's mode counts.
+int gnsQualitaet(QByteArrayView modus) {
+  static constexpr struct {
+    char buchstabe;
+    int qualitaet;
+  } kRangfolge[] = {{'R', 4}, {'F', 5}, {'D', 2}, {'P', 2}, {'A', 1}, {'E', 6}, {'M', 7}, {'S', 8}};
+  for (const auto& [buchstabe, qualitaet] : kRangfolge) {
+    if (modus.contains(buchstabe)) return qualitaet;
+  }
+  return 0;
 }
 
 // Minutes part of a time span in days, as the time functions of the original read it.
@@ -137,7 +145,13 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
       rmc(felder, ergebnis);
       break;
     case Satzart::GSV:
-      gsv(felder, gpsNummern(satz));
+      gsv(satz, felder);
+      break;
+    case Satzart::GSA:
+      gsa(satz, felder);
+      break;
+    case Satzart::GNS:
+      gns(felder);
       break;
     case Satzart::Andere:
       break;
@@ -149,6 +163,7 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
 }
 
 void NmeaAuswertung::portGeoeffnet() {
+  ggaEmpfangen_ = false;
   zustand.ZeitGleichZaehler = 0;
   zustand.AusfallZaehler = 0;
   zustand.ZeitBisFix = -1;
@@ -266,24 +281,40 @@ void NmeaAuswertung::zeitfeld(QByteArrayView feld) {
 }
 
 void NmeaAuswertung::gga(const NmeaFields& felder) {
+  ggaEmpfangen_ = true;
+  positionMitHoehe({felder[1], felder[2], felder[3], felder[4], felder[5], nmeaWholeNumber(felder[6]), felder[7],
+                    felder[8], felder[9], felder[10], felder[11], felder[12], felder[13], felder[14]});
+}
+
+// GNS carries what GGA does, with the fix quality as one mode letter per system and without
+// unit fields; a receiver that sends GGA as well is taken by its GGA alone.
+void NmeaAuswertung::gns(const NmeaFields& felder) {
+  if (ggaEmpfangen_) {
+    return;
+  }
+  positionMitHoehe({felder[1], felder[2], felder[3], felder[4], felder[5], gnsQualitaet(felder[6]), felder[7],
+                    felder[8], felder[9], "M", felder[10], "M", felder[11], felder[12]});
+}
+
+void NmeaAuswertung::positionMitHoehe(const HoehenFix& f) {
   GpsAuswertungsZustand& z = zustand;
   z.GGAGesehen = true;
   z.Positionssatz = true;
-  zeitfeld(felder[1]);
-  z.aktuell.BreiteText.assign(felder[2]);
-  z.aktuell.NordSued.assign(mitte(felder[3], 0, 1));
-  z.aktuell.LaengeText.assign(felder[4]);
-  z.aktuell.OstWest.assign(mitte(felder[5], 0, 1));
-  z.FixQualitaet = nmeaWholeNumber(felder[6]);
-  z.SatsGenutzt.assign(felder[7].isEmpty() ? QByteArrayView("0") : mitte(felder[7], 0, 2));
-  z.HDOP = nmeaNumber(felder[8]);
+  zeitfeld(f.zeit);
+  z.aktuell.BreiteText.assign(f.breite);
+  z.aktuell.NordSued.assign(mitte(f.nordSued, 0, 1));
+  z.aktuell.LaengeText.assign(f.laenge);
+  z.aktuell.OstWest.assign(mitte(f.ostWest, 0, 1));
+  z.FixQualitaet = f.qualitaet;
+  z.SatsGenutzt.assign(f.satelliten.isEmpty() ? QByteArrayView("0") : mitte(f.satelliten, 0, 2));
+  z.HDOP = nmeaNumber(f.hdop);
   const bool genugSatelliten = nmeaNumber(z.SatsGenutzt.view()) > 3;
   if (genugSatelliten) {
-    z.HoeheRoh = nmeaNumber(felder[9]);
+    z.HoeheRoh = nmeaNumber(f.hoehe);
   }
-  z.HoeheEinheit.assign(felder[10]);
-  z.GeoidAbstand = nmeaNumber(felder[11]);
-  z.GeoidEinheit.assign(felder[12]);
+  z.HoeheEinheit.assign(f.hoeheEinheit);
+  z.GeoidAbstand = nmeaNumber(f.geoid);
+  z.GeoidEinheit.assign(f.geoidEinheit);
   if (z.GeoidAbstand == 0 || einstellungen.geoIdVorgabe != 0) {
     z.GeoidAbstand = einstellungen.geoIdVorgabe != 0 ? einstellungen.geoIdVorgabe : kStandardGeoid;
   }
@@ -300,9 +331,9 @@ void NmeaAuswertung::gga(const NmeaFields& felder) {
     }
   } catch (const VbError&) {
   }
-  const QByteArrayView alter = felder[13];
+  const QByteArrayView alter = f.dgpsAlter;
   z.DGPSAlter.assign(alter.isEmpty() || nmeaNumber(alter) == 0 ? QByteArrayView("1") : alter);
-  const QByteArrayView station = felder[14];
+  const QByteArrayView station = f.dgpsStation;
   z.DGPSStation.assign(station.isEmpty() || nmeaNumber(station) == 0 ? QByteArrayView() : station);
 }
 
@@ -358,32 +389,19 @@ void NmeaAuswertung::rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis
   }
 }
 
-void NmeaAuswertung::gsv(const NmeaFields& felder, bool gpsNummern) {
+void NmeaAuswertung::gsv(QByteArrayView satz, const NmeaFields& felder) {
   GpsAuswertungsZustand& z = zustand;
   z.GSVEmpfangen = true;
-  const int zaehler = ++z.AusfallZaehler;
-  for (Satellit& satellit : satelliten) {
-    if (satellit.stempel == zaehler) {
-      satellit.sichtbar = false;
-    }
+  ++z.AusfallZaehler;
+  if (SatTalker talker; satTalkerVon(satz, talker)) {
+    satelliten.gsv(talker, felder);
   }
-  z.SatsSichtbar = nmeaWholeNumber(felder[3]);
-  constexpr int kMaxBloecke = 11;
-  for (int block = 0; gpsNummern && block < kMaxBloecke; ++block) {
-    const int feld = 4 + 4 * block;
-    if (!felder.has(feld + 3)) {
-      break;
-    }
-    const double nummer = nmeaNumber(felder[feld]);
-    if (nummer < 1 || nummer > kMaxSatellit) {
-      continue;
-    }
-    Satellit& satellit = satelliten[static_cast<size_t>(nummer)];
-    satellit.hoehe = nmeaNumber(felder[feld + 1]);
-    satellit.azimut = nmeaNumber(felder[feld + 2]);
-    satellit.signal = nmeaNumber(felder[feld + 3]);
-    satellit.sichtbar = true;
-    satellit.stempel = zaehler;
+  z.SatsSichtbar = satelliten.imBlick();
+}
+
+void NmeaAuswertung::gsa(QByteArrayView satz, const NmeaFields& felder) {
+  if (SatTalker talker; satTalkerVon(satz, talker)) {
+    satelliten.gsa(talker, felder);
   }
 }
 
@@ -391,11 +409,7 @@ void NmeaAuswertung::nachJedemSatz(const GpsSchleifenZustand& schleife,
                                    AuswertungsErgebnis& ergebnis) {
   GpsAuswertungsZustand& z = zustand;
   if (z.GSVEmpfangen) {
-    int anzahl = 0;
-    for (const Satellit& satellit : satelliten) {
-      anzahl += satellit.sichtbar && satellit.signal > 0 ? 1 : 0;
-    }
-    z.SatsAnzeige = anzahl;
+    z.SatsAnzeige = satelliten.mitSignal();
   } else {
     z.SatsAnzeige = static_cast<int>(nmeaNumber(z.SatsGenutzt.view()));
   }

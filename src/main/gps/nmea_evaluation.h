@@ -3,6 +3,7 @@
 #include "main/gps/clock_shift.h"
 #include "main/gps/gps_fix.h"
 #include "main/gps/nmea_buffer.h"
+#include "main/gps/satellite_table.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -40,7 +41,7 @@ struct GpsSchleifenZustand {
 // Notice channel (`GPSWindow.Hinweis`): text, category, sound, seconds.
 using HinweisFunktion = std::function<void(const QString&, int, bool, int)>;
 
-enum class Satzart { Andere, GGA, VTG, RMC, GSV };
+enum class Satzart { Andere, GGA, VTG, RMC, GSV, GSA, GNS };
 
 // What one call of the evaluation did.
 struct AuswertungsErgebnis {
@@ -64,7 +65,8 @@ struct AuswertungsErgebnis {
 };
 
 // `GPSWindow.NMEA_Auswertung` at the sentence level: takes the next sentence from the front of
-// the buffer, checks it and evaluates GGA, VTG, RMC and GSV into the fix and the state.
+// the buffer, checks it and evaluates GGA, GNS, VTG, RMC, GSV and GSA into the fix and the
+// state.
 class NmeaAuswertung {
  public:
   explicit NmeaAuswertung(const ClockShift& zeit) : zeit_(zeit) {}
@@ -85,17 +87,25 @@ class NmeaAuswertung {
   HinweisFunktion hinweis;
   GpsFix fix;
   GpsAuswertungsZustand zustand;
-  SatTabelle satelliten{};
+  SatTabelle satelliten;
   Satellitensysteme systeme;
 
  private:
   void systemMerken(QByteArrayView satz, const NmeaFields& felder);
   void zeitfeld(QByteArrayView feld);
+  // The fields of a position with altitude, from GGA or GNS.
+  struct HoehenFix {
+    QByteArrayView zeit, breite, nordSued, laenge, ostWest;
+    int qualitaet;
+    QByteArrayView satelliten, hdop, hoehe, hoeheEinheit, geoid, geoidEinheit, dgpsAlter, dgpsStation;
+  };
   void gga(const NmeaFields& felder);
+  void gns(const NmeaFields& felder);
+  void positionMitHoehe(const HoehenFix& felder);
   void vtg(const NmeaFields& felder);
   void rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis);
-  // `gpsNummern`: the sentence numbers its satellites as the table does.
-  void gsv(const NmeaFields& felder, bool gpsNummern);
+  void gsv(QByteArrayView satz, const NmeaFields& felder);
+  void gsa(QByteArrayView satz, const NmeaFields& felder);
   void nachJedemSatz(const GpsSchleifenZustand& schleife, AuswertungsErgebnis& ergebnis);
   void tagesReset();
   void position(const GpsSchleifenZustand& schleife, AuswertungsErgebnis& ergebnis);
@@ -107,6 +117,7 @@ class NmeaAuswertung {
   double fixZeitTage_ = 0;  // time of FixZeitText, days
   double vtgKnoten_ = 0;    // knots of the last RMC, for the built VTG
   QDate resetGeprueftAm_;
+  bool ggaEmpfangen_ = false;  // GGA came since the port was opened: GNS is not taken
   QByteArray satz_;
 };
 

@@ -79,10 +79,15 @@ bool endlich(std::initializer_list<double> werte) {
                 z.FixStartZeit, z.ZeitBisFix})) {
     return ::testing::AssertionFailure() << "state not finite";
   }
-  for (const Satellit& satellit : auswertung.satelliten) {
+  for (const Satellit& satellit : auswertung.satelliten.eintraege()) {
     if (!endlich({satellit.hoehe, satellit.azimut, satellit.signal})) {
       return ::testing::AssertionFailure() << "satellite values not finite";
     }
+  }
+  const auto eintraege = static_cast<int>(auswertung.satelliten.eintraege().size());
+  if (z.SatsAnzeige < 0 || (z.GSVEmpfangen && z.SatsAnzeige > eintraege) || auswertung.satelliten.genutzt() > eintraege) {
+    return ::testing::AssertionFailure() << "satellite counts " << z.SatsAnzeige << " " << auswertung.satelliten.genutzt()
+                                         << " of " << eintraege;
   }
   if (!std::isfinite(ergebnis.strecke) || ergebnis.strecke < 0 || ergebnis.strecke > 5) {
     return ::testing::AssertionFailure() << "distance step " << ergebnis.strecke;

@@ -434,36 +434,41 @@ TEST_F(NmeaAuswertungTest, FrozenReceiverTimeShowsNoReceive) {
   EXPECT_EQ(auswertung.zustand.ZeitGleichZaehler, 4);
 }
 
-TEST_F(NmeaAuswertungTest, SatellitesOutsideTheTableAreIgnored) {
+TEST_F(NmeaAuswertungTest, SatelliteNumbersOutsideTheTableAreIgnored) {
   QByteArray daten;
   for (int erste = 1; erste <= 40; erste += 8) {
-    QByteArray body = "GPGSV,5,1,40";
+    QByteArray body = "GPGSV,5," + QByteArray::number(erste / 8 + 1) + ",40";
     for (int n = erste; n < erste + 8; ++n) {
       body += "," + QByteArray::number(n) + ",4,1,3";
     }
     daten += satz(body.constData());
   }
   EXPECT_EQ(auswerten(daten).size(), 5u);
-  for (int n = 1; n <= kMaxSatellit; ++n) {
-    EXPECT_TRUE(auswertung.satelliten[static_cast<size_t>(n)].sichtbar) << n;
+  for (int n = 1; n <= 40; ++n) {
+    const Satellit* sat = auswertung.satelliten.finde(SatTalker::GP, n);
+    EXPECT_TRUE(sat && sat->sichtbar) << n;
   }
   EXPECT_EQ(auswertung.zustand.SatsSichtbar, 40);
-  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 36);
+  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 40);
+  eins(satz("GPGSV,1,1,03,0,4,1,3,1000,4,1,3,7.5,4,1,3,41,4,1,3"));
+  EXPECT_EQ(auswertung.satelliten.eintraege().size(), 41u) << "only 41 of the four is a satellite number";
 }
 
-TEST_F(NmeaAuswertungTest, SatellitesOfOtherSystemsNeverTakeGpsEntries) {
+TEST_F(NmeaAuswertungTest, SatellitesOfEverySystemHaveTheirOwnEntries) {
   auswerten(satz("GPGSV,1,1,02,11,40,100,35,12,50,200,0") + satz("GNGSV,1,1,01,05,60,300,41") +
             satz("GAGSV,1,1,02,11,20,210,30,13,10,90,28") + satz("GBGSV,1,1,01,12,15,45,33") +
             satz("BDGSV,1,1,01,14,25,135,31") + satz("GQGSV,1,1,01,02,70,10,44"));
   const SatTabelle& tabelle = auswertung.satelliten;
-  EXPECT_DOUBLE_EQ(tabelle[11].hoehe, 40);
-  EXPECT_DOUBLE_EQ(tabelle[11].signal, 35);
-  EXPECT_DOUBLE_EQ(tabelle[12].signal, 0);
-  EXPECT_TRUE(tabelle[5].sichtbar);
-  for (const int fremd : {2, 13, 14}) {
-    EXPECT_FALSE(tabelle[static_cast<size_t>(fremd)].sichtbar) << fremd;
-  }
-  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 2);
+  ASSERT_TRUE(tabelle.finde(SatTalker::GP, 11) && tabelle.finde(SatTalker::GA, 11));
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 11)->hoehe, 40);
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 11)->signal, 35);
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GA, 11)->hoehe, 20);
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GA, 11)->signal, 30);
+  EXPECT_TRUE(tabelle.finde(SatTalker::GN, 5)->sichtbar);
+  EXPECT_TRUE(tabelle.finde(SatTalker::GB, 12)->sichtbar);
+  EXPECT_TRUE(tabelle.finde(SatTalker::GB, 14)->sichtbar) << "BD is BeiDou's older talker";
+  EXPECT_EQ(tabelle.finde(SatTalker::GP, 2), nullptr) << "QZSS talker is not taken";
+  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 6) << "all with a signal, of every system";
   EXPECT_TRUE(auswertung.systeme.SystemGalileo && auswertung.systeme.SystemBeiDou);
 }
 
@@ -471,11 +476,87 @@ TEST_F(NmeaAuswertungTest, SatelliteLeavesViewAfterSixGsvWithoutIt) {
   eins(satz("GPGSV,1,1,01,07,45,180,30"));
   for (int i = 0; i < 5; ++i) {
     eins(satz("GPGSV,1,1,01,08,45,180,30"));
-    EXPECT_TRUE(auswertung.satelliten[7].sichtbar) << i;
+    EXPECT_TRUE(auswertung.satelliten.finde(SatTalker::GP, 7)->sichtbar) << i;
   }
   eins(satz("GPGSV,1,1,01,08,45,180,30"));
-  EXPECT_FALSE(auswertung.satelliten[7].sichtbar);
+  EXPECT_FALSE(auswertung.satelliten.finde(SatTalker::GP, 7)->sichtbar);
   EXPECT_EQ(auswertung.zustand.SatsAnzeige, 1);
+}
+
+// One second of a receiver of four systems: GPS in four GSV, GLONASS and Galileo in three,
+// BeiDou in two.
+const QByteArray kVierSysteme =
+    satz("GPGSV,4,1,16,05,01,047,,10,29,224,,13,22,062,23,15,40,094,,1") +
+    satz("GPGSV,4,2,16,16,25,306,30,18,68,358,39,20,63,235,37,21,35,292,,1") +
+    satz("GPGSV,4,3,16,23,58,225,,25,00,179,,26,33,265,35,27,07,316,,1") +
+    satz("GPGSV,4,4,16,29,46,133,43,44,45,171,45,46,45,191,43,51,43,156,43,1") +
+    satz("GLGSV,3,1,10,66,09,027,,67,56,054,40,68,55,168,44,69,08,194,21,1") +
+    satz("GLGSV,3,2,10,73,13,282,27,74,10,318,13,81,09,110,16,82,51,077,39,1") +
+    satz("GLGSV,3,3,10,83,52,346,29,84,05,307,,1") +
+    satz("GAGSV,3,1,10,03,44,149,40,05,42,071,39,08,08,190,,09,06,034,,7") +
+    satz("GAGSV,3,2,10,13,11,292,,15,56,322,39,21,10,318,,27,24,268,26,7") +
+    satz("GAGSV,3,3,10,30,14,215,16,36,08,098,,7") +
+    satz("GBGSV,2,1,07,04,01,262,,07,03,328,,27,78,059,44,28,29,115,34,1") +
+    satz("GBGSV,2,2,07,30,37,312,36,32,45,196,44,33,20,043,27,1");
+
+TEST_F(NmeaAuswertungTest, SatellitesInViewAreTheSumOfEverySystemsGroup) {
+  std::vector<int> sichtbar;
+  for (int sekunde = 0; sekunde < 3; ++sekunde) {
+    puffer.append(kVierSysteme);
+    puffer.append("$GP");
+    while (auswertung.NMEA_Auswertung(puffer, schleife).art != AuswertungsErgebnis::Art::KeinSatz) {
+      sichtbar.push_back(auswertung.zustand.SatsSichtbar);
+      EXPECT_EQ(auswertung.zustand.AusfallZaehler, static_cast<int>((sichtbar.size() - 1) % 6 + 1));
+    }
+    puffer.clear();
+  }
+  ASSERT_EQ(sichtbar.size(), 36u);
+  EXPECT_EQ(std::vector<int>(sichtbar.begin(), sichtbar.begin() + 12),
+            (std::vector<int>{16, 16, 16, 16, 26, 26, 26, 36, 36, 36, 43, 43}));
+  EXPECT_EQ(std::vector<int>(sichtbar.begin() + 12, sichtbar.end()), std::vector<int>(24, 43))
+      << "the next seconds keep every system's count";
+  int mitSignal = 0;
+  for (const Satellit& sat : auswertung.satelliten.eintraege()) {
+    EXPECT_TRUE(sat.sichtbar) << sat.nummer;
+    mitSignal += sat.signal > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(auswertung.satelliten.eintraege().size(), 43u);
+  EXPECT_EQ(auswertung.zustand.SatsAnzeige, mitSignal);
+}
+
+TEST_F(NmeaAuswertungTest, GnsIsTakenAsGgaByAReceiverWithoutGga) {
+  const QByteArray gns = satz("GNGNS,120213.000,5957.0062,N,01100.6429,E,ANN,11,1.3,168.9,39.5,,,V");
+  eins(gns);
+  EXPECT_EQ(auswertung.zustand.FixQualitaet, 1);
+  EXPECT_NEAR(auswertung.fix.Breite, 59 + 57.0062 / 60, 1e-9);
+  EXPECT_NEAR(auswertung.fix.Laenge, 11 + 0.6429 / 60, 1e-9);
+  EXPECT_EQ(auswertung.zustand.SatsGenutzt, QByteArrayView("11"));
+  EXPECT_DOUBLE_EQ(auswertung.zustand.HDOP, 1.3);
+  EXPECT_DOUBLE_EQ(auswertung.zustand.HoeheRoh, 168.9);
+  EXPECT_DOUBLE_EQ(auswertung.zustand.GeoidAbstand, 39.5);
+  EXPECT_EQ(auswertung.fix.Hoehe, 169);
+  EXPECT_TRUE(auswertung.zustand.GGAGesehen);
+  EXPECT_EQ(auswertung.zustand.FixZeitText.toString(), "12:02:13");
+
+  struct Fall {
+    const char* modus;
+    int qualitaet;
+  };
+  for (const Fall fall : {Fall{"NNN", 0}, Fall{"", 0}, Fall{"AD", 2}, Fall{"NR", 4}, Fall{"F", 5}, Fall{"E", 6}}) {
+    eins(satz(("GNGNS,120214.000,5957.0062,N,01100.6429,E," + QByteArray(fall.modus) + ",11,1.3,168.9,39.5,,,V")
+                  .constData()));
+    EXPECT_EQ(auswertung.zustand.FixQualitaet, fall.qualitaet) << fall.modus;
+  }
+
+  // With GGA as well, GNS changes nothing.
+  eins(kGga);
+  const double breite = auswertung.fix.Breite;
+  eins(gns);
+  EXPECT_EQ(auswertung.fix.Breite, breite);
+  EXPECT_FALSE(auswertung.zustand.GGAGesehen);
+  auswertung.portGeoeffnet();
+  eins(gns);
+  EXPECT_NE(auswertung.fix.Breite, breite) << "a receiver on a new port may send GNS only";
 }
 
 TEST_F(NmeaAuswertungTest, TimeToFirstFixAndMidnightDuringTheWait) {

@@ -1,5 +1,6 @@
 #include "main/poi/kml_conversion.h"
 
+#include "main/poi/html_text.h"
 #include "main/poi/poi_line.h"
 #include "main/poi/quoted_fields.h"
 #include "main/poi/speed_camera_list.h"
@@ -56,6 +57,12 @@ QStringList coordinates(const pugi::xml_node& placemark) {
   return {parts[0].trimmed(), parts[1].trimmed()};
 }
 
+// A description as the label shows it: the text of one holding HTML.
+QString descriptionText(const pugi::xml_node& placemark) {
+  const QString description = childText(placemark, "description");
+  return looksLikeHtml(description) ? htmlText(description) : description;
+}
+
 QString numberText(double value) { return QString::number(value, 'g', 15); }
 
 }  // namespace
@@ -102,7 +109,7 @@ KmlUmwandlung convertKml(const QByteArray& bytes, bool danger) {
           {QStringLiteral("MANUAL"), lonLat[0], lonLat[1], name, QString::number(scdbSpeed(part))}));
     } else {
       QString label = childText(placemark, "name");
-      if (placemark.child("description")) label += QStringLiteral(" - ") + childText(placemark, "description");
+      if (placemark.child("description")) label += QStringLiteral(" - ") + descriptionText(placemark);
       if (lonLat.isEmpty()) continue;
       result.lines.append(formatPoiLine(lonLat[0], lonLat[1], label));
     }

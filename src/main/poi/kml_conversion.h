@@ -18,8 +18,8 @@ struct KmlUmwandlung {
 // Converts every Placemark (its name, description, styleUrl and Point/coordinates). Speed
 // cameras (`danger`): quoted records "MANUAL", longitude, latitude, the leading number of the
 // description and the speed coded from the "#SCDB_" style; other groups: POI lines with the
-// label "name - description". A placemark without coordinates writes nothing; line breaks in
-// texts become blanks. Read through pugixml: no document type is read, no entity expanded and
+// label "name - description", of a description holding HTML its text. A placemark without
+// coordinates writes nothing; line breaks in texts become blanks. Read through pugixml: no document type is read, no entity expanded and
 // nothing fetched; the walk is not recursive.
 KmlUmwandlung convertKml(const QByteArray& bytes, bool danger);
 

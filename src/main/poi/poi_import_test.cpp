@@ -326,9 +326,8 @@ TEST_F(PoiImportTest, RealKmlFiles) {
   const std::vector<StoredPoi> points = rows("kml-points");
   ASSERT_EQ(points.size(), 9u);
   for (const StoredPoi& poi : points) EXPECT_TRUE(poi.text.contains(" - ")) << poi.text.toStdString();
-  EXPECT_TRUE(points[0].text.startsWith(
-      "GCEBB - <a href=\"http://www.geocaching.com/seek/cache_details.asp?ID=3771\">"))
-      << points[0].text.toStdString();
+  // The descriptions are links: their text shows.
+  EXPECT_EQ(points[0].text, "GCEBB - Cache Details") << points[0].text.toStdString();
   importFile(copyIn(data + "/earth-gc.kml", "earth-gc.kml"));
   const std::vector<StoredPoi> caches = rows("earth-gc");
   ASSERT_EQ(caches.size(), 2u);

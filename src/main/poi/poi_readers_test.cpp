@@ -1,3 +1,4 @@
+#include "main/poi/html_text.h"
 #include "main/poi/kml_conversion.h"
 #include "main/poi/ov2_reader.h"
 #include "main/poi/poi_group_key.h"
@@ -150,6 +151,42 @@ TEST(KmlConversionTest, PlainPlacemarksJoinNameAndDescription) {
   const KmlUmwandlung result = convertKml(kml, false);
   EXPECT_EQ(result.lines, QStringList({"-9.5,48.5,\"A B - say \"hi\"\"", "1,2,\"Nur Name\""}));
   EXPECT_EQ(parsePoiLine(result.lines[0])->text, "A B - say \"hi\"");
+}
+
+TEST(KmlConversionTest, HtmlDescriptionsGiveTheirText) {
+  const QByteArray kml =
+      "<kml><Placemark><name>GC1</name><description><![CDATA[<a href=\"http://x.example/?a=1&amp;b=2\">Cache "
+      "Details</a><br/>Tom &amp; Jerry &#8364;&nbsp;5]]></description>"
+      "<Point><coordinates>1,2</coordinates></Point></Placemark>"
+      "<Placemark><name>Plain</name><description>a &lt; b &amp;&amp; c > d</description>"
+      "<Point><coordinates>3,4</coordinates></Point></Placemark></kml>";
+  const KmlUmwandlung result = convertKml(kml, false);
+  EXPECT_EQ(result.lines, QStringList({"1,2,\"GC1 - Cache Details Tom & Jerry € 5\"", "3,4,\"Plain - a < b && c > d\""}));
+}
+
+TEST(HtmlTextTest, TagsGoReferencesAreDecodedAndPlainTextStays) {
+  struct Fall {
+    const char* eingabe;
+    bool html;
+    const char* text;
+  };
+  const Fall faelle[] = {
+      {"<p>Erste</p><p>Zweite<br>Zeile</p>", true, "Erste Zweite Zeile"},
+      {"<b>fett</b> und <i>kursiv</i>", true, "fett und kursiv"},
+      {"<script>alert('x<y>')</script>Text<style>p{}</style>", true, "Text"},
+      {"<!-- <b>nicht</b> -->sichtbar", true, "sichtbar"},
+      {"<DIV CLASS=\"a\">Gro&szlig; &#x41;&#66;</DIV>", true, "Gro&szlig; AB"},
+      {"<a href='x'>unclosed", true, "unclosed"},
+      {"1 < 2 and 3 > 2", false, "1 < 2 and 3 > 2"},
+      {"<>< /b>", false, "<>< /b>"},
+      {"&#0;&#xD800;&#99999999;<br>", true, "&#0;&#xD800;&#99999999;"},
+      {"<i>kursiv ohne Ende", true, "kursiv ohne Ende"},
+  };
+  for (const Fall& fall : faelle) {
+    const QString eingabe = QString::fromUtf8(fall.eingabe);
+    EXPECT_EQ(looksLikeHtml(eingabe), fall.html) << fall.eingabe;
+    if (fall.html) EXPECT_EQ(htmlText(eingabe), QString::fromUtf8(fall.text)) << fall.eingabe;
+  }
 }
 
 TEST(KmlConversionTest, BrokenDocumentsSayWhereAndWhy) {

@@ -63,9 +63,10 @@ GpsAnzeigeblock::GpsAnzeigeblock(GPSWindow& window, NmeaAuswertung& auswertung, 
 void GpsAnzeigeblock::nachSatz(const AuswertungsErgebnis& ergebnis) {
   if (ergebnis.pruefsummeStimmt) rohdaten(ergebnis.satz);
   if (ergebnis.art != AuswertungsErgebnis::Art::Ausgewertet) return;
-  if (ergebnis.satzart == Satzart::GGA) ggaNeu_ = true;
+  // A GNS taken in place of GGA counts as one.
+  if (auswertung_.zustand.GGAGesehen) ggaNeu_ = true;
   uhrUndStatus();
-  block(ergebnis.satzart == Satzart::GGA || ergebnis.satzart == Satzart::RMC);
+  block(ergebnis.positionssatz);
 }
 
 void GpsAnzeigeblock::auffrischen(int auftrag) {
@@ -291,7 +292,13 @@ void GpsAnzeigeblock::empfang() {
   empfangsbalken_ = empfangsbalken(z.HDOP, box->Height(), empfangsbalken_);
   box->setPixmap(QPixmap::fromImage(empfangZeichnen(kastenVon(*box), empfangsbalken_,
                                                     empfangsbewertung(z.HDOP).farbe,
-                                                    z.SatsGenutzt.toString().toInt(), option(10), option(11))));
+                                                    satellitenGenutzt(), option(10), option(11))));
+}
+
+// The satellites used: of every system by their GSA sentences, else as GGA counts them.
+int GpsAnzeigeblock::satellitenGenutzt() const {
+  const int alleSysteme = auswertung_.satelliten.genutzt();
+  return alleSysteme > 0 ? alleSysteme : auswertung_.zustand.SatsGenutzt.toString().toInt();
 }
 
 void GpsAnzeigeblock::setzen(const char* name, const QString& inhalt) const {

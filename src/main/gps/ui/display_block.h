@@ -66,6 +66,7 @@ class GpsAnzeigeblock {
   void kompass();
   void satelliten();
   void empfang();
+  int satellitenGenutzt() const;
   void messen();
   void profile(bool auffrischen);
   ProfilModus profilModus() const;

@@ -2,6 +2,7 @@
 
 #include "main/gps/ui/picture_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -150,6 +151,12 @@ QImage kompassZeichnen(const Instrumentkasten& kasten, const KompassEinstellunge
   return k.bild();
 }
 
+QString satellitenName(const Satellit& satellit) {
+  const char system = systemBuchstabe(satellit);
+  return system == 'G' ? QString::number(satellit.nummer)
+                       : QLatin1Char(system) + QString::number(satellit.nummer);
+}
+
 qint32 satellitenFarbe(double signal) {
   const auto kanal = [](double wert) { return static_cast<int>(std::min(255.0, wert)); };
   if (signal > 35) return rgb(0, kanal((signal - 15) * 7.2), 0);
@@ -177,18 +184,23 @@ QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinste
   const double fs = k.schriftgroesse();
   k.scheibe(cx, cy, fs * 6, kRot);
   const double faktor = (radius - cx / 50) / 90;
-  const double punkt = fs * 18;
+  const auto& eintraege = satelliten.eintraege();
+  const auto imBlick = std::count_if(eintraege.begin(), eintraege.end(), [](const Satellit& s) { return s.sichtbar; });
+  // A receiver of several systems shows many more satellites: smaller discs keep them apart.
+  const double punkt = fs * (imBlick > kVieleSatelliten ? 13 : 18);
+  const double schriftKleiner = imBlick > kVieleSatelliten ? -2 : 0;
   bool einer = false;
-  for (int nummer = 1; nummer <= kMaxSatellit; ++nummer) {
-    const Satellit& sat = satelliten[static_cast<std::size_t>(nummer)];
+  for (const Satellit& sat : eintraege) {
     if (!sat.sichtbar) continue;
     einer = true;
     const double a = radiant(sat.azimut);
     const double x = cx + std::sin(a) * (sat.hoehe - 90) * faktor;
     const double y = cy - std::cos(a) * (sat.hoehe - 90) * faktor;
     k.scheibe(x, y, punkt, satellitenFarbe(sat.signal));
-    const QString text = QString::number(nummer);
-    k.text(text, x - k.textBreite(text) / 2, y - k.textHoehe() / 2, kasten.vordergrund);
+    if (sat.genutzt) k.kreis(x, y, punkt, kasten.vordergrund);
+    const QString text = satellitenName(sat);
+    k.text(text, x - k.textBreite(text, false, schriftKleiner) / 2, y - k.textHoehe(false, schriftKleiner) / 2,
+           kasten.vordergrund, false, schriftKleiner);
     if (!e.zusatz) continue;
     const QString zusatz = e.signalAlsZusatz ? QString::number(std::lround(sat.signal))
                                              : QStringLiteral("%1/%2").arg(sat.hoehe).arg(sat.azimut);
@@ -221,8 +233,11 @@ QImage empfangZeichnen(const Instrumentkasten& kasten, double balken, qint32 far
   const double h = kasten.hoehe;
   k.flaeche(0, balken, kasten.breite, h, farbe);
   if (striche) {
+    // Twelve strokes fit the box as designed; a receiver of several systems uses more, and
+    // they close up to fit as well.
+    const double abstand = h / std::max(13, satsGenutzt + 1);
     for (int i = 1; i <= satsGenutzt; ++i) {
-      k.flaeche(0, h - (i * h / 13 + 30), kasten.breite, h - i * h / 13, kasten.vordergrund);
+      k.flaeche(0, h - (i * abstand + 30), kasten.breite, h - i * abstand, kasten.vordergrund);
     }
   } else if (ziffer) {
     const QString text = QString::number(satsGenutzt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/gps/gps_fix.h"
+#include "main/gps/satellite_table.h"
 #include "main/gps/ui/instrument_box.h"
 
 #include <QImage>
@@ -55,9 +56,13 @@ struct SatellitenEinstellungen {
   qint32 zusatzFarbe = 0xFFFFFF;  // colour 11
 };
 
-// The sky view of the satellites in view; north lies at the bottom, east at the left.
+// The sky view of the satellites in view of every system; north lies at the bottom, east at
+// the left. A used satellite's disc has a ring; beyond kVieleSatelliten the discs are smaller.
+inline constexpr int kVieleSatelliten = 16;
 QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinstellungen& einstellungen,
                           const SatTabelle& satelliten);
+// The caption of a satellite's disc: its number, after its system's letter unless it is GPS.
+QString satellitenName(const Satellit& satellit);
 // The colour of a satellite by its signal-to-noise ratio.
 qint32 satellitenFarbe(double signal);
 

@@ -1,6 +1,7 @@
 #include "main/gps/ui/gauges.h"
 
 #include "common/testing/widget_application.h"
+#include "main/gps/nmea_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,11 @@ TEST_F(GaugesTest, HdopRatingAndBar) {
   const QImage striche = empfangZeichnen(balken, 1400, 0x00FFFF, 3, false, true);
   EXPECT_EQ(striche.pixelColor(10, 91), QColor(255, 255, 255)) << "the first satellite's stroke";
   EXPECT_EQ(striche.pixelColor(10, 88), QColor(0, 0, 0));
+  // 25 satellites of four systems: the last stroke still inside the box, above the 24th.
+  const QImage viele = empfangZeichnen(balken, 1400, 0x00FFFF, 25, false, true);
+  const double abstand = 100.0 / 26;
+  EXPECT_EQ(viele.pixelColor(10, static_cast<int>(100 - 25 * abstand)), QColor(255, 255, 255));
+  EXPECT_EQ(viele.pixelColor(10, static_cast<int>(100 - 24.5 * abstand)), QColor(0, 0, 0));
 }
 
 TEST_F(GaugesTest, TheSpeedometerNeedleAndMarksStandAtTheirAngles) {
@@ -93,15 +99,16 @@ TEST_F(GaugesTest, TheCompassNeedlePointsAlongTheCourseOrStaysUp) {
   EXPECT_NE(fest, ost);
 }
 
+// A table filled from the GSV sentences of one talker.
+SatTabelle tabelle(std::initializer_list<std::pair<SatTalker, const char*>> saetze) {
+  SatTabelle sats;
+  for (const auto& [talker, satz] : saetze) sats.gsv(talker, NmeaFields(satz));
+  return sats;
+}
+
 TEST_F(GaugesTest, SatellitesByPositionAndSignal) {
-  SatTabelle sats{};
-  const auto setzen = [&](int nummer, double hoehe, double azimut, double signal) {
-    sats[static_cast<std::size_t>(nummer)] = {hoehe, azimut, signal, true, 0};
-  };
-  setzen(3, 0, 0, 40);     // north on the horizon: bottom
-  setzen(7, 0, 90, 30);    // east: left
-  setzen(12, 0, 180, 10);  // south: top
-  setzen(20, 0, 270, 0);   // west: right
+  // North on the horizon: bottom; east: left; south: top; west: right.
+  const SatTabelle sats = tabelle({{SatTalker::GP, "$GPGSV,1,1,04,03,00,000,40,07,00,090,30,12,00,180,10,20,00,270,00"}});
   const QImage bild = satellitenZeichnen(kasten, {}, sats);
   const double rand = 0.9 * 1500 - 1500.0 / 50;
   const double schief = 100;  // beside the number in the disc's middle
@@ -115,12 +122,44 @@ TEST_F(GaugesTest, SatellitesByPositionAndSignal) {
   EXPECT_EQ(windows(satellitenFarbe(60)), QColor(0, 255, 0)) << "a channel above 255 counts as 255";
 
   const QImage leer = satellitenZeichnen(kasten, {}, SatTabelle{});
-  const QImage ohneText = satellitenZeichnen(kasten, {}, [] {
-    SatTabelle t{};
-    t[1] = {90, 0, 0, true, 0};
-    return t;
-  }());
+  const QImage ohneText = satellitenZeichnen(kasten, {}, tabelle({{SatTalker::GP, "$GPGSV,1,1,01,01,90,000,00"}}));
   EXPECT_NE(leer, ohneText) << "\"No GSV-Signal\" without a satellite in view";
+}
+
+TEST_F(GaugesTest, EverySystemShowsWithItsLetterAndUsedOnesWithARing) {
+  SatTabelle sats = tabelle({{SatTalker::GP, "$GPGSV,1,1,01,05,00,000,40"},
+                             {SatTalker::GL, "$GLGSV,1,1,01,67,00,090,40"},
+                             {SatTalker::GA, "$GAGSV,1,1,01,05,00,180,40"},
+                             {SatTalker::GB, "$GBGSV,1,1,01,05,00,270,40"}});
+  std::vector<QString> namen;
+  for (const Satellit& s : sats.eintraege()) namen.push_back(satellitenName(s));
+  EXPECT_EQ(namen, (std::vector<QString>{"5", "R67", "E5", "C5"}));
+  Satellit gnGlonass{.talker = SatTalker::GN, .nummer = 70};
+  EXPECT_EQ(satellitenName(gnGlonass), "R70");
+
+  const double rand = 0.9 * 1500 - 1500.0 / 50;
+  const QImage ohneRing = satellitenZeichnen(kasten, {}, sats);
+  EXPECT_TRUE(farbeNahe(ohneRing, 1500 - rand, 1500 + 100, windows(satellitenFarbe(40)), 2)) << "GLONASS east";
+  EXPECT_TRUE(farbeNahe(ohneRing, 1500 + 100, 1500 - rand, windows(satellitenFarbe(40)), 2)) << "Galileo south";
+  EXPECT_TRUE(farbeNahe(ohneRing, 1500 + rand, 1500 + 100, windows(satellitenFarbe(40)), 2)) << "BeiDou west";
+
+  sats.gsa(SatTalker::GN, NmeaFields("$GNGSA,A,3,67,,,,,,,,,,,,1.0,1.0,1.0,2"));
+  const QImage mitRing = satellitenZeichnen(kasten, {}, sats);
+  // The ring in the fore colour around the used satellite's disc: more light pixels around it
+  // than the number alone has.
+  const auto weisseUm = [&](const QImage& bild) {
+    const int px = static_cast<int>(std::lround((1500 - rand) / 15));
+    const int py = static_cast<int>(std::lround(1500.0 / 15));
+    int anzahl = 0;
+    for (int dy = -20; dy <= 20; ++dy) {
+      for (int dx = -20; dx <= 20; ++dx) {
+        const QColor farbe = bild.valid(px + dx, py + dy) ? bild.pixelColor(px + dx, py + dy) : QColor();
+        anzahl += farbe.red() > 200 && farbe.green() > 200 && farbe.blue() > 200 ? 1 : 0;
+      }
+    }
+    return anzahl;
+  };
+  EXPECT_GT(weisseUm(mitRing), weisseUm(ohneRing) + 20);
 }
 
 }  // namespace

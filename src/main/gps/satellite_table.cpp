@@ -1,0 +1,245 @@
+#include "main/gps/satellite_table.h"
+
+#include "main/gps/nmea_fields.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace korvian {
+
+namespace {
+
+constexpr int kGlonassVon = 65;
+constexpr int kGlonassBis = 96;
+
+bool glonassNummer(int nummer) { return nummer >= kGlonassVon && nummer <= kGlonassBis; }
+
+std::size_t talkerIndex(SatTalker talker) { return static_cast<std::size_t>(talker); }
+
+// A satellite number: a whole number 1..kMaxSatellitNummer, else 0.
+int satellitNummer(QByteArrayView feld) {
+  const double wert = nmeaNumber(feld);
+  if (wert < 1 || wert > kMaxSatellitNummer || wert != static_cast<int>(wert)) {
+    return 0;
+  }
+  return static_cast<int>(wert);
+}
+
+// The group bit of a GSV: its signal number (the field after the last block, NMEA 4.10 on),
+// or kKeinSignal.
+std::uint32_t gruppenBit(const NmeaFields& felder, int keinSignal) {
+  const int nachDemKopf = felder.count() - 4;
+  int signal = keinSignal;
+  if (nachDemKopf > 0 && nachDemKopf % 4 == 1) {
+    const QByteArrayView feld = felder[felder.count() - 1];
+    if (feld.size() == 1) {
+      const char c = feld[0];
+      if (c >= '0' && c <= '9') signal = c - '0';
+      if (c >= 'A' && c <= 'F') signal = c - 'A' + 10;
+    }
+  }
+  return std::uint32_t{1} << signal;
+}
+
+// The talker whose satellites a GSA of a combined receiver lists by its system number (field
+// 18): 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou.
+bool talkerVonSystem(int system, SatTalker& talker) {
+  switch (system) {
+    case 1: talker = SatTalker::GP; return true;
+    case 2: talker = SatTalker::GL; return true;
+    case 3: talker = SatTalker::GA; return true;
+    case 4: talker = SatTalker::GB; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool satTalkerVon(QByteArrayView satz, SatTalker& talker) {
+  if (satz.size() < 3) return false;
+  const char a = satz[1];
+  const char b = satz[2];
+  if (a == 'B' && b == 'D') {
+    talker = SatTalker::GB;
+    return true;
+  }
+  if (a != 'G') return false;
+  switch (b) {
+    case 'P': talker = SatTalker::GP; return true;
+    case 'L': talker = SatTalker::GL; return true;
+    case 'A': talker = SatTalker::GA; return true;
+    case 'B': talker = SatTalker::GB; return true;
+    case 'N': talker = SatTalker::GN; return true;
+    default: return false;
+  }
+}
+
+char systemBuchstabe(const Satellit& satellit) {
+  switch (satellit.talker) {
+    case SatTalker::GL: return 'R';
+    case SatTalker::GA: return 'E';
+    case SatTalker::GB: return 'C';
+    case SatTalker::GP:
+    case SatTalker::GN: break;
+  }
+  return glonassNummer(satellit.nummer) ? 'R' : 'G';
+}
+
+SatTabelle::SatTabelle() : index_(static_cast<std::size_t>(kSatTalker * (kMaxSatellitNummer + 1)), 0) {}
+
+const Satellit* SatTabelle::finde(SatTalker talker, int nummer) const {
+  if (nummer < 1 || nummer > kMaxSatellitNummer) return nullptr;
+  const std::uint16_t i = index_[talkerIndex(talker) * (kMaxSatellitNummer + 1) + static_cast<std::size_t>(nummer)];
+  return i == 0 ? nullptr : &eintraege_[i - 1];
+}
+
+Satellit* SatTabelle::eintrag(SatTalker talker, int nummer) {
+  std::uint16_t& i = index_[talkerIndex(talker) * (kMaxSatellitNummer + 1) + static_cast<std::size_t>(nummer)];
+  if (i == 0) {
+    eintraege_.push_back(Satellit{.talker = talker, .nummer = nummer});
+    i = static_cast<std::uint16_t>(eintraege_.size());
+  }
+  return &eintraege_[i - 1];
+}
+
+bool SatTabelle::talkerSendet(const TalkerZustand& t) const {
+  return t.letzterGesamt > 0 && (t.letzterGesamt >= zyklusStart_ || gsvGesamt_ - t.letzterGesamt < fenster_);
+}
+
+void SatTabelle::gsv(SatTalker talker, const NmeaFields& felder) {
+  TalkerZustand& t = talker_[talkerIndex(talker)];
+  const std::uint32_t gruppe = gruppenBit(felder, kKeinSignal);
+  const bool gruppenAnfang = nmeaWholeNumber(felder[2]) == 1;
+  const int imBlick = std::max(0, nmeaWholeNumber(felder[3]));
+
+  ++gsvGesamt_;
+  std::uint32_t& gruppenDesEmpfaengers = gruppen_[talkerIndex(talker)];
+  if (gruppenAnfang && (gruppenDesEmpfaengers & gruppe) != 0) {
+    fenster_ = std::max<long long>(kMindestFenster, gsvGesamt_ - zyklusStart_);
+    zyklusStart_ = gsvGesamt_;
+    gruppen_.fill(0);
+  }
+  gruppenDesEmpfaengers |= gruppe;
+  t.letzterGesamt = gsvGesamt_;
+
+  ++t.gsvAnzahl;
+  const int nachricht = nmeaWholeNumber(felder[2]);
+  const int nachrichten = nmeaWholeNumber(felder[1]);
+  const bool neuerZyklus = gruppenAnfang && (t.gruppen & gruppe) != 0;
+  if (neuerZyklus) {
+    t.anzahlVorher = zyklusAnzahl(t);
+    t.letzteGruppe = t.laufendeLetzte;
+    t.fenster = static_cast<int>(std::max<long long>(kMindestFenster, t.gsvAnzahl - t.zyklusStart));
+    t.vorigerStart = t.zyklusStart;
+    t.zyklusStart = t.gsvAnzahl;
+    t.mehrereSignale = std::popcount(t.gruppen) > 1;
+    t.gruppen = 0;
+    t.imBlick = 0;
+    t.komplett = false;
+  }
+  t.gruppen |= gruppe;
+  t.imBlick = std::max(t.imBlick, imBlick);
+  t.einzeln = t.einzeln && nachrichten <= 1;
+
+  constexpr int kMaxBloecke = 11;
+  for (int block = 0; block < kMaxBloecke; ++block) {
+    const int feld = 4 + 4 * block;
+    if (!felder.has(feld + 3)) break;
+    const int nummer = satellitNummer(felder[feld]);
+    if (nummer == 0) continue;
+    Satellit& satellit = *eintrag(talker, nummer);
+    const double signal = nmeaNumber(felder[feld + 3]);
+    // Within one cycle each signal group names the satellite again; the best signal shows.
+    const bool schonImZyklus = satellit.stempel >= t.zyklusStart && satellit.sichtbar;
+    satellit.signal = schonImZyklus ? std::max(satellit.signal, signal) : signal;
+    satellit.hoehe = nmeaNumber(felder[feld + 1]);
+    satellit.azimut = nmeaNumber(felder[feld + 2]);
+    satellit.stempel = t.gsvAnzahl;
+    satellit.sichtbar = true;
+  }
+  if (nachricht == nachrichten) {
+    t.laufendeLetzte = gruppe;
+    t.komplett = t.komplett || t.letzteGruppe == 0 || t.letzteGruppe == gruppe;
+  }
+  sichtAktualisieren();
+}
+
+int SatTabelle::zyklusAnzahl(const TalkerZustand& t) {
+  // One that reports several signals counts each satellite once, whatever its count says.
+  const bool mehrereSignale = std::popcount(t.gruppen) > 1 || t.mehrereSignale;
+  return mehrereSignale ? t.imZyklus : std::max(t.imBlick, t.imZyklus);
+}
+
+void SatTabelle::sichtAktualisieren() {
+  std::array<bool, kSatTalker> sendet{};
+  for (std::size_t i = 0; i < talker_.size(); ++i) sendet[i] = talkerSendet(talker_[i]);
+  std::array<int, kSatTalker> imZyklus{};
+  mitSignal_ = 0;
+  for (Satellit& satellit : eintraege_) {
+    const std::size_t i = talkerIndex(satellit.talker);
+    const TalkerZustand& t = talker_[i];
+    const bool genannt = satellit.stempel >= t.zyklusStart;
+    // A talker of one sentence per cycle keeps a satellite for six of them; one of longer
+    // cycles keeps the satellites of its last cycle until the current one is complete.
+    const bool inSicht = t.einzeln ? t.gsvAnzahl - satellit.stempel < t.fenster
+                                   : genannt || (!t.komplett && satellit.stempel >= t.vorigerStart);
+    satellit.sichtbar = sendet[i] && inSicht;
+    mitSignal_ += satellit.sichtbar && satellit.signal > 0 ? 1 : 0;
+    imZyklus[i] += genannt ? 1 : 0;
+  }
+  // A talker counts the satellites it says are in view, or those it named when it names more;
+  // while its cycle is incomplete, as many as in its last one.
+  imBlick_ = 0;
+  for (std::size_t i = 0; i < talker_.size(); ++i) {
+    TalkerZustand& t = talker_[i];
+    t.imZyklus = imZyklus[i];
+    const int anzahl = t.komplett || t.anzahlVorher < 0 ? zyklusAnzahl(t) : t.anzahlVorher;
+    imBlick_ += sendet[i] ? anzahl : 0;
+  }
+}
+
+void SatTabelle::gsa(SatTalker talker, const NmeaFields& felder) {
+  constexpr int kErsteNummer = 3;
+  constexpr int kLetzteNummer = 14;
+  constexpr int kSystemFeld = 18;
+  SatTalker system = talker;
+  const bool systemBekannt = talker != SatTalker::GN || talkerVonSystem(nmeaWholeNumber(felder[kSystemFeld]), system);
+
+  int ersteNummer = 0;
+  for (int feld = kErsteNummer; feld <= kLetzteNummer && ersteNummer == 0; ++feld) {
+    ersteNummer = satellitNummer(felder[feld]);
+  }
+  // Which marks this sentence replaces: its system's; a combined receiver without system
+  // numbers sends one GSA per system, told apart by the GLONASS numbers.
+  const bool ohneFix = nmeaWholeNumber(felder[2]) <= 1;
+  for (Satellit& satellit : eintraege_) {
+    const bool ersetzt = systemBekannt ? satellit.talker == system
+                                       : ersteNummer == 0 ? ohneFix
+                                                          : glonassNummer(satellit.nummer) == glonassNummer(ersteNummer) &&
+                                                                satellit.talker != SatTalker::GA &&
+                                                                satellit.talker != SatTalker::GB;
+    if (ersetzt) satellit.genutzt = false;
+  }
+  for (int feld = kErsteNummer; feld <= kLetzteNummer; ++feld) {
+    const int nummer = satellitNummer(felder[feld]);
+    if (nummer == 0) continue;
+    const Satellit* gefunden = finde(system, nummer);
+    if (!gefunden && !systemBekannt) {
+      gefunden = finde(glonassNummer(nummer) ? SatTalker::GL : SatTalker::GP, nummer);
+    }
+    if (!gefunden && talker != SatTalker::GN) {
+      gefunden = finde(SatTalker::GN, nummer);
+    }
+    if (gefunden) {
+      eintraege_[static_cast<std::size_t>(gefunden - eintraege_.data())].genutzt = true;
+    }
+  }
+  genutztZaehlen();
+}
+
+void SatTabelle::genutztZaehlen() {
+  genutzt_ = static_cast<int>(std::count_if(eintraege_.begin(), eintraege_.end(),
+                                            [](const Satellit& s) { return s.genutzt; }));
+}
+
+}  // namespace korvian

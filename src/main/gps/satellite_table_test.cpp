@@ -1,0 +1,128 @@
+#include "main/gps/satellite_table.h"
+
+#include "main/gps/nmea_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArrayList>
+
+namespace korvian {
+namespace {
+
+class SatTabelleTest : public ::testing::Test {
+ protected:
+  void senden(const QByteArrayList& saetze) {
+    for (const QByteArray& satz : saetze) {
+      SatTalker talker;
+      ASSERT_TRUE(satTalkerVon(satz, talker)) << satz.constData();
+      if (satz.mid(3, 3) == "GSV") tabelle.gsv(talker, NmeaFields(satz));
+      if (satz.mid(3, 3) == "GSA") tabelle.gsa(talker, NmeaFields(satz));
+    }
+  }
+  bool sichtbar(SatTalker talker, int nummer) const {
+    const Satellit* sat = tabelle.finde(talker, nummer);
+    return sat && sat->sichtbar;
+  }
+  bool genutzt(SatTalker talker, int nummer) const {
+    const Satellit* sat = tabelle.finde(talker, nummer);
+    return sat && sat->genutzt;
+  }
+
+  SatTabelle tabelle;
+};
+
+// A receiver that reports GPS twice per second, once per signal (the last field), the second
+// signal heard from fewer satellites.
+const QByteArrayList kZweiSignale = {
+    "$GPGSV,2,1,05,05,06,110,19,10,24,284,34,13,37,124,29,15,63,083,11,1",
+    "$GPGSV,2,2,05,16,11,248,10,1",
+    "$GPGSV,1,1,03,05,06,110,,10,24,284,40,13,37,124,,6",
+    "$GLGSV,1,1,02,65,53,144,,66,58,305,32,1",
+};
+
+TEST_F(SatTabelleTest, EachTalkerCountsOnceWithTheBestSignalOfItsGroups) {
+  for (int sekunde = 0; sekunde < 3; ++sekunde) {
+    senden(kZweiSignale);
+    EXPECT_EQ(tabelle.imBlick(), 7) << "5 GPS and 2 GLONASS, the second GPS group not added";
+    EXPECT_EQ(tabelle.eintraege().size(), 7u);
+    EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 5)->signal, 19) << "an empty signal of the other group";
+    EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 10)->signal, 40);
+    EXPECT_TRUE(sichtbar(SatTalker::GP, 16)) << "heard on one signal only";
+    EXPECT_EQ(tabelle.mitSignal(), 6);
+  }
+  // The next second the weaker signal is the better one no more.
+  senden({"$GPGSV,1,1,05,10,24,284,20,1"});
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 10)->signal, 20);
+}
+
+TEST_F(SatTabelleTest, ASatelliteOfALongGroupStaysForTheWholeCycle) {
+  QByteArrayList gruppe;
+  for (int nachricht = 1; nachricht <= 8; ++nachricht) {
+    const int nummer = nachricht * 2;
+    gruppe << "$GPGSV,8," + QByteArray::number(nachricht) + ",08," + QByteArray::number(nummer) + ",30,100,40";
+  }
+  for (int runde = 0; runde < 2; ++runde) {
+    for (const QByteArray& satz : gruppe) {
+      senden({satz});
+      EXPECT_TRUE(sichtbar(SatTalker::GP, 2)) << satz.constData();
+    }
+  }
+  EXPECT_EQ(tabelle.mitSignal(), 8);
+  // The group without satellite 2: it leaves at its end.
+  for (int nachricht = 1; nachricht <= 8; ++nachricht) {
+    senden({"$GPGSV,8," + QByteArray::number(nachricht) + ",08,40,30,100,40"});
+  }
+  EXPECT_FALSE(sichtbar(SatTalker::GP, 2));
+}
+
+TEST_F(SatTabelleTest, ATalkerThatStopsLeavesTheCountAndTheView) {
+  const QByteArrayList sekunde = {"$GPGSV,1,1,02,05,06,110,19,10,24,284,34",
+                                  "$GLGSV,1,1,01,65,53,144,30"};
+  senden(sekunde);
+  EXPECT_EQ(tabelle.imBlick(), 3);
+  // GLONASS switched off: its count and satellite go once the GPS groups have come round.
+  for (int i = 0; i < 7; ++i) senden({sekunde[0]});
+  EXPECT_EQ(tabelle.imBlick(), 2);
+  EXPECT_FALSE(sichtbar(SatTalker::GL, 65));
+  EXPECT_TRUE(sichtbar(SatTalker::GP, 5));
+  senden({sekunde[1]});
+  EXPECT_EQ(tabelle.imBlick(), 3);
+  EXPECT_TRUE(sichtbar(SatTalker::GL, 65));
+}
+
+TEST_F(SatTabelleTest, GsaMarksTheUsedSatellitesOfItsSystem) {
+  senden({"$GPGSV,1,1,03,05,06,110,19,10,24,284,34,13,37,124,29", "$GLGSV,1,1,02,65,53,144,30,66,58,305,32",
+          "$GAGSV,1,1,02,05,42,071,39,08,08,190,20", "$BDGSV,1,1,01,05,27,090,40"});
+  // A receiver of NMEA 4.10 names the system of each GSA.
+  senden({"$GNGSA,A,3,05,10,,,,,,,,,,,1.0,0.6,0.8,1", "$GNGSA,A,3,66,,,,,,,,,,,,1.0,0.6,0.8,2",
+          "$GNGSA,A,3,08,,,,,,,,,,,,1.0,0.6,0.8,3", "$GNGSA,A,3,05,,,,,,,,,,,,1.0,0.6,0.8,4"});
+  EXPECT_TRUE(genutzt(SatTalker::GP, 5) && genutzt(SatTalker::GP, 10) && !genutzt(SatTalker::GP, 13));
+  EXPECT_TRUE(genutzt(SatTalker::GL, 66) && !genutzt(SatTalker::GL, 65));
+  EXPECT_TRUE(genutzt(SatTalker::GA, 8) && !genutzt(SatTalker::GA, 5)) << "Galileo 5 is not GPS 5";
+  EXPECT_TRUE(genutzt(SatTalker::GB, 5));
+  EXPECT_EQ(tabelle.genutzt(), 5);
+  // The next GSA of a system replaces only that system's marks.
+  senden({"$GNGSA,A,3,13,,,,,,,,,,,,1.0,0.6,0.8,1"});
+  EXPECT_TRUE(!genutzt(SatTalker::GP, 5) && genutzt(SatTalker::GP, 13) && genutzt(SatTalker::GL, 66));
+  // A talker's own GSA.
+  senden({"$GLGSA,A,3,65,,,,,,,,,,,,1.0,0.6,0.8"});
+  EXPECT_TRUE(genutzt(SatTalker::GL, 65) && !genutzt(SatTalker::GL, 66) && genutzt(SatTalker::GP, 13));
+  EXPECT_EQ(tabelle.genutzt(), 4);
+}
+
+TEST_F(SatTabelleTest, CombinedGsaWithoutSystemNumbersKeepsBothSystems) {
+  // NMEA 4.0: one GN talker for GPS and GLONASS, told apart by the numbers.
+  senden({"$GNGSV,2,1,05,05,06,110,19,10,24,284,34,13,37,124,29,65,53,144,30", "$GNGSV,2,2,05,66,58,305,32"});
+  senden({"$GNGSA,A,3,05,13,,,,,,,,,,,1.0,0.6,0.8", "$GNGSA,A,3,66,,,,,,,,,,,,1.0,0.6,0.8"});
+  EXPECT_TRUE(genutzt(SatTalker::GN, 5) && genutzt(SatTalker::GN, 13) && genutzt(SatTalker::GN, 66));
+  EXPECT_FALSE(genutzt(SatTalker::GN, 10) || genutzt(SatTalker::GN, 65));
+  // Without a fix the lists are empty: no satellite is used.
+  senden({"$GNGSA,A,1,,,,,,,,,,,,,,,", "$GNGSA,A,1,,,,,,,,,,,,,,,"});
+  EXPECT_EQ(tabelle.genutzt(), 0);
+  // GPS numbers in a GPS receiver's GSA find the GPS entries of a combined GSV too.
+  senden({"$GPGSA,A,3,10,,,,,,,,,,,,1.0,0.6,0.8"});
+  EXPECT_TRUE(genutzt(SatTalker::GN, 10));
+}
+
+}  // namespace
+}  // namespace korvian
