@@ -58,7 +58,6 @@ class KorvianProgram : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void endBySignal();
   // Declines the box the start-up shows (a switch's question or report), so that a signal's end
   // is not held by a box nobody answers.
   void declineStartBox();

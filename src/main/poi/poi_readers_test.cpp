@@ -185,7 +185,9 @@ TEST(HtmlTextTest, TagsGoReferencesAreDecodedAndPlainTextStays) {
   for (const Fall& fall : faelle) {
     const QString eingabe = QString::fromUtf8(fall.eingabe);
     EXPECT_EQ(looksLikeHtml(eingabe), fall.html) << fall.eingabe;
-    if (fall.html) EXPECT_EQ(htmlText(eingabe), QString::fromUtf8(fall.text)) << fall.eingabe;
+    if (fall.html) {
+      EXPECT_EQ(htmlText(eingabe), QString::fromUtf8(fall.text)) << fall.eingabe;
+    }
   }
 }
 

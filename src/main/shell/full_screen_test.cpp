@@ -106,9 +106,9 @@ TEST_F(FullScreenTest, ACesWindowKeepsABandAtTheTop) {
   EXPECT_FALSE(topmost_);
 }
 
-TEST_F(FullScreenTest, OutsideEveryMonitorTheWindowStaysInPlace) {
+TEST_F(FullScreenTest, OutsideEveryMonitorTheWindowFillsTheNearest) {
   form_.setGeometry(3000, 3000, 400, 300);
-  EXPECT_EQ(placed(0), QRect(3000, 3000, 400, 300));
+  EXPECT_EQ(placed(0), QRect(0, 30, 1024, 738));
 }
 
 TEST_F(FullScreenTest, CaptionOnAndOffKeepsThePlace) {

@@ -5,21 +5,22 @@
 namespace korvian {
 namespace {
 
-TEST(SettingsListingTest, ListedValuesLeaveTheTrackingPasswordOut) {
+TEST(SettingsListingTest, ListedValuesLeaveTheTrackingAccountAndPasswordOut) {
   SettingsArrays settings;
   takeDialogDefaults(settings);
   settings.EinstWerte[1][256] = "driver";
   settings.EinstWerte[1][257] = "s3cret";
 
   const auto listed = listableValueSettings(settings, 100);
-  EXPECT_EQ(listed.size(), 260 - 100);  // 100..260 without 257
+  EXPECT_EQ(listed.size(), 260 - 100 - 1);  // 100..260 without 256 and 257
   EXPECT_EQ(listed.front(), (std::pair<int, QString>{100, ""}));
   EXPECT_EQ(listed.back(), (std::pair<int, QString>{260, "20"}));
   for (const auto& [number, text] : listed) {
+    EXPECT_NE(number, 256);
     EXPECT_NE(number, 257);
+    EXPECT_NE(text, "driver");
     EXPECT_NE(text, "s3cret");
   }
-  EXPECT_TRUE(listed.contains(std::pair<int, QString>{256, "driver"}));
 }
 
 TEST(SettingsListingTest, SecretStoredValuesAreKnownInKeysAndDesignSections) {
@@ -32,7 +33,7 @@ TEST(SettingsListingTest, SecretStoredValuesAreKnownInKeysAndDesignSections) {
       {"Werte", "257", true},
       {"werte", " 257 ", true},
       {"Software\\Korvian\\Werte", "257", true},
-      {"Werte", "256", false},
+      {"Werte", "256", true},
       {"Check", "257", false},
       {"SWerte", "257", false},
       {"Werte", "Passwort", false},

@@ -86,7 +86,7 @@ TEST_F(WindowServicesTest, MonitorOfTheMainWindow) {
   main_.setGeometry(100, 100, 200, 100);
   EXPECT_EQ(services.BildschirmBereich(), QRect(0, 0, 12000, 9000));
   main_.move(900, 100);
-  EXPECT_EQ(services.BildschirmBereich(), QRect());
+  EXPECT_EQ(services.BildschirmBereich(), QRect(0, 0, 12000, 9000)) << "the nearest monitor";
   EXPECT_GE(services.TaskleisteHoehe(), 0);
 }
 
