@@ -3,6 +3,7 @@
 #include "common/testing/test_files.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
+#include "mapserver/import/testing/map_rows.h"
 #include "platform/dao/dao.h"
 
 #include <gtest/gtest.h>
@@ -56,25 +57,6 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
-// Rows of every table of a database file, sorted, per table.
-std::map<QString, QStringList> tableRows(const QString& file) {
-  std::map<QString, QStringList> rows;
-  dao::Database db = dao::DBEngine::instance().OpenDatabase(file, false, true);
-  for (int i = 0; i < db.TableDefs().Count(); ++i) {
-    const QString table = db.TableDefs().Item(i).Name();
-    QStringList& lines = rows[table];
-    dao::Recordset all = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), dao::dbOpenForwardOnly);
-    for (; !all.Eof(); all.MoveNext()) {
-      QStringList fields;
-      for (int f = 0; f < all.FieldCount(); ++f) fields << all.Fields(f).toString();
-      lines << fields.join(u'|');
-    }
-    lines.sort();
-  }
-  db.Close();
-  return rows;
-}
-
 // A village with a street far from the large extract's tiles.
 const QByteArray kSmallExtract = R"(<osm>
  <node id="1" lat="50.10" lon="20.10"><tag k="place" v="village"/><tag k="name" v="Dorf"/></node>
@@ -122,7 +104,7 @@ TEST(DiskFullTest, TheImportEndsWithAnErrorRemovesItsNodeStoreAndKeepsTheMapsBef
     OSMData server;
     server.setAktDir(aktDir);
     ASSERT_TRUE(server.ImportOSM(small)) << server.LastError().toStdString();
-    rowsBefore = tableRows(before);
+    rowsBefore = testing::tableRows(before);
 
     QSignalSpy ended(&server, &OSMDataApi::WorkEnde);
     server.StartImport(large);
@@ -134,7 +116,7 @@ TEST(DiskFullTest, TheImportEndsWithAnErrorRemovesItsNodeStoreAndKeepsTheMapsBef
   }
   EXPECT_EQ(nodeStoreFiles(maps), QStringList());
   EXPECT_EQ(dao::checkDatabaseIntegrity(before), QStringList());
-  EXPECT_TRUE(tableRows(before) == rowsBefore) << "the map imported before is intact";
+  EXPECT_TRUE(testing::tableRows(before) == rowsBefore) << "the map imported before is intact";
 
   OSMData again;
   again.setAktDir(aktDir);
