@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/vb_format.h"
+#include "download/secure_address.h"
 #include "main/gps/clock_shift.h"
 #include "main/gps/gps_fix.h"
 #include "main/gps/housekeeping/housekeeping_settings.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -56,12 +56,6 @@ void laufzeitWert(SettingsArrays& settings, int nummer, const QString& text) {
   zeile[nummer] = text;
 }
 
-bool istLoopback(const QString& host) {
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
-}
-
 }  // namespace
 
 QString LiveTracking::datei(const QString& name) const { return QDir(programmPfad_).filePath(name); }
@@ -71,7 +65,7 @@ QString LiveTracking::basisAdresse() const {
   const QUrl url(server);
   const QString schema = url.scheme().toLower();
   const bool erlaubt = !url.host().isEmpty() &&
-                       (schema == QLatin1String("https") || (schema == QLatin1String("http") && istLoopback(url.host())));
+                       (schema == QLatin1String("https") || (schema == QLatin1String("http") && isLoopbackHost(url.host())));
   if (!erlaubt) return {};
   while (server.endsWith(u'/')) server.chop(1);
   return server;
