@@ -109,7 +109,9 @@ bool SatTabelle::talkerSendet(const TalkerZustand& t) const {
 void SatTabelle::gsv(SatTalker talker, const NmeaFields& felder) {
   TalkerZustand& t = talker_[talkerIndex(talker)];
   const std::uint32_t gruppe = gruppenBit(felder, kKeinSignal);
-  const bool gruppenAnfang = nmeaWholeNumber(felder[2]) == 1;
+  const int nachricht = nmeaWholeNumber(felder[2]);
+  const int nachrichten = nmeaWholeNumber(felder[1]);
+  const bool gruppenAnfang = nachricht == 1;
   const int imBlick = std::max(0, nmeaWholeNumber(felder[3]));
 
   ++gsvGesamt_;
@@ -123,8 +125,6 @@ void SatTabelle::gsv(SatTalker talker, const NmeaFields& felder) {
   t.letzterGesamt = gsvGesamt_;
 
   ++t.gsvAnzahl;
-  const int nachricht = nmeaWholeNumber(felder[2]);
-  const int nachrichten = nmeaWholeNumber(felder[1]);
   const bool neuerZyklus = gruppenAnfang && (t.gruppen & gruppe) != 0;
   if (neuerZyklus) {
     t.anzahlVorher = zyklusAnzahl(t);
