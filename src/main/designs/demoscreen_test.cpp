@@ -1,5 +1,6 @@
 #include "main/designs/demoscreen.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/designs/demoscreen_host.h"
 #include "main/shell/gps_window.h"
@@ -319,6 +320,8 @@ TEST_F(DemoscreenTest, PagesShrinkIntoASmallScreenAndCloseOnEscape) {
     EXPECT_EQ(screen->size(), c.shown) << c.screen.width() << "x" << c.screen.height();
     EXPECT_TRUE(c.screen.contains(screen->geometry())) << c.screen.width() << "x" << c.screen.height();
     EXPECT_EQ(screen->canvas().size(), QSize(800, 565));
+    testing::saveScreenshot(screen->grab().toImage(),
+                            QStringLiteral("%1x%2").arg(c.screen.width()).arg(c.screen.height()));
     const QRect next = screen->DImage(Demoscreen::kNextButton).rect;
     const QPoint shown = (QPointF(next.center()) * screen->shownScale()).toPoint();
     QTest::mouseClick(screen.get(), Qt::LeftButton, {}, shown);
