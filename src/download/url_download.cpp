@@ -66,6 +66,7 @@ void UrlDownload::start(Done done) {
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &UrlDownload::write);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
   setTransferBounds(handle, errorBuffer_, limits_);
+  running_.start();
   curl_multi_add_handle(multi_.get(), handle);
   pollTimer_.start();
 }
@@ -97,9 +98,10 @@ DownloadOutcome UrlDownload::outcome(CURLcode result) {
             QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), file_.errorString())};
   }
   if (result == CURLE_OPERATION_TIMEDOUT) {
-    double elapsed = 0;
-    curl_easy_getinfo(transfer_.get(), CURLINFO_TOTAL_TIME, &elapsed);
-    return {false, result, serverCode, timeLimitText(limits_, elapsed)};
+    // libcurl's total time ends at its last progress update, which can be short of the limit
+    // that ended the transfer; the time since the hand-over is not.
+    const double elapsedSeconds = static_cast<double>(running_.elapsed()) / 1000.0;
+    return {false, result, serverCode, timeLimitText(limits_, elapsedSeconds)};
   }
   if (result != CURLE_OK) {
     return {false, result, serverCode,

@@ -2,6 +2,7 @@
 
 #include "download/curl_handles.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSaveFile>
 #include <QString>
@@ -59,6 +60,7 @@ class UrlDownload : public QObject {
   CurlMulti multi_;
   CurlList headers_;
   QTimer pollTimer_;
+  QElapsedTimer running_;  // from the hand-over to libcurl, so never shorter than its own clock
   char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

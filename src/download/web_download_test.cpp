@@ -108,7 +108,7 @@ TEST_F(WebDownloadTest, MaxTimeEndsADownloadFromATricklingServer) {
   download->StartDownload();
   ASSERT_TRUE(log.waitFor(1));
   EXPECT_EQ(log.events[0].ergebnis, 2);
-  EXPECT_EQ(download->ErrorTxt(),
+  EXPECT_EQ(download->ErrorTxt().toStdString(),
             "API: 28 / ModulError: 200 - The transfer did not end within its time limit of 2 s");
   EXPECT_EQ(readAll(target()), kOldContent);
   EXPECT_EQ(filesBesideTarget(), QStringList{"Update.ini"});
