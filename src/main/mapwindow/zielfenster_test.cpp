@@ -27,8 +27,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,7 +120,10 @@ TEST_F(ZielfensterTest, LoadsClosesAndKeepsItsValues) {
   EXPECT_TRUE(fenster->server().GarminOK());
   fenster->show();
   // Shown and laid out, the follow timer draws the world map around the position.
-  QTest::qWait(300);
+  EXPECT_TRUE(testing::waitUntil([&] {
+    const QImage gezeichnet = fenster->kompositor().fensterBild();
+    return !gezeichnet.isNull() && gezeichnet.pixelColor(2, 2) == QColor(230, 230, 230);
+  }));
   const QImage bild = fenster->kompositor().fensterBild();
   ASSERT_FALSE(bild.isNull());
   EXPECT_EQ(bild.pixelColor(2, 2), QColor(230, 230, 230));
@@ -255,7 +261,7 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
   });
   karte.zeigeModal();
   EXPECT_FALSE(karte.geladen());
-  QTest::qWait(50);
+  EXPECT_TRUE(testing::waitUntil([&] { return karte.fenster() == nullptr; }));
 
   // In the full view closing only hides.
   Zielfenster& wieder = karte.zeige();
@@ -271,8 +277,7 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
   karte.entladeZumEnde();
   EXPECT_FALSE(werte.Vollansicht);
   EXPECT_FALSE(karte.geladen());
-  QTest::qWait(50);
-  EXPECT_EQ(karte.fenster(), nullptr);
+  EXPECT_TRUE(testing::waitUntil([&] { return karte.fenster() == nullptr; }));
 }
 
 TEST_F(ZielfensterTest, APositionFromAnotherWindowIsShownAndTimed) {
@@ -345,14 +350,14 @@ TEST_F(ZielfensterTest, TheCoordinateBoxesTheCaptionTheKeysAndTheKeyboard) {
   // The follow tick shows the destination in the boxes and the speed in the caption, or the GPS
   // status when standing.
   fenster->show();
-  QTest::qWait(300);
+  EXPECT_TRUE(testing::waitUntil([&] { return fenster->windowTitle() == QStringLiteral("Kartenansicht / 40 km/h"); }));
   EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Kartenansicht / 40 km/h"));
   EXPECT_EQ(lat->text(), erwartet(47.14, false));
   EXPECT_EQ(lon->text(), erwartet(9.52f, true));
   EXPECT_FALSE(lat->text().isEmpty());
   fix.Geschwindigkeit = 0;
   fenster->resize(660, 529);
-  QTest::qWait(300);
+  EXPECT_TRUE(testing::waitUntil([&] { return fenster->windowTitle() == QStringLiteral("Kartenansicht / GPS OK"); }));
   EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Kartenansicht / GPS OK"));
 
   // A position from another window with SetKoord shows in the boxes; without, they stay.
@@ -479,13 +484,14 @@ TEST_F(ZielfensterTest, TheLayoutRulesPlaceTheMapAndWidenANarrowWindow) {
   EXPECT_EQ(fenster->size(), QSize(650, 529));
   EXPECT_EQ(karte->geometry(), QRect(3, 3, 365, 476));
   fenster->resize(300, 400);
-  QTest::qWait(50);
+  EXPECT_TRUE(testing::waitUntil([&] { return fenster->width() == 467; }));
   EXPECT_EQ(fenster->width(), 467);  // 7000 twips
   EXPECT_EQ(karte->width(), 182);
   fenster->Starten_Click();
   EXPECT_TRUE(fenster->schalter().Vollansicht);
   EXPECT_EQ(karte->width(), fenster->width() - 7);
-  QTest::qWait(100);  // following: redrawn on the timer
+  // following: redrawn on the timer
+  EXPECT_TRUE(testing::waitUntil([&] { return fenster->kompositor().fensterBild().width() == karte->width(); }));
   EXPECT_EQ(fenster->kompositor().fensterBild().width(), karte->width());
   testing::saveScreenshot(fenster->grab(), QStringLiteral("zielfenster_voll"));
   fenster->Starten_Click();
@@ -525,7 +531,7 @@ TEST_F(ZielfensterTest, APictureShownWholeHasItsCalibratedPointsAtTheTransformsP
   auto fenster = oeffneOhneServer();
   fenster->resize(1000, 529);
   fenster->show();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
   KartenbildSeite& seite = fenster->kartenbildSeite();
   ASSERT_EQ(seite.MapListBox->count(), 1);
   seite.MapListBox->setCurrentRow(0);
@@ -608,14 +614,15 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   server->StartImport(osm);
   const qint64 pid = besitzer(verbindung, QStringLiteral("org.korvian.Geoloom"));
   ASSERT_GT(pid, 0);
-  QTest::qWait(300);
+  EXPECT_TRUE(testing::waitUntil([&] { return QFile::exists(QDir(programm.path()).filePath(QStringLiteral("Maps/OSM/Import.run"))); }));
   hinweise.texte.clear();
   hinweise.kategorien.clear();
   ::kill(static_cast<pid_t>(pid), SIGKILL);
   uhr.restart();
   while (fenster->server().OSMOK() && uhr.elapsed() < kWaitMs) QTest::qWait(50);
   EXPECT_FALSE(fenster->server().OSMOK());
-  QTest::qWait(500);
+  EXPECT_TRUE(testing::waitUntil([&] { return !hinweise.kategorien.isEmpty(); }));
+  QCoreApplication::processEvents();  // a second notice of the same end would be queued by now
   EXPECT_EQ(hinweise.kategorien, QList<int>{3}) << hinweise.texte.join(QLatin1String(" | ")).toStdString();
   EXPECT_TRUE(fenster->close());  // without a map server the full view unloads
   auto neu = oeffneZielfenster(bus.connect(QStringLiteral("neu")));
