@@ -59,7 +59,8 @@ SystemCheckTeile SystemCheckParts::teile() {
       .vorlagen = templates_,
       .schriftart = values.settings.EinstWerte[1].value(5),
       .schriftgroesse = values.settings.EinstWerte[1].value(6),
-      .integrationGeaendert = [this] { integrationUebernehmen(); }};
+      .integrationGeaendert = [this] { integrationUebernehmen(); },
+      .portGeraet = [&values](int portNr) { return values.portTable ? values.portTable->geraet(portNr) : QString(); }};
 }
 
 void SystemCheckParts::showSystemCheck() {

@@ -1,7 +1,9 @@
 #include "main/navlink/system_check.h"
 
 #include "main/navlink/dialog_place.h"
+#include "main/navlink/port_hinweise.h"
 #include "platform/registry.h"
+#include "platform/serial_port_access.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +34,9 @@ constexpr std::array<Zeile, 10> kZeilen{{
     {"WarnLab", "WarnImage", "Warnhinweis aus / Lautstärke 40%"},
     {"StartMenuLabel", "IntImage", "Navi-Integration"},
 }};
+
+constexpr int kPortZeile = 182;         // [Text]: the caption of the receiver port's row
+constexpr int kKonfigurationTitel = 60;  // [Messages]
 
 // Opens the undo of the integration on a double click.
 class DoppelklickLabel : public QLabel {
@@ -76,6 +81,16 @@ void SystemCheck::aufbauen() {
     layout->addWidget(label, reihe, 1, 1, 3);
     ++reihe;
   }
+  {
+    auto* bild = new QLabel(this);
+    bild->setObjectName(QStringLiteral("PortImage"));
+    auto* label = new QLabel(teile_.texte.text(kPortZeile, kTextColumn), this);
+    label->setObjectName(QStringLiteral("PortLabel"));
+    bildSetzen(bild, false);
+    layout->addWidget(bild, reihe, 0);
+    layout->addWidget(label, reihe, 1, 1, 3);
+    ++reihe;
+  }
   mapOhneSplitter_ = new QCheckBox(QStringLiteral("Mapfactor ohne Splitter/Software Port betreiben"), this);
   mapOhneSplitter_->setObjectName(QStringLiteral("MapOhneSplitter"));
   layout->addWidget(mapOhneSplitter_, reihe++, 0, 1, 4);
@@ -114,12 +129,26 @@ void SystemCheck::SplitterPortCheck(int naviPort) {
   }
 }
 
+void SystemCheck::P_Port() {
+  const int portNr = teile_.werte().GPSPortNr;
+  if (!teile_.portGeraet || portNr < 1 || portNr > 16) return;
+  const QString geraet = teile_.portGeraet(portNr);
+  const QStringList hinweise = portHinweise(serialPortZugang(geraet), portNr, geraet, teile_.texte);
+  const QString text = hinweise.join(QStringLiteral("\n\n"));
+  bildSetzen(bild(QStringLiteral("PortImage")), hinweise.isEmpty());
+  label(QStringLiteral("PortLabel"))->setToolTip(text);
+  if (!hinweise.isEmpty()) {
+    teile_.prompts.message(WindowPrompts::Icon::Information, teile_.texte.text(kKonfigurationTitel, kMessageColumn), text);
+  }
+}
+
 void SystemCheck::Pruefen() {
   const SystemCheckWerte werte = teile_.werte();
   lauf_ = SystemCheckLauf{};
   lauf_.gpsPortNutzbar = werte.GPSPortNr >= 1 && werte.GPSPortNr <= 16;
   lauf_.tmcAktiv = werte.TMCAktiv && (werte.tmcEinstellung217 || werte.tmcEinstellung218 || werte.tmcEinstellung256);
   lauf_.gpsBaud = werte.gpsEinstellung.section(u',', 0, 0);
+  P_Port();
   QApplication::processEvents();
   // The writers see the pair the stored set-up describes, even before the loop's first connect.
   teile_.paar.hochfahren();

@@ -56,6 +56,8 @@ struct SystemCheckTeile {
   QString schriftgroesse = {};
   // After the undo of the menu integration, for the program's own copy of the stored values.
   std::function<void()> integrationGeaendert = {};
+  // The device of COMn (the port table); without it the receiver's port is not looked at.
+  std::function<QString(int portNr)> portGeraet = {};
 };
 
 // The run state of a check, filled by `Pruefen` and the writers.
@@ -78,6 +80,9 @@ class SystemCheck : public QDialog {
 
   // The whole check (also the Click of "Start").
   void Pruefen();
+  // Whether the receiver's port exists, is held by no other process and may be opened: the
+  // row "PortLabel", and one message with the remedy of each finding.
+  void P_Port();
   // Sets the splitter flag when the navigation port is one of slots 1 to 9 of `PortTabelle`.
   void SplitterPortCheck(int naviPort);
   // Equalises left and right of output `deviceId`; its OK picture is `WarnImage`'s.

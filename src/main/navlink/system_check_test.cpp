@@ -1,12 +1,15 @@
 #include "main/navlink/system_check.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/unprivileged.h"
 #include "common/testing/widget_application.h"
 #include "main/navlink/menu_restore.h"
+#include "main/shell/language_file.h"
 #include "main/shell/syscheck_header.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
+#include "platform/pty_port.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_mixer.h"
 #include "platform/wineprefix/testing/test_prefix.h"
@@ -16,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 
 namespace korvian {
@@ -107,6 +111,46 @@ TEST_F(SystemCheckTest, ReportWithoutProgramsAndWithoutPrefix) {
   const QByteArray bericht = dateiLesen(pfad(QStringLiteral("Syscheck.txt")));
   EXPECT_EQ(bericht.count("\r\n"), 24);
   EXPECT_EQ(bericht, dateiLesen(QStringLiteral(KORVIAN_SOURCE_DIR "/testdata/syscheck_golden.txt")));
+}
+
+// The receiver's port held by another process of this test: the row shows the error picture and
+// one message names the process; once it ends, the port is free.
+TEST_F(SystemCheckTest, APortHeldByAnotherProcessIsReportedWithItsRemedy) {
+  loadLanguageTexts(QStringLiteral(KORVIAN_DATA_DIR "/Data/Language/english.lng"), texte_);
+  QString fehler;
+  const auto pty = PtyEndpunkt::anlegen(pfad(QStringLiteral("COM4")), &fehler);
+  ASSERT_TRUE(pty) << fehler.toStdString();
+  werte_.GPSPortNr = 4;
+  SystemCheckTeile teile{texte_, prompts_, ordner_.path(), [this] { return werte_; }, paar_, schreiber_, mixer_,
+                         std::nullopt, festerKopf, vorlagen_};
+  teile.portGeraet = [&](int portNr) { return portNr == 4 ? pty->link() : QString(); };
+  SystemCheck d(std::move(teile));
+  EXPECT_EQ(d.label(QStringLiteral("PortLabel"))->text(), QStringLiteral("GPS port free and accessible"));
+
+  QProcess halter;
+  halter.setStandardInputFile(pty->slave());
+  halter.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(halter.waitForStarted());
+  const QString erwartet = QStringLiteral("info|Configuration|sleep (process %1) holds COM4 (%2), so the GPS "
+                                          "receiver cannot be read. End sleep and connect again.")
+                               .arg(halter.processId())
+                               .arg(pty->link());
+  // The child may not have opened its input yet.
+  EXPECT_TRUE(testing::waitUntil([&] {
+    prompts_.boxes.clear();
+    d.Pruefen();
+    return prompts_.boxes == QStringList{erwartet};
+  })) << prompts_.boxes.join(u'\n').toStdString();
+  EXPECT_FALSE(d.bild(QStringLiteral("PortImage"))->property("ok").toBool());
+  EXPECT_TRUE(d.label(QStringLiteral("PortLabel"))->toolTip().contains(QStringLiteral("sleep (process")));
+  testing::saveScreenshot(d.grab(), QStringLiteral("system_check_port_held"));
+
+  halter.kill();
+  ASSERT_TRUE(halter.waitForFinished());
+  prompts_.boxes.clear();
+  d.Pruefen();
+  EXPECT_TRUE(prompts_.boxes.isEmpty()) << prompts_.boxes.join(u'\n').toStdString();
+  EXPECT_TRUE(d.bild(QStringLiteral("PortImage"))->property("ok").toBool());
 }
 
 TEST_F(SystemCheckTest, SplitterFlagForThePairsNavigationSide) {

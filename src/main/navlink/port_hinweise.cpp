@@ -1,0 +1,42 @@
+#include "main/navlink/port_hinweise.h"
+
+namespace korvian {
+namespace {
+
+constexpr int kFehlt = 140;
+constexpr int kGehalten = 141;
+constexpr int kModemManager = 144;
+constexpr int kBrltty = 145;
+constexpr int kGpm = 146;
+constexpr int kGruppe = 147;
+
+// The services known to take serial ports for devices of their own.
+int dienstText(const QString& programm) {
+  if (programm.compare(QLatin1String("ModemManager"), Qt::CaseInsensitive) == 0) return kModemManager;
+  if (programm.compare(QLatin1String("brltty"), Qt::CaseInsensitive) == 0) return kBrltty;
+  if (programm.compare(QLatin1String("gpm"), Qt::CaseInsensitive) == 0) return kGpm;
+  return kGehalten;
+}
+
+QString gefuellt(QString text, const QStringList& werte) {
+  for (qsizetype i = 0; i < werte.size(); ++i) text.replace(QStringLiteral("#%1").arg(i + 1), werte.at(i));
+  return text;
+}
+
+}  // namespace
+
+QStringList portHinweise(const SerialPortZugang& zugang, int portNr, const QString& geraet, const LanguageTexts& texte) {
+  const QString port = QStringLiteral("COM%1 (%2)").arg(portNr).arg(geraet);
+  if (!zugang.vorhanden) return {gefuellt(texte.text(kFehlt, kMessageColumn), {port})};
+  QStringList hinweise;
+  for (const PortHalter& halter : zugang.halter) {
+    hinweise.append(gefuellt(texte.text(dienstText(halter.programm), kMessageColumn),
+                             {halter.programm, QString::number(halter.pid), port}));
+  }
+  if (!zugang.oeffnenErlaubt) {
+    hinweise.append(gefuellt(texte.text(kGruppe, kMessageColumn), {zugang.benutzer, port, zugang.gruppe}));
+  }
+  return hinweise;
+}
+
+}  // namespace korvian

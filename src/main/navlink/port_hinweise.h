@@ -1,0 +1,14 @@
+#pragma once
+
+#include "main/shell/language_texts.h"
+#include "platform/serial_port_access.h"
+
+#include <QStringList>
+
+namespace korvian {
+
+// What keeps the receiver's port COM`portNr` (`geraet`) from the program, one text with its
+// remedy for each finding ([Messages] 140, 141, 144 to 147); empty when nothing does.
+QStringList portHinweise(const SerialPortZugang& zugang, int portNr, const QString& geraet, const LanguageTexts& texte);
+
+}  // namespace korvian
