@@ -55,11 +55,14 @@ bool regDateiAendern(const QString& pfad, const std::function<bool(RegDatei&)>& 
   const std::lock_guard lock(sperre());
   RegDatei* geladen = laden(pfad);
   if (geladen == nullptr) return false;
-  RegDatei kopie = *geladen;
-  if (!aenderung(kopie) || !writeFileAtomically(pfad, kopie.bytes())) return false;
-  if (const std::optional<FileStamp> stempel = fileStamp(pfad)) {
-    geladene().insert_or_assign(pfad, Geladen{*stempel, std::move(kopie)});
+  // Changed in place; what was not written is forgotten, so the next call reads the file.
+  const std::optional<FileStamp> stempel =
+      aenderung(*geladen) && writeFileAtomically(pfad, geladen->bytes()) ? fileStamp(pfad) : std::nullopt;
+  if (!stempel) {
+    geladene().erase(pfad);
+    return false;
   }
+  geladene().at(pfad).stempel = *stempel;
   return true;
 }
 

@@ -7,11 +7,23 @@
 namespace korvian::wine {
 namespace {
 
-QString gefaltet(const QString& pfad) {
-  return pfad.split(u'\\', Qt::SkipEmptyParts).join(u'\\').toCaseFolded();
+// The path without empty parts ("\\" at either end or doubled); as it is when it has none.
+QString normiert(const QString& pfad) {
+  const bool sauber = !pfad.startsWith(u'\\') && !pfad.endsWith(u'\\') && !pfad.contains(QLatin1String("\\\\"));
+  return sauber ? pfad : pfad.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
 }
 
-QString normiert(const QString& pfad) { return pfad.split(u'\\', Qt::SkipEmptyParts).join(u'\\'); }
+// Case-folded; plain ASCII, by far the most common, without the general tables.
+QString gefaltet(QString text) {
+  for (QChar& c : text) {
+    const char16_t z = c.unicode();
+    if (z >= 0x80) return text.toCaseFolded();
+    if (z >= u'A' && z <= u'Z') c = QChar(z + (u'a' - u'A'));
+  }
+  return text;
+}
+
+QString gefaltetePfad(const QString& pfad) { return gefaltet(normiert(pfad)); }
 
 // Windows FILETIME (100 ns since 1601) of Unix seconds, as Wine writes it after "#time=".
 QByteArray fileTime(qint64 unixSekunden) {
@@ -56,26 +68,30 @@ void RegDatei::parsen() {
   Abschnitt* aktuell = nullptr;
   for (qsizetype i = 0; i < zeilen_.size(); ++i) {
     const QByteArray& zeile = zeilen_.at(i);
-    if (aktuell == nullptr && zeile.trimmed() == "#arch=win64") win64_ = true;
+    if (aktuell == nullptr && QByteArrayView(zeile).trimmed() == "#arch=win64") win64_ = true;
     if (zeile.startsWith('[')) {
       qsizetype pos = 1;
       const std::optional<QString> pfad = wineTextLesen(zeile, pos, ']');
       aktuell = nullptr;
-      if (pfad && !normiert(*pfad).isEmpty()) {
-        auto [eintrag, neu] = abschnitte_.try_emplace(gefaltet(*pfad), Abschnitt{normiert(*pfad), i, i + 1, {}});
+      const QString pfadNormiert = pfad ? normiert(*pfad) : QString();
+      if (!pfadNormiert.isEmpty()) {
+        auto [eintrag, neu] =
+            abschnitte_.try_emplace(gefaltet(pfadNormiert), Abschnitt{pfadNormiert, i, i + 1, {}});
         aktuell = neu ? &eintrag->second : nullptr;  // a repeated section is ignored
       }
       continue;
     }
     if (aktuell == nullptr) continue;
-    if (!zeile.trimmed().isEmpty()) aktuell->ende = i + 1;
+    if (!QByteArrayView(zeile).trimmed().isEmpty()) aktuell->ende = i + 1;
     if (!zeile.startsWith('"') && !zeile.startsWith('@')) continue;
-    // A value, joined with the lines that continue it.
+    // A value, joined with the lines that continue it (only hex data goes on over lines).
     QByteArray ganz = zeile;
     qsizetype letzte = i;
-    while (ganz.endsWith('\\') && ganz.contains("=hex") && letzte + 1 < zeilen_.size()) {
-      ganz.chop(1);
-      ganz += zeilen_.at(++letzte).trimmed();
+    if (ganz.endsWith('\\') && ganz.contains("=hex")) {
+      while (ganz.endsWith('\\') && letzte + 1 < zeilen_.size()) {
+        ganz.chop(1);
+        ganz += QByteArrayView(zeilen_.at(++letzte)).trimmed();
+      }
     }
     qsizetype pos = 1;
     std::optional<QString> name = QString();
@@ -93,21 +109,21 @@ void RegDatei::parsen() {
 }
 
 const RegDatei::Abschnitt* RegDatei::abschnitt(const QString& pfad) const {
-  const auto it = abschnitte_.find(gefaltet(pfad));
+  const auto it = abschnitte_.find(gefaltetePfad(pfad));
   return it == abschnitte_.end() ? nullptr : &it->second;
 }
 
 const RegDatei::WertEintrag* RegDatei::eintrag(const QString& pfad, const QString& name) const {
   const Abschnitt* a = abschnitt(pfad);
   if (a == nullptr) return nullptr;
-  const QString gesucht = name.toCaseFolded();
+  const QString gesucht = gefaltet(name);
   const auto it = std::find_if(a->werte.begin(), a->werte.end(),
-                               [&](const WertEintrag& e) { return e.name.toCaseFolded() == gesucht; });
+                               [&](const WertEintrag& e) { return gefaltet(e.name) == gesucht; });
   return it == a->werte.end() ? nullptr : &*it;
 }
 
 bool RegDatei::hatSchluessel(const QString& pfad) const {
-  const QString gesucht = gefaltet(pfad);
+  const QString gesucht = gefaltetePfad(pfad);
   if (gesucht.isEmpty()) return true;
   if (abschnitte_.contains(gesucht)) return true;
   // Keys sharing a prefix sort together: the first one at or after "path\" tells.
@@ -122,7 +138,7 @@ const RegWert* RegDatei::wert(const QString& pfad, const QString& name) const {
 }
 
 QStringList RegDatei::unterschluessel(const QString& pfad) const {
-  const QString basis = gefaltet(pfad);
+  const QString basis = gefaltetePfad(pfad);
   const QString praefix = basis.isEmpty() ? QString() : basis + u'\\';
   QStringList namen;
   QSet<QString> gesehen;
@@ -148,24 +164,37 @@ QList<Registry::ValueInfo> RegDatei::werte(const QString& pfad) const {
 }
 
 void RegDatei::zeilenErsetzen(qsizetype ab, qsizetype anzahl, const QByteArray& neu) {
-  zeilen_.remove(ab, anzahl);
   const QList<QByteArray> neueZeilen = neu.isNull() ? QList<QByteArray>() : neu.split('\n');
-  for (qsizetype i = 0; i < neueZeilen.size(); ++i) zeilen_.insert(ab + i, neueZeilen.at(i));
+  QList<QByteArray> zeilen;
+  zeilen.reserve(zeilen_.size() - anzahl + neueZeilen.size());
+  zeilen.append(zeilen_.constBegin(), zeilen_.constBegin() + ab);
+  zeilen.append(neueZeilen);
+  zeilen.append(zeilen_.constBegin() + ab + anzahl, zeilen_.constEnd());
+  zeilen_ = std::move(zeilen);
   parsen();
+}
+
+QByteArray RegDatei::neuerAbschnitt(const QString& pfad, qint64 zeit) const {
+  QByteArray neu = "[" + wineSchluesselText(pfad) + "] " + QByteArray::number(zeit) + "\n#time=" + fileTime(zeit);
+  if (!zeilen_.isEmpty() && !zeilen_.last().trimmed().isEmpty()) neu.prepend('\n');
+  return neu;
 }
 
 void RegDatei::schluesselAnlegen(const QString& pfad, qint64 zeit) {
   if (normiert(pfad).isEmpty() || abschnitt(pfad) != nullptr) return;
-  QByteArray neu = "[" + wineSchluesselText(pfad) + "] " + QByteArray::number(zeit) + "\n#time=" + fileTime(zeit);
-  if (!zeilen_.isEmpty() && !zeilen_.last().trimmed().isEmpty()) neu.prepend('\n');
   endetMitZeilenende_ = true;
-  zeilenErsetzen(zeilen_.size(), 0, neu);
+  zeilenErsetzen(zeilen_.size(), 0, neuerAbschnitt(pfad, zeit));
 }
 
 void RegDatei::setzen(const QString& pfad, const QString& name, const RegWert& wert, qint64 zeit) {
-  schluesselAnlegen(pfad, zeit);
+  if (normiert(pfad).isEmpty()) return;
   const Abschnitt* a = abschnitt(pfad);
-  if (a == nullptr) return;
+  if (a == nullptr) {
+    // The new section with its value in one step.
+    endetMitZeilenende_ = true;
+    zeilenErsetzen(zeilen_.size(), 0, neuerAbschnitt(pfad, zeit) + '\n' + wertZeile(name, wert));
+    return;
+  }
   if (const WertEintrag* e = eintrag(pfad, name)) {
     zeilenErsetzen(e->zeile, e->anzahl, wertZeile(e->name, wert));  // the name keeps its spelling
   } else {

@@ -66,6 +66,8 @@ class RegDatei {
   const Abschnitt* abschnitt(const QString& pfad) const;
   const WertEintrag* eintrag(const QString& pfad, const QString& name) const;
   void zeilenErsetzen(qsizetype ab, qsizetype anzahl, const QByteArray& neu);
+  // The lines of a section made new at the end: head and time stamp.
+  QByteArray neuerAbschnitt(const QString& pfad, qint64 zeit) const;
 
   QList<QByteArray> zeilen_;
   bool endetMitZeilenende_ = true;

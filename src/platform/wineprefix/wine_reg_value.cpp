@@ -3,7 +3,6 @@
 #include <QList>
 #include <QtEndian>
 
-#include <cctype>
 
 namespace korvian::wine {
 namespace {
@@ -18,7 +17,12 @@ constexpr qsizetype kHexZeilenBreite = 76;
 
 bool istTextTyp(int typ) { return typ == kRegSz || typ == kRegExpandSz || typ == kRegMultiSz; }
 
-bool istHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+int hexZiffer(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 char escapeBuchstabe(char16_t c) {
   switch (c) {
@@ -53,25 +57,34 @@ char16_t ziffernLesen(QByteArrayView zeile, qsizetype& pos, int basis, int maxZi
   uint zahl = 0;
   for (int i = 0; i < maxZiffern && pos < zeile.size(); ++i, ++pos) {
     const char c = zeile.at(pos);
-    const int ziffer = basis == 16 ? (istHex(c) ? QByteArray(1, c).toInt(nullptr, 16) : -1)
-                                   : (c >= '0' && c <= '7' ? c - '0' : -1);
+    const int ziffer = basis == 16 ? hexZiffer(c) : (c >= '0' && c <= '7' ? c - '0' : -1);
     if (ziffer < 0) break;
     zahl = zahl * basis + ziffer;
   }
   return static_cast<char16_t>(zahl);
 }
 
+// Bytes of one or two hex digits between commas; blanks around them and empty parts are skipped.
 std::optional<QByteArray> hexBytes(QByteArrayView text) {
   QByteArray bytes;
-  for (const QByteArray& teil : text.toByteArray().split(',')) {
-    const QByteArray ziffern = teil.trimmed();
-    if (ziffern.isEmpty()) continue;
-    bool ok = false;
-    const uint byte = ziffern.toUInt(&ok, 16);
-    if (!ok || byte > 0xFF || ziffern.size() > 2) return std::nullopt;
-    bytes.append(static_cast<char>(byte));
+  bytes.reserve(text.size() / 3 + 1);
+  qsizetype pos = 0;
+  for (;;) {
+    const qsizetype komma = text.indexOf(',', pos);
+    const QByteArrayView ziffern = text.sliced(pos, (komma < 0 ? text.size() : komma) - pos).trimmed();
+    if (!ziffern.isEmpty()) {
+      if (ziffern.size() > 2) return std::nullopt;
+      int byte = 0;
+      for (const char c : ziffern) {
+        const int ziffer = hexZiffer(c);
+        if (ziffer < 0) return std::nullopt;
+        byte = byte * 16 + ziffer;
+      }
+      bytes.append(static_cast<char>(byte));
+    }
+    if (komma < 0) return bytes;
+    pos = komma + 1;
   }
-  return bytes;
 }
 
 // "(n):" after "str" or "hex" at pos: the type number; pos ends after the colon.
@@ -91,12 +104,8 @@ std::optional<int> typKlammer(QByteArrayView daten, qsizetype& pos) {
 }  // namespace
 
 RegWert RegWert::text(const QString& text, int typ) {
-  QByteArray bytes;
-  for (const QChar c : text + QChar(0)) {
-    char paar[2];
-    qToLittleEndian(c.unicode(), paar);
-    bytes.append(paar, 2);
-  }
+  QByteArray bytes((text.size() + 1) * 2, '\0');  // UTF-16LE with the closing zero
+  qToLittleEndian<quint16>(text.utf16(), text.size(), bytes.data());
   return {typ, bytes};
 }
 
@@ -127,12 +136,13 @@ std::optional<quint32> RegWert::alsDword() const {
 std::optional<QString> wineTextLesen(QByteArrayView zeile, qsizetype& pos, char ende) {
   QString text;
   while (pos < zeile.size()) {
-    const char c = zeile.at(pos++);
-    if (c == ende) return text;
-    if (c != '\\') {
-      text += QChar::fromLatin1(c);
-      continue;
-    }
+    // Plain characters up to the end or the next escape are taken at once.
+    qsizetype lauf = pos;
+    while (lauf < zeile.size() && zeile.at(lauf) != ende && zeile.at(lauf) != '\\') ++lauf;
+    text.append(QLatin1StringView(zeile.sliced(pos, lauf - pos)));
+    pos = lauf;
+    if (pos >= zeile.size()) break;
+    if (zeile.at(pos++) == ende) return text;
     if (pos >= zeile.size()) return std::nullopt;
     const char art = zeile.at(pos);
     if (art == 'x') {
@@ -155,7 +165,7 @@ QByteArray wineTextSchreiben(const QString& text, const char besondere[2]) {
     const bool hatNaechstes = i + 1 < text.size();
     const char16_t naechstes = hatNaechstes ? text.at(i + 1).unicode() : 0;
     if (c > 127) {
-      const bool hexFolgt = hatNaechstes && naechstes < 128 && istHex(static_cast<char>(naechstes));
+      const bool hexFolgt = hatNaechstes && naechstes < 128 && hexZiffer(static_cast<char>(naechstes)) >= 0;
       aus += hexFolgt ? QByteArray::number(c, 16).rightJustified(4, '0').prepend("\\x")
                       : QByteArray::number(c, 16).prepend("\\x");
     } else if (c < 32) {
