@@ -2,12 +2,14 @@
 
 // Widget tests need a QApplication (offscreen in ctest).
 
+#include "common/testing/application_end.h"
+
 #include <QApplication>
 #include <QInputDevice>
 
 namespace korvian::testing {
 
-// The test program's widget application, made on first use and kept until the program ends.
+// The test program's widget application, made on first use and kept until its last test ended.
 // Tests of one program must not mix it with coreApplication().
 inline QApplication& widgetApplication() {
   // Qt's list of input devices must outlive the application, whose devices leave that list when
@@ -17,7 +19,7 @@ inline QApplication& widgetApplication() {
   static int argc = 1;
   static char name[] = "korvian_widget_test";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
+  static QApplication& application = endAfterTheLastTest(new QApplication(argc, argv));
   return application;
 }
 

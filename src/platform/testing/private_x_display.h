@@ -4,6 +4,7 @@
 // manager, started as the test's children and stopped with the object. The test's application
 // reaches it through Qt's xcb platform (see x11Application).
 
+#include "common/testing/application_end.h"
 #include "common/testing/child_process.h"
 
 #include <QApplication>
@@ -121,7 +122,7 @@ inline QApplication& x11Application() {
   static int argc = 1;
   static char name[] = "korvian_x11_test";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
+  static QApplication& application = endAfterTheLastTest(new QApplication(argc, argv));
   return application;
 }
 
