@@ -42,6 +42,10 @@
 #include <functional>
 #include <memory>
 
+namespace korvian::dao {
+class BackgroundCompaction;
+}
+
 namespace korvian::mapserver {
 
 // The box that holds no point: west +180, north -90, east -180, south +90 degrees (1/100000

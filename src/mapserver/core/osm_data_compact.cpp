@@ -3,6 +3,7 @@
 #include "common/file_functions.h"
 #include "mapserver/core/compaction_run.h"
 #include "mapserver/core/osm_data.h"
+#include "platform/dao/background_compaction.h"
 
 #include <QDir>
 

@@ -4,6 +4,7 @@
 #include "mapserver/core/error_log.h"
 #include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/core/side_databases.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,11 @@ namespace {
 QString updateOr(bool update, const QString& text) {
   return (update ? QStringLiteral("Update: ") : QStringLiteral("Import: ")) + text;
 }
+
+// What an object weighs in a part of its writer batch.
+std::size_t weightOf(const col_IDPoint&) { return 1; }
+std::size_t weightOf(const BufferedWay& way) { return 1 + way.points.size(); }
+std::size_t weightOf(const col_Relation&) { return 1; }
 
 }  // namespace
 
@@ -36,7 +42,7 @@ ImportRun::ImportRun(OSMData& server, QString file)
       wayWriter_(context_),
       relationWriter_(context_, &relationIndex_),
       buffer_({[this](const auto& nodes) { queueBatch(nodes, kNodeChunk, [this](const auto& part) { nodeWriter_.write(part); }); },
-               [this](const auto& ways) { queueBatch(ways, kWayChunk, [this](const auto& part) { wayWriter_.write(part); }); },
+               [this](const auto& ways) { queueBatch(ways, kWayPointChunk, [this](const auto& part) { wayWriter_.write(part); }); },
                [this](const auto& relations) {
                  queueBatch(relations, kRelationChunk, [this](const auto& part) { relationWriter_.write(part); });
                },
@@ -118,10 +124,14 @@ void ImportRun::queue(std::function<void()> work) {
 // A writer batch goes to its writer a part per step; the batch ends (committed, pages let go)
 // with its last part.
 template <class Item, class Write>
-void ImportRun::queueBatch(const std::vector<Item>& batch, std::size_t partSize, Write write) {
+void ImportRun::queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write) {
   auto items = std::make_shared<const std::vector<Item>>(batch);
-  pending_.push_back([items, partSize, write, written = std::size_t{0}]() mutable {
-    const std::size_t end = std::min(items->size(), written + partSize);
+  pending_.push_back([items, partWeight, write, written = std::size_t{0}]() mutable {
+    std::size_t end = written;
+    for (std::size_t weight = 0; end < items->size() && (end == written || weight + weightOf((*items)[end]) <= partWeight);
+         ++end) {
+      weight += weightOf((*items)[end]);
+    }
     write(std::vector<Item>(items->begin() + static_cast<std::ptrdiff_t>(written),
                             items->begin() + static_cast<std::ptrdiff_t>(end)));
     written = end;
@@ -204,9 +214,15 @@ void ImportRun::applyChanges(const QString& action, const std::vector<col_IDPoin
   relationWriter_.write(relations);
 }
 
-// The main database first, a step of its own (a new one is made with its tables and side
-// databases); the run's own preparation follows in the next step.
+// In a new map folder the side databases are made a step each, then the main database is
+// opened (made with its tables when missing) in a step of its own; the run's own preparation
+// follows in the next step. A side database that cannot be made here is tried again, and
+// reported, by the opening of the main database.
 void ImportRun::start() {
+  if (server_.MainDBState() == 0 && sidesMade_ < SideDatabases().size()) {
+    (void)CreateMissingSideDatabase(server_.mapFolder(), SideDatabases()[sidesMade_++]);
+    return;
+  }
   if (server_.MainDBState() == 0) server_.OSMDBMain(true);
   stage_ = server_.MainDBState() == 1 ? Stage::Prepare : Stage::Done;
 }

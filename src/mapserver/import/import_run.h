@@ -44,9 +44,10 @@ class OSMData;
 
 class ImportRun final : public ImportJob {
  public:
-  // Parts of a writer batch written per step.
+  // Parts of a writer batch written per step: nodes, way points (a way counts with its points,
+  // a longer one makes a part of its own), relations.
   static constexpr std::size_t kNodeChunk = 500;
-  static constexpr std::size_t kWayChunk = 100;
+  static constexpr std::size_t kWayPointChunk = 1000;
   static constexpr std::size_t kRelationChunk = 50;
 
   ImportRun(OSMData& server, QString file);
@@ -68,7 +69,7 @@ class ImportRun final : public ImportJob {
   void logFlush(const QString& object, double line);
   void queue(std::function<void()> work);
   template <class Item, class Write>
-  void queueBatch(const std::vector<Item>& batch, std::size_t partSize, Write write);
+  void queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write);
   void writePending();
   void writeReport(const QString& file, const QStringList& fields);
   void parse();
@@ -84,6 +85,7 @@ class ImportRun final : public ImportJob {
   QString file_;
   bool keepNodeStore_;
   Stage stage_ = Stage::Start;
+  std::size_t sidesMade_ = 0;
   bool succeeded_ = false;
   std::optional<ImportMarker> marker_;
 

@@ -45,7 +45,6 @@
 // with the layer's collation registered.
 // Passwords are passed by the callers, who read them from their settings.
 
-#include "platform/dao/background_compaction.h"  // IWYU pragma: export
 #include "platform/dao/dao_types.h"    // IWYU pragma: export
 #include "platform/dao/database.h"     // IWYU pragma: export
 #include "platform/dao/db_engine.h"    // IWYU pragma: export
