@@ -56,7 +56,10 @@ TEST_F(NavDataBuilderTest, ATileIsRebuiltInBoundedStepsAndShownToOthersOnlyWhenC
   ASSERT_EQ(committedRows(file), 1);
   NavDataBuilder builder(*server_, {QString(), file});
   int steps = 0;
-  for (; steps < 3; ++steps) ASSERT_FALSE(builder.step());
+  for (; steps < 3; ++steps) {
+    ASSERT_FALSE(builder.step());
+    dao::DBEngine::instance().Idle();  // what the server's loop commits between steps
+  }
   EXPECT_EQ(committedRows(file), 1) << "half-way the old table stands";
   EXPECT_EQ(committedRows(file, QStringLiteral("NodeID=999999")), 1);
   while (!builder.step()) ++steps;
