@@ -369,8 +369,8 @@ TEST_F(ImportRunTest, AWriterBatchIsWrittenAPartPerStep) {
   }
   EXPECT_TRUE(run.succeeded()) << server->LastError().toStdString();
   EXPECT_EQ(run.counters().CitiesSaved, kPlaces);
-  EXPECT_LE(most, static_cast<double>(ImportRun::kNodeChunk));
-  EXPECT_GE(writingSteps, kPlaces / static_cast<int>(ImportRun::kNodeChunk) + 1);
+  EXPECT_LE(most, 500) << "a part holds at most 500 nodes";
+  EXPECT_GE(writingSteps, 3);
 }
 
 // The map window holds the main database while another client imports: that file cannot be

@@ -65,7 +65,7 @@ TEST_F(NavDataBuilderTest, ATileIsRebuiltInBoundedStepsAndShownToOthersOnlyWhenC
   while (!builder.step()) ++steps;
   ++steps;
   const int points = 2 * kWays;
-  EXPECT_GE(steps, points / NavDataRebuild::kPointsPerStep + 1) << "no step copies more than its share";
+  EXPECT_GE(steps, 4) << "a step copies at most 500 road points";
   EXPECT_EQ(committedRows(file), points - 2);
   EXPECT_EQ(committedRows(file, QStringLiteral("NodeID=999999")), 0);
   EXPECT_EQ(committedRows(file, QStringLiteral("NodeTyp IS NOT NULL")), 0);
