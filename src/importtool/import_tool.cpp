@@ -61,6 +61,12 @@ ImportTool::ImportTool(QString programmOrdner, QDBusConnection bus, ImportToolDi
     EventOSMUpdater->setdmode(false);
     connect(EventOSMUpdater, &OSMDataApi::WorkEnde, this, &ImportTool::WorkEnde);
     connect(EventOSMUpdater, &OSMDataProxy::serverLost, this, &ImportTool::serverVerloren);
+    // The folder's state as the server found it, an incomplete map above all.
+    const QString fehler = EventOSMUpdater->LastError();
+    if (!fehler.isEmpty()) {
+      LInfo->setText(QStringLiteral("OSM Error: ") + fehler);
+      EventOSMUpdater->setLastError(QString());
+    }
   } else {
     dialoge_.fehler(this, QStringLiteral("OSM-Modul Error. Bitte installieren sie Korvian neu."));
   }

@@ -109,6 +109,31 @@ TEST_F(ImportToolTest, ImportsTheExtractAndRecordsTheMap) {
   EXPECT_TRUE(QFile::exists(QDir(osmOrdner()).filePath(QStringLiteral("OSMData.mdb"))));
 }
 
+// A killed server left an import in the folder: the window says the map is incomplete when it
+// opens, and no longer once that file has been imported again.
+TEST_F(ImportToolTest, AnIncompleteMapIsShownUntilItsFileIsImportedAgain) {
+  QFile marke(QDir(osmOrdner()).filePath(QStringLiteral("Import.run")));
+  ASSERT_TRUE(marke.open(QIODevice::WriteOnly));
+  marke.write("verloren.osm\n");
+  marke.close();
+  const QString osm = QDir(programm_.path()).filePath(QStringLiteral("verloren.osm"));
+  QFile datei(osm);
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+  datei.write("<osm><node id='1' lat='47.1' lon='9.5'><tag k='place' v='town'/><tag k='name' v='T'/></node></osm>");
+  datei.close();
+  {
+    ImportTool tool(programm_.path(), bus_.connect(QStringLiteral("feedgate")), dialoge_, clock_, 100);
+    ASSERT_TRUE(tool.OSMOK());
+    EXPECT_TRUE(tool.LInfo->text().startsWith(
+        QStringLiteral("OSM Error: Map incomplete: the import of verloren.osm was interrupted")))
+        << tool.LInfo->text().toStdString();
+    ASSERT_TRUE(importiere(tool, osm));
+    EXPECT_TRUE(tool.LInfo->text().contains(QStringLiteral("OSM Import - Import(Update): "))) << tool.LInfo->text().toStdString();
+  }
+  ImportTool wieder(programm_.path(), bus_.connect(QStringLiteral("feedgate2")), dialoge_, clock_, 100);
+  EXPECT_EQ(wieder.LInfo->text(), QStringLiteral("Info"));
+}
+
 TEST_F(ImportToolTest, ADamagedFileWritesNoDescriptorAndShowsTheError) {
   const QString kaputt = QDir(programm_.path()).filePath(QStringLiteral("kaputt.osm"));
   QFile datei(kaputt);

@@ -10,28 +10,43 @@ CompactionRun::CompactionRun(OSMData& server, QString fileName)
     : server_(server), running_(server.CompactRun), first_(std::move(fileName)) {}
 
 bool CompactionRun::step() {
-  if (next_ == 0) {
+  if (compaction_) {
+    if (!compaction_->finished(kWaitMs)) return false;
+    ended();
+  }
+  if (!firstStarted_) {
+    firstStarted_ = true;
     if (first_.isEmpty()) {
       server_.OSMDBMain(false);
       first_ = server_.DBFile;
     }
-    compact(first_);
+    start(first_);
+    return false;
+  }
+  if (queued_ < 0) {
     if (server_.DBChangeList[0].isEmpty()) return true;
     server_.OSMDBMain(false);
     queued_ = server_.DBChangeList.size() - 1;
-    ++next_;
   }
   if (next_ > queued_) {
     server_.DBChangeList[0].clear();
     return true;
   }
   server_.setStatusTxt(QStringLiteral("Compact Database %1 of %2").arg(next_).arg(queued_));
-  compact(server_.DBChangeList[next_++]);
+  start(server_.DBChangeList[next_++]);
   return false;
 }
 
-void CompactionRun::compact(const QString& path) {
-  if (!path.isEmpty() && !server_.compactFile(path)) failed_ << QFileInfo(path).fileName();
+void CompactionRun::start(const QString& path) {
+  if (path.isEmpty()) return;
+  compacting_ = QFileInfo(path).fileName();
+  compaction_ = server_.startCompaction(path);
+  if (!compaction_ && server_.lastCompactError() != 0) failed_ << compacting_;
+}
+
+void CompactionRun::ended() {
+  if (!server_.endCompaction(*compaction_)) failed_ << compacting_;
+  compaction_.reset();
 }
 
 }  // namespace korvian::mapserver

@@ -42,6 +42,10 @@
 #include <functional>
 #include <memory>
 
+namespace korvian::dao {
+class BackgroundCompaction;
+}
+
 namespace korvian::mapserver {
 
 // The box that holds no point: west +180, north -90, east -180, south +90 degrees (1/100000
@@ -70,7 +74,6 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   Type Name() const override { return member; }       \
   void set##Name(dbus::SetterArgument<Type> value) override { member = value; }
   GEOLOOM_VALUE(QString, LastError, lastError_)
-  GEOLOOM_VALUE(QString, AktDir, aktDir_)
   GEOLOOM_VALUE(bool, ReadOnly, readOnly_)
   GEOLOOM_VALUE(bool, dmode, dmode_)
   GEOLOOM_VALUE(qint32, SystemMode, systemMode_)
@@ -82,6 +85,10 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   GEOLOOM_VALUE(bool, StopCache, stopCache_)
   GEOLOOM_VALUE(qint32, SetMaster, setMaster_)
 #undef GEOLOOM_VALUE
+  QString AktDir() const override { return aktDir_; }
+  // A new program folder: an import a killed server left there is recovered at once, and on an
+  // incomplete map LastError says so ("Map incomplete: ..."), so the client sees it on start.
+  void setAktDir(dbus::SetterArgument<QString> value) override;
   quint8 OSMCacheOpen() const override { return cacheState_; }
 
   // Members offered to clients in the original interface that no client of this system uses.
@@ -164,6 +171,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   QStringList CompactDB(const QString& fileName = {});
   // Compacts one file in place; false when the engine refused it (lastCompactError).
   bool compactFile(const QString& file);
+  // Starts compacting one file in place on a worker thread; nullptr when there is nothing to
+  // compact or the engine refused at once (lastCompactError tells).
+  std::unique_ptr<dao::BackgroundCompaction> startCompaction(const QString& file);
+  // Waits for the end of a compaction started so; false when it failed (lastCompactError).
+  bool endCompaction(dao::BackgroundCompaction& compaction);
   // Queues a written database file for the next compaction run, once per exact path.
   void AddChangedDB(const QString& fileName);
   // Slot 0: "Go" when a run is due; then the queued files.
@@ -260,8 +272,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
     return [this](const std::optional<QList<QVariant>>& values, const VbError* error) { jobTimerTicked(values, error); };
   }
   void setDatabase(double version);
-  // Once per object, at its first opening of the main database: recovers from an import that a
-  // killed server left in the map folder. The incomplete map's message, or empty.
+  // Once per object and folder (at AktDir and at its first opening of the main database):
+  // recovers from an import that a killed server left in the map folder. The incomplete map's
+  // message, or empty.
   QString checkImportMarks();
   void openMainFile();
   bool openCacheFile(const QString& path);
@@ -294,6 +307,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   int lastCompactError_ = 0;
   bool closed_ = false;
   bool importMarksChecked_ = false;
+  bool mainOpenedBefore_ = false;
   JobTimer timer1_;
   JobTimer timerImport_;
   JobTimer timerNav_;

@@ -3,6 +3,7 @@
 #include "common/file_functions.h"
 #include "mapserver/core/compaction_run.h"
 #include "mapserver/core/osm_data.h"
+#include "platform/dao/background_compaction.h"
 
 #include <QDir>
 
@@ -42,10 +43,25 @@ QStringList OSMData::CompactDB(const QString& fileName) {
 }
 
 bool OSMData::compactFile(const QString& file) {
+  const std::unique_ptr<dao::BackgroundCompaction> compaction = startCompaction(file);
+  return compaction ? endCompaction(*compaction) : lastCompactError_ == 0;
+}
+
+std::unique_ptr<dao::BackgroundCompaction> OSMData::startCompaction(const QString& file) {
   lastCompactError_ = 0;
-  if (file.isEmpty() || !DateiExistiert(file)) return true;
+  if (file.isEmpty() || !DateiExistiert(file)) return nullptr;
   try {
-    dao::DBEngine::instance().CompactInPlace(file);
+    return std::make_unique<dao::BackgroundCompaction>(file);
+  } catch (const VbError& error) {
+    lastCompactError_ = error.number();
+  }
+  return nullptr;
+}
+
+bool OSMData::endCompaction(dao::BackgroundCompaction& compaction) {
+  lastCompactError_ = 0;
+  try {
+    compaction.result();
   } catch (const VbError& error) {
     lastCompactError_ = error.number();
     return false;

@@ -61,7 +61,8 @@ void OSMData::OSMDBMain(bool openClose) {
     }
     return;
   }
-  const QString incomplete = checkImportMarks();
+  const QString incomplete = mainOpenedBefore_ ? QString() : checkImportMarks();
+  mainOpenedBefore_ = true;
   if (std::shared_ptr<dao::Database> shared = SharedDatabases::find(DBFile)) {
     mainDb_ = std::move(shared);
     mainState_ = 1;
@@ -78,13 +79,18 @@ void OSMData::OSMDBMain(bool openClose) {
   if (mainState_ == 1 && lastError_.isEmpty()) lastError_ = incomplete;
 }
 
+void OSMData::setAktDir(dbus::SetterArgument<QString> value) {
+  aktDir_ = value;
+  importMarksChecked_ = false;
+  if (aktDir_.isEmpty()) return;
+  const QString incomplete = checkImportMarks();
+  if (lastError_.isEmpty()) lastError_ = incomplete;
+}
+
 QString OSMData::checkImportMarks() {
-  if (importMarksChecked_) return {};
-  importMarksChecked_ = true;
-  if (RecoverInterruptedImport(mapFolder())) {
-    const QString text = IncompleteMapText(mapFolder());
-    ReportReleasedFailure(text);
-    return text;
+  if (!importMarksChecked_) {
+    importMarksChecked_ = true;
+    if (RecoverInterruptedImport(mapFolder())) ReportReleasedFailure(IncompleteMapText(mapFolder()));
   }
   return IncompleteMapText(mapFolder());
 }

@@ -1,3 +1,5 @@
+#include "common/testing/test_files.h"
+#include "mapserver/core/import_marker.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/testing/file_holder.h"
@@ -5,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
 #include <optional>
@@ -129,6 +133,32 @@ TEST_F(MapFolderTest, ObjectsOfOneProcessShareTheMainDatabase) {
   TableRecord rows = second->OpenTableRecord(QStringLiteral("OSMData"), QStringLiteral("SELECT * FROM Licence"));
   ASSERT_TRUE(rows);
   EXPECT_FALSE(rows->Eof());
+}
+
+// An import a killed server left: the client learns of it as soon as it names the folder, before
+// anything opens a database, and so does every later client until the file is imported again.
+// A run of this process at work on the folder is no such leftover.
+TEST_F(MapFolderTest, AnInterruptedImportIsReportedWhenTheFolderIsSet) {
+  const QString maps = aktDir() + QStringLiteral("/Maps/OSM");
+  {
+    const ImportMarker running(maps, QStringLiteral("busy.osm"), false);
+    ASSERT_TRUE(korvian::testing::writeFile(mapFile(QStringLiteral("NodesTmp3.mdb")), "rows"));
+    EXPECT_EQ(newServer()->LastError(), QString());
+    EXPECT_TRUE(QFileInfo::exists(mapFile(QStringLiteral("NodesTmp3.mdb")))) << "the running import's node store";
+  }
+  ASSERT_TRUE(korvian::testing::writeFile(mapFile(QStringLiteral("Import.run")), "lost.osm\n"));
+  const QString expected = QStringLiteral("Map incomplete: the import of lost.osm was interrupted");
+  auto first = newServer();
+  EXPECT_TRUE(first->LastError().startsWith(expected)) << first->LastError().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("NodesTmp3.mdb"))));
+  EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("Import.run"))));
+  EXPECT_TRUE(newServer()->LastError().startsWith(expected));
+  first->OSMDBMain(true);
+  EXPECT_TRUE(first->LastError().startsWith(expected)) << "and at the first opening of the main database";
+
+  OSMData elsewhere(clock_);
+  elsewhere.setAktDir(QDir(aktDir()).filePath(QStringLiteral("other")));
+  EXPECT_EQ(elsewhere.LastError(), QString()) << "a complete folder";
 }
 
 TEST_F(MapFolderTest, CacheDatabaseGetsItsInfoRowAtTheSecondOpening) {

@@ -37,18 +37,21 @@ const std::vector<SideDatabase>& SideDatabases() {
 
 QString CreateMissingSideDatabases(const QString& mapFolder) {
   QString report;
-  for (const SideDatabase& side : SideDatabases()) {
-    const QString path = QDir(mapFolder).filePath(side.fileName);
-    if (DateiExistiert(path)) continue;
-    try {
-      dao::Database db = dao::DBEngine::instance().CreateDatabase(path);
-      for (const TableSpec& table : side.tables) AppendTable(db, table);
-      db.Close();
-    } catch (const VbError& error) {
-      report += QStringLiteral("*%1: %2/%3").arg(side.fileName).arg(error.number()).arg(error.description());
-    }
-  }
+  for (const SideDatabase& side : SideDatabases()) report += CreateMissingSideDatabase(mapFolder, side);
   return report;
+}
+
+QString CreateMissingSideDatabase(const QString& mapFolder, const SideDatabase& side) {
+  const QString path = QDir(mapFolder).filePath(side.fileName);
+  if (DateiExistiert(path)) return {};
+  try {
+    dao::Database db = dao::DBEngine::instance().CreateDatabase(path);
+    for (const TableSpec& table : side.tables) AppendTable(db, table);
+    db.Close();
+  } catch (const VbError& error) {
+    return QStringLiteral("*%1: %2/%3").arg(side.fileName).arg(error.number()).arg(error.description());
+  }
+  return {};
 }
 
 }  // namespace korvian::mapserver

@@ -19,5 +19,7 @@ const std::vector<SideDatabase>& SideDatabases();
 // Creates each side database that is missing from the map folder, empty, with its tables.
 // Returns the failure report ("" when none).
 QString CreateMissingSideDatabases(const QString& mapFolder);
+// The same for one side database.
+QString CreateMissingSideDatabase(const QString& mapFolder, const SideDatabase& side);
 
 }  // namespace korvian::mapserver

@@ -157,8 +157,8 @@ TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecover
   other.setAktDir(folder_.path());
   other.OSMDBMain(true);
   EXPECT_EQ(other.LastError(), next.LastError()) << "every object on the folder reports it";
-  other.OSMDBMain(false);  // a main database held elsewhere stays uncompacted, which the import reports
 
+  // `other` still holds the main database: it stays uncompacted, and the import succeeds.
   ASSERT_TRUE(next.ImportOSM(osm)) << next.LastError().toStdString();
   EXPECT_EQ(mapserver::InterruptedImports(maps), QStringList()) << "complete again";
   mapserver::OSMData afterwards;

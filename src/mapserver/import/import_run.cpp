@@ -4,11 +4,14 @@
 #include "mapserver/core/error_log.h"
 #include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
+#include "mapserver/core/side_databases.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 
 namespace korvian::mapserver {
@@ -17,6 +20,11 @@ namespace {
 QString updateOr(bool update, const QString& text) {
   return (update ? QStringLiteral("Update: ") : QStringLiteral("Import: ")) + text;
 }
+
+// What an object weighs in a part of its writer batch.
+std::size_t weightOf(const col_IDPoint&) { return 1; }
+std::size_t weightOf(const BufferedWay& way) { return 1 + way.points.size(); }
+std::size_t weightOf(const col_Relation&) { return 1; }
 
 }  // namespace
 
@@ -33,25 +41,22 @@ ImportRun::ImportRun(OSMData& server, QString file)
       nodeWriter_(context_, pois_, &cities_),
       wayWriter_(context_),
       relationWriter_(context_, &relationIndex_),
-      buffer_({[this](const auto& nodes) {
-                 nodeWriter_.write(nodes);
-                 endBatch();
-               },
-               [this](const auto& ways) {
-                 wayWriter_.write(ways);
-                 endBatch();
-               },
+      buffer_({[this](const auto& nodes) { queueBatch(nodes, kNodeChunk, [this](const auto& part) { nodeWriter_.write(part); }); },
+               [this](const auto& ways) { queueBatch(ways, kWayPointChunk, [this](const auto& part) { wayWriter_.write(part); }); },
                [this](const auto& relations) {
-                 relationWriter_.write(relations);
-                 endBatch();
+                 queueBatch(relations, kRelationChunk, [this](const auto& part) { relationWriter_.write(part); });
                },
                [this](const QString& action, const auto& nodes, const auto& ways, const auto& relations) {
-                 applyChanges(action, nodes, ways, relations);
-                 endBatch();
+                 queue([this, action, nodes, ways, relations] {
+                   applyChanges(action, nodes, ways, relations);
+                   endBatch();
+                 });
                },
-               [this](const ImportBox& box) { DeleteData(context_, box); },
-               [this](const QString& text) { errors_.log(text); },
-               [this](const QString& object) { logFlush(object); }},
+               [this](const ImportBox& box) { queue([this, box] { DeleteData(context_, box); }); },
+               [this](const QString& text) { queue([this, text] { errors_.log(text); }); },
+               [this](const QString& object) {
+                 queue([this, object, line = counters_.ImportLine] { logFlush(object, line); });
+               }},
               [&server] { return server.ReadOnly(); }, [this] { return handler_.ChangeAction(); }),
       changes_({[this](const QString& tileName) { return tiles_.open(tileName, true); },
                 [&server] { return server.MainDB(); }, &cities_, &wayIndex_, &relationIndex_,
@@ -104,15 +109,62 @@ void ImportRun::endBatch() {
 }
 
 // Master-data mode logs every batch by size with the object that made it.
-void ImportRun::logFlush(const QString& object) {
+void ImportRun::logFlush(const QString& object, double line) {
   if (!isMasterData(server_.SetMaster())) return;
-  errors_.log(QStringLiteral("%1 / Line: %2").arg(object).arg(static_cast<qint64>(counters_.ImportLine)));
+  errors_.log(QStringLiteral("%1 / Line: %2").arg(object).arg(static_cast<qint64>(line)));
+}
+
+void ImportRun::queue(std::function<void()> work) {
+  pending_.push_back([work = std::move(work)] {
+    work();
+    return true;
+  });
+}
+
+// A writer batch goes to its writer a part per step; the batch ends (committed, pages let go)
+// with its last part.
+template <class Item, class Write>
+void ImportRun::queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write) {
+  auto items = std::make_shared<const std::vector<Item>>(batch);
+  pending_.push_back([items, partWeight, write, written = std::size_t{0}]() mutable {
+    std::size_t end = written;
+    for (std::size_t weight = 0; end < items->size() && (end == written || weight + weightOf((*items)[end]) <= partWeight);
+         ++end) {
+      weight += weightOf((*items)[end]);
+    }
+    write(std::vector<Item>(items->begin() + static_cast<std::ptrdiff_t>(written),
+                            items->begin() + static_cast<std::ptrdiff_t>(end)));
+    written = end;
+    if (written < items->size()) return false;
+    endBatch();
+    return true;
+  });
+}
+
+// The next piece of the work the parse handed over. A failure ends the parse as a failure of a
+// handler would: the rest of the work is dropped and the file is read no further.
+void ImportRun::writePending() {
+  try {
+    if (pending_.front()()) pending_.pop_front();
+  } catch (const std::exception& error) {
+    pending_.clear();
+    const auto* vbError = dynamic_cast<const VbError*>(&error);
+    writeFailure_ = XmlParseError{vbError ? vbError->description() : QString::fromUtf8(error.what()), 0, 0, 0};
+    parseEnd_ = OsmXmlReader::Step::Failed;
+  }
 }
 
 bool ImportRun::step() {
   switch (stage_) {
     case Stage::Start: start(); break;
-    case Stage::Parse: parse(); break;
+    case Stage::Prepare: prepare(); break;
+    case Stage::Parse:
+      if (pending_.empty()) {
+        parse();
+      } else {
+        writePending();
+      }
+      break;
     case Stage::Routing:
       if (routing_->step()) {
         server_.FehlerLog();
@@ -162,7 +214,20 @@ void ImportRun::applyChanges(const QString& action, const std::vector<col_IDPoin
   relationWriter_.write(relations);
 }
 
+// In a new map folder the side databases are made a step each, then the main database is
+// opened (made with its tables when missing) in a step of its own; the run's own preparation
+// follows in the next step. A side database that cannot be made here is tried again, and
+// reported, by the opening of the main database.
 void ImportRun::start() {
+  if (server_.MainDBState() == 0 && sidesMade_ < SideDatabases().size()) {
+    (void)CreateMissingSideDatabase(server_.mapFolder(), SideDatabases()[sidesMade_++]);
+    return;
+  }
+  if (server_.MainDBState() == 0) server_.OSMDBMain(true);
+  stage_ = server_.MainDBState() == 1 ? Stage::Prepare : Stage::Done;
+}
+
+void ImportRun::prepare() {
   if (server_.MainDBState() == 0) server_.OSMDBMain(true);
   if (server_.MainDBState() != 1) {
     stage_ = Stage::Done;
@@ -182,12 +247,19 @@ void ImportRun::start() {
   if (!reader_.open(file_)) parseFailed(reader_.error());
 }
 
+// Reads the next buffer of the file; the work it hands over is written before the next read.
+// Once the file is read and its work written, the parse ends.
 void ImportRun::parse() {
-  const OsmXmlReader::Step outcome = reader_.step();
-  server_.ImportLine = static_cast<qint64>(counters_.ImportLine);
-  if (!handler_.status().isEmpty()) server_.setStatusTxt(handler_.status());
-  if (outcome == OsmXmlReader::Step::Going) return;
-  if (outcome == OsmXmlReader::Step::Failed) return parseFailed(reader_.error());
+  if (!parseEnd_) {
+    const OsmXmlReader::Step outcome = reader_.step();
+    server_.ImportLine = static_cast<qint64>(counters_.ImportLine);
+    if (!handler_.status().isEmpty()) server_.setStatusTxt(handler_.status());
+    if (outcome != OsmXmlReader::Step::Going) parseEnd_ = outcome;
+    return;
+  }
+  if (*parseEnd_ == OsmXmlReader::Step::Failed) {
+    return parseFailed(writeFailure_ ? *writeFailure_ : reader_.error());
+  }
   tiles_.closeAll();
   if (missingNodes_.count > 0) {
     QStringList ids;
@@ -277,7 +349,9 @@ void ImportRun::end() {
   const QStringList notCompacted = compaction_->failed();
   compaction_.reset();
   server_.setLastError(runErrors_);
-  if (!notCompacted.isEmpty()) errors_.report(QStringLiteral("Not compacted: ") + notCompacted.join(QStringLiteral(", ")));
+  // A file another client holds (the map window's main database, a tile it shows) stays as it
+  // was, whole; the run's data is complete, so this is a line of the error log, not its failure.
+  if (!notCompacted.isEmpty()) errors_.log(QStringLiteral("Not compacted: ") + notCompacted.join(QStringLiteral(", ")));
   QString status = finalStatus();
   if (!server_.LastError().isEmpty()) status += QStringLiteral("\r\n") + server_.LastError();
   server_.setStatusTxt(status);

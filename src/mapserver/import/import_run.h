@@ -2,9 +2,10 @@
 
 // The import of one OSM XML file as a job in steps
 // ================================================
-// Stages: Start (main database, node store, side databases, error log) -> Parse (one read
-// buffer of the file per step; the buffer hands batches to the node, way and relation writers,
-// in a change file first to the change writer, each batch committed as one transaction) -> Routing (one tile's routing table per step) ->
+// Stages: Start (main database) -> Prepare (node store, side databases, error log) -> Parse (one
+// read buffer of the file per step; the buffer hands batches to the node, way and relation
+// writers, in a change file first to the change writer, which write them a part per step before
+// the next read, each batch ending with a commit) -> Routing (a bounded number of a tile's road points per step) ->
 // Finish (node store removed, side databases closed) -> Compact (one written file per step,
 // then the final status).
 // Memory stays bounded: the batches bound the objects held, node coordinates live in the node
@@ -30,8 +31,12 @@
 #include "mapserver/update/change_writer.h"
 #include "mapserver/update/nav_data_builder.h"
 
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvian::mapserver {
 
@@ -39,6 +44,12 @@ class OSMData;
 
 class ImportRun final : public ImportJob {
  public:
+  // Parts of a writer batch written per step: nodes, way points (a way counts with its points,
+  // a longer one makes a part of its own), relations.
+  static constexpr std::size_t kNodeChunk = 500;
+  static constexpr std::size_t kWayPointChunk = 1000;
+  static constexpr std::size_t kRelationChunk = 50;
+
   ImportRun(OSMData& server, QString file);
   ~ImportRun() override;
 
@@ -48,13 +59,18 @@ class ImportRun final : public ImportJob {
   const ImportCounters& counters() const { return counters_; }
 
  private:
-  enum class Stage { Start, Parse, Routing, Finish, Compact, Done };
+  enum class Stage { Start, Prepare, Parse, Routing, Finish, Compact, Done };
 
   void start();
+  void prepare();
   void applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes, const std::vector<BufferedWay>& ways,
                     const std::vector<col_Relation>& relations);
   static void endBatch();
-  void logFlush(const QString& object);
+  void logFlush(const QString& object, double line);
+  void queue(std::function<void()> work);
+  template <class Item, class Write>
+  void queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write);
+  void writePending();
   void writeReport(const QString& file, const QStringList& fields);
   void parse();
   void finish();
@@ -69,6 +85,7 @@ class ImportRun final : public ImportJob {
   QString file_;
   bool keepNodeStore_;
   Stage stage_ = Stage::Start;
+  std::size_t sidesMade_ = 0;
   bool succeeded_ = false;
   std::optional<ImportMarker> marker_;
 
@@ -91,6 +108,10 @@ class ImportRun final : public ImportJob {
   ChangeWriter changes_;
   OsmImportHandler handler_;
   OsmXmlReader reader_;
+  // The writers' work the parse handed over, in its order; each piece returns true when done.
+  std::deque<std::function<bool()>> pending_;
+  std::optional<OsmXmlReader::Step> parseEnd_;
+  std::optional<XmlParseError> writeFailure_;
   std::optional<NavDataBuilder> routing_;
   QString runErrors_;
   std::optional<CompactionRun> compaction_;

@@ -5,6 +5,7 @@
 #include "common/testing/test_files.h"
 #include "common/testing/xml_attacks.h"
 #include "mapserver/core/error_log.h"
+#include "mapserver/core/import_marker.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <map>
 
 namespace korvian::mapserver {
@@ -337,6 +339,65 @@ TEST_F(ImportRunTest, AnEmptyFileNameImportsNothingAndRaisesNothing) {
   EXPECT_EQ(server->LastError(), QString());
   EXPECT_EQ(korvian::testing::readAll(ErrorLog::path(aktDir())), QByteArray("earlier entries\n")) << "the log stays";
   EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("OSMData.mdb")))) << "nothing opened, nothing compacted";
+}
+
+// A writer batch is written a part per step, so the server answers its clients between the
+// parts; the parts make the whole batch.
+TEST_F(ImportRunTest, AWriterBatchIsWrittenAPartPerStep) {
+  constexpr int kPlaces = 1200;  // one batch, written at the end of the file
+  QByteArray osm = "<osm>";
+  for (int id = 1; id <= kPlaces; ++id) {
+    osm += QStringLiteral(R"(<node id="%1" lat="47.1" lon="9.%2"><tag k="place" v="village"/><tag k="name" v="V%1"/></node>)")
+               .arg(id)
+               .arg(1000 + id)
+               .toUtf8();
+  }
+  osm += "</osm>";
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("villages.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, osm));
+  auto server = newServer();
+  ImportRun run(*server, file);
+  double before = 0;
+  double most = 0;
+  int writingSteps = 0;
+  for (bool ended = false; !ended;) {
+    ended = run.step();
+    const double written = run.counters().CitiesSaved - before;
+    most = std::max(most, written);
+    writingSteps += written > 0 ? 1 : 0;
+    before = run.counters().CitiesSaved;
+  }
+  EXPECT_TRUE(run.succeeded()) << server->LastError().toStdString();
+  EXPECT_EQ(run.counters().CitiesSaved, kPlaces);
+  EXPECT_LE(most, 500) << "a part holds at most 500 nodes";
+  EXPECT_GE(writingSteps, 3);
+}
+
+// The map window holds the main database while another client imports: that file cannot be
+// compacted and stays whole, which the error log notes; the import itself succeeds and makes
+// an incomplete map complete again.
+TEST_F(ImportRunTest, AnImportWhileAnotherClientHoldsTheMainDatabaseSucceedsAndCompletesTheMap) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("held.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(
+      file, R"(<osm><node id="1" lat="47.1" lon="9.5"><tag k="place" v="town"/><tag k="name" v="T"/></node></osm>)"));
+  ASSERT_TRUE(korvian::testing::writeFile(mapFile(QStringLiteral("Import.incomplete")), "held.osm\n"));
+  auto window = newServer();
+  window->OSMDBMain(true);
+  ASSERT_EQ(window->MainDBState(), 1);
+  auto importer = newServer();
+  EXPECT_TRUE(importer->ImportOSM(file)) << importer->LastError().toStdString();
+  EXPECT_EQ(importer->LastError(), QString());
+  EXPECT_FALSE(importer->StatusTxt().contains(QStringLiteral("Not compacted"))) << importer->StatusTxt().toStdString();
+  EXPECT_EQ(InterruptedImports(aktDir() + QStringLiteral("/Maps/OSM")), QStringList());
+  const QString log = QString::fromUtf8(korvian::testing::readAll(ErrorLog::path(aktDir())));
+  EXPECT_TRUE(log.contains(QStringLiteral("Not compacted: OSMData.mdb"))) << log.toStdString();
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  qint64 towns = 0;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    towns += count(tile, QStringLiteral("SELECT * FROM %1 WHERE Name=?").arg(LevelTableName(QStringLiteral("Nodes_"), level)),
+                   {QStringLiteral("T")});
+  }
+  EXPECT_GT(towns, 0) << "the town is written";
 }
 
 // A program folder seeded from the shipped data has no Data/Debug: the warnings still reach the

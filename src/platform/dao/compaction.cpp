@@ -26,9 +26,9 @@ namespace {
 // The source, open for copying: held exclusively against every other user, checked.
 class CompactionSource {
  public:
-  CompactionSource(const QString& path, const QString& password) : path_(path) {
+  CompactionSource(const QString& path, const QString& password, OpenHere openHere = OpenHere::Look) : path_(path) {
     if (!QFileInfo(path).isFile()) raiseMissingFile(path);
-    if (Connection::isOpenHere(path)) raiseJet(errFileInUse, path);
+    if (openHere == OpenHere::Look && Connection::isOpenHere(path)) raiseJet(errFileInUse, path);
     switch (lock_.acquire(path, SideLock::Mode::Exclusive)) {
       case SideLock::Result::Acquired: break;
       case SideLock::Result::Busy: raiseJet(errFileInUse, path);
@@ -121,8 +121,9 @@ void compactToFile(const QString& src, const QString& password, const QString& d
   steps.sync(folderOf(dst));
 }
 
-void compactFileInPlace(const QString& path, const QString& password, const QString& keepCopyAt, FileSteps& steps) {
-  CompactionSource source(path, password);
+void compactFileInPlace(const QString& path, const QString& password, const QString& keepCopyAt, FileSteps& steps,
+                        OpenHere openHere) {
+  CompactionSource source(path, password, openHere);
   ScratchFile scratch(path + QStringLiteral(".compacting"));
   source.vacuumInto(scratch.path());
   steps.sync(scratch.path());

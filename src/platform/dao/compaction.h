@@ -20,8 +20,13 @@ class FileSteps {
 // complete and synced; src is never changed. Refused with 3045 while src is open anywhere.
 void compactToFile(const QString& src, const QString& password, const QString& dst, FileSteps& steps);
 
+// Whether a compaction looks for handles of this process on the file itself (Look), or its
+// caller did so on the thread that owns them (Checked: the compaction runs on another thread).
+enum class OpenHere { Look, Checked };
+
 // Replaces the closed file path by its compacted copy, atomically; keepCopyAt (when not empty)
 // receives a second copy. On any failure path stays as it was.
-void compactFileInPlace(const QString& path, const QString& password, const QString& keepCopyAt, FileSteps& steps);
+void compactFileInPlace(const QString& path, const QString& password, const QString& keepCopyAt, FileSteps& steps,
+                        OpenHere openHere = OpenHere::Look);
 
 }  // namespace korvian::dao::detail

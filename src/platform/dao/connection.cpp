@@ -1,5 +1,6 @@
 #include "platform/dao/connection.h"
 
+#include "platform/dao/background_compaction.h"
 #include "platform/dao/bulk_cache.h"
 #include "platform/dao/jet_collation.h"
 #include "platform/dao/database_file.h"
@@ -83,6 +84,8 @@ void Connection::discard(const QString& path) {
 }
 
 std::shared_ptr<Connection> Connection::open(const OpenRequest& request) {
+  // A file being compacted on a worker thread is replaced at its end: wait for it.
+  BackgroundCompaction::waitFor(request.path);
   const QString key = korvian::dao::canonicalDatabasePath(request.path);
   if (request.create && QFileInfo::exists(request.path)) raiseJet(errDatabaseExists);
   if (const auto existing = registry().value(key).lock()) {
