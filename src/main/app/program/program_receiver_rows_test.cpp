@@ -1,0 +1,140 @@
+// The running program driven as a user, with what comes from outside: a receiver replaying a
+// capture through a pseudo-terminal, the keys, a traffic capture, way points, the volume and
+// the mini POI window. One row per effect, each in a program of its own.
+
+#include "main/app/testing/program_fixture.h"
+
+#include "common/testing/shared_data.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
+#include "main/gps/testing/capture_replay.h"
+#include "main/gps/ui/gauges.h"
+
+#include <QImage>
+#include <QtMath>
+#include <QPixmap>
+
+#include <cmath>
+#include <set>
+
+namespace korvian {
+namespace {
+
+using testing::waitUntil;
+
+class ProgramReceiverRowsTest;
+
+struct Row {
+  const char* name;
+  std::function<void(ProgramReceiverRowsTest&)> drive;
+  // Settings the user stored before the start, as {array, number, text}.
+  std::vector<std::tuple<SettingsArray, int, const char*>> stored = {};
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+ protected:
+  void beforeStart() override {
+    portsLeadNowhere();
+    for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
+  }
+
+ public:
+  QString label(const char* name) { return window().control(QString::fromLatin1(name))->text(); }
+  QImage picture(const char* name) { return window().control(QString::fromLatin1(name))->pixmap().toImage(); }
+};
+
+// The receiver on COM 18 at 4800 baud, found without a port search.
+constexpr int kReceiverCom = testing::kGpsCom;
+const std::vector<std::tuple<SettingsArray, int, const char*>> kReceiverSettings = {
+    {SettingsArray::Check, 200, "0"},
+    {SettingsArray::Werte, 210, "18"},
+    {SettingsArray::Werte, 211, "4800,n,8,1"},
+};
+
+QColor windowsColour(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+// Whether `colour` lies within two pixels of `point`.
+bool colourNear(const QImage& image, QPointF point, const QColor& colour) {
+  constexpr int kReach = 2;
+  const QPoint middle = point.toPoint();
+  for (int dy = -kReach; dy <= kReach; ++dy) {
+    for (int dx = -kReach; dx <= kReach; ++dx) {
+      const QPoint probe = middle + QPoint(dx, dy);
+      if (image.valid(probe) && image.pixelColor(probe) == colour) return true;
+    }
+  }
+  return false;
+}
+
+// ---- The rows ----
+
+// A multi-system receiver (GPS, GLONASS, Galileo) replayed through a pseudo-terminal after
+// "Verbinden": speed, coordinates and satellites of every system counted, the compass turned
+// and the sky view drawn.
+void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  const QByteArray capture =
+      testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log")));
+  testing::ModalBoxGuard boxes;
+  testing::CaptureReceiver receiver(*t.values().portTable, kReceiverCom, capture);
+  ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  t.choose(MenuArray::MGPS, 2);
+  ASSERT_TRUE(t.values().GPSAktiv);
+  // The last fix: 36°45.828239' N, 31°24.652575' E at 1.8 kn (3.3 km/h), course 226.8°. The
+  // labels are read as soon as it is shown, before the silent line counts as an outage.
+  ASSERT_TRUE(waitUntil([&] { return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && t.program().parts().fix().Richtung == 226.8f; }))
+      << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
+  EXPECT_EQ(t.label("GPS_Lgrad"), u"31°24'39.15\" Ost");
+  EXPECT_EQ(t.label("Geschwindigkeit"), u"3 km/h");
+  EXPECT_EQ(t.label("GPS_DGPS"), u"System: GPS Galileo GLONASS ");
+  const NmeaAuswertung& evaluation = t.program().parts().gps().auswertung();
+  std::set<SatTalker> systems;
+  for (const Satellit& satellite : evaluation.satelliten.eintraege()) {
+    if (satellite.sichtbar) systems.insert(satellite.talker);
+  }
+  EXPECT_EQ(systems, (std::set<SatTalker>{SatTalker::GP, SatTalker::GL, SatTalker::GA}));
+  // The last cycles: 11 GPS, 8 GLONASS and 2 Galileo satellites.
+  EXPECT_EQ(evaluation.satelliten.imBlick(), 21);
+  // 10 of them with a signal (6 GLONASS, 4 GPS); the GGA's 3 used.
+  EXPECT_EQ(t.label("GPS_Satelliten"), u"Satelliten: 10 (sichtbar 21 / genutzt 03)");
+
+  // The compass needle points along the course, not the other way.
+  const QImage compass = t.picture("Anzeige_Kompass");
+  const QColor needle = windowsColour(t.values().settings.EinstFarben[1][8].toInt());
+  const QPointF centre(compass.width() / 2.0, compass.height() / 2.0);
+  const auto along = [&](double course) {
+    const double reach = 0.5 * std::min(centre.x(), centre.y());
+    return centre + QPointF(std::sin(qDegreesToRadians(course)), -std::cos(qDegreesToRadians(course))) * reach;
+  };
+  EXPECT_TRUE(colourNear(compass, along(226.8), needle));
+  EXPECT_FALSE(colourNear(compass, along(46.8), needle));
+  // Every satellite in view has its disc in the colour of its signal.
+  const QImage sky = t.picture("Anzeige_Sats");
+  std::set<QRgb> colours;
+  for (int y = 0; y < sky.height(); ++y) {
+    for (int x = 0; x < sky.width(); ++x) colours.insert(sky.pixel(x, y));
+  }
+  for (const Satellit& satellite : evaluation.satelliten.eintraege()) {
+    if (!satellite.sichtbar) continue;
+    EXPECT_TRUE(colours.contains(windowsColour(satellitenFarbe(satellite.signal)).rgb()))
+        << systemBuchstabe(satellite) << satellite.nummer << " signal " << satellite.signal;
+  }
+
+  t.press(Qt::Key_Escape);  // the loop ends before the silent line counts as an outage
+  EXPECT_FALSE(t.values().GPSAktiv);
+  EXPECT_EQ(boxes.closed(), QStringList{});
+}
+
+const Row kRows[] = {
+    {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
+};
+
+TEST_P(ProgramReceiverRowsTest, Row) { GetParam().drive(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramReceiverRowsTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvian
