@@ -9,6 +9,7 @@
 #include "main/app/testing/modal_box_guard.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/gauges.h"
+#include "platform/testing/fake_mpris_player.h"
 
 #include <QImage>
 #include <QtMath>
@@ -127,8 +128,55 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
+// The keyboard shortcuts of the main window reach what they name.
+void keysAct(ProgramReceiverRowsTest& t) {
+  // F2 connects a (silent) receiver, Esc ends the connection.
+  testing::CaptureReceiver receiver(*t.values().portTable, kReceiverCom, {});
+  ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  t.press(Qt::Key_F2);
+  EXPECT_TRUE(t.values().GPSAktiv);
+  t.press(Qt::Key_Escape);
+  EXPECT_FALSE(t.values().GPSAktiv);
+
+  // F4 shows the touch bar and hides it again; F11 the mini POI window.
+  const TouchscreenLoader& touchBar = t.program().parts().windowServices().touch().loader();
+  t.press(Qt::Key_F4);
+  EXPECT_TRUE(touchBar.loaded());
+  t.press(Qt::Key_F4);
+  EXPECT_FALSE(touchBar.loaded());
+  const PoiWarnungParts& miniPoi = t.program().parts().poiWarnung();
+  t.press(Qt::Key_F11);
+  EXPECT_TRUE(miniPoi.offen());
+  t.press(Qt::Key_F11);
+  EXPECT_FALSE(miniPoi.offen());
+
+  // F12 opens the POI management in the traffic and POI window, K the map window.
+  for (const auto& [key, title] : {std::pair{Qt::Key_F12, "Verkehrsmeldungen"}, std::pair{Qt::Key_K, "Karte"}}) {
+    const QString opened = t.windowOpenedBy([&] { t.press(key); });
+    EXPECT_TRUE(opened.contains(QLatin1String(title))) << title << ": " << opened.toStdString();
+  }
+
+  // Ctrl+D switches the debug log on and off.
+  t.press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(t.values().DebugModus);
+  t.press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(t.values().DebugModus);
+
+  // Y, B, V, X, C and C again drive the media player on the bus.
+  testing::FakeMprisPlayer player(t.bus().connect(QStringLiteral("player")), QStringLiteral("fake"));
+  ASSERT_TRUE(player.publish());
+  PlayerControl& control = t.program().players().control();
+  ASSERT_TRUE(waitUntil([&] { return control.SongTitel == u"Artist - Song"; })) << control.SongTitel.toStdString();
+  const QStringList expected{QStringLiteral("Previous"), QStringLiteral("Next"), QStringLiteral("Stop"),
+                             QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Play")};
+  for (const Qt::Key key : {Qt::Key_Y, Qt::Key_B, Qt::Key_V, Qt::Key_X, Qt::Key_C, Qt::Key_C}) t.press(key);
+  EXPECT_TRUE(waitUntil([&] { return player.calls.size() >= expected.size(); }));
+  EXPECT_EQ(player.calls, expected);
+}
+
 const Row kRows[] = {
     {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
+    {"KeysAct", keysAct, kReceiverSettings},
 };
 
 TEST_P(ProgramReceiverRowsTest, Row) { GetParam().drive(*this); }
