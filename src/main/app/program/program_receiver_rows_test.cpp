@@ -4,18 +4,22 @@
 
 #include "main/app/testing/program_fixture.h"
 
+#include "common/testing/private_pulse_server.h"
 #include "common/testing/shared_data.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/gauges.h"
+#include "platform/pulse_mixer.h"
 #include "platform/testing/fake_mpris_player.h"
 
 #include <QImage>
 #include <QtMath>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace korvian {
@@ -30,12 +34,31 @@ struct Row {
   std::function<void(ProgramReceiverRowsTest&)> drive;
   // Settings the user stored before the start, as {array, number, text}.
   std::vector<std::tuple<SettingsArray, int, const char*>> stored = {};
+  // The program's sound goes to a private sound server.
+  bool soundServer = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
  protected:
+  void SetUp() override {
+    if (GetParam().soundServer) {
+      if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
+        GTEST_SKIP() << "pulseaudio is not installed";
+      }
+      sound_.emplace();
+      ASSERT_TRUE(sound_->running()) << "pulseaudio did not start";
+      sound_->useInThisProcess();
+    }
+    ProgramFixture::SetUp();
+  }
+
+  void TearDown() override {
+    ProgramFixture::TearDown();
+    if (sound_) qunsetenv("PULSE_SERVER");
+  }
+
   void beforeStart() override {
     portsLeadNowhere();
     for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
@@ -44,6 +67,9 @@ class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing
  public:
   QString label(const char* name) { return window().control(QString::fromLatin1(name))->text(); }
   QImage picture(const char* name) { return window().control(QString::fromLatin1(name))->pixmap().toImage(); }
+
+ private:
+  std::optional<testing::PrivatePulseServer> sound_;
 };
 
 // The receiver on COM 18 at 4800 baud, found without a port search.
@@ -174,9 +200,43 @@ void keysAct(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(player.calls, expected);
 }
 
+// With the wave volume following speed (30..80 km/h moved down to 2..10 km/h, 20..80 %, as the
+// capture walks): the volume of the first point before a speed is known, then louder while
+// the replayed receiver moves.
+void volumeFollowsSpeed(ProgramReceiverRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  PulseMixer sound;
+  ASSERT_TRUE(sound.available());
+  const auto volume = [&] { return qRound(sound.volume(0).value_or(-1)); };
+  ASSERT_TRUE(waitUntil([&] { return volume() == 20; })) << volume();
+  testing::ModalBoxGuard boxes;
+  testing::CaptureReceiver receiver(
+      *t.values().portTable, kReceiverCom,
+      testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log"))));
+  ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  t.choose(MenuArray::MGPS, 2);
+  ASSERT_TRUE(t.values().GPSAktiv);
+  EXPECT_TRUE(waitUntil([&] { return volume() > 20 || receiver.sent(); }));
+  EXPECT_GT(volume(), 20) << "speed " << t.program().parts().fix().Geschwindigkeit;
+  EXPECT_LE(volume(), 80);
+  t.press(Qt::Key_Escape);
+  EXPECT_EQ(boxes.closed(), QStringList{});
+}
+
 const Row kRows[] = {
     {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
     {"KeysAct", keysAct, kReceiverSettings},
+    {"VolumeFollowsSpeed", volumeFollowsSpeed,
+     [] {
+       auto stored = kReceiverSettings;
+       stored.insert(stored.end(), {{SettingsArray::Check, 205, "1"},
+                                    {SettingsArray::Werte, 230, "2"},
+                                    {SettingsArray::Werte, 231, "20"},
+                                    {SettingsArray::Werte, 232, "10"},
+                                    {SettingsArray::Werte, 233, "80"}});
+       return stored;
+     }(),
+     true},
 };
 
 TEST_P(ProgramReceiverRowsTest, Row) { GetParam().drive(*this); }
