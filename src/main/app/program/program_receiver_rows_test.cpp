@@ -10,14 +10,22 @@
 #include "main/app/testing/modal_box_guard.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/gauges.h"
+#include "main/mapwindow/track_seite.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/traffic/window/pic_list.h"
 #include "platform/pulse_mixer.h"
 #include "platform/testing/fake_mpris_player.h"
 
+#include <QFileDialog>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QtMath>
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -55,7 +63,11 @@ class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing
   }
 
   void TearDown() override {
-    ProgramFixture::TearDown();
+    {
+      // A box the end shows after a failed row must not hold the test.
+      const testing::ModalBoxGuard boxes;
+      ProgramFixture::TearDown();
+    }
     if (sound_) qunsetenv("PULSE_SERVER");
   }
 
@@ -223,9 +235,78 @@ void volumeFollowsSpeed(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
+constexpr int kNameHeight = 30;  // the way point's name above and right of its place, in pixels
+constexpr int kNameWidth = 60;
+
+// The file dialog the next action opens is answered with `path`.
+class FileDialogAnswer {
+ public:
+  explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
+    QObject::connect(&watcher_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      dialog->selectFile(path_);
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
+      answered_ = true;
+    });
+    watcher_.start(kWatchMs);
+  }
+  bool answered() const { return answered_; }
+
+ private:
+  static constexpr int kWatchMs = 50;
+  QString path_;
+  QTimer watcher_;
+  bool answered_ = false;
+};
+
+// A day with way points imported on the map window's track page (opened with K): choosing the
+// day puts its way points on the map around its track.
+void wayPointsShowOnTheMap(ProgramReceiverRowsTest& t) {
+  const QString gpx = testing::sharedDataPath(QStringLiteral("gpx/fit-sample.gpx"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
+  t.press(Qt::Key_K);
+  Kartenfenster& karte = t.program().parts().kartenfenster();
+  ASSERT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
+  Zielfenster& map = *karte.fenster();
+  TrackSeite& page = map.trackSeite();
+  auto* tabs = map.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentWidget(&page);
+  {
+    FileDialogAnswer answer(gpx);
+    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    ASSERT_NE(import, nullptr);
+    import->click();
+    EXPECT_TRUE(answer.answered());
+  }
+  ASSERT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
+  page.LTrackList->setCurrentRow(0);
+  MeldungsListe& entries = t.program().parts().meldungen();
+  std::vector<const Meldung*> wayPoints;
+  for (int i = 1; i <= entries.MeldungsAnzahl(); ++i) {
+    if (entries[i].Road == u"WayPoint") wayPoints.push_back(&entries[i]);
+  }
+  ASSERT_EQ(wayPoints.size(), 7u);
+  // The map is drawn around the day with each way point's name in blue beside its icon.
+  const auto drawn = [&](const Meldung& wayPoint) {
+    const QImage& picture = map.kompositor().fensterBild();
+    const BildPunkt at = map.ansicht().KoordZuBild(static_cast<float>(wayPoint.Lon1), static_cast<float>(wayPoint.Lat1),
+                                                  BildModus::Fensterpixel);
+    for (int y = qRound(at.y) - kNameHeight; y <= qRound(at.y); ++y) {
+      for (int x = qRound(at.x); x <= qRound(at.x) + kNameWidth; ++x) {
+        if (picture.valid(x, y) && picture.pixelColor(x, y) == QColor(0, 0, 255)) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitUntil([&] { return std::all_of(wayPoints.begin(), wayPoints.end(), [&](const Meldung* w) { return drawn(*w); }); }));
+}
+
 const Row kRows[] = {
     {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
     {"KeysAct", keysAct, kReceiverSettings},
+    {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
     {"VolumeFollowsSpeed", volumeFollowsSpeed,
      [] {
        auto stored = kReceiverSettings;
