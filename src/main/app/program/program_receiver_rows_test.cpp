@@ -260,35 +260,42 @@ class FileDialogAnswer {
   bool answered_ = false;
 };
 
-// A day with way points imported on the map window's track page (opened with K): choosing the
-// day puts its way points on the map around its track.
-void wayPointsShowOnTheMap(ProgramReceiverRowsTest& t) {
-  const QString gpx = testing::sharedDataPath(QStringLiteral("gpx/fit-sample.gpx"));
-  KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
+// Opens the map window with K and imports a day with a track and seven way points on its track
+// page; choosing the day loads the way points. The way points in the message table.
+std::vector<const Meldung*> importDayWithWayPoints(ProgramReceiverRowsTest& t) {
   t.press(Qt::Key_K);
   Kartenfenster& karte = t.program().parts().kartenfenster();
-  ASSERT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
+  EXPECT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
+  if (!karte.geladen()) return {};
   Zielfenster& map = *karte.fenster();
   TrackSeite& page = map.trackSeite();
   auto* tabs = map.findChild<QTabWidget*>();
-  ASSERT_NE(tabs, nullptr);
+  auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+  EXPECT_TRUE(tabs != nullptr && import != nullptr);
+  if (tabs == nullptr || import == nullptr) return {};
   tabs->setCurrentWidget(&page);
   {
-    FileDialogAnswer answer(gpx);
-    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
-    ASSERT_NE(import, nullptr);
+    FileDialogAnswer answer(testing::sharedDataPath(QStringLiteral("gpx/fit-sample.gpx")));
     import->click();
     EXPECT_TRUE(answer.answered());
   }
-  ASSERT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
+  EXPECT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
   page.LTrackList->setCurrentRow(0);
   MeldungsListe& entries = t.program().parts().meldungen();
   std::vector<const Meldung*> wayPoints;
   for (int i = 1; i <= entries.MeldungsAnzahl(); ++i) {
     if (entries[i].Road == u"WayPoint") wayPoints.push_back(&entries[i]);
   }
+  return wayPoints;
+}
+
+// The way points of a day chosen on the track page show on the map around its track, each with
+// its icon and its name in blue.
+void wayPointsShowOnTheMap(ProgramReceiverRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
+  const std::vector<const Meldung*> wayPoints = importDayWithWayPoints(t);
   ASSERT_EQ(wayPoints.size(), 7u);
-  // The map is drawn around the day with each way point's name in blue beside its icon.
+  Zielfenster& map = *t.program().parts().kartenfenster().fenster();
   const auto drawn = [&](const Meldung& wayPoint) {
     const QImage& picture = map.kompositor().fensterBild();
     const BildPunkt at = map.ansicht().KoordZuBild(static_cast<float>(wayPoint.Lon1), static_cast<float>(wayPoint.Lat1),
