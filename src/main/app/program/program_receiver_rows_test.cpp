@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtMath>
@@ -243,8 +244,16 @@ class FileDialogAnswer {
  public:
   explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
     QObject::connect(&watcher_, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) {
+        // Any other box fails the row instead of holding it.
+        const auto* box = qobject_cast<const QMessageBox*>(modal);
+        others_ << modal->windowTitle() + (box != nullptr ? QStringLiteral(": ") + box->text() : QString());
+        modal->close();
+        return;
+      }
       dialog->selectFile(path_);
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
       answered_ = true;
@@ -252,11 +261,14 @@ class FileDialogAnswer {
     watcher_.start(kWatchMs);
   }
   bool answered() const { return answered_; }
+  // The other boxes that showed up, closed.
+  const QStringList& others() const { return others_; }
 
  private:
   static constexpr int kWatchMs = 50;
   QString path_;
   QTimer watcher_;
+  QStringList others_;
   bool answered_ = false;
 };
 
@@ -277,10 +289,12 @@ std::vector<const Meldung*> importDayWithWayPoints(ProgramReceiverRowsTest& t) {
   {
     FileDialogAnswer answer(testing::sharedDataPath(QStringLiteral("gpx/fit-sample.gpx")));
     import->click();
-    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
   }
   EXPECT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
+  const testing::ModalBoxGuard boxes;
   page.LTrackList->setCurrentRow(0);
+  EXPECT_EQ(boxes.closed(), QStringList{});
   MeldungsListe& entries = t.program().parts().meldungen();
   std::vector<const Meldung*> wayPoints;
   for (int i = 1; i <= entries.MeldungsAnzahl(); ++i) {
