@@ -3,7 +3,6 @@
 
 #include "main/app/testing/program_fixture.h"
 
-#include "platform/port_table.h"
 #include "platform/testing/fake_mpris_player.h"
 #include "platform/testing/fake_speech_voice.h"
 
@@ -23,13 +22,7 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class ProgramRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
  protected:
-  // Ports COM1..16 lead nowhere, so no real device is touched.
-  void beforeStart() override {
-    for (int port = 1; port < ComPortTabelle::kErsterVirtuellerPort; ++port) {
-      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
-                                QStringLiteral("COM%1").arg(port), programFolder() + QStringLiteral("/missing"));
-    }
-  }
+  void beforeStart() override { portsLeadNowhere(); }
 
  public:
   void setCheck(int number, bool on) { values().settings.EinstCheck[number] = on; }

@@ -9,7 +9,10 @@
 #include "common/testing/widget_application.h"
 #include "main/app/korvian_program.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/settings_catalogue.h"
+#include "main/shell/settings_store.h"
 #include "platform/dbus/testing/private_session_bus.h"
+#include "platform/port_table.h"
 #include "platform/registry.h"
 
 #include <QAction>
@@ -57,6 +60,20 @@ class ProgramFixture : public ::testing::Test {
 
   // Runs before the program starts (the store is already the test's own).
   virtual void beforeStart() {}
+
+  // Before the start: ports COM1..16 lead nowhere, so no real device is touched.
+  void portsLeadNowhere() {
+    for (int port = 1; port < ComPortTabelle::kErsterVirtuellerPort; ++port) {
+      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
+                                QStringLiteral("COM%1").arg(port), programFolder() + QStringLiteral("/missing"));
+    }
+  }
+
+  // Before the start: a setting as the settings dialog stores it ("1"/"0" for checks and options).
+  static void storeSetting(SettingsArray array, int number, const QString& text) {
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramKey + u'\\' + registrySubkey(array),
+                              QString::number(number), text);
+  }
 
  public:
   KorvianProgram& program() { return *program_; }

@@ -86,6 +86,9 @@ void PicListAufbauen(PicList& list, const QString& programmPfad, const QImage& n
   const QString poi = programPath(programmPfad, QStringLiteral("\\POI"));
   ordnerLaden(list, poi, QStringLiteral("*Bl*.bmp"));
   ordnerLaden(list, poi, QStringLiteral("POI_Pfeil*.bmp"));
+  // Way points show on the map also while the POI group table has no "WayPoints" row (no POI
+  // store yet, POI warnings off); the row's own picture replaces this one.
+  list.addFile(QStringLiteral("WayPoints"), QDir(poi).filePath(QStringLiteral("WayPoint.bmp")));
 }
 
 bool GruppenBildLaden(PicList& list, const QString& gruppe, const QString& bildDatei) {

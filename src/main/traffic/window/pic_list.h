@@ -48,7 +48,8 @@ QString BildSchluessel(const QString& fileName);
 
 // Builds the window's pictures in order: "not"; the traffic icons of "\Data\TMC" only when
 // "Traffic.bmp" is there ("TMC_Frost" shares "TMC_Baustelle.bmp"); every "\POI\*Bl*.bmp"
-// (the numbered speed-camera signs included); every "\POI\POI_Pfeil*.bmp".
+// (the numbered speed-camera signs included); every "\POI\POI_Pfeil*.bmp"; "\POI\WayPoint.bmp"
+// under "WayPoints".
 void PicListAufbauen(PicList& list, const QString& programmPfad, const QImage& notBild);
 
 // A POI group with its picture: the picture under `gruppe` and the crossed-out form under

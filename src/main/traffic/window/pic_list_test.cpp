@@ -62,6 +62,20 @@ TEST(PicListTest, GroupPicturesGetACrossedOutTwinAndTheMaskColourIsLeftOut) {
   EXPECT_EQ(qAlpha(maskiert.pixel(12, 12)), 255);
 }
 
+// Way points have their picture before any POI group table names it; a "WayPoints" group row
+// brings its own.
+TEST(PicListTest, WayPointsHaveTheirPictureUntilTheirGroupBringsItsOwn) {
+  testing::widgetApplication();
+  testing::TmcFensterInstallation inst;
+  inst.bild(QStringLiteral("POI/WayPoint.bmp"), 22);
+  inst.bild(QStringLiteral("POI/Eigene.bmp"), 30);
+  PicList liste;
+  PicListAufbauen(liste, inst.path(), notBild());
+  EXPECT_EQ(liste.image(QStringLiteral("WayPoints")).width(), 22);
+  ASSERT_TRUE(GruppenBildLaden(liste, QStringLiteral("WayPoints"), inst.file(QStringLiteral("POI/Eigene.bmp"))));
+  EXPECT_EQ(liste.image(QStringLiteral("WayPoints")).width(), 30);
+}
+
 // The pictures the program ships for the traffic window.
 TEST(ShippedTrafficPicturesTest, EveryPictureExistsIsLargeEnoughAndUsesTheMaskColour) {
   testing::widgetApplication();

@@ -1,0 +1,350 @@
+// The running program driven as a user, with what comes from outside: a receiver replaying a
+// capture through a pseudo-terminal, the keys, a traffic capture, way points, the volume and
+// the mini POI window. One row per effect, each in a program of its own.
+
+#include "main/app/testing/program_fixture.h"
+
+#include "common/testing/private_pulse_server.h"
+#include "common/testing/shared_data.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
+#include "main/gps/testing/capture_replay.h"
+#include "main/gps/ui/gauges.h"
+#include "main/mapwindow/track_seite.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/traffic/window/pic_list.h"
+#include "platform/pulse_mixer.h"
+#include "platform/testing/fake_mpris_player.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtMath>
+#include <QPixmap>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace korvian {
+namespace {
+
+using testing::waitUntil;
+
+class ProgramReceiverRowsTest;
+
+struct Row {
+  const char* name;
+  std::function<void(ProgramReceiverRowsTest&)> drive;
+  // Settings the user stored before the start, as {array, number, text}.
+  std::vector<std::tuple<SettingsArray, int, const char*>> stored = {};
+  // The program's sound goes to a private sound server.
+  bool soundServer = false;
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+ protected:
+  void SetUp() override {
+    if (GetParam().soundServer) {
+      if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
+        GTEST_SKIP() << "pulseaudio is not installed";
+      }
+      sound_.emplace();
+      ASSERT_TRUE(sound_->running()) << "pulseaudio did not start";
+      sound_->useInThisProcess();
+    }
+    ProgramFixture::SetUp();
+  }
+
+  void TearDown() override {
+    {
+      // A box the end shows after a failed row must not hold the test.
+      const testing::ModalBoxGuard boxes;
+      ProgramFixture::TearDown();
+    }
+    if (sound_) qunsetenv("PULSE_SERVER");
+  }
+
+  void beforeStart() override {
+    portsLeadNowhere();
+    for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
+  }
+
+ public:
+  QString label(const char* name) { return window().control(QString::fromLatin1(name))->text(); }
+  QImage picture(const char* name) { return window().control(QString::fromLatin1(name))->pixmap().toImage(); }
+
+ private:
+  std::optional<testing::PrivatePulseServer> sound_;
+};
+
+// The receiver on COM 18 at 4800 baud, found without a port search.
+constexpr int kReceiverCom = testing::kGpsCom;
+const std::vector<std::tuple<SettingsArray, int, const char*>> kReceiverSettings = {
+    {SettingsArray::Check, 200, "0"},
+    {SettingsArray::Werte, 210, "18"},
+    {SettingsArray::Werte, 211, "4800,n,8,1"},
+};
+
+QColor windowsColour(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+// Whether `colour` lies within two pixels of `point`.
+bool colourNear(const QImage& image, QPointF point, const QColor& colour) {
+  constexpr int kReach = 2;
+  const QPoint middle = point.toPoint();
+  for (int dy = -kReach; dy <= kReach; ++dy) {
+    for (int dx = -kReach; dx <= kReach; ++dx) {
+      const QPoint probe = middle + QPoint(dx, dy);
+      if (image.valid(probe) && image.pixelColor(probe) == colour) return true;
+    }
+  }
+  return false;
+}
+
+// ---- The rows ----
+
+// A multi-system receiver (GPS, GLONASS, Galileo) replayed through a pseudo-terminal after
+// "Verbinden": speed, coordinates and satellites of every system counted, the compass turned
+// and the sky view drawn.
+void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  const QByteArray capture =
+      testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log")));
+  testing::ModalBoxGuard boxes;
+  testing::CaptureReceiver receiver(*t.values().portTable, kReceiverCom, capture);
+  ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  t.choose(MenuArray::MGPS, 2);
+  ASSERT_TRUE(t.values().GPSAktiv);
+  // The last fix: 36°45.828239' N, 31°24.652575' E at 1.8 kn (3.3 km/h), course 226.8°. The
+  // labels are read as soon as it is shown, before the silent line counts as an outage.
+  ASSERT_TRUE(waitUntil([&] { return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && t.program().parts().fix().Richtung == 226.8f; }))
+      << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
+  EXPECT_EQ(t.label("GPS_Lgrad"), u"31°24'39.15\" Ost");
+  EXPECT_EQ(t.label("Geschwindigkeit"), u"3 km/h");
+  EXPECT_EQ(t.label("GPS_DGPS"), u"System: GPS Galileo GLONASS ");
+  const NmeaAuswertung& evaluation = t.program().parts().gps().auswertung();
+  std::set<SatTalker> systems;
+  for (const Satellit& satellite : evaluation.satelliten.eintraege()) {
+    if (satellite.sichtbar) systems.insert(satellite.talker);
+  }
+  EXPECT_EQ(systems, (std::set<SatTalker>{SatTalker::GP, SatTalker::GL, SatTalker::GA}));
+  // The last cycles: 11 GPS, 8 GLONASS and 2 Galileo satellites.
+  EXPECT_EQ(evaluation.satelliten.imBlick(), 21);
+  // 10 of them with a signal (6 GLONASS, 4 GPS); the GGA's 3 used.
+  EXPECT_EQ(t.label("GPS_Satelliten"), u"Satelliten: 10 (sichtbar 21 / genutzt 03)");
+
+  // The compass needle points along the course, not the other way.
+  const QImage compass = t.picture("Anzeige_Kompass");
+  const QColor needle = windowsColour(t.values().settings.EinstFarben[1][8].toInt());
+  const QPointF centre(compass.width() / 2.0, compass.height() / 2.0);
+  const auto along = [&](double course) {
+    const double reach = 0.5 * std::min(centre.x(), centre.y());
+    return centre + QPointF(std::sin(qDegreesToRadians(course)), -std::cos(qDegreesToRadians(course))) * reach;
+  };
+  EXPECT_TRUE(colourNear(compass, along(226.8), needle));
+  EXPECT_FALSE(colourNear(compass, along(46.8), needle));
+  // Every satellite in view has its disc in the colour of its signal.
+  const QImage sky = t.picture("Anzeige_Sats");
+  std::set<QRgb> colours;
+  for (int y = 0; y < sky.height(); ++y) {
+    for (int x = 0; x < sky.width(); ++x) colours.insert(sky.pixel(x, y));
+  }
+  for (const Satellit& satellite : evaluation.satelliten.eintraege()) {
+    if (!satellite.sichtbar) continue;
+    EXPECT_TRUE(colours.contains(windowsColour(satellitenFarbe(satellite.signal)).rgb()))
+        << systemBuchstabe(satellite) << satellite.nummer << " signal " << satellite.signal;
+  }
+
+  t.press(Qt::Key_Escape);  // the loop ends before the silent line counts as an outage
+  EXPECT_FALSE(t.values().GPSAktiv);
+  EXPECT_EQ(boxes.closed(), QStringList{});
+}
+
+// The keyboard shortcuts of the main window reach what they name.
+void keysAct(ProgramReceiverRowsTest& t) {
+  // F2 connects a (silent) receiver, Esc ends the connection.
+  testing::CaptureReceiver receiver(*t.values().portTable, kReceiverCom, {});
+  ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  t.press(Qt::Key_F2);
+  EXPECT_TRUE(t.values().GPSAktiv);
+  t.press(Qt::Key_Escape);
+  EXPECT_FALSE(t.values().GPSAktiv);
+
+  // F4 shows the touch bar and hides it again; F11 the mini POI window.
+  const TouchscreenLoader& touchBar = t.program().parts().windowServices().touch().loader();
+  t.press(Qt::Key_F4);
+  EXPECT_TRUE(touchBar.loaded());
+  t.press(Qt::Key_F4);
+  EXPECT_FALSE(touchBar.loaded());
+  const PoiWarnungParts& miniPoi = t.program().parts().poiWarnung();
+  t.press(Qt::Key_F11);
+  EXPECT_TRUE(miniPoi.offen());
+  t.press(Qt::Key_F11);
+  EXPECT_FALSE(miniPoi.offen());
+
+  // F12 opens the POI management in the traffic and POI window, K the map window.
+  for (const auto& [key, title] : {std::pair{Qt::Key_F12, "Verkehrsmeldungen"}, std::pair{Qt::Key_K, "Karte"}}) {
+    const QString opened = t.windowOpenedBy([&] { t.press(key); });
+    EXPECT_TRUE(opened.contains(QLatin1String(title))) << title << ": " << opened.toStdString();
+  }
+
+  // Ctrl+D switches the debug log on and off.
+  t.press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(t.values().DebugModus);
+  t.press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(t.values().DebugModus);
+
+  // Y, B, V, X, C and C again drive the media player on the bus.
+  testing::FakeMprisPlayer player(t.bus().connect(QStringLiteral("player")), QStringLiteral("fake"));
+  ASSERT_TRUE(player.publish());
+  PlayerControl& control = t.program().players().control();
+  ASSERT_TRUE(waitUntil([&] { return control.SongTitel == u"Artist - Song"; })) << control.SongTitel.toStdString();
+  const QStringList expected{QStringLiteral("Previous"), QStringLiteral("Next"), QStringLiteral("Stop"),
+                             QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Play")};
+  for (const Qt::Key key : {Qt::Key_Y, Qt::Key_B, Qt::Key_V, Qt::Key_X, Qt::Key_C, Qt::Key_C}) t.press(key);
+  EXPECT_TRUE(waitUntil([&] { return player.calls.size() >= expected.size(); }));
+  EXPECT_EQ(player.calls, expected);
+}
+
+// With the wave volume following speed (30..80 km/h moved down to 2..10 km/h, 20..80 %, as the
+// capture walks): the volume of the first point before a speed is known, then louder while
+// the replayed receiver moves.
+void volumeFollowsSpeed(ProgramReceiverRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  PulseMixer sound;
+  ASSERT_TRUE(sound.available());
+  const auto volume = [&] { return qRound(sound.volume(0).value_or(-1)); };
+  ASSERT_TRUE(waitUntil([&] { return volume() == 20; })) << volume();
+  testing::ModalBoxGuard boxes;
+  testing::CaptureReceiver receiver(
+      *t.values().portTable, kReceiverCom,
+      testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log"))));
+  ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  t.choose(MenuArray::MGPS, 2);
+  ASSERT_TRUE(t.values().GPSAktiv);
+  EXPECT_TRUE(waitUntil([&] { return volume() > 20 || receiver.sent(); }));
+  EXPECT_GT(volume(), 20) << "speed " << t.program().parts().fix().Geschwindigkeit;
+  EXPECT_LE(volume(), 80);
+  t.press(Qt::Key_Escape);
+  EXPECT_EQ(boxes.closed(), QStringList{});
+}
+
+constexpr int kNameHeight = 30;  // the way point's name above and right of its place, in pixels
+constexpr int kNameWidth = 60;
+
+// The file dialog the next action opens is answered with `path`.
+class FileDialogAnswer {
+ public:
+  explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
+    QObject::connect(&watcher_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) {
+        // Any other box fails the row instead of holding it.
+        const auto* box = qobject_cast<const QMessageBox*>(modal);
+        others_ << modal->windowTitle() + (box != nullptr ? QStringLiteral(": ") + box->text() : QString());
+        modal->close();
+        return;
+      }
+      dialog->selectFile(path_);
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
+      answered_ = true;
+    });
+    watcher_.start(kWatchMs);
+  }
+  bool answered() const { return answered_; }
+  // The other boxes that showed up, closed.
+  const QStringList& others() const { return others_; }
+
+ private:
+  static constexpr int kWatchMs = 50;
+  QString path_;
+  QTimer watcher_;
+  QStringList others_;
+  bool answered_ = false;
+};
+
+// Opens the map window with K and imports a day with a track and seven way points on its track
+// page; choosing the day loads the way points. The way points in the message table.
+std::vector<const Meldung*> importDayWithWayPoints(ProgramReceiverRowsTest& t) {
+  t.press(Qt::Key_K);
+  Kartenfenster& karte = t.program().parts().kartenfenster();
+  EXPECT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
+  if (!karte.geladen()) return {};
+  Zielfenster& map = *karte.fenster();
+  TrackSeite& page = map.trackSeite();
+  auto* tabs = map.findChild<QTabWidget*>();
+  auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+  EXPECT_TRUE(tabs != nullptr && import != nullptr);
+  if (tabs == nullptr || import == nullptr) return {};
+  tabs->setCurrentWidget(&page);
+  {
+    FileDialogAnswer answer(testing::sharedDataPath(QStringLiteral("gpx/fit-sample.gpx")));
+    import->click();
+    EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
+  }
+  EXPECT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
+  const testing::ModalBoxGuard boxes;
+  page.LTrackList->setCurrentRow(0);
+  EXPECT_EQ(boxes.closed(), QStringList{});
+  MeldungsListe& entries = t.program().parts().meldungen();
+  std::vector<const Meldung*> wayPoints;
+  for (int i = 1; i <= entries.MeldungsAnzahl(); ++i) {
+    if (entries[i].Road == u"WayPoint") wayPoints.push_back(&entries[i]);
+  }
+  return wayPoints;
+}
+
+// The way points of a day chosen on the track page show on the map around its track, each with
+// its icon and its name in blue.
+void wayPointsShowOnTheMap(ProgramReceiverRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
+  const std::vector<const Meldung*> wayPoints = importDayWithWayPoints(t);
+  ASSERT_EQ(wayPoints.size(), 7u);
+  Zielfenster& map = *t.program().parts().kartenfenster().fenster();
+  const auto drawn = [&](const Meldung& wayPoint) {
+    const QImage& picture = map.kompositor().fensterBild();
+    const BildPunkt at = map.ansicht().KoordZuBild(static_cast<float>(wayPoint.Lon1), static_cast<float>(wayPoint.Lat1),
+                                                  BildModus::Fensterpixel);
+    for (int y = qRound(at.y) - kNameHeight; y <= qRound(at.y); ++y) {
+      for (int x = qRound(at.x); x <= qRound(at.x) + kNameWidth; ++x) {
+        if (picture.valid(x, y) && picture.pixelColor(x, y) == QColor(0, 0, 255)) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitUntil([&] { return std::all_of(wayPoints.begin(), wayPoints.end(), [&](const Meldung* w) { return drawn(*w); }); }));
+}
+
+const Row kRows[] = {
+    {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
+    {"KeysAct", keysAct, kReceiverSettings},
+    {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
+    {"VolumeFollowsSpeed", volumeFollowsSpeed,
+     [] {
+       auto stored = kReceiverSettings;
+       stored.insert(stored.end(), {{SettingsArray::Check, 205, "1"},
+                                    {SettingsArray::Werte, 230, "2"},
+                                    {SettingsArray::Werte, 231, "20"},
+                                    {SettingsArray::Werte, 232, "10"},
+                                    {SettingsArray::Werte, 233, "80"}});
+       return stored;
+     }(),
+     true},
+};
+
+TEST_P(ProgramReceiverRowsTest, Row) { GetParam().drive(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramReceiverRowsTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvian

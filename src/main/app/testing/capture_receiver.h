@@ -1,0 +1,59 @@
+#pragma once
+
+// A receiver for program-level tests: a PTY linked as a COM port of the virtual port folder that
+// sends a capture once, a piece per tick of its own timer, as a serial line brings it. Bytes
+// the line does not take now (nobody reads the port yet) are sent on the next tick.
+
+#include "main/gps/testing/pty_reads.h"
+#include "platform/port_table.h"
+#include "platform/pty_port.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+#include <unistd.h>
+
+namespace korvian::testing {
+
+class CaptureReceiver {
+ public:
+  CaptureReceiver(const ComPortTabelle& table, int comNr, QByteArray data, qsizetype piece = kPiece)
+      : data_(std::move(data)), piece_(piece) {
+    endpoint_ = PtyEndpunkt::anlegen(table.virtuellerPortPfad(comNr), &error_);
+    if (!endpoint_) return;
+    nichtBlockierend(endpoint_->master());
+    QObject::connect(&tick_, &QTimer::timeout, [this] { send(); });
+    tick_.start(kTickMs);
+  }
+
+  bool ready() const { return endpoint_ != nullptr; }
+  const QString& error() const { return error_; }
+  // The whole capture went onto the line.
+  bool sent() const { return position_ >= data_.size(); }
+
+ private:
+  // About a 38400 baud line.
+  static constexpr qsizetype kPiece = 256;
+  static constexpr int kTickMs = 60;
+
+  void send() {
+    masterLeeren(endpoint_->master());  // what the program writes to its receiver
+    if (sent()) return;
+    const qsizetype size = std::min(piece_, data_.size() - position_);
+    const ssize_t written = ::write(endpoint_->master(), data_.constData() + position_, static_cast<size_t>(size));
+    if (written > 0) position_ += written;
+  }
+
+  QByteArray data_;
+  qsizetype piece_;
+  qsizetype position_ = 0;
+  QString error_;
+  std::unique_ptr<PtyEndpunkt> endpoint_;
+  QTimer tick_;
+};
+
+}  // namespace korvian::testing
