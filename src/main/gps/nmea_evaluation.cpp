@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -39,14 +41,29 @@ double grad(QByteArrayView text, qsizetype gradStellen, bool negativ) {
   return negativ ? -value : value;
 }
 
+// Whether `text` is `zeichen`, compared byte by byte: the evaluation compares short texts for
+// every sentence, each too short for a call of memcmp to pay.
+template <std::size_t N>
+bool ist(QByteArrayView text, const char (&zeichen)[N]) {
+  if (text.size() != static_cast<qsizetype>(N - 1)) {
+    return false;
+  }
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    if (text.data()[i] != zeichen[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 Satzart satzartVon(QByteArrayView satz) {
   const QByteArrayView typ = mitte(satz, 3, 3);
-  if (typ == "GGA") return Satzart::GGA;
-  if (typ == "VTG") return Satzart::VTG;
-  if (typ == "RMC") return Satzart::RMC;
-  if (typ == "GSV") return Satzart::GSV;
-  if (typ == "GSA") return Satzart::GSA;
-  if (typ == "GNS") return Satzart::GNS;
+  if (ist(typ, "GGA")) return Satzart::GGA;
+  if (ist(typ, "VTG")) return Satzart::VTG;
+  if (ist(typ, "RMC")) return Satzart::RMC;
+  if (ist(typ, "GSV")) return Satzart::GSV;
+  if (ist(typ, "GSA")) return Satzart::GSA;
+  if (ist(typ, "GNS")) return Satzart::GNS;
   return Satzart::Andere;
 }
 
@@ -61,6 +78,27 @@ int gnsQualitaet(QByteArrayView modus) {
     if (modus.contains(buchstabe)) return qualitaet;
   }
   return 0;
+}
+
+constexpr int kUhrzeitTextGroesse = 24;
+
+// "h:mm:ss" with the hour as "%g" writes it; the minutes and seconds are at most two bytes.
+QByteArrayView uhrzeitText(char (&text)[kUhrzeitTextGroesse], double stunde, QByteArrayView minuten,
+                           QByteArrayView sekunden) {
+  char* ende = text;
+  if (stunde == std::trunc(stunde) && std::fabs(stunde) < 1e6 && !(stunde == 0 && std::signbit(stunde))) {
+    // A whole hour as "%g" writes it, without the cost of formatting a double.
+    ende = std::to_chars(text, text + kUhrzeitTextGroesse, static_cast<int>(stunde)).ptr;
+  } else {
+    // Room is left for the minutes and seconds.
+    constexpr int kStundeHoechstens = kUhrzeitTextGroesse - 6;
+    ende += std::clamp(std::snprintf(text, kStundeHoechstens, "%g", stunde), 0, kStundeHoechstens - 1);
+  }
+  for (const QByteArrayView teil : {minuten, sekunden}) {
+    *ende++ = ':';
+    ende = std::copy(teil.begin(), teil.end(), ende);
+  }
+  return QByteArrayView(text, ende - text);
 }
 
 // Minutes part of a time span in days, as the time functions of the original read it.
@@ -100,9 +138,9 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
     return ergebnis;
   }
   // The sentence is kept beyond the buffer's change: the result shows it until the next call.
-  satz_.resize(0);
-  satz_.append(puffer.view().sliced(position->start, position->laenge));
-  const QByteArrayView satz(satz_);
+  const QByteArrayView gefunden = puffer.view().sliced(position->start, position->laenge);
+  satz_.assign(gefunden.data(), static_cast<std::size_t>(gefunden.size()));
+  const QByteArrayView satz(satz_.data(), gefunden.size());
   ergebnis.satz = satz;
   puffer.consume(position->verbraucht);
 
@@ -129,11 +167,11 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
   ergebnis.art = AuswertungsErgebnis::Art::Ausgewertet;
 
   const NmeaFields felder(satz);
-  systemMerken(satz, felder);
+  ergebnis.satzart = satzartVon(satz);
+  systemMerken(satz, ergebnis.satzart, felder);
   if (zustand.AusfallZaehler > 5) {
     zustand.AusfallZaehler = 0;
   }
-  ergebnis.satzart = satzartVon(satz);
   switch (ergebnis.satzart) {
     case Satzart::GGA:
       gga(felder);
@@ -196,18 +234,18 @@ QByteArray NmeaAuswertung::gebautesVTG() const {
   return SystemAPI::nmeaSentence(body).chopped(2);
 }
 
-void NmeaAuswertung::systemMerken(QByteArrayView satz, const NmeaFields& felder) {
+void NmeaAuswertung::systemMerken(QByteArrayView satz, Satzart satzart, const NmeaFields& felder) {
   const QByteArrayView talker = satz.sliced(1, 2);
   int system = 0;
-  if (talker == "GP") {
+  if (ist(talker, "GP")) {
     system = 1;
-  } else if (talker == "GL") {
+  } else if (ist(talker, "GL")) {
     system = 2;
-  } else if (talker == "GA") {
+  } else if (ist(talker, "GA")) {
     system = 3;
-  } else if (talker == "GB" || talker == "BD") {
+  } else if (ist(talker, "GB") || ist(talker, "BD")) {
     system = 4;
-  } else if (mitte(satz, 3, 3) == "GSA") {
+  } else if (satzart == Satzart::GSA) {
     // A combined receiver names the system of each GSA in its field 18.
     system = nmeaWholeNumber(felder[18]);
   }
@@ -251,11 +289,8 @@ void NmeaAuswertung::zeitfeld(QByteArrayView feld) {
     } else if (stunde < 0) {
       stunde += 24;
     }
-    char text[24];
-    const int laenge = std::snprintf(text, sizeof text, "%g:%.*s:%.*s", stunde,
-                                     static_cast<int>(minutenText.size()), minutenText.data(),
-                                     static_cast<int>(sekundenText.size()), sekundenText.data());
-    const QByteArrayView neu(text, std::max(laenge, 0));
+    char text[kUhrzeitTextGroesse];
+    const QByteArrayView neu = uhrzeitText(text, stunde, minutenText, sekundenText);
     z.ZeitGleichZaehler = neu == uhrzeitAnzeige_.view() ? z.ZeitGleichZaehler + 1 : 0;
     z.FixZeitText.assign(neu);
     // A text that is no time of day ("75:15:30" from hour digits "99") leaves the time.
@@ -364,7 +399,7 @@ void NmeaAuswertung::rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis
   GpsAuswertungsZustand& z = zustand;
   z.Positionssatz = true;
   zeitfeld(felder[1]);
-  z.FixQualitaet = mitte(felder[2], 0, 1) == "A" ? 1 : 0;
+  z.FixQualitaet = ist(mitte(felder[2], 0, 1), "A") ? 1 : 0;
   z.aktuell.BreiteText.assign(felder[3]);
   z.aktuell.NordSued.assign(felder[4]);
   z.aktuell.LaengeText.assign(felder[5]);
@@ -477,16 +512,16 @@ void NmeaAuswertung::position(const GpsSchleifenZustand& schleife, AuswertungsEr
   GpsAuswertungsZustand& z = zustand;
   const Koordinatentexte& neu = z.aktuell;
   const Koordinatentexte& alt = z.vorige;
-  const double breite = grad(neu.BreiteText.view(), 2, neu.NordSued == "S");
-  const double laenge = grad(neu.LaengeText.view(), 3, neu.OstWest == "W");
+  const double breite = grad(neu.BreiteText.view(), 2, ist(neu.NordSued.view(), "S"));
+  const double laenge = grad(neu.LaengeText.view(), 3, ist(neu.OstWest.view(), "W"));
   if (z.FixQualitaet > 0) {
     fix.Breite = breite;
     fix.Laenge = laenge;
   }
   if (z.PositionDa && fix.Geschwindigkeit > 0 && z.FixQualitaet > 0 && !alt.BreiteText.isEmpty() &&
       !alt.LaengeText.isEmpty()) {
-    double strecke = SystemAPI::Entfernung(grad(alt.BreiteText.view(), 2, alt.NordSued == "S"),
-                                           grad(alt.LaengeText.view(), 3, alt.OstWest == "W"),
+    double strecke = SystemAPI::Entfernung(grad(alt.BreiteText.view(), 2, ist(alt.NordSued.view(), "S")),
+                                           grad(alt.LaengeText.view(), 3, ist(alt.OstWest.view(), "W")),
                                            breite, laenge);
     // Jumps are no distance.
     if (strecke > 5 || (strecke > 0.5 && nmeaNumber(z.SatsGenutzt.view()) < 4)) {

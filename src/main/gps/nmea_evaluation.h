@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace korvian {
 
@@ -91,7 +92,7 @@ class NmeaAuswertung {
   Satellitensysteme systeme;
 
  private:
-  void systemMerken(QByteArrayView satz, const NmeaFields& felder);
+  void systemMerken(QByteArrayView satz, Satzart satzart, const NmeaFields& felder);
   void zeitfeld(QByteArrayView feld);
   // The fields of a position with altitude, from GGA or GNS.
   struct HoehenFix {
@@ -118,7 +119,7 @@ class NmeaAuswertung {
   double vtgKnoten_ = 0;    // knots of the last RMC, for the built VTG
   QDate resetGeprueftAm_;
   bool ggaEmpfangen_ = false;  // GGA came since the port was opened: GNS is not taken
-  QByteArray satz_;
+  std::string satz_;
 };
 
 }  // namespace korvian

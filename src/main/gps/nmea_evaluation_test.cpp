@@ -403,7 +403,8 @@ TEST_F(NmeaAuswertungTest, TimeZoneOnTheClockText) {
   };
   const Fall faelle[] = {{1, "071530", "8:15:30"},    {-8, "071530", "23:15:30"},
                          {2, "230000.00", "1:00:00"}, {5.5, "184500", "0:15:00"},
-                         {0, "000000", "0:00:00"}};
+                         {0, "000000", "0:00:00"},    {0, ".51530", "0.5:15:30"},
+                         {0, "-11530", "23:15:30"},   {0, "-01530", "0:15:30"}};
   for (const Fall& fall : faelle) {
     auswertung.einstellungen.zeitzoneStunden = fall.zone;
     eins(satz(("GPRMC," + QByteArray(fall.zeit) + ",V,,,,,,,,,").constData()));

@@ -1,65 +1,70 @@
 #include "main/gps/nmea_fields.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace korvian {
 
 NmeaFields::NmeaFields(QByteArrayView sentence) {
-  const qsizetype star = sentence.indexOf('*');
-  const QByteArrayView body = star < 0 ? sentence : sentence.first(star);
-  const char* data = body.data();
-  const char* const end = data + body.size();
-  while (count_ < kMaxFields) {
-    const auto* comma =
-        static_cast<const char*>(std::memchr(data, ',', static_cast<size_t>(end - data)));
-    const char* fieldEnd = comma ? comma : end;
-    fields_[static_cast<size_t>(count_++)] = QByteArrayView(data, fieldEnd - data);
-    if (!comma) {
-      break;
+  // One pass up to the checksum: the fields are short, so a byte loop beats a search for each.
+  const char* const end = sentence.data() + sentence.size();
+  const char* fieldStart = sentence.data();
+  const char* c = fieldStart;
+  for (; c != end && *c != '*'; ++c) {
+    if (*c != ',') {
+      continue;
     }
-    data = comma + 1;
+    fields_[static_cast<size_t>(count_++)] = {fieldStart, c - fieldStart};
+    fieldStart = c + 1;
+    if (count_ == kMaxFields) {
+      return;
+    }
   }
+  fields_[static_cast<size_t>(count_++)] = {fieldStart, c - fieldStart};
 }
+
+namespace {
+
+// The value of a decimal digit; above 9 for any other byte.
+unsigned digitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+}  // namespace
 
 double nmeaNumber(QByteArrayView field) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,  1e8,
                                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-  qsizetype i = 0;
-  const qsizetype size = field.size();
-  while (i < size && field[i] == ' ') {
-    ++i;
+  constexpr int kExactDigits = 17;
+  const char* c = field.data();
+  const char* const end = c + field.size();
+  while (c != end && *c == ' ') {
+    ++c;
   }
   bool negative = false;
-  if (i < size && (field[i] == '-' || field[i] == '+')) {
-    negative = field[i] == '-';
-    ++i;
+  if (c != end && (*c == '-' || *c == '+')) {
+    negative = *c == '-';
+    ++c;
   }
-  // Mantissa as a whole number while it is exact; digits beyond that only scale.
+  // Mantissa as a whole number while it is exact; digits beyond that only scale. Leading
+  // zeros are no digits.
   unsigned long long mantissa = 0;
   int digits = 0;
-  int decimals = 0;
   int dropped = 0;
-  bool afterPoint = false;
-  for (; i < size; ++i) {
-    const char c = field[i];
-    if (c >= '0' && c <= '9') {
-      if (digits < 17 && decimals < 17) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        if (mantissa != 0) {
-          ++digits;
-        }
-        if (afterPoint) {
-          ++decimals;
-        }
-      } else if (!afterPoint) {
-        ++dropped;
-      }
-    } else if (c == '.' && !afterPoint) {
-      afterPoint = true;
+  for (unsigned digit; c != end && (digit = digitValue(*c)) <= 9; ++c) {
+    if (digits < kExactDigits) {
+      mantissa = mantissa * 10 + digit;
+      digits += mantissa != 0 ? 1 : 0;
     } else {
-      break;
+      ++dropped;
+    }
+  }
+  int decimals = 0;
+  if (c != end && *c == '.') {
+    for (unsigned digit; ++c != end && (digit = digitValue(*c)) <= 9;) {
+      if (digits < kExactDigits && decimals < kExactDigits) {
+        mantissa = mantissa * 10 + digit;
+        digits += mantissa != 0 ? 1 : 0;
+        ++decimals;
+      }
     }
   }
   double value = static_cast<double>(mantissa);

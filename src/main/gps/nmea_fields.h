@@ -17,13 +17,23 @@ class NmeaFields {
 
   // The field, empty when the sentence has fewer fields.
   QByteArrayView operator[](int index) const {
-    return index < count_ ? fields_[static_cast<size_t>(index)] : QByteArrayView();
+    if (index >= count_) {
+      return {};
+    }
+    const Field& field = fields_[static_cast<size_t>(index)];
+    return QByteArrayView(field.data, field.size);
   }
   bool has(int index) const { return index < count_; }
   int count() const { return count_; }
 
  private:
-  std::array<QByteArrayView, kMaxFields> fields_;
+  // Left uninitialised beyond `count_`: a sentence is split many times a second, and clearing
+  // every slot would cost more than the split.
+  struct Field {
+    const char* data;
+    qsizetype size;
+  };
+  std::array<Field, kMaxFields> fields_;
   int count_ = 0;
 };
 

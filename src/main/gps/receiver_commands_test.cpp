@@ -43,6 +43,34 @@ TEST(NmeaChecksum, MatchComparesTheValueAndNeedsStar) {
   EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("$PSRF107,0,1000,1000*3:"));
 }
 
+// The sum is taken several bytes at a time: every length and every position of a byte counts
+// as in a sum of one byte after the other.
+TEST(NmeaChecksum, EveryLengthSumsAsByteAfterByte) {
+  for (int laenge = 0; laenge <= 40; ++laenge) {
+    QByteArray satz = "$";
+    quint8 erwartet = 0;
+    for (int i = 0; i < laenge; ++i) {
+      const char c = static_cast<char>('A' + (i * 7 + laenge) % 26);
+      satz += c;
+      erwartet ^= static_cast<quint8>(c);
+    }
+    EXPECT_EQ(SystemAPI::nmeaChecksumValue(satz), erwartet) << satz.constData();
+    const QByteArray mitSumme = SystemAPI::nmeaSentence(satz).chopped(2);
+    EXPECT_TRUE(SystemAPI::nmeaChecksumMatches(mitSumme)) << mitSumme.constData();
+    EXPECT_EQ(SystemAPI::nmeaChecksumValue(mitSumme + ",X*00"), erwartet) << "the sum ends at the first star";
+    QByteArray falsch = mitSumme;
+    if (laenge > 0) {
+      falsch[laenge] = static_cast<char>(falsch[laenge] ^ 0x01);
+      EXPECT_FALSE(SystemAPI::nmeaChecksumMatches(falsch)) << falsch.constData();
+    }
+  }
+  // A star as the first byte is not summed and ends nothing; its digits are the ones compared.
+  EXPECT_EQ(SystemAPI::nmeaChecksumValue("*AB*"), 'A' ^ 'B');
+  EXPECT_TRUE(SystemAPI::nmeaChecksumMatches("*03"));
+  EXPECT_FALSE(SystemAPI::nmeaChecksumMatches("*AB*03"));
+  EXPECT_FALSE(SystemAPI::nmeaChecksumMatches(""));
+}
+
 TEST(SirfBinary, PayloadChecksumsAsPublished) {
   struct Case {
     const char* name;

@@ -3,7 +3,6 @@
 #include "main/gps/nmea_fields.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace korvian {
 
@@ -13,6 +12,10 @@ constexpr int kGlonassVon = 65;
 constexpr int kGlonassBis = 96;
 
 bool glonassNummer(int nummer) { return nummer >= kGlonassVon && nummer <= kGlonassBis; }
+
+// Whether several signal groups are set (as popcount > 1, without a library call where the
+// processor has no popcount instruction).
+bool mehrAlsEinBit(std::uint32_t gruppen) { return (gruppen & (gruppen - 1)) != 0; }
 
 std::size_t talkerIndex(SatTalker talker) { return static_cast<std::size_t>(talker); }
 
@@ -93,13 +96,19 @@ const Satellit* SatTabelle::finde(SatTalker talker, int nummer) const {
   return i == 0 ? nullptr : &eintraege_[i - 1];
 }
 
-Satellit* SatTabelle::eintrag(SatTalker talker, int nummer) {
+Satellit& SatTabelle::eintrag(SatTalker talker, int nummer) {
   std::uint16_t& i = index_[talkerIndex(talker) * (kMaxSatellitNummer + 1) + static_cast<std::size_t>(nummer)];
   if (i == 0) {
     eintraege_.push_back(Satellit{.talker = talker, .nummer = nummer});
+    gelistet_.push_back(false);
     i = static_cast<std::uint16_t>(eintraege_.size());
   }
-  return &eintraege_[i - 1];
+  const auto stelle = static_cast<std::uint16_t>(i - 1);
+  if (!gelistet_[stelle]) {
+    gelistet_[stelle] = true;
+    talker_[talkerIndex(talker)].eintraege.push_back(stelle);
+  }
+  return eintraege_[stelle];
 }
 
 bool SatTabelle::talkerSendet(const TalkerZustand& t) const {
@@ -132,7 +141,7 @@ void SatTabelle::gsv(SatTalker talker, const NmeaFields& felder) {
     t.fenster = static_cast<int>(std::max<long long>(kMindestFenster, t.gsvAnzahl - t.zyklusStart));
     t.vorigerStart = t.zyklusStart;
     t.zyklusStart = t.gsvAnzahl;
-    t.mehrereSignale = std::popcount(t.gruppen) > 1;
+    t.mehrereSignale = mehrAlsEinBit(t.gruppen);
     t.gruppen = 0;
     t.imBlick = 0;
     t.komplett = false;
@@ -147,7 +156,7 @@ void SatTabelle::gsv(SatTalker talker, const NmeaFields& felder) {
     if (!felder.has(feld + 3)) break;
     const int nummer = satellitNummer(felder[feld]);
     if (nummer == 0) continue;
-    Satellit& satellit = *eintrag(talker, nummer);
+    Satellit& satellit = eintrag(talker, nummer);
     const double signal = nmeaNumber(felder[feld + 3]);
     // Within one cycle each signal group names the satellite again; the best signal shows.
     const bool schonImZyklus = satellit.stempel >= t.zyklusStart && satellit.sichtbar;
@@ -161,41 +170,55 @@ void SatTabelle::gsv(SatTalker talker, const NmeaFields& felder) {
     t.laufendeLetzte = gruppe;
     t.komplett = t.komplett || t.letzteGruppe == 0 || t.letzteGruppe == gruppe;
   }
-  sichtAktualisieren();
+  sichtAktualisieren(talker);
 }
 
 int SatTabelle::zyklusAnzahl(const TalkerZustand& t) {
   // One that reports several signals counts each satellite once, whatever its count says.
-  const bool mehrereSignale = std::popcount(t.gruppen) > 1 || t.mehrereSignale;
+  const bool mehrereSignale = mehrAlsEinBit(t.gruppen) || t.mehrereSignale;
   return mehrereSignale ? t.imZyklus : std::max(t.imBlick, t.imZyklus);
 }
 
-void SatTabelle::sichtAktualisieren() {
-  std::array<bool, kSatTalker> sendet{};
-  for (std::size_t i = 0; i < talker_.size(); ++i) sendet[i] = talkerSendet(talker_[i]);
-  std::array<int, kSatTalker> imZyklus{};
+void SatTabelle::sichtAktualisieren(SatTalker geaendert) {
+  // A talker counts the satellites it says are in view, or those it named when it names more;
+  // while its cycle is incomplete, as many as in its last one.
+  imBlick_ = 0;
   mitSignal_ = 0;
-  for (Satellit& satellit : eintraege_) {
-    const std::size_t i = talkerIndex(satellit.talker);
-    const TalkerZustand& t = talker_[i];
+  for (std::size_t i = 0; i < talker_.size(); ++i) {
+    TalkerZustand& t = talker_[i];
+    const bool sendet = talkerSendet(t);
+    if (i == talkerIndex(geaendert) || sendet != t.sendet) sichtMarkieren(t, sendet);
+    if (!sendet) continue;
+    mitSignal_ += t.inSichtMitSignal;
+    imBlick_ += t.komplett || t.anzahlVorher < 0 ? zyklusAnzahl(t) : t.anzahlVorher;
+  }
+}
+
+void SatTabelle::sichtMarkieren(TalkerZustand& t, bool sendet) {
+  t.sendet = sendet;
+  t.inSichtMitSignal = 0;
+  t.imZyklus = 0;
+  std::size_t behalten = 0;
+  for (const std::uint16_t i : t.eintraege) {
+    Satellit& satellit = eintraege_[i];
+    // Older than the last cycle of a talker of longer cycles: out of view until named again
+    // (the cycle starts only move on).
+    if (!t.einzeln && satellit.stempel < t.vorigerStart) {
+      satellit.sichtbar = false;
+      gelistet_[i] = false;
+      continue;
+    }
+    t.eintraege[behalten++] = i;
     const bool genannt = satellit.stempel >= t.zyklusStart;
     // A talker of one sentence per cycle keeps a satellite for six of them; one of longer
     // cycles keeps the satellites of its last cycle until the current one is complete.
     const bool inSicht = t.einzeln ? t.gsvAnzahl - satellit.stempel < t.fenster
                                    : genannt || (!t.komplett && satellit.stempel >= t.vorigerStart);
-    satellit.sichtbar = sendet[i] && inSicht;
-    mitSignal_ += satellit.sichtbar && satellit.signal > 0 ? 1 : 0;
-    imZyklus[i] += genannt ? 1 : 0;
+    satellit.sichtbar = sendet && inSicht;
+    t.inSichtMitSignal += inSicht && satellit.signal > 0 ? 1 : 0;
+    t.imZyklus += genannt ? 1 : 0;
   }
-  // A talker counts the satellites it says are in view, or those it named when it names more;
-  // while its cycle is incomplete, as many as in its last one.
-  imBlick_ = 0;
-  for (std::size_t i = 0; i < talker_.size(); ++i) {
-    TalkerZustand& t = talker_[i];
-    t.imZyklus = imZyklus[i];
-    const int anzahl = t.komplett || t.anzahlVorher < 0 ? zyklusAnzahl(t) : t.anzahlVorher;
-    imBlick_ += sendet[i] ? anzahl : 0;
-  }
+  t.eintraege.resize(behalten);
 }
 
 void SatTabelle::gsa(SatTalker talker, const NmeaFields& felder) {

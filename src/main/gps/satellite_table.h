@@ -81,15 +81,24 @@ class SatTabelle {
     int imBlick = 0;              // the largest count of the current cycle
     int imZyklus = 0;             // satellites named in the current cycle
     int anzahlVorher = -1;        // what the last cycle counted
+    // Its satellites that may be in view without being named again: indexes into `eintraege_`.
+    std::vector<std::uint16_t> eintraege;
+    int inSichtMitSignal = 0;     // its satellites in view with a signal, while it sends
+    bool sendet = false;          // whether it sent when its satellites were last marked
   };
 
   static int zyklusAnzahl(const TalkerZustand& t);
-  Satellit* eintrag(SatTalker talker, int nummer);
+  // The satellite's entry, made when new, among its talker's satellites that may be in view.
+  Satellit& eintrag(SatTalker talker, int nummer);
   bool talkerSendet(const TalkerZustand& t) const;
-  void sichtAktualisieren();
+  // Marks the satellites in view after a GSV of `talker`: only its own satellites change,
+  // those of the others only when their talker starts or stops sending.
+  void sichtAktualisieren(SatTalker talker);
+  void sichtMarkieren(TalkerZustand& t, bool sendet);
   void genutztZaehlen();
 
   std::vector<Satellit> eintraege_;
+  std::vector<bool> gelistet_;  // by `eintraege_`: among its talker's `eintraege`
   // Index + 1 into `eintraege_` by talker and number, 0 when none.
   std::vector<std::uint16_t> index_;
   std::array<TalkerZustand, kSatTalker> talker_{};

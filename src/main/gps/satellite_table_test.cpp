@@ -75,6 +75,27 @@ TEST_F(SatTabelleTest, ASatelliteOfALongGroupStaysForTheWholeCycle) {
   EXPECT_FALSE(sichtbar(SatTalker::GP, 2));
 }
 
+// A satellite gone for several cycles is looked at no more, until a group names it again.
+TEST_F(SatTabelleTest, ASatelliteGoneForCyclesShowsAgainWhenNamed) {
+  const QByteArrayList mit16 = {"$GPGSV,2,1,04,05,06,110,19,10,24,284,34,13,37,124,29",
+                                "$GPGSV,2,2,04,16,11,248,10"};
+  const QByteArrayList ohne16 = {"$GPGSV,2,1,04,05,06,110,19,10,24,284,34,13,37,124,29",
+                                 "$GPGSV,2,2,04,15,63,083,00"};
+  senden(mit16);
+  senden(mit16);
+  EXPECT_TRUE(sichtbar(SatTalker::GP, 16));
+  for (int runde = 0; runde < 4; ++runde) senden(ohne16);
+  EXPECT_FALSE(sichtbar(SatTalker::GP, 16));
+  EXPECT_EQ(tabelle.imBlick(), 4);
+  EXPECT_EQ(tabelle.mitSignal(), 3) << "satellite 15 without a signal";
+  senden(mit16);
+  senden({mit16[0]});
+  EXPECT_TRUE(sichtbar(SatTalker::GP, 16));
+  EXPECT_FALSE(sichtbar(SatTalker::GP, 15)) << "left at the end of the cycle that came without it";
+  EXPECT_EQ(tabelle.mitSignal(), 4);
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 16)->signal, 10);
+}
+
 TEST_F(SatTabelleTest, ATalkerThatStopsLeavesTheCountAndTheView) {
   const QByteArrayList sekunde = {"$GPGSV,1,1,02,05,06,110,19,10,24,284,34",
                                   "$GLGSV,1,1,01,65,53,144,30"};
