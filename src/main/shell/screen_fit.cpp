@@ -1,5 +1,7 @@
 #include "main/shell/screen_fit.h"
 
+#include "main/shell/screen_scroll.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
@@ -87,7 +89,9 @@ void fitWindowToScreen(QWidget& window) {
   const QMargins margins = expectedFrameMargins(window);
   const QRect frame = window.geometry().marginsAdded(margins);
   const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
-  const QRect fitted = fittedFrame(frame, availableAreaNear(frame), window.minimumSize() + extra);
+  const QRect area = availableAreaNear(frame);
+  if (needsScrolling(window.minimumSize() + extra, area.size())) letContentsScroll(window);
+  const QRect fitted = fittedFrame(frame, area, window.minimumSize() + extra);
   if (fitted == frame) return;
   if (fitted.size() != frame.size()) window.resize(fitted.size() - extra);
   window.move(fitted.topLeft());
