@@ -47,6 +47,12 @@ bool fittable(const QWidget& widget) {
   return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
 }
 
+bool titleBarAboveScreen(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect area = availableAreaNear(frame);
+  return !area.isEmpty() && frame.top() < area.top();
+}
+
 }  // namespace
 
 QRect fittedFrame(const QRect& frame, const QRect& area, const QSize& smallest) {
@@ -113,6 +119,10 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
       // The window manager framed a window shown before: fitted again with the real frame.
       if (unframed_.contains(&widget) && !marginsOf(widget).isNull()) {
         unframed_.remove(&widget);
+        fitWindowToScreen(widget);
+      } else if (widget.isVisible() && fittable(widget) && titleBarAboveScreen(widget)) {
+        // Placed again later (by its own code or on framing): a title bar above the screen
+        // could never be reached.
         fitWindowToScreen(widget);
       }
       break;

@@ -72,6 +72,24 @@ TEST(ScreenFitTest, WindowsFitAsTheyAreShown) {
   application.removeEventFilter(&fitter);
 }
 
+// A shown window that its own code places above the screen comes back below the screen's top,
+// where its title bar can be reached; one placed lower keeps its place.
+TEST(ScreenFitTest, AWindowPlacedAboveTheScreenLaterComesBack) {
+  QApplication& application = testing::widgetApplication();
+  ScreenFitter fitter;
+  application.installEventFilter(&fitter);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget window;
+  window.setGeometry(area.left() + 20, area.top() + 20, area.width() / 2, area.height() / 2);
+  window.show();
+  window.move(area.left() + 30, area.top() - 22);
+  EXPECT_EQ(window.frameGeometry().top(), area.top());
+  EXPECT_EQ(window.frameGeometry().left(), area.left() + 30);
+  window.move(area.left() + 40, area.top() + 50);
+  EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() + 40, area.top() + 50));
+  application.removeEventFilter(&fitter);
+}
+
 // A window whose smallest size exceeds the screen (by its layout or set by hand) shrinks into it
 // and scrolls: its last button, out of sight at first, is brought into view and clicked.
 TEST(ScreenFitTest, AWindowLargerThanItsScreenAtLeastScrolls) {
