@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,11 +32,18 @@ int placedStart(int start, int length, int low, int room) {
   return std::clamp(start, low, low + room - length);
 }
 
+// A frame's widths; none while the frame is not known or not believable (Qt's frame can lag
+// behind the window while the window manager reframes it).
 QMargins marginsOf(const QWidget& window) {
+  constexpr int kWidestFrame = 64;
   const QRect frame = window.frameGeometry();
   const QRect inner = window.geometry();
-  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-          frame.bottom() - inner.bottom()};
+  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+  for (const int width : {margins.left(), margins.top(), margins.right(), margins.bottom()}) {
+    if (width < 0 || width > kWidestFrame) return {};
+  }
+  return margins;
 }
 
 bool framed(const QWidget& window) { return !window.windowFlags().testFlag(Qt::FramelessWindowHint); }
@@ -122,8 +130,10 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
         fitWindowToScreen(widget);
       } else if (widget.isVisible() && fittable(widget) && titleBarAboveScreen(widget)) {
         // Placed again later (by its own code or on framing): a title bar above the screen
-        // could never be reached.
-        fitWindowToScreen(widget);
+        // could never be reached. Fitted once the events of that placing have run.
+        QTimer::singleShot(0, &widget, [window = &widget] {
+          if (window->isVisible() && titleBarAboveScreen(*window)) fitWindowToScreen(*window);
+        });
       }
       break;
     case QEvent::Destroy:

@@ -1,5 +1,6 @@
 #include "main/shell/screen_fit.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 
 #include <QPushButton>
@@ -83,9 +84,11 @@ TEST(ScreenFitTest, AWindowPlacedAboveTheScreenLaterComesBack) {
   window.setGeometry(area.left() + 20, area.top() + 20, area.width() / 2, area.height() / 2);
   window.show();
   window.move(area.left() + 30, area.top() - 22);
-  EXPECT_EQ(window.frameGeometry().top(), area.top());
+  EXPECT_TRUE(testing::waitUntil([&] { return window.frameGeometry().top() == area.top(); }))
+      << window.frameGeometry().top();
   EXPECT_EQ(window.frameGeometry().left(), area.left() + 30);
   window.move(area.left() + 40, area.top() + 50);
+  QApplication::processEvents();
   EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() + 40, area.top() + 50));
   application.removeEventFilter(&fitter);
 }
