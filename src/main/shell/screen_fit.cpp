@@ -1,9 +1,12 @@
 #include "main/shell/screen_fit.h"
 
+#include "main/shell/screen_scroll.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,11 +32,18 @@ int placedStart(int start, int length, int low, int room) {
   return std::clamp(start, low, low + room - length);
 }
 
+// A frame's widths; none while the frame is not known or not believable (Qt's frame can lag
+// behind the window while the window manager reframes it).
 QMargins marginsOf(const QWidget& window) {
+  constexpr int kWidestFrame = 64;
   const QRect frame = window.frameGeometry();
   const QRect inner = window.geometry();
-  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-          frame.bottom() - inner.bottom()};
+  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+  for (const int width : {margins.left(), margins.top(), margins.right(), margins.bottom()}) {
+    if (width < 0 || width > kWidestFrame) return {};
+  }
+  return margins;
 }
 
 bool framed(const QWidget& window) { return !window.windowFlags().testFlag(Qt::FramelessWindowHint); }
@@ -43,6 +53,12 @@ bool fittable(const QWidget& widget) {
   if (!widget.isWindow()) return false;
   const Qt::WindowType type = widget.windowType();
   return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
+bool titleBarAboveScreen(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect area = availableAreaNear(frame);
+  return !area.isEmpty() && frame.top() < area.top();
 }
 
 }  // namespace
@@ -87,7 +103,9 @@ void fitWindowToScreen(QWidget& window) {
   const QMargins margins = expectedFrameMargins(window);
   const QRect frame = window.geometry().marginsAdded(margins);
   const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
-  const QRect fitted = fittedFrame(frame, availableAreaNear(frame), window.minimumSize() + extra);
+  const QRect area = availableAreaNear(frame);
+  if (needsScrolling(window.minimumSize() + extra, area.size())) letContentsScroll(window);
+  const QRect fitted = fittedFrame(frame, area, window.minimumSize() + extra);
   if (fitted == frame) return;
   if (fitted.size() != frame.size()) window.resize(fitted.size() - extra);
   window.move(fitted.topLeft());
@@ -110,6 +128,12 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
       if (unframed_.contains(&widget) && !marginsOf(widget).isNull()) {
         unframed_.remove(&widget);
         fitWindowToScreen(widget);
+      } else if (widget.isVisible() && fittable(widget) && titleBarAboveScreen(widget)) {
+        // Placed again later (by its own code or on framing): a title bar above the screen
+        // could never be reached. Fitted once the events of that placing have run.
+        QTimer::singleShot(0, &widget, [window = &widget] {
+          if (window->isVisible() && titleBarAboveScreen(*window)) fitWindowToScreen(*window);
+        });
       }
       break;
     case QEvent::Destroy:

@@ -27,8 +27,9 @@ QRect availableAreaNear(const QRect& frame);
 // another framed window, as the window manager will frame it alike.
 QMargins expectedFrameMargins(const QWidget& window);
 
-// Fits a top-level window into the screen it opens on. Minimized, maximized and full-screen
-// windows stay as they are.
+// Fits a top-level window into the screen it opens on; one whose smallest size exceeds the
+// screen gets its contents scrolled first. Minimized, maximized and full-screen windows stay as
+// they are.
 void fitWindowToScreen(QWidget& window);
 
 // Fits every top-level window of the application as it is shown, and once more when the

@@ -1,8 +1,12 @@
 #include "main/shell/screen_fit.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -66,6 +70,74 @@ TEST(ScreenFitTest, WindowsFitAsTheyAreShown) {
   stiff.move(area.left() + 60, area.top() + 60);
   stiff.show();
   EXPECT_EQ(stiff.frameGeometry().topLeft(), area.topLeft());
+  application.removeEventFilter(&fitter);
+}
+
+// A shown window that its own code places above the screen comes back below the screen's top,
+// where its title bar can be reached; one placed lower keeps its place.
+TEST(ScreenFitTest, AWindowPlacedAboveTheScreenLaterComesBack) {
+  QApplication& application = testing::widgetApplication();
+  ScreenFitter fitter;
+  application.installEventFilter(&fitter);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget window;
+  window.setGeometry(area.left() + 20, area.top() + 20, area.width() / 2, area.height() / 2);
+  window.show();
+  window.move(area.left() + 30, area.top() - 22);
+  EXPECT_TRUE(testing::waitUntil([&] { return window.frameGeometry().top() == area.top(); }))
+      << window.frameGeometry().top();
+  EXPECT_EQ(window.frameGeometry().left(), area.left() + 30);
+  window.move(area.left() + 40, area.top() + 50);
+  QApplication::processEvents();
+  EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() + 40, area.top() + 50));
+  application.removeEventFilter(&fitter);
+}
+
+// A window whose smallest size exceeds the screen (by its layout or set by hand) shrinks into it
+// and scrolls: its last button, out of sight at first, is brought into view and clicked.
+TEST(ScreenFitTest, AWindowLargerThanItsScreenAtLeastScrolls) {
+  QApplication& application = testing::widgetApplication();
+  ScreenFitter fitter;
+  application.installEventFilter(&fitter);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+
+  QWidget laidOut;
+  auto* column = new QVBoxLayout(&laidOut);
+  auto* top = new QPushButton(QStringLiteral("top"));
+  top->setMinimumHeight(area.height());
+  column->addWidget(top);
+  auto* laidOutLast = new QPushButton(QStringLiteral("last"));
+  column->addWidget(laidOutLast);
+
+  QWidget byHand;
+  byHand.setMinimumSize(area.width() + 40, area.height() + 40);
+  auto* byHandLast = new QPushButton(QStringLiteral("last"), &byHand);
+  byHandLast->move(area.width(), area.height());
+  auto* hidden = new QPushButton(QStringLiteral("hidden"), &byHand);
+  hidden->hide();
+
+  for (QWidget* window : {&laidOut, &byHand}) {
+    window->show();
+    SCOPED_TRACE(window == &laidOut ? "laid out" : "by hand");
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().height();
+    auto* scroll = window->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QPushButton* last = window == &laidOut ? laidOutLast : byHandLast;
+    ASSERT_TRUE(scroll->isAncestorOf(last));
+    EXPECT_TRUE(last->isVisible());
+    scroll->ensureWidgetVisible(last);
+    const QPoint middle = last->mapTo(window, last->rect().center());
+    EXPECT_TRUE(window->rect().contains(middle)) << middle.x() << "," << middle.y();
+    int clicks = 0;
+    QObject::connect(last, &QPushButton::clicked, [&clicks] { ++clicks; });
+    last->click();
+    EXPECT_EQ(clicks, 1);
+  }
+  EXPECT_TRUE(hidden->isHidden());
+  // Shown again, the window keeps its one scroll area.
+  byHand.hide();
+  byHand.show();
+  EXPECT_EQ(byHand.findChildren<QScrollArea*>().size(), 1);
   application.removeEventFilter(&fitter);
 }
 

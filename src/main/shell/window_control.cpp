@@ -158,8 +158,13 @@ void WindowControl::fitToText() {
   if (!autoSize_ || kind_ != Kind::Label) return;
   const QFontMetrics metrics(font());
   const QSize size = metrics.size(Qt::TextSingleLine, text());
-  Move(left_, top_, static_cast<int>(pixelsToTwips(size.width())),
-       static_cast<int>(pixelsToTwips(size.height())));
+  const int width = static_cast<int>(pixelsToTwips(size.width()));
+  // The layout keeps a right-aligned label's right edge and a centred one's middle, so the
+  // size change keeps them too (else the label drifts by its width on every start).
+  int left = left_;
+  if (alignment_ == kRightJustify) left = left_ + width_ - width;
+  if (alignment_ == kCenter) left = left_ + (width_ - width) / 2;
+  Move(left, top_, width, static_cast<int>(pixelsToTwips(size.height())));
 }
 
 }  // namespace korvian

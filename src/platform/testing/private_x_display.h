@@ -12,6 +12,7 @@
 #include <QInputDevice>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,7 +22,9 @@ namespace korvian::testing {
 
 class PrivateXDisplay {
  public:
-  PrivateXDisplay() {
+  static constexpr QSize kDefaultScreen{1024, 768};
+
+  explicit PrivateXDisplay(QSize screen = kDefaultScreen) : screen_(screen) {
     // Servers that start at the same moment can pick the same display, and the loser ends: try
     // again with a new server.
     for (int attempt = 0; attempt < kAttempts && !ready_; ++attempt) {
@@ -63,7 +66,8 @@ class PrivateXDisplay {
     // -displayfd 1: the server picks a free display and prints its number.
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
+                   QStringLiteral("-nolisten"),
                    QStringLiteral("tcp")});
     if (!server_.waitForStarted(kStartMs) || !waitForLine(server_, kStartMs)) {
       error_ = QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(server_.readAllStandardError());
@@ -96,6 +100,7 @@ class PrivateXDisplay {
     stopProcess(server_, kStopMs);
   }
 
+  QSize screen_;
   QTemporaryDir home_;
   QProcess server_;
   QProcess windowManager_;
@@ -106,14 +111,14 @@ class PrivateXDisplay {
 };
 
 // The test program's display and its widget application on Qt's xcb platform, made on first
-// use and kept until the program ends.
-inline PrivateXDisplay& privateXDisplay() {
-  static PrivateXDisplay display;
+// use (with the screen size of that use) and kept until the program ends.
+inline PrivateXDisplay& privateXDisplay(QSize screen = PrivateXDisplay::kDefaultScreen) {
+  static PrivateXDisplay display(screen);
   return display;
 }
 
-inline QApplication& x11Application() {
-  PrivateXDisplay& display = privateXDisplay();
+inline QApplication& x11Application(QSize screen = PrivateXDisplay::kDefaultScreen) {
+  PrivateXDisplay& display = privateXDisplay(screen);
   // As in widgetApplication: Qt's device list must outlive the application.
   static const bool deviceListFirst = (QInputDevice::devices(), true);
   Q_UNUSED(deviceListFirst);
