@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include <optional>
 
 namespace korvian {
 namespace {
@@ -38,13 +37,7 @@ Registry::RegistryStore portsLeadingNowhere(const QString& programFolder) {
   return store;
 }
 
-void writePorts(const QString& programFolder) {
-  const Registry::WriteBatch batch;
-  for (int port = 1; port < ComPortTabelle::kErsterVirtuellerPort; ++port) {
-    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey, QStringLiteral("COM%1").arg(port),
-                              programFolder + QStringLiteral("/missing"));
-  }
-}
+QString storeFile() { return Registry::storeFolder() + QStringLiteral("/registry.ini"); }
 
 // Runs `step` on every tick of the event loops, nested modal ones included, while it lives.
 class EveryTick {
@@ -80,7 +73,6 @@ class ProgramDamagedFilesTest : public testing::ProgramFixture {
 
   QString languageFile() const { return programFolder() + QStringLiteral("/Data/Language/Standard.lng"); }
   QString iniFile() const { return programFolder() + QStringLiteral("/Korvian.ini"); }
-  static QString storeFile() { return Registry::storeFolder() + QStringLiteral("/registry.ini"); }
 
   QByteArray storeBytes_;
 };
@@ -130,7 +122,7 @@ class ProgramMapfactorExportTest : public testing::ProgramFixture {
   }
 
   void beforeStart() override {
-    writePorts(programFolder());
+    ASSERT_TRUE(testing::writeFile(storeFile(), portsLeadingNowhere(programFolder()).toBytes()));
     Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kPoiExportProgrammKey, wine::WinePrefix::kWertOrdner,
                               prefix_.ordner());
     Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kPoiExportProgrammKey, QStringLiteral("MapFactorPOI"),
