@@ -93,6 +93,7 @@ void TmcAuswertung::verkehrsGruppe(const RdsGruppe& g, TmcQuelle quelle) {
     nichtGenommen(g, land);
     return;
   }
+  statusZeileZuruecknehmen();
   if (g.fFlag() == 1 || g.ersteBit() == 1) {
     ersteGruppe(g, land);
   } else if (g.dauerOderIndex() != 0) {

@@ -64,6 +64,7 @@ class TmcAuswertung {
   void folgeGruppe(const RdsGruppe& g, int land);
   void ablaufPruefen();
   void nichtGenommen(const RdsGruppe& g, int land);
+  void statusZeileZuruecknehmen();
   void uhrGruppe(const RdsGruppe& g);
   void tmcKennung(const RdsGruppe& g);
   void radiotext(const RdsGruppe& g);
@@ -78,6 +79,8 @@ class TmcAuswertung {
   static constexpr int kDeutschland = 13;  // country code of the German services
 
   TmcAuswertungsUmgebung u_;
+  // The traffic window's caption holds the status line of a message not taken.
+  bool statusImTitel_ = false;
 };
 
 }  // namespace korvian

@@ -183,6 +183,34 @@ TEST(TmcAuswertungMeldung, OtherCountryNamesItInTheCaption) {
   EXPECT_EQ(t.fensterTitel, QStringLiteral("Land Österreich"));
 }
 
+// The status line of a message not taken stays only while none is taken: once the station's
+// table number arrives and its messages are taken, the caption is the window's own again.
+TEST(TmcAuswertungMeldung, TheStatusCaptionGivesWayOnceMessagesAreTaken) {
+  struct Fall {
+    const char* name;
+    quint16 erstePi;  // the programme reference of the first message, not taken
+    const char* status;
+  };
+  const Fall faelle[] = {
+      {"encrypted service", kPi, "________(87.5 MHz) hat nur verschlüsseltes TMC...auf nächsten TMC-Sender warten..."},
+      {"another country", 0xA312, "Land Österreich"},
+  };
+  for (const Fall& f : faelle) {
+    testing::TmcAuswertungsStand t;
+    t.texte.SprachTexte[25][kTextColumn] = QStringLiteral("Keine Meldungen");
+    tmcSender(t);
+    t.sender().tabellenNummer = SenderZeile::kKeinTmc;
+    t.empfangen(einzelGruppe(f.erstePi, 101, 11334));
+    EXPECT_TRUE(t.aufrufe.empty()) << f.name;
+    EXPECT_EQ(t.fensterTitel, QString::fromUtf8(f.status)) << f.name;
+
+    t.empfangen(rdsSatz(kPi, 0x3410, 0x0066, 0xCD46));  // location table 1
+    t.empfangen(einzelGruppe(kPi, 101, 11334));
+    EXPECT_EQ(t.aufrufe.size(), 1u) << f.name;
+    EXPECT_EQ(t.fensterTitel, QStringLiteral("Keine Meldungen")) << f.name;
+  }
+}
+
 TEST(TmcAuswertungAblauf, RemovesOneExpiredTrafficEntryPerGroupAndNoPoi) {
   testing::TmcAuswertungsStand t;
   tmcSender(t);

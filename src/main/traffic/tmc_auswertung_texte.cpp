@@ -12,6 +12,7 @@ namespace {
 constexpr int kLandText = 83;
 constexpr int kWartenText = 135;
 constexpr int kSenderText = 136;
+constexpr int kLeeresFensterText = 25;  // [Text]: the caption of the window without messages
 
 QString megahertz(int frequenz) { return QString::number(frequenz / 10.0, 'f', 1); }
 
@@ -50,13 +51,24 @@ void TmcAuswertung::nichtGenommen(const RdsGruppe& g, int land) {
   const bool leer = u_.liste.MeldungsAnzahl() == 0;
   if (land != kDeutschland) {
     s.tabellenNummer = SenderZeile::kKeinTmc;
-    if (leer) u_.fensterTitel(text(kLandText).replace(QLatin1String("#1"), landName(land, tabelle)));
+    if (!leer) return;
+    u_.fensterTitel(text(kLandText).replace(QLatin1String("#1"), landName(land, tabelle)));
+    statusImTitel_ = true;
   } else if (leer) {
     const QString zustand = s.tabellenNummer == SenderZeile::kKeinTmc
                                 ? QStringLiteral(" MHz) hat nur verschlüsseltes TMC...auf nächsten TMC-Sender warten...")
                                 : QStringLiteral(" MHz) sendet Verkehrsmeldungen für Deutschland...Bitte warten");
     u_.fensterTitel(rdsText(s.name) + QLatin1Char('(') + megahertz(s.frequenz) + zustand);
+    statusImTitel_ = true;
   }
+}
+
+// Messages are taken again (the station's table number arrived): the status line gives way to
+// the window's caption without messages until the window's next fill pass.
+void TmcAuswertung::statusZeileZuruecknehmen() {
+  if (!statusImTitel_) return;
+  statusImTitel_ = false;
+  u_.fensterTitel(u_.texte.text(kLeeresFensterText, kTextColumn));
 }
 
 QString TmcAuswertung::rdsBeschriftung(const QByteArray& TMCtxt) const {

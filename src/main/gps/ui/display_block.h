@@ -50,6 +50,8 @@ class GpsAnzeigeblock {
   void profileZuruecksetzen() { profil_.zuruecksetzen(); }
 
   const Tempostatistik& tempo() const { return tempo_; }
+  // Both running profiles as the box draws them.
+  const Profilzustand& profil() const { return profil_; }
   double Tachoanzeige() const { return tachoanzeige_; }
   // The raw-data view (check 39) writes `GPS_Daten` only while no info text holds it, and puts
   // each sentence in front of the notices' info text too.

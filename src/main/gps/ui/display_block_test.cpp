@@ -1,0 +1,113 @@
+#include "main/gps/ui/display_block.h"
+
+#include "common/clock.h"
+#include "common/testing/widget_application.h"
+#include "main/gps/clock_shift.h"
+#include "main/gps/nmea_checksum.h"
+#include "main/gps/statistics_values.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/program_template_environment.h"
+#include "main/shell/settings_arrays.h"
+#include "main/shell/window_control.h"
+#include "platform/system_clock_setter.h"
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+// The display block of a main window of its own, fed with sentences through the evaluation as
+// the GPS loop feeds it.
+class GpsAnzeigeblockTest : public testing::WidgetApplicationFirst, public ::testing::Test {
+ protected:
+  GpsAnzeigeblockTest() {
+    ProgramValues& values = window.values();
+    takeDialogDefaults(values.settings);
+    values.GPSAktiv = true;
+    const char* woerter[] = {"N", "Nord", "S", "Süd", "O", "Ost", "W", "West"};
+    for (int i = 0; i < 8; ++i) values.texts.SprachTexte[12 + i][kTextColumn] = QString::fromUtf8(woerter[i]);
+  }
+
+  void option(int nummer, bool an) { window.values().settings.EinstOptions[nummer] = an; }
+  void check(int nummer, bool an) { window.values().settings.EinstCheck[nummer] = an; }
+  QString label(const char* name) const { return window.control(QString::fromLatin1(name))->text(); }
+
+  // One sentence (body without "$") through the evaluation into the display block.
+  void satz(const char* body) {
+    puffer.append(SystemAPI::nmeaSentence(QByteArray("$") + body));
+    puffer.append("$GP");  // the start of the next sentence ends this one
+    anzeige.nachSatz(auswertung.NMEA_Auswertung(puffer, schleife));
+    puffer.clear();
+  }
+
+  GPSWindow window;
+  ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(12, 0))};
+  UnavailableClockSetter setter;
+  ClockShift zeit{clock, setter};
+  NmeaAuswertung auswertung{zeit};
+  NmeaPuffer puffer;
+  GpsSchleifenZustand schleife;
+  ProgramTemplateEnvironment vorlagen{window.values(), auswertung.fix};
+  QList<QVariant> rekordWerte;
+  StatistikWerteListe rekorde{rekordWerte};
+  GpsAnzeigeblock anzeige{window, auswertung, puffer, vorlagen, clock, rekorde};
+};
+
+constexpr int kOptionNmea = 15;
+constexpr int kOptionGradMin = 16;
+constexpr int kOptionGradMinSek = 17;
+constexpr int kOptionDezimal = 18;
+constexpr int kCheckLangeWoerter = 36;
+
+TEST_F(GpsAnzeigeblockTest, EveryPositionFillsTheCoordinateLabelsInTheChosenFormat) {
+  const QChar komma = QLocale::system().decimalPoint().at(0);
+  struct Fall {
+    int option;  // the format chosen in the settings
+    bool langeWoerter;
+    QString breite, laenge;
+  };
+  const Fall faelle[] = {
+      {kOptionNmea, true, QStringLiteral("4807.038 Nord"), QStringLiteral("01131.000 Ost")},
+      {kOptionGradMin, true, QStringLiteral("48°07.038' Nord"), QStringLiteral("11°31.000' Ost")},
+      {kOptionGradMinSek, false, QStringLiteral("48°07'02.28\" N"), QStringLiteral("11°31'00.00\" O")},
+      {kOptionDezimal, true, QStringLiteral("48") + komma + QStringLiteral("11730° Nord"),
+       QStringLiteral("11") + komma + QStringLiteral("51667° Ost")},
+  };
+  for (const Fall& f : faelle) {
+    for (const int o : {kOptionNmea, kOptionGradMin, kOptionGradMinSek, kOptionDezimal}) option(o, o == f.option);
+    check(kCheckLangeWoerter, f.langeWoerter);
+    satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    EXPECT_EQ(label("GPS_Bgrad"), f.breite) << f.option;
+    EXPECT_EQ(label("GPS_Lgrad"), f.laenge) << f.option;
+  }
+  // The next fix, from an RMC, moves them on.
+  option(kOptionNmea, true);
+  satz("GPRMC,123520,A,3355.000,S,01825.500,W,000.0,000.0,050324,,");
+  EXPECT_EQ(label("GPS_Bgrad"), QStringLiteral("3355.000 Süd"));
+  EXPECT_EQ(label("GPS_Lgrad"), QStringLiteral("01825.500 West"));
+}
+
+TEST_F(GpsAnzeigeblockTest, TheProfilesStepByTheModeChosenInTheSettings) {
+  check(0, true);  // altitude profile
+  check(2, true);  // speed profile
+  window.values().settings.EinstWerte[1][2] = QStringLiteral("5");  // the profile factor
+  struct Fall {
+    ProfilModus modus;
+    int schritt;  // cells per fix at 36 km/h and factor 5
+  };
+  // Distance: speed / factor + 1 cells; time: 50 / factor; dynamic: one cell.
+  for (const Fall f : {Fall{ProfilModus::Streckenbezogen, 8}, Fall{ProfilModus::Zeitbezogen, 10},
+                       Fall{ProfilModus::Dynamisch, 1}}) {
+    for (const int o : {0, 1, 2}) option(o, o == static_cast<int>(f.modus));
+    anzeige.profileZuruecksetzen();
+    for (int fix = 1; fix <= 3; ++fix) {
+      satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+      satz("GPVTG,054.7,T,034.4,M,019.4,N,036.0,K");
+      anzeige.zeigerZeichnen();
+      EXPECT_EQ(anzeige.profil().tempo.position(), fix * f.schritt) << static_cast<int>(f.modus) << " fix " << fix;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvian
