@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtMath>
@@ -244,6 +245,12 @@ class FileDialogAnswer {
  public:
   explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
     QObject::connect(&watcher_, &QTimer::timeout, [this] {
+      // An answer given while the dialog was still being shown, before its own event loop ran,
+      // hides it but leaves that loop running: while the dialog lives on, answer it again.
+      if (answeredDialog_) {
+        static_cast<QDialog*>(answeredDialog_.data())->accept();
+        return;
+      }
       QWidget* modal = QApplication::activeModalWidget();
       if (modal == nullptr) return;
       auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -256,6 +263,7 @@ class FileDialogAnswer {
       }
       dialog->selectFile(path_);
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
+      answeredDialog_ = dialog;
       answered_ = true;
     });
     watcher_.start(kWatchMs);
@@ -268,6 +276,7 @@ class FileDialogAnswer {
   static constexpr int kWatchMs = 50;
   QString path_;
   QTimer watcher_;
+  QPointer<QFileDialog> answeredDialog_;
   QStringList others_;
   bool answered_ = false;
 };
