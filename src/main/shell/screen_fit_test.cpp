@@ -1,8 +1,11 @@
 #include "main/shell/screen_fit.h"
+#include "main/shell/screen_scroll.h"
 
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -139,6 +142,22 @@ TEST(ScreenFitTest, AWindowLargerThanItsScreenAtLeastScrolls) {
   byHand.show();
   EXPECT_EQ(byHand.findChildren<QScrollArea*>().size(), 1);
   application.removeEventFilter(&fitter);
+}
+
+// Qt's own dialogs keep their parts where they put them: a file dialog moved into a scroll area
+// no longer gives back the file chosen.
+TEST(ScreenFitTest, QtsOwnDialogsAreNeverMadeToScroll) {
+  testing::widgetApplication();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.setMinimumSize(area.width() + 40, area.height() + 40);
+  QMessageBox box;
+  box.setMinimumSize(area.width() + 40, area.height() + 40);
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&files, &box}) {
+    EXPECT_FALSE(letContentsScroll(*dialog));
+    EXPECT_EQ(dialog->findChild<QScrollArea*>(), nullptr);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "main/shell/screen_scroll.h"
 
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -17,8 +23,19 @@ bool needsScrolling(const QSize& smallest, const QSize& room) {
   return !room.isEmpty() && (smallest.width() > room.width() || smallest.height() > room.height());
 }
 
+namespace {
+
+// Qt's standard dialogs keep pointers to their parts and lay them out themselves.
+bool isQtsOwnDialog(const QWidget& window) {
+  return qobject_cast<const QFileDialog*>(&window) != nullptr || qobject_cast<const QMessageBox*>(&window) != nullptr ||
+         qobject_cast<const QInputDialog*>(&window) != nullptr || qobject_cast<const QColorDialog*>(&window) != nullptr ||
+         qobject_cast<const QFontDialog*>(&window) != nullptr || qobject_cast<const QProgressDialog*>(&window) != nullptr;
+}
+
+}  // namespace
+
 bool letContentsScroll(QWidget& window) {
-  if (qobject_cast<QMainWindow*>(&window) != nullptr) return false;
+  if (qobject_cast<QMainWindow*>(&window) != nullptr || isQtsOwnDialog(window)) return false;
   if (window.findChild<QScrollArea*>(QLatin1StringView(kScrollAreaName), Qt::FindDirectChildrenOnly) != nullptr) {
     return false;
   }

@@ -13,8 +13,8 @@ namespace korvian {
 bool needsScrolling(const QSize& smallest, const QSize& room);
 
 // Moves the window's layout and child widgets into a scroll area that fills the window; their
-// smallest size moves with them. False (nothing changed) for a main window or one that scrolls
-// already.
+// smallest size moves with them. False (nothing changed) for a main window, one of Qt's
+// standard dialogs (a file dialog, a message box ...) or one that scrolls already.
 bool letContentsScroll(QWidget& window);
 
 }  // namespace korvian

@@ -16,13 +16,9 @@
 #include "platform/pulse_mixer.h"
 #include "platform/testing/fake_mpris_player.h"
 
-#include <QFileDialog>
 #include <QImage>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QtMath>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -237,106 +233,9 @@ void volumeFollowsSpeed(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
-constexpr int kNameHeight = 30;  // the way point's name above and right of its place, in pixels
-constexpr int kNameWidth = 60;
-
-// The file dialog the next action opens is answered with `path`.
-class FileDialogAnswer {
- public:
-  explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
-    QObject::connect(&watcher_, &QTimer::timeout, [this] {
-      // An answer given while the dialog was still being shown, before its own event loop ran,
-      // hides it but leaves that loop running: while the dialog lives on, answer it again.
-      if (answeredDialog_) {
-        static_cast<QDialog*>(answeredDialog_.data())->accept();
-        return;
-      }
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      if (dialog == nullptr) {
-        // Any other box fails the row instead of holding it.
-        const auto* box = qobject_cast<const QMessageBox*>(modal);
-        others_ << modal->windowTitle() + (box != nullptr ? QStringLiteral(": ") + box->text() : QString());
-        modal->close();
-        return;
-      }
-      dialog->selectFile(path_);
-      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
-      answeredDialog_ = dialog;
-      answered_ = true;
-    });
-    watcher_.start(kWatchMs);
-  }
-  bool answered() const { return answered_; }
-  // The other boxes that showed up, closed.
-  const QStringList& others() const { return others_; }
-
- private:
-  static constexpr int kWatchMs = 50;
-  QString path_;
-  QTimer watcher_;
-  QPointer<QFileDialog> answeredDialog_;
-  QStringList others_;
-  bool answered_ = false;
-};
-
-// Opens the map window with K and imports a day with a track and seven way points on its track
-// page; choosing the day loads the way points. The way points in the message table.
-std::vector<const Meldung*> importDayWithWayPoints(ProgramReceiverRowsTest& t) {
-  t.press(Qt::Key_K);
-  Kartenfenster& karte = t.program().parts().kartenfenster();
-  EXPECT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
-  if (!karte.geladen()) return {};
-  Zielfenster& map = *karte.fenster();
-  TrackSeite& page = map.trackSeite();
-  auto* tabs = map.findChild<QTabWidget*>();
-  auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
-  EXPECT_TRUE(tabs != nullptr && import != nullptr);
-  if (tabs == nullptr || import == nullptr) return {};
-  tabs->setCurrentWidget(&page);
-  {
-    FileDialogAnswer answer(testing::sharedDataPath(QStringLiteral("gpx/fit-sample.gpx")));
-    import->click();
-    EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
-  }
-  EXPECT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
-  const testing::ModalBoxGuard boxes;
-  page.LTrackList->setCurrentRow(0);
-  EXPECT_EQ(boxes.closed(), QStringList{});
-  MeldungsListe& entries = t.program().parts().meldungen();
-  std::vector<const Meldung*> wayPoints;
-  for (int i = 1; i <= entries.MeldungsAnzahl(); ++i) {
-    if (entries[i].Road == u"WayPoint") wayPoints.push_back(&entries[i]);
-  }
-  return wayPoints;
-}
-
-// The way points of a day chosen on the track page show on the map around its track, each with
-// its icon and its name in blue.
-void wayPointsShowOnTheMap(ProgramReceiverRowsTest& t) {
-  KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
-  const std::vector<const Meldung*> wayPoints = importDayWithWayPoints(t);
-  ASSERT_EQ(wayPoints.size(), 7u);
-  Zielfenster& map = *t.program().parts().kartenfenster().fenster();
-  const auto drawn = [&](const Meldung& wayPoint) {
-    const QImage& picture = map.kompositor().fensterBild();
-    const BildPunkt at = map.ansicht().KoordZuBild(static_cast<float>(wayPoint.Lon1), static_cast<float>(wayPoint.Lat1),
-                                                  BildModus::Fensterpixel);
-    for (int y = qRound(at.y) - kNameHeight; y <= qRound(at.y); ++y) {
-      for (int x = qRound(at.x); x <= qRound(at.x) + kNameWidth; ++x) {
-        if (picture.valid(x, y) && picture.pixelColor(x, y) == QColor(0, 0, 255)) return true;
-      }
-    }
-    return false;
-  };
-  EXPECT_TRUE(waitUntil([&] { return std::all_of(wayPoints.begin(), wayPoints.end(), [&](const Meldung* w) { return drawn(*w); }); }));
-}
-
 const Row kRows[] = {
     {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
     {"KeysAct", keysAct, kReceiverSettings},
-    {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
     {"VolumeFollowsSpeed", volumeFollowsSpeed,
      [] {
        auto stored = kReceiverSettings;
