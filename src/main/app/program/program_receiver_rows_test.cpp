@@ -188,7 +188,7 @@ void keysAct(ProgramReceiverRowsTest& t) {
 
   // F12 opens the POI management in the traffic and POI window, K the map window.
   for (const auto& [key, title] : {std::pair{Qt::Key_F12, "Verkehrsmeldungen"}, std::pair{Qt::Key_K, "Karte"}}) {
-    const QString opened = t.windowOpenedBy([&] { t.press(key); });
+    const QString opened = t.windowOpenedBy([&t, pressed = key] { t.press(pressed); });
     EXPECT_TRUE(opened.contains(QLatin1String(title))) << title << ": " << opened.toStdString();
   }
 
