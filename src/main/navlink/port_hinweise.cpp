@@ -18,23 +18,20 @@ int dienstText(const QString& programm) {
   return kGehalten;
 }
 
-QString gefuellt(QString text, const QStringList& werte) {
-  for (qsizetype i = 0; i < werte.size(); ++i) text.replace(QStringLiteral("#%1").arg(i + 1), werte.at(i));
-  return text;
-}
-
 }  // namespace
 
-QStringList portHinweise(const SerialPortZugang& zugang, int portNr, const QString& geraet, const LanguageTexts& texte) {
+QStringList portHinweise(const SerialPortZugang& zugang, int portNr, const QString& geraet,
+                         const TemplateEnvironment& vorlagen) {
+  const auto text = [&vorlagen](int nummer) { return vorlagen.texts().text(nummer, kMessageColumn); };
   const QString port = QStringLiteral("COM%1 (%2)").arg(portNr).arg(geraet);
-  if (!zugang.vorhanden) return {gefuellt(texte.text(kFehlt, kMessageColumn), {port})};
+  if (!zugang.vorhanden) return {SystemAPI::TextVorlage(vorlagen, text(kFehlt), port)};
   QStringList hinweise;
   for (const PortHalter& halter : zugang.halter) {
-    hinweise.append(gefuellt(texte.text(dienstText(halter.programm), kMessageColumn),
-                             {halter.programm, QString::number(halter.pid), port}));
+    hinweise.append(SystemAPI::TextVorlage(vorlagen, text(dienstText(halter.programm)), halter.programm,
+                                           QString::number(halter.pid), port));
   }
   if (!zugang.oeffnenErlaubt) {
-    hinweise.append(gefuellt(texte.text(kGruppe, kMessageColumn), {zugang.benutzer, port, zugang.gruppe}));
+    hinweise.append(SystemAPI::TextVorlage(vorlagen, text(kGruppe), zugang.benutzer, port, zugang.gruppe));
   }
   return hinweise;
 }

@@ -1,20 +1,21 @@
 #include "main/navlink/port_hinweise.h"
 
 #include "main/shell/language_file.h"
+#include "main/shell/testing/fixed_template_environment.h"
 
 #include <gtest/gtest.h>
 
 namespace korvian {
 namespace {
 
-LanguageTexts englisch() {
-  LanguageTexts texte;
-  loadLanguageTexts(QStringLiteral(KORVIAN_DATA_DIR "/Data/Language/english.lng"), texte);
-  return texte;
+testing::FesteVorlagen englisch() {
+  testing::FesteVorlagen vorlagen;
+  loadLanguageTexts(QStringLiteral(KORVIAN_DATA_DIR "/Data/Language/english.lng"), vorlagen.texte);
+  return vorlagen;
 }
 
 TEST(PortHinweiseTest, EachFindingGivesItsRemedyWithTheProcessAndThePort) {
-  const LanguageTexts texte = englisch();
+  const testing::FesteVorlagen texte = englisch();
   const QString geraet = QStringLiteral("/dev/ttyUSB0");
   SerialPortZugang frei;
   frei.vorhanden = true;

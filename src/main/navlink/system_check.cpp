@@ -133,7 +133,7 @@ void SystemCheck::P_Port() {
   const int portNr = teile_.werte().GPSPortNr;
   if (!teile_.portGeraet || portNr < 1 || portNr > 16) return;
   const QString geraet = teile_.portGeraet(portNr);
-  const QStringList hinweise = portHinweise(serialPortZugang(geraet), portNr, geraet, teile_.texte);
+  const QStringList hinweise = portHinweise(serialPortZugang(geraet), portNr, geraet, teile_.vorlagen);
   const QString text = hinweise.join(QStringLiteral("\n\n"));
   bildSetzen(bild(QStringLiteral("PortImage")), hinweise.isEmpty());
   label(QStringLiteral("PortLabel"))->setToolTip(text);

@@ -117,6 +117,7 @@ TEST_F(SystemCheckTest, ReportWithoutProgramsAndWithoutPrefix) {
 // one message names the process; once it ends, the port is free.
 TEST_F(SystemCheckTest, APortHeldByAnotherProcessIsReportedWithItsRemedy) {
   loadLanguageTexts(QStringLiteral(KORVIAN_DATA_DIR "/Data/Language/english.lng"), texte_);
+  vorlagen_.texte = texte_;
   QString fehler;
   const auto pty = PtyEndpunkt::anlegen(pfad(QStringLiteral("COM4")), &fehler);
   ASSERT_TRUE(pty) << fehler.toStdString();
