@@ -2,6 +2,7 @@
 #include "main/poi/poi_import_window.h"
 
 #include "common/ini_file.h"
+#include "common/testing/named_control.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
@@ -24,6 +25,8 @@
 namespace korvian {
 namespace {
 
+using testing::control;
+
 class PoiExportWindowTest : public ::testing::Test {
  protected:
   PoiExportWindowTest() { testing::widgetApplication(); }
@@ -34,12 +37,6 @@ class PoiExportWindowTest : public ::testing::Test {
     d.anzeige = &anzeige;
     d.fix = &fix;
     return d;
-  }
-  template <typename Widget>
-  static Widget* control(QWidget& window, const char* name) {
-    Widget* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
   }
   QString copyIn(const QString& shared, const QString& name) {
     const QString target = setup.file("in/" + name);

@@ -1,6 +1,7 @@
 #include "main/poi/poi_import_window.h"
 
 #include "common/ini_file.h"
+#include "common/testing/named_control.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
@@ -21,6 +22,8 @@
 namespace korvian {
 namespace {
 
+using testing::control;
+
 class PoiImportWindowTest : public ::testing::Test {
  protected:
   PoiImportWindowTest() {
@@ -38,13 +41,6 @@ class PoiImportWindowTest : public ::testing::Test {
     d.sprechen = [this](const QString& text) { spoken.append(text); };
     d.einstellungenTitel = "Einstellungen...";
     return d;
-  }
-
-  template <typename Widget>
-  static Widget* control(QWidget& window, const char* name) {
-    Widget* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
   }
 
   QString writeIn(const QString& name, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 
 #include "main/app/testing/program_fixture.h"
 
+#include "common/testing/named_control.h"
 #include "common/testing/test_files.h"
 #include "main/poi/export_dienste.h"
 #include "platform/jet/testing/mdb_tools.h"
@@ -25,6 +26,8 @@
 
 namespace korvian {
 namespace {
+
+using testing::control;
 
 using testing::waitUntil;
 
@@ -164,13 +167,6 @@ class ProgramMapfactorExportTest : public testing::ProgramFixture {
     choose(MenuArray::MPOI, menuItem);
     EXPECT_TRUE(waitUntil([&] { return closed && QApplication::activeModalWidget() == nullptr; }))
         << "the POI window did not open";
-  }
-
-  template <typename Widget>
-  static Widget* control(QWidget& window, const char* name) {
-    Widget* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
   }
 
   wine::testing::TestPrefix prefix_{systemRegistry()};

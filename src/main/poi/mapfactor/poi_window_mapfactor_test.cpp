@@ -3,6 +3,7 @@
 
 #include "main/poi/poi_import_window.h"
 
+#include "common/testing/named_control.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/gps_fix.h"
 #include "main/poi/poi_anzeige.h"
@@ -19,6 +20,8 @@
 
 namespace korvian {
 namespace {
+
+using testing::control;
 
 const QString kToolWin = QStringLiteral("C:\\Programme\\DiggerQT\\");
 
@@ -38,13 +41,6 @@ class PoiWindowMapfactorTest : public ::testing::Test {
     d.exportDienste = f.dienste();
     d.exportDienste.mapfactorOrdner = &mapfactorOrdner;
     return d;
-  }
-
-  template <typename Widget>
-  static Widget* control(QWidget& window, const char* name) {
-    Widget* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
   }
 
   testing::ExportFixture f;
