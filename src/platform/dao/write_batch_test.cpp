@@ -13,7 +13,16 @@ using testing::errorNumberOf;
 using testing::probeCode;
 using testing::runProbe;
 
-class WriteBatchTest : public testing::DaoTest {};
+class WriteBatchTest : public testing::DaoTest {
+ protected:
+  // Adds a batch of rows that stay pending, then forbids every file of the process to grow.
+  static void fillABatchThatCannotGrow(Database& db) {
+    for (int i = 0; i < 500; ++i) addNode(db, i, QString(90, QLatin1Char('x')), i, i);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit noGrowth{0, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &noGrowth);
+  }
+};
 
 TEST_F(WriteBatchTest, TheBatchIsCommittedWhenTheEventLoopRuns) {
   int argc = 1;
@@ -44,11 +53,8 @@ TEST_F(WriteBatchTest, CloseReportsABatchThatCannotBeWritten) {
   if (child == 0) {
     const int number = errorNumberOf([&] {
       Database db = DBEngine::instance().OpenDatabase(file);
-      for (int i = 0; i < 500; ++i) addNode(db, i, QString(90, QLatin1Char('x')), i, i);
       // From here on no file may grow: the commit at close cannot be written.
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit noGrowth{0, RLIM_INFINITY};
-      ::setrlimit(RLIMIT_FSIZE, &noGrowth);
+      fillABatchThatCannotGrow(db);
       db.Close();
     });
     std::_Exit(probeCode(number));
@@ -72,10 +78,7 @@ TEST_F(WriteBatchTest, CloseDiscardingDropsABatchThatCannotBeWritten) {
   if (child == 0) {
     const int number = errorNumberOf([&] {
       Database db = DBEngine::instance().OpenDatabase(file);
-      for (int i = 0; i < 500; ++i) addNode(db, i, QString(90, QLatin1Char('x')), i, i);
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit noGrowth{0, RLIM_INFINITY};
-      ::setrlimit(RLIMIT_FSIZE, &noGrowth);
+      fillABatchThatCannotGrow(db);
       DBEngine::instance().Idle();  // the failed commit is kept for the next call
       DiscardPendingWrites(file);
       db.Close();
