@@ -72,7 +72,9 @@ TEST(TagClassificationTest, TheMostSpecificAccessKeyDecidesForCars) {
       {{{"motor_vehicle", "no"}}, 9},
       {{{"motor_vehicle", "private"}}, 9},
       {{{"vehicle", "no"}}, 9},
+      {{{"vehicle", "private"}}, 9},
       {{{"access", "private"}}, 9},
+      {{{"access", "destination"}}, 3},
       {{{"motorcar", "destination"}}, 3},
       {{{"motor_vehicle", "destination"}, {"oneway", "yes"}}, 4},
       {{{"vehicle", "destination"}}, 3},
@@ -85,6 +87,7 @@ TEST(TagClassificationTest, TheMostSpecificAccessKeyDecidesForCars) {
       {{{"vehicle", "no"}, {"motor_vehicle", "private"}, {"motorcar", "destination"}}, 3},
       {{{"motorcar", "no"}, {"access", "yes"}}, 9},
       {{{"motorcar", "no"}, {"vehicle", "yes"}}, 9},
+      {{{"access", "private"}, {"motor_vehicle", "destination"}}, 3},
       // A value that says nothing for cars leaves the general key in force.
       {{{"access", "no"}, {"motorcar", "unknown"}}, 9},
       {{{"access", "destination"}, {"motor_vehicle", "forestry"}}, 3},

@@ -21,8 +21,9 @@ constexpr int kNoRoadPauseMs = 5;
 // A search that ends sooner hands out no interim route: the client waits no longer for the
 // whole route than for a part of it.
 constexpr qint64 kInterimAfterMs = 250;
-// How often a failed search snaps an end off a piece of road that leads nowhere and tries again.
-constexpr int kMaxSnapsAgain = 4;
+// How many pieces of road that lead nowhere a failed search leaves out, both ends together,
+// before it gives up: each costs a snap and a walk over the piece.
+constexpr int kMaxPiecesLeftOut = 8;
 
 col_NavPoint CopyOf(const col_NavPoint& point) {
   col_NavPoint copy;
@@ -111,7 +112,7 @@ void RoutePlanner::snap() {
   }
   startLeftOut_.clear();
   endLeftOut_.clear();
-  snapsAgain_ = 0;
+  searchedAgain_ = false;
   if (startID_->NodeID > 0 && endID_.NodeID > 0) {
     const QString route = startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse;
     server_.setStatusTxt(unchanged ? QStringLiteral("New: ") + route : route);
@@ -150,32 +151,33 @@ void RoutePlanner::beginSearch() {
 }
 
 // A search that failed because an end lies on a piece of road that leads nowhere (a road nearer
-// than any other, but joined to none): that end is snapped to the nearest road off the piece and
-// the search begins again. When both ends lie on such pieces, apart, the smaller goes first.
-bool RoutePlanner::snapOffIsolatedPiece() {
-  if (snapsAgain_ >= kMaxSnapsAgain) return false;
+// than any other, but joined to none): that end is snapped to the nearest road off the piece,
+// and again while the new road is such a piece too. When both ends lie on such pieces, apart,
+// the smaller goes first. True when an end moved and every end now lies on a road that leads
+// on; false when no end lies on such a piece, no road is left near an end, or too many pieces
+// were met.
+bool RoutePlanner::snapOffIsolatedPieces() {
   const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
-  const std::optional<RoadPiece> startPiece = IsolatedPiece(graph_, *startID_, endID_.NodeID);
-  const std::optional<RoadPiece> endPiece = IsolatedPiece(graph_, endID_, startID_->NodeID);
-  if (startPiece && (!endPiece || startPiece->nodes <= endPiece->nodes)) {
-    startLeftOut_.insert(startPiece->ways.begin(), startPiece->ways.end());
-    const col_NavPoint start = SearchNextNode(server_, snapRows_, whole(startOrig_->Lon), whole(startOrig_->Lat), SnapKind::Start,
-                                              NavRichtung(), startLeftOut_);
-    if (start.NodeID <= 0) return false;
-    *startID_ = start;
-  } else if (endPiece) {
-    endLeftOut_.insert(endPiece->ways.begin(), endPiece->ways.end());
-    const col_NavPoint end =
-        SearchNextNode(server_, snapRows_, whole(endOrig_->Lon), whole(endOrig_->Lat), SnapKind::Destination, 0, endLeftOut_);
-    if (end.NodeID <= 0) return false;
-    endID_ = end;
-  } else {
-    return false;
+  for (int piecesLeftOut = 0;; ++piecesLeftOut) {
+    const std::optional<RoadPiece> startPiece = IsolatedPiece(graph_, *startID_, endID_.NodeID);
+    const std::optional<RoadPiece> endPiece = IsolatedPiece(graph_, endID_, startID_->NodeID);
+    if (!startPiece && !endPiece) return piecesLeftOut > 0;
+    if (piecesLeftOut == kMaxPiecesLeftOut) return false;
+    col_NavPoint moved;
+    if (startPiece && (!endPiece || startPiece->nodes <= endPiece->nodes)) {
+      startLeftOut_.insert(startPiece->ways.begin(), startPiece->ways.end());
+      moved = SearchNextNode(server_, snapRows_, whole(startOrig_->Lon), whole(startOrig_->Lat), SnapKind::Start, NavRichtung(),
+                             startLeftOut_);
+      if (moved.NodeID <= 0) return false;
+      *startID_ = moved;
+    } else {
+      endLeftOut_.insert(endPiece->ways.begin(), endPiece->ways.end());
+      moved = SearchNextNode(server_, snapRows_, whole(endOrig_->Lon), whole(endOrig_->Lat), SnapKind::Destination, 0, endLeftOut_);
+      if (moved.NodeID <= 0) return false;
+      endID_ = moved;
+    }
+    graph_.addPoint(moved);
   }
-  ++snapsAgain_;
-  server_.setStatusTxt(startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse);
-  beginSearch();
-  return true;
 }
 
 void RoutePlanner::searchStep() {
@@ -189,7 +191,14 @@ void RoutePlanner::searchStep() {
   if (state == RouteSearch::State::Found) {
     found();
   } else if (state != RouteSearch::State::Running) {
-    if (!snapOffIsolatedPiece()) failed();
+    // Searched again at most once: the ends then lie on roads that lead on.
+    if (searchedAgain_ || !snapOffIsolatedPieces()) {
+      failed();
+      return;
+    }
+    searchedAgain_ = true;
+    server_.setStatusTxt(startID_->Strasse + QStringLiteral(" ---> ") + endID_.Strasse);
+    beginSearch();
   } else {
     progress();
   }

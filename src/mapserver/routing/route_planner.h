@@ -13,8 +13,8 @@
 //            the progress text in StatusTxt every 20 expansions and, in searches of more than a
 //            quarter second, interim routes (WorkEnde 4) written into Nav from 10 percent (5
 //            beyond 150 km) on, every 20 percent; a search that fails because an end lies on a
-//            piece of road joined to no other snaps that end to the nearest road off the piece
-//            and begins again (road_piece.h)
+//            piece of road joined to no other snaps that end to the nearest road off such
+//            pieces and begins once more (road_piece.h)
 //   write    the rows of the route (route_table.h, manoeuvres.h) into Nav in one transaction,
 //            the summary into EndID; WorkEnde 1 "#1 100%", then 3
 // Every end clears the running marker, so the next request is new and a failed destination is
@@ -54,7 +54,7 @@ class RoutePlanner final : public RoutePlannerControl {
   bool step();
   void snap();
   void beginSearch();
-  bool snapOffIsolatedPiece();
+  bool snapOffIsolatedPieces();
   void searchStep();
   void progress();
   std::optional<RouteRows> writeRoute(const std::vector<col_NavPoint>& path);
@@ -73,7 +73,7 @@ class RoutePlanner final : public RoutePlannerControl {
   // Ways of pieces that led nowhere, never snapped to again in this request.
   std::unordered_set<std::int32_t> startLeftOut_;
   std::unordered_set<std::int32_t> endLeftOut_;
-  int snapsAgain_ = 0;
+  bool searchedAgain_ = false;
   Stage stage_ = Stage::Done;
   int code_ = 5;
   int pauseSteps_ = 0;

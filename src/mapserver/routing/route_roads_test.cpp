@@ -73,6 +73,33 @@ class XmlNetwork {
   QString ways_;
 };
 
+// Destinations among pieces joined to nothing, east of the second network: a road R along
+// kRoadLat with spurs north to kSpurLat at kNearLon and kFarLon, and pieces north of the spurs'
+// ends, one above the other (0.09 km apart, the first 0.09 km north of the destination, the spur
+// 1.05 km south of it): kFewPieces at kNearLon, kManyPieces at kFarLon. At kAloneLon, far from
+// any other road, kFewPieces pieces alone.
+constexpr double kRoadWest = 9.88, kNearLon = 9.90, kFarLon = 9.94, kRoadEast = 9.96, kAloneLon = 10.05;
+constexpr double kRoadLat = 47.085, kSpurLat = 47.0905, kPiecesLat = 47.10, kPieceStep = 0.0008;
+constexpr int kFewPieces = 3, kManyPieces = 10;
+constexpr int kSpurWays[] = {931, 932};
+
+void AddPieces(XmlNetwork& net, double lon, int count, int firstWay) {
+  for (int k = 1; k <= count; ++k) {
+    const double lat = kPiecesLat + kPieceStep * k;
+    net.way(firstWay + k, {net.node(lon, lat), net.node(lon + 0.002, lat)}, {});
+  }
+}
+
+void AddIslands(XmlNetwork& net) {
+  const double near = net.node(kNearLon, kRoadLat), far = net.node(kFarLon, kRoadLat);
+  net.way(930, {net.node(kRoadWest, kRoadLat), near, far, net.node(kRoadEast, kRoadLat)}, {});
+  net.way(kSpurWays[0], {near, net.node(kNearLon, kSpurLat)}, {});
+  net.way(kSpurWays[1], {far, net.node(kFarLon, kSpurLat)}, {});
+  AddPieces(net, kNearLon, kFewPieces, 940);
+  AddPieces(net, kFarLon, kManyPieces, 950);
+  AddPieces(net, kAloneLon, kFewPieces, 970);
+}
+
 QByteArray NetworkFile() {
   XmlNetwork net;
   for (int i = 0; i < static_cast<int>(std::size(kAccessCases)); ++i) {
@@ -95,6 +122,7 @@ QByteArray NetworkFile() {
   }
   net.way(902, {net.node(kP1, kPieceLat), net.node(kP1 + 0.003, kPieceLat)}, {});
   net.way(903, {net.node(kP2 - 0.003, kPieceLat), net.node(kP2, kPieceLat)}, {});
+  AddIslands(net);
   return net.document();
 }
 
@@ -122,6 +150,7 @@ class RouteRoadsTest : public ::testing::Test {
   std::set<int> route(double fromLon, double fromLat, double toLon, double toLat, int& code) {
     const testing::RouteEvents events = testing::RunRoute(*server_, qRound(fromLon * 100000), qRound(fromLat * 100000),
                                                           qRound(toLon * 100000), qRound(toLat * 100000));
+    events_ = events;
     code = events.last();
     std::set<int> ways;
     if (code != 3) return ways;
@@ -138,6 +167,7 @@ class RouteRoadsTest : public ::testing::Test {
   static inline std::unique_ptr<QTemporaryDir> folder_;
   static inline QString error_;
   std::unique_ptr<OSMData> server_;
+  testing::RouteEvents events_;  // of the last route
 };
 
 TEST_F(RouteRoadsTest, RoadsClosedToCarsAreNotDriven) {
@@ -158,17 +188,44 @@ TEST_F(RouteRoadsTest, AnEndOnAPieceJoinedToNoOtherRoadTakesTheNextRoad) {
     const char* what;
     double fromLon, fromLat, toLon, toLat;
   };
-  // Each isolated piece is 0.02 km from its end, the main road 0.3 km.
+  // Each isolated piece is 0.02 km from its end, the main road 0.3 km. A destination is snapped
+  // anew only when it differs from the one before, so each case has its own.
   const Case cases[] = {
       {"start beside a piece", kP1 + 0.001, kPieceLat - 0.0002, kP2 - 0.002, kMainLat},
       {"destination beside a piece", kP1 + 0.002, kMainLat, kP2 - 0.001, kPieceLat - 0.0002},
-      {"both beside pieces", kP1 + 0.001, kPieceLat - 0.0002, kP2 - 0.001, kPieceLat - 0.0002},
+      {"both beside pieces", kP1 + 0.001, kPieceLat - 0.0002, kP2 - 0.0015, kPieceLat - 0.0002},
   };
   for (const Case& c : cases) {
     int code = 0;
     const std::set<int> ways = route(c.fromLon, c.fromLat, c.toLon, c.toLat, code);
     EXPECT_EQ(code, 3) << c.what;
     EXPECT_EQ(ways.count(901), 1u) << c.what;
+  }
+}
+
+TEST_F(RouteRoadsTest, AnEndAmongPiecesJoinedToNoOtherRoadTakesTheNearestRoadThatLeadsOn) {
+  int code = 0;
+  const std::set<int> ways = route(kRoadWest + 0.005, kRoadLat, kNearLon + 0.001, kPiecesLat, code);
+  ASSERT_EQ(code, 3);
+  EXPECT_EQ(ways.count(kSpurWays[0]), 1u);
+  for (int k = 1; k <= kFewPieces; ++k) EXPECT_EQ(ways.count(940 + k), 0u) << "piece " << k;
+}
+
+TEST_F(RouteRoadsTest, AnUnreachableDestinationFailsWithTheSearchError) {
+  struct Case {
+    const char* what;
+    double toLon;
+  };
+  const Case cases[] = {
+      {"pieces with no other road near", kAloneLon + 0.001},
+      // Pieces are left out up to a bound, so that a destination in a maze of them fails soon.
+      {"more pieces than are left out before the next road", kFarLon + 0.001},
+  };
+  for (const Case& c : cases) {
+    int code = 0;
+    route(kRoadWest + 0.005, kRoadLat, c.toLon, kPiecesLat, code);
+    EXPECT_EQ(code, 5) << c.what;
+    EXPECT_TRUE(events_.events.contains({1, QStringLiteral("#1 - Error by search way")})) << c.what;
   }
 }
 
