@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <set>
+#include <utility>
 
 namespace korvian::mapserver::routing {
 namespace {
@@ -70,6 +71,18 @@ class LiechtensteinRouteTest : public ::testing::Test {
     rows.Close();
     cache.Close();
     return table;
+  }
+
+  // The ways of the route in Nav.
+  static std::set<int> routeWays() {
+    std::set<int> ways;
+    dao::Database cache =
+        dao::DBEngine::instance().Workspaces(0).OpenDatabase(import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
+    dao::Recordset rows = cache.OpenRecordset(QStringLiteral("SELECT WayID FROM Nav WHERE Status=1"), dao::dbOpenForwardOnly);
+    for (; !rows.Eof(); rows.MoveNext()) ways.insert(rows.Fields(0).toInt());
+    rows.Close();
+    cache.Close();
+    return ways;
   }
 
   static inline mapserver::testing::SuiteImport import_;
@@ -246,6 +259,30 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
     EXPECT_TRUE(written.count(rows)) << "Nav seen with " << rows << " rows";
   }
   EXPECT_TRUE(seen.count(longRows) && seen.count(shortRows)) << "the reader saw both routes";
+}
+
+// Every road of the extract that only its motorcar or motor_vehicle tag closes to cars, driven
+// from one end to the other in both directions: the route goes round it.
+TEST_F(LiechtensteinRouteTest, RoadsClosedToCarsByTheirCarTagsAreNotDriven) {
+  struct ClosedRoad {
+    int wayId;
+    const char* tags;
+    Place first;
+    Place last;
+  };
+  const ClosedRoad roads[] = {
+      {59, "motorcar=no", {"Burgweg", 949855, 4706331}, {"Burgweg", 949938, 4706412}},
+      {838, "motorcar=no", {"Im Haberfeld", 951409, 4714172}, {"Im Haberfeld", 951277, 4714468}},
+      {852, "access=designated motor_vehicle=no", {"Schwarze Strasse", 952694, 4720695}, {"Schwarze Strasse", 952621, 4720329}},
+      {1861, "access=designated motor_vehicle=no", {"Eschner Strasse", 952041, 4718109}, {"Eschner Strasse", 952619, 4720313}},
+      {5739, "motor_vehicle=no", {"Unterm Stein", 949115, 4705872}, {"Unterm Stein", 949367, 4706077}},
+  };
+  for (const ClosedRoad& road : roads) {
+    for (const auto& [from, to] : {std::pair{road.first, road.last}, std::pair{road.last, road.first}}) {
+      ASSERT_EQ(route(from, to).last(), 3) << road.wayId << " " << road.tags;
+      EXPECT_EQ(routeWays().count(road.wayId), 0u) << road.wayId << " " << road.tags;
+    }
+  }
 }
 
 }  // namespace
