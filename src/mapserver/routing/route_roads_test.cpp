@@ -82,6 +82,8 @@ constexpr double kRoadWest = 9.88, kNearLon = 9.90, kFarLon = 9.94, kRoadEast = 
 constexpr double kRoadLat = 47.085, kSpurLat = 47.0905, kPiecesLat = 47.10, kPieceStep = 0.0008;
 constexpr int kFewPieces = 3, kManyPieces = 10;
 constexpr int kSpurWays[] = {931, 932};
+// The pieces' way ids follow these: kNearPieces + 1 is the nearest piece at kNearLon.
+constexpr int kNearPieces = 940, kFarPieces = 950, kAlonePieces = 970;
 
 void AddPieces(XmlNetwork& net, double lon, int count, int firstWay) {
   for (int k = 1; k <= count; ++k) {
@@ -95,9 +97,9 @@ void AddIslands(XmlNetwork& net) {
   net.way(930, {net.node(kRoadWest, kRoadLat), near, far, net.node(kRoadEast, kRoadLat)}, {});
   net.way(kSpurWays[0], {near, net.node(kNearLon, kSpurLat)}, {});
   net.way(kSpurWays[1], {far, net.node(kFarLon, kSpurLat)}, {});
-  AddPieces(net, kNearLon, kFewPieces, 940);
-  AddPieces(net, kFarLon, kManyPieces, 950);
-  AddPieces(net, kAloneLon, kFewPieces, 970);
+  AddPieces(net, kNearLon, kFewPieces, kNearPieces);
+  AddPieces(net, kFarLon, kManyPieces, kFarPieces);
+  AddPieces(net, kAloneLon, kFewPieces, kAlonePieces);
 }
 
 QByteArray NetworkFile() {
@@ -208,7 +210,7 @@ TEST_F(RouteRoadsTest, AnEndAmongPiecesJoinedToNoOtherRoadTakesTheNearestRoadTha
   const std::set<int> ways = route(kRoadWest + 0.005, kRoadLat, kNearLon + 0.001, kPiecesLat, code);
   ASSERT_EQ(code, 3);
   EXPECT_EQ(ways.count(kSpurWays[0]), 1u);
-  for (int k = 1; k <= kFewPieces; ++k) EXPECT_EQ(ways.count(940 + k), 0u) << "piece " << k;
+  for (int k = 1; k <= kFewPieces; ++k) EXPECT_EQ(ways.count(kNearPieces + k), 0u) << "piece " << k;
 }
 
 TEST_F(RouteRoadsTest, AnUnreachableDestinationFailsWithTheSearchError) {
