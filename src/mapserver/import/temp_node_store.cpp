@@ -65,7 +65,7 @@ void TempNodeStore::write(const col_IDPoint& node, bool lookUpFirst) {
   } catch (const VbError& error) {
     rows->CancelUpdate();
     if (error.number() != dao::errDuplicateKey) throw;
-    lookUpFirst_ = true;  // a kept store: from now on rows are edited in place
+    lookUpFirst_ = true;  // a kept store, or a node written twice: from now on rows are looked up first
     write(node, true);
   }
 }
