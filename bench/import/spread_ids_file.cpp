@@ -78,7 +78,9 @@ bool writeSpreadIdsFile(const QString& plainExtract, const QString& output) {
   std::array<IdSpread, kKinds> spreads;
   while (!in.atEnd()) {
     const QString line = QString::fromUtf8(in.readLine());
-    if (const auto id = idInLine(line); id && id->defines) spreads[id->kind].add(line.mid(id->start, id->length).toLongLong());
+    if (const auto id = idInLine(line); id && id->defines) {
+      spreads[id->kind].add(line.mid(id->start, id->length).toLongLong());
+    }
   }
   for (int kind = 0; kind < kKinds; ++kind) spreads[kind].spreadOver(kRanges[kind]);
   QFile out(output);
@@ -86,7 +88,8 @@ bool writeSpreadIdsFile(const QString& plainExtract, const QString& output) {
   while (!in.atEnd()) {
     QString line = QString::fromUtf8(in.readLine());
     if (const auto id = idInLine(line)) {
-      line.replace(id->start, id->length, QString::number(spreads[id->kind](line.mid(id->start, id->length).toLongLong())));
+      const qint64 spread = spreads[id->kind](line.mid(id->start, id->length).toLongLong());
+      line.replace(id->start, id->length, QString::number(spread));
     }
     out.write(line.toUtf8());
   }

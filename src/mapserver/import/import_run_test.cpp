@@ -291,9 +291,12 @@ TEST_F(ImportRunTest, AWayKeepsThePointsOfItsNodesWhateverTheirIds) {
   server.reset();
   EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("NodesTmp0.mdb"))));
   dao::Database tile = open(QStringLiteral("TL100947.mdb"));
-  const std::pair<double, int> points[] = {{17, 4710000}, {4600000001., 4711000}, {-3, 4712000}, {11999999999., 4713000}};
+  const std::pair<double, int> points[] = {
+      {17, 4710000}, {4600000001., 4711000}, {-3, 4712000}, {11999999999., 4713000}};
   for (const auto& [nodeId, lat] : points) {
-    EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE WayID=10 AND NodeID=? AND Lat=?"), {nodeId, lat}), 1)
+    EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE WayID=10 AND NodeID=? AND Lat=?"),
+                    {nodeId, lat}),
+              1)
         << nodeId;
   }
 }

@@ -51,7 +51,8 @@ TEST_F(TempNodeStoreTest, OneFileHoldsIdsHoweverFarTheySpread) {
   EXPECT_EQ(all.at(9223372036854775807.).lon, 10);
   EXPECT_TRUE(lastError.isEmpty()) << lastError.toStdString();
   EXPECT_EQ(store.existingDatabases().size(), 1u);
-  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("NodesTmp*.mdb")}), QStringList{QStringLiteral("NodesTmp0.mdb")});
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("NodesTmp*.mdb")}),
+            QStringList{QStringLiteral("NodesTmp0.mdb")});
   store.close(false);
 }
 
@@ -70,8 +71,8 @@ TEST_F(TempNodeStoreTest, ANodeWrittenTwiceKeepsItsLastRow) {
   EXPECT_EQ(all.at(5).lat, 6);
   EXPECT_EQ(all.at(6).lat, 4);
   EXPECT_EQ(store.find(12e9)->lat, 400);
-  dao::Recordset count =
-      store.existingDatabases().front()->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM NodeTmp"), dao::dbOpenForwardOnly);
+  dao::Recordset count = store.existingDatabases().front()->OpenRecordset(
+      QStringLiteral("SELECT COUNT(*) FROM NodeTmp"), dao::dbOpenForwardOnly);
   EXPECT_EQ(count.Fields(0).toInt(), 3) << "one row per node";
   store.close(false);
 }
