@@ -1,5 +1,5 @@
 // The OSM import through OSMData on a whole country (Liechtenstein, unpacked first, not timed),
-// on the same extract with its node ids spread as in a real country extract, and on a file four
+// on the same extract with its ids spread as in a real country extract, and on a file four
 // times its size made from it, against mkgmap --route on the same files in the same run. Each
 // import runs in a child process of its own, so its peak memory (VmHWM) is its own. Five rounds,
 // alternating import and mkgmap; medians. Figures go to stdout.

@@ -60,7 +60,7 @@ ImportRun::ImportRun(OSMData& server, QString file)
               [&server] { return server.ReadOnly(); }, [this] { return handler_.ChangeAction(); }),
       changes_({[this](const QString& tileName) { return tiles_.open(tileName, true); },
                 [&server] { return server.MainDB(); }, &cities_, &wayIndex_, &relationIndex_,
-                [this](double nodeId) { return nodeStore_.rowsOf(nodeId); },
+                [this](double) { return &nodeStore_.rows(); },
                 server.SetMaster() == kMasterDataReports, [this](const QString& text) { errors_.log(text); }}),
       handler_(buffer_, counters_, {server.ImportLang(), isMasterData(server.SetMaster())},
                isMasterData(server.SetMaster()), [&server] { return server.ReadOnly(); }),

@@ -277,6 +277,30 @@ TEST_F(ImportRunTest, AWayPointWithoutItsNodeIsLeftOutAndReportedOnce) {
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE Lon=0 OR Lat=0")), 0) << "never at 0/0";
 }
 
+// Node ids spread as in a real extract, and an editor's new node (a negative id) on a known way.
+TEST_F(ImportRunTest, AWayKeepsThePointsOfItsNodesWhateverTheirIds) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("spread.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>
+ <node id="-3" lat="47.12" lon="9.52"/><node id="17" lat="47.10" lon="9.50"/>
+ <node id="4600000001" lat="47.11" lon="9.51"/><node id="11999999999" lat="47.13" lon="9.53"/>
+ <way id="10"><nd ref="17"/><nd ref="4600000001"/><nd ref="-3"/><nd ref="11999999999"/>
+  <tag k="highway" v="residential"/></way>
+</osm>)"));
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(file)) << server->LastError().toStdString();
+  server.reset();
+  EXPECT_FALSE(QFileInfo::exists(mapFile(QStringLiteral("NodesTmp0.mdb"))));
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  const std::pair<double, int> points[] = {
+      {17, 4710000}, {4600000001., 4711000}, {-3, 4712000}, {11999999999., 4713000}};
+  for (const auto& [nodeId, lat] : points) {
+    EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Level_12 WHERE WayID=10 AND NodeID=? AND Lat=?"),
+                    {nodeId, lat}),
+              1)
+        << nodeId;
+  }
+}
+
 TEST_F(ImportRunTest, AnInterpolationWayLinksItsHouseNumbers) {
   const QString file = QDir(aktDir()).filePath(QStringLiteral("houses.osm"));
   ASSERT_TRUE(korvian::testing::writeFile(file, R"(<osm>

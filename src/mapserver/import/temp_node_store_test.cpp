@@ -28,21 +28,52 @@ class TempNodeStoreTest : public ::testing::Test {
   SchemaContext context{lastError, QStringLiteral("2.97"), QDate(2026, 12, 12), std::nullopt};
 };
 
+// Ids as real extracts spread them (over billions, not in order), at the ends of what an OSM id
+// can be, and negative as an editor's new objects.
 TEST_F(TempNodeStoreTest, OneFileHoldsIdsHoweverFarTheySpread) {
-  const std::pair<double, int> cases[] = {{0, 0}, {39999999, 0}, {40000000, 0}, {4800000000., 0}, {12e9, 0}, {-1, -1}};
-  for (const auto& [id, shard] : cases) EXPECT_EQ(TempNodeStore::shardOf(id), shard) << id;
+  const double ids[] = {11999999999., 1, 40000000, 2400000000., 4600000001., 7, 0, -1, -4600000001.,
+                        9223372036854775807., -9223372036854775807., 4503599627370497.};
   TempNodeStore store(dir.path(), context);
-  // Ids as a real extract spreads them, not in order.
-  const double ids[] = {11999999999., 1, 40000000, 2400000000., 4600000001., 7};
-  for (const double id : ids) store.write(nodeAt(id, static_cast<float>(id / 1e5), 4700000), false);
+  std::int32_t lon = 0;
+  for (const double id : ids) store.write(nodeAt(id, static_cast<float>(++lon), 4700000), false);
+  lon = 0;
   for (const double id : ids) {
-    ASSERT_TRUE(store.find(id)) << id;
-    EXPECT_EQ(store.find(id)->lon, static_cast<std::int32_t>(static_cast<float>(id / 1e5))) << id;
+    const auto found = store.find(id);
+    ASSERT_TRUE(found) << id;
+    EXPECT_EQ(found->lon, ++lon) << id;
   }
-  const auto all = store.findAll({7, 11999999999., 3, 2400000000.});
-  EXPECT_EQ(all.size(), 3u) << "3 was never written";
+  const double missing[] = {2, -2, 40000001, 11999999998., 4503599627370496.};
+  for (const double id : missing) EXPECT_FALSE(store.find(id)) << id;
+
+  const auto all = store.findAll({7, 11999999999., 3, -1, 2400000000., 9223372036854775807., 7});
+  EXPECT_EQ(all.size(), 5u) << "3 was never written";
+  EXPECT_EQ(all.at(-1).lon, 8);
+  EXPECT_EQ(all.at(9223372036854775807.).lon, 10);
+  EXPECT_TRUE(lastError.isEmpty()) << lastError.toStdString();
   EXPECT_EQ(store.existingDatabases().size(), 1u);
-  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("NodesTmp*.mdb")}), QStringList{QStringLiteral("NodesTmp0.mdb")});
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("NodesTmp*.mdb")}),
+            QStringList{QStringLiteral("NodesTmp0.mdb")});
+  store.close(false);
+}
+
+// An extract may hold a node twice, apart from each other: the later one counts.
+TEST_F(TempNodeStoreTest, ANodeWrittenTwiceKeepsItsLastRow) {
+  TempNodeStore store(dir.path(), context);
+  store.write(nodeAt(12e9, 100, 200), false);
+  store.write(nodeAt(5, 1, 2), false);
+  store.write(nodeAt(12e9, 300, 400, 2), false);
+  store.write(nodeAt(6, 3, 4), false);
+  store.write(nodeAt(5, 5, 6), false);
+  const auto all = store.findAll({5, 6, 12e9});
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all.at(12e9).lon, 300);
+  EXPECT_EQ(all.at(12e9).nodeTyp, 2);
+  EXPECT_EQ(all.at(5).lat, 6);
+  EXPECT_EQ(all.at(6).lat, 4);
+  EXPECT_EQ(store.find(12e9)->lat, 400);
+  dao::Recordset count = store.existingDatabases().front()->OpenRecordset(
+      QStringLiteral("SELECT COUNT(*) FROM NodeTmp"), dao::dbOpenForwardOnly);
+  EXPECT_EQ(count.Fields(0).toInt(), 3) << "one row per node";
   store.close(false);
 }
 
@@ -60,11 +91,10 @@ TEST_F(TempNodeStoreTest, WrittenNodesAreFoundAndMissingOnesAreNot) {
   EXPECT_FALSE(store.find(6));
   EXPECT_FALSE(store.find(80000000));
   EXPECT_FALSE(store.find(-3));
-  EXPECT_THROW(store.write(nodeAt(-3, 0, 0), false), VbError);
   EXPECT_TRUE(lastError.isEmpty()) << lastError.toStdString();
 
   store.close(false);
-  EXPECT_FALSE(QFileInfo::exists(TempNodeStore::shardFile(dir.path(), 0)));
+  EXPECT_FALSE(QFileInfo::exists(TempNodeStore::file(dir.path())));
 }
 
 TEST_F(TempNodeStoreTest, ALookUpWithoutTheFileMakesNone) {
@@ -72,7 +102,7 @@ TEST_F(TempNodeStoreTest, ALookUpWithoutTheFileMakesNone) {
   EXPECT_FALSE(store.find(5));
   EXPECT_TRUE(store.findAll({5, 6}).empty());
   EXPECT_TRUE(store.existingDatabases().empty());
-  EXPECT_FALSE(QFileInfo::exists(TempNodeStore::shardFile(dir.path(), 0))) << "a look-up makes no file";
+  EXPECT_FALSE(QFileInfo::exists(TempNodeStore::file(dir.path()))) << "a look-up makes no file";
 }
 
 TEST_F(TempNodeStoreTest, KeptFilesAreReopenedAndTheirRowsEditedInPlace) {
@@ -82,7 +112,7 @@ TEST_F(TempNodeStoreTest, KeptFilesAreReopenedAndTheirRowsEditedInPlace) {
     first.write(nodeAt(8, 100, 200), false);
     first.close(true);
   }
-  ASSERT_TRUE(QFileInfo::exists(TempNodeStore::shardFile(dir.path(), 0)));
+  ASSERT_TRUE(QFileInfo::exists(TempNodeStore::file(dir.path())));
   TempNodeStore second(dir.path(), context);
   ASSERT_TRUE(second.find(7));
   second.write(nodeAt(7, 300, 400, 1), false);  // a duplicate: edited, and look-ups from now on
