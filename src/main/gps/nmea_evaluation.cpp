@@ -446,7 +446,8 @@ void NmeaAuswertung::nachJedemSatz(const GpsSchleifenZustand& schleife,
   if (z.GSVEmpfangen) {
     z.SatsAnzeige = satelliten.mitSignal();
   } else {
-    z.SatsAnzeige = static_cast<int>(nmeaNumber(z.SatsGenutzt.view()));
+    // The field's two characters of a damaged sentence can read as a negative count.
+    z.SatsAnzeige = std::max(0, static_cast<int>(nmeaNumber(z.SatsGenutzt.view())));
   }
   if (schleife.gpsAktiv && schleife.logAuswertung) {
     return;

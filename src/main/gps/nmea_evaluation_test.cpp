@@ -83,6 +83,17 @@ TEST_F(NmeaAuswertungTest, GgaOfTheStandard) {
   EXPECT_TRUE(auswertung.systeme.SystemGPS);
 }
 
+TEST_F(NmeaAuswertungTest, ADamagedSatelliteCountOfGgaIsNeverShownNegative) {
+  const struct {
+    const char* feld;
+    int anzeige;
+  } faelle[] = {{"08", 8}, {"-1", 0}, {"-9", 0}, {"x", 0}, {"123", 12}};
+  for (const auto& fall : faelle) {
+    eins(satz((QByteArray("GPGGA,123519,4807.038,N,01131.000,E,1,") + fall.feld + ",0.9,545.4,M,46.9,M,,").constData()));
+    EXPECT_EQ(auswertung.zustand.SatsAnzeige, fall.anzeige) << fall.feld;
+  }
+}
+
 TEST_F(NmeaAuswertungTest, SentenceWithoutLineEndWaitsExceptFromTheLocationService) {
   puffer.append(kGga.chopped(2));
   EXPECT_EQ(auswertung.NMEA_Auswertung(puffer, schleife).art, AuswertungsErgebnis::Art::KeinSatz);
