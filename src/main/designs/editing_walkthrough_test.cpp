@@ -3,6 +3,7 @@
 #include "main/designs/testing/editing_fixture.h"
 
 #include "common/testing/screenshot.h"
+#include "common/testing/touch_screen.h"
 
 #include <QPointingDevice>
 
@@ -49,10 +50,10 @@ TEST_F(EditingWalkthroughTest, AnEditedDesignComesBackAsItWasSaved) {
   WindowControl& compass = control("Anzeige_Kompass");
   const int compassWidth = compass.Width();
   const QPoint corner(compass.width() - 4, compass.height() - 4);
-  QPointingDevice* screen = QTest::createTouchDevice();
-  QTest::touchEvent(&compass, screen).press(0, corner, &compass);
-  QTest::touchEvent(&compass, screen).move(0, corner - QPoint(20, 20), &compass);
-  QTest::touchEvent(&compass, screen).release(0, corner - QPoint(20, 20), &compass);
+  const auto screen = testing::touchScreen();
+  QTest::touchEvent(&compass, screen.get()).press(0, corner, &compass);
+  QTest::touchEvent(&compass, screen.get()).move(0, corner - QPoint(20, 20), &compass);
+  QTest::touchEvent(&compass, screen.get()).release(0, corner - QPoint(20, 20), &compass);
   EXPECT_EQ(compass.Width(), compassWidth - 300);
   EXPECT_EQ(compass.Height(), compass.Width());
 

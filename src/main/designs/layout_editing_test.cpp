@@ -1,5 +1,6 @@
 // Editing the instrument window by mouse and touch on the shipped design.
 #include "common/testing/event_wait.h"
+#include "common/testing/touch_screen.h"
 #include "main/designs/testing/editing_fixture.h"
 #include "main/shell/window_services.h"
 #include "platform/testing/fake_window_system.h"
@@ -156,21 +157,21 @@ TEST_F(LayoutEditingTest, InTouchOperationTheUpperLeftQuarterMovesABoxAndTheRest
   WindowControl& compass = control("Anzeige_Kompass");
   const QPoint upperLeft(compass.width() / 4, compass.height() / 4);
   const QPoint lowerRight(compass.width() * 3 / 4, compass.height() * 3 / 4);
-  QPointingDevice* screen = QTest::createTouchDevice();
+  const auto screen = testing::touchScreen();
 
   QRect start = rectOf(compass);
-  QTest::touchEvent(&compass, screen).press(0, upperLeft, &compass);
+  QTest::touchEvent(&compass, screen.get()).press(0, upperLeft, &compass);
   EXPECT_EQ(compass.MousePointer(), kSizeAllPointer);
-  QTest::touchEvent(&compass, screen).move(0, upperLeft + QPoint(20, 10), &compass);
-  QTest::touchEvent(&compass, screen).release(0, upperLeft, &compass);  // the box came along with the finger
+  QTest::touchEvent(&compass, screen.get()).move(0, upperLeft + QPoint(20, 10), &compass);
+  QTest::touchEvent(&compass, screen.get()).release(0, upperLeft, &compass);  // the box came along with the finger
   EXPECT_EQ(compass.Left(), start.left() + 300);
   EXPECT_EQ(compass.Width(), start.width());
 
   start = rectOf(compass);
-  QTest::touchEvent(&compass, screen).press(0, lowerRight, &compass);
+  QTest::touchEvent(&compass, screen.get()).press(0, lowerRight, &compass);
   EXPECT_EQ(compass.MousePointer(), kSizePointer);
-  QTest::touchEvent(&compass, screen).move(0, lowerRight + QPoint(20, 10), &compass);
-  QTest::touchEvent(&compass, screen).release(0, lowerRight + QPoint(20, 10), &compass);
+  QTest::touchEvent(&compass, screen.get()).move(0, lowerRight + QPoint(20, 10), &compass);
+  QTest::touchEvent(&compass, screen.get()).release(0, lowerRight + QPoint(20, 10), &compass);
   EXPECT_EQ(compass.Left(), start.left());
   EXPECT_EQ(compass.Width(), start.width() + 300);
   EXPECT_EQ(compass.Height(), compass.Width());

@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
+#include "common/testing/touch_screen.h"
 #include "common/testing/widget_application.h"
 #include "common/vb_val.h"
 #include "main/designs/demoscreen_host.h"
@@ -166,9 +167,9 @@ TEST_F(ShippedPagesTest, ATouchOnTheFullScreenPicturePressesItsMenuItemOnce) {
   menu->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get(), testing::kEventWaitMs));
   const QPoint centre = menu->DImage(6).rect.center();
-  QPointingDevice* touchScreen = QTest::createTouchDevice();
-  QTest::touchEvent(menu.get(), touchScreen).press(0, centre);
-  QTest::touchEvent(menu.get(), touchScreen).release(0, centre);
+  const auto touchScreen = testing::touchScreen();
+  QTest::touchEvent(menu.get(), touchScreen.get()).press(0, centre);
+  QTest::touchEvent(menu.get(), touchScreen.get()).release(0, centre);
   EXPECT_EQ(clicks, std::vector<int>{4});
   EXPECT_FALSE(menu->isVisible());
 }

@@ -2,8 +2,9 @@
 // the German texts, and nothing but touches.
 #include "main/designs/touchscreen.h"
 
-#include "common/testing/screenshot.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
+#include "common/testing/touch_screen.h"
 #include "main/designs/testing/touchscreen_fixture.h"
 #include "main/shell/open_language.h"
 #include "main/shell/program_version.h"
@@ -41,15 +42,15 @@ class TouchscreenByTouch : public testing::TouchscreenFixture {
 
   void tap(QWidget& control) {
     const QPoint at = control.mapTo(&form(), control.rect().center());
-    QTest::touchEvent(&form(), device_).press(0, at);
-    QTest::touchEvent(&form(), device_).release(0, at);
+    QTest::touchEvent(&form(), device_.get()).press(0, at);
+    QTest::touchEvent(&form(), device_.get()).release(0, at);
     QApplication::processEvents();
   }
   void screenshot(const QString& what) {
     std::printf("screenshot: %s\n", qPrintable(testing::saveScreenshot(form().grab(), what)));
   }
 
-  QPointingDevice* device_ = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+  const std::unique_ptr<QPointingDevice> device_ = testing::touchScreen();
 };
 
 TEST_F(TouchscreenByTouch, ANewUserOpensTheMenuPicksTheDesignPageAndSwitchesToFullScreen) {

@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/touch_screen.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/settings_dialog_fixture.h"
 
@@ -102,7 +103,7 @@ TEST_F(HintDialogTest, FirstStartDetectsATouchScreenByHowTheAnswerWasPressed) {
       {Press::MovedMouse, true, false},   {Press::EnterKey, true, false},
       {Press::Touch, false, false},       {Press::UnmovedMouse, false, false},
   };
-  QPointingDevice* touchScreen = QTest::createTouchDevice();
+  const auto touchScreen = testing::touchScreen();
   for (const bool yes : {true, false}) {
     for (const Row& row : rows) {
       if (row.firstStart) {
@@ -119,8 +120,8 @@ TEST_F(HintDialogTest, FirstStartDetectsATouchScreenByHowTheAnswerWasPressed) {
       const QPoint centre = answer.mapTo(&dialog, answer.rect().center());
       switch (row.press) {
         case Press::Touch:
-          QTest::touchEvent(&dialog, touchScreen).press(0, centre);
-          QTest::touchEvent(&dialog, touchScreen).release(0, centre);
+          QTest::touchEvent(&dialog, touchScreen.get()).press(0, centre);
+          QTest::touchEvent(&dialog, touchScreen.get()).release(0, centre);
           break;
         case Press::MovedMouse: {
           QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), dialog.mapToGlobal(QPointF(2, 2)),
