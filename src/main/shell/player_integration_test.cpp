@@ -162,11 +162,11 @@ TEST_F(PlayerIntegrationTest, VolumesRoundTripAndAnOutsideChangeIsSeenAtTheNextT
 TEST_F(PlayerIntegrationTest, ARealPlayerIsAnnouncedPausedForANoticeResumedAndEnded) {
   values_.settings.EinstCheck[38] = false;
   ASSERT_TRUE(startPlayer());
-  const auto known = [&] {
+  const auto seenAs = [&](PlaybackStatus status) {
     const MediaPlayerInfo info = players_->info(players_->players().value(0));
-    return info.title == kTitle && info.status == PlaybackStatus::Playing;
+    return info.title == kTitle && info.status == status;
   };
-  ASSERT_TRUE(testing::waitUntil(known, 15000));
+  ASSERT_TRUE(testing::waitUntil([&] { return seenAs(PlaybackStatus::Playing); }, 15000));
   ASSERT_TRUE(playerSays(QStringLiteral("Playing")));
   tick();
   ASSERT_EQ(notices_.posted.size(), 1u);
@@ -175,6 +175,8 @@ TEST_F(PlayerIntegrationTest, ARealPlayerIsAnnouncedPausedForANoticeResumedAndEn
   notices_.queued = 1;
   tick();
   EXPECT_TRUE(playerSays(QStringLiteral("Paused")));
+  // The program resumes only a player it has seen paused.
+  ASSERT_TRUE(testing::waitUntil([&] { return seenAs(PlaybackStatus::Paused); }));
   tick();
   notices_.queued = 0;
   tick();
