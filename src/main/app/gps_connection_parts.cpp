@@ -241,14 +241,14 @@ void GpsConnectionParts::connectMenus() {
   menus.setClickHandler(MenuArray::MLog, [this](int index) { MLOG_Click(index); });
   menus.setClickHandler(MenuArray::MExtra, [this](int index) { MExtra_Click(index); });
   if (WindowControl* kilometer = window_.control(QStringLiteral("Kilometer"))) {
-    QObject::connect(kilometer, &WindowControl::doubleClicked, kilometer,
+    QObject::connect(kilometer, &WindowControl::doubleClicked, &verbindungen_,
                      [this] { run([](GpsConnection& c) { c.Kilometer_DblClick(); }); });
   }
   if (WindowControl* profile = window_.control(QStringLiteral("Anzeige_Hoehe"))) {
-    QObject::connect(profile, &WindowControl::doubleClicked, profile, [this] { parts().anzeige.profileZuruecksetzen(); });
+    QObject::connect(profile, &WindowControl::doubleClicked, &verbindungen_, [this] { parts().anzeige.profileZuruecksetzen(); });
   }
-  QObject::connect(&window_.timer(MainTimer::CommTimer), &QTimer::timeout, &window_, [this] { CommTimer_Timer(); });
-  QObject::connect(&window_.timer(MainTimer::AblaufTimer), &QTimer::timeout, &window_,
+  QObject::connect(&window_.timer(MainTimer::CommTimer), &QTimer::timeout, &verbindungen_, [this] { CommTimer_Timer(); });
+  QObject::connect(&window_.timer(MainTimer::AblaufTimer), &QTimer::timeout, &verbindungen_,
                    [this] { AblaufTimer_Timer(); });
 }
 

@@ -6,6 +6,7 @@
 #include "main/shell/program_template_environment.h"
 
 #include <QByteArray>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -147,6 +148,9 @@ class GpsConnectionParts {
   GpsVerkehr* verkehr_ = nullptr;
   MiniPoiFenster* miniPoi_ = nullptr;
   std::unique_ptr<Parts> parts_;
+  // The context of the connections to the window's timers and controls: they end with these
+  // parts, while the window may still process events.
+  QObject verbindungen_;
 };
 
 }  // namespace korvian
