@@ -137,11 +137,13 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
     }
     return blau;
   };
+  // The view settles on the vehicle once the route's drawing and the zoom have been taken in.
+  const auto gpsImBild = [&] { return karte->geometry().contains(fensterPixel(*fenster, *karte, kVaduzLon, kVaduzLat)); };
   QImage bild;
   ASSERT_TRUE(testing::waitUntil([&] {
     bild = fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return routenPunkteBlau(bild) >= 5;
-  })) << routenPunkteBlau(bild);
+    return routenPunkteBlau(bild) >= 5 && gpsImBild();
+  })) << routenPunkteBlau(bild) << " route points drawn, vehicle in view: " << gpsImBild();
   testing::saveScreenshot(bild, QStringLiteral("zielfenster_rundgang"));
   EXPECT_EQ(bild.size(), QSize(1024, 768));
 
