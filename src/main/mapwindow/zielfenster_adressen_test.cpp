@@ -58,7 +58,7 @@ constexpr char kKarte[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </osm>
 )";
 
-// A listed street name as it reads, whichever apostrophe the map stores.
+// A name with its apostrophes written as ', whichever of ´ and ’ it holds.
 QString gelesen(const QString& eintrag) {
   QString text = eintrag;
   for (const char16_t apostroph : {u'\u00B4', u'\u2019'}) text.replace(QChar(apostroph), QLatin1Char('\''));
@@ -182,9 +182,8 @@ TEST_F(ZielfensterAdressenTest, TheHouseNumbersOfBuildingsAreListedAndOneAtItsEn
 // The names of the roads of an OSM file (car road classes) that hold an apostrophe, read apart
 // from the importer.
 std::set<QString> strassenMitApostroph(const QString& osm) {
-  static const QStringList kStrassen{QStringLiteral("motorway"),    QStringLiteral("trunk"),       QStringLiteral("primary"),
-                                     QStringLiteral("secondary"),   QStringLiteral("tertiary"),    QStringLiteral("unclassified"),
-                                     QStringLiteral("residential"), QStringLiteral("living_street")};
+  static const QStringList kStrassen = QStringLiteral("motorway trunk primary secondary tertiary unclassified residential "
+                                                     "living_street").split(u' ');
   CompressedFileReader datei;
   QByteArray inhalt;
   if (!datei.open(osm)) return {};
@@ -204,8 +203,7 @@ std::set<QString> strassenMitApostroph(const QString& osm) {
       const QString v = xml.attributes().value(QLatin1String("v")).toString();
       if (k == QLatin1String("name")) name = v;
       if (k == QLatin1String("highway")) strasse = kStrassen.contains(v);
-    } else if (xml.isEndElement() && xml.name() == QLatin1String("way") && strasse &&
-               std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'\'' || c == u'\u2019' || c == u'\u00B4'; })) {
+    } else if (xml.isEndElement() && xml.name() == QLatin1String("way") && strasse && gelesen(name).contains(u'\'')) {
       namen.insert(name);
     }
   }
@@ -235,8 +233,8 @@ TEST(MonacoStrassenTest, EveryStreetNameWithAnApostropheIsFoundAsItIsWritten) {
                            static_cast<qint32>(kMonaco.sued), static_cast<qint32>(kMonaco.nord)};
   for (const QString& name : namen) {
     const QList<SuchEintrag> gefunden = such.sucheStrassen(KartenArt::OSM, box, name);
-    EXPECT_TRUE(std::any_of(gefunden.begin(), gefunden.end(), [&](const SuchEintrag& e) { return gelesen(e.text).startsWith(gelesen(name)); }))
-        << name.toStdString() << " found " << gefunden.size();
+    const auto wieGeschrieben = [&](const SuchEintrag& e) { return gelesen(e.text).startsWith(gelesen(name)); };
+    EXPECT_TRUE(std::any_of(gefunden.begin(), gefunden.end(), wieGeschrieben)) << name.toStdString() << " found " << gefunden.size();
   }
 }
 
