@@ -3,9 +3,11 @@
 // An OSM file imported into a program folder by the real map server on a private bus, and the
 // display cache filled for a box: the map the destination search reads.
 
+#include "common/testing/event_wait.h"
 #include "mapserver/core/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QString>
 
@@ -27,10 +29,17 @@ struct KartenBox {
   double west, nord, ost, sued;
 };
 
-// Empty when the import ended without error and the display cache of the box was filled, else
-// why not. The folder must hold Maps/OSM/Updates and Data/Debug.
-inline QString fuelleOsmKarte(dbus::testing::PrivateSessionBus& bus, const QString& ordner, const QString& osm,
-                              const KartenBox& box) {
+// Whether no process holds a database of the map folder open (SQLite's write-ahead log and our
+// side lock file go with the last connection).
+inline bool kartenDateienFrei(const QString& ordner) {
+  const QStringList offen = QDir(QDir(ordner).filePath(QStringLiteral("Maps/OSM")))
+                                .entryList({QStringLiteral("*-wal"), QStringLiteral("*.lock")}, QDir::Files);
+  return offen.isEmpty();
+}
+
+// The import and the cache fill by a map server object of its own, released at the end.
+inline QString importiereUndFuelle(dbus::testing::PrivateSessionBus& bus, const QString& ordner, const QString& osm,
+                                   const KartenBox& box) {
   OSMDataProxy server(bus.connect(QStringLiteral("osm")));
   if (!server.isValid()) return server.LastError();
   server.setAktDir(ordner);
@@ -46,6 +55,17 @@ inline QString fuelleOsmKarte(dbus::testing::PrivateSessionBus& bus, const QStri
   server.StartCache(1);
   if (!warteAufEreignis(ende, 1, 300000)) return QStringLiteral("display cache not filled");
   server.StopAfter();
+  return {};
+}
+
+// Empty when the import ended without error and the display cache of the box was filled, else
+// why not. The folder must hold Maps/OSM/Updates and Data/Debug. The server has closed the map's
+// databases when this returns, so a reader never meets its last writes.
+inline QString fuelleOsmKarte(dbus::testing::PrivateSessionBus& bus, const QString& ordner, const QString& osm,
+                              const KartenBox& box) {
+  const QString fehler = importiereUndFuelle(bus, ordner, osm, box);
+  if (!fehler.isEmpty()) return fehler;
+  if (!waitUntil([&] { return kartenDateienFrei(ordner); })) return QStringLiteral("the map server kept the map open");
   return {};
 }
 
