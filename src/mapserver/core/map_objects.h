@@ -33,7 +33,11 @@ struct col_IDPoint {
   QString Street;
   QString HNr;
   QString Is_in;
+  std::uint8_t Entrance = 0;  // a building's entrance: kMainEntrance, kOtherEntrance or 0
 };
+
+inline constexpr std::uint8_t kMainEntrance = 1;
+inline constexpr std::uint8_t kOtherEntrance = 2;
 
 // One way; WayID 0 is the placeholder that catches tags outside a way.
 struct col_WayID {

@@ -36,21 +36,27 @@ void SaveHouseNumber(ImportContext& context, OpenTables& tables, dao::Database& 
   }
 }
 
-std::optional<col_IDPoint> BuildingAddress(const col_WayID& way, const std::vector<col_WayPoint>& points) {
+std::optional<col_IDPoint> BuildingAddress(const col_WayID& way, const std::vector<col_WayPoint>& points,
+                                           const BuildingEntrances& entrances) {
   if (way.HNr.isEmpty() && way.Street.isEmpty()) return std::nullopt;
   if (points.size() < 4 || points.front().NodeID != points.back().NodeID) return std::nullopt;
-  // The mean of the corners (the closing point counted once).
-  double lon = 0;
-  double lat = 0;
-  const std::size_t corners = points.size() - 1;
-  for (std::size_t i = 0; i < corners; ++i) {
-    lon += points[i].Lon;
-    lat += points[i].Lat;
-  }
   col_IDPoint address;
   address.ID = -static_cast<double>(way.WayID);
-  address.X = static_cast<float>(std::floor(lon / static_cast<double>(corners)));
-  address.Y = static_cast<float>(std::floor(lat / static_cast<double>(corners)));
+  if (const col_WayPoint* entrance = entrances.entranceOf(points)) {
+    address.X = entrance->Lon;
+    address.Y = entrance->Lat;
+  } else {
+    // The mean of the corners (the closing point counted once).
+    double lon = 0;
+    double lat = 0;
+    const std::size_t corners = points.size() - 1;
+    for (std::size_t i = 0; i < corners; ++i) {
+      lon += points[i].Lon;
+      lat += points[i].Lat;
+    }
+    address.X = static_cast<float>(std::floor(lon / static_cast<double>(corners)));
+    address.Y = static_cast<float>(std::floor(lat / static_cast<double>(corners)));
+  }
   address.HNr = way.HNr;
   address.Street = way.Street;
   address.PLZ = way.PLZ;

@@ -3,6 +3,7 @@
 // What the writers of one import run share: the server object (its main database, table maker
 // and compaction queue), the tile databases, the node store, the counters and the error report.
 
+#include "mapserver/import/building_entrances.h"
 #include "mapserver/import/osm_element_handler.h"
 #include "platform/dao/dao.h"
 
@@ -52,6 +53,7 @@ struct ImportContext {
   MissingNodes& missingNodes;
   dao::Database* wayIndex = nullptr;  // OSMWayID.mdb: the tiles of each way
   bool updateRun = false;
+  BuildingEntrances entrances;  // the run's entrance nodes, for the addresses of buildings
 };
 
 }  // namespace korvian::mapserver

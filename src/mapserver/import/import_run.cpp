@@ -37,7 +37,7 @@ ImportRun::ImportRun(OSMData& server, QString file)
       nodeStore_(server.mapFolder(), schema_),
       tiles_(server),
       pois_(server.AktDir()),
-      context_{server, tiles_, nodeStore_, counters_, errors_, missingNodes_, &wayIndex_, false},
+      context_{server, tiles_, nodeStore_, counters_, errors_, missingNodes_, &wayIndex_, false, {}},
       nodeWriter_(context_, pois_, &cities_),
       wayWriter_(context_),
       relationWriter_(context_, &relationIndex_),

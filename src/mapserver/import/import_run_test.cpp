@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace korvian::mapserver {
 namespace {
@@ -67,6 +68,23 @@ std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm
   return tiles;
 }
 
+struct CountedAddresses {
+  qint64 nodes = 0;
+  qint64 buildings = 0;  // closed ways
+  qint64 withoutStreet = 0;
+};
+
+// The addresses with a street in the file, as the independent script counts them.
+std::optional<CountedAddresses> countedAddresses(const QString& osm) {
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               {QStringLiteral(KORVIAN_SOURCE_DIR "/src/mapserver/import/testing/count_addresses.py"), osm});
+  script.waitForFinished(120000);
+  const QList<QByteArray> parts = script.readAllStandardOutput().trimmed().split(' ');
+  if (script.exitCode() != 0 || parts.size() != 3) return std::nullopt;
+  return CountedAddresses{parts[0].toLongLong(), parts[1].toLongLong(), parts[2].toLongLong()};
+}
+
 TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJunctions) {
   const QString osm = korvian::testing::sharedDataPath(QString::fromLatin1(kLiechtenstein));
   if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << kLiechtenstein;
@@ -103,6 +121,16 @@ TEST_F(ImportRunTest, LiechtensteinCompressedGivesItsTilesPlacesStreetsAndJuncti
     EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Streets WHERE StreetID=?"), {street}), 1) << street;
   }
   EXPECT_EQ(houseNumbers, 66 + 130) << "the file's addresses with a street: 66 on nodes, 130 on buildings";
+  const std::optional<CountedAddresses> addresses = countedAddresses(osm);
+  ASSERT_TRUE(addresses.has_value()) << "the counting script did not run";
+  EXPECT_EQ(addresses->withoutStreet, 2) << "a fire station and a factory: no street's search lists them";
+  qint64 imported = 0;
+  for (const QString& name : tileFiles()) {
+    dao::Database written = open(name);
+    imported += count(written, QStringLiteral("SELECT * FROM Nodes_15"));
+  }
+  EXPECT_EQ(imported, addresses->nodes + addresses->buildings)
+      << addresses->nodes << " address nodes and " << addresses->buildings << " addressed buildings in the file";
   EXPECT_GT(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID=20001")), 10) << "restaurants";
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM POIData WHERE POIID NOT IN (10001, 20001, 20002, 20003, 30001)")), 0)
       << "values without definition get no row";
@@ -349,6 +377,54 @@ TEST_F(ImportRunTest, TheAddressOfABuildingIsAHouseNumberAtItsCentre) {
                   {street, QStringLiteral("Weg"), QStringLiteral("9490")}), 1);
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_15 WHERE NodeID=5 AND Name='3'")), 1) << "an address node as before";
   EXPECT_EQ(count(tile, QStringLiteral("SELECT * FROM Nodes_15")), 2) << "an open way's address is no building's";
+}
+
+TEST_F(ImportRunTest, TheAddressOfABuildingWithAnEntranceIsAHouseNumberAtTheEntrance) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("entrances.osm"));
+  // Four buildings of four corners each (nodes 10n+1 .. 10n+4), one corner of each tagged.
+  QString nodes;
+  QString ways;
+  const char* entrances[] = {"yes", "main", "service", "no"};
+  for (int n = 1; n <= 4; ++n) {
+    const double lon = 9.5 + n * 0.001;
+    for (int corner = 1; corner <= 4; ++corner) {
+      const double cornerLon = lon + ((corner == 2 || corner == 3) ? 0.0004 : 0);
+      const double cornerLat = 47.1 + (corner >= 3 ? 0.0002 : 0);
+      const QString tag = corner == 3 || (n == 2 && corner == 2)
+                              ? QStringLiteral("<tag k=\"entrance\" v=\"%1\"/>").arg(QLatin1String(corner == 3 ? entrances[n - 1] : "yes"))
+                              : QString();
+      nodes += QStringLiteral("<node id=\"%1\" lat=\"%2\" lon=\"%3\">%4</node>\n")
+                   .arg(10 * n + corner).arg(cornerLat, 0, 'f', 4).arg(cornerLon, 0, 'f', 4).arg(tag);
+    }
+    ways += QStringLiteral("<way id=\"%1\"><nd ref=\"%2\"/><nd ref=\"%3\"/><nd ref=\"%4\"/><nd ref=\"%5\"/><nd ref=\"%2\"/>"
+                           "<tag k=\"building\" v=\"yes\"/><tag k=\"addr:street\" v=\"Weg\"/><tag k=\"addr:housenumber\" v=\"%6\"/></way>\n")
+                .arg(100 + n).arg(10 * n + 1).arg(10 * n + 2).arg(10 * n + 3).arg(10 * n + 4).arg(n);
+  }
+  ASSERT_TRUE(korvian::testing::writeFile(file, (QStringLiteral("<osm>\n") + nodes + ways + QStringLiteral("</osm>")).toUtf8()));
+  auto server = newServer();
+  ASSERT_TRUE(server->ImportOSM(file)) << server->LastError().toStdString();
+  server.reset();
+  dao::Database tile = open(QStringLiteral("TL100947.mdb"));
+  struct Case {
+    int way;
+    int lon;  // 1/100000 degree
+    int lat;
+    const char* why;
+  };
+  const Case cases[] = {
+      {101, 950140, 4710020, "at its entrance"},
+      {102, 950240, 4710020, "at the main entrance, not the other one before it"},
+      {103, 950320, 4710010, "a service entrance leads to no address: at the centre"},
+      {104, 950420, 4710010, "entrance=no: at the centre"},
+  };
+  for (const Case& c : cases) {
+    dao::Recordset row = tile.OpenRecordset(QStringLiteral("SELECT * FROM Nodes_15 WHERE NodeID=?"), dao::dbOpenForwardOnly, 0,
+                                            {-c.way});
+    ASSERT_FALSE(row.Eof()) << c.way;
+    EXPECT_EQ(row.Fields(QStringLiteral("Name")).toString(), QString::number(c.way - 100)) << c.way;
+    EXPECT_NEAR(row.Fields(QStringLiteral("Lon")).toInt(), c.lon, 1) << c.why;
+    EXPECT_NEAR(row.Fields(QStringLiteral("Lat")).toInt(), c.lat, 1) << c.why;
+  }
 }
 
 TEST_F(ImportRunTest, AnEmptyFileNameImportsNothingAndRaisesNothing) {

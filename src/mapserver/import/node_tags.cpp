@@ -79,10 +79,19 @@ void applyHighway(col_IDPoint& node, const QString& value) {
   if (add > 0 && node.NodeTyp + add <= 255) node.NodeTyp = static_cast<std::uint8_t>(node.NodeTyp + add);
 }
 
+// Entrances that do not lead to the address: a way out, one for staff or deliveries, a garage.
+constexpr std::array<std::string_view, 6> kNoAddressEntrances{"no", "exit", "emergency", "service", "garage", "delivery"};
+
+std::uint8_t entranceKind(const QString& value) {
+  if (is(value, "main")) return kMainEntrance;
+  return isOneOf(value, kNoAddressEntrances) ? 0 : kOtherEntrance;
+}
+
 }  // namespace
 
 void applyNodeTag(col_IDPoint& node, ListTags& tags, const QString& key, const QString& value,
                   const ClassificationMode& mode) {
+  if (is(key, "entrance")) node.Entrance = entranceKind(value);  // and kept among the further tags
   if (is(key, "place")) {
     const TypeAndLevel place = placeType(value);
     node.TypID = place.typId;

@@ -57,6 +57,7 @@ void NodeWriter::write(const std::vector<col_IDPoint>& nodes) {
 void NodeWriter::writeNode(col_IDPoint node) {
   const QString failure = QStringLiteral("Error Save Nodes / ");
   guarded(failure, [&] { context_.nodeStore.write(node, context_.updateRun); });
+  context_.entrances.note(node);
   if (node.TypID <= 0) return;
   const QString tileName = TileFiles::tileNameAt(node.X, node.Y);
   dao::Database* tile = nullptr;

@@ -117,9 +117,9 @@ void WayWriter::writeWay(const BufferedWay& buffered, std::vector<BufferedWay>& 
   if (way.level > 0) guarded([&] { recordTiles(way); });
 }
 
-// A building's address is stored as a house number at its centre, as an address node is.
+// A building's address is stored as a house number at its entrance or centre, as an address node is.
 void WayWriter::writeBuildingAddress(const col_WayID& header, const std::vector<col_WayPoint>& points) {
-  const std::optional<col_IDPoint> address = BuildingAddress(header, points);
+  const std::optional<col_IDPoint> address = BuildingAddress(header, points, context_.entrances);
   if (!address) return;
   dao::Database* tile = nullptr;
   guarded([&] { tile = context_.tiles.open(TileFiles::tileNameAt(address->X, address->Y)); });

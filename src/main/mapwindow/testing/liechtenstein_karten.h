@@ -7,6 +7,7 @@
 #include "common/testing/shared_data.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "mapserver/core/osm_data_proxy.h"
+#include "main/mapwindow/testing/osm_karte_fuellen.h"
 #include "mapserver/import/testing/poi_definitions.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
@@ -57,27 +58,8 @@ class LiechtensteinKarten {
       QDir(ordner_.path()).mkpath(QString::fromLatin1(unter));
     }
     mapserver::testing::MakePoiDefinitions(ordner_.path());
-    fehler_ = fuelleOsm(osm);
+    fehler_ = fuelleOsmKarte(bus_, ordner_.path(), osm, {kWest, kNord, kOst, kSued});
     if (fehler_.isEmpty()) fehler_ = fuelleGarmin();
-  }
-
-  QString fuelleOsm(const QString& osm) {
-    OSMDataProxy server(bus_.connect(QStringLiteral("osm")));
-    if (!server.isValid()) return server.LastError();
-    server.setAktDir(ordner_.path());
-    server.setImportLang(QStringLiteral("de"));
-    server.setReadOnly(false);
-    QSignalSpy ende(&server, &OSMDataApi::WorkEnde);
-    server.StartImport(osm);
-    if (!warte(ende, 2, 900000)) return QStringLiteral("import did not end");
-    if (!server.LastError().isEmpty()) return server.LastError();
-    server.setReadOnly(true);
-    server.SetZielBild(kWest, kNord, kOst, kSued, 15);
-    ende.clear();
-    server.StartCache(1);
-    if (!warte(ende, 1, 300000)) return QStringLiteral("display cache not filled");
-    server.StopAfter();
-    return {};
   }
 
   QString fuelleGarmin() {
@@ -88,20 +70,9 @@ class LiechtensteinKarten {
     // A view is taken once the map is open; the first one is answered by events 2 and 1.
     for (int versuch = 0; versuch < 300; ++versuch) {
       server.SetZielBild(kOst, kNord, kWest, kSued, 0);
-      if (warte(ereignis, 1, 1000)) return {};
+      if (warteAufEreignis(ereignis, 1, 1000)) return {};
     }
     return QStringLiteral("Garmin cache not filled");
-  }
-
-  // Waits until the spy recorded an event with the code.
-  static bool warte(QSignalSpy& spy, int code, int ms) {
-    for (int gewartet = 0; gewartet < ms; gewartet += 200) {
-      for (const QList<QVariant>& e : spy) {
-        if (e.value(0).toInt() == code) return true;
-      }
-      spy.wait(200);
-    }
-    return false;
   }
 
   QTemporaryDir ordner_;
