@@ -1,12 +1,15 @@
 // The running program driven as a user, with what it shows on the map and beside it: way points
-// of an imported day. One row per effect, each in a program of its own.
+// of an imported day, the mini POI window. One row per effect, each in a program of its own.
 
 #include "main/app/testing/program_fixture.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/zielfenster.h"
+#include "main/poi/warnung.h"
+#include "main/traffic/meldungs_liste.h"
 
 #include <QFileDialog>
 #include <QImage>
@@ -142,8 +145,44 @@ void wayPointsShowOnTheMap(ProgramMapRowsTest& t) {
   EXPECT_TRUE(waitUntil([&] { return std::all_of(wayPoints.begin(), wayPoints.end(), [&](const Meldung* w) { return drawn(*w); }); }));
 }
 
+// The mini POI window, opened with F11, shows the POI of the message table 0.8 km north of the
+// vehicle as the program's timers refresh it, without the traffic window ever opened: its title,
+// its distance with the time to reach it standing still (0.8 km at 4 km/h: 12 min), its symbol.
+void miniPoiWindowShowsTheNearestPoi(ProgramMapRowsTest& t) {
+  constexpr double kNorth = 0.0072;  // degrees of latitude, about 800 m
+  const GpsFix& vehicle = t.program().parts().fix();
+  MeldungsListe& entries = t.program().parts().meldungen();
+  Meldung& poi = entries[entries.eintragAnhaengen()];
+  poi.EventCode = -2;
+  poi.Title = QStringLiteral("Cafe Rund");
+  poi.Icon = QStringLiteral("50Bl");
+  poi.Location = 1;
+  poi.Lat1 = vehicle.Breite + kNorth;
+  poi.Lon1 = vehicle.Laenge;
+  t.press(Qt::Key_F11);
+  ASSERT_TRUE(t.program().parts().poiWarnung().offen());
+  Warnung* window = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* shown = dynamic_cast<Warnung*>(top); shown != nullptr && shown->isVisible()) window = shown;
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return window->WarnInfo() == u"Cafe Rund"; })) << window->WarnInfo().toStdString();
+  EXPECT_EQ(window->WarnEntf(), u"0.8 km (12min)");
+  // The symbol's box holds more than its black background.
+  const QImage shown = window->grab().toImage();
+  testing::saveScreenshot(shown);
+  const QRect box = window->layout().symbol;
+  bool drawn = false;
+  for (int y = box.top(); y <= box.bottom() && !drawn; ++y) {
+    for (int x = box.left(); x <= box.right() && !drawn; ++x) drawn = shown.pixelColor(x, y) != QColor(Qt::black);
+  }
+  EXPECT_TRUE(drawn) << "the symbol is missing";
+  EXPECT_FALSE(t.program().parts().trafficWindow().sichtbar());
+}
+
 const Row kRows[] = {
     {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
+    {"MiniPoiWindowShowsTheNearestPoi", miniPoiWindowShowsTheNearestPoi},
 };
 
 TEST_P(ProgramMapRowsTest, Row) { GetParam().drive(*this); }
