@@ -1,0 +1,194 @@
+// The running program driven as a user, with what it shows on the map and beside it: way points
+// of an imported day, the mini POI window. One row per effect, each in a program of its own.
+
+#include "main/app/testing/program_fixture.h"
+
+#include "common/testing/screenshot.h"
+#include "common/testing/shared_data.h"
+#include "main/app/testing/modal_box_guard.h"
+#include "main/mapwindow/track_seite.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/poi/warnung.h"
+#include "main/traffic/meldungs_liste.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+
+#include <algorithm>
+
+namespace korvian {
+namespace {
+
+using testing::waitUntil;
+
+class ProgramMapRowsTest;
+
+struct Row {
+  const char* name;
+  std::function<void(ProgramMapRowsTest&)> drive;
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class ProgramMapRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+ protected:
+  void TearDown() override {
+    // A box the end shows after a failed row must not hold the test.
+    const testing::ModalBoxGuard boxes;
+    ProgramFixture::TearDown();
+  }
+
+  void beforeStart() override { portsLeadNowhere(); }
+};
+
+// The file dialog the next action opens is answered with `path`, typed into its file name field
+// as a user does: Qt's selectFile leaves that field alone while it has the focus, and the
+// dialog then has nothing to accept. The answer waits for the dialog's own event loop: a
+// notice's pause lets events run while the dialog is being shown, and a dialog accepted before
+// its loop runs is hidden while that loop goes on waiting.
+class FileDialogAnswer {
+ public:
+  explicit FileDialogAnswer(QString path) : path_(std::move(path)), loopLevel_(QThread::currentThread()->loopLevel()) {
+    QObject::connect(&watcher_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) {
+        // Any other box fails the row instead of holding it.
+        const auto* box = qobject_cast<const QMessageBox*>(modal);
+        others_ << modal->windowTitle() + (box != nullptr ? QStringLiteral(": ") + box->text() : QString());
+        modal->close();
+        return;
+      }
+      if (QThread::currentThread()->loopLevel() <= loopLevel_) return;
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (name == nullptr) return;
+      name->setText(path_);
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
+      answered_ = true;
+    });
+    watcher_.start(kWatchMs);
+  }
+  bool answered() const { return answered_; }
+  // The other boxes that showed up, closed.
+  const QStringList& others() const { return others_; }
+
+ private:
+  static constexpr int kWatchMs = 50;
+  QString path_;
+  int loopLevel_;
+  QTimer watcher_;
+  QStringList others_;
+  bool answered_ = false;
+};
+
+// ---- The rows ----
+
+constexpr int kNameHeight = 30;  // the way point's name above and right of its place, in pixels
+constexpr int kNameWidth = 60;
+
+// Opens the map window with K and imports a day with a track and seven way points on its track
+// page; choosing the day loads the way points. The way points in the message table.
+std::vector<const Meldung*> importDayWithWayPoints(ProgramMapRowsTest& t) {
+  t.press(Qt::Key_K);
+  Kartenfenster& karte = t.program().parts().kartenfenster();
+  EXPECT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
+  if (!karte.geladen()) return {};
+  Zielfenster& map = *karte.fenster();
+  TrackSeite& page = map.trackSeite();
+  auto* tabs = map.findChild<QTabWidget*>();
+  auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+  EXPECT_TRUE(tabs != nullptr && import != nullptr);
+  if (tabs == nullptr || import == nullptr) return {};
+  tabs->setCurrentWidget(&page);
+  {
+    FileDialogAnswer answer(testing::sharedDataPath(QStringLiteral("gpx/fit-sample.gpx")));
+    import->click();
+    EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
+  }
+  EXPECT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
+  const testing::ModalBoxGuard boxes;
+  page.LTrackList->setCurrentRow(0);
+  EXPECT_EQ(boxes.closed(), QStringList{});
+  MeldungsListe& entries = t.program().parts().meldungen();
+  std::vector<const Meldung*> wayPoints;
+  for (int i = 1; i <= entries.MeldungsAnzahl(); ++i) {
+    if (entries[i].Road == u"WayPoint") wayPoints.push_back(&entries[i]);
+  }
+  return wayPoints;
+}
+
+// The way points of a day chosen on the track page show on the map around its track, each with
+// its icon and its name in blue.
+void wayPointsShowOnTheMap(ProgramMapRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
+  const std::vector<const Meldung*> wayPoints = importDayWithWayPoints(t);
+  ASSERT_EQ(wayPoints.size(), 7u);
+  Zielfenster& map = *t.program().parts().kartenfenster().fenster();
+  const auto drawn = [&](const Meldung& wayPoint) {
+    const QImage& picture = map.kompositor().fensterBild();
+    const BildPunkt at = map.ansicht().KoordZuBild(static_cast<float>(wayPoint.Lon1), static_cast<float>(wayPoint.Lat1),
+                                                  BildModus::Fensterpixel);
+    for (int y = qRound(at.y) - kNameHeight; y <= qRound(at.y); ++y) {
+      for (int x = qRound(at.x); x <= qRound(at.x) + kNameWidth; ++x) {
+        if (picture.valid(x, y) && picture.pixelColor(x, y) == QColor(0, 0, 255)) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitUntil([&] { return std::all_of(wayPoints.begin(), wayPoints.end(), [&](const Meldung* w) { return drawn(*w); }); }));
+}
+
+// The mini POI window, opened with F11, shows the POI of the message table 0.8 km north of the
+// vehicle as the program's timers refresh it, without the traffic window ever opened: its title,
+// its distance with the time to reach it standing still (0.8 km at 4 km/h: 12 min), its symbol.
+void miniPoiWindowShowsTheNearestPoi(ProgramMapRowsTest& t) {
+  constexpr double kNorth = 0.0072;  // degrees of latitude, about 800 m
+  const GpsFix& vehicle = t.program().parts().fix();
+  MeldungsListe& entries = t.program().parts().meldungen();
+  Meldung& poi = entries[entries.eintragAnhaengen()];
+  poi.EventCode = -2;
+  poi.Title = QStringLiteral("Cafe Rund");
+  poi.Icon = QStringLiteral("50Bl");
+  poi.Location = 1;
+  poi.Lat1 = vehicle.Breite + kNorth;
+  poi.Lon1 = vehicle.Laenge;
+  t.press(Qt::Key_F11);
+  ASSERT_TRUE(t.program().parts().poiWarnung().offen());
+  Warnung* window = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* shown = dynamic_cast<Warnung*>(top); shown != nullptr && shown->isVisible()) window = shown;
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return window->WarnInfo() == u"Cafe Rund"; })) << window->WarnInfo().toStdString();
+  EXPECT_EQ(window->WarnEntf(), u"0.8 km (12min)");
+  // The symbol's box holds more than its black background.
+  const QImage shown = window->grab().toImage();
+  testing::saveScreenshot(shown);
+  const QRect box = window->layout().symbol;
+  bool drawn = false;
+  for (int y = box.top(); y <= box.bottom() && !drawn; ++y) {
+    for (int x = box.left(); x <= box.right() && !drawn; ++x) drawn = shown.pixelColor(x, y) != QColor(Qt::black);
+  }
+  EXPECT_TRUE(drawn) << "the symbol is missing";
+  EXPECT_FALSE(t.program().parts().trafficWindow().sichtbar());
+}
+
+const Row kRows[] = {
+    {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
+    {"MiniPoiWindowShowsTheNearestPoi", miniPoiWindowShowsTheNearestPoi},
+};
+
+TEST_P(ProgramMapRowsTest, Row) { GetParam().drive(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramMapRowsTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvian
