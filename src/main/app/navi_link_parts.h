@@ -36,9 +36,6 @@ class NaviLinkParts {
   // `MsgHookProc.NaviSenden`; False without a link.
   bool NaviSenden(int nr, double a = 0, double b = 0);
 
-  // The relay, once started; null before.
-  const NaviRelayProzess* relay() const { return relay_.get(); }
-
  private:
   // Starts the relay's listener and the relay in the prefix, once per run.
   void relayStarten();
