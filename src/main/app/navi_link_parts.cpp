@@ -48,6 +48,10 @@ bool NaviLinkParts::NaviSenden(int nr, double a, double b) {
   return link_->NaviSenden(nr, a, b);
 }
 
+bool NaviLinkParts::fensterBefehl(const QString& titel, quint32 wert) {
+  return relayServer_ && relayServer_->fensterBefehl(titel, wert);
+}
+
 void NaviLinkParts::relayStarten() {
   if (relay_) return;
   // A navigation program outside a prefix needs no relay.

@@ -35,6 +35,8 @@ class NaviLinkParts {
 
   // `MsgHookProc.NaviSenden`; False without a link.
   bool NaviSenden(int nr, double a = 0, double b = 0);
+  // A window command to a Windows program's window, through the relay while it runs.
+  bool fensterBefehl(const QString& titel, quint32 wert);
 
  private:
   // Starts the relay's listener and the relay in the prefix, once per run.

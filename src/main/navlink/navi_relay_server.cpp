@@ -135,4 +135,13 @@ void NaviRelayServer::copyData(const QString& peer, quint32 dwData, const QByteA
   relay_->write(relayRahmen(relay::Art::CopyDataAn, koerper));
 }
 
+bool NaviRelayServer::fensterBefehl(const QString& titel, quint32 wert) {
+  if (!relay_) return false;
+  QByteArray koerper;
+  relayU32Anhaengen(koerper, wert);
+  koerper.append(titel.toUtf8());
+  relay_->write(relayRahmen(relay::Art::FensterBefehl, koerper));
+  return true;
+}
+
 }  // namespace korvian

@@ -44,6 +44,10 @@ class NaviRelayServer : public QObject, public NaviLinkPeers {
   void copyData(const QString& peer, quint32 dwData, const QByteArray& daten) override;
   void beobachten(const QString&) override {}
 
+  // A WM_COMMAND with `wert` to the prefix's top-level window titled `titel`; false without a
+  // linked relay.
+  bool fensterBefehl(const QString& titel, quint32 wert);
+
  Q_SIGNALS:
   void relayAngemeldet();
   void relayGetrennt();

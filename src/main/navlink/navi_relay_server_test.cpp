@@ -162,6 +162,13 @@ TEST_F(NaviRelayServerTest, TheRelaysWindowsAreTheLinksPeersBothWays) {
   EXPECT_EQ(status_.RestMeter, 1000);
   EXPECT_EQ(status_.RestSekunden, 120);
 
+  // A window command goes to the relay with the window's title.
+  ASSERT_TRUE(server_.fensterBefehl(QStringLiteral("Navigator – Karte"), 40001));
+  rahmen = relay->empfangen();
+  ASSERT_TRUE(rahmen);
+  EXPECT_EQ(rahmen->art, relay::Art::FensterBefehl);
+  EXPECT_EQ(rahmen->koerper, fensterKoerper(40001) + QStringLiteral("Navigator – Karte").toUtf8());
+
   // A window the relay reports gone is forgotten.
   relay->rahmen(relay::Art::Gegangen, fensterKoerper(0x10042));
   ASSERT_TRUE(waitUntil([&] { return link_.navigator().isEmpty(); }));
@@ -180,6 +187,7 @@ TEST_F(NaviRelayServerTest, ARelayThatLeavesTakesItsWindowsAlong) {
   EXPECT_EQ(status_.Verbindung, 0);
   // Nothing goes out without a relay.
   EXPECT_FALSE(link_.NaviSenden(1));
+  EXPECT_FALSE(server_.fensterBefehl(QStringLiteral("Navigator"), 1));
 }
 
 TEST(RelayToken, ComparesWholeTokens) {

@@ -24,6 +24,7 @@ enum class Art : std::uint8_t {
   // program -> relay
   AnkuendigenAlle = 16,  // post both registered messages to every top-level window
   CopyDataAn = 17,       // u32 target window, u32 dwData, the payload: a WM_COPYDATA to it
+  FensterBefehl = 18,    // u32 wParam, a title (UTF-8): a WM_COMMAND to the top-level window of that title
 };
 
 inline constexpr char kAnnounceServerToClient[] = "NCK_AnnounceServerToClient";

@@ -91,6 +91,18 @@ void copyDataAn(const char* koerper, std::size_t laenge) {
                       SMTO_ABORTIFHUNG, kSendeZeitMs, &ergebnis);
 }
 
+// A WM_COMMAND to the top-level window whose title is the rest of the body.
+void fensterBefehl(const char* koerper, std::size_t laenge) {
+  if (laenge < 4) return;
+  const int zeichen = MultiByteToWideChar(CP_UTF8, 0, koerper + 4, static_cast<int>(laenge - 4), nullptr, 0);
+  std::wstring titel(static_cast<std::size_t>(zeichen), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, koerper + 4, static_cast<int>(laenge - 4), titel.data(), zeichen);
+  HWND ziel = FindWindowW(nullptr, titel.c_str());
+  if (ziel == nullptr) return;
+  DWORD_PTR ergebnis = 0;
+  SendMessageTimeoutW(ziel, WM_COMMAND, u32Lesen(koerper), 0, SMTO_ABORTIFHUNG, kSendeZeitMs, &ergebnis);
+}
+
 void rahmenAusfuehren(Art art, const char* koerper, std::size_t laenge) {
   switch (art) {
     case Art::AnkuendigenAlle:
@@ -99,6 +111,9 @@ void rahmenAusfuehren(Art art, const char* koerper, std::size_t laenge) {
       break;
     case Art::CopyDataAn:
       copyDataAn(koerper, laenge);
+      break;
+    case Art::FensterBefehl:
+      fensterBefehl(koerper, laenge);
       break;
     default:
       break;

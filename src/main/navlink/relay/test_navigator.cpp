@@ -1,7 +1,7 @@
 // A tiny navigation program for the tests of the message relay under Wine. Its window (titled
 // "NCK Test Navigator") finds the relay's window, registers the link's messages and announces
 // itself; a second window plays a client program. It prints every message it receives, one
-// line each, and answers commands as its arguments say:
+// line each (a WM_COMMAND too), and answers commands as its arguments say:
 //   N=answer:M:HEX    on command N answer with mode M and the payload HEX
 //   N=client:TEXT:V   on command N send the client request TEXT with the value V
 //                     (V "self" stands for the client window)
@@ -150,6 +150,9 @@ LRESULT CALLBACK navigatorProzedur(HWND fenster, UINT nachricht, WPARAM wParam, 
       aktionenAusfuehren(befehl);
       return TRUE;
     }
+    case WM_COMMAND:
+      zeile("window command %u", static_cast<unsigned>(wParam));
+      return 0;
     case WM_TIMER:
       if (wParam == kEndeTimer) {
         zeile("timeout");

@@ -199,6 +199,10 @@ TEST_F(NaviRelayWineTest, EveryMessageKindCrossesTheRelayBothWays) {
   EXPECT_TRUE(NaviRelayServer::istRelayPeer(link_.client()));
   EXPECT_TRUE(hinweise_.contains(QStringLiteral("Anfrage 3")));
 
+  // A window command (a touch button's SENDMESSAGE) reaches the window of that title.
+  ASSERT_TRUE(server_.fensterBefehl(QStringLiteral("NCK Test Navigator"), 40001));
+  ASSERT_TRUE(navigator_.hat(QStringLiteral("window command 40001"))) << navigator_.alles().toStdString();
+
   // The navigator ends: the relay reports its windows gone, and the link forgets them.
   ASSERT_TRUE(link_.NaviSenden(11));
   ASSERT_TRUE(waitUntil([&] { return navigator_.prozess().state() == QProcess::NotRunning; }));
