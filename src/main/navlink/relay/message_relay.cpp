@@ -170,6 +170,7 @@ LRESULT CALLBACK fensterProzedur(HWND fenster, UINT nachricht, WPARAM wParam, LP
   switch (nachricht) {
     case WM_COPYDATA: {
       const auto* satz = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (satz == nullptr) return FALSE;
       HWND absender = reinterpret_cast<HWND>(wParam);
       std::string koerper;
       u32Anhaengen(koerper, fensterNummer(absender));
