@@ -6,7 +6,9 @@
 //   N=client:TEXT:V   on command N send the client request TEXT with the value V
 //                     (V "self" stands for the client window)
 //   N=quit            on command N end
-// It ends by itself after a minute.
+//   /hosted           show the window, titled as a navigation program the navigation window
+//                     hosts ("Garmin Mobile PC test"), and end when it is closed
+// It ends by itself after a minute (hosted after five).
 #include "main/navlink/relay_protocol.h"
 
 #include <windows.h>
@@ -25,6 +27,7 @@ constexpr UINT_PTR kSucheTimer = 1;
 constexpr UINT_PTR kEndeTimer = 2;
 constexpr UINT kSucheMs = 100;
 constexpr UINT kEndeMs = 60000;
+constexpr UINT kGehostetEndeMs = 300000;
 constexpr char kNaviKlasse[] = "KorvianTestNavigator";
 constexpr char kClientKlasse[] = "KorvianTestClient";
 
@@ -37,6 +40,7 @@ struct Aktion {
 };
 
 std::multimap<unsigned, Aktion> aktionen;
+bool gehostet = false;
 HWND navigator = nullptr;
 HWND client = nullptr;
 HWND relayFenster = nullptr;
@@ -153,6 +157,9 @@ LRESULT CALLBACK navigatorProzedur(HWND fenster, UINT nachricht, WPARAM wParam, 
     case WM_COMMAND:
       zeile("window command %u", static_cast<unsigned>(wParam));
       return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
     case WM_TIMER:
       if (wParam == kEndeTimer) {
         zeile("timeout");
@@ -193,21 +200,24 @@ HWND fensterMachen(const char* klassenName, WNDPROC prozedur, const char* titel)
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (!aktionLesen(argv[i])) {
+    if (std::strcmp(argv[i], "/hosted") == 0) {
+      gehostet = true;
+    } else if (!aktionLesen(argv[i])) {
       std::fprintf(stderr, "test_navigator: cannot read %s\n", argv[i]);
       return 2;
     }
   }
   announceServer = RegisterWindowMessageA(korvian::relay::kAnnounceServerToClient);
   announceClient = RegisterWindowMessageA(korvian::relay::kAnnounceClientToServer);
-  navigator = fensterMachen(kNaviKlasse, navigatorProzedur, "NCK Test Navigator");
+  navigator = fensterMachen(kNaviKlasse, navigatorProzedur, gehostet ? "Garmin Mobile PC test" : "NCK Test Navigator");
   client = fensterMachen(kClientKlasse, clientProzedur, "Test Client");
   if (navigator == nullptr || client == nullptr) {
     std::fprintf(stderr, "test_navigator: cannot make its windows\n");
     return 3;
   }
+  if (gehostet) ShowWindow(navigator, SW_SHOWNORMAL);
   SetTimer(navigator, kSucheTimer, kSucheMs, nullptr);
-  SetTimer(navigator, kEndeTimer, kEndeMs, nullptr);
+  SetTimer(navigator, kEndeTimer, gehostet ? kGehostetEndeMs : kEndeMs, nullptr);
   MSG nachricht;
   while (GetMessageA(&nachricht, nullptr, 0, 0) > 0) {
     TranslateMessage(&nachricht);
