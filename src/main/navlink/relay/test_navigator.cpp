@@ -6,6 +6,7 @@
 //   N=client:TEXT:V   on command N send the client request TEXT with the value V
 //                     (V "self" stands for the client window)
 //   N=quit            on command N end
+//   /shown            show the window, so that window searches on the display find it
 //   /hosted           show the window, titled as a navigation program the navigation window
 //                     hosts ("Garmin Mobile PC test"), and end when it is closed
 // It ends by itself after a minute (hosted after five).
@@ -41,6 +42,7 @@ struct Aktion {
 
 std::multimap<unsigned, Aktion> aktionen;
 bool gehostet = false;
+bool gezeigt = false;
 HWND navigator = nullptr;
 HWND client = nullptr;
 HWND relayFenster = nullptr;
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "/hosted") == 0) {
       gehostet = true;
+    } else if (std::strcmp(argv[i], "/shown") == 0) {
+      gezeigt = true;
     } else if (!aktionLesen(argv[i])) {
       std::fprintf(stderr, "test_navigator: cannot read %s\n", argv[i]);
       return 2;
@@ -215,7 +219,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "test_navigator: cannot make its windows\n");
     return 3;
   }
-  if (gehostet) ShowWindow(navigator, SW_SHOWNORMAL);
+  if (gehostet || gezeigt) ShowWindow(navigator, SW_SHOWNORMAL);
   SetTimer(navigator, kSucheTimer, kSucheMs, nullptr);
   SetTimer(navigator, kEndeTimer, gehostet ? kGehostetEndeMs : kEndeMs, nullptr);
   MSG nachricht;
