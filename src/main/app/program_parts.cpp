@@ -56,6 +56,8 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
   naviWindow_.starteMenu = [this] { StarteMenu(); };
   windowServices_.touch().setStartMenu([this] { StarteMenu(); });
+  windowServices_.touch().setFensterBefehl(
+      [this](const QString& titel, qint32 wert) { naviLink_.fensterBefehl(titel, static_cast<quint32>(wert)); });
   editing_.startMenu = [this] { StarteMenu(); };
   editing_.connectMenus();
 }

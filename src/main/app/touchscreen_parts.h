@@ -22,6 +22,8 @@ class TouchscreenParts {
   TouchscreenLoader& loader() { return loader_; }
   // The main window's start menu (`GPSWindow.StarteMenu`).
   void setStartMenu(std::function<void()> startMenu) { host_.startMenu = std::move(startMenu); }
+  // Where the user buttons' window commands go (the message relay).
+  void setFensterBefehl(std::function<void(const QString&, qint32)> befehl) { host_.fensterBefehl = std::move(befehl); }
   // The media players the bar shows and plays.
   void setPlayers(PlayerControl& players);
   // The housekeeping's "symbol in front": another program's window in front and the form not

@@ -133,8 +133,11 @@ TEST_F(TouchUserButton, FunctionsIgnoreCaseAndGoBackReturnsToTheWindowInFront) {
   } cases[] = {
       {"Function=start\nProgram=mpv /music\n", {"FensterSuchen mpv /music", "start mpv /music"}},
       {"Function=NO\nProgram=mpv\nGoBack=1\n", {"FensterSuchen mpv", "NaviVordergrund 0 -> 77"}},
-      // A window command has no target on this display: nothing is sent, GoBack still applies.
-      {"Function=SENDMESSAGE\nKeyorValue=40001\nProgram=*Navigator*\nGoBack=1\n", {"NaviVordergrund 0 -> 77"}},
+      // A window command goes to the window found and stops there; without one, GoBack applies.
+      {"Function=SENDMESSAGE\nKeyorValue=40001\nProgram=*Navigator*\nGoBack=1\n",
+       {"FensterSuchen *Navigator*", "FensterBefehl 5 40001"}},
+      {"Function=sendmessage\nKeyorValue=40001\nProgram=*Other*\nGoBack=1\n",
+       {"FensterSuchen *Other*", "NaviVordergrund 0 -> 77"}},
       {"Function=sendkeys\nKeyorValue=^{F4}\nProgram=*Navigator*\n",
        {"FensterSuchen *Navigator*", "NaviVordergrund 0 -> 5", "TastenSenden ^{F4} -> 5"}},
       {"Function=SENDKEYS\nKeyorValue=abc\nProgram=*Other*\n", {"FensterSuchen *Other*", "TastenSenden abc -> 0"}},

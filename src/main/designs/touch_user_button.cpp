@@ -21,9 +21,11 @@ void runTouchUserButton(const QString& file, const QString& section, Touchscreen
   const QString function = SystemAPI::INILesen(file, section, QStringLiteral("Function"), QStringLiteral("NO"));
   const QString keys = SystemAPI::INILesen(file, section, QStringLiteral("KeyorValue"), QString());
   const QString program = SystemAPI::INILesen(file, section, QStringLiteral("Program"), QString());
-  // A window command needs a window message, which this display does not have: no target.
-  const bool sendMessage = isFunction(function, "SENDMESSAGE");
-  const WindowHandle target = sendMessage || program.isEmpty() ? 0 : host.FensterSuchen(program);
+  const WindowHandle target = program.isEmpty() ? 0 : host.FensterSuchen(program);
+  if (target != 0 && isFunction(function, "SENDMESSAGE")) {
+    host.FensterBefehl(target, keys.trimmed().toInt());
+    return;
+  }
   const WindowHandle previous = host.VordergrundFenster() != 0 ? host.VordergrundFenster() : host.activeWindow();
   if (isFunction(function, "SENDKEYS")) {
     if (target != 0) {

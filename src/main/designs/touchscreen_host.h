@@ -37,6 +37,8 @@ class TouchscreenHost {
   // `SystemAPI.FensterSuchen` (case-insensitive) and the running navigation program's window.
   virtual WindowHandle FensterSuchen(const QString& pattern) = 0;
   virtual WindowHandle NaviFenster() = 0;
+  // A window command (WM_COMMAND with `wert`) to a window found by FensterSuchen.
+  virtual void FensterBefehl(WindowHandle window, qint32 wert) = 0;
   // Activates a window (the program's own by its title).
   virtual void activate(WindowHandle window) = 0;
   // `SystemAPI.TastenSenden` to the window that has the focus, without delay.

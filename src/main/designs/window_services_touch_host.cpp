@@ -44,6 +44,16 @@ void WindowServicesTouchHost::NaviVordergrund(int steps) { services_.foreground.
 
 WindowHandle WindowServicesTouchHost::FensterSuchen(const QString& pattern) { return services_.FensterSuchen(pattern, 0); }
 
+void WindowServicesTouchHost::FensterBefehl(WindowHandle window, qint32 wert) {
+  if (!fensterBefehl) return;
+  for (const ClientWindow& fenster : windows_.clientWindows()) {
+    if (fenster.handle == window) {
+      fensterBefehl(fenster.title, wert);
+      return;
+    }
+  }
+}
+
 WindowHandle WindowServicesTouchHost::NaviFenster() { return services_.NaviFensterSuchen(kWindowWanted); }
 
 void WindowServicesTouchHost::activate(WindowHandle window) { windows_.activate(window); }

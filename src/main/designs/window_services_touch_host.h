@@ -26,6 +26,9 @@ class WindowServicesTouchHost final : public TouchscreenHost {
   std::function<bool()> playerLaeuft;
   std::function<QString()> playerTitel;
   std::function<bool()> playerPause;
+  // A window command to the Windows program's window of this title (through the message relay);
+  // nothing while not given.
+  std::function<void(const QString& titel, qint32 wert)> fensterBefehl;
 
   QRect screenArea() override;
   bool compositing() const override;
@@ -38,6 +41,7 @@ class WindowServicesTouchHost final : public TouchscreenHost {
   void setVordergrundFenster(WindowHandle window) override;
   void NaviVordergrund(int steps) override;
   WindowHandle FensterSuchen(const QString& pattern) override;
+  void FensterBefehl(WindowHandle window, qint32 wert) override;
   WindowHandle NaviFenster() override;
   void activate(WindowHandle window) override;
   void TastenSenden(const QString& keys) override;

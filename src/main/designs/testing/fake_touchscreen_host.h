@@ -34,6 +34,9 @@ class FakeTouchscreenHost : public TouchscreenHost {
     return pattern == matchingPattern ? matchingWindow : 0;
   }
   WindowHandle NaviFenster() override { return naviWindow; }
+  void FensterBefehl(WindowHandle window, qint32 wert) override {
+    calls.append(QStringLiteral("FensterBefehl %1 %2").arg(window).arg(wert));
+  }
   void activate(WindowHandle window) override { calls.append(QStringLiteral("activate %1").arg(window)); }
   void TastenSenden(const QString& keys) override {
     calls.append(QStringLiteral("TastenSenden %1 -> %2").arg(keys).arg(vordergrund));
