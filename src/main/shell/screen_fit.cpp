@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -32,19 +33,25 @@ int placedStart(int start, int length, int low, int room) {
   return std::clamp(start, low, low + room - length);
 }
 
-// A frame's widths; none while the frame is not known or not believable (Qt's frame can lag
-// behind the window while the window manager reframes it).
+// A frame's widths as the window system knows them now (the widget's own frame geometry follows
+// only when the window moves or resizes); none while the frame is not known or not believable
+// (read while the window manager frames the window, they can be those of a frame not sized yet).
 QMargins marginsOf(const QWidget& window) {
   constexpr int kWidestFrame = 64;
-  const QRect frame = window.frameGeometry();
-  const QRect inner = window.geometry();
-  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                         frame.bottom() - inner.bottom());
+  const QWindow* shown = window.windowHandle();
+  if (shown == nullptr) return {};
+  const QMargins margins = shown->frameMargins();
   for (const int width : {margins.left(), margins.top(), margins.right(), margins.bottom()}) {
     if (width < 0 || width > kWidestFrame) return {};
   }
   return margins;
 }
+
+// Qt learns a window's frame from the window manager a moment after the window is shown, often
+// without an event of the window's own (the manager frames it in place): it is looked for this
+// often and this long.
+constexpr int kFrameCheckMs = 50;
+constexpr int kFrameChecks = 100;
 
 bool framed(const QWidget& window) { return !window.windowFlags().testFlag(Qt::FramelessWindowHint); }
 
@@ -56,7 +63,7 @@ bool fittable(const QWidget& widget) {
 }
 
 bool titleBarAboveScreen(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
+  const QRect frame = window.geometry().marginsAdded(marginsOf(window));
   const QRect area = availableAreaNear(frame);
   return !area.isEmpty() && frame.top() < area.top();
 }
@@ -106,12 +113,16 @@ void fitWindowToScreen(QWidget& window) {
   const QRect area = availableAreaNear(frame);
   if (needsScrolling(window.minimumSize() + extra, area.size())) letContentsScroll(window);
   const QRect fitted = fittedFrame(frame, area, window.minimumSize() + extra);
-  if (fitted == frame) return;
-  if (fitted.size() != frame.size()) window.resize(fitted.size() - extra);
-  window.move(fitted.topLeft());
+  // Size and place in one request, by the inner area: a resize and a frame move one after the
+  // other can reach the window manager with the move carrying the old size, and the widget's
+  // own frame can be out of date.
+  if (fitted != frame) window.setGeometry(fitted.marginsRemoved(margins));
 }
 
-ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {}
+ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {
+  frameCheck_.setInterval(kFrameCheckMs);
+  connect(&frameCheck_, &QTimer::timeout, this, &ScreenFitter::checkFrames);
+}
 
 bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
@@ -120,14 +131,16 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
       if (!fittable(widget)) break;
       fitWindowToScreen(widget);
-      if (framed(widget) && marginsOf(widget).isNull()) unframed_.insert(&widget);
+      if (framed(widget) && marginsOf(widget).isNull()) {
+        unframed_.insert(&widget);
+        checksLeft_ = kFrameChecks;
+        frameCheck_.start();
+      }
       break;
     case QEvent::Move:
     case QEvent::Resize:
-      // The window manager framed a window shown before: fitted again with the real frame.
-      if (unframed_.contains(&widget) && !marginsOf(widget).isNull()) {
-        unframed_.remove(&widget);
-        fitWindowToScreen(widget);
+      if (unframed_.contains(&widget)) {
+        fitWhenFramed(widget);
       } else if (widget.isVisible() && fittable(widget) && titleBarAboveScreen(widget)) {
         // Placed again later (by its own code or on framing): a title bar above the screen
         // could never be reached. Fitted once the events of that placing have run.
@@ -136,6 +149,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
         });
       }
       break;
+    case QEvent::Hide:
     case QEvent::Destroy:
       unframed_.remove(&widget);
       break;
@@ -143,6 +157,19 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void ScreenFitter::fitWhenFramed(QWidget& window) {
+  if (!unframed_.contains(&window) || marginsOf(window).isNull()) return;
+  unframed_.remove(&window);
+  fitWindowToScreen(window);
+}
+
+void ScreenFitter::checkFrames() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (unframed_.contains(window)) fitWhenFramed(*window);
+  }
+  if (unframed_.isEmpty() || --checksLeft_ <= 0) frameCheck_.stop();
 }
 
 }  // namespace korvian

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QRect>
 #include <QSet>
+#include <QTimer>
 
 class QWidget;
 
@@ -40,7 +41,13 @@ class ScreenFitter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Fits a window shown before its frame was known again, once the frame is known.
+  void fitWhenFramed(QWidget& window);
+  void checkFrames();
+
   QSet<const QWidget*> unframed_;  // shown, the frame not known yet
+  QTimer frameCheck_;              // runs while a frame is not known
+  int checksLeft_ = 0;
 };
 
 }  // namespace korvian

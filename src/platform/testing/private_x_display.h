@@ -15,6 +15,8 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -117,6 +119,24 @@ inline PrivateXDisplay& privateXDisplay(QSize screen = PrivateXDisplay::kDefault
   return display;
 }
 
+// Waits until the window manager takes windows in: one mapped in its first moments can stay
+// unmanaged and never shown. A probe window is shown again until it is framed.
+inline void awaitWindowManager() {
+  constexpr int kAttempts = 5;
+  constexpr int kProbeMs = 2000;
+  QWidget probe;
+  probe.resize(10, 10);
+  const auto framed = [&probe] { return probe.windowHandle() != nullptr && probe.windowHandle()->isExposed(); };
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    probe.show();
+    const QDeadlineTimer deadline(kProbeMs);
+    while (!framed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const bool shown = framed();
+    probe.hide();
+    if (shown) return;
+  }
+}
+
 inline QApplication& x11Application(QSize screen = PrivateXDisplay::kDefaultScreen) {
   PrivateXDisplay& display = privateXDisplay(screen);
   // As in widgetApplication: Qt's device list must outlive the application.
@@ -127,7 +147,11 @@ inline QApplication& x11Application(QSize screen = PrivateXDisplay::kDefaultScre
   static int argc = 1;
   static char name[] = "korvian_x11_test";
   static char* argv[] = {name, nullptr};
-  static QApplication& application = endAfterTheLastTest(new QApplication(argc, argv));
+  static QApplication& application = [] () -> QApplication& {
+    QApplication& made = endAfterTheLastTest(new QApplication(argc, argv));
+    if (privateXDisplay().ready()) awaitWindowManager();
+    return made;
+  }();
   return application;
 }
 

@@ -59,6 +59,12 @@ QString describe(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The frame as the window system has it now (the widget's own frame geometry follows only when
+// the window moves or resizes).
+QRect frameOf(const QWidget& window) {
+  return window.windowHandle() != nullptr ? window.windowHandle()->frameGeometry() : window.frameGeometry();
+}
+
 std::set<QWidget*> visibleWindows() {
   std::set<QWidget*> shown;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -89,13 +95,16 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(home_.isValid());
     qputenv("HOME", QFile::encodeName(home_.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("data"))));
+    // The bus first: the application already connects to the session bus, which a parallel
+    // test under the same outer bus would share, and each would take the other for a running
+    // instance of the program.
+    bus_ = std::make_unique<dbus::testing::PrivateSessionBus>();
+    ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
     korvian::testing::x11Application(GetParam());
     if (!korvian::testing::privateXDisplay().ready()) {
       GTEST_SKIP() << korvian::testing::privateXDisplay().error().toStdString();
     }
-    bus_ = std::make_unique<dbus::testing::PrivateSessionBus>();
-    ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
     screen_ = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), GetParam());
     shots_ = QStringLiteral(KORVIAN_BUILD_DIR "/screenshots/small_screen/%1x%2")
@@ -116,7 +125,7 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     QDeadlineTimer still(kSettleMs);
     return waitUntil([&] {
       if (!window.isVisible() || window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) return false;
-      const QRect now = window.frameGeometry();
+      const QRect now = frameOf(window);
       if (now != last) {
         last = now;
         still.setRemainingTime(kSettleMs);
@@ -126,7 +135,7 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
   }
 
   SeenWindow examine(QWidget& window, const QString& name) {
-    SeenWindow seen{name, window.frameGeometry(), {}, {}};
+    SeenWindow seen{name, frameOf(window), {}, {}};
     seen.shownTitle = QString::fromUtf8(korvian::testing::privateXDisplay().run(
         QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_NAME")}));
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -297,11 +306,7 @@ std::string sizeName(const ::testing::TestParamInfo<QSize>& info) {
   return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
 
-// Off for now: at 1024x600 every check holds, but the test program crashes at its exit; at
-// 800x480 the map window in its import mode and the statistics window end 22 pixels above the
-// screen's top on some runs. Run them with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CarPcScreens, SmallScreenProgramTest, ::testing::Values(QSize(1024, 600)), sizeName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_SmallestCarPcScreen, SmallScreenProgramTest, ::testing::Values(QSize(800, 480)),
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, SmallScreenProgramTest, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
                          sizeName);
 
 }  // namespace
