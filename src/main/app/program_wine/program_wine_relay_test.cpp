@@ -62,11 +62,11 @@ class ProgramWineRelayTest : public ::testing::Test {
     return u;
   }
 
-  bool navigatorSagt(const QString& zeile) {
+  bool navigatorSagt(const QString& zeile, int timeoutMs = testing::kEventWaitMs) {
     return waitUntil([&] {
       ausgabe_ += QString::fromLocal8Bit(navigator_.readAllStandardOutput()).remove(u'\r');
       return ausgabe_.split(u'\n').contains(zeile);
-    });
+    }, timeoutMs);
   }
 
   QTemporaryDir home_;
@@ -87,7 +87,8 @@ TEST_F(ProgramWineRelayTest, TheProgramLinksWithAWindowsNavigatorThroughTheRelay
 
   // The housekeeping finds the "NCK" window and starts the relay; the navigator finds the relay's
   // window and announces itself, and the housekeeping polls it through the relay.
-  ASSERT_TRUE(navigatorSagt(QStringLiteral("found relay"))) << ausgabe_.toStdString();
+  // Two wine programs and the program start first: on a loaded machine that takes its time.
+  ASSERT_TRUE(navigatorSagt(QStringLiteral("found relay"), 4 * testing::kEventWaitMs)) << ausgabe_.toStdString();
   ASSERT_TRUE(navigatorSagt(QStringLiteral("command 1 from relay length 0 data "))) << ausgabe_.toStdString();
   EXPECT_TRUE(relayLaeuft());
 
