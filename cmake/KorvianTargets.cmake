@@ -12,11 +12,15 @@ function(korvian_sources var)
 endfunction()
 
 # korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
-#               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>]):
+#               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>] [LOCK <resource>]
+#               [COST <n>]):
 # one test program for all <name>_test.cpp files of the folder, named after the folder
-# (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own.
+# (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own. COST
+# makes ctest start the folder's tests early when it has no timings of its own yet (a fresh
+# build): minutes-long tests then do not run on alone at the end. Tests holding the same LOCK
+# never run at the same time.
 function(korvian_tests)
-  cmake_parse_arguments(ARG "" "LABEL;DIR" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;DIR;COST;LOCK" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -45,12 +49,18 @@ function(korvian_tests)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  set(fixtures)
+  set(extra_properties)
   if(ARG_FIXTURES)
-    set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
+    list(APPEND extra_properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+  if(ARG_COST)
+    list(APPEND extra_properties COST ${ARG_COST})
+  endif()
+  if(ARG_LOCK)
+    list(APPEND extra_properties RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" ${fixtures}
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" ${extra_properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

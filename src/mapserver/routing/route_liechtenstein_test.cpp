@@ -213,8 +213,9 @@ TEST_F(LiechtensteinRouteTest, LongerSearchesHandOutInterimRoutes) {
     EXPECT_GT(km, 0);
   }
 
+  // A short search ends well within the time before an interim route, even in a slow build.
   server_->setSystemMode(0);
-  EXPECT_FALSE(route(kBalzers, kRuggell).has(4)) << "a quick search hands out the whole route only";
+  EXPECT_FALSE(route(kVaduz, kSchaan).has(4)) << "a quick search hands out the whole route only";
 }
 
 TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
