@@ -87,3 +87,16 @@ function(korvian_precompile_headers dir)
     korvian_precompile_headers("${subdir}")
   endforeach()
 endfunction()
+
+# korvian_wine_prefix_fixture(<fixture> <folder> <label> COMMAND <command...>): the ctest fixture
+# <fixture> whose setup test runs <command> to make a Wine prefix in <folder> once per test run,
+# and whose cleanup ends the prefix's wine server and removes the folder.
+function(korvian_wine_prefix_fixture fixture folder label)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  add_test(NAME ${fixture}_setup COMMAND ${ARG_COMMAND})
+  add_test(NAME ${fixture}_cleanup
+    COMMAND sh -c "command -v wineserver >/dev/null && WINEPREFIX=\"$0\" wineserver -k; rm -rf \"$0\"; true"
+            "${folder}")
+  set_tests_properties(${fixture}_setup PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 300 LABELS ${label})
+  set_tests_properties(${fixture}_cleanup PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS ${label})
+endfunction()

@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
+
+#include <cstring>
+#include <initializer_list>
 
 namespace korvian::testing {
 
@@ -48,5 +52,25 @@ struct Bytes {
 
   QByteArray data;
 };
+
+// Each value as 4 little-endian bytes, as a record's Long fields hold them.
+inline QByteArray longs(std::initializer_list<qint32> values) {
+  QByteArray bytes;
+  for (const qint32 value : values) {
+    char raw[4];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
+  }
+  return bytes;
+}
+
+// The value's 4 little-endian bytes, as a record's Single field holds them.
+inline QByteArray single(float value) {
+  quint32 bits;
+  std::memcpy(&bits, &value, 4);
+  char raw[4];
+  qToLittleEndian(bits, raw);
+  return QByteArray(raw, 4);
+}
 
 }  // namespace korvian::testing

@@ -1,30 +1,16 @@
 #include "main/navlink/navi_link_records.h"
 
+#include "common/testing/little_endian_bytes.h"
+
 #include <QTime>
-#include <QtEndian>
 
 #include <cstring>
 
 namespace korvian {
 namespace {
 
-QByteArray longs(std::initializer_list<qint32> werte) {
-  QByteArray b;
-  for (qint32 w : werte) {
-    char roh[4];
-    qToLittleEndian(w, roh);
-    b.append(roh, 4);
-  }
-  return b;
-}
-
-QByteArray single(float f) {
-  quint32 bits;
-  std::memcpy(&bits, &f, 4);
-  char roh[4];
-  qToLittleEndian(bits, roh);
-  return QByteArray(roh, 4);
-}
+using testing::longs;
+using testing::single;
 
 // A text field as the program fills it: the text to half the width, blanks, then blank and
 // zero bytes alternating.

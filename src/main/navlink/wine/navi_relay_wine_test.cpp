@@ -1,5 +1,6 @@
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/little_endian_bytes.h"
 #include "main/navlink/navi_link.h"
 #include "main/navlink/navi_link_records.h"
 #include "main/navlink/navi_relay_process.h"
@@ -9,9 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
-#include <cstring>
 #include <memory>
 
 namespace korvian {
@@ -19,23 +18,8 @@ namespace {
 
 using testing::waitUntil;
 
-QByteArray longs(std::initializer_list<qint32> werte) {
-  QByteArray b;
-  for (qint32 w : werte) {
-    char roh[4];
-    qToLittleEndian(w, roh);
-    b.append(roh, 4);
-  }
-  return b;
-}
-
-QByteArray single(float f) {
-  quint32 bits;
-  std::memcpy(&bits, &f, 4);
-  char roh[4];
-  qToLittleEndian(bits, roh);
-  return QByteArray(roh, 4);
-}
+using testing::longs;
+using testing::single;
 
 // The navigator's geocoding answer (mode 6): the address record with the position at 256 and
 // 260, the state at 268 and the destination text at 272.
