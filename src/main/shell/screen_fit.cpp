@@ -166,9 +166,7 @@ void ScreenFitter::fitWhenFramed(QWidget& window) {
 }
 
 void ScreenFitter::checkFrames() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (unframed_.contains(window)) fitWhenFramed(*window);
-  }
+  for (QWidget* window : QApplication::topLevelWidgets()) fitWhenFramed(*window);
   if (unframed_.isEmpty() || --checksLeft_ <= 0) frameCheck_.stop();
 }
 
