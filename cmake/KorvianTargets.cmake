@@ -60,8 +60,16 @@ function(korvian_tests)
     list(APPEND extra_properties RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" ${extra_properties}
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_properties}
     DISCOVERY_TIMEOUT 60)
+  # The discovery splits a property's list into separate arguments, so the environment is set on
+  # the discovered tests by a script that ctest reads after the discovery's own.
+  if(ARG_ENV)
+    set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${environment_script}"
+      "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;${ARG_ENV}]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
+  endif()
 endfunction()
 
 # korvian_precompile_headers(<dir>): gives every library and program under <dir> with at least
@@ -86,6 +94,20 @@ function(korvian_precompile_headers dir)
   foreach(subdir IN LISTS subdirs)
     korvian_precompile_headers("${subdir}")
   endforeach()
+endfunction()
+
+# korvian_prepared_folder_fixture(<fixture> <folder> <label> COMMAND <command...>): the ctest
+# fixture <fixture> whose setup test runs <command> to make <folder> once per test run (the
+# command moves it into place only when it is whole), and whose cleanup removes it. The tests that
+# require the fixture copy the folder instead of each making its own.
+function(korvian_prepared_folder_fixture fixture folder label)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  add_test(NAME ${fixture}_setup COMMAND ${ARG_COMMAND})
+  add_test(NAME ${fixture}_cleanup COMMAND "${CMAKE_COMMAND}" -E rm -rf "${folder}")
+  # The tests of whole test programs wait for the setup: it starts first.
+  set_tests_properties(${fixture}_setup PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 600 COST 10000
+    LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${fixture}_cleanup PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS ${label})
 endfunction()
 
 # korvian_wine_prefix_fixture(<fixture> <folder> <label> COMMAND <command...>): the ctest fixture

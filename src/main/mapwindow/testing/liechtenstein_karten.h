@@ -2,8 +2,10 @@
 
 // Liechtenstein for the map window's tests: the OSM extract imported by the real map server and
 // the Garmin map opened by the real map reader, both on a private session bus, with their
-// display caches filled for the country. Made once per test program, on first use.
+// display caches filled for the country. Made once per test program, on first use: copied from
+// the folder that the test run prepared (KORVIAN_LIECHTENSTEIN_MAPS), else made here.
 
+#include "common/testing/prepared_folder.h"
 #include "common/testing/shared_data.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "mapserver/core/osm_data_proxy.h"
@@ -35,36 +37,51 @@ class LiechtensteinKarten {
   // Empty when both caches are filled (or a shared file is missing), else why not.
   const QString& fehler() const { return fehler_; }
   QString pfad() const { return ordner_.path(); }
-  QString garminKarte() const { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
+  static QString osmAuszug() { return sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2")); }
+  static QString garminKarte() { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
+  // The first shared file that is missing, else empty.
+  static QString fehlendeQuelle() {
+    for (const QString& datei : {osmAuszug(), garminKarte()}) {
+      if (!QFileInfo::exists(datei)) return datei;
+    }
+    return {};
+  }
   // A connection to the bus on which the servers filled the caches.
   QDBusConnection verbinde(const QString& name) { return bus_.connect(name); }
   // The private bus the servers run on.
   dbus::testing::PrivateSessionBus& bus() { return bus_; }
 
+  // Imports the extract into ordner and fills its display cache and the Garmin map's cache by
+  // the servers on bus; empty on success, else why not. The servers have closed the folder's
+  // files when it returns.
+  static QString lege(dbus::testing::PrivateSessionBus& bus, const QString& ordner) {
+    for (const char* unter : {"Maps/OSM/Updates", "Maps/Garmin", "Data/Debug"}) {
+      QDir(ordner).mkpath(QString::fromLatin1(unter));
+    }
+    mapserver::testing::MakePoiDefinitions(ordner);
+    const QString fehler = fuelleOsmKarte(bus, ordner, osmAuszug(), {kWest, kNord, kOst, kSued});
+    return fehler.isEmpty() ? fuelleGarmin(bus, ordner) : fehler;
+  }
+
  private:
   LiechtensteinKarten() {
-    const QString osm = sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-    for (const QString& datei : {osm, garminKarte()}) {
-      if (!QFileInfo::exists(datei)) {
-        fehlendeDatei_ = datei;
-        return;
-      }
-    }
+    fehlendeDatei_ = fehlendeQuelle();
+    if (!fehlendeDatei_.isEmpty()) return;
     if (!bus_.isRunning()) {
       fehler_ = bus_.error();
       return;
     }
-    for (const char* unter : {"Maps/OSM/Updates", "Maps/Garmin", "Data/Debug"}) {
-      QDir(ordner_.path()).mkpath(QString::fromLatin1(unter));
+    const QString vorrat = preparedFolder("KORVIAN_LIECHTENSTEIN_MAPS");
+    if (vorrat.isEmpty()) {
+      fehler_ = lege(bus_, ordner_.path());
+    } else if (!copyFolder(vorrat, ordner_.path())) {
+      fehler_ = QStringLiteral("cannot copy the prepared maps of ") + vorrat;
     }
-    mapserver::testing::MakePoiDefinitions(ordner_.path());
-    fehler_ = fuelleOsmKarte(bus_, ordner_.path(), osm, {kWest, kNord, kOst, kSued});
-    if (fehler_.isEmpty()) fehler_ = fuelleGarmin();
   }
 
-  QString fuelleGarmin() {
-    garmin::GarminImgProxy server(bus_.connect(QStringLiteral("garmin")));
-    server.setAktDir(QDir(ordner_.path()).filePath(QStringLiteral("Maps/Garmin")));
+  static QString fuelleGarmin(dbus::testing::PrivateSessionBus& bus, const QString& ordner) {
+    garmin::GarminImgProxy server(bus.connect(QStringLiteral("garmin")));
+    server.setAktDir(QDir(ordner).filePath(QStringLiteral("Maps/Garmin")));
     QSignalSpy ereignis(&server, &garmin::GarminImgApi::GarminEvent);
     server.OpenGarminFile(garminKarte());
     // A view is taken once the map is open; the first one is answered by events 2 and 1.

@@ -1,0 +1,67 @@
+#pragma once
+
+// A folder that is slow to make (an imported map, filled caches) is made once per test run by a
+// ctest fixture's setup program and copied by each test that needs it, instead of each test
+// making its own. The tests find it through an environment variable; a test run by hand, without
+// the variable, makes its own folder as before.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTextStream>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace korvian::testing {
+
+// The prepared folder that the environment variable names, empty when it is not set or the
+// folder was not made.
+inline QString preparedFolder(const char* variable) {
+  const QString folder = qEnvironmentVariable(variable);
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// Copies every file and folder below from into to (made when missing); false at the first
+// failure.
+inline bool copyFolder(const QString& from, const QString& to) {
+  const QDir source(from);
+  if (!source.exists() || !QDir().mkpath(to)) return false;
+  QDirIterator entries(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (entries.hasNext()) {
+    const QFileInfo entry(entries.next());
+    const QString target = QDir(to).filePath(source.relativeFilePath(entry.filePath()));
+    const bool copied = entry.isDir() ? QDir().mkpath(target) : QFile::copy(entry.filePath(), target);
+    if (!copied) return false;
+  }
+  return true;
+}
+
+// The body of a fixture's setup program: makes target anew through make (which fills the
+// folder it is given and returns why it failed, empty on success) in a folder beside it, and
+// moves that into place only when it is whole. The exit code: 0 on success, 1 otherwise.
+inline int makePreparedFolder(const QString& target, const std::function<QString(const QString&)>& make) {
+  QTextStream err(stderr);
+  const QString partial = target + QStringLiteral(".part");
+  QDir(target).removeRecursively();
+  QDir(partial).removeRecursively();
+  if (!QDir().mkpath(partial)) {
+    err << "cannot make " << partial << Qt::endl;
+    return 1;
+  }
+  const QString error = make(partial);
+  if (!error.isEmpty()) {
+    err << target << ": " << error << Qt::endl;
+    QDir(partial).removeRecursively();
+    return 1;
+  }
+  if (!QDir().rename(partial, target)) {
+    err << "cannot move " << partial << " to " << target << Qt::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace korvian::testing

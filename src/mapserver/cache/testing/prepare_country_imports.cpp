@@ -1,0 +1,38 @@
+// Imports OSM extracts once per test run for the map server's tests, each into a folder named
+// after its file below the folder given; the extracts' paths are below the shared test data.
+// Usage: prepare_country_imports <folder> <extract...>
+
+#include "common/testing/prepared_folder.h"
+#include "common/testing/shared_data.h"
+#include "mapserver/cache/testing/country_import.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const QStringList arguments = QCoreApplication::arguments();
+  QTextStream err(stderr);
+  if (arguments.size() < 3) {
+    err << "usage: prepare_country_imports <folder> <extract...>" << Qt::endl;
+    return 2;
+  }
+  QStringList extracts;
+  for (const QString& relative : arguments.mid(2)) extracts.append(korvian::testing::sharedDataPath(relative));
+  for (const QString& extract : extracts) {
+    if (!QFileInfo::exists(extract)) {
+      // Each test then meets the missing file itself: a skip, or a failure where data is required.
+      err << "shared test data missing: " << extract << Qt::endl;
+      QDir(arguments.at(1)).removeRecursively();
+      return korvian::testing::sharedDataRequired() ? 1 : 0;
+    }
+  }
+  return korvian::testing::makePreparedFolder(arguments.at(1), [&](const QString& folder) {
+    for (const QString& extract : extracts) {
+      const QString error =
+          korvian::mapserver::testing::ImportCountry(QDir(folder).filePath(QFileInfo(extract).fileName()), extract);
+      if (!error.isEmpty()) return extract + QStringLiteral(": ") + error;
+    }
+    return QString();
+  });
+}
