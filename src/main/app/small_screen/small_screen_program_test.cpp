@@ -157,10 +157,11 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     EXPECT_LE(seen.shownTitle.count(QStringLiteral("Korvian")), 1) << seen.shownTitle.toStdString();
   }
 
-  // Closes a window as its Esc key does.
+  // Closes a dialog by its Esc key, as a user does (a dialog at work, such as the receiver search,
+  // stops its work first), and another window by its close button.
   static void dismiss(QWidget& window) {
-    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
-      dialog->reject();
+    if (qobject_cast<QDialog*>(&window) != nullptr) {
+      QTest::keyClick(&window, Qt::Key_Escape);
     } else {
       window.close();
     }
