@@ -96,6 +96,24 @@ function(korvian_precompile_headers dir)
   endforeach()
 endfunction()
 
+# korvian_sanitized_copy(<name> <library>): <name> is a second copy of the static <library> built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, for the tests that must meet memory faults
+# on damaged input in the plain build too. In the sanitized build (KORVIAN_FUZZING), where every
+# target is built so, <name> is <library> itself.
+function(korvian_sanitized_copy name library)
+  if(KORVIAN_FUZZING)
+    add_library(${name} ALIAS ${library})
+    return()
+  endif()
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(libraries ${library} LINK_LIBRARIES)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC ${libraries})
+  set(sanitize -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(${name} PUBLIC ${sanitize})
+  target_link_options(${name} PUBLIC ${sanitize})
+endfunction()
+
 # korvian_prepared_folder_fixture(<fixture> <folder> <label> COMMAND <command...>): the ctest
 # fixture <fixture> whose setup test runs <command> to make <folder> once per test run (the
 # command moves it into place only when it is whole), and whose cleanup removes it. The tests that
