@@ -361,6 +361,10 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
   // A receiver replaying a drive: the traffic window's speed box shows the speed with its number.
   void trafficWindowShowsTheSpeedWhileDriving(GPSWindow& window) {
     KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+    // The speed-camera notice of every start that was not ticked away.
+    for (QWidget* shown : visibleWindows()) {
+      if (qobject_cast<HintDialog*>(shown) != nullptr) dismiss(*shown);
+    }
     testing::ModalBoxGuard boxes;
     testing::CaptureReceiver receiver(
         *window.values().portTable, testing::kGpsCom,
