@@ -7,6 +7,7 @@
 #include "common/vb_rounding.h"
 #include "main/gps/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
+#include "main/shell/automatic_values.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/text_templates.h"
@@ -49,16 +50,6 @@ bool on(const QList<bool>& flags, int number) { return number < flags.size() && 
 QString value(const SettingsArrays& settings, int number) {
   const QStringList& row = settings.EinstWerte[1];
   return number < row.size() ? row[number] : QString();
-}
-
-// A number in either decimal form; nullopt for a text that is none ("X").
-std::optional<double> numeric(const QString& text) {
-  QString plain = text.trimmed();
-  plain.replace(',', '.');
-  bool ok = false;
-  const double number = plain.toDouble(&ok);
-  if (!ok || plain.isEmpty()) return std::nullopt;
-  return number;
 }
 
 void applyVisibility(GPSWindow& window) {
@@ -137,7 +128,7 @@ void applyTimeZoneAndGeoId(ProgramValues& values) {
   const QTimeZone zone = QTimeZone::systemTimeZone();
   double zoneHours = 0;
   int shiftHours = 0;
-  if (const std::optional<double> hours = numeric(value(values.settings, 214))) {
+  if (const std::optional<double> hours = givenNumber(value(values.settings, 214))) {
     zoneHours = *hours;
     shiftHours = CInt(*hours);
   } else {
@@ -147,7 +138,7 @@ void applyTimeZoneAndGeoId(ProgramValues& values) {
   if (values.clockShift != nullptr) values.clockShift->UhrVersatzStunden = shiftHours;
   if (values.auswertung != nullptr) {
     values.auswertung->einstellungen.zeitzoneStunden = zoneHours;
-    values.auswertung->einstellungen.geoIdVorgabe = numeric(value(values.settings, 215)).value_or(0);
+    values.auswertung->einstellungen.geoIdVorgabe = givenNumber(value(values.settings, 215)).value_or(0);
   }
 }
 

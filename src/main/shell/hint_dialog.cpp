@@ -83,6 +83,10 @@ void HintDialog::showQuestion() { question_->show(); }
 
 void HintDialog::showEvent(QShowEvent* event) {
   shownHintNumber_ = values_.DialogParameter.toInt();
+  // Sized once its caller has set the texts, the part shown and the width: sized before, the
+  // dialog kept empty strips under its message.
+  adjustSize();
+  if (layout()->hasHeightForWidth()) resize(width(), layout()->totalHeightForWidth(width()));
   QDialog::showEvent(event);
 }
 

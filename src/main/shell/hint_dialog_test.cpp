@@ -7,6 +7,8 @@
 #include "main/shell/testing/settings_dialog_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
@@ -75,6 +77,28 @@ TEST_F(HintDialogTest, DecliningTheSpeedCameraNoticeRemovesTheSpeedCamerasOnly) 
   QTest::mouseClick(&dialog.Command2(), Qt::LeftButton);
   EXPECT_EQ(dangerKey(), "1");
   EXPECT_EQ(window_.values().DialogParameter.toInt(), HintDialog::kSpeedCameraHint);
+}
+
+// Sized after its caller prepared it: no empty strip under the message or the buttons, no line
+// cut, as a notice and as a message window.
+TEST_F(HintDialogTest, TheDialogFitsWhatItShows) {
+  for (const bool notice : {false, true}) {
+    HintDialog dialog(window_.values());
+    if (notice) {
+      prepareNotice(dialog, window_.values().texts, QString("Speed cameras are announced. ").repeated(9), 10,
+                    "Hint");
+    } else {
+      dialog.Label1().setText("Look for Updates...");
+    }
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testing::kEventWaitMs));
+    EXPECT_LE(dialog.height(), dialog.layout()->totalHeightForWidth(dialog.width()) + 2) << notice;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->isVisible() && label->wordWrap() && !label->text().isEmpty()) {
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().left(30).toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(HintDialogTest, MessageWindowAnswersNoWithOne) {

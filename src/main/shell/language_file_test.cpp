@@ -106,6 +106,9 @@ TEST(LanguageTextsTest, TheShippedFilesAreCurrentAndComplete) {
     EXPECT_TRUE(texts.text(73, kTextColumn).contains("\r\n"));
     // Leading blanks of unit and rating texts survive through their quotes.
     EXPECT_TRUE(texts.text(45, kTextColumn).startsWith(' '));
+    // The sky view without satellites, the values left to the program and the start groups of
+    // outside programs have their words.
+    for (const int key : {54, 60, 61}) EXPECT_FALSE(texts.text(key, kTextColumn).isEmpty()) << c.file << " " << key;
   }
 }
 

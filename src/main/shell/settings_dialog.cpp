@@ -54,6 +54,7 @@ QRadioButton* SettingsDialog::Options(int number) const { return lookUp(options_
 QGroupBox* SettingsDialog::Frame(int number) const { return lookUp(frames_, number); }
 QPushButton* SettingsDialog::Button(int number) const { return lookUp(buttons_, number); }
 QPushButton* SettingsDialog::SSound(int number) const { return lookUp(soundButtons_, number); }
+QLabel* SettingsDialog::GroupCaption(int firstOption) const { return lookUp(groupCaptions_, firstOption); }
 
 bool SettingsDialog::shownInDialog(const QWidget& control) {
   for (const QWidget* widget = &control; widget != nullptr; widget = widget->parentWidget()) {

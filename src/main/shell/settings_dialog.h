@@ -55,6 +55,8 @@ class SettingsDialog : public QDialog {
   QGroupBox* Frame(int number) const;
   QPushButton* Button(int number) const;
   QPushButton* SSound(int number) const;
+  // The caption of a captioned option group, by its first option; nullptr for other groups.
+  QLabel* GroupCaption(int firstOption) const;
   QPushButton& DunkelTest() const { return *dimmingTest_; }
   QTabWidget& EinstTab() const { return *tabs_; }
   QScrollBar& VScroll() const { return *bar_; }
@@ -96,6 +98,8 @@ class SettingsDialog : public QDialog {
   void buildTab(int tab, QWidget& page);
   QGroupBox* buildFrame(const SettingsFrameDefinition& frame);
   void addSetting(const SettingDefinition& setting, QGridLayout& grid);
+  QRadioButton* addOption(const SettingDefinition& setting);
+  void addCaptionedGroup(const SettingsOptionGroupDefinition& group, QGridLayout& grid);
   void addPickerButton(const SettingsButtonDefinition& button, QGridLayout& grid, int row);
   void buildBottom();
   void connectControls();
@@ -146,6 +150,7 @@ class SettingsDialog : public QDialog {
   // The value box of a box or its caption.
   std::map<const QObject*, int> valueOf_;
   std::map<int, QButtonGroup*> optionGroups_;
+  std::map<int, QLabel*> groupCaptions_;
   std::set<QWidget*> expertControls_;
   // Controls a loading rule keeps hidden whatever the expert view says.
   std::set<QWidget*> withheld_;

@@ -60,11 +60,26 @@ constexpr auto kButtons = std::to_array<SettingsButtonDefinition>({
     {-1, 13, SettingsPicker::DimmingTest, 242, "Test", true, true},
 });
 
+// When each of the four outside programs starts, under its path.
+constexpr auto kCaptionedGroups = std::to_array<SettingsOptionGroupDefinition>({
+    {220, 251, 1},
+    {223, 252, 2},
+    {226, 253, 3},
+    {229, 254, 4},
+});
+
 }  // namespace
 
 std::span<const SettingsTabDefinition> settingsTabs() { return kTabs; }
 std::span<const SettingsFrameDefinition> settingsFrames() { return kFrames; }
 std::span<const SettingsButtonDefinition> settingsFrameButtons() { return kButtons; }
+std::span<const SettingsOptionGroupDefinition> captionedOptionGroups() { return kCaptionedGroups; }
+
+const SettingsOptionGroupDefinition* findCaptionedOptionGroup(int firstOption) {
+  const auto found = std::find_if(kCaptionedGroups.begin(), kCaptionedGroups.end(),
+                                  [&](const auto& entry) { return entry.firstOption == firstOption; });
+  return found == kCaptionedGroups.end() ? nullptr : &*found;
+}
 
 const SettingsFrameDefinition* findSettingsFrame(int frame) {
   const auto found = std::find_if(kFrames.begin(), kFrames.end(),

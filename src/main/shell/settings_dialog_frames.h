@@ -41,9 +41,26 @@ struct SettingsButtonDefinition {
   bool hidden;
 };
 
+// An option group that says what it chooses: a caption line and its buttons on the next line,
+// right after the value box it belongs to (when each outside program starts).
+struct SettingsOptionGroupDefinition {
+  int firstOption;  // the group (SettingDefinition::optionGroup)
+  int afterValue;   // the value box it follows
+  int number;       // "#1" of the caption
+};
+
+// [Text] 61: the caption of such a group, "#1" its number.
+inline constexpr int kTextOptionGroupCaption = 61;
+// The caption while the language file has none.
+inline constexpr const char* kOptionGroupDesignCaption = "Programm #1 starten:";
+
 std::span<const SettingsTabDefinition> settingsTabs();
 std::span<const SettingsFrameDefinition> settingsFrames();
 std::span<const SettingsButtonDefinition> settingsFrameButtons();
+std::span<const SettingsOptionGroupDefinition> captionedOptionGroups();
+
+// The captioned group of an option button's group, or nullptr.
+const SettingsOptionGroupDefinition* findCaptionedOptionGroup(int firstOption);
 
 // The frame entry, or nullptr for a number the dialog does not have.
 const SettingsFrameDefinition* findSettingsFrame(int frame);

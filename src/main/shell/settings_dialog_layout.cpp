@@ -1,5 +1,6 @@
 // How the settings dialog lays its controls out: each tab scrolls a page of frames in two
-// columns; a frame lists its values (caption, box, picker), colours, checks and options.
+// columns; a frame lists its values (caption, box, picker), colours, checks and options. Below
+// the pages: the help line, the stepping bar, the expert view box and the buttons.
 #include "main/shell/colour_swatch.h"
 #include "main/shell/settings_dialog.h"
 #include "main/shell/value_stepper.h"
@@ -53,12 +54,9 @@ void SettingsDialog::build() {
   bar_ = new QScrollBar(Qt::Vertical);
   stepper_ = new ValueStepper(*bar_, [this](int number) { return Wert(number); });
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(tabs_, 1);
-  top->addWidget(bar_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->addLayout(top, 1);
+  layout->addWidget(tabs_, 1);
   buildBottom();
   for (QWidget* control : withheld_) control->hide();
 }
@@ -98,7 +96,14 @@ QGroupBox* SettingsDialog::buildFrame(const SettingsFrameDefinition& frame) {
   auto* grid = new QGridLayout(box);
   grid->setColumnStretch(1, 1);
   for (const SettingDefinition& setting : settingsCatalogue()) {
-    if (setting.frame == frame.frame) addSetting(setting, *grid);
+    if (setting.frame != frame.frame) continue;
+    // A captioned group's buttons come with the value box it follows.
+    if (setting.array == SettingsArray::Options && findCaptionedOptionGroup(setting.optionGroup) != nullptr) continue;
+    addSetting(setting, *grid);
+    if (setting.array != SettingsArray::Werte) continue;
+    for (const SettingsOptionGroupDefinition& group : captionedOptionGroups()) {
+      if (group.afterValue == setting.number) addCaptionedGroup(group, *grid);
+    }
   }
   for (const SettingsButtonDefinition& button : settingsFrameButtons()) {
     const bool besideValue = button.value >= 0 && valueBoxes_.contains(button.value) &&
@@ -158,11 +163,7 @@ void SettingsDialog::addSetting(const SettingDefinition& setting, QGridLayout& g
       break;
     }
     case SettingsArray::Options: {
-      auto* option = new QRadioButton(caption);
-      options_[setting.number] = option;
-      QButtonGroup*& group = optionGroups_[setting.optionGroup];
-      if (group == nullptr) group = new QButtonGroup(this);
-      group->addButton(option, setting.number);
+      QRadioButton* option = addOption(setting);
       grid.addWidget(option, row, 0, 1, 3);
       made = {option};
       break;
@@ -172,6 +173,34 @@ void SettingsDialog::addSetting(const SettingDefinition& setting, QGridLayout& g
     markExpert(*control, setting.expert);
     if (setting.hidden) withheld_.insert(control);
   }
+}
+
+QRadioButton* SettingsDialog::addOption(const SettingDefinition& setting) {
+  auto* option = new QRadioButton(utf8(setting.caption));
+  options_[setting.number] = option;
+  QButtonGroup*& group = optionGroups_[setting.optionGroup];
+  if (group == nullptr) group = new QButtonGroup(this);
+  group->addButton(option, setting.number);
+  return option;
+}
+
+// The caption on one line, the buttons side by side on the next.
+void SettingsDialog::addCaptionedGroup(const SettingsOptionGroupDefinition& group, QGridLayout& grid) {
+  const int row = grid.rowCount();
+  auto* caption = new QLabel(utf8(kOptionGroupDesignCaption).replace(QStringLiteral("#1"), QString::number(group.number)));
+  groupCaptions_[group.firstOption] = caption;
+  grid.addWidget(caption, row, 0, 1, 3);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (const SettingDefinition& setting : settingsCatalogue()) {
+    if (setting.array != SettingsArray::Options || setting.optionGroup != group.firstOption) continue;
+    QRadioButton* option = addOption(setting);
+    markExpert(*option, setting.expert);
+    if (setting.hidden) withheld_.insert(option);
+    buttons->addWidget(option);
+  }
+  buttons->addStretch(1);
+  grid.addLayout(buttons, row + 1, 0, 1, 3);
 }
 
 void SettingsDialog::addPickerButton(const SettingsButtonDefinition& button, QGridLayout& grid,
@@ -220,8 +249,11 @@ void SettingsDialog::buildBottom() {
   side->addStretch(1);
   side->addLayout(buttons);
 
+  // The stepping bar lies beside the help line: beside the pages it looked like a second
+  // scroll bar of theirs.
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(helpFrame, 1);
+  bottom->addWidget(bar_);
   bottom->addLayout(side);
   static_cast<QVBoxLayout*>(layout())->addLayout(bottom);
 }

@@ -3,6 +3,7 @@
 #include "common/step_runner.h"
 #include "common/vb_format.h"
 #include "common/vb_val.h"
+#include "main/shell/automatic_values.h"
 #include "main/shell/colour_swatch.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_dialog.h"
@@ -137,7 +138,8 @@ void SettingsDialog::loadSpeechProfiles() {
 void SettingsDialog::loadValues(StepRunner& runner) {
   const QString programIni = values_.ProgrammPfad + QStringLiteral("/Korvian.ini");
   fillEach(*this, runner, valueBoxes_, "0", [&](int number, QLineEdit& box) {
-    box.setText(values_.settings.EinstWerte[1].value(number));
+    box.setText(shownValueText(number, values_.settings.EinstWerte[1].value(number)));
+    if (isAutomaticValue(number)) box.setPlaceholderText(values_.texts.text(kTextAutomatic, kTextColumn));
     QLabel* label = Label(number);
     label->setText(translated(QStringLiteral("Options_Values"), number, label->text()));
     const auto bound = [&](const char* section) {
@@ -185,6 +187,13 @@ void SettingsDialog::loadFrameAndTabCaptions(StepRunner& runner) {
   fillEach(*this, runner, frames_, "4", [&](int number, QGroupBox& frame) {
     frame.setTitle(translated(QStringLiteral("Options_Frames"), number, frame.title()));
   });
+  // A captioned option group keeps its design caption while the language file has none.
+  const QString groupCaption = values_.texts.text(kTextOptionGroupCaption, kTextColumn);
+  for (const auto& [first, caption] : groupCaptions_) {
+    if (groupCaption.isEmpty()) break;
+    const QString number = QString::number(findCaptionedOptionGroup(first)->number);
+    caption->setText(SystemAPI::TextVorlage(parts_.templates(), groupCaption, number));
+  }
   for (int tab = 0; tab < tabs_->count(); ++tab) {
     const bool loaded = runner.run([&] {
       tabs_->setTabText(tab, translated(QStringLiteral("Options_Tabs"), tab, tabs_->tabText(tab)));

@@ -1,6 +1,7 @@
 // Writing the settings dialog back, and its font.
 #include "common/drawing/font_substitution.h"
 #include "common/vb_val.h"
+#include "main/shell/automatic_values.h"
 #include "main/shell/colour_swatch.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_dialog.h"
@@ -37,7 +38,9 @@ void SettingsDialog::Einst_Speichern() {
   const qsizetype comma = frequency.text().indexOf(QLatin1Char(','));
   if (comma >= 0) frequency.setText(frequency.text().replace(comma, 1, QLatin1Char('.')));
 
-  for (const auto& [number, box] : valueBoxes_) settings.EinstWerte[1][number] = box->text();
+  for (const auto& [number, box] : valueBoxes_) {
+    settings.EinstWerte[1][number] = storedValueText(number, box->text());
+  }
   for (const auto& [number, swatch] : colours_) {
     settings.EinstFarben[1][number] = QString::number(swatch->colourValue());
   }

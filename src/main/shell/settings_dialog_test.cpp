@@ -62,7 +62,8 @@ TEST_F(SettingsDialogTest, OpeningFillsEveryControlFromTheArrays) {
       case SettingsArray::Werte:
         ASSERT_NE(dialog->Wert(setting.number), nullptr) << name;
         ASSERT_NE(dialog->Label(setting.number), nullptr) << name;
-        EXPECT_EQ(dialog->Wert(setting.number)->text(), text) << name;
+        // The time zone and the GeoID left to the program show an empty box, not their "X".
+        EXPECT_EQ(dialog->Wert(setting.number)->text(), text == "X" ? QString() : text) << name;
         break;
       case SettingsArray::Farben:
         ASSERT_NE(dialog->Farb(setting.number), nullptr) << name;
@@ -313,6 +314,17 @@ TEST_F(SettingsDialogTest, WheelAndBarStepAValueWithinItsBounds) {
   EXPECT_EQ(box.text(), "0");
 }
 
+// Beside the pages the stepping bar looked like a second scroll bar of theirs.
+TEST_F(SettingsDialogTest, TheSteppingBarLiesBelowThePages) {
+  const auto dialog = open();
+  dialog->show();
+  QCoreApplication::processEvents();
+  const QWidget& pages = dialog->EinstTab();
+  const QScrollBar& bar = dialog->VScroll();
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_GE(bar.mapTo(dialog.get(), QPoint(0, 0)).y(), pages.mapTo(dialog.get(), QPoint(0, pages.height())).y());
+}
+
 TEST_F(SettingsDialogTest, ArrowKeysStepTheTextEvenBeyondTheBounds) {
   settings().EinstWerte[1][221] = "99";
   settings().EinstWerte[1][213] = "6";
@@ -382,6 +394,59 @@ TEST_F(SettingsDialogTest, SavingStoresTheControlsAsTyped) {
   dialog->Wert(200)->setText("1");
   dialog->Einst_Speichern();
   EXPECT_DOUBLE_EQ(parts_.kilometres, 4321.25);
+}
+
+TEST_F(SettingsDialogTest, ValuesLeftToTheProgramShowAHintAndKeepTheirStoredForm) {
+  window_.values().texts.SprachTexte[60][kTextColumn] = "automatisch";
+  settings().EinstWerte[1][214] = "X";
+  settings().EinstWerte[1][215] = "47,5";
+  settings().EinstWerte[1][221] = "";
+  const auto dialog = open();
+  EXPECT_EQ(dialog->Wert(214)->text(), "");
+  EXPECT_EQ(dialog->Wert(214)->placeholderText(), "automatisch");
+  EXPECT_EQ(dialog->Wert(215)->text(), "47,5");
+  EXPECT_EQ(dialog->Wert(215)->placeholderText(), "automatisch");
+  EXPECT_EQ(dialog->Wert(221)->placeholderText(), "") << "a value of its own has no hint";
+
+  struct Row {
+    const char* typed;
+    const char* stored;
+  };
+  for (const Row row : {Row{"", "X"}, Row{"  ", "X"}, Row{"2", "2"}, Row{"-3.5", "-3.5"}}) {
+    dialog->Wert(214)->setText(row.typed);
+    dialog->Einst_Speichern();
+    EXPECT_EQ(storedValue(214), row.stored) << '"' << row.typed << '"';
+  }
+  EXPECT_EQ(storedValue(221), "") << "an empty value of its own stays empty";
+}
+
+TEST_F(SettingsDialogTest, EachOutsideProgramsStartChoiceHasItsCaptionUnderItsPath) {
+  for (const bool translated : {false, true}) {
+    window_.values().texts.SprachTexte[61][kTextColumn] = translated ? "Start program #1:" : "";
+    const auto dialog = open();
+    dialog->EinstTab().setCurrentIndex(3);
+    dialog->show();
+    QCoreApplication::processEvents();
+    const auto top = [&](const QWidget* control) { return control->mapTo(dialog.get(), QPoint(0, 0)).y(); };
+    for (int program = 1; program <= 4; ++program) {
+      const int first = 217 + 3 * program;
+      const QLabel* caption = dialog->GroupCaption(first);
+      ASSERT_NE(caption, nullptr) << program;
+      EXPECT_EQ(caption->text(), QString(translated ? "Start program %1:" : "Programm %1 starten:").arg(program));
+      EXPECT_TRUE(caption->isVisible());
+      // Between its own path and the next one, the buttons below the caption.
+      const QGroupBox& frame = *dialog->Frame(22);
+      const int next = program < 4 ? top(dialog->Wert(251 + program)) : top(&frame) + frame.height();
+      EXPECT_GT(top(caption), top(dialog->Wert(250 + program))) << program;
+      EXPECT_LT(top(caption), next) << program;
+      for (int option = first; option < first + 3; ++option) {
+        EXPECT_GT(top(dialog->Options(option)), top(caption)) << option;
+        EXPECT_LT(top(dialog->Options(option)), next) << option;
+        EXPECT_EQ(dialog->Options(option)->group(), dialog->Options(first)->group()) << option;
+      }
+    }
+    EXPECT_EQ(dialog->GroupCaption(215), nullptr) << "the measuring group needs no caption";
+  }
 }
 
 TEST_F(SettingsDialogTest, AnotherSpeechProfileAsksForTheSpokenTextsAgain) {

@@ -2,24 +2,41 @@
 // a window manager, the real program object started twice in one home, and every window that a
 // menu item opens checked to lie within the screen with each of its buttons reachable. The
 // screenshots of the run stay below the build folder (screenshots/small_screen/<size>/), and
-// the list of windows with their frames is printed at the end.
+// the list of windows with their frames is printed at the end. On the later start a receiver
+// replays a capture through a pseudo-terminal while the traffic window shows the speed.
 
 #include "common/testing/event_wait.h"
+#include "common/testing/shared_data.h"
 #include "main/app/korvian_program.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
 #include "main/designs/demoscreen.h"
+#include "main/gps/testing/capture_replay.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/hint_dialog.h"
 #include "main/shell/main_menus.h"
+#include "main/shell/settings_catalogue.h"
+#include "main/shell/settings_dialog.h"
+#include "main/shell/settings_store.h"
 #include "main/shell/window_control.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/port_table.h"
 #include "platform/registry.h"
 #include "platform/testing/private_x_display.h"
+#include "main/traffic/window/tmc_info.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -32,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -46,12 +64,14 @@ using testing::waitUntil;
 constexpr int kSettleMs = 300;          // a window whose frame stays put this long is placed
 constexpr int kTwipsPerPixel = 15;        // a label may move by a rounded pixel
 constexpr int kSecondWindowWaitMs = 1500;  // further windows an item opens come within this
+constexpr int kExpertViewCheck = 239;
 
 // One window as the walk found it.
 struct SeenWindow {
   QString name;
   QRect frame;
   QStringList unreachable;  // buttons that cannot be clicked
+  QStringList faults;       // what else a user would stumble over
   QString shownTitle;       // the title the window manager shows
 };
 
@@ -72,6 +92,51 @@ std::set<QWidget*> visibleWindows() {
     if (widget->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) shown.insert(widget);
   }
   return shown;
+}
+
+// A scroll bar inside the scrolled part of another one: the user scrolls twice.
+bool scrollsInsideAScrollArea(const QAbstractScrollArea& inner) {
+  if (!inner.verticalScrollBar()->isVisible()) return false;
+  for (const QWidget* around = inner.parentWidget(); around != nullptr && !around->isWindow();
+       around = around->parentWidget()) {
+    const auto* outer = qobject_cast<const QAbstractScrollArea*>(around);
+    if (outer != nullptr && outer->verticalScrollBar()->isVisible()) return true;
+  }
+  return false;
+}
+
+// What a user would stumble over in a window besides its place: a bare "X" standing for a value
+// left to the program, scroll bars within scroll bars, a hint dialog taller than what it shows.
+QStringList faultsOf(const QWidget& window) {
+  QStringList faults;
+  for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+    if (box->isVisibleTo(&window) && box->text() == QLatin1String("X")) faults << QStringLiteral("a box shows \"X\"");
+  }
+  for (const QAbstractScrollArea* scroll : window.findChildren<QAbstractScrollArea*>()) {
+    if (scroll->isVisibleTo(&window) && scrollsInsideAScrollArea(*scroll)) {
+      faults << QStringLiteral("scroll bars inside a scroll area: ") + scroll->metaObject()->className();
+    }
+  }
+  // Two vertical scroll bars side by side look like one area scrolled inside another.
+  QList<QRect> bars;
+  for (const QScrollBar* bar : window.findChildren<QScrollBar*>()) {
+    if (bar->orientation() == Qt::Vertical && bar->isVisibleTo(&window)) {
+      bars << QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+    }
+  }
+  for (qsizetype i = 0; i < bars.size(); ++i) {
+    for (qsizetype j = i + 1; j < bars.size(); ++j) {
+      const bool level = bars[i].top() < bars[j].bottom() && bars[j].top() < bars[i].bottom();
+      if (level && std::abs(bars[i].center().x() - bars[j].center().x()) < 3 * bars[i].width()) {
+        faults << QStringLiteral("two scroll bars side by side");
+      }
+    }
+  }
+  if (qobject_cast<const HintDialog*>(&window) != nullptr && window.layout() != nullptr) {
+    const int needed = window.layout()->totalHeightForWidth(window.width());
+    if (window.height() > needed + 2) faults << QStringLiteral("%1 px empty under the hint").arg(window.height() - needed);
+  }
+  return faults;
 }
 
 // A button can be clicked when its middle lies inside every widget around it up to the window
@@ -135,7 +200,7 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
   }
 
   SeenWindow examine(QWidget& window, const QString& name) {
-    SeenWindow seen{name, frameOf(window), {}, {}};
+    SeenWindow seen{name, frameOf(window), {}, faultsOf(window), {}};
     seen.shownTitle = QString::fromUtf8(korvian::testing::privateXDisplay().run(
         QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_NAME")}));
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -146,14 +211,29 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     QString file = name;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
     window.grab().save(QDir(shots_).filePath(file + QStringLiteral(".png")));
+    if (auto* settings = qobject_cast<SettingsDialog*>(&window)) examinePages(*settings, file, seen);
     seenWindows_.push_back(seen);
     return seen;
+  }
+
+  // Every page of the settings dialog in the expert view, which shows every setting; the dialog
+  // closes without saving.
+  void examinePages(SettingsDialog& dialog, const QString& file, SeenWindow& seen) const {
+    dialog.Check(kExpertViewCheck)->setChecked(true);
+    QTabWidget& tabs = dialog.EinstTab();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+      tabs.setCurrentIndex(tab);
+      QCoreApplication::processEvents();
+      for (const QString& fault : faultsOf(dialog)) seen.faults << tabs.tabText(tab) + QStringLiteral(": ") + fault;
+      dialog.grab().save(QDir(shots_).filePath(file + QStringLiteral("_%1.png").arg(tab)));
+    }
   }
 
   void expectWithin(const SeenWindow& seen) const {
     EXPECT_TRUE(screen_.contains(seen.frame)) << seen.name.toStdString() << " at " << describe(seen.frame).toStdString()
                                               << " on " << describe(screen_).toStdString();
     EXPECT_TRUE(seen.unreachable.isEmpty()) << seen.name.toStdString() << ": " << seen.unreachable.join(", ").toStdString();
+    EXPECT_TRUE(seen.faults.isEmpty()) << seen.name.toStdString() << ": " << seen.faults.join(", ").toStdString();
     EXPECT_LE(seen.shownTitle.count(QStringLiteral("Korvian")), 1) << seen.shownTitle.toStdString();
   }
 
@@ -261,6 +341,56 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     program.endBySignal();
   }
 
+  // The receiver on COM 18 at 4800 baud, as the user set it up: found without a port search.
+  static void useReceiverOnItsPort() {
+    const auto store = [](SettingsArray array, int number, const char* text) {
+      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramKey + u'\\' + registrySubkey(array),
+                                QString::number(number), QString::fromLatin1(text));
+    };
+    store(SettingsArray::Check, 200, "0");
+    store(SettingsArray::Werte, 210, "18");
+    store(SettingsArray::Werte, 211, "4800,n,8,1");
+  }
+
+  static void pressKey(GPSWindow& window, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &up);
+  }
+
+  // A receiver replaying a drive: the traffic window's speed box shows the speed with its number.
+  void trafficWindowShowsTheSpeedWhileDriving(GPSWindow& window) {
+    KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+    // The speed-camera notice of every start that was not ticked away.
+    for (QWidget* shown : visibleWindows()) {
+      if (qobject_cast<HintDialog*>(shown) != nullptr) dismiss(*shown);
+    }
+    testing::ModalBoxGuard boxes;
+    testing::CaptureReceiver receiver(
+        *window.values().portTable, testing::kGpsCom,
+        testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log"))));
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    pressKey(window, Qt::Key_F12);
+    TMCInfo* traffic = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QWidget* shown : visibleWindows()) {
+        if (auto* found = dynamic_cast<TMCInfo*>(shown)) traffic = found;
+      }
+      return traffic != nullptr;
+    })) << "F12 shows no traffic window";
+    window.menus().click(MenuArray::MGPS, 2);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    static const QRegularExpression speed(QStringLiteral("^\\d+ km/h$"));
+    const auto shown = [&] { return traffic->TMCGeschwindigkeit().text(); };
+    EXPECT_TRUE(waitUntil([&] { return speed.match(shown()).hasMatch(); }))
+        << shown().toStdString() << " beside " << window.control(QStringLiteral("Geschwindigkeit"))->text().toStdString();
+    if (placed(*traffic)) expectWithin(examine(*traffic, QStringLiteral("Verkehrsfenster während der Fahrt")));
+    pressKey(window, Qt::Key_Escape);  // the loop ends before the silent line counts as an outage
+    EXPECT_FALSE(window.values().GPSAktiv);
+    EXPECT_EQ(boxes.closed(), QStringList{});
+  }
+
   QTemporaryDir home_;
   Registry::ScopedStoreFolder store_{home_.filePath(QStringLiteral("config/Korvian"))};
   std::unique_ptr<dbus::testing::PrivateSessionBus> bus_;
@@ -293,10 +423,12 @@ TEST_P(SmallScreenProgramTest, EveryWindowFitsTheScreenOnTheFirstAndALaterStart)
       visit(caption, [&window, &item] { window.menus().click(item.array, item.index); });
     }
   });
+  useReceiverOnItsPort();
   runProgram([&](GPSWindow& window) {
     expectMainWindowWithin(window, QStringLiteral("Hauptfenster, zweiter Start"));
     EXPECT_NEAR(fixLabelLeft(window), firstLeft, kTwipsPerPixel);
     EXPECT_GE(fixLabelLeft(window), 0);
+    trafficWindowShowsTheSpeedWhileDriving(window);
   });
   for (const SeenWindow& seen : seenWindows_) {
     std::printf("%s: %s\n", seen.name.toUtf8().constData(), describe(seen.frame).toUtf8().constData());

@@ -47,7 +47,12 @@ int& VerkehrsTakt::status() { return d_.verkehr.empfang.internetIndex; }
 
 void VerkehrsTakt::schritt(const VerkehrsLage& lage) {
   const auto& checks = d_.settings.EinstCheck;
-  if (status() < 1 && !isSet(checks, kPoiVerwaltung) && !isSet(checks, kTmcEmpfaenger)) return;
+  if (status() < 1 && !isSet(checks, kPoiVerwaltung) && !isSet(checks, kTmcEmpfaenger)) {
+    // Without POI warnings and a traffic receiver the block rests, yet a shown window's speed
+    // box follows the drive: it kept its bare "km/h" before.
+    if (d_.fenster.sichtbar()) d_.fenster.geschwindigkeitsZeile(lage.fixQualitaet == 0);
+    return;
+  }
   entfernungen(lage);
   const Start start = starten(lage, faellig(lage));
   if (start == Start::Gesperrt) return;

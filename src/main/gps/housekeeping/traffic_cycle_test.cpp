@@ -152,6 +152,23 @@ TEST_F(TrafficCycleTest, HeldObjectFailedStartNoServerAndSkippedBlock) {
   EXPECT_EQ(download_.gestartet.size(), 1);
 }
 
+// A new user has neither POIs nor a traffic receiver: the block rests, but the shown traffic
+// window's speed box follows the drive.
+TEST_F(TrafficCycleTest, TheShownWindowsSpeedLineFollowsWhileTheBlockRests) {
+  settings_.EinstCheck[217] = false;
+  fenster_.istSichtbar = true;
+  for (const auto& [fix, zeile] : {std::pair{0, "zeile status"}, std::pair{1, "zeile tempo"}}) {
+    fenster_.aufrufe.clear();
+    VerkehrsLage lage;
+    lage.S = lage.sekunde = 12;
+    lage.fixQualitaet = fix;
+    takt_.schritt(lage);
+    EXPECT_EQ(fenster_.aufrufe, QStringList{zeile}) << fix;
+  }
+  EXPECT_TRUE(download_.gestartet.isEmpty());
+  EXPECT_TRUE(hinweise_.zeilen.isEmpty());
+}
+
 TEST_F(TrafficCycleTest, ReplayThreeAtATickPauseAndRestart) {
   settings_.EinstCheck[256] = true;
   lastDownloadMinutesAgo(1);

@@ -35,6 +35,8 @@ constexpr int kOptionGradMin = 16;
 constexpr int kOptionGradDezimal = 18;
 constexpr int kCheckSatPositionen = 70;
 constexpr int kCheckMeilen = 204;
+// [Text] 54: the sky view without a satellite in view.
+constexpr int kTextKeinGsvSignal = 54;
 
 Instrumentkasten kastenVon(const WindowControl& box) {
   return {static_cast<double>(box.Width()), static_cast<double>(box.Height()), box.font(), box.ForeColor(),
@@ -282,6 +284,7 @@ void GpsAnzeigeblock::satelliten() {
   e.signalAlsZusatz = option(30);
   e.gitterFarbe = farbe(10, e.gitterFarbe);
   e.zusatzFarbe = farbe(11, e.zusatzFarbe);
+  e.keinSignal = text(kTextKeinGsvSignal);
   box->setPixmap(QPixmap::fromImage(satellitenZeichnen(kastenVon(*box), e, auswertung_.satelliten)));
 }
 

@@ -5,6 +5,7 @@
 #include "main/gps/clock_shift.h"
 #include "main/gps/nmea_checksum.h"
 #include "main/gps/statistics_values.h"
+#include "main/gps/ui/gauges.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/settings_arrays.h"
@@ -107,6 +108,25 @@ TEST_F(GpsAnzeigeblockTest, TheProfilesStepByTheModeChosenInTheSettings) {
       EXPECT_EQ(anzeige.profil().tempo.position(), fix * f.schritt) << static_cast<int>(f.modus) << " fix " << fix;
     }
   }
+}
+
+TEST_F(GpsAnzeigeblockTest, TheSkyViewWithoutASatelliteInViewSaysSoInTheLanguageOfTheLanguageFile) {
+  window.values().texts.SprachTexte[54][kTextColumn] = QStringLiteral("Kein GSV-Signal");
+  satz("GPGSV,1,1,00");
+  anzeige.zeigerZeichnen();
+  const WindowControl& box = *window.control(QStringLiteral("Anzeige_Sats"));
+  const Instrumentkasten kasten{static_cast<double>(box.Width()), static_cast<double>(box.Height()), box.font(),
+                                box.ForeColor(), box.BackColor(), {}};
+  const auto gezeichnet = [&](const char* text) {
+    SatellitenEinstellungen e;
+    e.gitterFarbe = window.values().settings.EinstFarben[1][10].toInt();
+    e.keinSignal = QString::fromLatin1(text);
+    return satellitenZeichnen(kasten, e, SatTabelle{});
+  };
+  const QImage gezeigt = box.pixmap().toImage().convertToFormat(gezeichnet("").format());
+  EXPECT_EQ(gezeigt, gezeichnet("Kein GSV-Signal"));
+  EXPECT_NE(gezeigt, gezeichnet("No GSV-Signal"));
+  EXPECT_NE(gezeigt, gezeichnet(""));
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinste
     k.text(zusatz, x - k.textBreite(zusatz, false, -2) / 2, y + punkt, e.zusatzFarbe, false, -2);
   }
   if (!einer) {
-    const QString text = QStringLiteral("No GSV-Signal");
+    const QString& text = e.keinSignal;
     k.text(text, cx - k.textBreite(text) / 2, cy - k.textHoehe() / 2, kasten.vordergrund);
   }
   return k.bild();

@@ -54,6 +54,7 @@ struct SatellitenEinstellungen {
   bool signalAlsZusatz = false;  // option 30
   qint32 gitterFarbe = 0x808080;  // colour 10
   qint32 zusatzFarbe = 0xFFFFFF;  // colour 11
+  QString keinSignal;             // written at the centre while no satellite is in view
 };
 
 // The sky view of the satellites in view of every system; north lies at the bottom, east at

@@ -121,9 +121,13 @@ TEST_F(GaugesTest, SatellitesByPositionAndSignal) {
   EXPECT_EQ(windows(satellitenFarbe(10)), QColor(144, 0, 0));
   EXPECT_EQ(windows(satellitenFarbe(60)), QColor(0, 255, 0)) << "a channel above 255 counts as 255";
 
-  const QImage leer = satellitenZeichnen(kasten, {}, SatTabelle{});
-  const QImage ohneText = satellitenZeichnen(kasten, {}, tabelle({{SatTalker::GP, "$GPGSV,1,1,01,01,90,000,00"}}));
-  EXPECT_NE(leer, ohneText) << "\"No GSV-Signal\" without a satellite in view";
+  SatellitenEinstellungen mitText;
+  mitText.keinSignal = QStringLiteral("Kein GSV-Signal");
+  EXPECT_NE(satellitenZeichnen(kasten, mitText, SatTabelle{}), satellitenZeichnen(kasten, {}, SatTabelle{}))
+      << "the text without a satellite in view";
+  const SatTabelle einer = tabelle({{SatTalker::GP, "$GPGSV,1,1,01,01,90,000,00"}});
+  EXPECT_EQ(satellitenZeichnen(kasten, mitText, einer), satellitenZeichnen(kasten, {}, einer))
+      << "no text while one is in view";
 }
 
 TEST_F(GaugesTest, EverySystemShowsWithItsLetterAndUsedOnesWithARing) {
