@@ -4,6 +4,9 @@
 #include "main/app/window_service_parts.h"
 #include "main/shell/notice_channel.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace korvian {
 
 bool MapGuidanceServices::SpracheBeschaeftigt() const {
@@ -15,14 +18,21 @@ void MapGuidanceServices::WarnShow(const QString& bild, const QString& text) { s
 
 std::optional<quint64> MapGuidanceServices::vordergrund() const {
   const WindowSystem& windows = services_.windowSystem();
-  if (!windows.available()) return std::nullopt;
-  return static_cast<quint64>(windows.activeWindow());
+  if (windows.available()) return static_cast<quint64>(windows.activeWindow());
+  // Without a window system to ask, Qt still knows which of the program's own windows is active.
+  const QWidget* aktiv = QApplication::activeWindow();
+  if (aktiv == nullptr) return std::nullopt;
+  return static_cast<quint64>(aktiv->winId());
 }
 
 void MapGuidanceServices::nachVorne(quint64 fenster) {
   ForegroundSwitch& vorne = services_.services().foreground;
   vorne.VordergrundFenster = static_cast<WindowHandle>(fenster);
   vorne.NaviVordergrund(0);
+}
+
+bool MapGuidanceServices::eigenesFenster(quint64 fenster) const {
+  return fenster != 0 && QWidget::find(static_cast<WId>(fenster)) != nullptr;
 }
 
 }  // namespace korvian

@@ -17,6 +17,7 @@ class MapGuidanceServices final : public FuehrungsDienste {
   void WarnShow(const QString& bild, const QString& text) override;
   std::optional<quint64> vordergrund() const override;
   void nachVorne(quint64 fenster) override;
+  bool eigenesFenster(quint64 fenster) const override;
 
  private:
   GpsConnectionParts& gps_;

@@ -78,7 +78,10 @@ std::optional<SplitterWahl> MenuParts::askSplitterPorts(const SplitterWahl& curr
   return SplitterDialog::fragen(current, window_.values().texts.german(), &window_);
 }
 
-void MenuParts::ProgrammStarten(const QString& target) { SystemAPI::ProgrammStarten(target); }
+bool MenuParts::ProgrammStarten(const QString& target) {
+  const SystemAPI::StartErgebnis ergebnis = SystemAPI::ProgrammStarten(target);
+  return ergebnis == SystemAPI::StartErgebnis::Gestartet || ergebnis == SystemAPI::StartErgebnis::Geoeffnet;
+}
 
 bool MenuParts::touchBarShown() const { return windowServices_.touch().loader().loaded(); }
 

@@ -78,7 +78,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   void updateCheckWithReport() override;
   QString makerServer() const override;
   void showAboutBox() override;
-  void ProgrammStarten(const QString& target) override;
+  bool ProgrammStarten(const QString& target) override;
   void removeTrayIcon() override;
 
   // KeyTargets

@@ -180,7 +180,11 @@ void RoutenOverlay::zurueckNachAblauf() {
   if (!gemerkt_ || !l_.dienste) return;
   const double frist = SystemAPI::ZahlAusText(l_.settings.EinstWerte[1].value(kWechselSekunden));
   if (gemerkt_->zeit.secsTo(l_.vorlagen.now()) <= frist) return;
-  l_.dienste->nachVorne(gemerkt_->fenster);
+  // Another program gets the front back; the program's own windows stay behind a map window
+  // that was shown before, so guidance keeps the map in front of the instruments.
+  const bool kartenfensterBleibtVorne =
+      gemerkt_->kartenfensterSichtbar && l_.dienste->eigenesFenster(gemerkt_->fenster);
+  if (!kartenfensterBleibtVorne) l_.dienste->nachVorne(gemerkt_->fenster);
   if (l_.zeigeKartenfenster) l_.zeigeKartenfenster(gemerkt_->kartenfensterSichtbar);
   gemerkt_.reset();
 }

@@ -31,6 +31,8 @@ class FuehrungsDienste {
   virtual std::optional<quint64> vordergrund() const = 0;
   // Brings the window to the front (`SystemAPI.NaviVordergrund`).
   virtual void nachVorne(quint64 fenster) = 0;
+  // Whether the window is one of this program's own (the instrument window, ...).
+  virtual bool eigenesFenster(quint64 fenster) const = 0;
 };
 
 // The turn-by-turn overlay (ShowInfo): the top boxes, the trip and route lines, the manoeuvre

@@ -28,7 +28,9 @@ class FakeDienste final : public FuehrungsDienste {
     nachVorneGeholt << fenster;
     vorne = fenster;
   }
+  bool eigenesFenster(quint64 fenster) const override { return eigene.contains(fenster); }
   bool beschaeftigt = false;
+  QList<quint64> eigene;  // the program's own windows
   std::optional<quint64> vorne = 77;
   QStringList warnungen;
   QList<quint64> nachVorneGeholt;
@@ -173,6 +175,43 @@ TEST_F(RoutenOverlayTest, BusySpeechStepsBackAndTheWindowComesForward) {
   uhr.advanceMs(10000);
   zeichne(overlay);
   EXPECT_EQ(dienste.nachVorneGeholt, (QList<quint64>{5, 77}));
+}
+
+// After an announcement the window that was in front gets the front back, unless it is one of
+// the program's own (the instrument window) and the map window was shown already: guidance keeps
+// the map in front of the instruments then.
+TEST_F(RoutenOverlayTest, TheWindowInFrontReturnsUnlessItIsTheProgramsOwnBehindAShownMap) {
+  struct Fall {
+    const char* name;
+    bool eigenes;          // the window in front is one of the program's own
+    bool karteSichtbar;    // the map window was shown before the announcement
+    QList<quint64> geholt;  // the windows brought to the front, in order
+    QList<bool> sichtbar;   // the map window's visibility as set, in order
+  };
+  const Fall faelle[] = {
+      {"another program's window returns", false, true, {5, 77}, {true, true}},
+      {"the instrument window stays behind the shown map", true, true, {5}, {true, true}},
+      {"the instrument window returns when the map was hidden", true, false, {5, 77}, {true, false}},
+  };
+  werte.settings.EinstCheck[245] = true;
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    FakeDienste vorne;
+    if (fall.eigenes) vorne.eigene << 77;
+    QList<bool> sichtbar;
+    RoutenOverlay::Lage l = lage();
+    l.dienste = &vorne;
+    l.kartenfensterSichtbar = [&] { return fall.karteSichtbar; };
+    l.zeigeKartenfenster = [&](bool an) { sichtbar << an; };
+    navi.Ansagestufe = 0;
+    RoutenOverlay overlay(std::move(l));
+    zeichne(overlay);  // the announcement brings the map window forward
+    uhr.advanceMs(21000);
+    zeichne(overlay);
+    zeichne(overlay);  // the memory is gone: nothing more moves
+    EXPECT_EQ(vorne.nachVorneGeholt, fall.geholt);
+    EXPECT_EQ(sichtbar, fall.sichtbar);
+  }
 }
 
 TEST_F(RoutenOverlayTest, ArrivalEndsGuidanceAtItsLastAnnouncement) {

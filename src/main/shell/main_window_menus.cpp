@@ -3,7 +3,9 @@
 #include "main/shell/gps_window.h"
 #include "main/shell/language_menu_click.h"
 #include "main/shell/menu_links.h"
+#include "main/shell/text_templates.h"
 #include "main/shell/tray_symbol.h"
+#include "main/shell/window_prompts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +29,9 @@ constexpr int kTouchMenuParameter = 20;
 constexpr int kQuickStartParameter = 2;
 constexpr int kGpsPortSetting = 211;
 constexpr int kOrderlyEnd = 16;
+// [Messages]: the title and the text of the box when the help cannot be opened.
+constexpr int kHilfeTitel = 156;
+constexpr int kHilfeFehlt = 157;
 // Menus of the bar whose opening switches the pointer timer off.
 constexpr int kOpenedMenus[] = {5, 6, 10, 15};
 const QString kEmbeddedCaption = QStringLiteral("Embedded...");
@@ -210,11 +215,19 @@ void MainWindowMenus::MKarte_Click(int index) {
 void MainWindowMenus::MInfo_Click(int index) {
   switch (index) {
     case 1: return adresseOeffnen(kHomepage);
-    case 2: return targets_.ProgrammStarten(window_.values().ProgrammPfad + QStringLiteral("/Data/Help/Index.html"));
+    case 2: return hilfeOeffnen();
     case 6: return targets_.showAboutBox();
     case 9: return targets_.updateCheckWithReport();
     default: return;
   }
+}
+
+void MainWindowMenus::hilfeOeffnen() {
+  const QString datei = window_.values().ProgrammPfad + QStringLiteral("/Data/Help/Index.html");
+  if (targets_.ProgrammStarten(datei)) return;
+  // Without a browser the desktop has nothing to show the page with: say so instead of nothing.
+  window_.prompts().message(WindowPrompts::Icon::Warning, text(kHilfeTitel, 2),
+                            SystemAPI::TextVorlage(templates_, text(kHilfeFehlt, 2), datei));
 }
 
 // Quick start and tray -----------------------------------------------------------------------

@@ -51,6 +51,8 @@ class MainWindowMenus {
   // The address an item opens; empty when it has none that is an http(s) address.
   QString adresse(const AddressItem& item) const;
   void adresseOeffnen(const AddressItem& item);
+  // The help page; a box tells when nothing can show it.
+  void hilfeOeffnen();
   // Enables the items whose address exists.
   void adressenPruefen();
 

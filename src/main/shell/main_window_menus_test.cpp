@@ -366,6 +366,22 @@ TEST_F(MainWindowMenusTest, MapInfoAndSettingsItemsReachTheirWindows) {
   EXPECT_EQ(targets_.calls, QStringList{"ProgrammStarten(" + program_.path() + "/Data/Help/Index.html)"});
 }
 
+// Help that nothing can open (no browser) tells the user so; help that opens shows no box.
+TEST_F(MainWindowMenusTest, HelpThatNothingCanOpenSaysSo) {
+  window_.values().texts.SprachTexte[156][2] = "Hilfe";
+  window_.values().texts.SprachTexte[157][2] = "Kein Browser für #1";
+  const QString help = program_.path() + "/Data/Help/Index.html";
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "opens" : "no browser");
+    targets_.opens = opens;
+    targets_.calls.clear();
+    prompts_.boxes.clear();
+    click(MenuArray::Minfo, 2);
+    EXPECT_EQ(targets_.calls, QStringList{"ProgrammStarten(" + help + ")"});
+    EXPECT_EQ(prompts_.boxes, opens ? QStringList{} : QStringList{"warning|Hilfe|Kein Browser für " + help});
+  }
+}
+
 TEST_F(MainWindowMenusTest, PositionAsKmlOnlyWithAPositionAndWithAPointInAnyLocale) {
   const QLocale previous;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -74,8 +74,9 @@ class MenuTargets {
   virtual QString makerServer() const = 0;
   virtual void showAboutBox() = 0;
 
-  // Opens a file or an http(s) address with the desktop's associated program.
-  virtual void ProgrammStarten(const QString& target) = 0;
+  // Opens a file or an http(s) address with the desktop's associated program; false when
+  // nothing could open it (no such file, no program for it).
+  virtual bool ProgrammStarten(const QString& target) = 0;
 
   // The tray icon comes down.
   virtual void removeTrayIcon() = 0;

@@ -3,6 +3,7 @@
 #include "common/ini_damage.h"
 #include "common/ini_file.h"
 #include "common/step_runner.h"
+#include "main/shell/qt_translations.h"
 #include "platform/program_folder.h"
 
 namespace korvian {
@@ -44,6 +45,7 @@ bool OpenLanguage(const QString& programFolder, const QString& programName,
 
   StepRunner steps;
   steps.run([&] { loadLanguageTexts(path, texts); });
+  steps.run([&] { useQtTranslations(texts.SprachName); });
   steps.run([&] { loadMenuCaptions(path, texts, host); });
   steps.run([&] { host.setLanguageMenu(languageMenuEntries(languageFolder, texts.SprachName)); });
   steps.run([&] {

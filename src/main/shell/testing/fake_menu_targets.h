@@ -80,7 +80,10 @@ class FakeMenuTargets final : public MenuTargets {
   void updateCheckWithReport() override { note("updateCheckWithReport"); }
   QString makerServer() const override { return maker; }
   void showAboutBox() override { note("showAboutBox"); }
-  void ProgrammStarten(const QString& target) override { note("ProgrammStarten(" + target + ")"); }
+  bool ProgrammStarten(const QString& target) override {
+    note("ProgrammStarten(" + target + ")");
+    return opens;
+  }
   void removeTrayIcon() override { note("removeTrayIcon"); }
 
   QStringList calls;
@@ -91,6 +94,7 @@ class FakeMenuTargets final : public MenuTargets {
   std::optional<int> portAfterReceiverDialog;  // the port the receiver dialog leaves
   std::optional<SplitterWahl> splitterChoice;
   QMap<QString, QString> fallbacks;
+  bool opens = true;  // what ProgrammStarten answers
   QString maker;
 
  private:
