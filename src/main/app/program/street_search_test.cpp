@@ -122,17 +122,21 @@ TEST_F(StreetSearchTest, WithBalzersChosenTheStreetsOfTriesenNearbyAreNotOffered
   QTest::mouseClick(ort->lineEdit(), Qt::LeftButton);
   QTest::keyClicks(ort->lineEdit(), QStringLiteral("Balzers"));
   ASSERT_TRUE(waitUntil([&] { return orte->currentItem() != nullptr && orte->currentItem()->text() == QLatin1String("Balzers"); }))
-      << texts(*orte).join(u'|').toStdString();
-  // The streets of the place are loaded and listed.
+      << texts(*orte).join(u'|').toStdString() << " / " << ort->currentText().toStdString();
+
+  // "L" lists the streets of Balzers beginning with it; Langgasse lies in the search box too.
+  QTest::mouseClick(strasse->lineEdit(), Qt::LeftButton);
+  QTest::keyClicks(strasse->lineEdit(), QStringLiteral("L"));
   ASSERT_TRUE(waitUntil([&] { return texts(*strassen).contains(QStringLiteral("Lehenwies")); }))
       << texts(*strassen).join(u'|').toStdString();
-  EXPECT_EQ(texts(*strassen), (QStringList{QStringLiteral("Lehenwies"), QStringLiteral("Lowal")}));
+  EXPECT_EQ(texts(*strassen).join(u'|'), QStringLiteral("Lehenwies|Lowal"));
 
-  QTest::mouseClick(strasse->lineEdit(), Qt::LeftButton);
-  QTest::keyClicks(strasse->lineEdit(), QStringLiteral("Lang"));
-  // The street query for "Lang" has run once it no longer lists the streets of Balzers.
-  ASSERT_TRUE(waitUntil([&] { return !texts(*strassen).contains(QStringLiteral("Lehenwies")); }))
-      << texts(*strassen).join(u'|').toStdString();
+  // "Lang" matches none of them: the street query for it finds nothing in Balzers.
+  QTest::keyClicks(strasse->lineEdit(), QStringLiteral("ang"));
+  ASSERT_TRUE(waitUntil([&] {
+    const QStringList liste = texts(*strassen);
+    return !liste.contains(QStringLiteral("Lehenwies")) || liste.contains(QStringLiteral("Langgasse"));
+  })) << texts(*strassen).join(u'|').toStdString();
   EXPECT_FALSE(texts(*strassen).contains(QStringLiteral("Langgasse"))) << texts(*strassen).join(u'|').toStdString();
   EXPECT_NE(values().NaviStatus.Strasse, QStringLiteral("Langgasse"));
 }
