@@ -45,13 +45,6 @@ int eintragVon(const QList<SuchEintrag>& orte, const QString& ort) {
   return -1;
 }
 
-// An offered street as the way names of the extract have it: without the postcode and without a
-// reference number the import put in parentheses behind it.
-bool inNamen(const SuchEintrag& eintrag, const QSet<QString>& namen) {
-  const QString name = eintrag.text.section(QStringLiteral(" ["), 0, 0);
-  return namen.contains(name) || namen.contains(name.section(QStringLiteral(" ("), 0, 0));
-}
-
 class SuchLiechtensteinTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,6 +62,34 @@ class SuchLiechtensteinTest : public ::testing::Test {
     const int eintrag = eintragVon(suche.orte, ort);
     ASSERT_GE(eintrag, 0) << ort.toStdString();
     suche.stadtGewaehlt(eintrag);
+  }
+
+  // The street names of the whole country in the display cache.
+  void ladeStrassenDesLandes() {
+    OSMDataProxy server(karten.verbinde(QStringLiteral("strassen")));
+    ASSERT_TRUE(server.isValid()) << server.LastError().toStdString();
+    server.setAktDir(karten.pfad());
+    server.setReadOnly(true);
+    QSignalSpy ende(&server, &OSMDataApi::WorkEnde);
+    using Land = testing::LiechtensteinKarten;
+    server.SetZielBild(Land::kWest, Land::kNord, Land::kOst, Land::kSued, 12);
+    server.StartLoadStreets();
+    ASSERT_TRUE(testing::waitUntil([&] {
+      return std::any_of(ende.begin(), ende.end(), [](const QList<QVariant>& e) { return e.value(0).toInt() == 10; });
+    }));
+    server.StopAfter();
+  }
+
+  // The streets listed for the chosen place with the map shown around it, without postcodes.
+  QSet<QString> strassenDesOrts() {
+    const auto lon = static_cast<qint32>(suche.stadtPunkt.lon * 100000);
+    const auto lat = static_cast<qint32>(suche.stadtPunkt.lat * 100000);
+    fenster.sicht = {lon - 3000, lon + 3000, lat - 2000, lat + 2000};
+    suche.strassenGeladen();
+    suche.suchTick();
+    QSet<QString> namen;
+    for (const SuchEintrag& e : suche.strassen) namen << e.text.section(QStringLiteral(" ["), 0, 0);
+    return namen;
   }
 
   // "Vad" typed and searched: Vaduz is chosen.
@@ -165,41 +186,38 @@ TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumber
 // compares, tell which streets a place may offer: those that come within 500 m of its
 // municipality. Those well inside it near the place node are all offered.
 TEST_F(SuchLiechtensteinTest, TheStreetsOfEachPlaceLieInItsMunicipality) {
-  OSMDataProxy server(karten.verbinde(QStringLiteral("gemeinden")));
-  ASSERT_TRUE(server.isValid()) << server.LastError().toStdString();
-  server.setAktDir(karten.pfad());
-  server.setReadOnly(true);
-  QSignalSpy ende(&server, &OSMDataApi::WorkEnde);
-  using Land = testing::LiechtensteinKarten;
-  server.SetZielBild(Land::kWest, Land::kNord, Land::kOst, Land::kSued, 12);
-  server.StartLoadStreets();
-  ASSERT_TRUE(testing::waitUntil([&] {
-    return std::any_of(ende.begin(), ende.end(), [](const QList<QVariant>& e) { return e.value(0).toInt() == 10; });
-  }));
-  server.StopAfter();
+  ASSERT_NO_FATAL_FAILURE(ladeStrassenDesLandes());
 
   for (const testing::GemeindeStrassen& gemeinde : testing::liechtensteinGemeindeStrassen()) {
     const QString name = QString::fromUtf8(gemeinde.gemeinde);
     ASSERT_NO_FATAL_FAILURE(waehleOrt(name));
-    // The map at the place as the window shows it.
-    const auto lon = static_cast<qint32>(suche.stadtPunkt.lon * 100000);
-    const auto lat = static_cast<qint32>(suche.stadtPunkt.lat * 100000);
-    fenster.sicht = {lon - 3000, lon + 3000, lat - 2000, lat + 2000};
-    suche.strassenGeladen();
-    suche.suchTick();
-
+    QSet<QString> angeboten = strassenDesOrts();
     QSet<QString> nahe;
     for (const char* strasse : gemeinde.nahe) nahe.insert(QString::fromUtf8(strasse));
-    QSet<QString> angeboten;
-    for (const SuchEintrag& e : suche.strassen) {
-      EXPECT_TRUE(inNamen(e, nahe)) << gemeinde.gemeinde << " offers " << e.text.toStdString();
-      const QString strasse = e.text.section(QStringLiteral(" ["), 0, 0);
-      angeboten << strasse << strasse.section(QStringLiteral(" ("), 0, 0);
+    for (const QString& strasse : QSet<QString>(angeboten)) {
+      // a reference number the import put in parentheses behind the name
+      const QString ohneNummer = strasse.section(QStringLiteral(" ("), 0, 0);
+      EXPECT_TRUE(nahe.contains(strasse) || nahe.contains(ohneNummer)) << gemeinde.gemeinde << " offers " << strasse.toStdString();
+      angeboten << ohneNummer;
     }
     for (const char* strasse : gemeinde.mitten) {
       EXPECT_TRUE(angeboten.contains(QString::fromUtf8(strasse))) << gemeinde.gemeinde << " lacks " << strasse;
     }
     EXPECT_EQ(angeboten.contains(QStringLiteral("Langgasse")), name == QLatin1String("Triesen")) << gemeinde.gemeinde;
+  }
+}
+
+TEST_F(SuchLiechtensteinTest, ThePlacesOfTheGarminMapChooseTheStreetsOfTheOsmMapToo) {
+  ASSERT_NO_FATAL_FAILURE(ladeStrassenDesLandes());
+  const StaatenQuelle quelle = staatenQuelle(karten.pfad(), karten.garminKarte(), true);
+  ASSERT_EQ(quelle.tag, QStringLiteral("Garmin"));
+  such.setzeOrtsQuelle(quelle);
+  suche.ortsQuelle = quelle.tag;
+  for (const char* ort : {"Balzers", "Triesen"}) {
+    ASSERT_NO_FATAL_FAILURE(waehleOrt(QString::fromLatin1(ort)));
+    const QSet<QString> strassen = strassenDesOrts();
+    EXPECT_GT(strassen.size(), 20) << ort;
+    EXPECT_EQ(strassen.contains(QStringLiteral("Langgasse")), QLatin1String(ort) == QLatin1String("Triesen")) << ort;
   }
 }
 
