@@ -227,12 +227,13 @@ QList<OrtsPunkt> KartenSuchDatenbanken::ortsPunkte(KartenArt quelle, const SuchB
   try {
     dao::Database db = oeffneOrtsDatenbank(datei, garmin);
     {
-      dao::Recordset rs = db.OpenRecordset(
-          kCities + QStringLiteral("(Lon Between ? and ?) and (Lat Between ? and ?)"), dao::dbOpenForwardOnly, 0, grenzen);
+      dao::Recordset rs = db.OpenRecordset(kCities + QStringLiteral("(Lon Between ? and ?) and (Lat Between ? and ?)"),
+                                           dao::dbOpenForwardOnly, 0, grenzen);
+      const auto zahl = [&rs](const QString& feld) { return rs.Fields(feld).Value().toDouble(); };
       for (; !rs.Eof(); rs.MoveNext()) {
-        const double typ = garmin ? 0 : rs.Fields(QStringLiteral("TypID")).Value().toDouble();
-        punkte.append({static_cast<qint64>(rs.Fields(id).Value().toDouble()), rs.Fields(QStringLiteral("Lon")).Value().toDouble(),
-                       rs.Fields(QStringLiteral("Lat")).Value().toDouble(), typ > kErsterOrtsteilTyp && typ < kErsterStadtTyp});
+        const double typ = garmin ? 0 : zahl(QStringLiteral("TypID"));
+        punkte.append({static_cast<qint64>(zahl(id)), zahl(QStringLiteral("Lon")), zahl(QStringLiteral("Lat")),
+                       typ > kErsterOrtsteilTyp && typ < kErsterStadtTyp});
       }
     }
     db.Close();

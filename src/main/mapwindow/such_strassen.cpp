@@ -33,12 +33,11 @@ QList<SuchEintrag> leseStrassen(dao::Recordset& rs, bool osm, bool deutsch, cons
   QString letzterName;
   QString letztePlz;
   bool ersterGenommen = false;
+  const auto zahl = [&rs](const QString& feld) { return rs.Fields(feld).Value().toDouble(); };
   for (; !rs.Eof() && eintraege.size() < kHoechstensStrassen; rs.MoveNext()) {
     const QString name = rs.Fields(QStringLiteral("Name")).toString();
     if (name.isEmpty()) continue;
-    if (ort && !ort->gehoertZu(rs.Fields(QStringLiteral("Lon")).Value().toDouble(), rs.Fields(QStringLiteral("Lat")).Value().toDouble())) {
-      continue;
-    }
+    if (ort && !ort->gehoertZu(zahl(QStringLiteral("Lon")), zahl(QStringLiteral("Lat")))) continue;
     const QString plz = osm ? rs.Fields(QStringLiteral("PLZ")).toString() : QString();
     if (ersterGenommen && name == letzterName && plz == letztePlz) continue;
     ersterGenommen = true;
@@ -66,7 +65,8 @@ QList<SuchEintrag> KartenSuchDatenbanken::sucheStrassen(KartenArt art, const Suc
   if (!cacheDa(art)) return eintraege;
   const bool osm = art == KartenArt::OSM;
   // A place no longer in its place database lists the streets of the whole box.
-  const std::optional<OrtsZuordnung> zuordnung = ort ? OrtsZuordnung::fuer(ort->id, ortsPunkte(ort->quelle, box)) : std::nullopt;
+  const std::optional<OrtsZuordnung> zuordnung =
+      ort ? OrtsZuordnung::fuer(ort->id, ortsPunkte(ort->quelle, box)) : std::nullopt;
   try {
     dao::Database db = oeffneCache(art, cachePfad(art));
     {
