@@ -8,7 +8,8 @@
 //   search_ms        the destination search from a typed prefix to the filled list, the search
 //                    step only (not the timer's delay): the slowest of the cities "Vad", "Scha",
 //                    the fall-back to the cities database "Zür" and the streets of Vaduz "Land",
-//                    "Im P" (median of 20 each)
+//                    "Im P", "St" (no place chosen: every street of the view) and "St" with Vaduz
+//                    chosen (its streets only, the places around compared) (median of 20 each)
 //   frame_ms         a whole frame: the base map rebuilt from the OSM cache and the overlays
 //                    (median of 50)
 // Usage: bench_mapdraw   (the input is the shared Liechtenstein data)
@@ -167,9 +168,11 @@ double slowestSearchMs(LiechtensteinKarten& input) {
   for (const char* prefix : {"Vad", "Scha", "Zür"}) {
     measure(prefix, [&] { return bench.city(QString::fromUtf8(prefix)); });
   }
-  for (const char* prefix : {"Land", "Im P"}) {
+  for (const char* prefix : {"Land", "Im P", "St"}) {
     measure(prefix, [&] { return bench.street(QString::fromUtf8(prefix)); });
   }
+  bench.city(QStringLiteral("Vad"));
+  measure("St in Vaduz", [&] { return bench.street(QStringLiteral("St")); });
   return slowest;
 }
 

@@ -52,6 +52,13 @@ struct SuchBoxGrenzen {
   qint32 west = 0, ost = 0, sued = 0, nord = 0;
 };
 
+// The place whose streets a street search lists: the source of its place list and its id there
+// (NodeID or CityID).
+struct StrassenOrt {
+  KartenArt quelle = KartenArt::OSM;
+  qint64 id = 0;
+};
+
 // A street found by its WayID: its first point in degrees and, for OSM ways, its StreetTyp.
 struct GefundenerWeg {
   double lon = 0;
@@ -80,7 +87,9 @@ class SuchDatenbanken {
   // Whether the display cache of the map kind exists.
   virtual bool cacheDa(KartenArt art) const = 0;
   // The streets in the box whose name, or one of its languages, begins with the text; up to 3000.
-  virtual QList<SuchEintrag> sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text) = 0;
+  // With a place, only the streets that belong to it (OrtsZuordnung).
+  virtual QList<SuchEintrag> sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text,
+                                           const std::optional<StrassenOrt>& ort) = 0;
   virtual std::optional<GefundenerWeg> sucheWeg(KartenArt art, qint64 wayId) = 0;
   virtual QList<Hausnummer> sucheHausnummern(qint32 strassenNummer, double lon, double lat) = 0;
 };

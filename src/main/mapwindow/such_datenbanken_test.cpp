@@ -175,12 +175,12 @@ TEST_F(SuchDatenbankenTest, StreetsInTheBoxOnceEachWithTheirLanguagesAndPostcode
   ASSERT_TRUE(such.cacheDa(KartenArt::OSM));
   EXPECT_FALSE(such.cacheDa(KartenArt::Garmin));
   const SuchBoxGrenzen box{950000, 960000, 4710000, 4720000};
-  const QList<SuchEintrag> e = such.sucheStrassen(KartenArt::OSM, box, QStringLiteral("La"));
+  const QList<SuchEintrag> e = such.sucheStrassen(KartenArt::OSM, box, QStringLiteral("La"), {});
   EXPECT_EQ(texte(e), (QStringList{QStringLiteral("Seestrasse (Lake Road)"), QStringLiteral("Via Landi (Land Road)"),
                                    QStringLiteral("Landstrasse [9490]"), QStringLiteral("Landstrasse [9494]")}));
   EXPECT_TRUE(e[2].daten == 1 || e[2].daten == 2);
-  EXPECT_EQ(texte(such.sucheStrassen(KartenArt::OSM, box, QStringLiteral("Lake"))), QStringList{QStringLiteral("Seestrasse (Lake Road)")});
-  EXPECT_TRUE(such.sucheStrassen(KartenArt::OSM, box, QStringLiteral("L*")).isEmpty());
+  EXPECT_EQ(texte(such.sucheStrassen(KartenArt::OSM, box, QStringLiteral("Lake"), {})), QStringList{QStringLiteral("Seestrasse (Lake Road)")});
+  EXPECT_TRUE(such.sucheStrassen(KartenArt::OSM, box, QStringLiteral("L*"), {}).isEmpty());
 
   const std::optional<GefundenerWeg> w = such.sucheWeg(KartenArt::OSM, 7);
   ASSERT_TRUE(w.has_value());
@@ -203,7 +203,7 @@ TEST_F(SuchDatenbankenTest, StreetsAndPlacesWithApostrophesAreFoundAsWritten) {
   weg(4, QStringLiteral("Avinguda dEnclar"));
   db.Close();
   const SuchBoxGrenzen box{950000, 960000, 4710000, 4720000};
-  const auto strassen = [&](const char* text) { return texte(such.sucheStrassen(KartenArt::OSM, box, QString::fromUtf8(text))); };
+  const auto strassen = [&](const char* text) { return texte(such.sucheStrassen(KartenArt::OSM, box, QString::fromUtf8(text), {})); };
   EXPECT_EQ(strassen("Avinguda d'Enclar"), QStringList{QString::fromUtf8("Avinguda d\u00B4Enclar")});
   EXPECT_EQ(strassen("avinguda d\u2019e"), QStringList{QString::fromUtf8("Avinguda d\u00B4Enclar")});
   EXPECT_EQ(strassen("Carrer d'Any"), QStringList{QString::fromUtf8("Carrer d\u2019Anyós")});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/mapwindow/orts_zuordnung.h"
 #include "main/mapwindow/such_datenbanken.h"
 #include "main/mapwindow/staaten_liste.h"
 #include "platform/dao/dao.h"
@@ -27,12 +28,17 @@ class KartenSuchDatenbanken final : public SuchDatenbanken {
   OrtsErgebnis sucheVerkehrsorte(VerkehrsSpalte spalte, const QString& text, qsizetype bisher) override;
   std::optional<QList<SuchEintrag>> sucheVerkehrsstrassen(const QString& ort) override;
   bool cacheDa(KartenArt art) const override;
-  QList<SuchEintrag> sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text) override;
+  QList<SuchEintrag> sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text,
+                                   const std::optional<StrassenOrt>& ort) override;
   std::optional<GefundenerWeg> sucheWeg(KartenArt art, qint64 wayId) override;
   QList<Hausnummer> sucheHausnummern(qint32 strassenNummer, double lon, double lat) override;
 
  private:
   QString cachePfad(KartenArt art) const;
+  // The place database of the source; empty when that source has none.
+  QString ortsDatei(KartenArt art) const;
+  // The places of the place source around the box, as far as a street in it may lie from its place.
+  QList<OrtsPunkt> ortsPunkte(KartenArt quelle, const SuchBoxGrenzen& box);
   // The traffic-location database, opened on first need; nothing when it cannot be opened.
   dao::Database* verkehrsdatenbank();
 

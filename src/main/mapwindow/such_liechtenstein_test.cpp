@@ -8,12 +8,14 @@
 #include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/staaten_liste.h"
 #include "main/mapwindow/such_karten_datenbanken.h"
+#include "main/mapwindow/testing/liechtenstein_gemeinde_strassen.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/such_fenster_fake.h"
 #include "main/mapwindow/ziel_suche.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,15 @@ bool beginntMit(const QList<SuchEintrag>& liste, const QString& anfang) {
   return std::any_of(liste.begin(), liste.end(), [&](const SuchEintrag& e) { return e.text.startsWith(anfang); });
 }
 
+// The entry of the place itself: "Schaan" also begins "Schaanwald (9486)", listed before it.
+int eintragVon(const QList<SuchEintrag>& orte, const QString& ort) {
+  for (int i = 0; i < orte.size(); ++i) {
+    const QString& t = orte[i].text;
+    if (t == ort || t.startsWith(ort + u' ') || t.startsWith(ort + u',')) return i;
+  }
+  return -1;
+}
+
 class SuchLiechtensteinTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +52,44 @@ class SuchLiechtensteinTest : public ::testing::Test {
     such.setzeOrtsQuelle(staatenQuelle(karten.pfad(), {}, false));
     suche.ortsQuelle = QStringLiteral("OSM");
     fenster.sicht = kVaduz;
+  }
+
+  // The place typed, searched and chosen from the list.
+  void waehleOrt(const QString& ort) {
+    suche.stadtText = ort;
+    suche.stadtGetippt();
+    suche.suchTick();
+    const int eintrag = eintragVon(suche.orte, ort);
+    ASSERT_GE(eintrag, 0) << ort.toStdString();
+    suche.stadtGewaehlt(eintrag);
+  }
+
+  // The street names of the whole country in the display cache.
+  void ladeStrassenDesLandes() {
+    OSMDataProxy server(karten.verbinde(QStringLiteral("strassen")));
+    ASSERT_TRUE(server.isValid()) << server.LastError().toStdString();
+    server.setAktDir(karten.pfad());
+    server.setReadOnly(true);
+    QSignalSpy ende(&server, &OSMDataApi::WorkEnde);
+    using Land = testing::LiechtensteinKarten;
+    server.SetZielBild(Land::kWest, Land::kNord, Land::kOst, Land::kSued, 12);
+    server.StartLoadStreets();
+    ASSERT_TRUE(testing::waitUntil([&] {
+      return std::any_of(ende.begin(), ende.end(), [](const QList<QVariant>& e) { return e.value(0).toInt() == 10; });
+    }));
+    server.StopAfter();
+  }
+
+  // The streets listed for the chosen place with the map shown around it, without postcodes.
+  QSet<QString> strassenDesOrts() {
+    const auto lon = static_cast<qint32>(suche.stadtPunkt.lon * 100000);
+    const auto lat = static_cast<qint32>(suche.stadtPunkt.lat * 100000);
+    fenster.sicht = {lon - 3000, lon + 3000, lat - 2000, lat + 2000};
+    suche.strassenGeladen();
+    suche.suchTick();
+    QSet<QString> namen;
+    for (const SuchEintrag& e : suche.strassen) namen << e.text.section(QStringLiteral(" ["), 0, 0);
+    return namen;
   }
 
   // "Vad" typed and searched: Vaduz is chosen.
@@ -77,7 +126,7 @@ TEST_F(SuchLiechtensteinTest, VadFindsVaduzInThePlaceDatabase) {
   EXPECT_EQ(suche.suchBoxTag, QStringLiteral("FALSE"));
 }
 
-TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumbersOfImPardiel) {
+TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumbersOfImPardielInSchaan) {
   OSMDataProxy server(karten.verbinde(QStringLiteral("suche")));
   ASSERT_TRUE(server.isValid()) << server.LastError().toStdString();
   server.setAktDir(karten.pfad());
@@ -95,13 +144,19 @@ TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumber
   EXPECT_EQ(suche.suchStrTag, QStringLiteral("TRUE"));
   EXPECT_EQ(fenster.timer, ZielSuche::kLadenWartenMs);
 
-  // the street text is empty: every street of the area is listed
+  // the street text is empty: every street of Vaduz in the area is listed; Im Pardiel, in the
+  // area too, is Schaan's
   suche.suchTick();
   EXPECT_EQ(suche.ergebnis2Tag, QStringLiteral("OSM"));
   EXPECT_GT(suche.strassen.size(), 20);
-  for (const char* name : {"Städtle", "Im Pardiel"}) {
-    EXPECT_TRUE(beginntMit(suche.strassen, QString::fromUtf8(name))) << name;
-  }
+  EXPECT_TRUE(beginntMit(suche.strassen, QString::fromUtf8("Städtle")));
+  EXPECT_FALSE(beginntMit(suche.strassen, QStringLiteral("Im Pardiel")));
+
+  ASSERT_NO_FATAL_FAILURE(waehleOrt(QStringLiteral("Schaan")));
+  suche.strassenGeladen();
+  suche.suchTick();
+  EXPECT_TRUE(beginntMit(suche.strassen, QStringLiteral("Im Pardiel")));
+  EXPECT_FALSE(beginntMit(suche.strassen, QString::fromUtf8("Städtle")));
 
   suche.strassenText = QStringLiteral("Im Pardiel");
   suche.strasseGetippt();
@@ -125,6 +180,45 @@ TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumber
   suche.hausnummerGewaehlt(int(namen.indexOf(QStringLiteral("28"))));
   EXPECT_EQ(suche.naviHausnummer, QStringLiteral("28"));
   EXPECT_NEAR(suche.ziel->lon, 9.52, 0.03);
+}
+
+// The boundaries of the municipalities in the extract, independent of the place nodes the search
+// compares, tell which streets a place may offer: those that come within 500 m of its
+// municipality. Those well inside it near the place node are all offered.
+TEST_F(SuchLiechtensteinTest, TheStreetsOfEachPlaceLieInItsMunicipality) {
+  ASSERT_NO_FATAL_FAILURE(ladeStrassenDesLandes());
+
+  for (const testing::GemeindeStrassen& gemeinde : testing::liechtensteinGemeindeStrassen()) {
+    const QString name = QString::fromUtf8(gemeinde.gemeinde);
+    ASSERT_NO_FATAL_FAILURE(waehleOrt(name));
+    QSet<QString> angeboten = strassenDesOrts();
+    QSet<QString> nahe;
+    for (const char* strasse : gemeinde.nahe) nahe.insert(QString::fromUtf8(strasse));
+    for (const QString& strasse : QSet<QString>(angeboten)) {
+      // a reference number the import put in parentheses behind the name
+      const QString ohneNummer = strasse.section(QStringLiteral(" ("), 0, 0);
+      EXPECT_TRUE(nahe.contains(strasse) || nahe.contains(ohneNummer)) << gemeinde.gemeinde << " offers " << strasse.toStdString();
+      angeboten << ohneNummer;
+    }
+    for (const char* strasse : gemeinde.mitten) {
+      EXPECT_TRUE(angeboten.contains(QString::fromUtf8(strasse))) << gemeinde.gemeinde << " lacks " << strasse;
+    }
+    EXPECT_EQ(angeboten.contains(QStringLiteral("Langgasse")), name == QLatin1String("Triesen")) << gemeinde.gemeinde;
+  }
+}
+
+TEST_F(SuchLiechtensteinTest, ThePlacesOfTheGarminMapChooseTheStreetsOfTheOsmMapToo) {
+  ASSERT_NO_FATAL_FAILURE(ladeStrassenDesLandes());
+  const StaatenQuelle quelle = staatenQuelle(karten.pfad(), karten.garminKarte(), true);
+  ASSERT_EQ(quelle.tag, QStringLiteral("Garmin"));
+  such.setzeOrtsQuelle(quelle);
+  suche.ortsQuelle = quelle.tag;
+  for (const char* ort : {"Balzers", "Triesen"}) {
+    ASSERT_NO_FATAL_FAILURE(waehleOrt(QString::fromLatin1(ort)));
+    const QSet<QString> strassen = strassenDesOrts();
+    EXPECT_GT(strassen.size(), 20) << ort;
+    EXPECT_EQ(strassen.contains(QStringLiteral("Langgasse")), QLatin1String(ort) == QLatin1String("Triesen")) << ort;
+  }
 }
 
 TEST_F(SuchLiechtensteinTest, ThePlaceIndexOfTheGarminMapListsVaduz) {

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace korvian {
@@ -16,6 +19,11 @@ namespace {
 
 constexpr int kHoechstensOrte = 2000;
 constexpr double kHundertTausendstel = 100000;
+// OSM places of these TypIDs (above the first, below the second) are suburbs.
+constexpr double kErsterOrtsteilTyp = 1500000000;
+constexpr double kErsterStadtTyp = 1600000000;
+// Near the poles the places around a box are looked for as if at 89.4 degrees.
+constexpr double kKleinsterBreitenFaktor = 0.01;
 
 struct Abfrage {
   QString sql;
@@ -164,19 +172,26 @@ void leseGarminOrte(dao::Database& db, const OrtsAnfrage& anfrage, OrtsErgebnis&
   }
 }
 
+dao::Database oeffneOrtsDatenbank(const QString& datei, bool garmin) {
+  const QString zugang = garmin ? QStringLiteral(";PWD=") + garmin::garminDatabasePassword() : QString();
+  return dao::DBEngine::instance().OpenDatabase(datei, false, true, zugang);
+}
+
 }  // namespace
+
+QString KartenSuchDatenbanken::ortsDatei(KartenArt art) const {
+  // The Garmin places come from the per-map database the state list was read from.
+  if (art == KartenArt::OSM) return osmCitiesPfad(programmPfad_);
+  return ortsQuelle_.tag == QLatin1String("Garmin") ? ortsQuelle_.datei : QString();
+}
 
 OrtsErgebnis KartenSuchDatenbanken::sucheOrte(const OrtsAnfrage& anfrage) {
   OrtsErgebnis ergebnis;
   const bool garmin = anfrage.art == KartenArt::Garmin;
-  // The Garmin places come from the per-map database the state list was read from.
-  const bool garminQuelle = ortsQuelle_.tag == QLatin1String("Garmin");
-  if (garmin && !garminQuelle) return ergebnis;
-  const QString datei = garmin ? ortsQuelle_.datei : osmCitiesPfad(programmPfad_);
-  if (!QFileInfo::exists(datei)) return ergebnis;
+  const QString datei = ortsDatei(anfrage.art);
+  if (datei.isEmpty() || !QFileInfo::exists(datei)) return ergebnis;
   try {
-    const QString zugang = garmin ? QStringLiteral(";PWD=") + garmin::garminDatabasePassword() : QString();
-    dao::Database db = dao::DBEngine::instance().OpenDatabase(datei, false, true, zugang);
+    dao::Database db = oeffneOrtsDatenbank(datei, garmin);
     try {
       if (garmin) {
         leseGarminOrte(db, anfrage, ergebnis);
@@ -195,6 +210,37 @@ OrtsErgebnis KartenSuchDatenbanken::sucheOrte(const OrtsAnfrage& anfrage) {
     }
   }
   return ergebnis;
+}
+
+QList<OrtsPunkt> KartenSuchDatenbanken::ortsPunkte(KartenArt quelle, const SuchBoxGrenzen& box) {
+  QList<OrtsPunkt> punkte;
+  const QString datei = ortsDatei(quelle);
+  if (datei.isEmpty() || !QFileInfo::exists(datei)) return punkte;
+  const bool garmin = quelle == KartenArt::Garmin;
+  // A place nearer to a street than its own lies within the street's distance from its own.
+  const double groessteBreite = std::max(std::abs(box.sued), std::abs(box.nord)) / kHundertTausendstel;
+  const double breitenFaktor = std::max(std::cos(groessteBreite * std::numbers::pi / 180), kKleinsterBreitenFaktor);
+  const double randLaenge = OrtsZuordnung::kGrenze / breitenFaktor;
+  const QVariantList grenzen{box.west - randLaenge, box.ost + randLaenge, box.sued - OrtsZuordnung::kGrenze,
+                             box.nord + OrtsZuordnung::kGrenze};
+  const QString id = garmin ? QStringLiteral("CityID") : QStringLiteral("NodeID");
+  try {
+    dao::Database db = oeffneOrtsDatenbank(datei, garmin);
+    {
+      dao::Recordset rs = db.OpenRecordset(kCities + QStringLiteral("(Lon Between ? and ?) and (Lat Between ? and ?)"),
+                                           dao::dbOpenForwardOnly, 0, grenzen);
+      const auto zahl = [&rs](const QString& feld) { return rs.Fields(feld).Value().toDouble(); };
+      for (; !rs.Eof(); rs.MoveNext()) {
+        const double typ = garmin ? 0 : zahl(QStringLiteral("TypID"));
+        punkte.append({static_cast<qint64>(zahl(id)), zahl(QStringLiteral("Lon")), zahl(QStringLiteral("Lat")),
+                       typ > kErsterOrtsteilTyp && typ < kErsterStadtTyp});
+      }
+    }
+    db.Close();
+  } catch (const VbError&) {
+    punkte.clear();
+  }
+  return punkte;
 }
 
 }  // namespace korvian

@@ -28,14 +28,16 @@ dao::Database oeffneCache(KartenArt art, const QString& pfad) {
   return dao::DBEngine::instance().OpenDatabase(pfad, false, true, zugang);
 }
 
-QList<SuchEintrag> leseStrassen(dao::Recordset& rs, bool osm, bool deutsch) {
+QList<SuchEintrag> leseStrassen(dao::Recordset& rs, bool osm, bool deutsch, const std::optional<OrtsZuordnung>& ort) {
   QList<SuchEintrag> eintraege;
   QString letzterName;
   QString letztePlz;
   bool ersterGenommen = false;
+  const auto zahl = [&rs](const QString& feld) { return rs.Fields(feld).Value().toDouble(); };
   for (; !rs.Eof() && eintraege.size() < kHoechstensStrassen; rs.MoveNext()) {
     const QString name = rs.Fields(QStringLiteral("Name")).toString();
     if (name.isEmpty()) continue;
+    if (ort && !ort->gehoertZu(zahl(QStringLiteral("Lon")), zahl(QStringLiteral("Lat")))) continue;
     const QString plz = osm ? rs.Fields(QStringLiteral("PLZ")).toString() : QString();
     if (ersterGenommen && name == letzterName && plz == letztePlz) continue;
     ersterGenommen = true;
@@ -57,10 +59,14 @@ QString KartenSuchDatenbanken::cachePfad(KartenArt art) const {
 
 bool KartenSuchDatenbanken::cacheDa(KartenArt art) const { return QFileInfo::exists(cachePfad(art)); }
 
-QList<SuchEintrag> KartenSuchDatenbanken::sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text) {
+QList<SuchEintrag> KartenSuchDatenbanken::sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text,
+                                                        const std::optional<StrassenOrt>& ort) {
   QList<SuchEintrag> eintraege;
   if (!cacheDa(art)) return eintraege;
   const bool osm = art == KartenArt::OSM;
+  // A place no longer in its place database lists the streets of the whole box.
+  const std::optional<OrtsZuordnung> zuordnung =
+      ort ? OrtsZuordnung::fuer(ort->id, ortsPunkte(ort->quelle, box)) : std::nullopt;
   try {
     dao::Database db = oeffneCache(art, cachePfad(art));
     {
@@ -68,7 +74,7 @@ QList<SuchEintrag> KartenSuchDatenbanken::sucheStrassen(KartenArt art, const Suc
                               : QStringLiteral("SELECT * FROM [Streets_00] WHERE PointNr=1 AND ") + kBoxUndName +
                                     QStringLiteral(" ORDER BY Name");
       dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenForwardOnly, 0, boxUndNameWerte(box, text));
-      eintraege = leseStrassen(rs, osm, deutsch_);
+      eintraege = leseStrassen(rs, osm, deutsch_, zuordnung);
     }
     db.Close();
   } catch (const VbError&) {

@@ -143,6 +143,7 @@ void ZielSuche::stadtGewaehlt(int index) {
   if (index < 0 || index >= orte.size()) return;
   ortWahl = index;
   const SuchEintrag eintrag = orte[index];
+  strassenOrt.reset();
   if (eintrag.daten < 0) {
     const OrtsErgebnis datenbank = datenbankSuche(eintrag.text);
     if (datenbank.erster) ortGewaehlt(*datenbank.erster, kOrtsdatenbankZoomFaktor);
@@ -157,7 +158,10 @@ void ZielSuche::stadtGewaehlt(int index) {
       fenster_.garminFreigeben();
       ortsQuelle.clear();
     }
-    if (ergebnis.erster) ortGewaehlt(*ergebnis.erster, kOrtZoomFaktor);
+    if (ergebnis.erster) {
+      ortGewaehlt(*ergebnis.erster, kOrtZoomFaktor);
+      strassenOrt = StrassenOrt{ortsArt(), eintrag.daten};
+    }
     strassen = {{meldung(130, false), 0}};
     strassenWahl = -1;
     suchStrTag = kLoad;
@@ -208,7 +212,8 @@ void ZielSuche::strassenSuche() {
   SuchBoxGrenzen box = fenster_.sichtBox();
   box = {box.west - kBoxRand, box.ost + kBoxRand, box.sued - kBoxRand, box.nord + kBoxRand};
   const QString gesucht = strassenText;
-  strassen = db_.sucheStrassen(art, box, teile.strasse);
+  // The street under a double-click on the map is looked for wherever it lies.
+  strassen = db_.sucheStrassen(art, box, teile.strasse, kartenKlickSuche ? std::nullopt : strassenOrt);
   strassenWahl = -1;
   suchBoxTag = kFalse;
   if (!strassen.isEmpty()) ergebnis2Tag = garmin ? kGarmin : kOsm;

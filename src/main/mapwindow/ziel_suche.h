@@ -95,6 +95,9 @@ class ZielSuche {
   // The destination and the destination fields of `NaviStatus`.
   std::optional<OrtsLage> ziel;
   OrtsLage stadtPunkt;
+  // The place chosen from the place list, whose streets the street search lists; none after an
+  // entry of the cities database or a traffic location.
+  std::optional<StrassenOrt> strassenOrt;
   QString naviStrasse;
   QString naviHausnummer;
 

@@ -20,9 +20,11 @@ class FakeDatenbanken final : public SuchDatenbanken {
     return datenbankErgebnis;
   }
   bool cacheDa(KartenArt art) const override { return art == KartenArt::OSM ? osmCache : garminCache; }
-  QList<SuchEintrag> sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text) override {
+  QList<SuchEintrag> sucheStrassen(KartenArt art, const SuchBoxGrenzen& box, const QString& text,
+                                   const std::optional<StrassenOrt>& ort) override {
     strassenAnfragen.append({art == KartenArt::OSM, text});
     letzteBox = box;
+    letzterOrt = ort;
     return strassenErgebnis;
   }
   OrtsErgebnis sucheVerkehrsorte(VerkehrsSpalte spalte, const QString& text, qsizetype bisher) override {
@@ -55,6 +57,7 @@ class FakeDatenbanken final : public SuchDatenbanken {
   QStringList datenbankTexte;
   QList<QPair<bool, QString>> strassenAnfragen;
   SuchBoxGrenzen letzteBox;
+  std::optional<StrassenOrt> letzterOrt;
   qint32 nummernFuer = 0;
 };
 
@@ -338,6 +341,34 @@ TEST_F(ZielSucheTest, AMapClickKeepsItsPointAndAWayNotFoundZoomsOut) {
   fenster.stufe = 12;
   suche.strasseGewaehlt(1);
   EXPECT_EQ(fenster.stufe, 11);
+}
+
+TEST_F(ZielSucheTest, TheStreetSearchAsksForTheStreetsOfTheChosenPlaceOnly) {
+  const auto streetQueryFor = [&](const char* strasse) {
+    suche.strassenText = QString::fromUtf8(strasse);
+    suche.suchStrTag = QStringLiteral("TRUE");
+    suche.suchTick();
+    return db.letzterOrt;
+  };
+  suche.ortsQuelle = QStringLiteral("Garmin");
+  suche.orte = {{QStringLiteral("Balzers"), 701}, {QStringLiteral("Triesen"), 699}};
+  suche.stadtGewaehlt(1);
+  std::optional<StrassenOrt> ort = streetQueryFor("Lang");
+  ASSERT_TRUE(ort.has_value());
+  EXPECT_EQ(ort->id, 699);
+  EXPECT_EQ(ort->quelle, KartenArt::Garmin) << "the place list's source, whatever the street source";
+  EXPECT_TRUE(db.letzteBox.west != 0) << "within the view as before";
+
+  // The street under a double-click on the map is looked for wherever it lies.
+  suche.kartenKlickSuche = true;
+  EXPECT_FALSE(streetQueryFor("Langgasse").has_value());
+  suche.kartenKlickSuche = false;
+
+  // An entry of the cities database is no place of the map: the streets of the view.
+  db.datenbankErgebnis = {{}, OrtsLage{9.5, 47.07, 100, QStringLiteral("Balzers")}};
+  suche.orte = {{QStringLiteral("Balzers   Pop:4500"), -1}};
+  suche.stadtGewaehlt(0);
+  EXPECT_FALSE(streetQueryFor("Lang").has_value());
 }
 
 TEST_F(ZielSucheTest, StreetTypingNarrowsTheListOrSchedulesAQuery) {

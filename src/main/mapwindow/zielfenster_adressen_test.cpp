@@ -232,7 +232,7 @@ TEST(MonacoStrassenTest, EveryStreetNameWithAnApostropheIsFoundAsItIsWritten) {
   const SuchBoxGrenzen box{static_cast<qint32>(kMonaco.west), static_cast<qint32>(kMonaco.ost),
                            static_cast<qint32>(kMonaco.sued), static_cast<qint32>(kMonaco.nord)};
   for (const QString& name : namen) {
-    const QList<SuchEintrag> gefunden = such.sucheStrassen(KartenArt::OSM, box, name);
+    const QList<SuchEintrag> gefunden = such.sucheStrassen(KartenArt::OSM, box, name, {});
     const auto wieGeschrieben = [&](const SuchEintrag& e) { return gelesen(e.text).startsWith(gelesen(name)); };
     EXPECT_TRUE(std::any_of(gefunden.begin(), gefunden.end(), wieGeschrieben)) << name.toStdString() << " found " << gefunden.size();
   }
