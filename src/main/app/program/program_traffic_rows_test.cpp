@@ -22,6 +22,7 @@
 #include "main/traffic/verkehrs_zustand.h"
 #include "main/traffic/window/tmc_info.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QTreeWidget>
 
@@ -42,17 +43,19 @@ constexpr qsizetype kRecordsPiece = 120;
 constexpr qsizetype kNmeaPiece = 80;
 constexpr int kHeld = 2;  // the hold state of a station
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
-constexpr double kClosestZoom = 1000;  // the map's scale at walking speed, pixels per 1/100 degree
+constexpr double kClosestZoom = 1000;
+constexpr int kTurnTheMapText = 89;  // the map's scale at walking speed, pixels per 1/100 degree
 constexpr char kRdsCapture[] = "D312_-_2019-05-04_15-21-32.spy";
 constexpr char kNmeaCapture[] = "nmea/quectel-eg25-g.log";
-// The vehicle of the NMEA capture stands still at its end; its track lies east of
-// kTrackWestLon (1/100000 degree).
-constexpr int kVehicleLat = 3676380, kTrackWestLon = 3141054;
-// The locations lie in rows west of the track, so that the vehicle's mark covers none, from the
-// vehicle's latitude northwards, this far apart (about 50 m): far enough for their icons not to
-// overlap, near enough for those of the first rows to show at the map's closest scale.
+// The vehicle of the NMEA capture walks within 100 m of kTrackMiddleLat; its track lies east
+// of kTrackWestLon (1/100000 degree).
+constexpr int kTrackMiddleLat = 3676369, kTrackWestLon = 3141054;
+// The locations lie in rows west of the track, so that the vehicle's mark covers none, this far
+// apart (about 50 m): far enough for their icons not to overlap, near enough for those of the
+// rows around the track's middle to show at the map's closest scale wherever the vehicle is.
 constexpr int kLocationSpacing = 50;
-constexpr int kLocationsPerRow = 7;
+constexpr int kLocationsPerRow = 4;
+constexpr int kCheckedRows = 4;
 constexpr int kClearOfTheTrack = 60;
 
 // A location list as the national ones are laid out: a junction of the motorway A1 for each
@@ -72,7 +75,7 @@ QByteArray locationsBesideTheTrack(const std::vector<testing::CaptureEinzelmeldu
   int n = 0;
   for (const int code : codes) {
     const int lon = kTrackWestLon - kClearOfTheTrack - (kLocationsPerRow - 1 - n % kLocationsPerRow) * kLocationSpacing;
-    const int lat = kVehicleLat + n / kLocationsPerRow * kLocationSpacing;
+    const int lat = kTrackMiddleLat + (n / kLocationsPerRow - kCheckedRows / 2) * kLocationSpacing;
     list += QStringLiteral("%1;P1;3;A1;;Ort %1;;;;;;0;;;;%2;%3\n").arg(code).arg(lon).arg(lat).toUtf8();
     ++n;
   }
@@ -164,6 +167,10 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   Kartenfenster& karte = program().parts().kartenfenster();
   ASSERT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
   Zielfenster& map = *karte.fenster();
+  // North up ("Karte drehen" off): the locations stay west of the vehicle on the screen.
+  for (QCheckBox* box : map.findChildren<QCheckBox*>()) {
+    if (box->text() == values().texts.text(kTurnTheMapText, kTextColumn) && box->isChecked()) box->click();
+  }
 
   testing::ModalBoxGuard boxes;
   testing::CaptureReceiver gps(*values().portTable, testing::kGpsCom,
