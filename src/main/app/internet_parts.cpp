@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kUpdateFileTarget = 3;
 
-std::unique_ptr<WebDownloadApi> newDownloadObject() {
-  auto proxy = std::make_unique<WebDownloadProxy>();
+std::unique_ptr<WebDownloadApi> newDownloadObject(const QDBusConnection& sessionBus) {
+  auto proxy = std::make_unique<WebDownloadProxy>(sessionBus);
   if (!proxy->isValid()) return nullptr;
   return proxy;
 }
@@ -32,9 +32,9 @@ QString prefixProgramFiles() {
 
 }  // namespace
 
-InternetParts::InternetParts(GPSWindow& window)
+InternetParts::InternetParts(GPSWindow& window, const QDBusConnection& sessionBus)
     : window_(window),
-      transfers_(newDownloadObject, window.prompts(),
+      transfers_([sessionBus] { return newDownloadObject(sessionBus); }, window.prompts(),
                  [&window] { return window.values().texts.german(); }),
       updateCheck_(window, transfers_, *this, SystemAPI::desktopOeffner()) {}
 

@@ -3,6 +3,7 @@
 #include "main/shell/internet_transfers.h"
 #include "main/shell/update_check.h"
 
+#include <QDBusConnection>
 #include <QString>
 
 namespace korvian {
@@ -15,7 +16,7 @@ class GPSWindow;
 // server on the session bus.
 class InternetParts final : private TrafficDownloadSide {
  public:
-  explicit InternetParts(GPSWindow& window);
+  InternetParts(GPSWindow& window, const QDBusConnection& sessionBus);
 
   InternetTransfers& transfers() { return transfers_; }
   UpdateCheck& updateCheck() { return updateCheck_; }

@@ -23,20 +23,22 @@ constexpr int kKartenMenu = 5;
 }  // namespace
 
 MapWindowParts::MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen,
-                               const GpsFix& fix, TrafficParts& traffic, TrafficWindowParts& trafficWindow)
+                               const GpsFix& fix, TrafficParts& traffic, TrafficWindowParts& trafficWindow,
+                               const QDBusConnection& sessionBus)
     : window_(window),
       gps_(gps),
       meldungen_(meldungen),
       fix_(fix),
       traffic_(traffic),
       trafficWindow_(trafficWindow),
+      sessionBus_(sessionBus),
       karte_(window.values(), [this](bool ausMenu) { return mache(ausMenu); }) {}
 
 std::unique_ptr<Zielfenster> MapWindowParts::mache(bool ausMenu) {
   const ZielfensterNachbarn nachbarn{{window_.prompts(), *this, *this}, *this, fuehrung_, transfers_};
   NoticeSink& hinweise = *this;
   auto fenster = std::make_unique<Zielfenster>(window_.values(), fix_, hinweise, programDebugLog(), nachbarn,
-                                               QDBusConnection::sessionBus(), ausMenu, window_.geometry());
+                                               sessionBus_, ausMenu, window_.geometry());
   fenster->setzeVerkehr(this);
   return fenster;
 }

@@ -6,6 +6,8 @@
 #include "main/mapwindow/verkehrs_quellen.h"
 #include "main/shell/notice_sink.h"
 
+#include <QDBusConnection>
+
 namespace korvian {
 
 class GPSWindow;
@@ -24,8 +26,9 @@ class MapWindowParts final : private NoticeSink,
                              private HauptfensterTeile,
                              private VerkehrsQuellen {
  public:
+  // The map window reaches its servers on `sessionBus`, the program's.
   MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, const GpsFix& fix,
-                 TrafficParts& traffic, TrafficWindowParts& trafficWindow);
+                 TrafficParts& traffic, TrafficWindowParts& trafficWindow, const QDBusConnection& sessionBus);
 
   Kartenfenster& kartenfenster() { return karte_; }
   // What the map window's guidance reaches in the program; set before the window is made.
@@ -72,6 +75,7 @@ class MapWindowParts final : private NoticeSink,
   const GpsFix& fix_;
   TrafficParts& traffic_;
   TrafficWindowParts& trafficWindow_;
+  QDBusConnection sessionBus_;
   Kartenfenster karte_;
   FuehrungsDienste* fuehrung_ = nullptr;
   InternetTransfers* transfers_ = nullptr;

@@ -31,15 +31,17 @@ constexpr int kHinweisRadiusSetting = 244;
 
 }  // namespace
 
-ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound)
+ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound,
+                           const QDBusConnection& sessionBus)
     : window_(window),
       instance_(instance),
       sound_(sound),
+      sessionBus_(sessionBus),
       gps_(window, instance, zeit),
       traffic_(window, meldungen_, gps_, sound),
       vorlagen_(window.values(), gps_.fix()),
       trafficWindow_(window, traffic_, meldungen_, gps_.fix(), vorlagen_),
-      internet_(window),
+      internet_(window, sessionBus),
       windowServices_(window),
       designHost_(window, gps_, trafficWindow_, windowServices_),
       design_(window, designHost_),

@@ -21,6 +21,8 @@
 #include "main/shell/start_parts.h"
 #include "main/traffic/meldungs_liste.h"
 
+#include <QDBusConnection>
+
 #include <functional>
 
 namespace korvian {
@@ -40,7 +42,9 @@ class SystemCheckParts;
 // does nothing and writes one debug line while it is not set.
 class ProgramParts final : public StartParts {
  public:
-  ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound);
+  // The parts reach the servers on `sessionBus`, the program's own.
+  ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound,
+               const QDBusConnection& sessionBus);
 
   // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
@@ -165,6 +169,7 @@ class ProgramParts final : public StartParts {
   GPSWindow& window_;
   const SingleInstance* instance_;
   SoundPlayer& sound_;
+  QDBusConnection sessionBus_;
   std::function<void()> orderlyEnd_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;
@@ -176,7 +181,7 @@ class ProgramParts final : public StartParts {
   TrafficParts traffic_;
   ProgramTemplateEnvironment vorlagen_;
   TrafficWindowParts trafficWindow_;
-  MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix(), traffic_, trafficWindow_};
+  MapWindowParts karten_{window_, gps_, meldungen_, gps_.fix(), traffic_, trafficWindow_, sessionBus_};
   InternetParts internet_;
   WindowServiceParts windowServices_;
   MapGuidanceServices kartenFuehrung_{gps_, windowServices_};

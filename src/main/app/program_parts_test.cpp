@@ -47,7 +47,7 @@ class ProgramPartsTest : public ::testing::Test {
   testing::FakeClockSetter setter;
   ClockShift clockShift{clock, setter};
   testing::FakeSoundPlayer sound;
-  ProgramParts parts{window, nullptr, clockShift, sound};
+  ProgramParts parts{window, nullptr, clockShift, sound, QDBusConnection::sessionBus()};
 };
 
 // The housekeeping tick over the program folder's tray frames.

@@ -100,7 +100,7 @@ TEST(ProgramWindowServicesTest, ApplyingTheSettingsUnloadsTheDimmingWindow) {
   testing::FakeClockSetter setter;
   const ClockShift clockShift(systemClock(), setter);
   testing::FakeSoundPlayer sound;
-  ProgramParts parts(window, nullptr, clockShift, sound);
+  ProgramParts parts(window, nullptr, clockShift, sound, QDBusConnection::sessionBus());
   WindowServices& services = parts.windowServices().services();
   EXPECT_EQ(services.targets.mainWindow, &window);
   EXPECT_EQ(window.values().displayGamma, nullptr);

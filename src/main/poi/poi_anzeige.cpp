@@ -56,8 +56,15 @@ QString PoiAnzeige::expand(const QString& path) const {
   return SystemAPI::TextVorlage(*dienste_.templates, path, pfade_.programmPfad());
 }
 
-// The pseudo group "Traffic" alone, in row 0, when the traffic database exists.
+// The pseudo group "Traffic" alone, in row 0, when the traffic database exists. A window
+// loaded before the rows changed learns them anew (its traffic row among them).
 void PoiAnzeige::onlyTrafficRow() {
+  const std::vector<PoiGruppenZeile> before = POIGruppen;
+  trafficRowAlone();
+  if (POIGruppen != before && dienste_.fenster) dienste_.fenster->INITForm();
+}
+
+void PoiAnzeige::trafficRowAlone() {
   POIGruppen.assign(1, PoiGruppenZeile{});
   if (!QFileInfo::exists(programPath(pfade_.programmPfad(), QStringLiteral("\\Data\\TMC\\TMC_DB.res")))) return;
   PoiGruppenZeile& row = POIGruppen[0];

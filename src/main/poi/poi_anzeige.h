@@ -59,6 +59,7 @@ class PoiAnzeige {
  private:
   struct Abfrage;
   void onlyTrafficRow();
+  void trafficRowAlone();
   void buildGroups(dao::Database& store);
   void queryGroups(dao::Database& store, const GpsFix& fix, double d);
   void removeGroup(dao::Database& store, const QString& key);

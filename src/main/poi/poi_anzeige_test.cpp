@@ -254,6 +254,21 @@ TEST_F(PoiAnzeigeTest, WarningsOffOrNoStore) {
   EXPECT_FALSE(setup.settings.EinstCheck[240]);
 }
 
+// A traffic window loaded before the traffic row came (it lists traffic by that row) is set up
+// again when the row comes, and left alone while the rows stay as they are.
+TEST_F(PoiAnzeigeTest, TheTrafficRowAloneReachesAWindowLoadedBefore) {
+  PoiAnzeige anzeige(dienste());
+  setup.settings.EinstCheck[240] = false;
+  anzeige.POIAnzeige(fix(30));
+  const int before = fenster.inits;
+  testing::writeFile(setup.file("Data/TMC/TMC_DB.res"), "x");
+  anzeige.POIAnzeige(fix(30));
+  ASSERT_EQ(anzeige.POIGruppen[0][3], "Traffic");
+  EXPECT_EQ(fenster.inits, before + 1);
+  anzeige.POIAnzeige(fix(30));
+  EXPECT_EQ(fenster.inits, before + 1);
+}
+
 TEST_F(PoiAnzeigeTest, AStoreHeldElsewhereSkipsTheCall) {
   addGroup("Kiosk", {{kLon, kLat, "a"}});
   PoiAnzeige anzeige(dienste());

@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace korvian {
@@ -96,6 +97,21 @@ constexpr int kHeld = 2, kSearchNext = -1, kLowestFrequency = 875;
 
 void onTheFirstStation(ProgramKeysRowsTest& t) { t.program().parts().traffic().zustand().SenderNr = 1; }
 
+// The digit key `n` (1..4) starts the command stored for it and marks it as started.
+KeyRow startsItsCommand(const char* name, Qt::Key key, int n) {
+  const int number = kFirstCommand + n - 1;
+  return {name, key, Qt::NoModifier,
+          [number](ProgramKeysRowsTest& t) { return t.commandRan() && t.runtimeSetting(number) == u"1"; },
+          [number](ProgramKeysRowsTest& t) { t.setting(number) = t.commandLeavingAMark(); }};
+}
+
+// Ctrl with a digit: the info text gets a notice matching `spoken`.
+KeyRow speaksItsValue(const char* name, Qt::Key key, const char* spoken) {
+  const QRegularExpression pattern(QString::fromUtf8(spoken));
+  return {name, key, Qt::ControlModifier,
+          [pattern](ProgramKeysRowsTest& t) { return pattern.match(t.infoText()).hasMatch(); }};
+}
+
 const KeyRow kKeyRows[] = {
     {"F1OpensTheHelp", Qt::Key_F1, Qt::NoModifier,
      [](ProgramKeysRowsTest& t) { return t.opened.paths == QStringList{t.folder(QStringLiteral("Data/Help/Index.html"))}; }},
@@ -147,16 +163,23 @@ const KeyRow kKeyRows[] = {
        const SenderSaetze& records = t.program().parts().housekeeping().stationRecords();
        return records.wiederholungen == 2 && records.angekuendigterTyp == 0;
      }},
-    {"Key1StartsItsCommand", Qt::Key_1, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.commandRan() && t.runtimeSetting(kFirstCommand) == u"1"; },
-     [](ProgramKeysRowsTest& t) { t.setting(kFirstCommand) = t.commandLeavingAMark(); }},
-    {"Key4StartsItsCommand", Qt::Key_4, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.commandRan() && t.runtimeSetting(kFirstCommand + 3) == u"1"; },
-     [](ProgramKeysRowsTest& t) { t.setting(kFirstCommand + 3) = t.commandLeavingAMark(); }},
-    {"CtrlOneSpeaksTheTime", Qt::Key_1, Qt::ControlModifier,
-     [](ProgramKeysRowsTest& t) { return t.infoText().contains(QLatin1String("Es ist ")); }},
-    {"CtrlNineSpeaksTheDrivingTime", Qt::Key_9, Qt::ControlModifier,
-     [](ProgramKeysRowsTest& t) { return t.infoText().contains(QLatin1String("Fahrzeit ")); }},
+    startsItsCommand("Key1StartsItsCommand", Qt::Key_1, 1),
+    startsItsCommand("Key2StartsItsCommand", Qt::Key_2, 2),
+    startsItsCommand("Key3StartsItsCommand", Qt::Key_3, 3),
+    startsItsCommand("Key4StartsItsCommand", Qt::Key_4, 4),
+    // Ctrl+1..9 speak the value templates of the language file, filled: every placeholder
+    // replaced, no other template's text.
+    speaksItsValue("CtrlOneSpeaksTheTime", Qt::Key_1, "Es ist \\d\\d:\\d\\d Uhr\\."),
+    speaksItsValue("CtrlTwoSpeaksTheDate", Qt::Key_2, "Heute ist [^#\\n]*\\d{4}\\."),
+    speaksItsValue("CtrlThreeSpeaksTheSpeed", Qt::Key_3, "Geschwindigkeit \\d+ km/h\\."),
+    speaksItsValue("CtrlFourSpeaksTopAndMeanSpeed", Qt::Key_4,
+                   "Höchstgeschwindigkeit \\d+ km/h, Durchschnitt \\d+ km/h\\."),
+    speaksItsValue("CtrlFiveSpeaksTheAltitude", Qt::Key_5, "Höhe -?\\d+ m\\."),
+    speaksItsValue("CtrlSixSpeaksTheAltitudeRange", Qt::Key_6,
+                   "Höhe maximal -?\\d+ m, minimal -?\\d+ m, Mittel -?\\d+ m\\."),
+    speaksItsValue("CtrlSevenSpeaksTodaysDistance", Qt::Key_7, "Heute gefahren \\d+ Kilometer\\."),
+    speaksItsValue("CtrlEightSpeaksTheTotalDistance", Qt::Key_8, "Gesamtstrecke \\d+ Kilometer\\."),
+    speaksItsValue("CtrlNineSpeaksTheDrivingTime", Qt::Key_9, "Fahrzeit [^#\\n]*\\d[^#\\n]*\\."),
 };
 
 constexpr int kShownInfo = 200;  // of the info text, when a key did not act

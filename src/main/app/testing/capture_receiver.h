@@ -2,7 +2,9 @@
 
 // A receiver for program-level tests: a PTY linked as a COM port of the virtual port folder that
 // sends a capture once, a piece per tick of its own timer, as a serial line brings it. Bytes
-// the line does not take now (nobody reads the port yet) are sent on the next tick.
+// the line does not take now (nobody reads the port yet) are sent on the next tick. A receiver
+// may be held back until something else has happened (a second receiver after the first one's
+// fix).
 
 #include "main/gps/testing/pty_reads.h"
 #include "platform/port_table.h"
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -34,6 +37,8 @@ class CaptureReceiver {
   const QString& error() const { return error_; }
   // The whole capture went onto the line.
   bool sent() const { return position_ >= data_.size(); }
+  // Sends nothing until `ready` holds.
+  void holdUntil(std::function<bool()> ready) { ready_ = std::move(ready); }
 
  private:
   // About a 38400 baud line.
@@ -42,7 +47,7 @@ class CaptureReceiver {
 
   void send() {
     masterLeeren(endpoint_->master());  // what the program writes to its receiver
-    if (sent()) return;
+    if (sent() || (ready_ && !ready_())) return;
     const qsizetype size = std::min(piece_, data_.size() - position_);
     const ssize_t written = ::write(endpoint_->master(), data_.constData() + position_, static_cast<size_t>(size));
     if (written > 0) position_ += written;
@@ -51,6 +56,7 @@ class CaptureReceiver {
   QByteArray data_;
   qsizetype piece_;
   qsizetype position_ = 0;
+  std::function<bool()> ready_;
   QString error_;
   std::unique_ptr<PtyEndpunkt> endpoint_;
   QTimer tick_;

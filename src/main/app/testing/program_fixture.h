@@ -39,8 +39,10 @@ class ProgramFixture : public ::testing::Test {
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("data"))));
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().toUtf8());
     widgetApplication();
+    // A connection of its own to this test's bus: the process's default session bus stays on
+    // the bus of the first test that used it, which ends with that test.
     program_ = std::make_unique<KorvianProgram>(
-        QDBusConnection::sessionBus(),
+        bus_.connect(QStringLiteral("korvian-program")),
         QDBusConnection::connectToBus(QStringLiteral("unix:path=") + home_.filePath(QStringLiteral("no-system-bus")),
                                       QStringLiteral("korvian-no-system-bus")),
         QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR));

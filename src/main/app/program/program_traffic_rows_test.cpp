@@ -1,0 +1,238 @@
+// The running program with a traffic receiver: an RDS capture from a receiver on a port of its
+// own, decoded with a small location table around the vehicle, shows its messages on the map
+// and in the traffic window. The program starts offscreen on a private bus, its folder seeded
+// from data/.
+
+#include "main/app/testing/program_fixture.h"
+
+#include "main/app/traffic_window_parts.h"
+
+#include "common/testing/screenshot.h"
+#include "common/testing/shared_data.h"
+#include "common/testing/test_files.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
+#include "main/gps/testing/capture_replay.h"
+#include "main/mapwindow/meldungs_symbol.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/testing/tmc_capture_replay.h"
+#include "main/traffic/tmc_datenbank.h"
+#include "main/traffic/tmcdb/tmcdb_run.h"
+#include "main/traffic/verkehrs_zustand.h"
+#include "main/traffic/window/tmc_info.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <set>
+
+namespace korvian {
+namespace {
+
+using testing::waitUntil;
+
+constexpr int kTmcCom = 19;
+// The traffic receiver sends whole records, twelve at a time; the GPS receiver sends its
+// capture for about five times as long, so that the loop, which takes the traffic port's
+// records along with the GPS data, has them all, and the map has zoomed in on the vehicle,
+// before the GPS line falls silent.
+constexpr qsizetype kRecordsPiece = 120;
+constexpr qsizetype kNmeaPiece = 80;
+constexpr int kHeld = 2;  // the hold state of a station
+constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
+constexpr double kClosestZoom = 1000;
+constexpr int kTurnTheMapText = 89;  // the map's scale at walking speed, pixels per 1/100 degree
+constexpr char kRdsCapture[] = "D312_-_2019-05-04_15-21-32.spy";
+constexpr char kNmeaCapture[] = "nmea/quectel-eg25-g.log";
+// The vehicle of the NMEA capture walks within 100 m of kTrackMiddleLat; its track lies east
+// of kTrackWestLon (1/100000 degree).
+constexpr int kTrackMiddleLat = 3676369, kTrackWestLon = 3141054;
+// The locations lie in rows west of the track, so that the vehicle's mark covers none, this far
+// apart (about 50 m): far enough for their icons not to overlap, near enough for those of the
+// rows around the track's middle to show at the map's closest scale wherever the vehicle is.
+constexpr int kLocationSpacing = 50;
+constexpr int kLocationsPerRow = 4;
+constexpr int kCheckedRows = 4;
+constexpr int kClearOfTheTrack = 60;
+
+// A location list as the national ones are laid out: a junction of the motorway A1 for each
+// primary location code the capture sends, the codes of `checked` first, in the rows nearest
+// the vehicle.
+QByteArray locationsBesideTheTrack(const std::vector<testing::CaptureEinzelmeldung>& checked) {
+  std::vector<int> codes;
+  for (const testing::CaptureEinzelmeldung& m : checked) {
+    if (std::find(codes.begin(), codes.end(), m.ort) == codes.end()) codes.push_back(m.ort);
+  }
+  for (const int code : testing::kCaptureOrte) {
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  QByteArray list(
+      "LOCATIONCODE;TYPE;SUBTYPE;ROADNUMBER;ROADNAME;FIRST_NAME;SECOND_NAME;AREA_REFERENCE;LINEAR_REFERENCE;"
+      "NEGATIVE_OFFSET;POSITIVE_OFFSET;URBAN;IN_POSITIVE;DIVERSION_POSITIVE;DIVERSION_NEGATIVE;X_KOORDINATE;Y_KOORDINATE\n");
+  int n = 0;
+  for (const int code : codes) {
+    const int lon = kTrackWestLon - kClearOfTheTrack - (kLocationsPerRow - 1 - n % kLocationsPerRow) * kLocationSpacing;
+    const int lat = kTrackMiddleLat + (n / kLocationsPerRow - kCheckedRows / 2) * kLocationSpacing;
+    list += QStringLiteral("%1;P1;3;A1;;Ort %1;;;;;;0;;;;%2;%3\n").arg(code).arg(lon).arg(lat).toUtf8();
+    ++n;
+  }
+  return list;
+}
+
+class ProgramTrafficRowsTest : public testing::ProgramFixture {
+ protected:
+  void TearDown() override {
+    // A box the end shows after a failed row must not hold the test.
+    const testing::ModalBoxGuard boxes;
+    ProgramFixture::TearDown();
+  }
+
+  void beforeStart() override {
+    portsLeadNowhere();
+    // The GPS receiver on COM 18 without a port search; the traffic receiver on COM 19.
+    storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
+    storeSetting(SettingsArray::Werte, 210, QString::number(testing::kGpsCom));
+    storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+    storeSetting(SettingsArray::Check, 217, QStringLiteral("1"));
+    storeSetting(SettingsArray::Check, 248, QStringLiteral("1"));
+    storeSetting(SettingsArray::Werte, 249, QString::number(kTmcCom));
+    // The traffic database built by the tool from the location list.
+    const QString list = QFileInfo(programFolder()).path() + QStringLiteral("/locations.csv");
+    const std::vector<testing::CaptureEinzelmeldung> checked =
+        testing::einzelmeldungenNachUhr(testing::captureLesen(QString::fromLatin1(kRdsCapture)));
+    ASSERT_TRUE(testing::writeFile(list, locationsBesideTheTrack(checked)));
+    QStringList said;
+    ASSERT_EQ(tmcdb::run({QStringLiteral("tmcdb"), QStringLiteral("--out"), tmcDatenbankPfad(programFolder()), list},
+                         QStringLiteral(TMCDB_LIST_DIR), [&said](const QString& line) { said << line; }),
+              0)
+        << said.join(u'\n').toStdString();
+  }
+
+ public:
+  // The traffic messages of the table at `location` and `direction`.
+  const Meldung* message(int location, int direction) {
+    MeldungsListe& entries = program().parts().meldungen();
+    for (int i = 1; i <= entries.MeldungsAnzahl(); ++i) {
+      const Meldung& entry = entries[i];
+      if (entry.istVerkehrsmeldung() && static_cast<int>(entry.Location) == location && entry.Direction == direction) {
+        return &entry;
+      }
+    }
+    return nullptr;
+  }
+};
+
+// Whether the map picture shows `icon` with its top-left corner at `at`, `size` pixels wide: a
+// twentieth of that square in colours of the icon (its mask colour and the map's background
+// left out; the icon is drawn smoothly scaled, and a thin sign leaves much of it transparent).
+constexpr int kIconShare = 20;
+
+bool iconShown(const QImage& map, BildPunkt at, float size, const QImage& icon) {
+  const QRgb mask = qRgb(252, 202, 156);
+  const QRgb background = map.pixel(0, 0) | 0xFF000000;
+  std::set<QRgb> colours;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) {
+      const QRgb colour = icon.pixel(x, y) | 0xFF000000;
+      if (colour != mask && colour != background) colours.insert(colour);
+    }
+  }
+  const int side = qRound(size);
+  int matching = 0;
+  for (int y = qRound(at.y); y < qRound(at.y) + side; ++y) {
+    for (int x = qRound(at.x); x < qRound(at.x) + side; ++x) {
+      if (map.valid(x, y) && colours.contains(map.pixel(x, y) | 0xFF000000)) ++matching;
+    }
+  }
+  return side > 0 && matching * kIconShare >= side * side;
+}
+
+// The RDS capture from the traffic receiver while the GPS receiver gives the position: every
+// single-group message lands in the table at its location, and its icon shows at its place on
+// the map window, opened before and following the vehicle; the traffic window was never opened.
+// Then the traffic window, opened from the POI menu, lists them.
+TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow) {
+  KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(kNmeaCapture));
+  KORVIAN_NEED_CAPTURE(QString::fromLatin1(kRdsCapture));
+  const std::vector<testing::CaptureSatz> groups = testing::captureLesen(QString::fromLatin1(kRdsCapture));
+  const std::vector<testing::CaptureEinzelmeldung> expected = testing::einzelmeldungenNachUhr(groups);
+  ASSERT_FALSE(expected.empty());
+  QByteArray records;
+  for (const testing::CaptureSatz& group : groups) records += group.satz;
+
+  press(Qt::Key_K);
+  Kartenfenster& karte = program().parts().kartenfenster();
+  ASSERT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
+  Zielfenster& map = *karte.fenster();
+  // North up ("Karte drehen" off): the locations stay west of the vehicle on the screen.
+  for (QCheckBox* box : map.findChildren<QCheckBox*>()) {
+    if (box->text() == values().texts.text(kTurnTheMapText, kTextColumn) && box->isChecked()) box->click();
+  }
+
+  testing::ModalBoxGuard boxes;
+  testing::CaptureReceiver gps(*values().portTable, testing::kGpsCom,
+                               testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))),
+                               kNmeaPiece);
+  testing::CaptureReceiver tmc(*values().portTable, kTmcCom, records, kRecordsPiece);
+  ASSERT_TRUE(gps.ready() && tmc.ready()) << gps.error().toStdString() << tmc.error().toStdString();
+  const GpsFix& vehicle = program().parts().fix();
+  bool held = false;
+  tmc.holdUntil([&] { return held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
+  choose(MenuArray::MGPS, 2);
+  ASSERT_TRUE(values().GPSAktiv);
+  // The receiver does not follow the station search's tuning: the user holds the station
+  // (H), as one does on a station with traffic, so the search does not move on.
+  VerkehrsZustand& traffic = program().parts().traffic().zustand();
+  ASSERT_TRUE(waitUntil([&] { return traffic.SenderNr == 1; }));
+  press(Qt::Key_H);
+  ASSERT_EQ(traffic.SenderTabelle[1].abstimmung, kHeld);
+  held = true;
+
+  const auto arrived = [&](const testing::CaptureEinzelmeldung& m) {
+    const Meldung* entry = message(m.ort, m.richtung);
+    return entry != nullptr && entry->Lat1 != 0 && !entry->Icon.isEmpty();
+  };
+  const auto onTheMap = [&](const testing::CaptureEinzelmeldung& m) {
+    const Meldung& entry = *message(m.ort, m.richtung);
+    const QImage icon(programFolder() + QStringLiteral("/Data/TMC/") + entry.Icon + QStringLiteral(".bmp"));
+    const float size = meldungsSymbolGroesse(map.kompositor().SymbolMass(), MeldungsArt::Verkehr);
+    const BildPunkt at = map.ansicht().KoordZuBild(static_cast<float>(entry.Lon1), static_cast<float>(entry.Lat1),
+                                                   BildModus::Fensterpixel);
+    return iconShown(map.kompositor().fensterBild(), at, size, icon);
+  };
+  const auto all = [&](const auto& holds) { return std::all_of(expected.begin(), expected.end(), holds); };
+  // The map follows the vehicle and zooms in by its speed to its closest scale.
+  EXPECT_TRUE(waitUntil([&] { return all(arrived) && map.ansicht().ZoomWert >= kClosestZoom && all(onTheMap); }));
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(values().GPSAktiv);
+  testing::saveScreenshot(map.kompositor().fensterBild(), QStringLiteral("map"));
+  EXPECT_EQ(boxes.closed(), QStringList{});
+  for (const testing::CaptureEinzelmeldung& m : expected) {
+    const std::string what = "event " + std::to_string(m.ereignis) + " at " + std::to_string(m.ort);
+    ASSERT_TRUE(arrived(m)) << what;
+    EXPECT_TRUE(onTheMap(m)) << what << " not on the map";
+  }
+  ASSERT_FALSE(program().parts().trafficWindow().sichtbar());
+
+  // The traffic window lists every message by its place.
+  choose(MenuArray::MPOI, kManagementItem);
+  TrafficWindowParts& trafficWindow = program().parts().trafficWindow();
+  ASSERT_TRUE(waitUntil([&] { return trafficWindow.sichtbar(); }));
+  const QTreeWidget& list = trafficWindow.fenster().TMCAnzeige();
+  const auto listed = [&](const testing::CaptureEinzelmeldung& m) {
+    const QString place = QStringLiteral("Ort %1").arg(m.ort);
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+      if (list.topLevelItem(i)->text(0).contains(place)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitUntil([&] { return all(listed); }));
+  testing::saveScreenshot(trafficWindow.fenster().grab(), QStringLiteral("window"));
+  for (const testing::CaptureEinzelmeldung& m : expected) EXPECT_TRUE(listed(m)) << m.ort << " not listed";
+}
+
+}  // namespace
+}  // namespace korvian
