@@ -59,27 +59,36 @@ QStringList texts(const QListWidget& list) {
 class StreetSearchTest : public testing::ProgramFixture {
  protected:
   void beforeStart() override { portsLeadNowhere(); }
+
+  // Imports the map into the program folder, puts the vehicle at lon/lat and opens the map
+  // window's search through its menu item, active so that a click into a box gives it the focus.
+  Zielfenster* openSearchOn(const QString& name, const char* karte, const testing::KartenBox& box, double lon,
+                            double lat) {
+    for (const char* unter : {"Maps/OSM/Updates", "Data/Debug"}) QDir(programFolder()).mkpath(QString::fromLatin1(unter));
+    const QString osm = QDir(programFolder()).filePath(name);
+    EXPECT_TRUE(testing::writeFile(osm, QByteArray(karte)));
+    const QString fehler = testing::fuelleOsmKarte(bus(), programFolder(), osm, box);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    GpsFix& fix = program().parts().gps().fix();
+    fix.Laenge = lon;
+    fix.Breite = lat;
+
+    choose(MenuArray::MKarte, 2);
+    Zielfenster* fenster = nullptr;
+    const bool shown = waitUntil([&] {
+      fenster = program().parts().mapWindowParts().kartenfenster().fenster();
+      return fenster != nullptr && fenster->isVisible() && fenster->ansicht().SichtBox.linksOben.lon != 0;
+    });
+    if (!shown || !fehler.isEmpty()) return nullptr;
+    fenster->activateWindow();
+    return QTest::qWaitForWindowActive(fenster, testing::kEventWaitMs) ? fenster : nullptr;
+  }
 };
 
 TEST_F(StreetSearchTest, AStreetWithAnApostropheTypedAsWrittenIsFoundWithTheHouseNumberOfItsBuilding) {
-  for (const char* unter : {"Maps/OSM/Updates", "Data/Debug"}) QDir(programFolder()).mkpath(QString::fromLatin1(unter));
-  const QString osm = QDir(programFolder()).filePath(QStringLiteral("andorra.osm"));
-  ASSERT_TRUE(testing::writeFile(osm, QByteArray(kKarte)));
-  const QString fehler = testing::fuelleOsmKarte(bus(), programFolder(), osm, {151000, 4252000, 153000, 4250000});
-  ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
-  GpsFix& fix = program().parts().gps().fix();
-  fix.Laenge = 1.5220;
-  fix.Breite = 42.5070;
-
-  choose(MenuArray::MKarte, 2);
-  Zielfenster* fenster = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
-    fenster = program().parts().mapWindowParts().kartenfenster().fenster();
-    return fenster != nullptr && fenster->isVisible() && fenster->ansicht().SichtBox.linksOben.lon != 0;
-  }));
-  // Active, so that a click into the street box gives it the focus.
-  fenster->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster, testing::kEventWaitMs));
+  Zielfenster* fenster =
+      openSearchOn(QStringLiteral("andorra.osm"), kKarte, {151000, 4252000, 153000, 4250000}, 1.5220, 42.5070);
+  ASSERT_NE(fenster, nullptr);
   auto* strasse = fenster->findChild<QComboBox*>(QStringLiteral("SuchStr"));
   auto* strassen = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
   ASSERT_TRUE(strasse != nullptr && strassen != nullptr);
@@ -96,23 +105,9 @@ TEST_F(StreetSearchTest, AStreetWithAnApostropheTypedAsWrittenIsFoundWithTheHous
 }
 
 TEST_F(StreetSearchTest, WithBalzersChosenTheStreetsOfTriesenNearbyAreNotOffered) {
-  for (const char* unter : {"Maps/OSM/Updates", "Data/Debug"}) QDir(programFolder()).mkpath(QString::fromLatin1(unter));
-  const QString osm = QDir(programFolder()).filePath(QStringLiteral("balzers.osm"));
-  ASSERT_TRUE(testing::writeFile(osm, QByteArray(kBalzersUndTriesen)));
-  const QString fehler = testing::fuelleOsmKarte(bus(), programFolder(), osm, {947000, 4712000, 956000, 4704000});
-  ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
-  GpsFix& fix = program().parts().gps().fix();
-  fix.Laenge = 9.5;
-  fix.Breite = 47.0667;
-
-  choose(MenuArray::MKarte, 2);
-  Zielfenster* fenster = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
-    fenster = program().parts().mapWindowParts().kartenfenster().fenster();
-    return fenster != nullptr && fenster->isVisible() && fenster->ansicht().SichtBox.linksOben.lon != 0;
-  }));
-  fenster->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster, testing::kEventWaitMs));
+  Zielfenster* fenster =
+      openSearchOn(QStringLiteral("balzers.osm"), kBalzersUndTriesen, {947000, 4712000, 956000, 4704000}, 9.5, 47.0667);
+  ASSERT_NE(fenster, nullptr);
   auto* ort = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));
   auto* orte = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
   auto* strasse = fenster->findChild<QComboBox*>(QStringLiteral("SuchStr"));
