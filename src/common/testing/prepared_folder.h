@@ -5,11 +5,14 @@
 // making its own. The tests find it through an environment variable; a test run by hand, without
 // the variable, makes its own folder as before.
 
+#include "common/testing/shared_data.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <QtGlobal>
 
@@ -41,12 +44,21 @@ inline bool copyFolder(const QString& from, const QString& to) {
 
 // The body of a fixture's setup program: makes target anew through make (which fills the
 // folder it is given and returns why it failed, empty on success) in a folder beside it, and
-// moves that into place only when it is whole. The exit code: 0 on success, 1 otherwise.
-inline int makePreparedFolder(const QString& target, const std::function<QString(const QString&)>& make) {
+// moves that into place only when it is whole. Without one of the shared files it is made from,
+// it makes nothing: each test then meets the missing file itself, a skip or, where shared data
+// is required, a failure. The exit code: 0 on success, 1 otherwise.
+inline int makePreparedFolder(const QString& target, const QStringList& sources,
+                              const std::function<QString(const QString&)>& make) {
   QTextStream err(stderr);
   const QString partial = target + QStringLiteral(".part");
   QDir(target).removeRecursively();
   QDir(partial).removeRecursively();
+  for (const QString& source : sources) {
+    if (!QFileInfo::exists(source)) {
+      err << "shared test data missing: " << source << Qt::endl;
+      return sharedDataRequired() ? 1 : 0;
+    }
+  }
   if (!QDir().mkpath(partial)) {
     err << "cannot make " << partial << Qt::endl;
     return 1;

@@ -31,11 +31,6 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class ProgramFrontRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
  protected:
-  void TearDown() override {
-    const testing::ModalBoxGuard boxes;
-    ProgramFixture::TearDown();
-  }
-
   void beforeStart() override {
     portsLeadNowhere();
     // The window in front before an announcement returns as soon as a second has passed.

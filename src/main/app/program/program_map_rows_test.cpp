@@ -38,12 +38,6 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class ProgramMapRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
  protected:
-  void TearDown() override {
-    // A box the end shows after a failed row must not hold the test.
-    const testing::ModalBoxGuard boxes;
-    ProgramFixture::TearDown();
-  }
-
   void beforeStart() override { portsLeadNowhere(); }
 };
 

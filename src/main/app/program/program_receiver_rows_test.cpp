@@ -61,11 +61,7 @@ class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing
   }
 
   void TearDown() override {
-    {
-      // A box the end shows after a failed row must not hold the test.
-      const testing::ModalBoxGuard boxes;
-      ProgramFixture::TearDown();
-    }
+    ProgramFixture::TearDown();
     if (sound_) qunsetenv("PULSE_SERVER");
   }
 

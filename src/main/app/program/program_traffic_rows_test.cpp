@@ -84,12 +84,6 @@ QByteArray locationsBesideTheTrack(const std::vector<testing::CaptureEinzelmeldu
 
 class ProgramTrafficRowsTest : public testing::ProgramFixture {
  protected:
-  void TearDown() override {
-    // A box the end shows after a failed row must not hold the test.
-    const testing::ModalBoxGuard boxes;
-    ProgramFixture::TearDown();
-  }
-
   void beforeStart() override {
     portsLeadNowhere();
     // The GPS receiver on COM 18 without a port search; the traffic receiver on COM 19.

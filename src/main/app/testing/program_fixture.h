@@ -8,6 +8,7 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/app/korvian_program.h"
+#include "main/app/testing/modal_box_guard.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_catalogue.h"
 #include "main/shell/settings_store.h"
@@ -54,6 +55,8 @@ class ProgramFixture : public ::testing::Test {
 
   void TearDown() override {
     if (!program_) return;
+    // A box the end shows after a failed row must not hold the test.
+    const ModalBoxGuard boxes;
     closeOtherWindows();
     program_->endBySignal();
     program_.reset();

@@ -39,9 +39,11 @@ class LiechtensteinKarten {
   QString pfad() const { return ordner_.path(); }
   static QString osmAuszug() { return sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2")); }
   static QString garminKarte() { return sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")); }
+  // The shared files the maps are made from.
+  static QStringList quellen() { return {osmAuszug(), garminKarte()}; }
   // The first shared file that is missing, else empty.
   static QString fehlendeQuelle() {
-    for (const QString& datei : {osmAuszug(), garminKarte()}) {
+    for (const QString& datei : quellen()) {
       if (!QFileInfo::exists(datei)) return datei;
     }
     return {};

@@ -17,13 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   using korvian::testing::LiechtensteinKarten;
-  if (const QString fehlt = LiechtensteinKarten::fehlendeQuelle(); !fehlt.isEmpty()) {
-    // Each test then meets the missing file itself: a skip, or a failure where data is required.
-    err << "shared test data missing: " << fehlt << Qt::endl;
-    QDir(arguments.at(1)).removeRecursively();
-    return korvian::testing::sharedDataRequired() ? 1 : 0;
-  }
-  return korvian::testing::makePreparedFolder(arguments.at(1), [](const QString& ordner) {
+  return korvian::testing::makePreparedFolder(arguments.at(1), LiechtensteinKarten::quellen(), [](const QString& ordner) {
     korvian::dbus::testing::PrivateSessionBus bus;
     if (!bus.isRunning()) return bus.error();
     return LiechtensteinKarten::lege(bus, ordner);

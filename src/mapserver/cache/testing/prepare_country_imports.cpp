@@ -19,15 +19,7 @@ int main(int argc, char** argv) {
   }
   QStringList extracts;
   for (const QString& relative : arguments.mid(2)) extracts.append(korvian::testing::sharedDataPath(relative));
-  for (const QString& extract : extracts) {
-    if (!QFileInfo::exists(extract)) {
-      // Each test then meets the missing file itself: a skip, or a failure where data is required.
-      err << "shared test data missing: " << extract << Qt::endl;
-      QDir(arguments.at(1)).removeRecursively();
-      return korvian::testing::sharedDataRequired() ? 1 : 0;
-    }
-  }
-  return korvian::testing::makePreparedFolder(arguments.at(1), [&](const QString& folder) {
+  return korvian::testing::makePreparedFolder(arguments.at(1), extracts, [&](const QString& folder) {
     for (const QString& extract : extracts) {
       const QString error =
           korvian::mapserver::testing::ImportCountry(QDir(folder).filePath(QFileInfo(extract).fileName()), extract);
