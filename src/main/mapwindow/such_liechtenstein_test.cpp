@@ -78,6 +78,8 @@ class SuchLiechtensteinTest : public ::testing::Test {
       return std::any_of(ende.begin(), ende.end(), [](const QList<QVariant>& e) { return e.value(0).toInt() == 10; });
     }));
     server.StopAfter();
+    // The search reads the streets only once the released server has closed the cache.
+    ASSERT_TRUE(testing::waitUntil([&] { return testing::kartenDateienFrei(karten.pfad()); }));
   }
 
   // The streets listed for the chosen place with the map shown around it, without postcodes.
