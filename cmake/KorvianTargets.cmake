@@ -46,6 +46,19 @@ function(korvian_tests)
   else()
     target_compile_options(${name} PRIVATE "SHELL:-include ${prelude}")
   endif()
+  # Fresh builds (CI) compile the test files six at a time: a batch compiles the code the files
+  # share (the prelude, gtest's and Qt's templates) once.
+  # The files of a folder therefore must not define the same names in their anonymous
+  # namespaces; shared helpers belong in a testing header.
+  if(KORVIAN_PRECOMPILED_HEADERS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  endif()
+  # In the sanitized build the test programs' own code needs neither optimisation nor the
+  # fuzzers' coverage: it compiles in less than half the time, while the code under test keeps
+  # both.
+  if(KORVIAN_FUZZING)
+    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=fuzzer-no-link)
+  endif()
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()

@@ -24,6 +24,9 @@ inline QString sharedDataFolder() {
 // A path below the shared test data folder.
 inline QString sharedDataPath(const QString& relative) { return QDir(sharedDataFolder()).filePath(relative); }
 
+// The receivers' NMEA captures, each with its reference decoding.
+inline QString nmeaCapturesFolder() { return sharedDataPath(QStringLiteral("nmea")); }
+
 // True where a missing shared file is a failure rather than a reason to skip.
 inline bool sharedDataRequired() { return qEnvironmentVariableIntValue("KORVIAN_REQUIRE_SHARED_DATA") == 1; }
 

@@ -17,7 +17,7 @@ namespace {
 using testing::CollectingStore;
 using testing::openSharedMap;
 
-constexpr ViewBox kWholeWorld{180, 90, -180, -90};
+using testing::kWholeWorld;
 const char* const kMaps[] = {"liechtenstein-cp1252.img", "liechtenstein-label6.img", "monaco-cp1252.img"};
 
 std::unique_ptr<testing::OpenedMap> readMap(const char* name) {

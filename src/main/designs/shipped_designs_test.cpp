@@ -1,5 +1,6 @@
 // The designs that come with the program, tried as a new user would on car screens.
 #include "common/ini_file.h"
+#include "common/testing/data_template.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "main/designs/testing/design_fixture.h"
@@ -19,12 +20,12 @@
 namespace korvian {
 namespace {
 
-const QString kTemplate = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR);
+using testing::kDataTemplate;
 
 // The label texts of the instrument display after the whole capture of a receiver.
 std::map<QString, QString> displayTexts(const QString& capture) {
   testing::FesteVorlagen vorlagen;
-  loadLanguageTexts(kTemplate + QStringLiteral("/Data/Language/Standard.lng"), vorlagen.texte);
+  loadLanguageTexts(kDataTemplate + QStringLiteral("/Data/Language/Standard.lng"), vorlagen.texte);
   GpsFix fix;
   GpsAuswertungsZustand zustand;
   testing::replayCapture(testing::captureWithoutComments(capture),
@@ -56,7 +57,7 @@ struct Screen {
 
 class ShippedDesignsTest : public testing::DesignFixture, public ::testing::WithParamInterface<Screen> {
  protected:
-  ShippedDesignsTest() { testing::copyShippedDesigns(kTemplate, program_.path()); }
+  ShippedDesignsTest() { testing::copyShippedDesigns(kDataTemplate, program_.path()); }
   QString designFile(const char* name) const { return path(QStringLiteral("Design/%1.kvd").arg(QLatin1String(name))); }
 };
 
@@ -192,11 +193,11 @@ TEST(DesignPictures, TheGeneratorDrawsTheShippedPictures) {
   QTemporaryDir folder;
   ASSERT_EQ(QProcess::execute(QStringLiteral(PICTURE_GENERATOR), {folder.path()}), 0);
   int compared = 0;
-  QDirIterator shipped(kTemplate + QStringLiteral("/Data/Design"), {QStringLiteral("*.png")}, QDir::Files,
+  QDirIterator shipped(kDataTemplate + QStringLiteral("/Data/Design"), {QStringLiteral("*.png")}, QDir::Files,
                        QDirIterator::Subdirectories);
   while (shipped.hasNext()) {
     const QString file = shipped.next();
-    const QString drawn = folder.path() + file.mid(kTemplate.size());
+    const QString drawn = folder.path() + file.mid(kDataTemplate.size());
     SCOPED_TRACE(drawn.toStdString());
     EXPECT_EQ(QImage(drawn).convertToFormat(QImage::Format_ARGB32), QImage(file).convertToFormat(QImage::Format_ARGB32));
     ++compared;

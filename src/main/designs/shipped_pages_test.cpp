@@ -3,6 +3,7 @@
 #include "main/designs/demoscreen.h"
 
 #include "common/ini_file.h"
+#include "common/testing/data_template.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/touch_screen.h"
@@ -26,7 +27,7 @@
 namespace korvian {
 namespace {
 
-const QString kTemplate = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR);
+using testing::kDataTemplate;
 
 class QuietHost : public DemoscreenHost {
  public:
@@ -49,12 +50,12 @@ QStringList pageSections(const QString& file) {
 class ShippedPagesTest : public ::testing::Test {
  protected:
   ShippedPagesTest() {
-    window_.values().setProgrammPfad(kTemplate);
+    window_.values().setProgrammPfad(kDataTemplate);
     takeDialogDefaults(window_.values().settings);
     window_.setGeometry(40, 40, 800, 480);
   }
   QString file(const QString& mode, const QString& name) const {
-    return programPath(kTemplate, QStringLiteral("\\Data\\%1\\%2").arg(mode, name));
+    return programPath(kDataTemplate, QStringLiteral("\\Data\\%1\\%2").arg(mode, name));
   }
   std::unique_ptr<Demoscreen> open(int parameter) {
     window_.values().DialogParameter = parameter;

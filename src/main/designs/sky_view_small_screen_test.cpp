@@ -1,5 +1,6 @@
 // The sky view of a receiver of four satellite systems on the shipped designs of 800 x 480
 // screens, drawn by the instrument display into the window as the loop draws it.
+#include "common/testing/data_template.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "main/designs/testing/design_fixture.h"
@@ -24,7 +25,7 @@
 namespace korvian {
 namespace {
 
-const QString kTemplate = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR);
+using testing::kDataTemplate;
 constexpr int kBreite = 800;
 constexpr int kHoehe = 480;
 constexpr int kCheckSatPositionen = 70;
@@ -39,7 +40,7 @@ struct Scheibe {
 
 class SkyViewSmallScreenTest : public testing::DesignFixture, public ::testing::WithParamInterface<const char*> {
  protected:
-  SkyViewSmallScreenTest() { testing::copyShippedDesigns(kTemplate, program_.path()); }
+  SkyViewSmallScreenTest() { testing::copyShippedDesigns(kDataTemplate, program_.path()); }
 
   // The shipped design laid out on an 800 x 480 screen.
   void designAuf800x480() {

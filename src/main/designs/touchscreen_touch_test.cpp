@@ -2,6 +2,7 @@
 // the German texts, and nothing but touches.
 #include "main/designs/touchscreen.h"
 
+#include "common/testing/data_template.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/touch_screen.h"
@@ -17,18 +18,18 @@
 namespace korvian {
 namespace {
 
-const QString kTemplate = QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR);
+using testing::kDataTemplate;
 
 class TouchscreenByTouch : public testing::TouchscreenFixture {
  protected:
   void SetUp() override {
     QDir program(program_.path());
-    ASSERT_TRUE(QFile::copy(kTemplate + QStringLiteral("/Touchmenu.ini"), touchLayoutFile(program_.path())));
+    ASSERT_TRUE(QFile::copy(kDataTemplate + QStringLiteral("/Touchmenu.ini"), touchLayoutFile(program_.path())));
     program.mkpath(QStringLiteral("Data/Language"));
     program.mkpath(QStringLiteral("Data/Touch"));
-    ASSERT_TRUE(QFile::copy(kTemplate + QStringLiteral("/Data/Language/german.lng"),
+    ASSERT_TRUE(QFile::copy(kDataTemplate + QStringLiteral("/Data/Language/german.lng"),
                             program.filePath(QStringLiteral("Data/Language/Standard.lng"))));
-    QDirIterator pictures(kTemplate + QStringLiteral("/Data/Touch"), {QStringLiteral("*.png")}, QDir::Files);
+    QDirIterator pictures(kDataTemplate + QStringLiteral("/Data/Touch"), {QStringLiteral("*.png")}, QDir::Files);
     while (pictures.hasNext()) {
       const QString file = pictures.next();
       QFile::copy(file, program.filePath(QStringLiteral("Data/Touch/")) + QFileInfo(file).fileName());

@@ -22,8 +22,6 @@
 namespace korvian {
 namespace {
 
-const QString kNmeaDir = testing::sharedDataPath(QStringLiteral("nmea"));
-
 // A satellite in view as both sides can name it: its system's letter and its place.
 struct SatellitImBlick {
   char system = 'G';
@@ -316,8 +314,8 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
 }
 
 TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
-  const QDir dir(kNmeaDir);
-  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << kNmeaDir.toStdString();
+  const QDir dir(testing::nmeaCapturesFolder());
+  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << testing::nmeaCapturesFolder().toStdString();
   const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
   ASSERT_FALSE(logs.isEmpty());
   for (const QString& log : logs) {
@@ -407,8 +405,8 @@ QByteArray beschaedigt(const QByteArray& daten, int& ueberlang) {
 }
 
 TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
-  const QDir dir(kNmeaDir);
-  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << kNmeaDir.toStdString();
+  const QDir dir(testing::nmeaCapturesFolder());
+  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << testing::nmeaCapturesFolder().toStdString();
   for (const QString& log : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
     const QByteArray daten = testing::captureWithoutComments(dir.filePath(log));
     int ueberlang = 0;

@@ -17,8 +17,6 @@ namespace {
 
 using testing::ByteMutator;
 
-const QString kNmeaDir = testing::sharedDataPath(QStringLiteral("nmea"));
-
 // How much of each capture seeds the variants, and how many variants each gets.
 constexpr qsizetype kSeedBytes = 16 * 1024;
 constexpr int kVariantsPerLog = 15;
@@ -31,8 +29,8 @@ QByteArray startOf(const QString& path) {
 
 QStringList captures() {
   QStringList paths;
-  for (const QString& name : QDir(kNmeaDir).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
-    paths.append(kNmeaDir + u'/' + name);
+  for (const QString& name : QDir(testing::nmeaCapturesFolder()).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+    paths.append(testing::nmeaCapturesFolder() + u'/' + name);
   }
   return paths;
 }
@@ -159,7 +157,7 @@ class Empfaenger {
 
 TEST(NmeaRobustness, DamagedCapturesKeepTheEvaluationSane) {
   const QStringList logs = captures();
-  if (logs.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "captures in " << kNmeaDir.toStdString();
+  if (logs.isEmpty()) KORVIAN_MISSING_SHARED_DATA() << "captures in " << testing::nmeaCapturesFolder().toStdString();
   ByteMutator zufall(20260512);
   for (const QString& log : logs) {
     const QByteArray echt = startOf(log);
@@ -211,7 +209,7 @@ QList<QByteArray> beispielSaetze(const QByteArray& log) {
 
 TEST(NmeaRobustness, HostileFieldValuesKeepTheEvaluationSane) {
   KORVIAN_NEED_SHARED_DATA("nmea/ublox-neo-m9n-nmea.log");
-  const QByteArray log = startOf(kNmeaDir + QStringLiteral("/ublox-neo-m9n-nmea.log"));
+  const QByteArray log = startOf(testing::nmeaCapturesFolder() + QStringLiteral("/ublox-neo-m9n-nmea.log"));
   const QList<QByteArray> beispiele = beispielSaetze(log);
   ASSERT_GE(beispiele.size(), 4);
   const QByteArray kWerte[] = {

@@ -1,4 +1,5 @@
 #include "main/mapwindow/kachel_werkzeuge.h"
+#include "common/testing/test_files.h"
 #include "main/mapwindow/kalibrier_dateien.h"
 #include "main/mapwindow/karten_import.h"
 #include "main/mapwindow/testing/sicht_box.h"
@@ -18,18 +19,6 @@ namespace korvian {
 namespace {
 
 using testing::box;
-
-QByteArray lies(const QString& pfad) {
-  QFile f(pfad);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void schreibe(const QString& pfad, const QByteArray& inhalt) {
-  QDir().mkpath(QFileInfo(pfad).path());
-  QFile f(pfad);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(inhalt);
-}
 
 // Whether xmllint takes the file as well-formed XML (true when xmllint is missing).
 bool wohlgeformt(const QString& pfad) {
@@ -54,10 +43,11 @@ TEST(KachelWerkzeuge, MobacZoomFromHalfTheLongitudeSpan) {
 TEST(KachelWerkzeuge, MobacFilesGoldenAndWellFormedWithEscapedTexts) {
   QTemporaryDir werkzeug;
   const QString ordner = werkzeug.path();
-  schreibe(QDir(ordner).filePath(QStringLiteral("settings.xml")),
-           "<?xml version=\"1.0\"?><settings><directories><atlasOutputDirectory>/home/u/Karten &amp; Atlas"
-           "</atlasOutputDirectory></directories><mapviewMapSource>OpenStreetMap 4UMaps.eu</mapviewMapSource>"
-           "</settings>");
+  ASSERT_TRUE(testing::writeFile(
+      QDir(ordner).filePath(QStringLiteral("settings.xml")),
+      "<?xml version=\"1.0\"?><settings><directories><atlasOutputDirectory>/home/u/Karten &amp; Atlas"
+      "</atlasOutputDirectory></directories><mapviewMapSource>OpenStreetMap 4UMaps.eu</mapviewMapSource>"
+      "</settings>"));
   const MobacEinstellungen e0 = mobacEinstellungen(ordner, box(9.5, 47.2, 0.05, 0.04), QSize(1024, 600));
   // The user's own settings are read from settings.org, which is made by the preparation.
   EXPECT_EQ(e0.ausgabeOrdner, QDir(ordner).filePath(QStringLiteral("atlases")));
@@ -68,7 +58,7 @@ TEST(KachelWerkzeuge, MobacFilesGoldenAndWellFormedWithEscapedTexts) {
   const QString atlas = mobacAtlasName(QDateTime(QDate(2026, 12, 13), QTime(9, 41, 7)), QStringLiteral("Korvian"));
   EXPECT_EQ(atlas, QStringLiteral("202612130907_Korvian"));
   ASSERT_TRUE(mobacVorbereiten(ordner, e, atlas));
-  EXPECT_EQ(lies(QDir(ordner).filePath(QStringLiteral("settings.xml"))),
+  EXPECT_EQ(testing::readAll(QDir(ordner).filePath(QStringLiteral("settings.xml"))),
             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                        " <settings>\n"
                        "   <directories>\n"
@@ -95,7 +85,7 @@ TEST(KachelWerkzeuge, MobacFilesGoldenAndWellFormedWithEscapedTexts) {
                        "   </selectedZoomLevels>\n"
                        "   <tileImageFormat>PNG</tileImageFormat>\n"
                        "</settings>\n"));
-  EXPECT_EQ(lies(QDir(ordner).filePath(QStringLiteral("mobac-profile.xml"))),
+  EXPECT_EQ(testing::readAll(QDir(ordner).filePath(QStringLiteral("mobac-profile.xml"))),
             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                        "<atlas outputFormat=\"OziPng\" name=\"202612130907_Korvian\" version=\"1\"/>\n"));
   EXPECT_TRUE(wohlgeformt(QDir(ordner).filePath(QStringLiteral("settings.xml"))));
@@ -109,17 +99,18 @@ TEST(KachelWerkzeuge, TheUsersSettingsAreKeptOverTwoRunsAndRestored) {
   QTemporaryDir werkzeug;
   const QString ordner = werkzeug.path();
   const QByteArray eigene = "<settings><mapviewMapSource>Eigene</mapviewMapSource></settings>";
-  schreibe(QDir(ordner).filePath(QStringLiteral("settings.xml")), eigene);
+  ASSERT_TRUE(testing::writeFile(QDir(ordner).filePath(QStringLiteral("settings.xml")), eigene));
   for (int lauf = 0; lauf < 2; ++lauf) {
     const MobacEinstellungen e = mobacEinstellungen(ordner, box(9.5, 47.2, 0.05, 0.04), QSize(1280, 1024));
     ASSERT_TRUE(mobacVorbereiten(ordner, e, QStringLiteral("atlas")));
-    EXPECT_EQ(lies(QDir(ordner).filePath(QStringLiteral("settings.org"))), eigene);
+    EXPECT_EQ(testing::readAll(QDir(ordner).filePath(QStringLiteral("settings.org"))), eigene);
     // The tool writes its own settings back while it runs; the kept ones stay.
-    schreibe(QDir(ordner).filePath(QStringLiteral("settings.xml")), "<settings>vom Werkzeug</settings>");
+    ASSERT_TRUE(
+        testing::writeFile(QDir(ordner).filePath(QStringLiteral("settings.xml")), "<settings>vom Werkzeug</settings>"));
     ASSERT_TRUE(mobacVorbereiten(ordner, e, QStringLiteral("atlas")));
-    EXPECT_EQ(lies(QDir(ordner).filePath(QStringLiteral("settings.org"))), eigene);
+    EXPECT_EQ(testing::readAll(QDir(ordner).filePath(QStringLiteral("settings.org"))), eigene);
     mobacAufraeumen(ordner);
-    EXPECT_EQ(lies(QDir(ordner).filePath(QStringLiteral("settings.xml"))), eigene);
+    EXPECT_EQ(testing::readAll(QDir(ordner).filePath(QStringLiteral("settings.xml"))), eigene);
     EXPECT_FALSE(QFile::exists(QDir(ordner).filePath(QStringLiteral("settings.org"))));
   }
 }
@@ -138,9 +129,10 @@ TEST(KachelWerkzeuge, TheToolsMapsAreFoundAndImported) {
     QImage bild(20, 20, QImage::Format_RGB32);
     bild.fill(Qt::blue);
     ASSERT_TRUE(bild.save(QDir(element).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
-    schreibe(QDir(element).filePath(QString::fromLatin1(name) + QStringLiteral(".map")),
-             QByteArray("OziExplorer Map Data File Version 2.2\r\n") + name +
-                 ".png\r\nx\r\nMMPLL, 1, 9.5, 47.2\r\nMMPLL, 3, 9.55, 47.16\r\nIWH,Map Image Width/Height,20,20\r\n");
+    ASSERT_TRUE(testing::writeFile(
+        QDir(element).filePath(QString::fromLatin1(name) + QStringLiteral(".map")),
+        QByteArray("OziExplorer Map Data File Version 2.2\r\n") + name +
+            ".png\r\nx\r\nMMPLL, 1, 9.5, 47.2\r\nMMPLL, 3, 9.55, 47.16\r\nIWH,Map Image Width/Height,20,20\r\n"));
   }
   QString atlasOrdner;
   const QStringList karten = mobacKarten(e, QStringLiteral("202612130907_Korvian"), &atlasOrdner);
@@ -179,10 +171,10 @@ TEST(KachelWerkzeuge, Line44OfTheToolsConfigurationNamesThePicture) {
   EXPECT_FALSE(mcConfigSchreiben(w.path(), QStringLiteral("Z:\\x.jpg"))) << "the tool never ran";
   QByteArray config;
   for (int i = 1; i <= 50; ++i) config += "zeile" + QByteArray::number(i) + "\r\n";
-  schreibe(w.filePath(QStringLiteral("Config.ini")), config);
+  ASSERT_TRUE(testing::writeFile(w.filePath(QStringLiteral("Config.ini")), config));
   ASSERT_TRUE(mcConfigSchreiben(w.path(), QStringLiteral("Z:\\home\\u\\Korvian\\Maps\\MC1_2.jpg")));
   EXPECT_EQ(w.entryList(QDir::Files), QStringList{QStringLiteral("Config.ini")});
-  const QList<QByteArray> zeilen = lies(w.filePath(QStringLiteral("Config.ini"))).split('\n');
+  const QList<QByteArray> zeilen = testing::readAll(w.filePath(QStringLiteral("Config.ini"))).split('\n');
   ASSERT_EQ(zeilen.size(), 51);
   EXPECT_EQ(zeilen[42], "zeile43\r");
   EXPECT_EQ(zeilen[43], "Z:\\home\\u\\Korvian\\Maps\\MC1_2.jpg\r");

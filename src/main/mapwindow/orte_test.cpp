@@ -20,7 +20,7 @@
 namespace korvian {
 namespace {
 
-const QString kPasswort = QStringLiteral("Probe");
+using testing::kPasswort;
 
 // A GeoNames line: 19 tab-separated fields.
 QByteArray zeile(const QByteArray& name, double lat, double lon, const QByteArray& fc = "P",

@@ -19,7 +19,7 @@
 namespace korvian {
 namespace {
 
-const QString kPasswort = QStringLiteral("Probe");
+using testing::kPasswort;
 
 QStringList texte(const QList<SuchEintrag>& eintraege) {
   QStringList t;

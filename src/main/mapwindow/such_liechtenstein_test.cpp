@@ -23,7 +23,7 @@
 namespace korvian {
 namespace {
 
-const QString kPasswort = QStringLiteral("Probe");
+using testing::kPasswort;
 // Around the centre of Vaduz, 1/100000 degree.
 constexpr SuchBoxGrenzen kVaduz{951000, 954500, 4712000, 4715500};
 

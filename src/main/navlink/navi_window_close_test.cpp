@@ -5,7 +5,7 @@
 namespace korvian {
 namespace {
 
-constexpr WindowHandle kProgramm = 31;
+constexpr WindowHandle kBeendetesProgramm = 31;
 
 class Ablauf : public NaviSchliessenHost {
  public:
@@ -35,11 +35,11 @@ TEST_F(NaviSchliessenTest, TcpNavigatorOwningTheReceiver) {
   host.ausstehend = 2;
   status.Verbindung = 2;
   fenster.active = 99;  // another program's window in front
-  naviSchliessen(fenster, kProgramm, 9, true, host, naviTyp, status);
+  naviSchliessen(fenster, kBeendetesProgramm, 9, true, host, naviTyp, status);
   EXPECT_EQ(host.schritte, (QStringList{"pause 100", "pause 100", "timers off", "pause 350", "click", "pause 1000",
                                         "gps port", "unload"}));
-  EXPECT_EQ(fenster.raised, std::vector<WindowHandle>{kProgramm});
-  EXPECT_EQ(fenster.closeRequests, std::vector<WindowHandle>{kProgramm});
+  EXPECT_EQ(fenster.raised, std::vector<WindowHandle>{kBeendetesProgramm});
+  EXPECT_EQ(fenster.closeRequests, std::vector<WindowHandle>{kBeendetesProgramm});
   EXPECT_TRUE(fenster.inputs.empty()) << "no key goes to the window in front";
   EXPECT_EQ(naviTyp, 0);
   EXPECT_EQ(status.Verbindung, 0);
@@ -47,18 +47,18 @@ TEST_F(NaviSchliessenTest, TcpNavigatorOwningTheReceiver) {
 
 TEST_F(NaviSchliessenTest, WaitsAtMostTwoSecondsForAnAnswer) {
   host.ausstehend = 1000;
-  naviSchliessen(fenster, kProgramm, 9, false, host, naviTyp, status);
+  naviSchliessen(fenster, kBeendetesProgramm, 9, false, host, naviTyp, status);
   EXPECT_EQ(host.schritte.count("pause 100"), 20);
   EXPECT_FALSE(host.schritte.contains("gps port"));
 }
 
 TEST_F(NaviSchliessenTest, OtherKindsAreOnlyAskedToClose) {
   naviTyp = 7;
-  fenster.undecorated.insert(kProgramm);
-  naviSchliessen(fenster, kProgramm, 7, false, host, naviTyp, status);
+  fenster.undecorated.insert(kBeendetesProgramm);
+  naviSchliessen(fenster, kBeendetesProgramm, 7, false, host, naviTyp, status);
   EXPECT_EQ(host.schritte, (QStringList{"timers off", "unload"}));
-  EXPECT_FALSE(fenster.undecorated.contains(kProgramm)) << "kind 7 gets its frame back";
-  EXPECT_EQ(fenster.closeRequests, std::vector<WindowHandle>{kProgramm});
+  EXPECT_FALSE(fenster.undecorated.contains(kBeendetesProgramm)) << "kind 7 gets its frame back";
+  EXPECT_EQ(fenster.closeRequests, std::vector<WindowHandle>{kBeendetesProgramm});
   EXPECT_EQ(naviTyp, 0);
 }
 

@@ -6,7 +6,7 @@ namespace korvian {
 namespace {
 
 using Placement = testing::FakeWindowSystem::Placement;
-constexpr WindowHandle kProgramm = 77;
+constexpr WindowHandle kVerfolgtesProgramm = 77;
 
 class FakeHost : public NaviFolgeHost {
  public:
@@ -34,7 +34,7 @@ class FakeHost : public NaviFolgeHost {
 
 class NaviFensterFolgeTest : public ::testing::Test {
  protected:
-  NaviFensterFolgeTest() { folge.setProgramm(kProgramm, 7); }
+  NaviFensterFolgeTest() { folge.setProgramm(kVerfolgtesProgramm, 7); }
 
   testing::FakeWindowSystem fenster;
   FakeHost host;
@@ -49,7 +49,7 @@ TEST_F(NaviFensterFolgeTest, KindSevenGrowsBeforeItsProgramIsPlaced) {
   // x = (1500 + 90 + 60 + 30) / 15, y = (1500 + 90 + 60 + 300 + 30) / 15 + (300 - 60 - 30) / 15,
   // size = NaviPic's scale width / 15 and (scale height + 30) / 15.
   const QRect erwartet(112, 132 + 14, (660 * 15 - 180) / 15, (570 * 15 - 700 + 30) / 15);
-  EXPECT_EQ(fenster.placed, (std::vector<Placement>{{kProgramm, erwartet}}));
+  EXPECT_EQ(fenster.placed, (std::vector<Placement>{{kVerfolgtesProgramm, erwartet}}));
   EXPECT_EQ(host.armiert, std::vector<int>{600});
 
   // Unchanged: placed no more; the program comes to the front while the window is in front.
@@ -65,14 +65,14 @@ TEST_F(NaviFensterFolgeTest, SmallScreensAndOtherKinds) {
   folge.tick(NaviVollbild::Aus);
   EXPECT_TRUE(host.wachstum.empty());
 
-  folge.setProgramm(kProgramm, 9);
+  folge.setProgramm(kVerfolgtesProgramm, 9);
   folge.positionVergessen();
   masse.bildschirm = QSize(1024, 768);
   folge.tick(NaviVollbild::Aus);
   EXPECT_TRUE(host.wachstum.empty()) << "the TCP navigator keeps any size";
   EXPECT_EQ(fenster.placed.back().area.topLeft(), QPoint(112, 132)) << "no caption offset for kind 9";
 
-  folge.setProgramm(kProgramm, 6);
+  folge.setProgramm(kVerfolgtesProgramm, 6);
   folge.positionVergessen();
   fenster.placed.clear();
   folge.tick(NaviVollbild::Aus);
@@ -83,7 +83,7 @@ TEST_F(NaviFensterFolgeTest, SmallScreensAndOtherKinds) {
 
 TEST_F(NaviFensterFolgeTest, FullScreenCoversAllMonitors) {
   folge.tick(NaviVollbild::An);
-  EXPECT_EQ(fenster.placed, (std::vector<Placement>{{kProgramm, QRect(0, 0, 2048, 768)}}));
+  EXPECT_EQ(fenster.placed, (std::vector<Placement>{{kVerfolgtesProgramm, QRect(0, 0, 2048, 768)}}));
   EXPECT_TRUE(host.wachstum.empty());
 }
 
@@ -91,14 +91,14 @@ TEST_F(NaviFensterFolgeTest, MinimisedAndRestoredWithTheWindowUnloadedWhenGone) 
   folge.tick(NaviVollbild::Aus);
   host.minimiertFlag = true;
   folge.tick(NaviVollbild::Aus);
-  EXPECT_TRUE(fenster.iconic.contains(kProgramm));
+  EXPECT_TRUE(fenster.iconic.contains(kVerfolgtesProgramm));
   folge.nachVorne();
   EXPECT_TRUE(fenster.raised.empty());
   host.minimiertFlag = false;
   folge.tick(NaviVollbild::Aus);
-  EXPECT_FALSE(fenster.iconic.contains(kProgramm));
+  EXPECT_FALSE(fenster.iconic.contains(kVerfolgtesProgramm));
   folge.nachVorne();
-  EXPECT_EQ(fenster.raised, std::vector<WindowHandle>{kProgramm});
+  EXPECT_EQ(fenster.raised, std::vector<WindowHandle>{kVerfolgtesProgramm});
   EXPECT_EQ(host.entladenAufrufe, 0);
   naviTyp = 0;
   folge.tick(NaviVollbild::Aus);

@@ -8,8 +8,8 @@ namespace korvian {
 namespace {
 
 constexpr quint32 kF6 = 0xffc3;
-constexpr quint32 kF11 = 0xffc8;
-constexpr quint32 kF12 = 0xffc9;
+constexpr quint32 kKeysymF11 = 0xffc8;
+constexpr quint32 kKeysymF12 = 0xffc9;
 
 class HotKeysTest : public ::testing::Test {
  protected:
@@ -23,14 +23,14 @@ class HotKeysTest : public ::testing::Test {
 };
 
 TEST_F(HotKeysTest, AKeyPressAnywhereReachesTheKeyHandlerWithoutShift) {
-  display_.heldElsewhere.insert(kF11);
+  display_.heldElsewhere.insert(kKeysymF11);
   hotKeys_.AddHotKey(117);
   hotKeys_.AddHotKey(122);  // another program holds F11
   hotKeys_.AddHotKey(123);
   hotKeys_.AddHotKey(117);  // registered already
   EXPECT_EQ(hotKeys_.keyCodes(), (std::vector<int>{117, 123}));
   EXPECT_TRUE(display_.pressKeyAnywhere(kF6));
-  EXPECT_TRUE(display_.pressKeyAnywhere(kF12));
+  EXPECT_TRUE(display_.pressKeyAnywhere(kKeysymF12));
   EXPECT_EQ(received_, (std::vector<std::pair<int, int>>{{117, 0}, {123, 0}}));
 }
 

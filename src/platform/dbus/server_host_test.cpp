@@ -18,7 +18,7 @@
 namespace korvian::dbus {
 namespace {
 
-constexpr char kService[] = "org.korvian.HostTest";
+constexpr char kHostTestService[] = "org.korvian.HostTest";
 constexpr char kInterface[] = "org.korvian.HostTest.Counter";
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 constexpr char kIntrospectableInterface[] = "org.freedesktop.DBus.Introspectable";
@@ -83,7 +83,7 @@ class HostThread : public QThread {
   void run() override {
     const QString connectionName = QStringLiteral("server");
     {
-      ServerHost host(QDBusConnection::connectToBus(address_, connectionName), kService);
+      ServerHost host(QDBusConnection::connectToBus(address_, connectionName), kHostTestService);
       host.addClass("Counter", [this] {
         auto counter = std::make_unique<Counter>(&alive);
         new CounterAdaptor(counter.get());
@@ -126,13 +126,13 @@ class ServerHostTest : public ::testing::Test {
   // A plain call from the client's connection, past RemoteObject.
   QDBusMessage callFrom(const QString& client, const QString& path, const char* interfaceName,
                         const char* member, const QList<QVariant>& arguments) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interfaceName, member);
+    QDBusMessage call = QDBusMessage::createMethodCall(kHostTestService, path, interfaceName, member);
     call.setArguments(arguments);
     return bus_.connect(client).call(call);
   }
 
   std::unique_ptr<RemoteObject> create(const QString& client, const QString& className = "Counter") {
-    return std::make_unique<RemoteObject>(bus_.connect(client), kService, className, kInterface);
+    return std::make_unique<RemoteObject>(bus_.connect(client), kHostTestService, className, kInterface);
   }
 
   int argc_ = 0;
@@ -178,8 +178,8 @@ TEST_F(ServerHostTest, ReleaseByCallDeletesTheObjectAndTheLastReleaseReportsIdle
 
 TEST_F(ServerHostTest, ObjectsOfAClientThatLeavesTheBusAreReleased) {
   auto stays = create("clientA");
-  ASSERT_FALSE(bus_.createObject("clientB", kService, "Counter").isEmpty());
-  ASSERT_FALSE(bus_.createObject("clientB", kService, "Counter").isEmpty());
+  ASSERT_FALSE(bus_.createObject("clientB", kHostTestService, "Counter").isEmpty());
+  ASSERT_FALSE(bus_.createObject("clientB", kHostTestService, "Counter").isEmpty());
   ASSERT_TRUE(waitUntil([&] { return server_.objects == 3; }));
   bus_.disconnect("clientB");
   ASSERT_TRUE(waitUntil([&] { return server_.objects == 1; }));
@@ -192,7 +192,7 @@ TEST_F(ServerHostTest, ObjectsOfAClientThatLeavesTheBusAreReleased) {
 TEST_F(ServerHostTest, AClientCannotReleaseAnotherClientsObject) {
   auto owned = create("clientA");
   QDBusMessage release = QDBusMessage::createMethodCall(
-      kService, factoryPath(kService), kFactoryInterface, "ReleaseObject");
+      kHostTestService, factoryPath(kHostTestService), kFactoryInterface, "ReleaseObject");
   release << QVariant::fromValue(QDBusObjectPath(owned->path()));
   const QDBusMessage reply = bus_.connect("intruder").call(release);
   EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
@@ -312,11 +312,11 @@ class RetiringServerHostTest : public ServerHostTest {
 TEST_F(RetiringServerHostTest, ARetiredServerGivesUpItsNameAndReportsWhenNothingIsLeft) {
   auto first = create("clientA");
   auto second = create("clientA");
-  ASSERT_TRUE(bus_.waitForName(kService, true, 5000));
+  ASSERT_TRUE(bus_.waitForName(kHostTestService, true, 5000));
   first.reset();
   second.reset();
   ASSERT_TRUE(waitUntil([&] { return server_.retired == 1; }));
-  EXPECT_TRUE(bus_.waitForName(kService, false, 5000));
+  EXPECT_TRUE(bus_.waitForName(kHostTestService, false, 5000));
   EXPECT_FALSE(create("clientB")->isValid());
 }
 

@@ -15,7 +15,7 @@
 namespace korvian::garmin {
 namespace {
 
-constexpr ViewBox kWholeWorld{180, 90, -180, -90};
+using testing::kWholeWorld;
 
 // Byte ranges where damage matters most: the container header and directory, the start of
 // every subfile (its header and first records), the object data of the RGN subfiles and the

@@ -13,7 +13,7 @@ namespace {
 
 using testing::Bytes;
 
-constexpr ViewBox kWholeWorld{180, 90, -180, -90};
+using testing::kWholeWorld;
 
 // A field of one subfile and the value written over it.
 struct Damage {

@@ -14,6 +14,9 @@ namespace korvian::garmin::testing {
 
 using korvian::testing::sharedDataPath;
 
+// A view over the whole world: every object of a level is drawn.
+constexpr ViewBox kWholeWorld{180, 90, -180, -90};
+
 // An open map file with its readers set up.
 struct OpenedMap {
   HugeBinaryFile file;

@@ -3,6 +3,7 @@
 // language. One row per effect, each in a program of its own.
 
 #include "main/app/testing/program_fixture.h"
+#include "main/app/testing/program_rows.h"
 
 #include "main/app/testing/modal_box_guard.h"
 #include "main/designs/design_menu.h"
@@ -20,16 +21,8 @@ namespace {
 
 using testing::waitUntil;
 
-class ProgramFrontRowsTest;
-
-struct Row {
-  const char* name;
-  std::function<void(ProgramFrontRowsTest&)> drive;
-};
-
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
-
-class ProgramFrontRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+class ProgramFrontRowsTest : public testing::ProgramFixture,
+                             public ::testing::WithParamInterface<testing::ProgramRow<ProgramFrontRowsTest>> {
  protected:
   void beforeStart() override {
     portsLeadNowhere();
@@ -134,7 +127,7 @@ void qtDialogsSpeakTheChosenLanguage(ProgramFrontRowsTest& t) {
   EXPECT_EQ(fileDialogTexts(t), (QStringList{QStringLiteral("Open"), QStringLiteral("Cancel")}));
 }
 
-const Row kRows[] = {
+const testing::ProgramRow<ProgramFrontRowsTest> kFrontRows[] = {
     {"GuidanceKeepsTheMapInFrontOfTheInstruments", guidanceKeepsTheMapInFrontOfTheInstruments},
     {"HelpWithoutABrowserSaysSo", helpWithoutABrowserSaysSo},
     {"QtDialogsSpeakTheChosenLanguage", qtDialogsSpeakTheChosenLanguage},
@@ -142,8 +135,7 @@ const Row kRows[] = {
 
 TEST_P(ProgramFrontRowsTest, Row) { GetParam().drive(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramFrontRowsTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramFrontRowsTest, ::testing::ValuesIn(kFrontRows), testing::RowName());
 
 }  // namespace
 }  // namespace korvian

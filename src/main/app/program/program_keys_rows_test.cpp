@@ -2,6 +2,7 @@
 // program of its own, and the effect it has there checked.
 
 #include "main/app/testing/program_fixture.h"
+#include "main/app/testing/program_rows.h"
 
 #include "main/gps/housekeeping/station_records.h"
 #include "main/traffic/verkehrs_zustand.h"
@@ -192,8 +193,7 @@ TEST_P(ProgramKeysRowsTest, Row) {
   EXPECT_TRUE(waitUntil([&] { return row.acted(*this); })) << "info text: " << infoText().left(kShownInfo).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramKeysRowsTest, ::testing::ValuesIn(kKeyRows),
-                         [](const ::testing::TestParamInfo<KeyRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramKeysRowsTest, ::testing::ValuesIn(kKeyRows), testing::RowName());
 
 }  // namespace
 }  // namespace korvian

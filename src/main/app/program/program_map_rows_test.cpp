@@ -2,6 +2,7 @@
 // of an imported day, the mini POI window. One row per effect, each in a program of its own.
 
 #include "main/app/testing/program_fixture.h"
+#include "main/app/testing/program_rows.h"
 
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
@@ -27,16 +28,8 @@ namespace {
 
 using testing::waitUntil;
 
-class ProgramMapRowsTest;
-
-struct Row {
-  const char* name;
-  std::function<void(ProgramMapRowsTest&)> drive;
-};
-
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
-
-class ProgramMapRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+class ProgramMapRowsTest : public testing::ProgramFixture,
+                           public ::testing::WithParamInterface<testing::ProgramRow<ProgramMapRowsTest>> {
  protected:
   void beforeStart() override { portsLeadNowhere(); }
 };
@@ -174,15 +167,14 @@ void miniPoiWindowShowsTheNearestPoi(ProgramMapRowsTest& t) {
   EXPECT_FALSE(t.program().parts().trafficWindow().sichtbar());
 }
 
-const Row kRows[] = {
+const testing::ProgramRow<ProgramMapRowsTest> kMapRows[] = {
     {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
     {"MiniPoiWindowShowsTheNearestPoi", miniPoiWindowShowsTheNearestPoi},
 };
 
 TEST_P(ProgramMapRowsTest, Row) { GetParam().drive(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramMapRowsTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramMapRowsTest, ::testing::ValuesIn(kMapRows), testing::RowName());
 
 }  // namespace
 }  // namespace korvian

@@ -3,6 +3,7 @@
 // the mini POI window. One row per effect, each in a program of its own.
 
 #include "main/app/testing/program_fixture.h"
+#include "main/app/testing/program_rows.h"
 
 #include "common/testing/private_pulse_server.h"
 #include "common/testing/shared_data.h"
@@ -35,7 +36,7 @@ using testing::waitUntil;
 
 class ProgramReceiverRowsTest;
 
-struct Row {
+struct ReceiverRow {
   const char* name;
   std::function<void(ProgramReceiverRowsTest&)> drive;
   // Settings the user stored before the start, as {array, number, text}.
@@ -44,9 +45,9 @@ struct Row {
   bool soundServer = false;
 };
 
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ReceiverRow& row, std::ostream* out) { *out << row.name; }
 
-class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+class ProgramReceiverRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<ReceiverRow> {
  protected:
   void SetUp() override {
     if (GetParam().soundServer) {
@@ -229,7 +230,7 @@ void volumeFollowsSpeed(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
-const Row kRows[] = {
+const ReceiverRow kReceiverRows[] = {
     {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
     {"KeysAct", keysAct, kReceiverSettings},
     {"VolumeFollowsSpeed", volumeFollowsSpeed,
@@ -247,8 +248,7 @@ const Row kRows[] = {
 
 TEST_P(ProgramReceiverRowsTest, Row) { GetParam().drive(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramReceiverRowsTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramReceiverRowsTest, ::testing::ValuesIn(kReceiverRows), testing::RowName());
 
 }  // namespace
 }  // namespace korvian

@@ -2,6 +2,7 @@
 // of its own (started offscreen on a private bus, its folder seeded from data/).
 
 #include "main/app/testing/program_fixture.h"
+#include "main/app/testing/program_rows.h"
 
 #include "platform/testing/fake_mpris_player.h"
 #include "platform/testing/fake_speech_voice.h"
@@ -11,16 +12,8 @@ namespace {
 
 using testing::waitUntil;
 
-class ProgramRowsTest;
-
-struct Row {
-  const char* name;
-  std::function<void(ProgramRowsTest&)> drive;
-};
-
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
-
-class ProgramRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<Row> {
+class ProgramRowsTest : public testing::ProgramFixture,
+                        public ::testing::WithParamInterface<testing::ProgramRow<ProgramRowsTest>> {
  protected:
   void beforeStart() override { portsLeadNowhere(); }
 
@@ -89,7 +82,7 @@ void menuItemsOpenTheirWindows(ProgramRowsTest& t) {
   }
 }
 
-const Row kRows[] = {
+const testing::ProgramRow<ProgramRowsTest> kProgramRows[] = {
     {"LanguageMenuSwitches", languageMenuSwitches},
     {"MediaPlayerFollowsTheNotices", mediaPlayerFollowsTheNotices},
     {"MenuItemsOpenTheirWindows", menuItemsOpenTheirWindows},
@@ -97,8 +90,7 @@ const Row kRows[] = {
 
 TEST_P(ProgramRowsTest, Row) { GetParam().drive(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramRowsTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramRowsTest, ::testing::ValuesIn(kProgramRows), testing::RowName());
 
 }  // namespace
 }  // namespace korvian

@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 namespace korvian::testing {
+
+// The password the tests give their place databases.
+inline const QString kPasswort = QStringLiteral("Probe");
 
 // A line of GeoNames' cities file: 19 tab-separated fields, the others empty.
 inline QByteArray geoNamesZeile(const QByteArray& name, const QByteArray& ascii, double lat, double lon, int pop,

@@ -20,10 +20,10 @@ namespace {
 
 using testing::readAll;
 
-const QString kToolWin = QStringLiteral("C:\\Programme\\DiggerQT\\");
+using testing::kToolWin;
 const QString kTool = QStringLiteral("Programme/DiggerQT/");
 const QString kTestdata = QStringLiteral(MAPFACTOR_TESTDATA_DIR "/");
-const QString kNull = QStringLiteral("<null>");
+using jet::testing::kNullMark;
 
 struct PoiZeile {
   double longitude;
@@ -93,13 +93,13 @@ class MapfactorExportTest : public ::testing::Test {
 
   QString ordner(const QString& name) const { return f.c(kTool + QStringLiteral("Import/") + name + u'/'); }
 
-  // mdb-export's rows of the exported table, Null as kNull; the header first.
+  // mdb-export's rows of the exported table, Null as kNullMark; the header first.
   std::vector<QStringList> datenbank(const QString& name) const {
     const QString mdb = ordner(name) + name + QStringLiteral(".mdb");
     EXPECT_EQ(jet::testing::mdbTables(mdb), QStringList{name});
     std::vector<QStringList> zeilen;
     for (const auto& felder : jet::testing::parseCsv(QString::fromUtf8(jet::testing::mdbToolOutput(
-             QStringLiteral("mdb-export"), {QStringLiteral("-0"), kNull, mdb, name})))) {
+             QStringLiteral("mdb-export"), {QStringLiteral("-0"), kNullMark, mdb, name})))) {
       QStringList zeile;
       for (const auto& feld : felder) zeile << feld.text;
       zeilen.push_back(zeile);
@@ -142,11 +142,11 @@ TEST_F(MapfactorExportTest, OrdinaryGroupWritesDatabaseBinaryConfigurationAndIco
   ASSERT_EQ(zeilen.size(), 4u);
   EXPECT_EQ(zeilen[0], kKopf);
   // Nothing in Speed; a blank for an empty Text or Ort.
-  EXPECT_EQ(zeilen[1], (QStringList{QStringLiteral("8.5"), QStringLiteral("48.25"), kNull, QStringLiteral("M\u00fcnchen"),
+  EXPECT_EQ(zeilen[1], (QStringList{QStringLiteral("8.5"), QStringLiteral("48.25"), kNullMark, QStringLiteral("M\u00fcnchen"),
                                     QStringLiteral("Caf\u00e9 \"Zur Post\", Stra\u00dfe")}));
-  EXPECT_EQ(zeilen[2], (QStringList{QStringLiteral("-0.125"), QStringLiteral("-33.75"), kNull, QStringLiteral(" "),
+  EXPECT_EQ(zeilen[2], (QStringList{QStringLiteral("-0.125"), QStringLiteral("-33.75"), kNullMark, QStringLiteral(" "),
                                     QStringLiteral(" ")}));
-  EXPECT_EQ(zeilen[3], (QStringList{QStringLiteral("9"), QStringLiteral("49"), kNull,
+  EXPECT_EQ(zeilen[3], (QStringList{QStringLiteral("9"), QStringLiteral("49"), kNullMark,
                                     QStringLiteral("\u041c\u043e\u0441\u043a\u0432\u0430"), QStringLiteral(" ")}));
   const QString schema = QString::fromUtf8(jet::testing::mdbToolOutput(
       QStringLiteral("mdb-schema"), {ordner(QStringLiteral("Shops")) + QStringLiteral("Shops.mdb"), QStringLiteral("access")}));
@@ -177,9 +177,9 @@ TEST_F(MapfactorExportTest, SpeedCamerasUnlocatedNavigatorWriteXmlAndBecomeTheSc
 
   const std::vector<QStringList> zeilen = datenbank(QStringLiteral("DANGER"));
   ASSERT_EQ(zeilen.size(), 4u);
-  EXPECT_EQ(zeilen[1], (QStringList{QStringLiteral("7.25"), QStringLiteral("50.5"), QStringLiteral("50"), kNull, kNull}));
-  EXPECT_EQ(zeilen[2], (QStringList{QStringLiteral("7.5"), QStringLiteral("50.75"), kNull, kNull, kNull}));
-  EXPECT_EQ(zeilen[3], (QStringList{QStringLiteral("7.75"), QStringLiteral("51"), QStringLiteral("130"), kNull, kNull}));
+  EXPECT_EQ(zeilen[1], (QStringList{QStringLiteral("7.25"), QStringLiteral("50.5"), QStringLiteral("50"), kNullMark, kNullMark}));
+  EXPECT_EQ(zeilen[2], (QStringList{QStringLiteral("7.5"), QStringLiteral("50.75"), kNullMark, kNullMark, kNullMark}));
+  EXPECT_EQ(zeilen[3], (QStringList{QStringLiteral("7.75"), QStringLiteral("51"), QStringLiteral("130"), kNullMark, kNullMark}));
 }
 
 TEST_F(MapfactorExportTest, ConfigurationFormsMatchTheGoldenFiles) {
@@ -222,7 +222,7 @@ TEST_F(MapfactorExportTest, AFourColumnTableUnderAnOrdinaryNameGetsNothingInOrt)
   exportieren(QStringLiteral("Cams"), QStringLiteral("Blitzer"));
   const std::vector<QStringList> zeilen = datenbank(QStringLiteral("Blitzer"));
   ASSERT_EQ(zeilen.size(), 2u);
-  EXPECT_EQ(zeilen[1], (QStringList{QStringLiteral("7.25"), QStringLiteral("50.5"), kNull, kNull, QStringLiteral(" ")}));
+  EXPECT_EQ(zeilen[1], (QStringList{QStringLiteral("7.25"), QStringLiteral("50.5"), kNullMark, kNullMark, QStringLiteral(" ")}));
   EXPECT_EQ(readAll(ordner(QStringLiteral("Blitzer")) + QStringLiteral("digger_config.dcb")).left(7), QByteArray("import\0", 7));
 }
 

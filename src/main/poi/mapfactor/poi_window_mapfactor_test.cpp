@@ -23,7 +23,7 @@ namespace {
 
 using testing::control;
 
-const QString kToolWin = QStringLiteral("C:\\Programme\\DiggerQT\\");
+using testing::kToolWin;
 
 class PoiWindowMapfactorTest : public ::testing::Test {
  protected:

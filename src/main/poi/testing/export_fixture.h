@@ -28,6 +28,9 @@
 
 namespace korvian::testing {
 
+// The import tool's folder as the tests' settings give it, in its Windows form.
+inline const QString kToolWin = QStringLiteral("C:\\Programme\\DiggerQT\\");
+
 // 250 ms pass on every look at the tick count, so the runs' waits end at once.
 class EilendeUhr final : public Clock {
  public:

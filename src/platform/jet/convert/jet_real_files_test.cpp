@@ -25,7 +25,7 @@ using testing::parseCsv;
 const auto toolOutput = testing::mdbToolOutput;
 
 const QString kMdbFolder = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/mdb");
-const QString kNullMark = QStringLiteral("<null>");
+using testing::kNullMark;
 
 struct SchemaColumn {
   dao::DataType type = dao::dbText;

@@ -25,7 +25,7 @@ using testing::mdbTables;
 using testing::mdbToolOutput;
 using testing::parseCsv;
 
-const QString kNullMark = QStringLiteral("<null>");
+using testing::kNullMark;
 
 JetTableSpec poiTable(const QString& name) {
   return JetTableSpec{name,

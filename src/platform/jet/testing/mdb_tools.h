@@ -13,6 +13,9 @@
 
 namespace korvian::jet::testing {
 
+// What the tests have mdb-export write for a Null field (its -0 option).
+inline const QString kNullMark = QStringLiteral("<null>");
+
 // A tool's standard output; a failing run or exit status fails the test.
 inline QByteArray mdbToolOutput(const QString& tool, const QStringList& arguments) {
   QProcess process;
