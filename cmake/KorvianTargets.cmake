@@ -54,7 +54,7 @@ function(korvian_tests)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   endif()
   # In the sanitized build the test programs' own code needs neither optimisation nor the
-  # fuzzers' coverage: it compiles in less than half the time, while the code under test keeps
+  # fuzzer's coverage: it compiles in less than half the time, while the code under test keeps
   # both.
   if(KORVIAN_FUZZING)
     target_compile_options(${name} PRIVATE -O0 -fno-sanitize=fuzzer-no-link)

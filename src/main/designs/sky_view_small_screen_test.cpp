@@ -26,6 +26,7 @@ namespace korvian {
 namespace {
 
 using testing::kDataTemplate;
+
 constexpr int kBreite = 800;
 constexpr int kHoehe = 480;
 constexpr int kCheckSatPositionen = 70;

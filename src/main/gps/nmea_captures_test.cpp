@@ -315,7 +315,7 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
 
 TEST(NmeaCaptures, EveryLogIsEvaluatedAndAgreesWithTheReference) {
   const QDir dir(testing::nmeaCapturesFolder());
-  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << testing::nmeaCapturesFolder().toStdString();
+  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << dir.path().toStdString();
   const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
   ASSERT_FALSE(logs.isEmpty());
   for (const QString& log : logs) {
@@ -406,7 +406,7 @@ QByteArray beschaedigt(const QByteArray& daten, int& ueberlang) {
 
 TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
   const QDir dir(testing::nmeaCapturesFolder());
-  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << testing::nmeaCapturesFolder().toStdString();
+  if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << dir.path().toStdString();
   for (const QString& log : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
     const QByteArray daten = testing::captureWithoutComments(dir.filePath(log));
     int ueberlang = 0;

@@ -28,9 +28,10 @@ QByteArray startOf(const QString& path) {
 }
 
 QStringList captures() {
+  const QDir folder(testing::nmeaCapturesFolder());
   QStringList paths;
-  for (const QString& name : QDir(testing::nmeaCapturesFolder()).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
-    paths.append(testing::nmeaCapturesFolder() + u'/' + name);
+  for (const QString& name : folder.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+    paths.append(folder.filePath(name));
   }
   return paths;
 }
