@@ -1,5 +1,7 @@
 #include "mapserver/core/import_marker.h"
 
+#include "mapserver/core/bare_tiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +54,15 @@ void removeNodeStore(const QString& mapFolder) {
   }
 }
 
+// Lists the file in the incomplete mark.
+void markIncomplete(const QString& mapFolder, const QString& file) {
+  const QString path = QDir(mapFolder).filePath(kIncompleteMark);
+  QStringList files = readLines(path);
+  if (files.contains(file)) return;
+  files << file;
+  writeLines(path, files);
+}
+
 }  // namespace
 
 ImportMarker::ImportMarker(QString mapFolder, const QString& file, bool keepsNodeStore)
@@ -67,6 +78,8 @@ ImportMarker::~ImportMarker() {
   if (runningHere().count(keyOf(mapFolder_)) == 0) QFile::remove(QDir(mapFolder_).filePath(kRunningMark));
 }
 
+void ImportMarker::failed() { markIncomplete(mapFolder_, file_); }
+
 void ImportMarker::completed() {
   const QString path = QDir(mapFolder_).filePath(kIncompleteMark);
   QStringList files = readLines(path);
@@ -74,17 +87,17 @@ void ImportMarker::completed() {
 }
 
 bool RecoverInterruptedImport(const QString& mapFolder) {
+  if (runningHere().count(keyOf(mapFolder)) != 0) return false;
   const QString running = QDir(mapFolder).filePath(kRunningMark);
-  if (runningHere().count(keyOf(mapFolder)) != 0 || !QFileInfo::exists(running)) return false;
-  const QStringList mark = readLines(running);
-  if (!mark.contains(kKeepNodeStore)) removeNodeStore(mapFolder);
-  const QString path = QDir(mapFolder).filePath(kIncompleteMark);
-  QStringList files = readLines(path);
-  const QString file = mark.value(0, QStringLiteral("?"));
-  if (!files.contains(file)) files << file;
-  writeLines(path, files);
-  QFile::remove(running);
-  return true;
+  const bool killed = QFileInfo::exists(running);
+  if (killed) {
+    const QStringList mark = readLines(running);
+    if (!mark.contains(kKeepNodeStore)) removeNodeStore(mapFolder);
+    markIncomplete(mapFolder, mark.value(0, QStringLiteral("?")));
+    QFile::remove(running);
+  }
+  if (!InterruptedImports(mapFolder).isEmpty()) RemoveBareTiles(mapFolder);
+  return killed;
 }
 
 QStringList InterruptedImports(const QString& mapFolder) {

@@ -7,7 +7,9 @@
 // this process removes it, so a mark found while no run of this process works on the folder
 // was left by a server that was killed. Its recovery removes the run's temporary node databases
 // and records the file in "Import.incomplete": the tiles it wrote may hold places without roads.
-// A later import of that file that ends without error takes it off the list again.
+// A run that fails after it began to write is recorded alike. While the map is incomplete, an
+// object that opens the folder removes the tile files that stand for missing tiles
+// (bare_tiles.h). A later import of that file that ends without error takes it off the list again.
 
 #include <QString>
 #include <QStringList>
@@ -23,14 +25,17 @@ class ImportMarker {
 
   // The run ended without error: its file is complete in the map again.
   void completed();
+  // The run failed after it began to write: the map is incomplete until the file is imported again.
+  void failed();
 
  private:
   QString mapFolder_;
   QString file_;
 };
 
-// Recovers from an import that a killed server left in the folder (nothing when there is none,
-// or when a run of this process is at work there); true when it found one.
+// Recovers from an import that a killed server left in the folder and, on an incomplete map,
+// removes the tiles that stand for missing ones (nothing while a run of this process is at work
+// there); true when it found a killed import.
 bool RecoverInterruptedImport(const QString& mapFolder);
 // The files whose import was interrupted, as the incomplete mark lists them.
 QStringList InterruptedImports(const QString& mapFolder);

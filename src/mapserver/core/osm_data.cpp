@@ -3,6 +3,7 @@
 #include "common/debug_log.h"
 #include "mapserver/core/desktop_notice.h"
 #include "mapserver/core/server_helpers.h"
+#include "platform/dao/discard.h"
 #include "platform/dbus/server_host.h"
 
 #include <QDir>
@@ -92,6 +93,18 @@ void OSMData::Clear() {
   ObjectCollection = MapObjectCollection();
   emptyCacheBoxes();
   lastError_.clear();
+  DBChangeList = QStringList{QString()};
+}
+
+void OSMData::DropDatabases(const QStringList& writtenFiles) {
+  tables_.closeAll();
+  if (mainState_ == 1) {
+    mainDb_.reset();
+    mainState_ = 0;
+  }
+  for (const QString& file : writtenFiles) dao::DiscardPendingWrites(file);
+  ObjectCollection = MapObjectCollection();
+  emptyCacheBoxes();
   DBChangeList = QStringList{QString()};
 }
 

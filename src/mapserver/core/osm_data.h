@@ -105,6 +105,10 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // Empties the working state: the object collection, the cached boxes (back to the empty box),
   // LastError and DBChangeList; the databases and the cached tables stay open.
   void Clear();
+  // After a failed import: closes the object's databases, drops what the written files could not
+  // take and the failure kept for them (a full disk), and empties the cached boxes and the
+  // compaction queue, so that the object's next job starts as a new object's would.
+  void DropDatabases(const QStringList& writtenFiles);
   // Appends the text to a file in UTF-8, code unit by code unit (UTF8Char); a file error is
   // thrown (VbError 75).
   void Outfile(const QString& fileTxt, const QString& outTxt) const;

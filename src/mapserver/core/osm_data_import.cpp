@@ -40,14 +40,15 @@ QString OSMData::importRefusal(const QString& file) const {
 }
 
 MapJob OSMData::importJob(const QString& file, std::function<void(bool)> ended) {
-  std::shared_ptr<ImportJob> run = importFactory()(*this, file);
-  importRun_ = run;
+  // The job's one owner of the run, which ends the run (its files closed) before the end is heard.
+  auto run = std::make_shared<std::shared_ptr<ImportJob>>(importFactory()(*this, file));
+  importRun_ = *run;
   auto failed = std::make_shared<bool>(false);
   // A run that throws ends as a failed import with its reason in LastError, so that its end is
   // always heard (WorkEnde, the reply, the close-down of a released object).
   return {[this, run, failed] {
             try {
-              return run->step();
+              return (*run)->step();
             } catch (const VbError& error) {
               lastError_ = QStringLiteral("Error while Import: ") + error.description();
             } catch (const std::exception& error) {
@@ -57,7 +58,8 @@ MapJob OSMData::importJob(const QString& file, std::function<void(bool)> ended) 
             return true;
           },
           [run, failed, ended = std::move(ended)] {
-            const bool succeeded = !*failed && run->succeeded();
+            const bool succeeded = !*failed && (*run)->succeeded();
+            run->reset();
             ended(succeeded);
             return QList<QVariant>{succeeded};
           }};

@@ -1,16 +1,20 @@
-// An import that fills the disk, on a small file system of the test's own.
+// Imports that fill the disk, on a small file system of the test's own (made without root's
+// rights: small_file_system.h).
 #include "common/testing/core_application.h"
+#include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
+#include "mapserver/core/import_marker.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "mapserver/import/testing/map_rows.h"
+#include "mapserver/import/testing/small_file_system.h"
 #include "platform/dao/dao.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -18,44 +22,6 @@
 
 namespace korvian::mapserver {
 namespace {
-
-bool run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// A file system of a few megabytes mounted below a temporary folder: a tmpfs, else a loop-mounted
-// image; unmounted again when the object goes.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(int megabytes) : mountPoint_(root_.filePath(QStringLiteral("small"))) {
-    QDir(root_.path()).mkpath(QStringLiteral("small"));
-    const QString size = QStringLiteral("size=%1m").arg(megabytes);
-    mounted_ = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), size,
-                                             QStringLiteral("tmpfs"), mountPoint_});
-    if (mounted_) return;
-    const QString image = root_.filePath(QStringLiteral("small.img"));
-    mounted_ = run(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("%1M").arg(megabytes), image}) &&
-               run(QStringLiteral("mkfs.ext2"), {QStringLiteral("-q"), QStringLiteral("-F"), image}) &&
-               run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint_});
-  }
-  ~SmallFileSystem() {
-    if (mounted_) run(QStringLiteral("umount"), {mountPoint_});
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-  bool mounted() const { return mounted_; }
-  const QString& path() const { return mountPoint_; }
-  // A file outside the small file system.
-  QString outside(const QString& name) const { return root_.filePath(name); }
-
- private:
-  QTemporaryDir root_;
-  QString mountPoint_;
-  bool mounted_ = false;
-};
 
 // A village with a street far from the large extract's tiles.
 const QByteArray kSmallExtract = R"(<osm>
@@ -87,15 +53,15 @@ QStringList nodeStoreFiles(const QString& mapFolder) {
 }
 
 TEST(DiskFullTest, TheImportEndsWithAnErrorRemovesItsNodeStoreAndKeepsTheMapsBefore) {
+  const QString aktDir = testing::smallFileSystem();
+  if (aktDir.isEmpty()) return testing::runOnSmallFileSystem(4);
   korvian::testing::coreApplication();
   OSMData::setImportJobFactory(&makeImportRun);
-  SmallFileSystem disk(4);
-  if (!disk.mounted()) GTEST_SKIP() << "neither a tmpfs nor a loop image can be mounted here (mount needs root)";
-  const QString aktDir = disk.path();
+  QTemporaryDir outside;
   const QString maps = aktDir + QStringLiteral("/Maps/OSM");
   QDir(aktDir).mkpath(QStringLiteral("Maps/OSM"));
-  const QString small = disk.outside(QStringLiteral("small.osm"));
-  const QString large = disk.outside(QStringLiteral("large.osm"));
+  const QString small = outside.filePath(QStringLiteral("small.osm"));
+  const QString large = outside.filePath(QStringLiteral("large.osm"));
   ASSERT_TRUE(korvian::testing::writeFile(small, kSmallExtract));
   ASSERT_TRUE(korvian::testing::writeFile(large, largeExtract(200000)));
   const QString before = maps + QStringLiteral("/TL102050.mdb");
@@ -113,6 +79,7 @@ TEST(DiskFullTest, TheImportEndsWithAnErrorRemovesItsNodeStoreAndKeepsTheMapsBef
     EXPECT_TRUE(server.LastError().contains(QStringLiteral("Not enough space on disk"))) << server.LastError().toStdString();
     EXPECT_TRUE(server.StatusTxt().contains(server.LastError()));
     EXPECT_EQ(nodeStoreFiles(maps), QStringList()) << "the temporary databases are removed";
+    EXPECT_EQ(InterruptedImports(maps).join(u','), QString()) << "the run failed before it wrote into the map";
   }
   EXPECT_EQ(nodeStoreFiles(maps), QStringList());
   EXPECT_EQ(dao::checkDatabaseIntegrity(before), QStringList());
@@ -121,6 +88,57 @@ TEST(DiskFullTest, TheImportEndsWithAnErrorRemovesItsNodeStoreAndKeepsTheMapsBef
   OSMData again;
   again.setAktDir(aktDir);
   EXPECT_TRUE(again.ImportOSM(small)) << "no follow-on error: " << again.LastError().toStdString();
+}
+
+// The rows per table of every database of the folder.
+std::map<QString, qsizetype> rowCounts(const QString& folder) {
+  std::map<QString, qsizetype> counts;
+  for (const auto& [table, rows] : testing::allRows(folder)) counts[table] = rows.size();
+  return counts;
+}
+
+// The disk fills while the tiles are written. The map is then incomplete, as after a killed
+// import, and no tile file stands without its tables. Once space is back, the same object (the
+// map window keeps its own) imports the file again, which gives the rows of an import that never
+// failed (their street numbers may differ: the failed run made some streets first).
+TEST(DiskFullTest, AFailedImportLeavesAnIncompleteMapThatTheSameObjectMendsOnceSpaceIsBack) {
+  const QString aktDir = testing::smallFileSystem();
+  if (aktDir.isEmpty()) return testing::runOnSmallFileSystem(16);
+  korvian::testing::coreApplication();
+  OSMData::setImportJobFactory(&makeImportRun);
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << osm.toStdString();
+  const QString maps = aktDir + QStringLiteral("/Maps/OSM");
+  QDir(aktDir).mkpath(QStringLiteral("Maps/OSM"));
+  QDir(aktDir).mkpath(QStringLiteral("Data/Debug"));
+  // Room for the node store, not for the tiles too.
+  const QString ballast = aktDir + QStringLiteral("/ballast");
+  ASSERT_TRUE(korvian::testing::writeFile(ballast, QByteArray(8 << 20, 'x')));
+
+  OSMData window;
+  window.setAktDir(aktDir);
+  ASSERT_FALSE(window.ImportOSM(osm));
+  EXPECT_TRUE(window.LastError().contains(QStringLiteral("Not enough space on disk"))) << window.LastError().toStdString();
+  ASSERT_TRUE(QFileInfo::exists(maps + QStringLiteral("/TL100947.mdb"))) << "the disk filled while tiles were written";
+  EXPECT_EQ(InterruptedImports(maps).join(u','), QStringLiteral("liechtenstein-2013-08-03.osm.bz2")) << "marked incomplete";
+  for (const QString& tile : QDir(maps).entryList({QStringLiteral("TL*.mdb")})) {
+    EXPECT_GT(dao::DBEngine::instance().OpenDatabase(QDir(maps).filePath(tile), false, true).TableDefs().Count(), 0)
+        << tile.toStdString() << " has its tables";
+  }
+
+  ASSERT_TRUE(QFile::remove(ballast));
+  EXPECT_TRUE(window.ImportOSM(osm)) << "space is back: " << window.LastError().toStdString();
+  EXPECT_EQ(InterruptedImports(maps).join(u','), QString()) << "complete again";
+  window.OSMDBMain(false);
+
+  QTemporaryDir freshFolder;
+  QDir(freshFolder.path()).mkpath(QStringLiteral("Maps/OSM"));
+  {
+    OSMData fresh;
+    fresh.setAktDir(freshFolder.path());
+    ASSERT_TRUE(fresh.ImportOSM(osm)) << fresh.LastError().toStdString();
+  }
+  EXPECT_EQ(rowCounts(maps), rowCounts(freshFolder.filePath(QStringLiteral("Maps/OSM"))));
 }
 
 }  // namespace

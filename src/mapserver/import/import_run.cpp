@@ -89,6 +89,12 @@ void ImportRun::writeReport(const QString& file, const QStringList& fields) {
 // closed and its temporary node databases removed; nothing is raised from here. A run that never
 // started leaves the files alone: they may be another run's.
 ImportRun::~ImportRun() {
+  closeRunDatabases();
+  // Ended before its end (the close-down of its object): what it wrote may be partial.
+  if (marker_ && wroteIntoMap()) marker_->failed();
+}
+
+void ImportRun::closeRunDatabases() {
   const auto quietly = [](const std::function<void()>& close) {
     try {
       close();
@@ -100,6 +106,8 @@ ImportRun::~ImportRun() {
   quietly([this] { tiles_.closeAll(); });
   quietly([this] { nodeStore_.close(keepNodeStore_ || !marker_); });
 }
+
+bool ImportRun::wroteIntoMap() const { return server_.DBChangeList.size() > 1; }
 
 // Each writer batch is one transaction; the page caches then let go of what the batch wrote, so
 // the run's memory does not grow with the file.
@@ -155,6 +163,19 @@ void ImportRun::writePending() {
 }
 
 bool ImportRun::step() {
+  try {
+    runStage();
+  } catch (const VbError& error) {
+    // A failure that no stage takes ends the run here, reported as its last stage would.
+    errors_.report(QStringLiteral("Error while Import: ") + error.description());
+    closeRunDatabases();
+    runErrors_ = server_.LastError();
+    end();
+  }
+  return stage_ == Stage::Done;
+}
+
+void ImportRun::runStage() {
   switch (stage_) {
     case Stage::Start: start(); break;
     case Stage::Prepare: prepare(); break;
@@ -177,7 +198,6 @@ bool ImportRun::step() {
       break;
     case Stage::Done: break;
   }
-  return stage_ == Stage::Done;
 }
 
 // A change block: the old rows of what it deletes or modifies go, then what it modifies or
@@ -260,7 +280,11 @@ void ImportRun::parse() {
   if (*parseEnd_ == OsmXmlReader::Step::Failed) {
     return parseFailed(writeFailure_ ? *writeFailure_ : reader_.error());
   }
-  tiles_.closeAll();
+  try {
+    tiles_.closeAll();
+  } catch (const VbError& error) {
+    return parseFailed(XmlParseError{error.description(), 0, 0, 0});
+  }
   if (missingNodes_.count > 0) {
     QStringList ids;
     for (const double id : missingNodes_.first) ids << QString::number(id, 'f', 0);
@@ -346,8 +370,9 @@ void ImportRun::finish() {
 
 // After the compaction, a file per step: the final status and the display cache armed again.
 void ImportRun::end() {
-  const QStringList notCompacted = compaction_->failed();
+  const QStringList notCompacted = compaction_ ? compaction_->failed() : QStringList();
   compaction_.reset();
+  switchMainDatabaseToItsLog();
   server_.setLastError(runErrors_);
   // A file another client holds (the map window's main database, a tile it shows) stays as it
   // was, whole; the run's data is complete, so this is a line of the error log, not its failure.
@@ -357,12 +382,34 @@ void ImportRun::end() {
   server_.setStatusTxt(status);
   server_.FehlerLog();
   succeeded_ = server_.LastError().isEmpty();
-  if (succeeded_ && marker_) marker_->completed();
+  if (marker_ && succeeded_) marker_->completed();
+  if (marker_ && !succeeded_ && wroteIntoMap()) marker_->failed();
   marker_.reset();
+  // The next job of the object starts as a new object's would: nothing of this run's files
+  // (a batch a full disk refused, its failure) is left to meet it.
+  if (!succeeded_) server_.DropDatabases(writtenFiles());
   server_.setReadOnly(true);
   if (!server_.displayCache().CacheBusy()) server_.setStopCache(false);
   server_.displayCache().StartCache(0);
   stage_ = Stage::Done;
+}
+
+// The compaction leaves the main database in the rollback journal; the next opening for writing
+// (the display cache's next pass) switches it to the write-ahead log, which rewrites its header.
+// That happens here, so that no map file changes once the end is reported.
+void ImportRun::switchMainDatabaseToItsLog() {
+  if (server_.MainDBState() == 0) {
+    server_.OSMDBMain(true);
+    if (server_.MainDBState() != 1) errors_.log(server_.LastError());
+  }
+  server_.OSMDBMain(false);
+}
+
+// The files this run wrote into: the main and side databases and the tiles.
+QStringList ImportRun::writtenFiles() const {
+  QStringList files{server_.DBFile};
+  for (const SideDatabase& side : SideDatabases()) files << QDir(server_.mapFolder()).filePath(side.fileName);
+  return files + server_.DBChangeList.mid(1);
 }
 
 QString ImportRun::finalStatus() const {

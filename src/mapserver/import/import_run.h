@@ -7,7 +7,9 @@
 // writers, in a change file first to the change writer, which write them a part per step before
 // the next read, each batch ending with a commit) -> Routing (a bounded number of a tile's road points per step) ->
 // Finish (node store removed, side databases closed) -> Compact (one written file per step,
-// then the final status).
+// then the main database closed in its log's mode and the final status, all before the end is
+// reported). A failure that no stage takes ends the run at once. A run that fails after it began
+// to write marks the map incomplete (import_marker.h), and its object drops its databases.
 // Memory stays bounded: the batches bound the objects held, node coordinates live in the node
 // store on disk, at most TileFiles::kMaxOpen tile databases are open.
 // The run owns its database handles: the node store, the cities, way and relation indexes and
@@ -61,6 +63,11 @@ class ImportRun final : public ImportJob {
  private:
   enum class Stage { Start, Prepare, Parse, Routing, Finish, Compact, Done };
 
+  void runStage();
+  void closeRunDatabases();
+  bool wroteIntoMap() const;
+  QStringList writtenFiles() const;
+  void switchMainDatabaseToItsLog();
   void start();
   void prepare();
   void applyChanges(const QString& action, const std::vector<col_IDPoint>& nodes, const std::vector<BufferedWay>& ways,

@@ -2,11 +2,13 @@
 
 #include "common/tile_name.h"
 #include "common/vb_error.h"
+#include "mapserver/core/bare_tiles.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "platform/dao/discard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -27,16 +29,57 @@ dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
   const QString file = fileOf(tileName);
   if (onlyExisting && !QFileInfo::exists(file)) return nullptr;
   if (open_.size() >= kMaxOpen) closeAll();
-  dao::Database db;
-  const QString before = server_.LastError();
-  server_.MakeTable(kModeTile, db, file);
-  if (!db.IsOpen()) {
-    const QString failure = server_.LastError().mid(before.size());
-    server_.setLastError(before);
-    throw VbError(3044, QStringLiteral("%1 could not be opened %2").arg(QFileInfo(file).fileName(), failure));
+  if (!QFileInfo::exists(file)) makeWhole(file);
+  dao::Database db = openFile(file);
+  if (HoldsNoTables(db)) {
+    // left by a killed import of an earlier version: it stands for a missing tile
+    db.Close();
+    RemoveDatabaseFile(file);
+    if (onlyExisting) return nullptr;
+    makeWhole(file);
+    db = openFile(file);
   }
   server_.AddChangedDB(file);
   return &open_.emplace(tileName, db).first->second;
+}
+
+dao::Database TileFiles::openFile(const QString& file) {
+  dao::Database db;
+  const QString before = server_.LastError();
+  server_.MakeTable(kModeTile, db, file);
+  if (!db.IsOpen()) throw VbError(3044, QStringLiteral("%1 could not be opened %2").arg(QFileInfo(file).fileName(), failureSince(before)));
+  return db;
+}
+
+// The file with all its tables under the temporary name, closed, then renamed: the tile's name
+// never stands for a file without its tables.
+void TileFiles::makeWhole(const QString& file) {
+  const QString unfinished = UnfinishedTileFile(file);
+  RemoveDatabaseFile(unfinished);
+  const QString before = server_.LastError();
+  try {
+    dao::Database db;
+    const int failures = server_.MakeTable(kModeTile, db, unfinished);
+    if (db.IsOpen()) db.Close();
+    if (failures > 0 || !QFileInfo::exists(unfinished)) {
+      throw VbError(3044, QStringLiteral("%1 could not be made %2").arg(QFileInfo(file).fileName(), failureSince(before)));
+    }
+  } catch (const VbError&) {
+    RemoveDatabaseFile(unfinished);
+    throw;
+  }
+  RemoveDatabaseFile(file);
+  if (!QFile::rename(unfinished, file)) {
+    RemoveDatabaseFile(unfinished);
+    throw VbError(3044, QStringLiteral("%1 could not be made: the new file cannot be renamed").arg(QFileInfo(file).fileName()));
+  }
+}
+
+// What MakeTable appended to LastError since it held before, taken out of LastError again.
+QString TileFiles::failureSince(const QString& before) {
+  const QString failure = server_.LastError().mid(before.size());
+  server_.setLastError(before);
+  return failure;
 }
 
 TileFiles::~TileFiles() {

@@ -12,6 +12,8 @@ class OSMData;
 
 // The tile databases an import writes: opened (made with all their tables when missing) on first
 // use and queued for the routing table and the compaction. At most kMaxOpen stay open at once.
+// A new tile is made whole under a temporary name and renamed (bare_tiles.h); a tile file
+// without its tables counts as missing.
 class TileFiles {
  public:
   static constexpr std::size_t kMaxOpen = 16;
@@ -24,7 +26,7 @@ class TileFiles {
   // The tile of a position in 1/100000 degree (whole degrees rounded down).
   static QString tileNameAt(double lon, double lat);
   // The tile database; made when missing unless onlyExisting, which gives nullptr for a
-  // missing file. Raises the engine's VbError when it cannot be opened.
+  // missing tile. Raises the engine's VbError when it cannot be made or opened.
   dao::Database* open(const QString& tileName, bool onlyExisting = false);
   QString fileOf(const QString& tileName) const;
   // Closes every tile. A batch that cannot be written (a full disk) is dropped, so the tile keeps
@@ -32,6 +34,10 @@ class TileFiles {
   void closeAll();
 
  private:
+  dao::Database openFile(const QString& file);
+  void makeWhole(const QString& file);
+  QString failureSince(const QString& before);
+
   OSMData& server_;
   std::map<QString, dao::Database> open_;
 };
