@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
@@ -22,7 +23,10 @@
 #include <QThread>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
+#include <optional>
 
 namespace korvian {
 namespace {
@@ -122,7 +126,7 @@ QStringList nodeStoreFiles(const QString& mapFolder) {
 // until the file is imported again, which gives the rows of an import that was never broken.
 TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecoversExactly) {
   const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << osm.toStdString();
   const QString maps = folder_.filePath(QStringLiteral("Maps/OSM"));
   QDBusConnection connection = bus_.connect(QStringLiteral("window"));
   {
@@ -181,6 +185,64 @@ TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecover
   ASSERT_EQ(recovered.size(), expected.size());
   for (const auto& [table, rows] : expected) {
     EXPECT_TRUE(recovered.count(table) && recovered.at(table) == rows) << table.toStdString();
+  }
+}
+
+// The map databases of a folder by name, each with its bytes' digest (the display cache's own
+// database and the engine's side files left out).
+std::map<QString, QByteArray> mapDatabases(const QString& mapFolder) {
+  std::map<QString, QByteArray> digests;
+  for (const QString& name : QDir(mapFolder).entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+    digests[name] = QCryptographicHash::hash(korvian::testing::readAll(QDir(mapFolder).filePath(name)),
+                                             QCryptographicHash::Sha1);
+  }
+  return digests;
+}
+
+// The files of the folder that the process holds open.
+QStringList openedBy(uint pid, const QString& folder) {
+  QStringList files;
+  for (const QFileInfo& link : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::System | QDir::Files)) {
+    const QString target = link.symLinkTarget();
+    if (target.startsWith(folder)) files << QFileInfo(target).fileName();
+  }
+  return files;
+}
+
+// A client that reacts to the end of an import (copies the folder, deletes it) meets every map
+// database written and closed: none changes afterwards, not even when the display cache's next
+// pass opens the main database.
+TEST_F(ImportBusTest, TheEndOfAnImportIsReportedOnceEveryMapFileIsWrittenAndClosed) {
+  const QString file = folder_.filePath(QStringLiteral("town.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(
+      file, R"(<osm><node id="1" lat="47.1" lon="9.5"><tag k="place" v="town"/><tag k="name" v="T"/></node>
+ <node id="2" lat="47.11" lon="9.51"/><node id="3" lat="47.12" lon="9.52"/>
+ <way id="10"><nd ref="2"/><nd ref="3"/><tag k="highway" v="residential"/><tag k="name" v="Weg"/></way></osm>)"));
+  const QString maps = QDir(folder_.filePath(QStringLiteral("Maps/OSM"))).canonicalPath();
+  QDBusConnection connection = bus_.connect(QStringLiteral("window"));
+  OSMDataProxy window(connection);
+  window.setAktDir(folder_.path());
+  const uint pid = connection.interface()->servicePid(QString::fromLatin1(kGeoloomService));
+  ASSERT_GT(pid, 0u);
+  std::optional<std::map<QString, QByteArray>> atTheEnd;
+  QStringList openAtTheEnd;
+  QSignalSpy events(&window, &OSMDataProxy::WorkEnde);
+  QObject::connect(&window, &OSMDataProxy::WorkEnde, &window, [&](quint8 code, const QString&) {
+    if (code != 2) return;
+    atTheEnd = mapDatabases(maps);
+    openAtTheEnd = openedBy(pid, maps);
+  });
+  window.StartImport(file);
+  QDeadlineTimer deadline(kWaitMs);
+  while (!atTheEnd && events.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
+  }
+  ASSERT_TRUE(atTheEnd) << "WorkEnde 2";
+  EXPECT_EQ(openAtTheEnd.join(u' '), QString()) << "no file of the map open";
+  // The display cache's next pass opens the main database again.
+  ASSERT_TRUE(events.wait(kWaitMs)) << "the display cache's pass after the import";
+  const auto afterwards = mapDatabases(maps);
+  for (const auto& [name, digest] : *atTheEnd) {
+    EXPECT_TRUE(afterwards.count(name) && afterwards.at(name) == digest) << name.toStdString() << " changed after the end";
   }
 }
 
