@@ -118,9 +118,11 @@ TEST(DiskFullTest, AFailedImportLeavesAnIncompleteMapThatTheSameObjectMendsOnceS
   OSMData window;
   window.setAktDir(aktDir);
   ASSERT_FALSE(window.ImportOSM(osm));
-  EXPECT_TRUE(window.LastError().contains(QStringLiteral("Not enough space on disk"))) << window.LastError().toStdString();
+  EXPECT_TRUE(window.LastError().contains(QStringLiteral("Not enough space on disk")))
+      << window.LastError().toStdString();
   ASSERT_TRUE(QFileInfo::exists(maps + QStringLiteral("/TL100947.mdb"))) << "the disk filled while tiles were written";
-  EXPECT_EQ(InterruptedImports(maps).join(u','), QStringLiteral("liechtenstein-2013-08-03.osm.bz2")) << "marked incomplete";
+  EXPECT_EQ(InterruptedImports(maps).join(u','), QStringLiteral("liechtenstein-2013-08-03.osm.bz2"))
+      << "marked incomplete";
   for (const QString& tile : QDir(maps).entryList({QStringLiteral("TL*.mdb")})) {
     EXPECT_GT(dao::DBEngine::instance().OpenDatabase(QDir(maps).filePath(tile), false, true).TableDefs().Count(), 0)
         << tile.toStdString() << " has its tables";

@@ -242,7 +242,8 @@ TEST_F(ImportBusTest, TheEndOfAnImportIsReportedOnceEveryMapFileIsWrittenAndClos
   ASSERT_TRUE(events.wait(kWaitMs)) << "the display cache's pass after the import";
   const auto afterwards = mapDatabases(maps);
   for (const auto& [name, digest] : *atTheEnd) {
-    EXPECT_TRUE(afterwards.count(name) && afterwards.at(name) == digest) << name.toStdString() << " changed after the end";
+    EXPECT_TRUE(afterwards.count(name) && afterwards.at(name) == digest)
+        << name.toStdString() << " changed after the end";
   }
 }
 

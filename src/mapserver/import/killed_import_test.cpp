@@ -87,7 +87,8 @@ TEST(KilledImportTest, AnImportKilledRightAfterItMadeATileLeavesAMapThatTheNextI
   const QStringList left = tileFilesIn(folder.maps());
   ASSERT_FALSE(left.isEmpty());
   for (const QString& tile : left) {
-    EXPECT_TRUE(tile.endsWith(QLatin1String(".mdb"))) << tile.toStdString() << ": only finished tiles bear a tile's name";
+    EXPECT_TRUE(tile.endsWith(QLatin1String(".mdb")))
+        << tile.toStdString() << ": only finished tiles bear a tile's name";
     EXPECT_GT(tablesOf(QDir(folder.maps()).filePath(tile)), 0) << tile.toStdString() << " has its tables";
   }
 
@@ -135,19 +136,22 @@ TEST(KilledImportTest, ATileWithoutItsTablesCountsAsMissingWhereTheFolderIsOpene
     dao::DBEngine::instance().CreateDatabase(otherTile).Close();
     ASSERT_TRUE(korvian::testing::writeFile(UnfinishedTileFile(otherTile), "half a file"));
     if (markedIncomplete) {
-      ASSERT_TRUE(korvian::testing::writeFile(QDir(folder.maps()).filePath(QStringLiteral("Import.incomplete")), "village.osm\n"));
+      const QString mark = QDir(folder.maps()).filePath(QStringLiteral("Import.incomplete"));
+      ASSERT_TRUE(korvian::testing::writeFile(mark, "village.osm\n"));
     }
     const QString osm = QDir(folder.path()).filePath(QStringLiteral("village.osm"));
     ASSERT_TRUE(korvian::testing::writeFile(osm, kVillage));
 
     OSMData server;
     server.setAktDir(folder.path());
-    EXPECT_EQ(tileFilesIn(folder.maps()).isEmpty(), markedIncomplete) << tileFilesIn(folder.maps()).join(u' ').toStdString();
+    EXPECT_EQ(tileFilesIn(folder.maps()).isEmpty(), markedIncomplete)
+        << tileFilesIn(folder.maps()).join(u' ').toStdString();
     ASSERT_TRUE(server.ImportOSM(osm)) << server.LastError().toStdString();
     EXPECT_EQ(InterruptedImports(folder.maps()).join(u','), QString());
     server.OSMDBMain(false);
     EXPECT_GT(tablesOf(tile), 0);
-    EXPECT_TRUE(testing::tableRows(tile).at(QStringLiteral("Streets")).join(u' ').contains(QStringLiteral("Dorfstrasse")));
+    const QStringList streets = testing::tableRows(tile).at(QStringLiteral("Streets"));
+    EXPECT_TRUE(streets.join(u' ').contains(QStringLiteral("Dorfstrasse")));
   }
 }
 

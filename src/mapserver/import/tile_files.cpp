@@ -47,31 +47,40 @@ dao::Database TileFiles::openFile(const QString& file) {
   dao::Database db;
   const QString before = server_.LastError();
   server_.MakeTable(kModeTile, db, file);
-  if (!db.IsOpen()) throw VbError(3044, QStringLiteral("%1 could not be opened %2").arg(QFileInfo(file).fileName(), failureSince(before)));
+  if (!db.IsOpen()) {
+    const QString failure = failureSince(before);
+    throw VbError(3044, QStringLiteral("%1 could not be opened %2").arg(QFileInfo(file).fileName(), failure));
+  }
   return db;
 }
 
 // The file with all its tables under the temporary name, closed, then renamed: the tile's name
-// never stands for a file without its tables.
+// never stands for a file without its tables. A file that cannot be made whole (a full disk) is
+// dropped with what it could not take.
 void TileFiles::makeWhole(const QString& file) {
   const QString unfinished = UnfinishedTileFile(file);
   RemoveDatabaseFile(unfinished);
   const QString before = server_.LastError();
+  dao::Database db;
+  const int failures = server_.MakeTable(kModeTile, db, unfinished);
   try {
-    dao::Database db;
-    const int failures = server_.MakeTable(kModeTile, db, unfinished);
-    if (db.IsOpen()) db.Close();
-    if (failures > 0 || !QFileInfo::exists(unfinished)) {
-      throw VbError(3044, QStringLiteral("%1 could not be made %2").arg(QFileInfo(file).fileName(), failureSince(before)));
+    if (failures > 0 || !db.IsOpen()) {
+      const QString failure = failureSince(before);
+      throw VbError(3044, QStringLiteral("%1 could not be made %2").arg(QFileInfo(file).fileName(), failure));
     }
+    db.Close();
   } catch (const VbError&) {
+    dao::DiscardPendingWrites(unfinished);
+    if (db.IsOpen()) db.Close();
     RemoveDatabaseFile(unfinished);
     throw;
   }
+  // The tile is missing here: this removes only a log an earlier file of its name left beside it.
   RemoveDatabaseFile(file);
   if (!QFile::rename(unfinished, file)) {
     RemoveDatabaseFile(unfinished);
-    throw VbError(3044, QStringLiteral("%1 could not be made: the new file cannot be renamed").arg(QFileInfo(file).fileName()));
+    throw VbError(3044,
+                  QStringLiteral("%1 could not be made: the new file cannot be renamed").arg(QFileInfo(file).fileName()));
   }
 }
 

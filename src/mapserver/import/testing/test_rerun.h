@@ -21,7 +21,9 @@ struct RerunOutcome {
   QProcess::ExitStatus status = QProcess::CrashExit;
   int exitCode = -1;
   QByteArray output;  // standard output and error together
-  bool passed() const { return ended && status == QProcess::NormalExit && exitCode == 0 && output.contains("[  PASSED  ] 1 test."); }
+  bool passed() const {
+    return ended && status == QProcess::NormalExit && exitCode == 0 && output.contains("[  PASSED  ] 1 test.");
+  }
 };
 
 // Runs the current test again with variable set to value, started through the command wrapper
