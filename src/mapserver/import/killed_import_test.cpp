@@ -22,7 +22,7 @@
 namespace korvian::mapserver {
 namespace {
 
-const QString kLiechtenstein = QStringLiteral("liechtenstein-2013-08-03.osm.bz2");
+const QString kLiechtensteinFile = QStringLiteral("liechtenstein-2013-08-03.osm.bz2");
 constexpr char kKillerVariable[] = "KORVIAN_KILL_AT_FIRST_TILE";
 
 // A program folder with Maps/OSM and Data/Debug.
@@ -73,7 +73,7 @@ void importUntilTheFirstTileAndDie(const QString& aktDir, const QString& osm) {
 // the next object finds the map incomplete, and importing the file again gives the rows of an
 // import that was never broken.
 TEST(KilledImportTest, AnImportKilledRightAfterItMadeATileLeavesAMapThatTheNextImportMends) {
-  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/") + kLiechtenstein);
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/") + kLiechtensteinFile);
   if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << osm.toStdString();
   if (const QString aktDir = qEnvironmentVariable(kKillerVariable); !aktDir.isEmpty()) {
     return importUntilTheFirstTileAndDie(aktDir, osm);
@@ -94,7 +94,7 @@ TEST(KilledImportTest, AnImportKilledRightAfterItMadeATileLeavesAMapThatTheNextI
 
   OSMData next;
   next.setAktDir(folder.path());
-  EXPECT_TRUE(next.LastError().startsWith(QStringLiteral("Map incomplete: the import of ") + kLiechtenstein))
+  EXPECT_TRUE(next.LastError().startsWith(QStringLiteral("Map incomplete: the import of ") + kLiechtensteinFile))
       << next.LastError().toStdString();
   ASSERT_TRUE(next.ImportOSM(osm)) << next.LastError().toStdString();
   EXPECT_EQ(InterruptedImports(folder.maps()).join(u','), QString()) << "complete again";
