@@ -99,8 +99,9 @@ std::map<QString, qsizetype> rowCounts(const QString& folder) {
 
 // The disk fills while the tiles are written. The map is then incomplete, as after a killed
 // import, and no tile file stands without its tables. Once space is back, the same object (the
-// map window keeps its own) imports the file again, which gives the rows of an import that never
-// failed (their street numbers may differ: the failed run made some streets first).
+// map window keeps its own) imports the file again, while another client still holds the main
+// database, and that gives the rows of an import that never failed (their street numbers may
+// differ: the failed run made some streets first).
 TEST(DiskFullTest, AFailedImportLeavesAnIncompleteMapThatTheSameObjectMendsOnceSpaceIsBack) {
   const QString aktDir = testing::smallFileSystem();
   if (aktDir.isEmpty()) return testing::runOnSmallFileSystem(16);
@@ -115,6 +116,10 @@ TEST(DiskFullTest, AFailedImportLeavesAnIncompleteMapThatTheSameObjectMendsOnceS
   const QString ballast = aktDir + QStringLiteral("/ballast");
   ASSERT_TRUE(korvian::testing::writeFile(ballast, QByteArray(8 << 20, 'x')));
 
+  // Another client of the server holds the main database.
+  OSMData viewer;
+  viewer.setAktDir(aktDir);
+  viewer.OSMDBMain(true);
   OSMData window;
   window.setAktDir(aktDir);
   ASSERT_FALSE(window.ImportOSM(osm));
@@ -132,6 +137,7 @@ TEST(DiskFullTest, AFailedImportLeavesAnIncompleteMapThatTheSameObjectMendsOnceS
   EXPECT_TRUE(window.ImportOSM(osm)) << "space is back: " << window.LastError().toStdString();
   EXPECT_EQ(InterruptedImports(maps).join(u','), QString()) << "complete again";
   window.OSMDBMain(false);
+  viewer.OSMDBMain(false);
 
   QTemporaryDir freshFolder;
   QDir(freshFolder.path()).mkpath(QStringLiteral("Maps/OSM"));
