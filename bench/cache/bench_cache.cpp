@@ -160,6 +160,9 @@ int main(int argc, char* argv[]) {
   const CacheBox city{centreLon - kHalfCityLon, centreLat + kHalfCityLat, centreLon + kHalfCityLon, centreLat - kHalfCityLat};
   const CacheBox wide{country.west - 5000, country.north + 5000, country.east + 5000, country.south - 5000};
 
+  // Counted before the fills, while no fill holds the databases.
+  const double countryInMap = rowsInMap(server.mapFolder(), wide, 6);
+  const double cityInMap = rowsInMap(server.mapFolder(), city, 15);
   std::vector<double> countryMs, cityMs;
   double countryRows = 0;
   double cityRows = 0;
@@ -172,8 +175,7 @@ int main(int argc, char* argv[]) {
     const char* name;
     double added;
     double inMap;
-  } fills[] = {{"country", countryRows, rowsInMap(server.mapFolder(), wide, 6)},
-               {"city", cityRows, rowsInMap(server.mapFolder(), city, 15)}};
+  } fills[] = {{"country", countryRows, countryInMap}, {"city", cityRows, cityInMap}};
   for (const auto& fill : fills) {
     if (fill.added > 0) continue;
     if (fill.inMap > 0) {
