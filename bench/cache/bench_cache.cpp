@@ -1,12 +1,14 @@
 // The display cache fill on an imported country (Liechtenstein by default; the import is not
 // timed): the overview levels of the whole country, and 5 x 5 km around Vaduz (around the centre
 // of the places of another input, or of its way points when it has no places) at all levels.
-// Each fill starts from an empty cache; five rounds, medians. Figures go to stdout; a fill that
-// adds no rows ends the run with an error instead.
+// Each fill starts from an empty cache; five rounds, medians. Figures go to stdout, each fill's
+// rows beside its time. A fill that adds no rows although the map holds rows for it ends the run
+// with an error; an extract without overview places fills no overview rows, and says so.
 //
 //   bench_cache [OSM file, default the shared Liechtenstein extract] [folder for the files]
 
 #include "bench_support.h"
+#include "common/vb_error.h"
 #include "imported_country.h"
 #include "mapserver/cache/cache_fill.h"
 #include "mapserver/cache/display_cache.h"
@@ -36,7 +38,7 @@ constexpr double kHalfCityLon = 3300;
 constexpr double kHalfCityLat = 2250;
 
 void print(const char* name, double value, const char* unit) {
-  std::printf("%s: %.3f %s\n", name, value, unit);
+  std::printf("%s: %.3f%s%s\n", name, value, *unit ? " " : "", unit);
   std::fflush(stdout);
 }
 
@@ -87,6 +89,40 @@ CacheBox dataBox(const QString& mapFolder) {
   return box;
 }
 
+// The rows a fill of box up to maxLevel would copy: the places and way points of the main
+// database's overview levels, and above them those of the tiles.
+double rowsInMap(const QString& mapFolder, const CacheBox& box, int maxLevel) {
+  constexpr int kMainLevels = 6;
+  const QDir folder(mapFolder);
+  QStringList files{QStringLiteral("OSMData.mdb")};
+  if (maxLevel > kMainLevels) {
+    for (const QString& name : folder.entryList({QStringLiteral("TL1*.mdb")})) {
+      if (name != QLatin1String("TL1Relations.mdb") && name != QLatin1String("TL1POI.mdb")) files.append(name);
+    }
+  }
+  double rows = 0;
+  for (const QString& name : files) {
+    korvian::dao::Database db = korvian::dao::DBEngine::instance().OpenDatabase(folder.filePath(name), false, true);
+    const int top = name == files.first() ? std::min(maxLevel, kMainLevels) : maxLevel;
+    for (int level = 1; level <= top; ++level) {
+      for (const char* kind : {"Nodes_", "Level_"}) {
+        const QString table = LevelTableName(QString::fromLatin1(kind), level);
+        try {
+          korvian::dao::Recordset count = db.OpenRecordset(
+              QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE Lon BETWEEN %2 AND %3 AND Lat BETWEEN %4 AND %5")
+                  .arg(table).arg(box.west, 0, 'f', 0).arg(box.east, 0, 'f', 0).arg(box.south, 0, 'f', 0).arg(box.north, 0, 'f', 0),
+              korvian::dao::dbOpenForwardOnly);
+          rows += count.Fields(0).toDouble();
+        } catch (const korvian::VbError&) {
+          // a level table the database does not have holds nothing to fill
+        }
+      }
+    }
+    db.Close();
+  }
+  return rows;
+}
+
 // Milliseconds of one fill of box from an empty cache; the rows added in *rows.
 double timedFill(OSMData& server, DisplayCache& cache, const CacheBox& box, int maxLevel, double* rows) {
   if (server.OSMCacheOpen() == 1) server.OSMDBCache(false);
@@ -124,6 +160,9 @@ int main(int argc, char* argv[]) {
   const CacheBox city{centreLon - kHalfCityLon, centreLat + kHalfCityLat, centreLon + kHalfCityLon, centreLat - kHalfCityLat};
   const CacheBox wide{country.west - 5000, country.north + 5000, country.east + 5000, country.south - 5000};
 
+  // Counted before the fills, while no fill holds the databases.
+  const double countryInMap = rowsInMap(server.mapFolder(), wide, 6);
+  const double cityInMap = rowsInMap(server.mapFolder(), city, 15);
   std::vector<double> countryMs, cityMs;
   double countryRows = 0;
   double cityRows = 0;
@@ -131,11 +170,25 @@ int main(int argc, char* argv[]) {
     countryMs.push_back(timedFill(server, cache, wide, 6, &countryRows));
     cityMs.push_back(timedFill(server, cache, city, 15, &cityRows));
   }
-  if (countryRows <= 0 || cityRows <= 0) {
-    std::fprintf(stderr, "a fill added no rows (country %.0f, city %.0f): %s\n", countryRows, cityRows, qPrintable(server.LastError()));
-    return 1;
+  bool failed = false;
+  const struct {
+    const char* name;
+    double added;
+    double inMap;
+  } fills[] = {{"country", countryRows, countryInMap}, {"city", cityRows, cityInMap}};
+  for (const auto& fill : fills) {
+    if (fill.added > 0) continue;
+    if (fill.inMap > 0) {
+      std::fprintf(stderr, "the %s fill added no rows although the map holds %.0f for it: %s\n", fill.name, fill.inMap,
+                   qPrintable(server.LastError()));
+      failed = true;
+    } else {
+      std::fprintf(stderr, "the %s fill has no rows to add: the map holds none at its levels\n", fill.name);
+    }
   }
+  print("country_rows", countryRows, "");
+  print("city_rows", cityRows, "");
   print("country_fill_ms", korvian::bench::median(countryMs), "ms");
   print("city_fill_ms", korvian::bench::median(cityMs), "ms");
-  return 0;
+  return failed ? 1 : 0;
 }

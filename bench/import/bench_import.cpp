@@ -1,8 +1,10 @@
 // The OSM import through OSMData on a whole country (Liechtenstein, unpacked first, not timed),
-// on the same extract with its ids spread as in a real country extract, and on a file four
-// times its size made from it, against mkgmap --route on the same files in the same run. Each
-// import runs in a child process of its own, so its peak memory (VmHWM) is its own. Five rounds,
-// alternating import and mkgmap; medians. Figures go to stdout.
+// on the same extract with its ids spread as in a real country extract, on a small piece cut
+// from it (an import's fixed cost) and on a file four times its size made from it, against
+// mkgmap --route on the same files in the same run. Each import runs in a child process of its
+// own, so its peak memory (VmHWM) is its own. Five rounds, alternating import and mkgmap;
+// medians. Both programs run on the same two cores (the first two this process may use), so
+// that the peer's threads get no more of the machine than the import. Figures go to stdout.
 //
 //   bench_import [OSM file, default the shared Liechtenstein extract] [folder for the files]
 //
@@ -11,6 +13,7 @@
 
 #include "bench_support.h"
 #include "four_fold_file.h"
+#include "small_extract_file.h"
 #include "spread_ids_file.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
@@ -24,6 +27,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +104,24 @@ std::map<QString, double> importInChild(const QString& file, const QString& fold
   return figures;
 }
 
+// Pins this process, and so every child it starts, to the first kCores cores it may use.
+constexpr int kCores = 2;
+
+int pinToFirstCores() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+  cpu_set_t pinned;
+  CPU_ZERO(&pinned);
+  int count = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && count < kCores; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &pinned);
+      ++count;
+    }
+  }
+  return sched_setaffinity(0, sizeof pinned, &pinned) == 0 ? count : 0;
+}
+
 std::optional<double> mkgmapSeconds(const QString& mkgmap, const QString& file, const QString& folder) {
   QDir(folder).mkpath(QStringLiteral("."));
   QElapsedTimer timer;
@@ -144,14 +167,19 @@ int main(int argc, char* argv[]) {
   const QString plain = work.filePath(QStringLiteral("extract.osm"));
   const QString fourFold = work.filePath(QStringLiteral("four-fold.osm"));
   const QString spread = work.filePath(QStringLiteral("spread-ids.osm"));
-  if (!unpack(input, plain) || !writeFourFoldFile(plain, fourFold) || !writeSpreadIdsFile(plain, spread)) {
-    std::fprintf(stderr, "could not unpack the input or write the four-fold or spread-ids file\n");
+  const QString small = work.filePath(QStringLiteral("small.osm"));
+  if (!unpack(input, plain) || !writeFourFoldFile(plain, fourFold) || !writeSpreadIdsFile(plain, spread) ||
+      !writeSmallExtractFile(plain, small)) {
+    std::fprintf(stderr, "could not unpack the input or write the four-fold, spread-ids or small file\n");
     return 1;
   }
+  const int cores = pinToFirstCores();
+  if (cores == 0) std::fprintf(stderr, "could not pin the programs to the same cores\n");
   const QString mkgmap = QStandardPaths::findExecutable(QStringLiteral("mkgmap"));
   if (mkgmap.isEmpty()) std::fprintf(stderr, "mkgmap not found on PATH: no mkgmap_s and no ratio\n");
 
-  std::vector<double> importSeconds, peaks, mkgmapRuns, fourSeconds, fourPeaks, spreadSeconds, mkgmapSpreadRuns;
+  std::vector<double> importSeconds, peaks, mkgmapRuns, fourSeconds, fourPeaks, spreadSeconds, mkgmapSpreadRuns,
+      smallSeconds, mkgmapSmallRuns;
   std::map<QString, double> figures;
   for (int round = 0; round < kRounds; ++round) {
     figures = importInChild(plain, work.filePath(QStringLiteral("single")));
@@ -169,10 +197,18 @@ int main(int argc, char* argv[]) {
         mkgmapSpreadRuns.push_back(*seconds);
       }
     }
+    smallSeconds.push_back(importInChild(small, work.filePath(QStringLiteral("small"))).at(QStringLiteral("seconds")));
+    if (!mkgmap.isEmpty()) {
+      if (const auto seconds = mkgmapSeconds(mkgmap, small, work.filePath(QStringLiteral("mkgmap")))) {
+        mkgmapSmallRuns.push_back(*seconds);
+      }
+    }
     const auto four = importInChild(fourFold, work.filePath(QStringLiteral("four")));
     fourSeconds.push_back(four.at(QStringLiteral("seconds")));
     fourPeaks.push_back(four.at(QStringLiteral("peak")));
   }
+  print("cores", cores, "");
+  print("small_kb", static_cast<double>(QFileInfo(small).size()) / 1024.0, "KB");
   print("nodes_read", figures[QStringLiteral("nodes")], "");
   print("ways_read", figures[QStringLiteral("ways")], "");
   print("relations_read", figures[QStringLiteral("relations")], "");
@@ -182,8 +218,11 @@ int main(int argc, char* argv[]) {
   if (!mkgmapRuns.empty()) print("mkgmap_s", median(mkgmapRuns), "s");
   print("import_spread_s", median(spreadSeconds), "s");
   if (!mkgmapSpreadRuns.empty()) print("mkgmap_spread_s", median(mkgmapSpreadRuns), "s");
+  print("import_small_s", median(smallSeconds), "s");
+  if (!mkgmapSmallRuns.empty()) print("mkgmap_small_s", median(mkgmapSmallRuns), "s");
   print("import_4x_s", median(fourSeconds), "s");
   print("peak_4x_mb", median(fourPeaks), "MB");
+  if (!mkgmapSmallRuns.empty()) print("ratio_small", median(smallSeconds) / median(mkgmapSmallRuns), "");
   if (!mkgmapSpreadRuns.empty()) print("ratio_spread", median(spreadSeconds) / median(mkgmapSpreadRuns), "");
   if (!mkgmapRuns.empty()) print("ratio", median(importSeconds) / median(mkgmapRuns), "");
   return 0;

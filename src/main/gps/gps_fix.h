@@ -19,6 +19,10 @@ struct GpsFix {
   double Zeit = 0;            // time of day of the last evaluated sentence, in days (0..1)
   double Tageskm = 0;         // distance of the day, km or miles
   double Gesamtkm = 0;        // total distance, km or miles
+
+  // Above this speed the receiver's course is taken; below it the vehicle has none.
+  static constexpr int kKursAbGeschwindigkeit = 3;
+  bool kursGueltig() const { return Geschwindigkeit > kKursAbGeschwindigkeit; }
 };
 
 // Which satellite systems sent data since the program started.

@@ -415,7 +415,7 @@ void NmeaAuswertung::rmc(const NmeaFields& felder, AuswertungsErgebnis& ergebnis
     z.RohGeschwindigkeit = kmh;
     z.GeschwindigkeitNeu = true;
   }
-  if (fix.Geschwindigkeit > 3) {
+  if (fix.kursGueltig()) {
     kursSetzen(fix.Richtung, nmeaNumber(felder[8]));
   }
   if (!z.VTGEmpfangen) {

@@ -5,6 +5,7 @@
 #include "main/gps/gps_fix.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/text_templates.h"
+#include "mapserver/core/osm_data_api.h"
 
 #include <cmath>
 
@@ -69,7 +70,8 @@ void RoutenSteuerung::Navigation_Click() {
 void RoutenSteuerung::starteAnfrage() {
   const double zielLat = u_.ziel.Breite.toDouble();
   u_.server.StartNav(routenwahl - 1, mautVermeiden, hunderttausendstel(u_.fix.Laenge), hunderttausendstel(u_.ziel.Laenge),
-                     hunderttausendstel(u_.fix.Breite), hunderttausendstel(zielLat), CLng(u_.fix.Richtung));
+                     hunderttausendstel(u_.fix.Breite), hunderttausendstel(zielLat),
+                     u_.fix.kursGueltig() ? CLng(u_.fix.Richtung) : kKeinKurs);
 }
 
 void RoutenSteuerung::StartNavi(double lat, double lon, const QString& zielTxt, bool autoStart) {

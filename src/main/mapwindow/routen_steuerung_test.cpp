@@ -41,6 +41,7 @@ class RoutenSteuerungTest : public ::testing::Test {
     fix.Laenge = 9.5215;
     fix.Breite = 47.1395;
     fix.Richtung = 271.6f;
+    fix.Geschwindigkeit = 50;
     werte.ZielPunkt.Laenge = 9.5085f;
     werte.ZielPunkt.Breite = 47.165;
   }
@@ -71,6 +72,25 @@ TEST_F(RoutenSteuerungTest, ARequestSendsTheRouteChoiceTollAndCoordinates) {
   EXPECT_EQ(RoutenSteuerung::routenwahlName(5), QStringLiteral("beste Berechnung"));
   EXPECT_TRUE(RoutenSteuerung::routenwahlName(6).isEmpty());
   EXPECT_EQ(RoutenSteuerung::kStandardRoutenwahl, 1);
+}
+
+TEST_F(RoutenSteuerungTest, AVehicleWithoutACourseAsksWithNone) {
+  // The receiver's course is taken above 3 km/h: standing, or before the first fix, the
+  // course held (or 0) means nothing and would start the route as if driving that way.
+  for (const int kmh : {0, 3}) {
+    fix.Geschwindigkeit = kmh;
+    server.anfragen.clear();
+    navi().Fuehrung = 0;
+    steuerung.Navigation_Click();
+    ASSERT_EQ(server.anfragen.size(), 1) << kmh;
+    EXPECT_TRUE(server.anfragen[0].endsWith(QStringLiteral(" -1"))) << qPrintable(server.anfragen[0]);
+  }
+  fix.Geschwindigkeit = 4;
+  server.anfragen.clear();
+  navi().Fuehrung = 0;
+  steuerung.Navigation_Click();
+  ASSERT_EQ(server.anfragen.size(), 1);
+  EXPECT_TRUE(server.anfragen[0].endsWith(QStringLiteral(" 272")));
 }
 
 TEST_F(RoutenSteuerungTest, WithoutAServerNothingIsRequested) {

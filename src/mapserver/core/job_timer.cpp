@@ -36,11 +36,10 @@ void JobTimer::checkFree(const QString& name) const {
   }
 }
 
-void JobTimer::arm(MapJob job, std::optional<dbus::DelayedReply> reply, const QString& name) {
+void JobTimer::arm(MapJob job, std::optional<dbus::DelayedReply> reply, const QString& name, FirstTick first) {
   checkFree(name);
   armed_.emplace(Armed{std::move(job), std::move(reply), name});
-  timer_.setInterval(intervalMs_);
-  timer_.start();
+  timer_.start(first == FirstTick::AtOnce ? 0 : intervalMs_);
 }
 
 void JobTimer::tick() {

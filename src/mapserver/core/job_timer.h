@@ -59,9 +59,13 @@ class JobTimer {
   bool hasJob() const { return armed_.has_value(); }
   // Refuses a job named name with a numbered error while another is armed.
   void checkFree(const QString& name) const;
+  // When an armed job's first tick comes: after the timer's interval, or at once for a member
+  // that runs its job as soon as it is called.
+  enum class FirstTick { AfterInterval, AtOnce };
   // Arms the job with the reply it answers (none in-process) and starts the timer. A job that is
   // armed already is refused with a numbered error.
-  void arm(MapJob job, std::optional<dbus::DelayedReply> reply, const QString& name);
+  void arm(MapJob job, std::optional<dbus::DelayedReply> reply, const QString& name,
+           FirstTick first = FirstTick::AfterInterval);
   // The timer's handler: stops the timer, runs a slice of the armed job and starts the timer
   // again at once while the job goes on. Tests call it in place of the timer.
   void tick();

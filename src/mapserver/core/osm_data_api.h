@@ -7,6 +7,9 @@
 
 namespace korvian {
 
+// The course StartNav is given for a vehicle that has none (standing still, or no fix yet).
+inline constexpr qint32 kKeinKurs = -1;
+
 // The interface of a map server object: the server class OSMData and the client proxy
 // OSMDataProxy both offer it. It is also the D-Bus interface of geoloom: its properties, public
 // slots and signal are what the server exports (platform/dbus/server_host.h); the later map
@@ -111,7 +114,8 @@ class OSMDataApi : public QObject {
   // Loads the street rows of the box into the display cache; WorkEnde 10 at its end.
   virtual void StartLoadStreets() = 0;
   // A route from the start to the destination (1/100000 degree; both longitudes first) for a
-  // vehicle on course GPSRichtung (degrees); node ids 0 when not given. Raises WorkEnde 6 and
+  // vehicle on course GPSRichtung (degrees; kKeinKurs when it has none, standing or without a
+  // fix: the start then takes the nearest road in either direction); node ids 0 when not given. Raises WorkEnde 6 and
   // plans on the route timer: 1 with the status text while snapping fails or the route is
   // written, 3 when the route stands in Nav of the display cache (EndID holds its summary), 5
   // when no route was found or the search was cancelled. While a search runs, the call only

@@ -1,5 +1,5 @@
-// OSMData's import members: ImportOSM answers when its run ends, StartImport runs it on the
-// import timer and raises WorkEnde 2. One import per object at a time; another request is
+// OSMData's import members: ImportOSM starts its run at once and answers when it ends,
+// StartImport runs it on the import timer's next tick and raises WorkEnde 2. One import per object at a time; another request is
 // refused with its reason in LastError, never queued behind or run inside the first.
 #include "mapserver/core/osm_data.h"
 
@@ -71,12 +71,13 @@ bool OSMData::ImportOSM(const QString& XMLFileName) {
     return false;
   }
   if (std::optional<dbus::DelayedReply> reply = dbus::replyLaterIfCalled()) {
-    timerImport_.arm(importJob(XMLFileName, [](bool) {}), std::move(reply), QStringLiteral("ImportOSM"));
+    timerImport_.arm(importJob(XMLFileName, [](bool) {}), std::move(reply), QStringLiteral("ImportOSM"),
+                     JobTimer::FirstTick::AtOnce);
     return false;  // the delayed reply answers
   }
   bool result = false;
   timerImport_.arm(importJob(XMLFileName, [&result](bool succeeded) { result = succeeded; }), std::nullopt,
-                   QStringLiteral("ImportOSM"));
+                   QStringLiteral("ImportOSM"), JobTimer::FirstTick::AtOnce);
   while (timerImport_.hasJob()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return result;
 }

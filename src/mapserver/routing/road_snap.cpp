@@ -92,7 +92,7 @@ class Snapper {
           static_cast<float>(segmentStart->lat / 100000.0), static_cast<float>(row.lon / 100000.0), static_cast<float>(row.lat / 100000.0));
       d = std::min(d, section);
     }
-    if (kind_ == SnapKind::Start) {
+    if (kind_ == SnapKind::Start && course_ != kKeinKurs) {
       double diff = std::fabs(SystemAPI::GiveAngle(static_cast<float>(lon_), static_cast<float>(lat_), static_cast<float>(row.lon),
                                                    static_cast<float>(row.lat)) - course_);
       if (diff > 180) diff = 360 - diff;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapserver/core/nav_point.h"
+#include "mapserver/core/osm_data_api.h"
 #include "mapserver/routing/tile_rows.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace korvian::mapserver::routing {
 enum class SnapKind : std::uint8_t {
   Destination = 0,  // the nearest road point or road section
   Place = 1,        // the nearest city, town or village
-  Start = 2,        // as Destination, points behind the course count 1 km farther
+  Start = 2,        // as Destination, points behind the course count 1 km farther (none
+                    // without a course, kKeinKurs)
 };
 
 // Ties a position (1/100000 degree) to the map (SearchNextNode). Roads: the rows of Level_15 down

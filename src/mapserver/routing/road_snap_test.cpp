@@ -83,6 +83,20 @@ TEST_F(RoadSnapTest, NearestRoadPoint) {
   EXPECT_EQ(snap(lon, north(5), SnapKind::Destination).NodeID, 0) << "nothing within the box";
 }
 
+TEST_F(RoadSnapTest, WithoutACourseTheNearestRoadWinsInEitherDirection) {
+  constexpr std::int32_t lon = 950000;
+  constexpr std::int32_t lat = 4750000;
+  const auto north = [](double km) { return lat + static_cast<std::int32_t>(km * kLatPerKm); };
+  dao::Database db = tile(QStringLiteral("TL100947"));
+  point(db, 5, 1, 1, kSecondary, lon, north(-0.1));  // near, due south
+  point(db, 5, 2, 1, kSecondary, lon, north(0.5));   // farther, due north
+  db.Close();
+
+  EXPECT_EQ(snap(lon, lat, SnapKind::Start, 0).WayID, 2) << "on a course north the road behind counts 1 km farther";
+  EXPECT_EQ(snap(lon, lat, SnapKind::Start, 180).WayID, 1);
+  EXPECT_EQ(snap(lon, lat, SnapKind::Start, kKeinKurs).WayID, 1) << "standing, the nearest road is taken";
+}
+
 TEST_F(RoadSnapTest, NeighbouringTileAndChangedFiles) {
   dao::Database south = tile(QStringLiteral("TL100946"));
   point(south, 5, 1, 1, kSecondary, 950000, 4699900);

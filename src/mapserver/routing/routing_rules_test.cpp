@@ -168,6 +168,13 @@ TEST(StepCostTest, HeadingPenaltyIsCapped) {
   int west = 0;
   HeadingPenalty course270(270, 30, west);
   EXPECT_DOUBLE_EQ(course270(0, 0, -100, 0), 0) << "due west is straight ahead";
+
+  int none = 0;
+  HeadingPenalty noCourse(kKeinKurs, 30, none);
+  for (const auto& [lon, lat] : {std::pair{0, -100}, {0, 100}, {100, 0}, {-100, 0}}) {
+    EXPECT_DOUBLE_EQ(noCourse(0, 0, lon, lat), 0) << "no course, no way is behind: " << lon << " " << lat;
+  }
+  EXPECT_EQ(none, 0);
 }
 
 TEST(RoadTypeTest, SnapTargets) {

@@ -25,7 +25,7 @@ HeadingPenalty::HeadingPenalty(int course, double airDistanceKm, int& counter)
     : course_(course), cap_(std::min(50, static_cast<int>(std::nearbyint(airDistanceKm)) / 20 + 1)), counter_(counter) {}
 
 double HeadingPenalty::operator()(double startLon, double startLat, double lon, double lat) {
-  if (counter_ >= cap_) return 0;
+  if (course_ == kKeinKurs || counter_ >= cap_) return 0;
   double d = std::fabs(SystemAPI::GiveAngle(static_cast<float>(startLon), static_cast<float>(startLat),
                                             static_cast<float>(lon), static_cast<float>(lat)) - course_);
   if (d > 180) d = 360 - d;

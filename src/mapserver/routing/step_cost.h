@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapserver/core/osm_data_api.h"
 #include "mapserver/routing/speed_factor.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ std::optional<StepTime> StepHours(double km, const StepSpeed& speed, std::int32_
 // The penalty for leaving the start against the course of the vehicle: a step whose end lies
 // more than 135 degrees off the course (plane angle from the start) costs 0.05 h, at most
 // round(air distance) \ 20 + 1 times and never more than 50 times per process (the counter is
-// kept by the caller across requests).
+// kept by the caller across requests). A vehicle without a course (kKeinKurs) pays none.
 class HeadingPenalty {
  public:
   HeadingPenalty(int course, double airDistanceKm, int& counter);
