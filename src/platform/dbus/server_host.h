@@ -182,6 +182,7 @@ class ServerHost : public QObject, protected QDBusContext {
   int startupGraceMs_ = 60000;
   int busProbeTimeoutMs_ = 20000;
   bool probePending_ = false;
+  bool busLost_ = false;
   QElapsedTimer probeAge_;
   bool nameOwned_ = false;
   quint64 nextObjectNumber_ = 1;
