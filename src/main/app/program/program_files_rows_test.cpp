@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <optional>
 
 namespace korvian {
 namespace {
@@ -110,6 +111,32 @@ TEST_F(ProgramDamagedFilesTest, OneNoticeNamesTheDamagedFilesAndTheStoreIsKeptAs
   }
   // The program runs on with what it read: the language file gave the German menus.
   EXPECT_EQ(window().menus().caption(MenuArray::MEinst, 18), u"Sprache");
+}
+
+// A language file of nothing but stray bytes: the program starts without asking about an old
+// language file (it has no version to trust) and names the file in its damaged-files notice.
+class ProgramGarbageLanguageFileTest : public testing::ProgramFixture {
+ protected:
+  void beforeStart() override {
+    boxes_.emplace();
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919 + 13) % 256));
+    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/Data/Language")));
+    ASSERT_TRUE(testing::writeFile(languageFile(), garbage));
+    ASSERT_TRUE(testing::writeFile(storeFile(), portsLeadingNowhere(programFolder()).toBytes()));
+  }
+
+  QString languageFile() const { return programFolder() + QStringLiteral("/Data/Language/Standard.lng"); }
+
+  // Lives through the start, so that a question there is answered (No) instead of holding it;
+  // made once the application is there.
+  std::optional<testing::ModalBoxGuard> boxes_;
+};
+
+TEST_F(ProgramGarbageLanguageFileTest, TheStartReportsTheFileDamagedAndAsksNothing) {
+  EXPECT_TRUE(boxes_->closed().isEmpty()) << boxes_->closed().join(u'\n').toStdString();
+  ASSERT_TRUE(waitUntil([&] { return program().notices().infoText().contains(languageFile()); }))
+      << program().notices().infoText().toStdString();
 }
 
 // ---- POI export to MapFactor Navigator ----
