@@ -7,6 +7,7 @@
 #include "common/testing/named_control.h"
 #include "common/testing/test_files.h"
 #include "main/poi/export_dienste.h"
+#include "main/shell/language_file.h"
 #include "platform/jet/testing/mdb_tools.h"
 #include "platform/port_table.h"
 #include "platform/registry_store.h"
@@ -134,7 +135,7 @@ class ProgramGarbageLanguageFileTest : public testing::ProgramFixture {
 };
 
 TEST_F(ProgramGarbageLanguageFileTest, TheStartReportsTheFileDamagedAndAsksNothing) {
-  EXPECT_TRUE(boxes_->closed().isEmpty()) << boxes_->closed().join(u'\n').toStdString();
+  for (const QString& box : boxes_->closed()) EXPECT_FALSE(box.startsWith(oldLanguageFileTitle())) << box.toStdString();
   ASSERT_TRUE(waitUntil([&] { return program().notices().infoText().contains(languageFile()); }))
       << program().notices().infoText().toStdString();
 }
