@@ -314,12 +314,13 @@ TEST_F(ProbeServerTest, ACallJustOverTheLimitIsRefusedAndTheNextCallIsServed) {
   }
 }
 
-// A Set of the probe's property with a text of that many characters, sent without waiting.
+// A Set of the probe's property to a text, sent to the running server without waiting.
 QDBusPendingCall setCountToText(QDBusConnection client, const QString& path, const QString& text) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, path,
                                                      "org.freedesktop.DBus.Properties", "Set");
   call.setArguments({QString(kProbeInterface), QString("Count"),
                      QVariant::fromValue(QDBusVariant(text))});
+  call.setAutoStartService(false);  // for the running server only
   return client.asyncCall(call, 60000);
 }
 
@@ -359,10 +360,18 @@ TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
   auto probe = create("client");
   bool gone = false;
   probe->onServerGone([&] { gone = true; });
-  // Over the receive limit set for this test: the server's connection stops reading.
-  setCountToText(bus_->connect("client"), probe->path(), QString(2 * 1024 * 1024, u'x'));
+  // Over the receive limit set for this test: the server's connection stops reading. It may
+  // start again when the message happens to be let go on Qt's own thread, so more follow.
+  const QString overTheLimit(2 * 1024 * 1024, u'x');
+  QTimer sender;
+  QObject::connect(&sender, &QTimer::timeout, [&] {
+    setCountToText(bus_->connect("client"), probe->path(), overTheLimit);
+  });
+  sender.start(500);
+  setCountToText(bus_->connect("client"), probe->path(), overTheLimit);
   // The deaf server gives up its name (it ends), so the proxy reports it gone.
   ASSERT_TRUE(waitUntil([&] { return gone; }, 2 * kProcessTimeoutMs)) << milestones();
+  sender.stop();
   auto fresh = create("client");
   EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }
