@@ -1,5 +1,7 @@
 #include "common/path_functions.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace korvian {
@@ -14,6 +16,11 @@ qsizetype lastSeparator(const QString& pfad) {
 QString NurDateiname(const QString& pfad) {
   const qsizetype separator = lastSeparator(pfad);
   return separator < 0 ? pfad : pfad.mid(separator + 1);
+}
+
+QString relativeFolderError(const QString& folder) {
+  if (folder.isEmpty() || QDir::isAbsolutePath(folder)) return {};
+  return QStringLiteral("AktDir must be an absolute folder, not \"%1\"").arg(folder);
 }
 
 QString SystemAPI::NurPfad(const QString& pfad) {

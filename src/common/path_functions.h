@@ -10,6 +10,11 @@ namespace korvian {
 // "" when it ends in a separator.
 QString NurDateiname(const QString& pfad);
 
+// The error a server gives for a base folder set by its client (AktDir) that is not absolute: the
+// server's working folder is not the client's, so the files would land elsewhere. Empty for an
+// absolute folder and for none.
+QString relativeFolderError(const QString& folder);
+
 namespace SystemAPI {
 
 // The folder part up to and including the last separator; the whole text when it holds none.

@@ -126,4 +126,10 @@ QString decodeText(const QByteArray& bytes) {
   return isValidUtf8(body) ? QString::fromUtf8(body) : decodeWindows1252(body);
 }
 
+QStringList decodeLines(const QByteArray& bytes) {
+  QStringList lines;
+  for (const QByteArray& line : bytes.split('\n')) lines.append(decodeText(line));
+  return lines;
+}
+
 }  // namespace korvian

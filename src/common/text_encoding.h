@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace korvian {
 
 // Text files of the program and of outside programs: UTF-8 when the bytes are valid UTF-8,
 // otherwise Windows-1252. A leading UTF-8 byte-order mark is dropped.
 QString decodeText(const QByteArray& bytes);
+// The same line by line, for files that a line written by another tool may have mixed: each
+// line between '\n' is UTF-8 when valid, otherwise Windows-1252.
+QStringList decodeLines(const QByteArray& bytes);
 
 // Files that Windows tools save as "Unicode" (registry exports): the UTF-16LE byte-order mark
 // and an even number of bytes.

@@ -103,6 +103,13 @@ DownloadOutcome UrlDownload::outcome(CURLcode result) {
     const double elapsedSeconds = static_cast<double>(running_.elapsed()) / 1000.0;
     return {false, result, serverCode, timeLimitText(limits_, elapsedSeconds)};
   }
+  if (result == CURLE_UNSUPPORTED_PROTOCOL && redirected()) {
+    char* address = nullptr;
+    curl_easy_getinfo(transfer_.get(), CURLINFO_EFFECTIVE_URL, &address);
+    return {false, result, serverCode,
+            QStringLiteral("The server redirected to an unsafe address: %1")
+                .arg(QString::fromUtf8(address != nullptr ? address : ""))};
+  }
   if (result != CURLE_OK) {
     return {false, result, serverCode,
             QString::fromUtf8(errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(result))};
@@ -111,6 +118,12 @@ DownloadOutcome UrlDownload::outcome(CURLcode result) {
     return {false, CURLE_OK, serverCode, QStringLiteral("The server sent no data")};
   }
   return {true, CURLE_OK, serverCode, QString()};
+}
+
+bool UrlDownload::redirected() const {
+  long redirects = 0;
+  curl_easy_getinfo(transfer_.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+  return redirects > 0;
 }
 
 void UrlDownload::finish(const DownloadOutcome& result) {

@@ -28,7 +28,8 @@ struct DownloadOutcome {
 // bytes go to a temporary file beside the target, which replaces the target only when the
 // download is complete and not empty; otherwise the target stays as it was. A download larger
 // than maxBytes fails, and so does one that breaks the time limits. Redirects from an https
-// address stay on https; from http they may go to http or https.
+// address stay on https; from http they may go to http or https. A redirect elsewhere fails
+// with the address it led to.
 class UrlDownload : public QObject {
   Q_OBJECT
 
@@ -46,6 +47,7 @@ class UrlDownload : public QObject {
  private:
   void poll();
   DownloadOutcome outcome(CURLcode result);
+  bool redirected() const;
   void finish(const DownloadOutcome& outcome);
   static size_t write(char* data, size_t size, size_t count, void* self);
 

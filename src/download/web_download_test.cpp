@@ -142,6 +142,8 @@ TEST_F(WebDownloadTest, AWebDownloadIsNotRedirectedToFtp) {
   ASSERT_TRUE(log.waitFor(1));
   EXPECT_EQ(log.events[0].ergebnis, 2);
   EXPECT_TRUE(download->ErrorTxt().startsWith("API: 1 / ")) << download->ErrorTxt().toStdString();
+  EXPECT_TRUE(download->ErrorTxt().endsWith(" - The server redirected to an unsafe address: " + ftpFile))
+      << download->ErrorTxt().toStdString();
   EXPECT_EQ(readAll(target()), kOldContent);
 }
 

@@ -127,8 +127,8 @@ RegistryStore RegistryStore::fromBytes(const QByteArray& bytes, qsizetype* unpar
   RegistryStore store;
   qsizetype unparsed = 0;
   Key* current = nullptr;
-  const QString text = isUtf16Le(bytes) ? decodeUtf16Le(bytes) : decodeText(bytes);
-  for (const QString& rawLine : text.split(u'\n')) {
+  const QStringList lines = isUtf16Le(bytes) ? decodeUtf16Le(bytes).split(u'\n') : decodeLines(bytes);
+  for (const QString& rawLine : lines) {
     const QString line = rawLine.trimmed();
     if (line.isEmpty()) continue;
     if (line.startsWith(u'[') && line.endsWith(u']')) {

@@ -30,8 +30,8 @@ class RegistryStore {
     Data data;
   };
 
-  // The tree of the file's bytes: UTF-16LE after its byte-order mark, else UTF-8 when valid,
-  // else Windows-1252. Lines that are neither a key nor a value of a key are skipped and
+  // The tree of the file's bytes: UTF-16LE after its byte-order mark, else line by line UTF-8
+  // when valid, else Windows-1252. Lines that are neither a key nor a value of a key are skipped and
   // counted in unparsedLines.
   static RegistryStore fromBytes(const QByteArray& bytes, qsizetype* unparsedLines = nullptr);
   QByteArray toBytes() const;

@@ -134,6 +134,21 @@ TEST_F(RegistryTest, FilesOfOtherEncodingsAreReadWhole) {
   EXPECT_TRUE(takeDamagedFiles().isEmpty());
 }
 
+TEST_F(RegistryTest, AWindows1252LineInAUtf8FileLeavesTheOtherLinesUtf8) {
+  putStoreFile(QStringLiteral("[Software\\Korvian\\Werte]\n\"Ort\"=\"Köln – Süd\"\n").toUtf8() +
+               encodeWindows1252(QStringLiteral("\"Alt\"=\"Müller-Straße\"\n")) +
+               QStringLiteral("\"Weg\"=\"Grüner Weg\"\n").toUtf8());
+  EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "Ort"), QStringLiteral("Köln – Süd"));
+  EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "Alt"), QStringLiteral("Müller-Straße"));
+  EXPECT_EQ(StringLesen(HKEY_CURRENT_USER, kKey, "Weg"), QStringLiteral("Grüner Weg"));
+  StringSchreiben(HKEY_CURRENT_USER, kKey, "Neu", "x");
+  const QString saved = QString::fromUtf8(fileBytes("Korvian/registry.ini"));
+  for (const char* value : {"Köln – Süd", "Müller-Straße", "Grüner Weg"}) {
+    EXPECT_TRUE(saved.contains(QString::fromUtf8(value))) << value;
+  }
+  EXPECT_TRUE(takeDamagedFiles().isEmpty());
+}
+
 TEST_F(RegistryTest, ADamagedFileIsCopiedOnceBeforeAnythingIsWritten) {
   const QByteArray damaged =
       "[Software\\Korvian\\Werte]\n\"A\"=\"kept\"\n\"B\"=\"cut off in the mid";

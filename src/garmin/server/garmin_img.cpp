@@ -1,5 +1,6 @@
 #include "garmin/server/garmin_img.h"
 
+#include "common/path_functions.h"
 #include "common/vb_error.h"
 #include "garmin/server/map_database.h"
 #include "garmin/server/place_index.h"
@@ -71,6 +72,15 @@ QList<bool> Garmin_IMG::IMG_Levels() const {
 void Garmin_IMG::raise(quint8 code, const QString& text) {
   dao::DBEngine::instance().Idle();  // what the event announces is in the files
   emit GarminEvent(code, text);
+}
+
+void Garmin_IMG::setAktDir(const QString& folder) {
+  if (const QString refused = relativeFolderError(folder); !refused.isEmpty()) {
+    lastError_ = QStringLiteral("GarminMap: Error / ") + refused;
+    raise(5, lastError_);
+    return;
+  }
+  aktDir_ = folder;
 }
 
 void Garmin_IMG::OpenGarminFile(const QString& FileName) {

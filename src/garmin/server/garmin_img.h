@@ -33,7 +33,8 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   ~Garmin_IMG() override;
 
   QString AktDir() const override { return aktDir_; }
-  void setAktDir(const QString& folder) override { aktDir_ = folder; }
+  // A relative folder is refused with event 5.
+  void setAktDir(const QString& folder) override;
   QString StatusTxt() const override { return statusTxt_; }
   quint8 FileReady() const override { return fileReady_; }
   void setFileReady(quint8 state) override { fileReady_ = state; }

@@ -103,5 +103,17 @@ TEST_F(MapquarryTest, AMissingMapIsReportedToTheClient) {
   EXPECT_EQ(events_.front().second, QStringLiteral("GarminMap: Error / File not found"));
 }
 
+TEST_F(MapquarryTest, ARelativeAktDirIsRefused) {
+  auto proxy = std::make_unique<GarminImgProxy>(bus_->connect(QStringLiteral("window")));
+  QObject::connect(proxy.get(), &GarminImgApi::GarminEvent,
+                   [this](quint8 code, const QString& text) { events_.emplace_back(code, text); });
+  // The server's working folder is the bus daemon's: its files must not land there.
+  proxy->setAktDir(QStringLiteral("Maps/Garmin"));
+  ASSERT_TRUE(waitForEvent(5));
+  EXPECT_EQ(events_.front().second,
+            QStringLiteral("GarminMap: Error / AktDir must be an absolute folder, not \"Maps/Garmin\""));
+  EXPECT_EQ(proxy->AktDir(), QString());
+}
+
 }  // namespace
 }  // namespace korvian::garmin

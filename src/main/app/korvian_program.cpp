@@ -2,6 +2,7 @@
 
 #include "common/debug_log.h"
 #include "common/pause.h"
+#include "platform/dbus/connection_limits.h"
 #include "platform/espeak_voice.h"
 #include "platform/user_names.h"
 
@@ -52,6 +53,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                  StartServices{&instance_, &notices_, &sleepHook_, createEspeakVoice,
                                std::move(templateFolder),
                                greetingUserName(userLoginName(), userFullName())}) {
+  // Other clients may send it anything: a large message must not stop it reading its bus.
+  dbus::readEveryMessage(sessionBus_);
   window_.values().clockShift = &clockShift_;
   qApp->installEventFilter(&screenFitter_);
   parts_.setSoundVolume(&volume_);

@@ -9,6 +9,7 @@
 #include "platform/single_instance.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
@@ -138,6 +139,30 @@ TEST_F(KorvianProgramTest, SecondStartActivatesTheFirstAndEndsWithZero) {
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(waitForLogLine("Activate"));
   EXPECT_EQ(endBySigterm(first), 0);
+}
+
+TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOnItsBus) {
+  QProcess& program = launch({"/debug"});
+  ASSERT_TRUE(waitForLogLine(" / Code 12"));
+  const QString service = SingleInstance::kServiceName;
+  const QString path = SingleInstance::kObjectPath;
+  QDBusConnection flooder = bus_.connect("flooder");
+  // More than libdbus holds by default before it stops reading: refused by their signature.
+  QList<QDBusPendingCall> flood;
+  for (const qsizetype characters : {qsizetype{64} << 20, qsizetype{15} << 20, qsizetype{15} << 20}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, "Activate");
+    call << QString(characters, u'x');
+    flood.append(flooder.asyncCall(call, 20000));
+  }
+  for (QDBusPendingCall& call : flood) {
+    call.waitForFinished();
+    EXPECT_TRUE(call.isError());
+    EXPECT_NE(call.error().type(), QDBusError::NoReply) << call.error().message().toStdString();
+  }
+  const QDBusMessage activate = QDBusMessage::createMethodCall(service, path, service, "Activate");
+  const QDBusMessage reply = bus_.connect("other").call(activate, QDBus::Block, 20000);
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_EQ(endBySigterm(program), 0);
 }
 
 TEST_F(KorvianProgramTest, NewRunsASecondInstanceWhoseRunKeepsTheSplitterValue) {

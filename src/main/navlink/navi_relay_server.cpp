@@ -42,12 +42,10 @@ bool NaviRelayServer::starten(const QString& relayDatei) {
 
 void NaviRelayServer::neueVerbindung() {
   while (QTcpSocket* verbindung = server_.nextPendingConnection()) {
-    if (leser_.size() - (relay_ ? 1 : 0) >= kHoechstWartend) {
-      verbindung->abort();
-      verbindung->deleteLater();
-      continue;
-    }
+    // The oldest waiting connection makes room; its disconnected() forgets it.
+    while (wartend_.size() >= kHoechstWartend) wartend_.takeFirst()->abort();
     leser_.insert(verbindung, RelayRahmenLeser());
+    wartend_.append(verbindung);
     connect(verbindung, &QTcpSocket::readyRead, this, [this, verbindung] { lesen(verbindung); });
     connect(verbindung, &QTcpSocket::disconnected, this, [this, verbindung] { getrennt(verbindung); });
     // Without the token in time the connection ends.
@@ -80,6 +78,7 @@ void NaviRelayServer::anmelden(QTcpSocket* verbindung, const RelayRahmen& rahmen
     verbindung->abort();
     return;
   }
+  wartend_.removeOne(verbindung);
   // A restarted relay replaces the one before.
   if (relay_) relay_->abort();
   relay_ = verbindung;
@@ -109,6 +108,7 @@ void NaviRelayServer::rahmenAusfuehren(const RelayRahmen& rahmen) {
 
 void NaviRelayServer::getrennt(QTcpSocket* verbindung) {
   leser_.remove(verbindung);
+  wartend_.removeOne(verbindung);
   verbindung->deleteLater();
   if (verbindung != relay_) return;
   relay_ = nullptr;

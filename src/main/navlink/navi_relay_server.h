@@ -17,13 +17,14 @@ namespace korvian {
 // choice. The port and a new random token go into the relay file, which only this user can
 // read; the relay in the prefix reads it and sends the token first. A connection without the
 // right token within kTokenZeitMs, or with a broken frame, is closed; one relay is linked at a
-// time. The relay's windows are the link's peers "wine:<handle in hex>".
+// time. When kHoechstWartend connections wait for their token, the oldest of them makes room for
+// a new one, so that connections held open by another process cannot keep the relay out. The relay's windows are the link's peers "wine:<handle in hex>".
 class NaviRelayServer : public QObject, public NaviLinkPeers {
   Q_OBJECT
 
  public:
   static constexpr int kTokenZeitMs = 5000;
-  // Connections still to show their token; more are closed at once.
+  // Connections still to show their token at a time.
   static constexpr int kHoechstWartend = 8;
 
   explicit NaviRelayServer(QObject* parent = nullptr);
@@ -67,6 +68,8 @@ class NaviRelayServer : public QObject, public NaviLinkPeers {
   // The connection that showed the token; the readers of every open connection.
   QPointer<QTcpSocket> relay_;
   QHash<QTcpSocket*, RelayRahmenLeser> leser_;
+  // The connections still to show their token, oldest first.
+  QList<QTcpSocket*> wartend_;
 };
 
 // Whether two tokens are the same, in a time that does not depend on where they differ.

@@ -35,6 +35,7 @@ class FakeRelay {
   }
   void rahmen(relay::Art art, const QByteArray& koerper) { senden(relayRahmen(art, koerper)); }
   bool getrennt() { return waitUntil([&] { return verbindung_.state() == QAbstractSocket::UnconnectedState; }); }
+  bool offen() const { return verbindung_.state() == QAbstractSocket::ConnectedState; }
   // The next frame the program sends.
   std::optional<RelayRahmen> empfangen() {
     std::optional<RelayRahmen> rahmen;
@@ -132,6 +133,21 @@ TEST_F(NaviRelayServerTest, AConnectionThatShowsNoTokenInTimeIsClosed) {
   relay.senden(QByteArray::fromHex("4100"));
   EXPECT_TRUE(relay.getrennt());
   EXPECT_FALSE(server_.relayVerbunden());
+}
+
+TEST_F(NaviRelayServerTest, ConnectionsThatShowNoTokenCannotKeepTheRelayOut) {
+  std::vector<std::unique_ptr<FakeRelay>> wartend;
+  for (int i = 0; i < NaviRelayServer::kHoechstWartend; ++i) {
+    wartend.push_back(std::make_unique<FakeRelay>(server_.port()));
+    ASSERT_TRUE(wartend.back()->verbunden());
+  }
+  const std::unique_ptr<FakeRelay> relay = angemeldeterRelay();
+  EXPECT_TRUE(server_.relayVerbunden());
+  // The oldest waiting connection made room; the others still wait.
+  EXPECT_TRUE(wartend.front()->getrennt());
+  relay->rahmen(relay::Art::Ankuendigung, fensterKoerper(0x42));
+  EXPECT_TRUE(waitUntil([&] { return link_.navigator() == NaviRelayServer::peerName(0x42); }));
+  for (std::size_t i = 1; i < wartend.size(); ++i) EXPECT_TRUE(wartend[i]->offen()) << i;
 }
 
 TEST_F(NaviRelayServerTest, TheRelaysWindowsAreTheLinksPeersBothWays) {

@@ -36,8 +36,10 @@ bool OpenLanguage(const QString& programFolder, const QString& programName,
                   const ProgramVersion& program, LanguageTexts& texts, LanguageHost& host) {
   const QString languageFolder = programPath(programFolder, kLanguageFolder);
   const QString path = programPath(languageFolder, kActiveLanguageFile);
-  checkIniFile(path);
-  if (!languageFileIsCurrent(languageFileVersion(path), program) &&
+  // A damaged file has no version to trust: the damaged-file notice tells the user, not the
+  // question about an old file.
+  const bool damaged = checkIniFile(path);
+  if (!damaged && !languageFileIsCurrent(languageFileVersion(path), program) &&
       !host.askGoOnWithOldLanguageFile(oldLanguageFileTitle(),
                                        oldLanguageFileQuestion(programName))) {
     return false;

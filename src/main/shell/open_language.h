@@ -31,7 +31,8 @@ class LanguageHost {
 };
 
 // Loads Standard.lng of the program folder into the texts and the host's menus. Returns false
-// when the file is outdated and the user chose to end the program.
+// when the file is outdated and the user chose to end the program. A damaged file is reported
+// (common/damaged_files.h) instead of asked about, and what can be read of it is loaded.
 bool OpenLanguage(const QString& programFolder, const QString& programName,
                   const ProgramVersion& program, LanguageTexts& texts, LanguageHost& host);
 

@@ -1,11 +1,13 @@
 #include "main/shell/open_language.h"
 #include "main/shell/language_switch.h"
 
+#include "common/damaged_files.h"
 #include "common/testing/test_files.h"
 #include "main/shell/testing/language_test_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,18 @@ TEST_F(OpenLanguageTest, AnOldLanguageFileAsksWhetherToGoOn) {
   EXPECT_TRUE(open());
   EXPECT_EQ(texts_.SprachName, "english");
   EXPECT_EQ(texts_.text(9, kTextColumn), "km/h");
+}
+
+TEST_F(OpenLanguageTest, AGarbageLanguageFileIsReportedDamagedNotOld) {
+  takeDamagedFiles();
+  QByteArray garbage;
+  for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919 + 13) % 256));
+  ASSERT_TRUE(writeFile(languageFile("Standard.lng"), garbage));
+  EXPECT_TRUE(open());
+  EXPECT_TRUE(host_.questions_.isEmpty()) << host_.questions_.join('\n').toStdString();
+  const QList<DamagedFile> damaged = takeDamagedFiles();
+  ASSERT_EQ(damaged.size(), 1);
+  EXPECT_EQ(QFileInfo(damaged[0].path).fileName(), "Standard.lng");
 }
 
 TEST_F(OpenLanguageTest, MenuCaptionsKeepTheirDesignTextAndTheirMicroSigns) {

@@ -97,6 +97,17 @@ TEST_F(GeoloomTest, AnErrorEndingTheVersionCheckComesBackAsTheCallsError) {
   EXPECT_EQ(events.count(), 0);
 }
 
+TEST_F(GeoloomTest, ARelativeAktDirIsRefused) {
+  auto proxy = std::make_unique<OSMDataProxy>(bus_.connect(QStringLiteral("window")));
+  ASSERT_TRUE(proxy->isValid()) << proxy->LastError().toStdString();
+  // The server's working folder is the bus daemon's: its files must not land there.
+  proxy->setAktDir(QStringLiteral("Korvian"));
+  EXPECT_EQ(proxy->AktDir(), QString());
+  EXPECT_EQ(proxy->LastError(), QStringLiteral("AktDir must be an absolute folder, not \"Korvian\""));
+  proxy->setAktDir(folder_.path());
+  EXPECT_EQ(proxy->AktDir(), folder_.path());
+}
+
 TEST_F(GeoloomTest, ReleasingTheLastObjectEndsTheServer) {
   auto window = mapWindowObject(QStringLiteral("window"));
   ASSERT_TRUE(serverRuns(true));

@@ -2,6 +2,7 @@
 // display cache database.
 #include "common/file_functions.h"
 #include "common/number_text.h"
+#include "common/path_functions.h"
 #include "common/step_runner.h"
 #include "mapserver/core/import_marker.h"
 #include "mapserver/core/map_tables.h"
@@ -80,6 +81,10 @@ void OSMData::OSMDBMain(bool openClose) {
 }
 
 void OSMData::setAktDir(dbus::SetterArgument<QString> value) {
+  if (const QString refused = relativeFolderError(value); !refused.isEmpty()) {
+    lastError_ = refused;
+    return;
+  }
   aktDir_ = value;
   importMarksChecked_ = false;
   if (aktDir_.isEmpty()) return;

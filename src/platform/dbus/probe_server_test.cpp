@@ -32,12 +32,16 @@ class ProbeServerTest : public ::testing::Test {
  protected:
   ProbeServerTest() {
     testing::registerProbeTypes();
+    bus_ = std::make_unique<testing::PrivateSessionBus>(serverEnvironment());
+  }
+
+  QProcessEnvironment serverEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(testing::kProbeLogVariable, log_.filePath("probe.log"));
     environment.insert(testing::kProbeBusTimeoutVariable, "3000");
     // Qt keeps some memory to the end of the process on purpose.
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-    bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
+    return environment;
   }
 
   void SetUp() override { ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString(); }
@@ -310,18 +314,64 @@ TEST_F(ProbeServerTest, ACallJustOverTheLimitIsRefusedAndTheNextCallIsServed) {
   }
 }
 
+// A Set of the probe's property to a text, sent to the running server without waiting.
+QDBusPendingCall setCountToText(QDBusConnection client, const QString& path, const QString& text) {
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, path,
+                                                     "org.freedesktop.DBus.Properties", "Set");
+  call.setArguments({QString(kProbeInterface), QString("Count"),
+                     QVariant::fromValue(QDBusVariant(text))});
+  call.setAutoStartService(false);  // for the running server only
+  return client.asyncCall(call, 60000);
+}
+
+TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServed) {
+  auto flooder = create("flooder");
+  auto other = create("other");
+  // One message far over the limit, and six just under it: together they are more than libdbus
+  // holds by default before it stops reading the connection.
+  QList<QDBusPendingCall> flood;
+  flood.append(setCountToText(bus_->connect("flooder"), flooder->path(),
+                              QString(64 * 1024 * 1024, u'x')));
+  const QString underTheLimit(15 * 1024 * 1024, u'y');
+  for (int i = 0; i < 6; ++i) {
+    flood.append(setCountToText(bus_->connect("flooder"), flooder->path(), underTheLimit));
+  }
+  QDBusPendingCall duringTheFlood = start("other", *other, "Echo", {6});
+  ASSERT_TRUE(finished(duringTheFlood)) << milestones();
+  EXPECT_EQ(duringTheFlood.reply().arguments().value(0).toInt(), 6)
+      << duringTheFlood.error().message().toStdString();
+
+  for (QDBusPendingCall& call : flood) ASSERT_TRUE(finished(call));
+  EXPECT_EQ(flood.first().error().name().toStdString(), kTooLargeErrorName);
+  for (qsizetype i = 1; i < flood.size(); ++i) {
+    // Read and refused by the property's type, not by its size.
+    EXPECT_TRUE(flood[i].error().message().contains("property Count takes"))
+        << flood[i].error().message().toStdString();
+  }
+  EXPECT_EQ(other->call("Echo", {7}).arguments().value(0).toInt(), 7);
+  EXPECT_EQ(flooder->call("Echo", {8}).arguments().value(0).toInt(), 8);
+}
+
 TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
+  QProcessEnvironment environment = serverEnvironment();
+  environment.insert(testing::kProbeReceivedLimitVariable, QString::number(1024 * 1024));
+  bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
+  ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
   auto probe = create("client");
   bool gone = false;
   probe->onServerGone([&] { gone = true; });
-  // Over libdbus's receive limit: the server's connection stops reading.
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, probe->path(),
-                                                     "org.freedesktop.DBus.Properties", "Set");
-  call.setArguments({QString(kProbeInterface), QString("Count"),
-                     QVariant::fromValue(QDBusVariant(QString(64 * 1024 * 1024, u'x')))});
-  bus_->connect("client").asyncCall(call, 60000);
+  // Over the receive limit set for this test: the server's connection stops reading. It may
+  // start again when the message happens to be let go on Qt's own thread, so more follow.
+  const QString overTheLimit(2 * 1024 * 1024, u'x');
+  QTimer sender;
+  QObject::connect(&sender, &QTimer::timeout, [&] {
+    setCountToText(bus_->connect("client"), probe->path(), overTheLimit);
+  });
+  sender.start(500);
+  setCountToText(bus_->connect("client"), probe->path(), overTheLimit);
   // The deaf server gives up its name (it ends), so the proxy reports it gone.
   ASSERT_TRUE(waitUntil([&] { return gone; }, 2 * kProcessTimeoutMs)) << milestones();
+  sender.stop();
   auto fresh = create("client");
   EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }

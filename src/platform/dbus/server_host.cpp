@@ -1,6 +1,7 @@
 #include "platform/dbus/server_host.h"
 
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/connection_limits.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -47,8 +48,9 @@ ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, Q
 
 ServerHost::~ServerHost() {
   for (const auto& [path, entry] : objects_) bus_.unregisterObject(path);
-  // Retiring objects went off the bus when they were released.
-  if (bus_.isConnected()) {
+  // Retiring objects went off the bus when they were released. A bus that no longer answers
+  // would hold each blocking call below for its whole time-out.
+  if (bus_.isConnected() && !busLost_) {
     bus_.unregisterObject(rootPath_);
     if (nameOwned_) bus_.unregisterService(serviceName_);
   }
@@ -63,6 +65,7 @@ bool ServerHost::start(QString* error) {
     *error = QStringLiteral("no bus connection: %1").arg(bus_.lastError().message());
     return false;
   }
+  readEveryMessage(bus_);
   if (!bus_.registerObject(rootPath_, this, QDBusConnection::ExportScriptableSlots)) {
     *error = QStringLiteral("cannot export %1").arg(rootPath_);
     return false;
@@ -196,6 +199,7 @@ void ServerHost::probeBus() {
 void ServerHost::loseBus() {
   if (!busCheckTimer_.isActive()) return;
   busCheckTimer_.stop();
+  busLost_ = true;
   emit busLost();
 }
 

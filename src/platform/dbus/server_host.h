@@ -49,7 +49,8 @@
 //   Coordinate). A reply is limited to kMaxMessageBytes (message_size.h): a larger one is
 //   answered with org.korvian.Error.TooLarge instead of costing the server its connection; send
 //   bulk data in pieces or through a file. A call over that limit is refused the same way before
-//   the object sees it, and a proxy does not send one.
+//   the object sees it, and a proxy does not send one. The server's connection reads every
+//   message the bus delivers (connection_limits.h), so no flood of large calls stops it reading.
 //
 // Errors
 //   A slot raises a numbered error by throwing VbError: the caller gets org.korvian.Error.Err
@@ -182,6 +183,7 @@ class ServerHost : public QObject, protected QDBusContext {
   int startupGraceMs_ = 60000;
   int busProbeTimeoutMs_ = 20000;
   bool probePending_ = false;
+  bool busLost_ = false;
   QElapsedTimer probeAge_;
   bool nameOwned_ = false;
   quint64 nextObjectNumber_ = 1;

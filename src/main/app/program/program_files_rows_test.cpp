@@ -7,6 +7,7 @@
 #include "common/testing/named_control.h"
 #include "common/testing/test_files.h"
 #include "main/poi/export_dienste.h"
+#include "main/shell/language_file.h"
 #include "platform/jet/testing/mdb_tools.h"
 #include "platform/port_table.h"
 #include "platform/registry_store.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <optional>
 
 namespace korvian {
 namespace {
@@ -110,6 +112,32 @@ TEST_F(ProgramDamagedFilesTest, OneNoticeNamesTheDamagedFilesAndTheStoreIsKeptAs
   }
   // The program runs on with what it read: the language file gave the German menus.
   EXPECT_EQ(window().menus().caption(MenuArray::MEinst, 18), u"Sprache");
+}
+
+// A language file of nothing but stray bytes: the program starts without asking about an old
+// language file (it has no version to trust) and names the file in its damaged-files notice.
+class ProgramGarbageLanguageFileTest : public testing::ProgramFixture {
+ protected:
+  void beforeStart() override {
+    boxes_.emplace();
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919 + 13) % 256));
+    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/Data/Language")));
+    ASSERT_TRUE(testing::writeFile(languageFile(), garbage));
+    ASSERT_TRUE(testing::writeFile(storeFile(), portsLeadingNowhere(programFolder()).toBytes()));
+  }
+
+  QString languageFile() const { return programFolder() + QStringLiteral("/Data/Language/Standard.lng"); }
+
+  // Lives through the start, so that a question there is answered (No) instead of holding it;
+  // made once the application is there.
+  std::optional<testing::ModalBoxGuard> boxes_;
+};
+
+TEST_F(ProgramGarbageLanguageFileTest, TheStartReportsTheFileDamagedAndAsksNothing) {
+  for (const QString& box : boxes_->closed()) EXPECT_FALSE(box.startsWith(oldLanguageFileTitle())) << box.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return program().notices().infoText().contains(languageFile()); }))
+      << program().notices().infoText().toStdString();
 }
 
 // ---- POI export to MapFactor Navigator ----

@@ -26,6 +26,9 @@ inline constexpr char kProbeInterface[] = "org.korvian.Probe.Probe";
 inline constexpr char kProbeLogVariable[] = "KORVIAN_PROBE_LOG";
 // The probe server's bus probe time-out in ms, when this variable is set.
 inline constexpr char kProbeBusTimeoutVariable[] = "KORVIAN_PROBE_BUS_TIMEOUT_MS";
+// A received-size limit in bytes that the probe server sets on its connection when it creates an
+// object, so that a larger message makes the connection stop reading.
+inline constexpr char kProbeReceivedLimitVariable[] = "KORVIAN_PROBE_RECEIVED_LIMIT";
 
 // A custom type crossing the bus: "(dd)".
 struct Coordinate {

@@ -2,6 +2,7 @@
 // was built for (KORVIAN_PROBE_SERVICE). It ends like a real server: when its last object is
 // gone, or when it loses the bus.
 
+#include "platform/dbus/connection_limits.h"
 #include "platform/dbus/server_process.h"
 #include "platform/dbus/testing/probe.h"
 
@@ -13,6 +14,9 @@ void addClasses(korvian::dbus::ServerHost& host) {
       qEnvironmentVariableIntValue(korvian::dbus::testing::kProbeBusTimeoutVariable, &set);
   if (set && busTimeoutMs > 0) host.setBusProbeTimeoutMs(busTimeoutMs);
   host.addClass(QStringLiteral("Probe"), [] {
+    const int receivedLimit =
+        qEnvironmentVariableIntValue(korvian::dbus::testing::kProbeReceivedLimitVariable);
+    if (receivedLimit > 0) korvian::dbus::limitReceivedBytes(korvian::dbus::serverBus(), receivedLimit);
     auto probe = std::make_unique<korvian::dbus::testing::Probe>();
     new korvian::dbus::testing::ProbeAdaptor(probe.get());
     return probe;
