@@ -122,7 +122,7 @@ QStringList nodeStoreFiles(const QString& mapFolder) {
 // until the file is imported again, which gives the rows of an import that was never broken.
 TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecoversExactly) {
   const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
-  if (!QFileInfo::exists(osm)) GTEST_SKIP() << "shared test data missing: osm/liechtenstein-2013-08-03.osm.bz2";
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << osm.toStdString();
   const QString maps = folder_.filePath(QStringLiteral("Maps/OSM"));
   QDBusConnection connection = bus_.connect(QStringLiteral("window"));
   {
