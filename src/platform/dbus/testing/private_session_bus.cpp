@@ -13,8 +13,6 @@
 #include <iostream>
 #include <utility>
 
-#include <unistd.h>
-
 namespace korvian::dbus::testing {
 
 namespace {
@@ -34,7 +32,6 @@ qint64 parentOf(qint64 pid) {
   const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
   return fields.size() > 1 && fields[0] != "Z" ? fields[1].toLongLong() : 0;
 }
-
 
 // Gone, or a zombie nobody has reaped yet.
 bool processEnded(qint64 pid) { return parentOf(pid) == 0; }
