@@ -32,7 +32,7 @@ function(korvian_tests)
   string(REGEX REPLACE "^src/" "" folder "${folder}")
   string(REPLACE "/" "_" name "${folder}_tests")
   add_executable(${name} ${tests} ${ARG_EXTRA_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock korvian_test_main)
   target_compile_definitions(${name} PRIVATE
     KORVIAN_SHARED_DATA_DIR="${KORVIAN_SHARED_DATA_DIR}"
     KORVIAN_DATA_TEMPLATE_DIR="${KORVIAN_DATA_TEMPLATE_DIR}"

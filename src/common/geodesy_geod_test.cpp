@@ -3,9 +3,8 @@
 // when geod is installed a few pairs are also checked live.
 #include "common/distance.h"
 #include "common/navigation.h"
+#include "common/testing/outside_tool.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -57,7 +56,7 @@ double kursAbstand(double a, double b) { return std::fabs(std::remainder(a - b, 
 
 TEST(GeodReference, DistancesMatchGeod) {
   for (const GeodCase& c : kGeod) {
-    SCOPED_TRACE(testing::Message() << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
+    SCOPED_TRACE(::testing::Message() << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
     EXPECT_NEAR(SystemAPI::Entfernung(c.lat1, c.lon1, c.lat2, c.lon2), c.km, kKmToleranz);
     EXPECT_NEAR(SystemAPI::Entfernung(c.lat2, c.lon2, c.lat1, c.lon1), c.km, kKmToleranz);
   }
@@ -68,7 +67,7 @@ TEST(GeodReference, CourseOfShortHopsIsTheTrueCourseWithinADegree) {
     if (c.km > 200.0) {
       continue;  // a plane course only stands for short hops
     }
-    SCOPED_TRACE(testing::Message() << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
+    SCOPED_TRACE(::testing::Message() << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
     const std::optional<int> kurs = Navigation::Kurs(c.lat1, c.lon1, c.lat2, c.lon2);
     ASSERT_TRUE(kurs.has_value());
     EXPECT_LE(kursAbstand(*kurs, mittlererKurs(c)), 1.0);
@@ -80,41 +79,30 @@ TEST(GeodReference, NorthEastAtFiftyDegreesReadsFortyFive) {
   EXPECT_EQ(Navigation::Kurs(50, 8, 49.9, 7.844428), 225);
 }
 
-std::optional<GeodCase> geodRechnen(double lat1, double lon1, double lat2, double lon2) {
-  const QString geod = QStandardPaths::findExecutable(QStringLiteral("geod"));
-  if (geod.isEmpty()) {
-    return std::nullopt;
-  }
-  QProcess prozess;
-  prozess.start(geod, {QStringLiteral("+ellps=sphere"), QStringLiteral("+a=6378388"),
-                       QStringLiteral("-I"), QStringLiteral("+units=km"), QStringLiteral("-f"),
-                       QStringLiteral("%.6f"), QStringLiteral("-F"), QStringLiteral("%.6f")});
-  if (!prozess.waitForStarted()) {
-    return std::nullopt;
-  }
-  prozess.write(QStringLiteral("%1 %2 %3 %4\n").arg(lat1).arg(lon1).arg(lat2).arg(lon2).toUtf8());
-  prozess.closeWriteChannel();
-  if (!prozess.waitForFinished()) {
-    return std::nullopt;
-  }
-  const QStringList felder =
-      QString::fromUtf8(prozess.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-  if (felder.size() != 3) {
-    return std::nullopt;
-  }
-  return GeodCase{lat1, lon1, lat2, lon2, felder[0].toDouble(), felder[1].toDouble(),
-                  felder[2].toDouble()};
+// geod's answer for one pair; a run that did not end normally or an answer that is not three
+// numbers is a failure of the test.
+std::optional<GeodCase> geodRechnen(const testing::ToolRun& lauf, double lat1, double lon1, double lat2, double lon2) {
+  EXPECT_TRUE(lauf.ended) << lauf.problem.toStdString();
+  EXPECT_EQ(lauf.exitCode, 0) << lauf.errors.toStdString();
+  const QStringList felder = QString::fromUtf8(lauf.output).simplified().split(QLatin1Char(' '));
+  EXPECT_EQ(felder.size(), 3) << lauf.output.toStdString();
+  if (!lauf.ended || lauf.exitCode != 0 || felder.size() != 3) return std::nullopt;
+  return GeodCase{lat1, lon1, lat2, lon2, felder[0].toDouble(), felder[1].toDouble(), felder[2].toDouble()};
 }
 
 TEST(GeodReference, LiveGeodAgrees) {
   const double paare[][4] = {{50.7, 7.1, 50.72, 7.13}, {-22.9, -43.2, -22.95, -43.1},
                              {64.1, -21.9, 64.05, -22.0}, {35.68, 139.69, 34.69, 135.5}};
   for (const auto& p : paare) {
-    const std::optional<GeodCase> referenz = geodRechnen(p[0], p[1], p[2], p[3]);
-    if (!referenz) {
-      GTEST_SKIP() << "geod (package proj-bin) is not installed";
-    }
-    SCOPED_TRACE(testing::Message() << p[0] << "," << p[1] << " -> " << p[2] << "," << p[3]);
+    const testing::ToolRun lauf = testing::runTool(
+        QStringLiteral("geod"),
+        {QStringLiteral("+ellps=sphere"), QStringLiteral("+a=6378388"), QStringLiteral("-I"), QStringLiteral("+units=km"),
+         QStringLiteral("-f"), QStringLiteral("%.6f"), QStringLiteral("-F"), QStringLiteral("%.6f")},
+        QStringLiteral("%1 %2 %3 %4\n").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]).toUtf8());
+    if (!lauf.installed) GTEST_SKIP() << "geod (package proj-bin) is not installed";
+    SCOPED_TRACE(::testing::Message() << p[0] << "," << p[1] << " -> " << p[2] << "," << p[3]);
+    const std::optional<GeodCase> referenz = geodRechnen(lauf, p[0], p[1], p[2], p[3]);
+    ASSERT_TRUE(referenz.has_value());
     EXPECT_NEAR(SystemAPI::Entfernung(p[0], p[1], p[2], p[3]), referenz->km, kKmToleranz);
     const std::optional<int> kurs = Navigation::Kurs(p[0], p[1], p[2], p[3]);
     ASSERT_TRUE(kurs.has_value());

@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace korvian {
 namespace {
@@ -80,8 +89,44 @@ TEST(DisplayGammaDimming, WithoutADisplayTheFactorIsKeptForLater) {
   EXPECT_EQ(gamma.ramps.back()[0][255], 32640);
 }
 
+// A display number no X server can take while the test runs: its abstract socket is bound
+// here (without listening, so a client is refused) and its socket file is missing. The name
+// "unix:<n>" keeps the client off TCP.
+class HeldDisplayNumber {
+ public:
+  HeldDisplayNumber() {
+    for (int number = 4000; number < 4100 && socket_ < 0; ++number) {
+      if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) continue;
+      const int candidate = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+      std::memcpy(address.sun_path + 1, path.data(), path.size());  // abstract: a leading zero byte
+      const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+      if (::bind(candidate, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        socket_ = candidate;
+        name_ = QStringLiteral("unix:%1").arg(number);
+      } else {
+        ::close(candidate);
+      }
+    }
+  }
+  ~HeldDisplayNumber() {
+    if (socket_ >= 0) ::close(socket_);
+  }
+  HeldDisplayNumber(const HeldDisplayNumber&) = delete;
+  HeldDisplayNumber& operator=(const HeldDisplayNumber&) = delete;
+  const QString& name() const { return name_; }
+
+ private:
+  int socket_ = -1;
+  QString name_;
+};
+
 TEST(XRandRDisplayGammaLayer, WithoutADisplayAnswersNotAvailableAndChangesNothing) {
-  XRandRDisplayGamma gamma(QStringLiteral(":97"));  // no server listens there
+  const HeldDisplayNumber held;
+  ASSERT_FALSE(held.name().isEmpty()) << "no display number could be held";
+  XRandRDisplayGamma gamma(held.name());
   EXPECT_FALSE(gamma.available());
   EXPECT_FALSE(gamma.setRamp(identityGammaRamp()));
   EXPECT_FALSE(gamma.restoreIdentity());

@@ -407,7 +407,9 @@ QByteArray beschaedigt(const QByteArray& daten, int& ueberlang) {
 TEST(NmeaCaptures, EveryIntactSentenceAfterDamagedBytesIsEvaluated) {
   const QDir dir(testing::nmeaCapturesFolder());
   if (!dir.exists()) KORVIAN_MISSING_SHARED_DATA() << dir.path().toStdString();
-  for (const QString& log : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+  const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(logs.isEmpty()) << "no captures in " << dir.path().toStdString();
+  for (const QString& log : logs) {
     const QByteArray daten = testing::captureWithoutComments(dir.filePath(log));
     int ueberlang = 0;
     const std::vector<Schnappschuss> heil = auswerten(daten);

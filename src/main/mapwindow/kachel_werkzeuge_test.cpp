@@ -11,22 +11,23 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace korvian {
 namespace {
 
 using testing::box;
 
-// Whether xmllint takes the file as well-formed XML (true when xmllint is missing).
-bool wohlgeformt(const QString& pfad) {
-  const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-  if (xmllint.isEmpty()) return true;
-  QProcess p;
-  p.start(xmllint, {QStringLiteral("--noout"), pfad});
-  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+// Whether the file is well-formed XML: read to its end without an error.
+::testing::AssertionResult wohlgeformt(const QString& pfad) {
+  QFile datei(pfad);
+  if (!datei.open(QIODevice::ReadOnly)) return ::testing::AssertionFailure() << pfad.toStdString() << " cannot be read";
+  QXmlStreamReader leser(&datei);
+  while (!leser.atEnd()) leser.readNext();
+  if (!leser.hasError()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << pfad.toStdString() << ":" << leser.lineNumber() << ": "
+                                       << leser.errorString().toStdString();
 }
 
 TEST(KachelWerkzeuge, MobacZoomFromHalfTheLongitudeSpan) {

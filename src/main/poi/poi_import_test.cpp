@@ -6,6 +6,7 @@
 #include "main/poi/ov2_reader.h"
 #include "main/poi/poi_group_key.h"
 #include "main/poi/quoted_fields.h"
+#include "common/testing/outside_tool.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "main/poi/testing/poi_test_setup.h"
@@ -17,7 +18,6 @@
 
 #include <QFile>
 #include <pugixml.hpp>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace korvian {
@@ -225,11 +225,12 @@ TEST_F(PoiImportTest, KmlBelowAScdbFolderHoldsSpeedCameras) {
 
 QString gpsbabel() { return QStandardPaths::findExecutable(QStringLiteral("gpsbabel")); }
 
+// gpsbabel's output; a run that fails is a failure of the test.
 QByteArray runGpsbabel(const QStringList& arguments) {
-  QProcess process;
-  process.start(gpsbabel(), arguments);
-  process.waitForFinished(30000);
-  return process.readAllStandardOutput();
+  const testing::ToolRun run = testing::runTool(QStringLiteral("gpsbabel"), arguments);
+  EXPECT_TRUE(run.ended) << run.problem.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  return run.output;
 }
 
 struct Wegpunkt {
@@ -275,8 +276,8 @@ TEST_F(PoiImportTest, RealOv2FileMatchesItsWayPointsAndTheConverter) {
   if (gpsbabel().isEmpty()) GTEST_SKIP() << "gpsbabel is not installed: the converter comparison is skipped";
   QStringList lines = QString::fromUtf8(runGpsbabel({"-i", "tomtom", "-f", file, "-o", "unicsv", "-F", "-"}))
                           .split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 79) << "a header and 78 points";
   lines.removeFirst();
-  ASSERT_EQ(lines.size(), 78);
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QStringList fields = splitQuotedFields(lines[i].trimmed());
     ASSERT_GE(fields.size(), 4);

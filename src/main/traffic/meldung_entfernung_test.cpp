@@ -1,12 +1,11 @@
 #include "main/traffic/meldung_entfernung.h"
 
 #include "common/distance.h"
+#include "common/testing/outside_tool.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <utility>
@@ -116,26 +115,20 @@ TEST(MeldungEntfernung, TheNearerSecondPointIsTheTarget) {
 }
 
 // The point 10 km from 50 N 8 E at azimuth 45 on the WGS84 ellipsoid, as geod (proj-bin) puts
-// it: "echo 50 8 45 10000 | geod +ellps=WGS84 -f %.8f"; asked live when geod is installed.
+// it: "echo 50 8 45 10000 | geod +ellps=WGS84 -f %.8f"; asked live when geod is installed, where
+// a geod that fails is a failure of the test.
 std::pair<double, double> nordOstZiel() {
-  std::pair<double, double> ziel{50.06352979, 8.09875624};
-  const QString geod = QStandardPaths::findExecutable(QStringLiteral("geod"));
-  if (geod.isEmpty()) {
-    return ziel;
-  }
-  QProcess prozess;
-  prozess.start(geod, {QStringLiteral("+ellps=WGS84"), QStringLiteral("-f"), QStringLiteral("%.8f")});
-  prozess.write("50 8 45 10000\n");
-  prozess.closeWriteChannel();
-  if (!prozess.waitForFinished(10000)) {
-    return ziel;
-  }
-  const QStringList werte = QString::fromLatin1(prozess.readAllStandardOutput())
-                                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  if (werte.size() >= 2) {
-    ziel = {werte[0].toDouble(), werte[1].toDouble()};
-  }
-  return ziel;
+  const testing::ToolRun geod =
+      testing::runTool(QStringLiteral("geod"), {QStringLiteral("+ellps=WGS84"), QStringLiteral("-f"), QStringLiteral("%.8f")},
+                       "50 8 45 10000\n");
+  if (!geod.installed) return {50.06352979, 8.09875624};
+  EXPECT_TRUE(geod.ended) << geod.problem.toStdString();
+  const QStringList werte =
+      QString::fromLatin1(geod.output).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  EXPECT_EQ(geod.exitCode, 0) << geod.errors.toStdString();
+  EXPECT_GE(werte.size(), 2) << geod.output.toStdString();
+  if (werte.size() < 2) return {};
+  return {werte[0].toDouble(), werte[1].toDouble()};
 }
 
 TEST(MeldungEntfernung, NorthEastTargetAtFiftyNorthIsAtFortyFiveDegrees) {

@@ -157,7 +157,9 @@ void OSMData::StopAfter() {
 }
 
 bool OSMData::Release() {
-  if (closed_) return true;
+  // A close-down lets events run, and a release may come in meanwhile: the object is done only
+  // once the close-down has ended, or it would be deleted under it.
+  if (closed_) return !closingDown_;
   if (JobPending()) {
     stopAfterJob_ = true;
     errorLog_.append(aktDir_, statusTxt_, lastError_, {});
@@ -178,11 +180,13 @@ void OSMData::release(std::function<void()> done) {
 void OSMData::closeDown() {
   if (closed_) return;
   closed_ = true;
+  closingDown_ = true;
   if (!readOnly_ && mainState_ == 0) OSMDBMain(true);
   OSMDBCache(false);
   OSMDBMain(false);
   tables_.closeAll();
   for (JobTimer* timer : {&timer1_, &timerImport_, &timerNav_, &timerStreets_, &timerJobs_}) timer->cancel();
+  closingDown_ = false;
   emit closedDown();
 }
 

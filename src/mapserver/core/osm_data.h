@@ -310,6 +310,7 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   bool stopAfterJob_ = false;
   int lastCompactError_ = 0;
   bool closed_ = false;
+  bool closingDown_ = false;
   bool importMarksChecked_ = false;
   bool mainOpenedBefore_ = false;
   JobTimer timer1_;

@@ -1,9 +1,11 @@
 #include "mapserver/core/osm_data.h"
+#include "common/testing/core_application.h"
 #include "mapserver/core/testing/map_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace korvian::mapserver {
 namespace {
@@ -62,6 +64,33 @@ TEST_F(OSMDataJobsTest, StopAfterClosesTheObjectOnTheNextTickOfTimer1) {
   server->Timer1().tick();
   EXPECT_TRUE(closed);
   EXPECT_FALSE(server->Timer1().isActive());
+}
+
+// The close-down lets events run; a release that comes in meanwhile (the client's, while the
+// object closes after its job) is done only when the close-down has ended: the host deletes the
+// object once it is done.
+TEST_F(OSMDataJobsTest, AReleaseDuringTheCloseDownIsDoneWhenTheCloseDownHasEnded) {
+  korvian::testing::coreApplication();
+  auto server = newServer();
+  server->setReadOnly(true);
+  bool closed = false;
+  bool done = false;
+  bool doneBeforeClosed = false;
+  QObject::connect(server.get(), &OSMData::closedDown, [&] { closed = true; });
+  QTimer release;
+  release.setSingleShot(true);
+  QObject::connect(&release, &QTimer::timeout, [&] {
+    server->release([&] {
+      done = true;
+      doneBeforeClosed = !closed;
+    });
+  });
+  server->StopAfter();
+  release.start(0);
+  server->Timer1().tick();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(done) << "the release came in during the close-down";
+  EXPECT_FALSE(doneBeforeClosed);
 }
 
 TEST_F(OSMDataJobsTest, ASecondMaintenanceJobIsRefusedWhileOneRuns) {

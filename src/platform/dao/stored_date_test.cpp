@@ -50,7 +50,7 @@ class StoredDateZoneTest : public testing::DaoTest, public ::testing::WithParamI
 
 // Every value comes back as written, also in the hour a daylight-saving clock skips or repeats.
 TEST_P(StoredDateZoneTest, DatesRoundTripUnderEveryZone) {
-  if (!QTimeZone(QByteArray(GetParam())).isValid()) GTEST_SKIP() << "no time zone data";
+  if (!QTimeZone(QByteArray(GetParam())).isValid()) GTEST_SKIP() << "no time zone data (package tzdata)";
   const korvian::testing::ScopedLocalZone zone(GetParam());
   const char* texts[] = {"2024-03-31 02:30:00", "2024-10-27 02:30:00", "2024-03-10 02:30:00", "2014-05-01 22:30:00"};
   for (const char* text : texts) {

@@ -39,8 +39,6 @@ class ProbeServerTest : public ::testing::Test {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(testing::kProbeLogVariable, log_.filePath("probe.log"));
     environment.insert(testing::kProbeBusTimeoutVariable, "3000");
-    // Qt keeps some memory to the end of the process on purpose.
-    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     return environment;
   }
 

@@ -19,11 +19,18 @@ using testing::waitUntil;
 
 const QString kRelay = QStringLiteral(KORVIAN_BUILD_DIR "/src/main/message_relay.exe");
 
-// Whether a process of this user runs the relay.
-bool relayLaeuft() {
+QByteArray inhalt(const QString& pfad) {
+  QFile datei(pfad);
+  return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+}
+
+// Whether a relay runs with the given home folder: the program's own, not one of another test.
+bool relayLaeuft(const QString& home) {
+  const QByteArray eintrag = "HOME=" + QFile::encodeName(home);
   for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    QFile befehl(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
-    if (befehl.open(QIODevice::ReadOnly) && befehl.readAll().contains("message_relay.exe")) return true;
+    const QString ordner = QStringLiteral("/proc/") + pid;
+    if (!inhalt(ordner + QStringLiteral("/cmdline")).contains("message_relay.exe")) continue;
+    if (inhalt(ordner + QStringLiteral("/environ")).split('\0').contains(eintrag)) return true;
   }
   return false;
 }
@@ -90,12 +97,14 @@ TEST_F(ProgramWineRelayTest, TheProgramLinksWithAWindowsNavigatorThroughTheRelay
   // Two wine programs and the program start first: on a loaded machine that takes its time.
   ASSERT_TRUE(navigatorSagt(QStringLiteral("found relay"), 4 * testing::kEventWaitMs)) << ausgabe_.toStdString();
   ASSERT_TRUE(navigatorSagt(QStringLiteral("command 1 from relay length 0 data "))) << ausgabe_.toStdString();
-  EXPECT_TRUE(relayLaeuft());
+  EXPECT_TRUE(relayLaeuft(home_.path()));
 
-  // The relay ends with the program.
+  // The relay ends with the program, which ends cleanly.
   korvian_.terminate();
   ASSERT_TRUE(korvian_.waitForFinished(testing::kEventWaitMs));
-  EXPECT_TRUE(waitUntil([] { return !relayLaeuft(); })) << "the relay outlived the program";
+  EXPECT_EQ(korvian_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(korvian_.exitCode(), 0);
+  EXPECT_TRUE(waitUntil([this] { return !relayLaeuft(home_.path()); })) << "the relay outlived the program";
 }
 
 }  // namespace

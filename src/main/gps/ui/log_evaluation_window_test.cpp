@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/outside_tool.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/whole_captions.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -40,13 +40,6 @@ class MerkenderOeffner final : public SystemAPI::UrlOeffner {
 };
 
 // Runs a program and gives its exit code and standard output.
-std::pair<int, QByteArray> ausfuehren(const QString& programm, const QStringList& argumente) {
-  QProcess prozess;
-  prozess.start(programm, argumente);
-  if (!prozess.waitForFinished(30000)) return {-1, {}};
-  return {prozess.exitCode(), prozess.readAllStandardOutput()};
-}
-
 class LogEvaluationWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,14 +127,15 @@ TEST_F(LogEvaluationWindowTest, TheKmlFileIsValidAndHoldsOnePointPerPlacemark) {
   EXPECT_TRUE(inhalt.contains("https://maker.example/bilder/korvianearth.gif"));
   EXPECT_TRUE(inhalt.contains("<extrude>1</extrude>\n         <altitudeMode>")) << "points extruded";
 
-  const auto [lint, lintAusgabe] = ausfuehren("xmllint", {"--noout", kml});
-  if (lint != -1) {
-    EXPECT_EQ(lint, 0);
-  }
-  const auto [babel, csv] = ausfuehren("gpsbabel", {"-i", "kml", "-f", kml, "-o", "unicsv", "-F", "-"});
-  if (babel == -1) GTEST_SKIP() << "gpsbabel missing";
-  ASSERT_EQ(babel, 0);
-  EXPECT_EQ(csv.trimmed().count('\n'), marken) << "one point per placemark under a header line";
+  const testing::ToolRun lint = testing::runTool("xmllint", {"--noout", kml});
+  if (!lint.installed) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  ASSERT_TRUE(lint.ended) << lint.problem.toStdString();
+  EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
+  const testing::ToolRun babel = testing::runTool("gpsbabel", {"-i", "kml", "-f", kml, "-o", "unicsv", "-F", "-"});
+  if (!babel.installed) GTEST_SKIP() << "gpsbabel is not installed";
+  ASSERT_TRUE(babel.ended) << babel.problem.toStdString();
+  ASSERT_EQ(babel.exitCode, 0) << babel.errors.toStdString();
+  EXPECT_EQ(babel.output.trimmed().count('\n'), marken) << "one point per placemark under a header line";
 }
 
 TEST_F(LogEvaluationWindowTest, AKmlFileThatCannotBeWrittenShowsTheErrorAndOpensNothing) {

@@ -1,10 +1,11 @@
 // The writers against Debian's wine, on a copy of the prefix the test run's fixture made
-// (wineboot -i), so that their wine server is their own. Skips with a message when wine or the
-// prefix is missing.
+// (wineboot -i), so that their wine server is their own. Skips when wine is missing; a missing
+// prefix where wine is installed is a failure.
 #include "common/ini_file.h"
 #include "common/testing/pe_image_builder.h"
 #include "main/navlink/testing/navi_check_fixture.h"
 #include "platform/wineprefix/wine_registry.h"
+#include "platform/wineprefix/wine_server.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,12 +23,19 @@ class RealPrefixWriters : public testing::NaviCheckTest {
       GTEST_SKIP() << "wine is not installed (apt-get install wine wine64)";
     }
     const QString vorlage = QStringLiteral(KORVIAN_WINE_TEST_PREFIX);
-    if (!QFileInfo::exists(vorlage + QStringLiteral("/system.reg"))) {
-      GTEST_SKIP() << "no test prefix at " << vorlage.toStdString() << " (run through ctest)";
-    }
+    ASSERT_TRUE(QFileInfo::exists(vorlage + QStringLiteral("/system.reg")))
+        << "wine is installed, but the fixture made no prefix at " << vorlage.toStdString() << " (run through ctest)";
     // Our prefix_ becomes a copy of the real one.
     QDir(prefix_.ordner()).removeRecursively();
     ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage, prefix_.ordner()}), 0);
+    // A wine server is found by the prefix folder's device and inode: one that still runs for a
+    // removed prefix whose inode the copy got would answer for ours. The copy is then set
+    // aside, keeping that inode taken, and made again.
+    for (int versuch = 0; wine::wineServerLaeuft(prefix_.ordner()); ++versuch) {
+      ASSERT_LT(versuch, 5) << "every copy met another prefix's wine server";
+      ASSERT_TRUE(QDir().rename(prefix_.ordner(), prefix_.ordner() + QStringLiteral("-belegt%1").arg(versuch)));
+      ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage, prefix_.ordner()}), 0);
+    }
     kopiert_ = true;
   }
   void TearDown() override {

@@ -19,6 +19,22 @@ namespace {
 
 constexpr int kDaemonStartTimeoutMs = 10000;
 constexpr int kDaemonStopTimeoutMs = 5000;
+// A sanitized server checks for leaks as it ends, which takes some seconds on a loaded machine.
+constexpr int kServerEndTimeoutMs = 30000;
+constexpr int kServerEndPollMs = 20;
+
+// The parent of a process, 0 when it has ended or is unknown.
+qint64 parentOf(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  return fields.size() > 1 && fields[0] != "Z" ? fields[1].toLongLong() : 0;
+}
+
+// Gone, or a zombie nobody has reaped yet.
+bool processEnded(qint64 pid) { return parentOf(pid) == 0; }
 
 // The limits of the real session bus (session.conf); the daemon's own defaults are far lower,
 // 32 MB messages among them.
@@ -75,8 +91,38 @@ PrivateSessionBus::~PrivateSessionBus() {
 }
 
 void PrivateSessionBus::stop() {
+  const QList<qint64> servers = daemon_.state() == QProcess::Running ? startedServers() : QList<qint64>();
   korvian::testing::stopProcess(daemon_, kDaemonStopTimeoutMs);
   forwardErrorOutput();
+  // The servers end as they lose the bus; a sanitizer's report of theirs belongs to this test.
+  const QDeadlineTimer deadline(kServerEndTimeoutMs);
+  for (const qint64 server : servers) {
+    while (!processEnded(server) && !deadline.hasExpired()) QThread::msleep(kServerEndPollMs);
+    if (!processEnded(server)) {
+      std::cerr << "a server the private bus started (pid " << server << ") still runs "
+                << kServerEndTimeoutMs / 1000 << " s after the bus ended\n";
+    }
+  }
+}
+
+QList<qint64> PrivateSessionBus::startedServers() {
+  const QString censusName = QStringLiteral("korvian-bus-census");
+  const qint64 self = QCoreApplication::applicationPid();
+  QList<qint64> servers;
+  {
+    QDBusConnection census = QDBusConnection::connectToBus(address_, censusName);
+    if (census.isConnected()) {
+      const QStringList names = census.interface()->registeredServiceNames().value();
+      for (const QString& name : names) {
+        if (!name.startsWith(u':')) continue;
+        const qint64 pid = census.interface()->servicePid(name).value();
+        // The daemon starts servers detached; what this process started itself it ends itself.
+        if (pid > 0 && pid != self && parentOf(pid) != self) servers.append(pid);
+      }
+    }
+  }
+  QDBusConnection::disconnectFromBus(censusName);
+  return servers;
 }
 
 void PrivateSessionBus::forwardErrorOutput() {

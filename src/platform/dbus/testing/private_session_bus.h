@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -10,7 +11,8 @@ namespace korvian::dbus::testing {
 
 // A session bus of its own for one test: a dbus-daemon whose configuration lists the build
 // tree's service folder, so servers start by activation from the build. Servers it activates
-// inherit the given environment; what they write to stderr shows in the test's output.
+// inherit the given environment (with the test program's folder for sanitizer reports, see
+// common/testing/child_sanitizer_reports.h); what they write to stderr shows in the test's output.
 // Independent of any bus the test itself runs under.
 class PrivateSessionBus {
  public:
@@ -35,7 +37,9 @@ class PrivateSessionBus {
   // disconnect(connectionName) the client has left without releasing it. Empty on failure.
   QString createObject(const QString& connectionName, const QString& serviceName,
                        const QString& className);
-  // Ends the daemon, as a session that ends would: every connection loses the bus.
+  // Ends the daemon, as a session that ends would: every connection loses the bus. Returns once
+  // the servers it started have ended too (or after a time limit), so that what they report as
+  // they end belongs to the test that ran them.
   void stop();
   // Waits (running events) until the name has an owner or has none; false after timeoutMs.
   bool waitForName(const QString& name, bool owned, int timeoutMs);
@@ -43,6 +47,8 @@ class PrivateSessionBus {
  private:
   bool start(const QProcessEnvironment& serverEnvironment, const QString& serviceFolder);
   void forwardErrorOutput();
+  // The processes on the bus now that the daemon started.
+  QList<qint64> startedServers();
 
   QTemporaryDir folder_;
   QProcess daemon_;

@@ -1,5 +1,5 @@
-// Against Debian's wine on the prefix the test run's fixture made (wineboot -i). Skips with a
-// message when wine or the prefix is missing.
+// Against Debian's wine on the prefix the test run's fixture made (wineboot -i). Skips when wine
+// is missing; a missing prefix where wine is installed is a failure.
 #include "common/testing/core_application.h"
 #include "platform/port_table.h"
 #include "platform/pty_port.h"
@@ -34,9 +34,8 @@ class RealPrefix : public ::testing::Test {
     if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
       GTEST_SKIP() << "wine is not installed (apt-get install wine wine64)";
     }
-    if (!prefix_.vorhanden()) {
-      GTEST_SKIP() << "no test prefix at " << prefix_.ordner().toStdString() << " (run through ctest)";
-    }
+    ASSERT_TRUE(prefix_.vorhanden()) << "wine is installed, but the fixture made no prefix at "
+                                     << prefix_.ordner().toStdString() << " (run through ctest)";
   }
   void TearDown() override {
     if (prefix_.vorhanden()) wine(QStringLiteral("wineserver"), {QStringLiteral("-k")});

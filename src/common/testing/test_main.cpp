@@ -1,0 +1,67 @@
+// The main of every test program. Beside GoogleTest's own it fails a test when a process the
+// test started wrote a sanitizer report, and, where KORVIAN_REQUIRE_TOOLS=1 (CI, whose machine
+// has every tool scripts/setup installs), when the test skipped: a skip there hides a fault.
+
+#include "common/testing/child_sanitizer_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using korvian::testing::ChildSanitizerReports;
+
+class ChildReportsFailTheTest : public ::testing::EmptyTestEventListener {
+ public:
+  explicit ChildReportsFailTheTest(ChildSanitizerReports& reports) : reports_(reports) {}
+
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    for (const std::string& report : reports_.take()) {
+      ADD_FAILURE() << "a process the test started wrote a sanitizer report: " << report;
+    }
+  }
+
+ private:
+  ChildSanitizerReports& reports_;
+};
+
+class SkipsFail : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    const ::testing::TestResult& result = *test.result();
+    if (!result.Skipped()) return;
+    std::string reasons;
+    for (int i = 0; i < result.total_part_count(); ++i) {
+      const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+      if (part.skipped()) reasons += std::string(part.message()) + ' ';
+    }
+    ADD_FAILURE() << "the test skipped where KORVIAN_REQUIRE_TOOLS=1 wants it run: " << reasons;
+  }
+};
+
+bool toolsRequired() {
+  const char* value = std::getenv("KORVIAN_REQUIRE_TOOLS");
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ChildSanitizerReports reports;
+  ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+  // Appended after the printer, so each sees the end of a test before the printer does.
+  listeners.Append(new ChildReportsFailTheTest(reports));
+  if (toolsRequired()) listeners.Append(new SkipsFail);
+  int result = RUN_ALL_TESTS();
+  // What a process wrote after the last test ended.
+  for (const std::string& report : reports.take()) {
+    std::cerr << "a process a test started wrote a sanitizer report after the tests: " << report;
+    result = 1;
+  }
+  return result;
+}
