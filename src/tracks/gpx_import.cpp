@@ -109,13 +109,16 @@ QDateTime timeIn(const pugi::xml_node& element, int zoneHours) {
 
 // A record at the element's position, timed at now until a time child says otherwise; each
 // listed child is then read by readChild(name, child). A child that cannot be read leaves its
-// field as it was and its failure pending in runner.
+// field as it was and its failure pending in runner. Altitude and time count as received only
+// once a child gave them.
 template <typename ReadChild>
 TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepRunner& runner, ReadChild readChild) {
   auto point = std::make_shared<col_TrackPoints>();
   runner.run([&] { point->setX(single(gpxNumber(node.attribute("lon").value()))); });
   runner.run([&] { point->setY(single(gpxNumber(node.attribute("lat").value()))); });
   point->setZeit(now);
+  point->setZeitEmpfangen(false);
+  point->setHoeheEmpfangen(false);
   // One guarded run reads the children up to one that fails; the next run goes on after it.
   pugi::xml_node child = node.first_child();
   while (child) {
@@ -130,6 +133,16 @@ TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepR
 }
 
 bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+void setReceivedHeight(col_TrackPoints& point, qint16 metres) {
+  point.setHoehe(metres);
+  point.setHoeheEmpfangen(true);
+}
+
+void setReceivedTime(col_TrackPoints& point, const QDateTime& time) {
+  point.setZeit(time);
+  point.setZeitEmpfangen(true);
+}
 
 // How a file carries its values: the files of earlier versions of the export put the course in
 // `ele`, km/h in `speed` and the altitude in `geoidheight`; every other file as GPX means them.
@@ -160,18 +173,18 @@ TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, 
       if (earlier) {
         point.setRichtung(roundedNumber(child));
       } else {
-        point.setHoehe(roundedNumber(child));
+        setReceivedHeight(point, roundedNumber(child));
       }
     } else if (is(name, "course")) {
       if (!earlier) point.setRichtung(roundedNumber(child));
     } else if (is(name, "geoidheight")) {
-      if (earlier) point.setHoehe(roundedNumber(child));
+      if (earlier) setReceivedHeight(point, roundedNumber(child));
     } else if (is(name, "symbol")) {
       point.setSymbol(textOf(child));
     } else if (is(name, "name")) {
       point.setBemerkung(textOf(child));
     } else if (is(name, "time")) {
-      point.setZeit(timeIn(child, zoneHours));
+      setReceivedTime(point, timeIn(child, zoneHours));
     }
   });
 }
@@ -194,15 +207,15 @@ TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, in
         } else if (is(name, "desc")) {
           point.setBemerkung(textOf(child));
         } else if (is(name, "ele")) {
-          if (!earlier) point.setHoehe(roundedNumber(child));
+          if (!earlier) setReceivedHeight(point, roundedNumber(child));
         } else if (is(name, "geoidheight")) {
-          if (earlier) point.setHoehe(wholeNumber(textOf(child)));
+          if (earlier) setReceivedHeight(point, wholeNumber(textOf(child)));
         } else if (is(name, "link") || is(name, "url")) {
           point.setLink(textOf(child));
         } else if (is(name, "sym")) {
           point.setSymbol(textOf(child));
         } else if (is(name, "time")) {
-          point.setZeit(timeIn(child, zoneHours));
+          setReceivedTime(point, timeIn(child, zoneHours));
         }
       });
   point->setTrackNr(trackNr);

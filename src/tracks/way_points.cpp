@@ -2,11 +2,14 @@
 #include "common/step_runner.h"
 #include "common/vb_val.h"
 #include "platform/dao/dao.h"
+#include "tracks/missing_values.h"
 #include "tracks/stored_values.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
 #include "tracks/track_sql.h"
+
+#include <algorithm>
 
 namespace korvian {
 
@@ -14,7 +17,7 @@ namespace {
 
 const QString kWayPointTable = QStringLiteral("WayPoints");
 
-void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_TrackPoints& point) {
+void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_TrackPoints& point, bool withMissing) {
   rows.AddNew();
   try {
     rows.Fields(QStringLiteral("TrackTable")) = trackTable;
@@ -27,6 +30,7 @@ void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_T
     rows.Fields(QStringLiteral("Bemerkung")) = fittingText(point.Bemerkung());
     rows.Fields(QStringLiteral("Symbol")) = fittingText(point.Symbol());
     rows.Fields(QStringLiteral("Link")) = fittingText(point.Link());
+    if (withMissing) rows.Fields(kMissingColumn) = missingValues(point);
     rows.Update();
   } catch (const VbError&) {
     rows.CancelUpdate();
@@ -50,9 +54,12 @@ void TrackPoint::saveWayPoints(const QString& trackTable, const QString& saveTab
   for (bool recovered = false;; recovered = true) {
     try {
       if (!db().TableDefs().Contains(table)) throw dao::jetError(dao::errTableMissing, table);
+      const bool lacking = std::any_of(punkte_.cbegin(), punkte_.cend(),
+                                       [](const HeldPoint& held) { return missingValues(*held.point) != 0; });
+      const bool withMissing = hasMissingColumn(db(), table, lacking);
       dao::Recordset rows = db().OpenRecordset(table, dao::dbOpenTable);
       while (!punkte_.empty()) {
-        appendWayPoint(rows, trackTable, *punkte_.front().point);
+        appendWayPoint(rows, trackTable, *punkte_.front().point, withMissing);
         punkte_.pop_front();
       }
       return;
@@ -76,6 +83,7 @@ bool TrackPoint::LoadWayPoints(const QString& TrackTable, qint16 TrackNr, qint32
       params.append(QString::number(TrackNr));
     }
     dao::Recordset rows = db().OpenRecordset(sql, dao::dbOpenForwardOnly, 0, params);
+    const bool withMissing = hasMissingColumn(db(), table, false);
     for (qint32 taken = 0; !rows.Eof() && taken < Anzahl; rows.MoveNext(), ++taken) {
       auto point = std::make_shared<col_TrackPoints>();
       point->setX(static_cast<float>(requiredValue(rows.Fields(QStringLiteral("Longitude"))).toDouble()));
@@ -87,6 +95,7 @@ bool TrackPoint::LoadWayPoints(const QString& TrackTable, qint16 TrackNr, qint32
       point->setZeit(calendarTime(requiredValue(rows.Fields(QStringLiteral("TDate"))).toDateTime()));
       point->setHoehe(static_cast<qint16>(requiredValue(rows.Fields(QStringLiteral("Height"))).toInt()));
       point->setTrackNr(static_cast<qint16>(Val(requiredValue(rows.Fields(QStringLiteral("TrackNr"))).toString())));
+      if (withMissing) setMissingValues(*point, rows.Fields(kMissingColumn).Value());
       widenBox(*point);
       Add(point);
     }
