@@ -28,14 +28,33 @@ namespace korvian {
 
 namespace {
 
-// The element's text content: all text below it, white space at the ends removed.
-QString textOf(const pugi::xml_node& node) { return QString::fromStdString(xmlTextContent(node)).trimmed(); }
-
 // The text of an element holding one run of text and nothing else, as parsed; else nullptr.
 const char* soleText(const pugi::xml_node& element) {
   const pugi::xml_node text = element.first_child();
   if (!text || text.next_sibling() || text.type() != pugi::node_pcdata) return nullptr;
   return text.value();
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text without the white space at its ends, as QString::trimmed reads ASCII text.
+std::string_view trimmedAscii(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// The element's text content: all text below it, white space at the ends removed. Plain ASCII
+// text is taken as it stands in the document.
+QString textOf(const pugi::xml_node& node) {
+  if (const char* text = soleText(node); text && isAscii(text)) {
+    const std::string_view trimmed = trimmedAscii(text);
+    return QString::fromLatin1(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+  }
+  return QString::fromStdString(xmlTextContent(node)).trimmed();
 }
 
 // ValLocale of the element's text content.
@@ -86,18 +105,6 @@ QDateTime gpxTime(Text text, int zoneHours) {
                          charAt(text, 13) == U':' && charAt(text, 16) == U':';
   if (!separated || !date.isValid() || !time.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
   return addHours(QDateTime(date, time, Qt::UTC), zoneHours);
-}
-
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The text without the white space at its ends, as QString::trimmed reads ASCII text.
-std::string_view trimmedAscii(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  const std::size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 // The time stamp of a time element; plain ASCII text is read as it stands in the document.

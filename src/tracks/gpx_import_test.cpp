@@ -457,6 +457,25 @@ TEST_F(GpxImportTest, EveryOtherFileCarriesEachValueInItsOwnElement) {
   EXPECT_EQ(wayPoints->Item(1)->Link(), QStringLiteral("https://x.example"));
 }
 
+// Way points are written many to a statement: every one arrives, in order, however the
+// batches fall.
+TEST_F(GpxImportTest, EveryWayPointOfALongListIsStoredInOrder) {
+  QByteArray wayPoints;
+  for (int i = 1; i <= 45; ++i) {
+    wayPoints += "<wpt lat=\"47\" lon=\"8\"><name>P" + QByteArray::number(i) + "</name><desc>D" +
+                 QByteArray::number(i) + "</desc></wpt>";
+  }
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(gpxFile(QStringLiteral("liste.gpx"), gpx(wayPoints))), 45);
+  auto back = importer();
+  ASSERT_TRUE(back->LoadWayPoints(QStringLiteral("liste"), 0, 200));
+  ASSERT_EQ(back->Count(), 45);
+  for (int i = 1; i <= 45; ++i) {
+    EXPECT_EQ(back->Item(i)->Name(), QStringLiteral("P%1").arg(i));
+    EXPECT_EQ(back->Item(i)->Bemerkung(), QStringLiteral("D%1").arg(i));
+  }
+}
+
 // Altitude and time that a file never gave are not exported as 0 and as the moment of the
 // import; points of a table from before the import keep theirs.
 TEST_F(GpxImportTest, ValuesNeverReceivedStayOutOfTheExport) {

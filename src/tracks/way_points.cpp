@@ -38,6 +38,30 @@ void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_T
   }
 }
 
+// Way points written by one INSERT statement, and the statement writing rows of them.
+constexpr std::size_t kWayPointsPerInsert = 20;
+QString wayPointInsertSql(const QString& table, std::size_t rows, bool withMissing) {
+  static const QString columns =
+      QStringLiteral("TrackTable,TrackNr,Longitude,Latitude,TDate,Height,Name,Bemerkung,Symbol,Link");
+  const QString tuple = withMissing ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
+  QStringList tuples;
+  for (std::size_t row = 0; row < rows; ++row) tuples.append(tuple);
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+      .arg(bracketedTable(table), columns + (withMissing ? QLatin1Char(',') + kMissingColumn : QString()),
+           tuples.join(QLatin1Char(',')));
+}
+
+// The values of appendWayPoint as parameters of that statement; whole numbers as qlonglong,
+// the type the database binds them as.
+void appendWayPointValues(QVariantList& params, const QString& trackTable, const col_TrackPoints& point,
+                          bool withMissing) {
+  params << trackTable << QString::number(point.TrackNr()) << static_cast<double>(point.X())
+         << static_cast<double>(point.Y()) << calendarTime(point.Zeit()) << qlonglong{point.hoehe()}
+         << fittingText(point.Name()) << fittingText(point.Bemerkung()) << fittingText(point.Symbol())
+         << fittingText(point.Link());
+  if (withMissing) params << qlonglong{missingValues(point)};
+}
+
 }  // namespace
 
 void TrackPoint::SaveWayPoints(const QString& TrackTable, const QString& SaveTable) {
@@ -57,10 +81,31 @@ void TrackPoint::saveWayPoints(const QString& trackTable, const QString& saveTab
       const bool lacking = std::any_of(punkte_.cbegin(), punkte_.cend(),
                                        [](const HeldPoint& held) { return missingValues(*held.point) != 0; });
       const bool withMissing = hasMissingColumn(db(), table, lacking);
-      dao::Recordset rows = db().OpenRecordset(table, dao::dbOpenTable);
+      // Many rows per statement; a batch the table refuses goes row by row, so that the row
+      // that fails is the one reported and the points from it on stay held.
+      QString fullBatchSql;
+      dao::Recordset rows;
       while (!punkte_.empty()) {
-        appendWayPoint(rows, trackTable, *punkte_.front().point, withMissing);
-        punkte_.pop_front();
+        const std::size_t count = std::min(kWayPointsPerInsert, punkte_.size());
+        if (count == kWayPointsPerInsert && fullBatchSql.isEmpty()) {
+          fullBatchSql = wayPointInsertSql(table, count, withMissing);
+        }
+        QVariantList params;
+        params.reserve(static_cast<qsizetype>(count * 11));
+        for (std::size_t i = 0; i < count; ++i) appendWayPointValues(params, trackTable, *punkte_[i].point, withMissing);
+        StepRunner batch;
+        if (batch.run([&] {
+              db().Execute(count == kWayPointsPerInsert ? fullBatchSql : wayPointInsertSql(table, count, withMissing),
+                           params);
+            })) {
+          punkte_.erase(punkte_.begin(), punkte_.begin() + static_cast<std::ptrdiff_t>(count));
+          continue;
+        }
+        if (!rows.IsOpen()) rows = db().OpenRecordset(table, dao::dbOpenTable);
+        for (std::size_t i = 0; i < count; ++i) {
+          appendWayPoint(rows, trackTable, *punkte_.front().point, withMissing);
+          punkte_.pop_front();
+        }
       }
       return;
     } catch (const VbError&) {
