@@ -228,5 +228,63 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   for (const testing::CaptureEinzelmeldung& m : expected) EXPECT_TRUE(listed(m)) << m.ort << " not listed";
 }
 
+// The traffic receiver moves from one station to the next while the traffic window is open: the
+// groups of the second one begin in the middle of its name. The window's caption never shows a
+// name of parts of both, nor one half received.
+TEST_F(ProgramTrafficRowsTest, TrafficWindowCaptionShowsNoHalfReceivedStationName) {
+  KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(kNmeaCapture));
+  KORVIAN_NEED_CAPTURE(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"));
+  KORVIAN_NEED_CAPTURE(QString::fromLatin1(kRdsCapture));
+  // "BAYERN 1" whole from the first station, then only "rn" and " 2" of "Bayern 2", followed by
+  // more of its groups without the rest of its name.
+  constexpr std::size_t kFirstStation = 15;
+  constexpr std::size_t kHalfOfTheSecond = 6;
+  constexpr std::size_t kSecondStation = 60;
+  const std::vector<testing::CaptureSatz> first = testing::captureLesen(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"));
+  const std::vector<testing::CaptureSatz> second = testing::captureLesen(QString::fromLatin1(kRdsCapture));
+  ASSERT_TRUE(first.size() > kFirstStation && second.size() > kSecondStation);
+  QByteArray records;
+  for (std::size_t i = 0; i < kFirstStation; ++i) records += first[i].satz;
+  QByteArray lastName;  // the last name group sent
+  for (std::size_t i = 0; i < kSecondStation; ++i) {
+    const bool name = RdsGruppe::ausSatz(second[i].satz)->typ() == 0;
+    if (name && i >= kHalfOfTheSecond) continue;
+    records += second[i].satz;
+    if (name) lastName = second[i].satz;
+  }
+
+  choose(MenuArray::MPOI, kManagementItem);
+  TrafficWindowParts& trafficWindow = program().parts().trafficWindow();
+  ASSERT_TRUE(waitUntil([&] { return trafficWindow.sichtbar(); }));
+
+  testing::ModalBoxGuard boxes;
+  testing::CaptureReceiver gps(*values().portTable, testing::kGpsCom,
+                               testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))),
+                               kNmeaPiece);
+  testing::CaptureReceiver tmc(*values().portTable, kTmcCom, records, kRecordsPiece);
+  ASSERT_TRUE(gps.ready() && tmc.ready()) << gps.error().toStdString() << tmc.error().toStdString();
+  bool held = false;
+  tmc.holdUntil([&] { return held; });
+  choose(MenuArray::MGPS, 2);
+  ASSERT_TRUE(values().GPSAktiv);
+  VerkehrsZustand& traffic = program().parts().traffic().zustand();
+  ASSERT_TRUE(waitUntil([&] { return traffic.SenderNr == 1; }));
+  press(Qt::Key_H);
+  held = true;
+
+  const SenderZeile& station = traffic.SenderTabelle[1];
+  ASSERT_TRUE(waitUntil([&] { return tmc.sent() && traffic.TMCGruppen[0] == lastName; }));
+  EXPECT_EQ(station.namensSegmente.puffer(), QByteArray("____rn 2"));
+  // The caption of the next refreshes, with the station's frequency and without its name.
+  const QString before = trafficWindow.titel();
+  ASSERT_TRUE(waitUntil([&] { return trafficWindow.titel() != before && trafficWindow.titel().contains(u" MHz)"); }))
+      << trafficWindow.titel().toStdString();
+  const QString caption = trafficWindow.titel();
+  EXPECT_FALSE(caption.contains(u'_') || caption.contains(u"rn 2") || caption.contains(u"BAYERN")) << caption.toStdString();
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(values().GPSAktiv);
+  EXPECT_EQ(boxes.closed(), QStringList{});
+}
+
 }  // namespace
 }  // namespace korvian
