@@ -79,10 +79,11 @@ TEST(TmcAuswertungName, ANameShowsOnlyOnceWhole) {
   nameSenden(t, 0xD311, "BAYERN 1");
   EXPECT_EQ(titel(), QStringLiteral("BAYERN 1"));
   // The next station's segments from its third on: nothing of either name shows.
-  for (int segment = 2; segment < 4; ++segment) t.empfangen(namensGruppe(kPi, 8 | segment, "Bayern 2" + 2 * segment));
+  const char* const zweiter = "Bayern 2";
+  for (int segment = 2; segment < 4; ++segment) t.empfangen(namensGruppe(kPi, 8 | segment, zweiter + 2 * segment));
   EXPECT_EQ(t.sender().namensSegmente.puffer(), QByteArray("____rn 2"));
   EXPECT_EQ(titel(), QString());
-  for (int segment = 0; segment < 2; ++segment) t.empfangen(namensGruppe(kPi, 8 | segment, "Bayern 2" + 2 * segment));
+  for (int segment = 0; segment < 2; ++segment) t.empfangen(namensGruppe(kPi, 8 | segment, zweiter + 2 * segment));
   EXPECT_EQ(titel(), QStringLiteral("Bayern 2"));
   // A damaged round does not show; a new name does once it came twice.
   nameSenden(t, kPi, "Baxern 2");
