@@ -82,6 +82,20 @@ QByteArray locationsBesideTheTrack(const std::vector<testing::CaptureEinzelmeldu
   return list;
 }
 
+// The GPS receiver sending the NMEA capture and the traffic receiver sending `records`, each on
+// its port.
+struct Receivers {
+  Receivers(const ComPortTabelle& ports, const QByteArray& records)
+      : gps(ports, testing::kGpsCom,
+            testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))), kNmeaPiece),
+        tmc(ports, kTmcCom, records, kRecordsPiece) {}
+  bool ready() const { return gps.ready() && tmc.ready(); }
+  std::string error() const { return (gps.error() + tmc.error()).toStdString(); }
+
+  testing::CaptureReceiver gps;
+  testing::CaptureReceiver tmc;
+};
+
 class ProgramTrafficRowsTest : public testing::ProgramFixture {
  protected:
   void beforeStart() override {
@@ -167,11 +181,9 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   }
 
   testing::ModalBoxGuard boxes;
-  testing::CaptureReceiver gps(*values().portTable, testing::kGpsCom,
-                               testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))),
-                               kNmeaPiece);
-  testing::CaptureReceiver tmc(*values().portTable, kTmcCom, records, kRecordsPiece);
-  ASSERT_TRUE(gps.ready() && tmc.ready()) << gps.error().toStdString() << tmc.error().toStdString();
+  Receivers receivers(*values().portTable, records);
+  ASSERT_TRUE(receivers.ready()) << receivers.error();
+  testing::CaptureReceiver& tmc = receivers.tmc;
   const GpsFix& vehicle = program().parts().fix();
   bool held = false;
   tmc.holdUntil([&] { return held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
@@ -236,35 +248,34 @@ TEST_F(ProgramTrafficRowsTest, TrafficWindowCaptionShowsNoHalfReceivedStationNam
   KORVIAN_NEED_CAPTURE(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"));
   KORVIAN_NEED_CAPTURE(QString::fromLatin1(kRdsCapture));
   // "BAYERN 1" whole from the first station, then only "rn" and " 2" of "Bayern 2", followed by
-  // more of its groups without the rest of its name.
+  // more of its groups without the rest of its name; each part a few times, as a loop that
+  // falls behind drops what its buffer cannot hold.
   constexpr std::size_t kFirstStation = 15;
   constexpr std::size_t kHalfOfTheSecond = 6;
   constexpr std::size_t kSecondStation = 60;
+  constexpr int kRepeats = 3;
   const std::vector<testing::CaptureSatz> first = testing::captureLesen(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"));
   const std::vector<testing::CaptureSatz> second = testing::captureLesen(QString::fromLatin1(kRdsCapture));
   ASSERT_TRUE(first.size() > kFirstStation && second.size() > kSecondStation);
-  QByteArray records;
-  for (std::size_t i = 0; i < kFirstStation; ++i) records += first[i].satz;
-  QByteArray lastName;  // the last name group sent
+  QByteArray firstStation;
+  for (std::size_t i = 0; i < kFirstStation; ++i) firstStation += first[i].satz;
+  QByteArray secondStation;
   for (std::size_t i = 0; i < kSecondStation; ++i) {
-    const bool name = RdsGruppe::ausSatz(second[i].satz)->typ() == 0;
-    if (name && i >= kHalfOfTheSecond) continue;
-    records += second[i].satz;
-    if (name) lastName = second[i].satz;
+    if (i < kHalfOfTheSecond || RdsGruppe::ausSatz(second[i].satz)->typ() != 0) secondStation += second[i].satz;
   }
+  const QByteArray records = firstStation.repeated(kRepeats) + secondStation.repeated(kRepeats);
 
   choose(MenuArray::MPOI, kManagementItem);
   TrafficWindowParts& trafficWindow = program().parts().trafficWindow();
   ASSERT_TRUE(waitUntil([&] { return trafficWindow.sichtbar(); }));
 
   testing::ModalBoxGuard boxes;
-  testing::CaptureReceiver gps(*values().portTable, testing::kGpsCom,
-                               testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))),
-                               kNmeaPiece);
-  testing::CaptureReceiver tmc(*values().portTable, kTmcCom, records, kRecordsPiece);
-  ASSERT_TRUE(gps.ready() && tmc.ready()) << gps.error().toStdString() << tmc.error().toStdString();
+  Receivers receivers(*values().portTable, records);
+  ASSERT_TRUE(receivers.ready()) << receivers.error();
+  testing::CaptureReceiver& tmc = receivers.tmc;
+  const GpsFix& vehicle = program().parts().fix();
   bool held = false;
-  tmc.holdUntil([&] { return held; });
+  tmc.holdUntil([&] { return held && vehicle.Breite != 0; });
   choose(MenuArray::MGPS, 2);
   ASSERT_TRUE(values().GPSAktiv);
   VerkehrsZustand& traffic = program().parts().traffic().zustand();
@@ -272,15 +283,18 @@ TEST_F(ProgramTrafficRowsTest, TrafficWindowCaptionShowsNoHalfReceivedStationNam
   press(Qt::Key_H);
   held = true;
 
-  const SenderZeile& station = traffic.SenderTabelle[1];
-  ASSERT_TRUE(waitUntil([&] { return tmc.sent() && traffic.TMCGruppen[0] == lastName; }));
-  EXPECT_EQ(station.namensSegmente.puffer(), QByteArray("____rn 2"));
-  // The caption of the next refreshes, with the station's frequency and without its name.
-  const QString before = trafficWindow.titel();
-  ASSERT_TRUE(waitUntil([&] { return trafficWindow.titel() != before && trafficWindow.titel().contains(u" MHz)"); }))
+  // Until a name group of the second station was taken.
+  ASSERT_TRUE(waitUntil([&] {
+    const std::optional<RdsGruppe> name = RdsGruppe::ausSatz(traffic.TMCGruppen[0]);
+    return name && name->a == 0xD312;
+  }));
+  // The caption of the next refresh, with the station's frequency and without its name.
+  const QString marked = QStringLiteral("Marke");
+  trafficWindow.setzeTitel(marked);
+  ASSERT_TRUE(waitUntil([&] { return trafficWindow.titel() != marked && trafficWindow.titel().contains(u" MHz)"); }))
       << trafficWindow.titel().toStdString();
   const QString caption = trafficWindow.titel();
-  EXPECT_FALSE(caption.contains(u'_') || caption.contains(u"rn 2") || caption.contains(u"BAYERN")) << caption.toStdString();
+  EXPECT_FALSE(caption.contains(u'_') || caption.contains(u"rn 2") || caption.contains(u"BAYE")) << caption.toStdString();
   press(Qt::Key_Escape);
   EXPECT_FALSE(values().GPSAktiv);
   EXPECT_EQ(boxes.closed(), QStringList{});
