@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace korvian {
@@ -94,10 +95,36 @@ struct Receivers {
 
   testing::CaptureReceiver gps;
   testing::CaptureReceiver tmc;
+  bool held = false;  // the traffic records wait for the station to be held
 };
 
 class ProgramTrafficRowsTest : public testing::ProgramFixture {
  protected:
+  // Both receivers, connected with "Verbinden". The receiver does not follow the station
+  // search's tuning: the user holds the station (H), as one does on a station with traffic, so
+  // the search does not move on; the traffic records come once the station is held and the
+  // vehicle has a position. Null after a failure.
+  std::unique_ptr<Receivers> connectAndHold(const QByteArray& records) {
+    auto receivers = std::make_unique<Receivers>(*values().portTable, records);
+    if (!receivers->ready()) {
+      ADD_FAILURE() << receivers->error();
+      return nullptr;
+    }
+    const GpsFix& vehicle = program().parts().fix();
+    Receivers& both = *receivers;
+    both.tmc.holdUntil([&both, &vehicle] { return both.held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
+    choose(MenuArray::MGPS, 2);
+    VerkehrsZustand& traffic = program().parts().traffic().zustand();
+    if (!values().GPSAktiv || !waitUntil([&] { return traffic.SenderNr == 1; })) {
+      ADD_FAILURE() << "not connected";
+      return nullptr;
+    }
+    press(Qt::Key_H);
+    EXPECT_EQ(traffic.SenderTabelle[1].abstimmung, kHeld);
+    both.held = true;
+    return receivers;
+  }
+
   void beforeStart() override {
     portsLeadNowhere();
     // The GPS receiver on COM 18 without a port search; the traffic receiver on COM 19.
@@ -181,21 +208,8 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   }
 
   testing::ModalBoxGuard boxes;
-  Receivers receivers(*values().portTable, records);
-  ASSERT_TRUE(receivers.ready()) << receivers.error();
-  testing::CaptureReceiver& tmc = receivers.tmc;
-  const GpsFix& vehicle = program().parts().fix();
-  bool held = false;
-  tmc.holdUntil([&] { return held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
-  choose(MenuArray::MGPS, 2);
-  ASSERT_TRUE(values().GPSAktiv);
-  // The receiver does not follow the station search's tuning: the user holds the station
-  // (H), as one does on a station with traffic, so the search does not move on.
-  VerkehrsZustand& traffic = program().parts().traffic().zustand();
-  ASSERT_TRUE(waitUntil([&] { return traffic.SenderNr == 1; }));
-  press(Qt::Key_H);
-  ASSERT_EQ(traffic.SenderTabelle[1].abstimmung, kHeld);
-  held = true;
+  const std::unique_ptr<Receivers> receivers = connectAndHold(records);
+  ASSERT_NE(receivers, nullptr);
 
   const auto arrived = [&](const testing::CaptureEinzelmeldung& m) {
     const Meldung* entry = message(m.ort, m.richtung);
@@ -270,18 +284,9 @@ TEST_F(ProgramTrafficRowsTest, TrafficWindowCaptionShowsNoHalfReceivedStationNam
   ASSERT_TRUE(waitUntil([&] { return trafficWindow.sichtbar(); }));
 
   testing::ModalBoxGuard boxes;
-  Receivers receivers(*values().portTable, records);
-  ASSERT_TRUE(receivers.ready()) << receivers.error();
-  testing::CaptureReceiver& tmc = receivers.tmc;
-  const GpsFix& vehicle = program().parts().fix();
-  bool held = false;
-  tmc.holdUntil([&] { return held && vehicle.Breite != 0; });
-  choose(MenuArray::MGPS, 2);
-  ASSERT_TRUE(values().GPSAktiv);
-  VerkehrsZustand& traffic = program().parts().traffic().zustand();
-  ASSERT_TRUE(waitUntil([&] { return traffic.SenderNr == 1; }));
-  press(Qt::Key_H);
-  held = true;
+  const std::unique_ptr<Receivers> receivers = connectAndHold(records);
+  ASSERT_NE(receivers, nullptr);
+  const VerkehrsZustand& traffic = program().parts().traffic().zustand();
 
   // Until a name group of the second station was taken.
   ASSERT_TRUE(waitUntil([&] {
