@@ -18,7 +18,7 @@ namespace {
 // A batch save writes the oldest points until this many are held.
 constexpr std::size_t kKeptAfterBatch = 100;
 // Points written by one INSERT statement.
-constexpr std::size_t kRowsPerInsert = 20;
+constexpr std::size_t kRowsPerInsert = 80;
 
 // The columns a point row is written with, and the statement writing rows of them; the values a
 // point lacks go into their column only where the table has it.

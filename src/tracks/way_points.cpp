@@ -39,7 +39,7 @@ void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_T
 }
 
 // Way points written by one INSERT statement, and the statement writing rows of them.
-constexpr std::size_t kWayPointsPerInsert = 20;
+constexpr std::size_t kWayPointsPerInsert = 80;
 QString wayPointInsertSql(const QString& table, std::size_t rows, bool withMissing) {
   static const QString columns =
       QStringLiteral("TrackTable,TrackNr,Longitude,Latitude,TDate,Height,Name,Bemerkung,Symbol,Link");
