@@ -1,6 +1,8 @@
 // Records generated fixes into a fresh track database, exports them as GPX, then imports that
 // GPX file five times, each time into a new import database, alternating with gpsbabel
-// converting the same file from GPX to GPX. Figures go to stdout, messages to stderr.
+// converting the same file from GPX to GPX; the same for a generated file whose points each
+// carry a name and a description (way points, as point collections come). Figures go to stdout,
+// messages to stderr.
 //
 //   bench_trailkeep [number of fixes, default 100000] [folder for the files]
 //
@@ -14,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -64,7 +67,7 @@ std::optional<double> gpsbabelSeconds(const QString& gpsbabel, const QString& in
 
 // Seconds the import of the GPX file takes into a new import database, which is created and
 // opened beforehand (not timed); nothing when not every point came back.
-std::optional<double> importSeconds(const QString& folder, const QString& gpx, int run, int fixes) {
+std::optional<double> importSeconds(const QString& folder, const QString& gpx, const QString& run, int fixes) {
   auto importer = makeStore(folder);
   importer->setDBFile(QDir(folder).filePath(QStringLiteral("Log/Tracking/Track_Import_%1.res").arg(run)));
   importer->setReadOnly(true);
@@ -78,6 +81,52 @@ std::optional<double> importSeconds(const QString& folder, const QString& gpx, i
     return std::nullopt;
   }
   return seconds;
+}
+
+// Medians of the import and of gpsbabel (none without gpsbabel) on one file, alternating.
+struct Comparison {
+  double importSeconds = 0;
+  std::optional<double> gpsbabelSeconds;
+};
+
+std::optional<Comparison> compare(const QString& folder, const QString& gpx, const QString& name, int fixes,
+                                  const QString& gpsbabel) {
+  std::vector<double> imports;
+  std::vector<double> babels;
+  for (int run = 1; run <= kRuns; ++run) {
+    const std::optional<double> imported = importSeconds(folder, gpx, name + QString::number(run), fixes);
+    if (!imported) return std::nullopt;
+    imports.push_back(*imported);
+    if (gpsbabel.isEmpty()) continue;
+    const std::optional<double> converted =
+        gpsbabelSeconds(gpsbabel, gpx, QDir(folder).filePath(QStringLiteral("gpsbabel.gpx")));
+    if (!converted) return std::nullopt;
+    babels.push_back(*converted);
+    std::fprintf(stderr, "%s run %d: import %.3f s, gpsbabel %.3f s\n", qPrintable(name), run, *imported, *converted);
+  }
+  Comparison result{median(imports), std::nullopt};
+  if (!babels.empty()) result.gpsbabelSeconds = median(babels);
+  return result;
+}
+
+// A GPX 1.1 file of way points that each carry an elevation, a time, a name, a description and a
+// symbol, as point collections come from devices and planners.
+bool writeNamedGpx(const QString& path, int fixes, const QDateTime& start) {
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+  text.reserve(static_cast<qsizetype>(fixes) * 200);
+  for (int i = 0; i < fixes; ++i) {
+    const QByteArray number = QByteArray::number(i);
+    text += "<wpt lat=\"" + QByteArray::number(47.0 + (i / 1000) * 0.0001, 'f', 7) + "\" lon=\"" +
+            QByteArray::number(8.0 + (i % 1000) * 0.0001, 'f', 7) + "\"><ele>" + QByteArray::number(400 + i % 50) +
+            "</ele><time>" + start.addMSecs(static_cast<qint64>(i) * 500).toString(Qt::ISODate).toLatin1() +
+            "</time><name>Punkt " + number + "</name><desc>Rast am Weg, Abschnitt " + number +
+            "</desc><sym>Flag</sym></wpt>\n";
+  }
+  text += "</gpx>\n";
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 }  // namespace
@@ -128,28 +177,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const QString named = folder.filePath(QStringLiteral("named.gpx"));
+  if (!writeNamedGpx(named, fixes, start)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(named));
+    return 1;
+  }
+
   const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
   if (gpsbabel.isEmpty()) std::fprintf(stderr, "gpsbabel not found on PATH: no comparison\n");
-  std::vector<double> imports;
-  std::vector<double> babels;
-  for (int run = 1; run <= kRuns; ++run) {
-    const std::optional<double> imported = importSeconds(folder.path(), gpx, run, fixes);
-    if (!imported) return 1;
-    imports.push_back(*imported);
-    if (gpsbabel.isEmpty()) continue;
-    const std::optional<double> converted =
-        gpsbabelSeconds(gpsbabel, gpx, folder.filePath(QStringLiteral("gpsbabel.gpx")));
-    if (!converted) return 1;
-    babels.push_back(*converted);
-    std::fprintf(stderr, "run %d: import %.3f s, gpsbabel %.3f s\n", run, *imported, *converted);
-  }
-  const double importMedian = median(imports);
+  const std::optional<Comparison> bare = compare(folder.path(), gpx, QStringLiteral("bare"), fixes, gpsbabel);
+  if (!bare) return 1;
+  const std::optional<Comparison> withNames = compare(folder.path(), named, QStringLiteral("named"), fixes, gpsbabel);
+  if (!withNames) return 1;
 
   print("record_points_per_s", fixes / recordSeconds, "points/s");
   print("export_points_per_s", fixes / exportSeconds, "points/s");
-  print("import_points_per_s", fixes / importMedian, "points/s");
-  if (!babels.empty()) print("gpsbabel_s", median(babels), "s");
-  print("import_s", importMedian, "s");
-  if (!babels.empty()) print("ratio", median(babels) / importMedian, "");
+  print("import_points_per_s", fixes / bare->importSeconds, "points/s");
+  if (bare->gpsbabelSeconds) print("gpsbabel_s", *bare->gpsbabelSeconds, "s");
+  print("import_s", bare->importSeconds, "s");
+  if (withNames->gpsbabelSeconds) print("gpsbabel_named_s", *withNames->gpsbabelSeconds, "s");
+  print("import_named_s", withNames->importSeconds, "s");
+  if (withNames->gpsbabelSeconds) print("ratio_named", *withNames->gpsbabelSeconds / withNames->importSeconds, "");
+  if (bare->gpsbabelSeconds) print("ratio", *bare->gpsbabelSeconds / bare->importSeconds, "");
   return 0;
 }

@@ -30,6 +30,12 @@ class col_TrackPoints {
   void setSats(quint8 sats) { sats_ = sats; }
   const QDateTime& Zeit() const { return zeit_; }  // local date and time of the fix
   void setZeit(const QDateTime& zeit) { zeit_ = zeit; }
+  // Whether the altitude and the time were received with the point; a point read from a file
+  // without them holds 0 and the moment it was read, which an export leaves out.
+  bool HoeheEmpfangen() const { return hoeheEmpfangen_; }
+  void setHoeheEmpfangen(bool empfangen) { hoeheEmpfangen_ = empfangen; }
+  bool ZeitEmpfangen() const { return zeitEmpfangen_; }
+  void setZeitEmpfangen(bool empfangen) { zeitEmpfangen_ = empfangen; }
   qint16 Richtung() const { return richtung_; }  // course in whole degrees
   void setRichtung(qint16 richtung) { richtung_ = richtung; }
   const QString& Bemerkung() const { return bemerkung_; }
@@ -50,6 +56,8 @@ class col_TrackPoints {
   qint16 hoehe_ = 0;
   quint8 sats_ = 0;
   QDateTime zeit_ = zeroTime();
+  bool hoeheEmpfangen_ = true;
+  bool zeitEmpfangen_ = true;
   qint16 richtung_ = 0;
   QString bemerkung_;
   qint16 trackNr_ = 0;

@@ -75,10 +75,16 @@ QString metresPerSecond(qint16 kmh) {
   return kmh == 0 ? QStringLiteral("0") : QString::number(kmh / kKmhPerMetreSecond, 'f', 3);
 }
 
+// The altitude and time of a point, where they were received, as elements of that indent.
+void appendHeightAndTime(QStringList& lines, int indent, const col_TrackPoints& point, int zoneHours) {
+  if (point.HoeheEmpfangen()) lines << element(indent, "ele", QString::number(point.hoehe()));
+  if (point.ZeitEmpfangen()) lines << element(indent, "time", GPXZeit(addHours(point.Zeit(), -zoneHours)));
+}
+
 // A way point's lines, its elements in the order of the GPX 1.0 schema.
 void appendWayPoint(QStringList& lines, const col_TrackPoints& point, int zoneHours) {
-  lines << pointTag(3, "wpt", point) << element(6, "ele", QString::number(point.hoehe()))
-        << element(6, "time", GPXZeit(addHours(point.Zeit(), -zoneHours)));
+  lines << pointTag(3, "wpt", point);
+  appendHeightAndTime(lines, 6, point, zoneHours);
   if (!point.Name().isEmpty()) lines << element(6, "name", point.Name());
   if (!point.Bemerkung().isEmpty()) lines << element(6, "desc", point.Bemerkung());
   if (!point.Link().isEmpty()) lines << element(6, "url", point.Link());
@@ -132,9 +138,9 @@ qint32 TrackPoint::ExportGPX(const QString& XMLFileName, const QString& TrackTab
       openTrack(current);
     }
     ++written;
-    lines << pointTag(9, "trkpt", point) << element(12, "ele", QString::number(point.hoehe()))
-          << element(12, "time", GPXZeit(addHours(point.Zeit(), -zeitZone_)))
-          << element(12, "course", course(point.Richtung())) << element(12, "speed", metresPerSecond(point.kmh()));
+    lines << pointTag(9, "trkpt", point);
+    appendHeightAndTime(lines, 12, point, zeitZone_);
+    lines << element(12, "course", course(point.Richtung())) << element(12, "speed", metresPerSecond(point.kmh()));
     // A track point's name is kept as its remark.
     if (!point.Bemerkung().isEmpty()) lines << element(12, "name", point.Bemerkung());
     lines << element(12, "sat", QString::number(point.Sats())) << tag(9, QStringLiteral("</trkpt>"));

@@ -28,14 +28,33 @@ namespace korvian {
 
 namespace {
 
-// The element's text content: all text below it, white space at the ends removed.
-QString textOf(const pugi::xml_node& node) { return QString::fromStdString(xmlTextContent(node)).trimmed(); }
-
 // The text of an element holding one run of text and nothing else, as parsed; else nullptr.
 const char* soleText(const pugi::xml_node& element) {
   const pugi::xml_node text = element.first_child();
   if (!text || text.next_sibling() || text.type() != pugi::node_pcdata) return nullptr;
   return text.value();
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text without the white space at its ends, as QString::trimmed reads ASCII text.
+std::string_view trimmedAscii(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// The element's text content: all text below it, white space at the ends removed. Plain ASCII
+// text is taken as it stands in the document.
+QString textOf(const pugi::xml_node& node) {
+  if (const char* text = soleText(node); text && isAscii(text)) {
+    const std::string_view trimmed = trimmedAscii(text);
+    return QString::fromLatin1(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+  }
+  return QString::fromStdString(xmlTextContent(node)).trimmed();
 }
 
 // ValLocale of the element's text content.
@@ -88,18 +107,6 @@ QDateTime gpxTime(Text text, int zoneHours) {
   return addHours(QDateTime(date, time, Qt::UTC), zoneHours);
 }
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The text without the white space at its ends, as QString::trimmed reads ASCII text.
-std::string_view trimmedAscii(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  const std::size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 // The time stamp of a time element; plain ASCII text is read as it stands in the document.
 QDateTime timeIn(const pugi::xml_node& element, int zoneHours) {
   const char* text = soleText(element);
@@ -109,13 +116,16 @@ QDateTime timeIn(const pugi::xml_node& element, int zoneHours) {
 
 // A record at the element's position, timed at now until a time child says otherwise; each
 // listed child is then read by readChild(name, child). A child that cannot be read leaves its
-// field as it was and its failure pending in runner.
+// field as it was and its failure pending in runner. Altitude and time count as received only
+// once a child gave them.
 template <typename ReadChild>
 TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepRunner& runner, ReadChild readChild) {
   auto point = std::make_shared<col_TrackPoints>();
   runner.run([&] { point->setX(single(gpxNumber(node.attribute("lon").value()))); });
   runner.run([&] { point->setY(single(gpxNumber(node.attribute("lat").value()))); });
   point->setZeit(now);
+  point->setZeitEmpfangen(false);
+  point->setHoeheEmpfangen(false);
   // One guarded run reads the children up to one that fails; the next run goes on after it.
   pugi::xml_node child = node.first_child();
   while (child) {
@@ -130,6 +140,16 @@ TrackPointRecord pointOf(const pugi::xml_node& node, const QDateTime& now, StepR
 }
 
 bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+void setReceivedHeight(col_TrackPoints& point, qint16 metres) {
+  point.setHoehe(metres);
+  point.setHoeheEmpfangen(true);
+}
+
+void setReceivedTime(col_TrackPoints& point, const QDateTime& time) {
+  point.setZeit(time);
+  point.setZeitEmpfangen(true);
+}
 
 // How a file carries its values: the files of earlier versions of the export put the course in
 // `ele`, km/h in `speed` and the altitude in `geoidheight`; every other file as GPX means them.
@@ -160,18 +180,18 @@ TrackPointRecord trackPointOf(const pugi::xml_node& node, const QDateTime& now, 
       if (earlier) {
         point.setRichtung(roundedNumber(child));
       } else {
-        point.setHoehe(roundedNumber(child));
+        setReceivedHeight(point, roundedNumber(child));
       }
     } else if (is(name, "course")) {
       if (!earlier) point.setRichtung(roundedNumber(child));
     } else if (is(name, "geoidheight")) {
-      if (earlier) point.setHoehe(roundedNumber(child));
+      if (earlier) setReceivedHeight(point, roundedNumber(child));
     } else if (is(name, "symbol")) {
       point.setSymbol(textOf(child));
     } else if (is(name, "name")) {
       point.setBemerkung(textOf(child));
     } else if (is(name, "time")) {
-      point.setZeit(timeIn(child, zoneHours));
+      setReceivedTime(point, timeIn(child, zoneHours));
     }
   });
 }
@@ -194,15 +214,15 @@ TrackPointRecord wayPointOf(const pugi::xml_node& node, const QDateTime& now, in
         } else if (is(name, "desc")) {
           point.setBemerkung(textOf(child));
         } else if (is(name, "ele")) {
-          if (!earlier) point.setHoehe(roundedNumber(child));
+          if (!earlier) setReceivedHeight(point, roundedNumber(child));
         } else if (is(name, "geoidheight")) {
-          if (earlier) point.setHoehe(wholeNumber(textOf(child)));
+          if (earlier) setReceivedHeight(point, wholeNumber(textOf(child)));
         } else if (is(name, "link") || is(name, "url")) {
           point.setLink(textOf(child));
         } else if (is(name, "sym")) {
           point.setSymbol(textOf(child));
         } else if (is(name, "time")) {
-          point.setZeit(timeIn(child, zoneHours));
+          setReceivedTime(point, timeIn(child, zoneHours));
         }
       });
   point->setTrackNr(trackNr);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace korvian {
@@ -454,6 +455,68 @@ TEST_F(GpxImportTest, EveryOtherFileCarriesEachValueInItsOwnElement) {
   ASSERT_EQ(wayPoints->Count(), 1);
   EXPECT_EQ(wayPoints->Item(1)->hoehe(), 812);
   EXPECT_EQ(wayPoints->Item(1)->Link(), QStringLiteral("https://x.example"));
+}
+
+// Way points are written many to a statement: every one arrives, in order, however the
+// batches fall.
+TEST_F(GpxImportTest, EveryWayPointOfALongListIsStoredInOrder) {
+  QByteArray wayPoints;
+  for (int i = 1; i <= 45; ++i) {
+    wayPoints += "<wpt lat=\"47\" lon=\"8\"><name>P" + QByteArray::number(i) + "</name><desc>D" +
+                 QByteArray::number(i) + "</desc></wpt>";
+  }
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(gpxFile(QStringLiteral("liste.gpx"), gpx(wayPoints))), 45);
+  auto back = importer();
+  ASSERT_TRUE(back->LoadWayPoints(QStringLiteral("liste"), 0, 200));
+  ASSERT_EQ(back->Count(), 45);
+  for (int i = 1; i <= 45; ++i) {
+    EXPECT_EQ(back->Item(i)->Name(), QStringLiteral("P%1").arg(i));
+    EXPECT_EQ(back->Item(i)->Bemerkung(), QStringLiteral("D%1").arg(i));
+  }
+}
+
+// Altitude and time that a file never gave are not exported as 0 and as the moment of the
+// import; points of a table from before the import keep theirs.
+TEST_F(GpxImportTest, ValuesNeverReceivedStayOutOfTheExport) {
+  const QString table = QStringLiteral("teils");
+  {
+    auto recorder = importer();
+    recorder->SetTrackPoint(testing::fix(testing::at(2014, 5, 1, 10), 8.0f, 47.0f, 50, 90, 0, 7));
+    recorder->SaveTrackPoints(true, table);
+    ASSERT_TRUE(recorder->LastError().isEmpty()) << recorder->LastError().toStdString();
+  }
+  const QString file = gpxFile(QStringLiteral("teils.gpx"), gpx(
+      "<wpt lat=\"47\" lon=\"8\"><ele>812</ele><time>2014-05-01T12:00:00Z</time><name>A</name></wpt>"
+      "<wpt lat=\"47\" lon=\"8\"><name>B</name></wpt>"
+      "<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><ele>0</ele><time>2014-05-01T12:00:00Z</time></trkpt>"
+      "<trkpt lat=\"47.2\" lon=\"8.2\"><ele>300</ele></trkpt>"
+      "<trkpt lat=\"47.3\" lon=\"8.3\"><time>2014-05-01T12:00:02Z</time></trkpt>"
+      "<trkpt lat=\"47.4\" lon=\"8.4\"/></trkseg></trk>"));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 6);
+  ASSERT_TRUE(store->LastError().startsWith(QStringLiteral("Import from "))) << store->LastError().toStdString();
+  // Older programs read every row as before: no Null where they need a value.
+  const QList<QVariantList> nulls = query(QStringLiteral("SELECT COUNT(*) FROM [teils] WHERE Height IS NULL OR TDate IS NULL"),
+                                          {}, QStringLiteral("Track_Import.res"));
+  ASSERT_EQ(nulls.size(), 1);
+  EXPECT_EQ(nulls[0].value(0).toInt(), 0);
+
+  const QString exported = folder_.filePath(QStringLiteral("teils-export.gpx"));
+  ASSERT_EQ(importer()->ExportGPX(exported, table, 0), 5);
+  const QString text = QString::fromLatin1(testing::readAll(exported));
+  const auto points = [&](const char* element) {
+    QStringList found;
+    static const QRegularExpression point(QStringLiteral("<(trkpt|wpt) lon=\"([0-9.]+)\"[^>]*>(.*?)</\\1>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    for (const auto& match : point.globalMatch(text)) {
+      if (match.captured(3).contains(QLatin1String(element))) found << match.captured(2);
+    }
+    return found;
+  };
+  EXPECT_EQ(points("<ele>"), (QStringList{"8", "8", "8.1", "8.2"})) << text.toStdString();
+  EXPECT_EQ(points("<time>"), (QStringList{"8", "8", "8.1", "8.3"})) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("<ele>0</ele>"))) << "a received altitude of 0 stays";
 }
 
 TEST_F(GpxImportTest, UnreadableValuesAreReportedButThePointIsStored) {

@@ -2,6 +2,7 @@
 #include "common/step_runner.h"
 #include "common/vb_val.h"
 #include "platform/dao/dao.h"
+#include "tracks/missing_values.h"
 #include "tracks/stored_values.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
@@ -73,6 +74,7 @@ bool TrackPoint::LoadTrackPoints(const QString& TrackTable, qint16 TrackNr, qint
       params.append(QString::number(TrackNr));
     }
     dao::Recordset rows = db().OpenRecordset(sql, dao::dbOpenForwardOnly, 0, params);
+    const bool withMissing = hasMissingColumn(db(), TrackTable, false);
     qint32 counted = 0;
     do {
       if (rows.Eof()) throw dao::jetError(dao::errNoCurrentRecord);
@@ -88,6 +90,7 @@ bool TrackPoint::LoadTrackPoints(const QString& TrackTable, qint16 TrackNr, qint
       point->setRichtung(static_cast<qint16>(requiredValue(rows.Fields(QStringLiteral("Richtung"))).toInt()));
       const QVariant remark = rows.Fields(QStringLiteral("Bemerkung")).Value();
       if (!remark.isNull()) point->setBemerkung(remark.toString());
+      if (withMissing) setMissingValues(*point, rows.Fields(kMissingColumn).Value());
 
       if (Val(trackListe_[static_cast<std::size_t>(trackAnzahl_)].number) != point->TrackNr()) {
         ++trackAnzahl_;

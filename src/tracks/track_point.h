@@ -185,9 +185,11 @@ class TrackPoint {
   // of that name can be written (the failure is pending in runner).
   bool ensurePointTable(StepRunner& runner, const QString& table);
   void createTrackRowIfMissing(StepRunner& runner, const QString& table, const QString& number);
-  void writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all);
-  void insertHeldPoints(const QString& sql, const QString& number, std::size_t rows);
-  bool appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number);
+  // `withMissing`: the table has the column of the values a point lacks.
+  void writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all, bool withMissing);
+  void insertHeldPoints(const QString& sql, const QString& number, std::size_t rows, bool withMissing);
+  bool appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number,
+                       bool withMissing);
   void closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end);
   bool deleteTable(const QString& table);
   bool deleteStep(const std::function<void()>& statement);

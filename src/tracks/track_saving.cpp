@@ -2,11 +2,14 @@
 #include "common/step_runner.h"
 #include "common/vb_val.h"
 #include "platform/dao/dao.h"
+#include "tracks/missing_values.h"
 #include "tracks/stored_values.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
 #include "tracks/track_sql.h"
+
+#include <algorithm>
 
 namespace korvian {
 
@@ -15,18 +18,21 @@ namespace {
 // A batch save writes the oldest points until this many are held.
 constexpr std::size_t kKeptAfterBatch = 100;
 // Points written by one INSERT statement.
-constexpr std::size_t kRowsPerInsert = 20;
+constexpr std::size_t kRowsPerInsert = 80;
 
-// The columns a point row is written with, and the statement writing rows of them.
+// The columns a point row is written with, and the statement writing rows of them; the values a
+// point lacks go into their column only where the table has it.
 constexpr std::size_t kPointColumns = 10;
-QString pointInsertSql(const QString& table, std::size_t rows) {
+QString pointInsertSql(const QString& table, std::size_t rows, bool withMissing) {
   static const QString columns =
-      QStringLiteral("(Longitude,Latitude,TDate,Height,Bemerkung,Symbol,TrackNr,Speed,Sats,Richtung)");
-  static const QString values = QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
+      QStringLiteral("Longitude,Latitude,TDate,Height,Bemerkung,Symbol,TrackNr,Speed,Sats,Richtung");
+  static const QString values = QStringLiteral("?,?,?,?,?,?,?,?,?,?");
+  const QString tuple = QLatin1Char('(') + values + (withMissing ? QStringLiteral(",?)") : QStringLiteral(")"));
   QStringList tuples;
-  for (std::size_t row = 0; row < rows; ++row) tuples.append(values);
-  return QStringLiteral("INSERT INTO %1 %2 VALUES %3")
-      .arg(bracketedPointTable(table), columns, tuples.join(QLatin1Char(',')));
+  for (std::size_t row = 0; row < rows; ++row) tuples.append(tuple);
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+      .arg(bracketedPointTable(table), columns + (withMissing ? QLatin1Char(',') + kMissingColumn : QString()),
+           tuples.join(QLatin1Char(',')));
 }
 
 const QString kTrackRowQuery =
@@ -47,6 +53,11 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
     return;
   }
 
+  // The column of values the points lack comes before the table is opened for writing.
+  const bool lacking = std::any_of(punkte_.cbegin(), punkte_.cend(),
+                                   [](const HeldPoint& held) { return missingValues(*held.point) != 0; });
+  bool withMissing = false;
+  runner.run([&] { withMissing = hasMissingColumn(db(), table, lacking); });
   dao::Recordset points;
   const bool opened = runner.run([&] { points = db().OpenRecordset(table, dao::dbOpenTable); });
   if (opened && trackAnzahl_ == 0) {
@@ -69,7 +80,7 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
   if (!opened) return;
 
   const QDateTime end = punkte_.back().point->Zeit();
-  writeHeldPoints(runner, table, points, All);
+  writeHeldPoints(runner, table, points, All, withMissing);
   if (runner.lastError() == dao::errItemNotFound) runner.clearError();
   if (All) {
     closeTrackRow(runner, table, number, end);
@@ -109,15 +120,16 @@ void TrackPoint::createTrackRowIfMissing(StepRunner& runner, const QString& tabl
   });
 }
 
-void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all) {
+void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::Recordset& points, bool all,
+                                 bool withMissing) {
   const std::size_t count =
       all || punkte_.size() <= kKeptAfterBatch ? punkte_.size() : punkte_.size() - kKeptAfterBatch;
   const QString number = QString::number(trackAnzahl_);
   // Every full batch runs the same statement: its text is made once.
   QString fullBatchSql;
   const auto insertSql = [&](std::size_t rows) {
-    if (rows != kRowsPerInsert) return pointInsertSql(table, rows);
-    if (fullBatchSql.isEmpty()) fullBatchSql = pointInsertSql(table, rows);
+    if (rows != kRowsPerInsert) return pointInsertSql(table, rows, withMissing);
+    if (fullBatchSql.isEmpty()) fullBatchSql = pointInsertSql(table, rows, withMissing);
     return fullBatchSql;
   };
   // Points whose row the table refused stay held, in their order, for a later save.
@@ -125,9 +137,11 @@ void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::
   for (std::size_t written = 0; written < count;) {
     const std::size_t rows = std::min(kRowsPerInsert, count - written);
     StepRunner together;
-    if (!together.run([&] { insertHeldPoints(insertSql(rows), number, rows); })) {
+    if (!together.run([&] { insertHeldPoints(insertSql(rows), number, rows, withMissing); })) {
       for (std::size_t row = 0; row < rows; ++row) {
-        if (!appendHeldPoint(runner, points, *punkte_[row].point, number)) refused.push_back(punkte_[row]);
+        if (!appendHeldPoint(runner, points, *punkte_[row].point, number, withMissing)) {
+          refused.push_back(punkte_[row]);
+        }
       }
     }
     punkte_.erase(punkte_.begin(), punkte_.begin() + static_cast<std::ptrdiff_t>(rows));
@@ -136,15 +150,16 @@ void TrackPoint::writeHeldPoints(StepRunner& runner, const QString& table, dao::
   punkte_.insert(punkte_.begin(), refused.cbegin(), refused.cend());
 }
 
-void TrackPoint::insertHeldPoints(const QString& sql, const QString& number, std::size_t rows) {
+void TrackPoint::insertHeldPoints(const QString& sql, const QString& number, std::size_t rows, bool withMissing) {
   QVariantList params;
-  params.reserve(static_cast<qsizetype>(rows * kPointColumns));
+  params.reserve(static_cast<qsizetype>(rows * (kPointColumns + 1)));
   for (std::size_t row = 0; row < rows; ++row) {
     const col_TrackPoints& point = *punkte_[row].point;
     // Whole numbers go as qlonglong, the type the database binds them as.
     params << static_cast<double>(point.X()) << static_cast<double>(point.Y()) << point.Zeit()
            << qlonglong{point.hoehe()} << fittingText(point.Bemerkung()) << fittingText(point.Symbol()) << number
            << qlonglong{point.kmh()} << qlonglong{point.Sats()} << qlonglong{point.Richtung()};
+    if (withMissing) params << qlonglong{missingValues(point)};
   }
   db().Execute(sql, params);
 }
@@ -152,7 +167,7 @@ void TrackPoint::insertHeldPoints(const QString& sql, const QString& number, std
 // The careful way: one row, each column on its own, so that a column that cannot be written
 // costs only itself. False when the row could not be stored at all.
 bool TrackPoint::appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point,
-                                 const QString& number) {
+                                 const QString& number, bool withMissing) {
   if (!runner.run([&] { points.AddNew(); })) return false;
   const auto set = [&](const char* column, const QVariant& value) {
     runner.run([&] { points.Fields(QLatin1String(column)) = value; });
@@ -167,6 +182,7 @@ bool TrackPoint::appendHeldPoint(StepRunner& runner, dao::Recordset& points, con
   set("Speed", point.kmh());
   set("Sats", point.Sats());
   set("Richtung", point.Richtung());
+  if (withMissing) runner.run([&] { points.Fields(kMissingColumn) = missingValues(point); });
   if (runner.run([&] { points.Update(); })) return true;
   runner.run([&] { points.CancelUpdate(); });
   return false;

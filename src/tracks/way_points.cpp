@@ -2,11 +2,14 @@
 #include "common/step_runner.h"
 #include "common/vb_val.h"
 #include "platform/dao/dao.h"
+#include "tracks/missing_values.h"
 #include "tracks/stored_values.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
 #include "tracks/track_sql.h"
+
+#include <algorithm>
 
 namespace korvian {
 
@@ -14,7 +17,7 @@ namespace {
 
 const QString kWayPointTable = QStringLiteral("WayPoints");
 
-void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_TrackPoints& point) {
+void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_TrackPoints& point, bool withMissing) {
   rows.AddNew();
   try {
     rows.Fields(QStringLiteral("TrackTable")) = trackTable;
@@ -27,11 +30,36 @@ void appendWayPoint(dao::Recordset& rows, const QString& trackTable, const col_T
     rows.Fields(QStringLiteral("Bemerkung")) = fittingText(point.Bemerkung());
     rows.Fields(QStringLiteral("Symbol")) = fittingText(point.Symbol());
     rows.Fields(QStringLiteral("Link")) = fittingText(point.Link());
+    if (withMissing) rows.Fields(kMissingColumn) = missingValues(point);
     rows.Update();
   } catch (const VbError&) {
     rows.CancelUpdate();
     throw;
   }
+}
+
+// Way points written by one INSERT statement, and the statement writing rows of them.
+constexpr std::size_t kWayPointsPerInsert = 80;
+QString wayPointInsertSql(const QString& table, std::size_t rows, bool withMissing) {
+  static const QString columns =
+      QStringLiteral("TrackTable,TrackNr,Longitude,Latitude,TDate,Height,Name,Bemerkung,Symbol,Link");
+  const QString tuple = withMissing ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
+  QStringList tuples;
+  for (std::size_t row = 0; row < rows; ++row) tuples.append(tuple);
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+      .arg(bracketedTable(table), columns + (withMissing ? QLatin1Char(',') + kMissingColumn : QString()),
+           tuples.join(QLatin1Char(',')));
+}
+
+// The values of appendWayPoint as parameters of that statement; whole numbers as qlonglong,
+// the type the database binds them as.
+void appendWayPointValues(QVariantList& params, const QString& trackTable, const col_TrackPoints& point,
+                          bool withMissing) {
+  params << trackTable << QString::number(point.TrackNr()) << static_cast<double>(point.X())
+         << static_cast<double>(point.Y()) << calendarTime(point.Zeit()) << qlonglong{point.hoehe()}
+         << fittingText(point.Name()) << fittingText(point.Bemerkung()) << fittingText(point.Symbol())
+         << fittingText(point.Link());
+  if (withMissing) params << qlonglong{missingValues(point)};
 }
 
 }  // namespace
@@ -50,10 +78,34 @@ void TrackPoint::saveWayPoints(const QString& trackTable, const QString& saveTab
   for (bool recovered = false;; recovered = true) {
     try {
       if (!db().TableDefs().Contains(table)) throw dao::jetError(dao::errTableMissing, table);
-      dao::Recordset rows = db().OpenRecordset(table, dao::dbOpenTable);
+      const bool lacking = std::any_of(punkte_.cbegin(), punkte_.cend(),
+                                       [](const HeldPoint& held) { return missingValues(*held.point) != 0; });
+      const bool withMissing = hasMissingColumn(db(), table, lacking);
+      // Many rows per statement; a batch the table refuses goes row by row, so that the row
+      // that fails is the one reported and the points from it on stay held.
+      QString fullBatchSql;
+      dao::Recordset rows;
       while (!punkte_.empty()) {
-        appendWayPoint(rows, trackTable, *punkte_.front().point);
-        punkte_.pop_front();
+        const std::size_t count = std::min(kWayPointsPerInsert, punkte_.size());
+        if (count == kWayPointsPerInsert && fullBatchSql.isEmpty()) {
+          fullBatchSql = wayPointInsertSql(table, count, withMissing);
+        }
+        QVariantList params;
+        params.reserve(static_cast<qsizetype>(count * 11));
+        for (std::size_t i = 0; i < count; ++i) appendWayPointValues(params, trackTable, *punkte_[i].point, withMissing);
+        StepRunner batch;
+        if (batch.run([&] {
+              db().Execute(count == kWayPointsPerInsert ? fullBatchSql : wayPointInsertSql(table, count, withMissing),
+                           params);
+            })) {
+          punkte_.erase(punkte_.begin(), punkte_.begin() + static_cast<std::ptrdiff_t>(count));
+          continue;
+        }
+        if (!rows.IsOpen()) rows = db().OpenRecordset(table, dao::dbOpenTable);
+        for (std::size_t i = 0; i < count; ++i) {
+          appendWayPoint(rows, trackTable, *punkte_.front().point, withMissing);
+          punkte_.pop_front();
+        }
       }
       return;
     } catch (const VbError&) {
@@ -76,6 +128,7 @@ bool TrackPoint::LoadWayPoints(const QString& TrackTable, qint16 TrackNr, qint32
       params.append(QString::number(TrackNr));
     }
     dao::Recordset rows = db().OpenRecordset(sql, dao::dbOpenForwardOnly, 0, params);
+    const bool withMissing = hasMissingColumn(db(), table, false);
     for (qint32 taken = 0; !rows.Eof() && taken < Anzahl; rows.MoveNext(), ++taken) {
       auto point = std::make_shared<col_TrackPoints>();
       point->setX(static_cast<float>(requiredValue(rows.Fields(QStringLiteral("Longitude"))).toDouble()));
@@ -87,6 +140,7 @@ bool TrackPoint::LoadWayPoints(const QString& TrackTable, qint16 TrackNr, qint32
       point->setZeit(calendarTime(requiredValue(rows.Fields(QStringLiteral("TDate"))).toDateTime()));
       point->setHoehe(static_cast<qint16>(requiredValue(rows.Fields(QStringLiteral("Height"))).toInt()));
       point->setTrackNr(static_cast<qint16>(Val(requiredValue(rows.Fields(QStringLiteral("TrackNr"))).toString())));
+      if (withMissing) setMissingValues(*point, rows.Fields(kMissingColumn).Value());
       widenBox(*point);
       Add(point);
     }

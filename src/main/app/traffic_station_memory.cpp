@@ -43,7 +43,7 @@ void TrafficStationMemory::setTableNumber(int slot, int number) {
 void TrafficStationMemory::clearNameAndText(int slot) {
   SenderZeile* station = row(zustand_, slot);
   if (station == nullptr) return;
-  station->name = QByteArray(8, '_');
+  station->nameZuruecksetzen();
   station->radiotext.clear();
   station->textZuruecksetzen();
 }

@@ -21,6 +21,23 @@ bool isKnownTalker(char a, char b) {
   }
 }
 
+// Whether the evaluation knows the sentence from `start` to `end`: every sentence of the talkers
+// above; of QZSS ("$GQ", "$QZ") and of the BeiDou of some LTE modules ("$PQ", otherwise the
+// start of their makers' own sentences) the GSV and GSA only.
+bool isKnownSentence(QByteArrayView text, qsizetype start, qsizetype end) {
+  const char a = text[start + 1];
+  const char b = text[start + 2];
+  if (isKnownTalker(a, b)) {
+    return true;
+  }
+  const bool satellitesOnly = (a == 'G' && b == 'Q') || (a == 'Q' && b == 'Z') || (a == 'P' && b == 'Q');
+  if (!satellitesOnly || end - start < 6) {
+    return false;
+  }
+  const QByteArrayView type = text.sliced(start + 3, 3);
+  return type == QByteArrayView("GSV") || type == QByteArrayView("GSA");
+}
+
 qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from, qsizetype to) {
   if (from >= to) {
     return -1;
@@ -123,7 +140,7 @@ std::optional<SatzPosition> findeSatz(QByteArrayView puffer, bool standortDienst
   }
   const qsizetype laenge = ende - start;
   return SatzPosition{start, laenge, std::min(ende + 1, grenze), laenge >= kMaxSatzLaenge,
-                      isKnownTalker(puffer[start + 1], puffer[start + 2])};
+                      isKnownSentence(puffer, start, ende)};
 }
 
 }  // namespace korvian

@@ -53,10 +53,10 @@ inline constexpr qsizetype kPufferRest = 900;
 inline constexpr qsizetype kTmcRecordLaenge = 10;
 
 // The first sentence in arrival order, of any talker; `bekannt` tells the ones the evaluation
-// knows ("$GN", "$GP", "$GL", "$GA", "$GB", "$BD") from the others, which are only passed on. It
-// ends at its line end, the next "$" or a TMC record's "?", whichever comes first, and is
-// complete once one of them has arrived (a record only once it is whole, so that it can be cut
-// out first). A sentence from the location service (they arrive one at a time) may also end
+// knows ("$GN", "$GP", "$GL", "$GA", "$GB", "$BD", and the GSV and GSA of "$GQ", "$QZ" and "$PQ")
+// from the others, which are only passed on. It ends at its line end, the next "$" or a TMC record's
+// "?", whichever comes first, and is complete once one of them has arrived (a record only once
+// it is whole, so that it can be cut out first). A sentence from the location service (they arrive one at a time) may also end
 // two characters after its "*". A line of kMaxSatzLaenge characters or more is taken whole
 // with `zuLang`, so that it is passed on but not evaluated. None while the sentence is still
 // incomplete.

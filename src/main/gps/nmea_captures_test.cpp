@@ -22,12 +22,15 @@
 namespace korvian {
 namespace {
 
-// A satellite in view as both sides can name it: its system's letter and its place.
+// A satellite in view as both sides can name it: its system's letter, its place and, for
+// Galileo, BeiDou and QZSS, its number in its system (-1 where it is not compared).
 struct SatellitImBlick {
   char system = 'G';
   double hoehe = 0;
   double azimut = 0;
   double signal = 0;
+  int nummer = -1;
+  bool platziert = true;
 };
 
 // Our state after one taken sentence.
@@ -64,7 +67,10 @@ std::vector<Schnappschuss> auswerten(const QByteArray& daten) {
                           ergebnis.positionssatz, z.SatsSichtbar, {}});
     if (ergebnis.satzart == Satzart::GSV) {
       for (const Satellit& sat : auswertung.satelliten.eintraege()) {
-        if (sat.sichtbar) ergebnisse.back().himmel.push_back({systemBuchstabe(sat), sat.hoehe, sat.azimut, sat.signal});
+        if (sat.sichtbar) {
+          ergebnisse.back().himmel.push_back(
+              {systemBuchstabe(sat), sat.hoehe, sat.azimut, sat.signal, systemNummer(sat), sat.platziert});
+        }
       }
     }
   });
@@ -120,11 +126,15 @@ int sekundenUnsere(const QString& text) {
 // the reference splices the two parts, the evaluation drops the broken sentence by its checksum;
 // the next groups come without their first sentence, so that one sky differs. quectel-l76k-nmea.log
 // begins in the middle of a GPS group: the reference counts the satellites it saw, the
-// evaluation the 12 the group says are in view.
+// evaluation the 12 the group says are in view. The last GLONASS group of quectel-eg25-g.log
+// names one of its 8 satellites without a number: the reference counts 7, the evaluation the 8
+// the group says are in view.
 const std::map<QString, QStringList> kBekannteAbweichungen = {
     {QStringLiteral("isync.log"),
      {QStringLiteral("not taken: $GPGSV,4,1,15,02,11,115,36,05,34,060,48,07,00,023,,13,56,090,49*71"),
       QStringLiteral("$GPGSV,4,4,15,46,38,194,45,48,24,236,44,51,38,208,43*46: satellite G el 57 az 214 ss 50 not in view")}},
+    {QStringLiteral("quectel-eg25-g.log"),
+     {QStringLiteral("$GPGSV,3,3,11,20,,,,24,12,293,,30,33,085,,1*65: satellites in view ours 36 reference 35")}},
     {QStringLiteral("quectel-l76k-nmea.log"),
      {QStringLiteral("$GLGSV,3,3,10,71,23,216,,72,43,277,,0*7A: satellites in view ours 25 reference 21")}},
 };
@@ -152,6 +162,7 @@ char systemVon(const QJsonObject& satellit) {
   switch (satellit.value("gnssid").toInt(-1)) {
     case 2: return 'E';
     case 3: return 'C';
+    case 5: return 'J';
     case 6: return 'R';
     default: return 'G';
   }
@@ -164,8 +175,10 @@ std::vector<SatellitImBlick> referenzHimmel(const QJsonObject& sky) {
     const QJsonObject sat = wert.toObject();
     const std::pair<int, int> schluessel{sat.value("gnssid").toInt(-1),
                                          sat.contains("svid") ? sat.value("svid").toInt() : sat.value("PRN").toInt()};
-    const SatellitImBlick neu{systemVon(sat), sat.value("el").toDouble(-1), sat.value("az").toDouble(-1),
-                              sat.value("ss").toDouble()};
+    const char system = systemVon(sat);
+    const bool eigeneNummer = system == 'E' || system == 'C' || system == 'J';
+    const SatellitImBlick neu{system, sat.value("el").toDouble(-1), sat.value("az").toDouble(-1),
+                              sat.value("ss").toDouble(), eigeneNummer ? sat.value("svid").toInt(-1) : -1};
     auto [stelle, eingefuegt] = satelliten.try_emplace(schluessel, neu);
     if (!eingefuegt) stelle->second.signal = std::max(stelle->second.signal, neu.signal);
   }
@@ -175,17 +188,17 @@ std::vector<SatellitImBlick> referenzHimmel(const QJsonObject& sky) {
 }
 
 // Every satellite of the reference's sky is one of ours in view; the reference names only
-// those of the groups since its cycle began, we keep every system's.
-// Satellites of a system that the capture names only in sentences of talkers the evaluation does
-// not know (BeiDou in "$PQGSV") are left out.
+// those of the groups since its cycle began, we keep every system's. Where the reference gives
+// no place, ours is the one held from an earlier group, or none.
 void himmelVergleichen(const Referenz& r, const Schnappschuss& s, const QByteArray& systeme, Vergleich& vergleich) {
   for (const SatellitImBlick& ihr : referenzHimmel(*r.sky)) {
     if (!systeme.contains(ihr.system)) continue;
     ++vergleich.moeglich;
     ++vergleich.werte;
     const bool gefunden = std::any_of(s.himmel.begin(), s.himmel.end(), [&](const SatellitImBlick& unser) {
-      return unser.system == ihr.system && (ihr.hoehe < 0 || unser.hoehe == ihr.hoehe) &&
-             (ihr.azimut < 0 || unser.azimut == ihr.azimut) && unser.signal == ihr.signal;
+      return unser.system == ihr.system && (ihr.hoehe < 0 || (unser.platziert && unser.hoehe == ihr.hoehe)) &&
+             (ihr.azimut < 0 || unser.azimut == ihr.azimut) && unser.signal == ihr.signal &&
+             (ihr.nummer < 0 || unser.nummer == ihr.nummer);
     });
     if (!gefunden) {
       vergleich.abweichungen << QStringLiteral("%1: satellite %2 el %3 az %4 ss %5 not in view")
@@ -236,7 +249,9 @@ Vergleich vergleichen(const std::vector<Schnappschuss>& unsere, const std::vecto
   size_t i = 0;
   for (const Referenz& r : referenz) {
     const QByteArray talker = r.satz.mid(1, 2);
-    if (!QByteArrayList{"GN", "GP", "GL", "GA", "GB", "BD"}.contains(talker)) {
+    const bool satellitenSatz = r.satz.mid(3, 3) == "GSV" || r.satz.mid(3, 3) == "GSA";
+    if (!QByteArrayList{"GN", "GP", "GL", "GA", "GB", "BD"}.contains(talker) &&
+        !(satellitenSatz && QByteArrayList{"GQ", "QZ", "PQ"}.contains(talker))) {
       continue;
     }
     size_t gefunden = i;

@@ -243,7 +243,7 @@ void NmeaAuswertung::systemMerken(QByteArrayView satz, Satzart satzart, const Nm
     system = 2;
   } else if (ist(talker, "GA")) {
     system = 3;
-  } else if (ist(talker, "GB") || ist(talker, "BD")) {
+  } else if (ist(talker, "GB") || ist(talker, "BD") || ist(talker, "PQ")) {
     system = 4;
   } else if (satzart == Satzart::GSA) {
     // A combined receiver names the system of each GSA in its field 18.

@@ -479,9 +479,38 @@ TEST_F(NmeaAuswertungTest, SatellitesOfEverySystemHaveTheirOwnEntries) {
   EXPECT_TRUE(tabelle.finde(SatTalker::GN, 5)->sichtbar);
   EXPECT_TRUE(tabelle.finde(SatTalker::GB, 12)->sichtbar);
   EXPECT_TRUE(tabelle.finde(SatTalker::GB, 14)->sichtbar) << "BD is BeiDou's older talker";
-  EXPECT_EQ(tabelle.finde(SatTalker::GP, 2), nullptr) << "QZSS talker is not taken";
-  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 6) << "all with a signal, of every system";
+  EXPECT_EQ(tabelle.finde(SatTalker::GP, 2), nullptr) << "QZSS is not GPS";
+  EXPECT_TRUE(tabelle.finde(SatTalker::QZ, 2)->sichtbar) << "GQ is QZSS's talker";
+  EXPECT_EQ(auswertung.zustand.SatsAnzeige, 7) << "all with a signal, of every system";
   EXPECT_TRUE(auswertung.systeme.SystemGalileo && auswertung.systeme.SystemBeiDou);
+}
+
+// QZSS in its own talker (one receiver's lines), BeiDou as some LTE modules send it.
+TEST_F(NmeaAuswertungTest, QzssAndTheBeiDouOfLteModulesAreReadAsTheirSystems) {
+  const QByteArray sekunde = satz("GPGSV,1,1,02,05,20,023,39,10,31,083,38") +
+                             "$QZGSV,1,1,01,193,34,332,,,,,,,,,,,,,*6A\r\n"
+                             "$PQGSV,2,1,08,02,20,116,,03,,,,05,34,137,,07,06,045,,0,4*52\r\n"
+                             "$PQGSV,2,2,08,09,16,119,,10,27,049,,16,07,123,,19,36,213,,0,4*60\r\n" +
+                             satz("PQGSA,A,3,05,09,,,,,,,,,,,1.0,0.6,0.8") + satz("PQTMVER,MODULE_L76K,1.0");
+  std::vector<AuswertungsErgebnis> ergebnisse;
+  for (int i = 0; i < 2; ++i) ergebnisse = auswerten(sekunde);
+  ASSERT_EQ(ergebnisse.size(), 6u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(ergebnisse[i].art, AuswertungsErgebnis::Art::Ausgewertet) << i;
+  }
+  EXPECT_EQ(ergebnisse[5].art, AuswertungsErgebnis::Art::Weitergabe) << "the makers' own sentences are passed on";
+  EXPECT_EQ(auswertung.zustand.SatsSichtbar, 11);
+  const SatTabelle& tabelle = auswertung.satelliten;
+  ASSERT_TRUE(tabelle.finde(SatTalker::QZ, 1));
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::QZ, 1)->azimut, 332);
+  for (const int beidou : {2, 3, 5, 7, 9, 10, 16, 19}) {
+    const Satellit* sat = tabelle.finde(SatTalker::GB, beidou);
+    EXPECT_TRUE(sat && sat->sichtbar) << beidou;
+  }
+  EXPECT_TRUE(tabelle.finde(SatTalker::GB, 5)->genutzt && tabelle.finde(SatTalker::GB, 9)->genutzt);
+  EXPECT_FALSE(tabelle.finde(SatTalker::GP, 5)->genutzt);
+  EXPECT_EQ(tabelle.genutzt(), 2);
+  EXPECT_TRUE(auswertung.systeme.SystemBeiDou);
 }
 
 TEST_F(NmeaAuswertungTest, SatelliteLeavesViewAfterSixGsvWithoutIt) {

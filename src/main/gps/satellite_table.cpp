@@ -8,10 +8,57 @@ namespace korvian {
 
 namespace {
 
-constexpr int kGlonassVon = 65;
-constexpr int kGlonassBis = 96;
+// Receivers' numbers of one system: the system's own number is the receiver's minus `versatz`.
+struct Nummernbereich {
+  int von;
+  int bis;
+  char system;
+  int versatz;
+};
 
-bool glonassNummer(int nummer) { return nummer >= kGlonassVon && nummer <= kGlonassBis; }
+// Numbers of other systems under a GPS or combined talker.
+constexpr Nummernbereich kKombinierteNummern[] = {
+    {65, 96, 'R', 0}, {193, 200, 'J', 192}, {201, 263, 'C', 200}, {301, 336, 'E', 300}, {401, 463, 'C', 400}};
+// Numbers above the system's own under the system's own talker.
+constexpr Nummernbereich kEigeneNummern[] = {{101, 136, 'E', 100}, {301, 336, 'E', 300}, {201, 263, 'C', 200},
+                                            {401, 463, 'C', 400}, {193, 202, 'J', 192}};
+
+template <std::size_t N>
+const Nummernbereich* bereichVon(const Nummernbereich (&bereiche)[N], int nummer, char system = 0) {
+  for (const Nummernbereich& b : bereiche) {
+    if (nummer >= b.von && nummer <= b.bis && (system == 0 || system == b.system)) return &b;
+  }
+  return nullptr;
+}
+
+// The letter of a talker's system; 0 for a GPS or combined talker, whose numbers tell.
+char talkerSystem(SatTalker talker) {
+  switch (talker) {
+    case SatTalker::GL: return 'R';
+    case SatTalker::GA: return 'E';
+    case SatTalker::GB: return 'C';
+    case SatTalker::QZ: return 'J';
+    case SatTalker::GP:
+    case SatTalker::GN: break;
+  }
+  return 0;
+}
+
+// The number a satellite is kept under: its system's own under the talkers of Galileo, BeiDou
+// and QZSS, the receiver's under the others.
+int eigeneNummer(SatTalker talker, int nummer) {
+  const char system = talkerSystem(talker);
+  if (system == 0 || system == 'R') return nummer;
+  const Nummernbereich* bereich = bereichVon(kEigeneNummern, nummer, system);
+  return bereich ? nummer - bereich->versatz : nummer;
+}
+
+// The letter of a satellite's system for a GSA without system numbers; QZSS counts as GPS there.
+char gsaSystem(char buchstabe) { return buchstabe == 'J' ? 'G' : buchstabe; }
+char gsaSystemDerNummer(int nummer) {
+  const Nummernbereich* bereich = bereichVon(kKombinierteNummern, nummer);
+  return gsaSystem(bereich ? bereich->system : 'G');
+}
 
 // Whether several signal groups are set (as popcount > 1, without a library call where the
 // processor has no popcount instruction).
@@ -45,13 +92,14 @@ std::uint32_t gruppenBit(const NmeaFields& felder, int keinSignal) {
 }
 
 // The talker whose satellites a GSA of a combined receiver lists by its system number (field
-// 18): 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou.
+// 18): 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS.
 bool talkerVonSystem(int system, SatTalker& talker) {
   switch (system) {
     case 1: talker = SatTalker::GP; return true;
     case 2: talker = SatTalker::GL; return true;
     case 3: talker = SatTalker::GA; return true;
     case 4: talker = SatTalker::GB; return true;
+    case 5: talker = SatTalker::QZ; return true;
     default: return false;
   }
 }
@@ -62,8 +110,12 @@ bool satTalkerVon(QByteArrayView satz, SatTalker& talker) {
   if (satz.size() < 3) return false;
   const char a = satz[1];
   const char b = satz[2];
-  if (a == 'B' && b == 'D') {
+  if ((a == 'B' && b == 'D') || (a == 'P' && b == 'Q')) {
     talker = SatTalker::GB;
+    return true;
+  }
+  if (a == 'Q' && b == 'Z') {
+    talker = SatTalker::QZ;
     return true;
   }
   if (a != 'G') return false;
@@ -73,19 +125,21 @@ bool satTalkerVon(QByteArrayView satz, SatTalker& talker) {
     case 'A': talker = SatTalker::GA; return true;
     case 'B': talker = SatTalker::GB; return true;
     case 'N': talker = SatTalker::GN; return true;
+    case 'Q': talker = SatTalker::QZ; return true;
     default: return false;
   }
 }
 
 char systemBuchstabe(const Satellit& satellit) {
-  switch (satellit.talker) {
-    case SatTalker::GL: return 'R';
-    case SatTalker::GA: return 'E';
-    case SatTalker::GB: return 'C';
-    case SatTalker::GP:
-    case SatTalker::GN: break;
-  }
-  return glonassNummer(satellit.nummer) ? 'R' : 'G';
+  if (const char system = talkerSystem(satellit.talker)) return system;
+  const Nummernbereich* bereich = bereichVon(kKombinierteNummern, satellit.nummer);
+  return bereich ? bereich->system : 'G';
+}
+
+int systemNummer(const Satellit& satellit) {
+  if (talkerSystem(satellit.talker) != 0) return satellit.nummer;
+  const Nummernbereich* bereich = bereichVon(kKombinierteNummern, satellit.nummer);
+  return bereich ? satellit.nummer - bereich->versatz : satellit.nummer;
 }
 
 SatTabelle::SatTabelle() : index_(static_cast<std::size_t>(kSatTalker * (kMaxSatellitNummer + 1)), 0) {}
@@ -156,13 +210,17 @@ void SatTabelle::gsv(SatTalker talker, const NmeaFields& felder) {
     if (!felder.has(feld + 3)) break;
     const int nummer = satellitNummer(felder[feld]);
     if (nummer == 0) continue;
-    Satellit& satellit = eintrag(talker, nummer);
+    Satellit& satellit = eintrag(talker, eigeneNummer(talker, nummer));
     const double signal = nmeaNumber(felder[feld + 3]);
     // Within one cycle each signal group names the satellite again; the best signal shows.
     const bool schonImZyklus = satellit.stempel >= t.zyklusStart && satellit.sichtbar;
     satellit.signal = schonImZyklus ? std::max(satellit.signal, signal) : signal;
-    satellit.hoehe = nmeaNumber(felder[feld + 1]);
-    satellit.azimut = nmeaNumber(felder[feld + 2]);
+    // The groups of further signals often leave the place out: the held one stays.
+    const QByteArrayView hoehe = felder[feld + 1];
+    const QByteArrayView azimut = felder[feld + 2];
+    if (!hoehe.isEmpty()) satellit.hoehe = nmeaNumber(hoehe);
+    if (!azimut.isEmpty()) satellit.azimut = nmeaNumber(azimut);
+    satellit.platziert = satellit.platziert || (!hoehe.isEmpty() && !azimut.isEmpty());
     satellit.stempel = t.gsvAnzahl;
     satellit.sichtbar = true;
   }
@@ -233,31 +291,44 @@ void SatTabelle::gsa(SatTalker talker, const NmeaFields& felder) {
     ersteNummer = satellitNummer(felder[feld]);
   }
   // Which marks this sentence replaces: its system's; a combined receiver without system
-  // numbers sends one GSA per system, told apart by the GLONASS numbers.
+  // numbers sends one GSA per system, told apart by the numbers of GLONASS, BeiDou and Galileo.
   const bool ohneFix = nmeaWholeNumber(felder[2]) <= 1;
+  const char gelistet = ersteNummer == 0 ? 0 : gsaSystemDerNummer(ersteNummer);
   for (Satellit& satellit : eintraege_) {
-    const bool ersetzt = systemBekannt ? satellit.talker == system
-                                       : ersteNummer == 0 ? ohneFix
-                                                          : glonassNummer(satellit.nummer) == glonassNummer(ersteNummer) &&
-                                                                satellit.talker != SatTalker::GA &&
-                                                                satellit.talker != SatTalker::GB;
+    const bool ersetzt = systemBekannt     ? satellit.talker == system
+                         : ersteNummer == 0 ? ohneFix
+                                            : gsaSystem(systemBuchstabe(satellit)) == gelistet;
     if (ersetzt) satellit.genutzt = false;
   }
   for (int feld = kErsteNummer; feld <= kLetzteNummer; ++feld) {
     const int nummer = satellitNummer(felder[feld]);
     if (nummer == 0) continue;
-    const Satellit* gefunden = finde(system, nummer);
-    if (!gefunden && !systemBekannt) {
-      gefunden = finde(glonassNummer(nummer) ? SatTalker::GL : SatTalker::GP, nummer);
-    }
-    if (!gefunden && talker != SatTalker::GN) {
-      gefunden = finde(SatTalker::GN, nummer);
-    }
-    if (gefunden) {
+    if (const Satellit* gefunden = gsaEintrag(system, systemBekannt, talker, nummer)) {
       eintraege_[static_cast<std::size_t>(gefunden - eintraege_.data())].genutzt = true;
     }
   }
   genutztZaehlen();
+}
+
+const Satellit* SatTabelle::gsaEintrag(SatTalker system, bool systemBekannt, SatTalker talker, int nummer) const {
+  if (systemBekannt) {
+    if (const Satellit* gefunden = finde(system, eigeneNummer(system, nummer))) return gefunden;
+    // GPS numbers in a GPS receiver's GSA find the GPS entries of a combined GSV too.
+    return talker != SatTalker::GN ? finde(SatTalker::GN, nummer) : nullptr;
+  }
+  if (const Satellit* gefunden = finde(SatTalker::GN, nummer)) return gefunden;
+  const Nummernbereich* bereich = bereichVon(kKombinierteNummern, nummer);
+  if (!bereich) return finde(SatTalker::GP, nummer);
+  const int eigene = nummer - bereich->versatz;
+  switch (bereich->system) {
+    case 'R': return finde(SatTalker::GL, nummer);
+    case 'E': return finde(SatTalker::GA, eigene);
+    case 'C': return finde(SatTalker::GB, eigene);
+    default: {
+      const Satellit* gefunden = finde(SatTalker::GP, nummer);
+      return gefunden ? gefunden : finde(SatTalker::QZ, eigene);
+    }
+  }
 }
 
 void SatTabelle::genutztZaehlen() {

@@ -10,31 +10,41 @@ namespace korvian {
 
 class NmeaFields;
 
-// The talkers whose sentences name satellites; "$BD" counts as "$GB".
-enum class SatTalker : std::uint8_t { GP, GL, GA, GB, GN };
-inline constexpr int kSatTalker = 5;
+// The talkers whose sentences name satellites; "$BD" and "$PQ" (BeiDou of some LTE modules)
+// count as "$GB", "$GQ" and "$QZ" are QZSS.
+enum class SatTalker : std::uint8_t { GP, GL, GA, GB, GN, QZ };
+inline constexpr int kSatTalker = 6;
 
 // Satellite numbers a sentence may carry; others are not stored.
 inline constexpr int kMaxSatellitNummer = 999;
 
-// The talker of a sentence ("$GPGSV..."); false for one that names no satellite system.
+// The talker of a GSV or GSA sentence ("$GPGSV..."); false for one that names no satellite
+// system.
 bool satTalkerVon(QByteArrayView satz, SatTalker& talker);
 
-// One satellite of `SatTabelle`, by talker and number.
+// One satellite of `SatTabelle`, by talker and number. Under the talkers of Galileo, BeiDou and
+// QZSS the number is the system's own (a receiver's "301" or "101" is Galileo 1, "201" or "401"
+// BeiDou 1, "193" QZSS 1); under the others it is the receiver's.
 struct Satellit {
   SatTalker talker = SatTalker::GP;
   int nummer = 0;
-  double hoehe = 0;    // elevation, degrees
-  double azimut = 0;   // degrees
+  double hoehe = 0;    // elevation, degrees; an empty field keeps the value held
+  double azimut = 0;   // degrees; likewise
+  bool platziert = false;  // elevation and azimuth were received: it has a place in the sky
   double signal = 0;   // signal-to-noise, dB; the best of its signals
   bool sichtbar = false;
   bool genutzt = false;  // named by the last GSA of its system
   long long stempel = 0;  // its talker's GSV count when last named
 };
 
-// The letter of a satellite's system: G GPS (with SBAS and QZSS), R GLONASS, E Galileo,
-// C BeiDou. A combined or GPS talker numbers GLONASS from 65 to 96.
+// The letter of a satellite's system: G GPS (with SBAS), R GLONASS, E Galileo, C BeiDou,
+// J QZSS. A combined or GPS talker numbers GLONASS from 65 to 96, QZSS from 193 to 202, BeiDou
+// from 201 to 263 or 401 to 463 and Galileo from 301 to 336.
 char systemBuchstabe(const Satellit& satellit);
+
+// The satellite's number within its system (Galileo and BeiDou from 1, QZSS 1 to 10); GPS,
+// SBAS and GLONASS keep the receiver's numbers.
+int systemNummer(const Satellit& satellit);
 
 // The satellites of every system in view, from the GSV groups of each talker, and the ones
 // used, from the GSA sentences of each system.
@@ -99,6 +109,10 @@ class SatTabelle {
 
   std::vector<Satellit> eintraege_;
   std::vector<bool> gelistet_;  // by `eintraege_`: among its talker's `eintraege`
+  // The entry a GSA of `system` names by the receiver's number; null when none. A combined
+  // receiver's GSA without system numbers (`systemBekannt` false) is told apart by the numbers.
+  const Satellit* gsaEintrag(SatTalker system, bool systemBekannt, SatTalker talker, int nummer) const;
+
   // Index + 1 into `eintraege_` by talker and number, 0 when none.
   std::vector<std::uint16_t> index_;
   std::array<TalkerZustand, kSatTalker> talker_{};

@@ -145,5 +145,88 @@ TEST_F(SatTabelleTest, CombinedGsaWithoutSystemNumbersKeepsBothSystems) {
   EXPECT_TRUE(genutzt(SatTalker::GN, 10));
 }
 
+
+// A receiver of NMEA 4.10 sends one group per signal; the group of the second signal leaves the
+// places out (its last sentence as one receiver sends it).
+const QByteArrayList kOhnePlatz = {
+    "$GPGSV,1,1,03,06,40,133,35,09,36,327,30,12,61,213,20,1",
+    "$GPGSV,3,1,10,02,,,30,05,,,31,07,,,32,12,,,33,8",
+    "$GPGSV,3,2,10,13,,,34,15,,,35,19,,,36,8",
+    "$GPGSV,3,3,10,06,,,40,09,,,27,30,,,39,8*6B",
+};
+
+TEST_F(SatTabelleTest, AnEmptyPlaceKeepsTheHeldOneAndASatelliteNeverPlacedIsCountedOnly) {
+  for (int sekunde = 0; sekunde < 3; ++sekunde) {
+    senden(kOhnePlatz);
+    const Satellit* sechs = tabelle.finde(SatTalker::GP, 6);
+    ASSERT_TRUE(sechs);
+    EXPECT_TRUE(sechs->platziert);
+    EXPECT_DOUBLE_EQ(sechs->hoehe, 40);
+    EXPECT_DOUBLE_EQ(sechs->azimut, 133);
+    EXPECT_DOUBLE_EQ(sechs->signal, 40) << "the better signal of the second group";
+    EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 9)->azimut, 327);
+    EXPECT_EQ(tabelle.imBlick(), 10);
+    int platziert = 0;
+    for (const Satellit& sat : tabelle.eintraege()) {
+      EXPECT_TRUE(sat.sichtbar) << sat.nummer;
+      platziert += sat.platziert ? 1 : 0;
+    }
+    EXPECT_EQ(platziert, 3) << "06, 09 and 12 have places, the seven others never had one";
+  }
+  // Only one of the two fields: the other keeps its value, the satellite still has no place.
+  senden({"$GPGSV,1,1,01,30,25,,39,8"});
+  EXPECT_DOUBLE_EQ(tabelle.finde(SatTalker::GP, 30)->hoehe, 25);
+  EXPECT_FALSE(tabelle.finde(SatTalker::GP, 30)->platziert);
+}
+
+TEST_F(SatTabelleTest, GalileoBeiDouAndQzssAreKeptUnderTheirOwnNumbers) {
+  senden({"$GAGSV,1,1,03,301,26,315,40,103,35,240,43,05,11,185,41", "$BDGSV,1,1,02,214,34,246,25,06,08,330,20",
+          "$GBGSV,1,1,01,427,78,059,44", "$QZGSV,1,1,01,193,34,332,30",
+          "$GNGSV,1,1,04,305,20,100,30,406,30,200,31,195,40,300,32,65,50,10,33"});
+  struct Fall {
+    SatTalker talker;
+    int nummer;
+    char system;
+    int systemNummer;
+  };
+  const Fall faelle[] = {{SatTalker::GA, 1, 'E', 1},   {SatTalker::GA, 3, 'E', 3},   {SatTalker::GA, 5, 'E', 5},
+                         {SatTalker::GB, 14, 'C', 14}, {SatTalker::GB, 6, 'C', 6},   {SatTalker::GB, 27, 'C', 27},
+                         {SatTalker::QZ, 1, 'J', 1},   {SatTalker::GN, 305, 'E', 5}, {SatTalker::GN, 406, 'C', 6},
+                         {SatTalker::GN, 195, 'J', 3}, {SatTalker::GN, 65, 'R', 65}};
+  for (const Fall& f : faelle) {
+    const Satellit* sat = tabelle.finde(f.talker, f.nummer);
+    ASSERT_TRUE(sat) << f.nummer;
+    EXPECT_EQ(systemBuchstabe(*sat), f.system) << f.nummer;
+    EXPECT_EQ(systemNummer(*sat), f.systemNummer) << f.nummer;
+  }
+  EXPECT_EQ(tabelle.eintraege().size(), std::size(faelle));
+}
+
+// Receivers of NMEA 4.0 send one GN GSA per system without its number: BeiDou and Galileo are
+// told by their numbers, as GLONASS is.
+TEST_F(SatTabelleTest, CombinedGsaWithoutSystemNumbersMarksBeiDouAndGalileoUnderTheirSystems) {
+  senden({"$GPGSV,1,1,03,05,06,110,19,10,24,284,34,13,37,124,29", "$GLGSV,1,1,01,65,53,144,30",
+          "$BDGSV,1,1,02,206,08,330,20,214,34,246,25", "$GBGSV,1,1,01,27,78,059,44",
+          "$GAGSV,1,1,02,05,42,071,39,08,08,190,20"});
+  senden({"$GNGSA,A,3,05,13,,,,,,,,,,,1.0,0.6,0.8", "$GNGSA,A,3,65,,,,,,,,,,,,1.0,0.6,0.8",
+          "$GNGSA,A,3,214,427,,,,,,,,,,,1.0,0.6,0.8", "$GNGSA,A,3,305,,,,,,,,,,,,1.0,0.6,0.8"});
+  EXPECT_TRUE(genutzt(SatTalker::GP, 5) && genutzt(SatTalker::GP, 13) && !genutzt(SatTalker::GP, 10))
+      << "the GSA of another system leaves the GPS marks";
+  EXPECT_TRUE(genutzt(SatTalker::GL, 65));
+  EXPECT_TRUE(genutzt(SatTalker::GB, 14) && genutzt(SatTalker::GB, 27) && !genutzt(SatTalker::GB, 6));
+  EXPECT_TRUE(genutzt(SatTalker::GA, 5) && !genutzt(SatTalker::GA, 8));
+  EXPECT_EQ(tabelle.genutzt(), 6);
+  // The next BeiDou GSA replaces the BeiDou marks only.
+  senden({"$GNGSA,A,3,206,,,,,,,,,,,,1.0,0.6,0.8"});
+  EXPECT_TRUE(genutzt(SatTalker::GB, 6) && !genutzt(SatTalker::GB, 14) && genutzt(SatTalker::GP, 5));
+  EXPECT_EQ(tabelle.genutzt(), 5);
+  // A system's own GSA finds its satellites under their own numbers.
+  senden({"$BDGSA,A,3,214,,,,,,,,,,,,1.0,0.6,0.8", "$GNGSA,A,3,08,,,,,,,,,,,,1.0,0.6,0.8,3",
+          "$QZGSV,1,1,01,193,34,332,30", "$QZGSA,A,3,193,,,,,,,,,,,,1.0,0.6,0.8"});
+  EXPECT_TRUE(genutzt(SatTalker::GB, 14) && !genutzt(SatTalker::GB, 6));
+  EXPECT_TRUE(genutzt(SatTalker::GA, 8) && !genutzt(SatTalker::GA, 5));
+  EXPECT_TRUE(genutzt(SatTalker::QZ, 1));
+}
+
 }  // namespace
 }  // namespace korvian

@@ -17,7 +17,7 @@ void VerkehrsSenderTabelle::suchAnfang(int slot) {
   z.piText.clear();
   z.piSender.clear();
   z.umlaufZaehler = 0;
-  z.name = QByteArray(8, '_');
+  z.nameZuruecksetzen();
   z.textZuruecksetzen();
   z.radiotext.clear();
 }
@@ -51,7 +51,7 @@ void VerkehrsSenderEinrichtung::fuerWiedergabe() {
   erster.frequenz = kBandAnfang;
   erster.abstimmung = 0;
   erster.tabellenNummer = 0;
-  erster.name = QByteArray(8, '_');
+  erster.nameZuruecksetzen();
 }
 
 bool VerkehrsSenderEinrichtung::tabelleNeuNoetig() const {
@@ -68,7 +68,7 @@ void VerkehrsSenderEinrichtung::tabelleNeu(const std::array<double, 4>& megahert
     zeile.frequenz = qRound(megahertz[n] * 10);
     zeile.abstimmung = kVoreingestellt;
     zeile.tabellenNummer = 0;
-    zeile.name = QByteArray(8, '_');
+    zeile.nameZuruecksetzen();
   }
 }
 

@@ -244,10 +244,14 @@ void TmcAuswertung::radiotext(const RdsGruppe& g) {
 
 void TmcAuswertung::sendername(const RdsGruppe& g) {
   SenderZeile& s = u_.zustand.sender();
-  const int segment = g.namensSegment();
-  s.name[2 * segment] = static_cast<char>(g.d >> 8);
-  s.name[2 * segment + 1] = static_cast<char>(g.d & 0xFF);
-  if (s.name.contains('_') || g.piSender() == s.piSender) return;
+  // A record with a zero byte in block A carries no PI.
+  const quint16 pi = (g.a >> 8) != 0 && (g.a & 0xFF) != 0 ? g.a : 0;
+  const bool ganz = s.namensSegmente.segment(pi, g.namensSegment(), g.d);
+  // Another station's segments: the name of the last one no longer shows.
+  if (s.namensSegmente.ganz().isEmpty()) s.name.fill('_', 8);
+  if (!ganz) return;
+  s.name = s.namensSegmente.ganz();
+  if (g.piSender() == s.piSender) return;
   if (s.radiotext.trimmed().isEmpty()) s.radiotext = text(kProgrammArtText + g.programmArt());
   if (s.abstimmung != 2 && s.abstimmung != -5) s.abstimmung = 1;
   s.piSender = g.piSender();
@@ -264,7 +268,7 @@ void TmcAuswertung::wiedergabeRegeln(const RdsGruppe& g) {
   if (g.typ() == 0) {
     if (s.abstimmung != 0 && g.piSender() != s.piSender) {
       SenderZeile& erster = z.SenderTabelle[1];
-      erster.name.fill('_', 8);
+      erster.nameZuruecksetzen();
       erster.abstimmung = 0;
       erster.tabellenNummer = 0;
     }

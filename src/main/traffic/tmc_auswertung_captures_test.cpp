@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace korvian {
 namespace {
 
@@ -23,6 +25,26 @@ TEST(TmcAuswertungCaptures, EachCaptureGivesItsStationAndLocationTable) {
     EXPECT_EQ(s.tabellenNummer, 1);
     EXPECT_EQ(s.tmc, 1);
     EXPECT_GT(w.u.liste.MeldungsAnzahl(), 0) << datei.toStdString();
+  }
+}
+
+// The receiver moves from one station to the next: the second capture begins in the middle of
+// its name. No name of parts of both, and none half received, is ever shown.
+TEST(TmcAuswertungCaptures, AStationNameShowsOnlyWhole) {
+  KORVIAN_NEED_CAPTURE(kD311);
+  KORVIAN_NEED_CAPTURE(kD312);
+  testing::TmcCaptureWiedergabe w;
+  std::set<QString> gezeigt;
+  for (const QString& datei : {kD311, kD312}) {
+    for (const testing::CaptureSatz& s : testing::captureLesen(datei)) {
+      w.empfangen(s.satz, s.zeit);
+      gezeigt.insert(rdsText(w.zustand.SenderTabelle[1].name));
+    }
+  }
+  EXPECT_EQ(gezeigt, (std::set<QString>{QStringLiteral("________"), QStringLiteral("BAYERN 1"), QStringLiteral("Bayern 2")}));
+  for (const QString& beschriftung : w.beschriftungen) {
+    EXPECT_TRUE(beschriftung.startsWith(QStringLiteral("BAYERN 1 ")) || beschriftung.startsWith(QStringLiteral("Bayern 2 ")))
+        << beschriftung.toStdString();
   }
 }
 

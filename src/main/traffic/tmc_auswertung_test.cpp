@@ -48,7 +48,8 @@ TEST(TmcAuswertungName, SegmentIsTheLowTwoBitsOfBlockB) {
   for (const Fall& f : faelle) {
     testing::TmcAuswertungsStand t;
     t.empfangen(namensGruppe(kPi, f.ziffer, "AB"));
-    EXPECT_EQ(t.sender().name, f.name) << f.ziffer;
+    EXPECT_EQ(t.sender().namensSegmente.puffer(), f.name) << f.ziffer;
+    EXPECT_EQ(t.sender().name, QByteArray(8, '_')) << "not whole: not shown";
   }
 }
 
@@ -64,6 +65,33 @@ TEST(TmcAuswertungName, NewStationSendsTheTwoFramesAndRefreshesTheLabel) {
   // The same station again changes nothing.
   nameSenden(t, kPi, "Bayern 2");
   EXPECT_EQ(t.emulPuffer.size(), 20);
+}
+
+// The window's caption names the station only once its name is whole: every segment of the
+// station, and a later name only when it comes twice in a row.
+TEST(TmcAuswertungName, ANameShowsOnlyOnceWhole) {
+  testing::TmcAuswertungsStand t;
+  t.sender().tabellenNummer = 1;
+  const auto titel = [&t] {
+    t.empfangen(einzelGruppe(kPi, 101, 11334));  // not taken without a clock: the caption tells why
+    return t.fensterTitel.left(t.fensterTitel.indexOf(QLatin1Char('(')));
+  };
+  nameSenden(t, 0xD311, "BAYERN 1");
+  EXPECT_EQ(titel(), QStringLiteral("BAYERN 1"));
+  // The next station's segments from its third on: nothing of either name shows.
+  const char* const zweiter = "Bayern 2";
+  for (int segment = 2; segment < 4; ++segment) t.empfangen(namensGruppe(kPi, 8 | segment, zweiter + 2 * segment));
+  EXPECT_EQ(t.sender().namensSegmente.puffer(), QByteArray("____rn 2"));
+  EXPECT_EQ(titel(), QString());
+  for (int segment = 0; segment < 2; ++segment) t.empfangen(namensGruppe(kPi, 8 | segment, zweiter + 2 * segment));
+  EXPECT_EQ(titel(), QStringLiteral("Bayern 2"));
+  // A damaged round does not show; a new name does once it came twice.
+  nameSenden(t, kPi, "Baxern 2");
+  EXPECT_EQ(titel(), QStringLiteral("Bayern 2"));
+  nameSenden(t, kPi, "Verkehr ");
+  EXPECT_EQ(titel(), QStringLiteral("Bayern 2"));
+  nameSenden(t, kPi, "Verkehr ");
+  EXPECT_EQ(titel(), QStringLiteral("Verkehr "));
 }
 
 TEST(TmcAuswertungName, NoFramesWithoutAFrequencyButTheLabelStillRefreshes) {
@@ -139,7 +167,7 @@ TEST(TmcAuswertungMeldung, SingleGroupIsTakenOnlyFromATrustedGermanServiceWithCl
   t.sender().tabellenNummer = 1;
   t.empfangen(einzelGruppe(kPi, 101, 11334));
   EXPECT_TRUE(t.aufrufe.empty()) << "no clock yet";
-  EXPECT_EQ(t.fensterTitel, QStringLiteral("________(87.5 MHz) sendet Verkehrsmeldungen für Deutschland...Bitte warten"));
+  EXPECT_EQ(t.fensterTitel, QStringLiteral("(87.5 MHz) sendet Verkehrsmeldungen für Deutschland...Bitte warten"));
   tmcSender(t);
   t.antwort = QStringLiteral("Stau");
   t.empfangen(einzelGruppe(kPi, 101, 11334, 1));
@@ -192,7 +220,7 @@ TEST(TmcAuswertungMeldung, TheStatusCaptionGivesWayOnceMessagesAreTaken) {
     const char* status;
   };
   const Fall faelle[] = {
-      {"encrypted service", kPi, "________(87.5 MHz) hat nur verschlüsseltes TMC...auf nächsten TMC-Sender warten..."},
+      {"encrypted service", kPi, "(87.5 MHz) hat nur verschlüsseltes TMC...auf nächsten TMC-Sender warten..."},
       {"another country", 0xA312, "Land Österreich"},
   };
   for (const Fall& f : faelle) {
@@ -260,7 +288,8 @@ TEST(TmcAuswertungWiedergabe, LogPlaybackResetsStationOneOnAnotherStationAndSets
   nameSenden(t, kPi, "Bayern 2");
   t.sender().tabellenNummer = 1;
   t.empfangen(namensGruppe(0xD220, 8, "Dl"));
-  EXPECT_EQ(t.sender().name, QByteArray("Dl______"));
+  EXPECT_EQ(t.sender().name, QByteArray("________"));
+  EXPECT_EQ(t.sender().namensSegmente.puffer(), QByteArray("Dl______"));
   EXPECT_EQ(t.sender().abstimmung, 0);
   EXPECT_EQ(t.sender().tabellenNummer, 0);
   t.empfangen(rdsSatz(kPi, 0x3410, 0x4040, ('F' << 8) | '?'));

@@ -58,7 +58,8 @@ void TmcAuswertung::nichtGenommen(const RdsGruppe& g, int land) {
     const QString zustand = s.tabellenNummer == SenderZeile::kKeinTmc
                                 ? QStringLiteral(" MHz) hat nur verschlüsseltes TMC...auf nächsten TMC-Sender warten...")
                                 : QStringLiteral(" MHz) sendet Verkehrsmeldungen für Deutschland...Bitte warten");
-    u_.fensterTitel(rdsText(s.name) + QLatin1Char('(') + megahertz(s.frequenz) + zustand);
+    const QString name = s.nameEmpfangen() ? rdsText(s.name) : QString();
+    u_.fensterTitel(name + QLatin1Char('(') + megahertz(s.frequenz) + zustand);
     statusImTitel_ = true;
   }
 }

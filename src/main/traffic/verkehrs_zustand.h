@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/traffic/programm_name.h"
 #include "main/traffic/rds_uhr.h"
 
 #include <QByteArray>
@@ -18,7 +19,8 @@ struct SenderZeile {
   int frequenz = 0;                    // in 100 kHz, 0 none known
   int abstimmung = 0;                  // -5 preset, 0 idle, 1 recognised, 2 held by the user
   int tabellenNummer = kKeinTmc;       // location table number of the TMC service
-  QByteArray name = QByteArray(8, '_');  // station name bytes, "________" until received
+  QByteArray name = QByteArray(8, '_');  // station name bytes, "________" until received whole
+  ProgrammName namensSegmente;         // the name as its segments arrive
   QString piSender;                    // programme reference, two hex digits
   QString piText;                      // whole PI, four hex digits; "-" while its logo shows
   QByteArray textPuffer = QByteArray(64, ' ');  // radiotext being assembled
@@ -28,6 +30,12 @@ struct SenderZeile {
   int umlaufZaehler = 0;
   int tmc = 0;                         // 1 when a TMC service was seen
 
+  // Whether a whole name was received (captions leave the name out until then).
+  bool nameEmpfangen() const { return name != QByteArray(8, '_'); }
+  void nameZuruecksetzen() {
+    name.fill('_', 8);
+    namensSegmente.zuruecksetzen();
+  }
   void textZuruecksetzen() {
     textPuffer.fill(' ', 64);
     segmentZaehler.fill(0);

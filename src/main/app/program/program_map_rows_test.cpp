@@ -1,11 +1,13 @@
 // The running program driven as a user, with what it shows on the map and beside it: way points
-// of an imported day, the mini POI window. One row per effect, each in a program of its own.
+// of an imported day, the export of that day, the mini POI window. One row per effect, each in a
+// program of its own.
 
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
 
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/test_files.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/zielfenster.h"
@@ -13,15 +15,18 @@
 #include "main/traffic/meldungs_liste.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QThread>
 
 #include <algorithm>
+#include <map>
 
 namespace korvian {
 namespace {
@@ -132,6 +137,42 @@ void wayPointsShowOnTheMap(ProgramMapRowsTest& t) {
   EXPECT_TRUE(waitUntil([&] { return std::all_of(wayPoints.begin(), wayPoints.end(), [&](const Meldung* w) { return drawn(*w); }); }));
 }
 
+// The imported day exported again from the track page: its way points, which the file gave
+// without elevation and time, are written without them, not as elevation 0 at the moment of the
+// import; its track points keep theirs.
+void exportLeavesOutWhatTheFileNeverGave(ProgramMapRowsTest& t) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
+  ASSERT_EQ(importDayWithWayPoints(t).size(), 7u);
+  TrackSeite& page = t.program().parts().kartenfenster().fenster()->trackSeite();
+  auto* exportButton = page.findChild<QPushButton*>(QStringLiteral("CButton18"));
+  ASSERT_NE(exportButton, nullptr);
+  const QString exported = QFileInfo(t.programFolder()).path() + QStringLiteral("/export.gpx");
+  {
+    FileDialogAnswer answer(exported);
+    exportButton->click();
+    EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
+  }
+  const QString text = QString::fromLatin1(testing::readAll(exported));
+  const auto points = [&](const QString& element) {
+    static const QRegularExpression point(QStringLiteral("<(trkpt|wpt) [^>]*>(.*?)</\\1>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    std::map<QString, std::pair<int, int>> counts;  // per element: points, points with `element`
+    for (const auto& match : point.globalMatch(text)) {
+      std::pair<int, int>& count = counts[match.captured(1)];
+      ++count.first;
+      count.second += match.captured(2).contains(element) ? 1 : 0;
+    }
+    return counts;
+  };
+  const auto withElevation = points(QStringLiteral("<ele>"));
+  ASSERT_TRUE(withElevation.contains(QStringLiteral("wpt")) && withElevation.contains(QStringLiteral("trkpt"))) << text.toStdString();
+  EXPECT_EQ(withElevation.at(QStringLiteral("wpt")), std::pair(7, 0));
+  EXPECT_EQ(withElevation.at(QStringLiteral("trkpt")).second, withElevation.at(QStringLiteral("trkpt")).first);
+  const auto withTime = points(QStringLiteral("<time>"));
+  EXPECT_EQ(withTime.at(QStringLiteral("wpt")), std::pair(7, 0));
+  EXPECT_EQ(withTime.at(QStringLiteral("trkpt")).second, withTime.at(QStringLiteral("trkpt")).first);
+}
+
 // The mini POI window, opened with F11, shows the POI of the message table 0.8 km north of the
 // vehicle as the program's timers refresh it, without the traffic window ever opened: its title,
 // its distance with the time to reach it standing still (0.8 km at 4 km/h: 12 min), its symbol.
@@ -169,6 +210,7 @@ void miniPoiWindowShowsTheNearestPoi(ProgramMapRowsTest& t) {
 
 const testing::ProgramRow<ProgramMapRowsTest> kMapRows[] = {
     {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
+    {"ExportLeavesOutWhatTheFileNeverGave", exportLeavesOutWhatTheFileNeverGave},
     {"MiniPoiWindowShowsTheNearestPoi", miniPoiWindowShowsTheNearestPoi},
 };
 

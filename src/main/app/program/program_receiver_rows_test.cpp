@@ -104,9 +104,9 @@ bool colourNear(const QImage& image, QPointF point, const QColor& colour) {
 
 // ---- The rows ----
 
-// A multi-system receiver (GPS, GLONASS, Galileo) replayed through a pseudo-terminal after
-// "Verbinden": speed, coordinates and satellites of every system counted, the compass turned
-// and the sky view drawn.
+// A multi-system receiver (GPS, GLONASS, Galileo, and BeiDou in its maker's "$PQGSV") replayed
+// through a pseudo-terminal after "Verbinden": speed, coordinates and satellites of every system
+// counted, the compass turned and the sky view drawn without the satellites it never placed.
 void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
   const QByteArray capture =
@@ -122,17 +122,17 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
       << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
   EXPECT_EQ(t.label("GPS_Lgrad"), u"31°24'39.15\" Ost");
   EXPECT_EQ(t.label("Geschwindigkeit"), u"3 km/h");
-  EXPECT_EQ(t.label("GPS_DGPS"), u"System: GPS Galileo GLONASS ");
+  EXPECT_EQ(t.label("GPS_DGPS"), u"System: GPS Galileo GLONASS BeiDou ");
   const NmeaAuswertung& evaluation = t.program().parts().gps().auswertung();
   std::set<SatTalker> systems;
   for (const Satellit& satellite : evaluation.satelliten.eintraege()) {
     if (satellite.sichtbar) systems.insert(satellite.talker);
   }
-  EXPECT_EQ(systems, (std::set<SatTalker>{SatTalker::GP, SatTalker::GL, SatTalker::GA}));
-  // The last cycles: 11 GPS, 8 GLONASS and 2 Galileo satellites.
-  EXPECT_EQ(evaluation.satelliten.imBlick(), 21);
+  EXPECT_EQ(systems, (std::set<SatTalker>{SatTalker::GP, SatTalker::GL, SatTalker::GA, SatTalker::GB}));
+  // The last cycles: 11 GPS, 8 GLONASS, 2 Galileo and 15 BeiDou satellites.
+  EXPECT_EQ(evaluation.satelliten.imBlick(), 36);
   // 10 of them with a signal (6 GLONASS, 4 GPS); the GGA's 3 used.
-  EXPECT_EQ(t.label("GPS_Satelliten"), u"Satelliten: 10 (sichtbar 21 / genutzt 03)");
+  EXPECT_EQ(t.label("GPS_Satelliten"), u"Satelliten: 10 (sichtbar 36 / genutzt 03)");
 
   // The compass needle points along the course, not the other way.
   const QImage compass = t.picture("Anzeige_Kompass");
@@ -144,14 +144,25 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   };
   EXPECT_TRUE(colourNear(compass, along(226.8), needle));
   EXPECT_FALSE(colourNear(compass, along(46.8), needle));
-  // Every satellite in view has its disc in the colour of its signal.
+  // Every satellite in view that has a place has its disc in the colour of its signal; GPS 12
+  // and 20, BeiDou 3 and 29 never get one and leave the north horizon empty.
   const QImage sky = t.picture("Anzeige_Sats");
   std::set<QRgb> colours;
   for (int y = 0; y < sky.height(); ++y) {
     for (int x = 0; x < sky.width(); ++x) colours.insert(sky.pixel(x, y));
   }
+  const double radius = 0.9 * std::min(sky.width(), sky.height()) / 2.0;
+  const QPoint northHorizon(sky.width() / 2, static_cast<int>(sky.height() / 2.0 + radius - sky.width() / 100.0));
+  int greyAtNorth = 0;
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const QPoint p = northHorizon + QPoint(dx, dy);
+      greyAtNorth += sky.valid(p) && QColor(sky.pixel(p)) == windowsColour(satellitenFarbe(0)) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(greyAtNorth, 0);
   for (const Satellit& satellite : evaluation.satelliten.eintraege()) {
-    if (!satellite.sichtbar) continue;
+    if (!satellite.sichtbar || !satellite.platziert) continue;
     EXPECT_TRUE(colours.contains(windowsColour(satellitenFarbe(satellite.signal)).rgb()))
         << systemBuchstabe(satellite) << satellite.nummer << " signal " << satellite.signal;
   }

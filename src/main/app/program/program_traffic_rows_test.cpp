@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace korvian {
@@ -82,8 +83,48 @@ QByteArray locationsBesideTheTrack(const std::vector<testing::CaptureEinzelmeldu
   return list;
 }
 
+// The GPS receiver sending the NMEA capture and the traffic receiver sending `records`, each on
+// its port.
+struct Receivers {
+  Receivers(const ComPortTabelle& ports, const QByteArray& records)
+      : gps(ports, testing::kGpsCom,
+            testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))), kNmeaPiece),
+        tmc(ports, kTmcCom, records, kRecordsPiece) {}
+  bool ready() const { return gps.ready() && tmc.ready(); }
+  std::string error() const { return (gps.error() + tmc.error()).toStdString(); }
+
+  testing::CaptureReceiver gps;
+  testing::CaptureReceiver tmc;
+  bool held = false;  // the traffic records wait for the station to be held
+};
+
 class ProgramTrafficRowsTest : public testing::ProgramFixture {
  protected:
+  // Both receivers, connected with "Verbinden". The receiver does not follow the station
+  // search's tuning: the user holds the station (H), as one does on a station with traffic, so
+  // the search does not move on; the traffic records come once the station is held and the
+  // vehicle has a position. Null after a failure.
+  std::unique_ptr<Receivers> connectAndHold(const QByteArray& records) {
+    auto receivers = std::make_unique<Receivers>(*values().portTable, records);
+    if (!receivers->ready()) {
+      ADD_FAILURE() << receivers->error();
+      return nullptr;
+    }
+    const GpsFix& vehicle = program().parts().fix();
+    Receivers& both = *receivers;
+    both.tmc.holdUntil([&both, &vehicle] { return both.held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
+    choose(MenuArray::MGPS, 2);
+    VerkehrsZustand& traffic = program().parts().traffic().zustand();
+    if (!values().GPSAktiv || !waitUntil([&] { return traffic.SenderNr == 1; })) {
+      ADD_FAILURE() << "not connected";
+      return nullptr;
+    }
+    press(Qt::Key_H);
+    EXPECT_EQ(traffic.SenderTabelle[1].abstimmung, kHeld);
+    both.held = true;
+    return receivers;
+  }
+
   void beforeStart() override {
     portsLeadNowhere();
     // The GPS receiver on COM 18 without a port search; the traffic receiver on COM 19.
@@ -167,23 +208,8 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   }
 
   testing::ModalBoxGuard boxes;
-  testing::CaptureReceiver gps(*values().portTable, testing::kGpsCom,
-                               testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))),
-                               kNmeaPiece);
-  testing::CaptureReceiver tmc(*values().portTable, kTmcCom, records, kRecordsPiece);
-  ASSERT_TRUE(gps.ready() && tmc.ready()) << gps.error().toStdString() << tmc.error().toStdString();
-  const GpsFix& vehicle = program().parts().fix();
-  bool held = false;
-  tmc.holdUntil([&] { return held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
-  choose(MenuArray::MGPS, 2);
-  ASSERT_TRUE(values().GPSAktiv);
-  // The receiver does not follow the station search's tuning: the user holds the station
-  // (H), as one does on a station with traffic, so the search does not move on.
-  VerkehrsZustand& traffic = program().parts().traffic().zustand();
-  ASSERT_TRUE(waitUntil([&] { return traffic.SenderNr == 1; }));
-  press(Qt::Key_H);
-  ASSERT_EQ(traffic.SenderTabelle[1].abstimmung, kHeld);
-  held = true;
+  const std::unique_ptr<Receivers> receivers = connectAndHold(records);
+  ASSERT_NE(receivers, nullptr);
 
   const auto arrived = [&](const testing::CaptureEinzelmeldung& m) {
     const Meldung* entry = message(m.ort, m.richtung);
@@ -226,6 +252,57 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   EXPECT_TRUE(waitUntil([&] { return all(listed); }));
   testing::saveScreenshot(trafficWindow.fenster().grab(), QStringLiteral("window"));
   for (const testing::CaptureEinzelmeldung& m : expected) EXPECT_TRUE(listed(m)) << m.ort << " not listed";
+}
+
+// The traffic receiver moves from one station to the next while the traffic window is open: the
+// groups of the second one begin in the middle of its name. The window's caption never shows a
+// name of parts of both, nor one half received.
+TEST_F(ProgramTrafficRowsTest, TrafficWindowCaptionShowsNoHalfReceivedStationName) {
+  KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(kNmeaCapture));
+  KORVIAN_NEED_CAPTURE(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"));
+  KORVIAN_NEED_CAPTURE(QString::fromLatin1(kRdsCapture));
+  // "BAYERN 1" whole from the first station, then only "rn" and " 2" of "Bayern 2", followed by
+  // more of its groups without the rest of its name; each part a few times, as a loop that
+  // falls behind drops what its buffer cannot hold.
+  constexpr std::size_t kFirstStation = 15;
+  constexpr std::size_t kHalfOfTheSecond = 6;
+  constexpr std::size_t kSecondStation = 60;
+  constexpr int kRepeats = 3;
+  const std::vector<testing::CaptureSatz> first = testing::captureLesen(QStringLiteral("D311_-_2019-05-04_15-05-13.spy"));
+  const std::vector<testing::CaptureSatz> second = testing::captureLesen(QString::fromLatin1(kRdsCapture));
+  ASSERT_TRUE(first.size() > kFirstStation && second.size() > kSecondStation);
+  QByteArray firstStation;
+  for (std::size_t i = 0; i < kFirstStation; ++i) firstStation += first[i].satz;
+  QByteArray secondStation;
+  for (std::size_t i = 0; i < kSecondStation; ++i) {
+    if (i < kHalfOfTheSecond || RdsGruppe::ausSatz(second[i].satz)->typ() != 0) secondStation += second[i].satz;
+  }
+  const QByteArray records = firstStation.repeated(kRepeats) + secondStation.repeated(kRepeats);
+
+  choose(MenuArray::MPOI, kManagementItem);
+  TrafficWindowParts& trafficWindow = program().parts().trafficWindow();
+  ASSERT_TRUE(waitUntil([&] { return trafficWindow.sichtbar(); }));
+
+  testing::ModalBoxGuard boxes;
+  const std::unique_ptr<Receivers> receivers = connectAndHold(records);
+  ASSERT_NE(receivers, nullptr);
+  const VerkehrsZustand& traffic = program().parts().traffic().zustand();
+
+  // Until a name group of the second station was taken.
+  ASSERT_TRUE(waitUntil([&] {
+    const std::optional<RdsGruppe> name = RdsGruppe::ausSatz(traffic.TMCGruppen[0]);
+    return name && name->a == 0xD312;
+  }));
+  // The caption of the next refresh, with the station's frequency and without its name.
+  const QString marked = QStringLiteral("Marke");
+  trafficWindow.setzeTitel(marked);
+  ASSERT_TRUE(waitUntil([&] { return trafficWindow.titel() != marked && trafficWindow.titel().contains(u" MHz)"); }))
+      << trafficWindow.titel().toStdString();
+  const QString caption = trafficWindow.titel();
+  EXPECT_FALSE(caption.contains(u'_') || caption.contains(u"rn 2") || caption.contains(u"BAYE")) << caption.toStdString();
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(values().GPSAktiv);
+  EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
 }  // namespace

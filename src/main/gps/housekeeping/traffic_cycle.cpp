@@ -125,7 +125,7 @@ VerkehrsTakt::Start VerkehrsTakt::starten(const VerkehrsLage& lage, bool due) {
     d_.verkehr.SenderNr = 1;
     SenderZeile& erster = d_.verkehr.SenderTabelle[1];
     if (erster.frequenz == 0) erster.frequenz = kKeineFrequenz;
-    erster.name = QByteArray(8, '_');
+    erster.nameZuruecksetzen();
   }
   return Start::Gestartet;
 }
@@ -175,7 +175,9 @@ void VerkehrsTakt::fensterZeigen(const VerkehrsLage& lage) {
   fenster.TMC_Meldungen_anzeigen();
   const SenderZeile& sender = d_.verkehr.sender();
   if (!lage.eingebettet && sender.frequenz > 874) {
-    fenster.setzeTitel(fenster.titel() + QStringLiteral(" - ") + QString::fromLatin1(sender.name) + QStringLiteral(" (") +
+    // The station's name shows once it was received whole.
+    const QString name = sender.nameEmpfangen() ? QString::fromLatin1(sender.name) + QLatin1Char(' ') : QString();
+    fenster.setzeTitel(fenster.titel() + QStringLiteral(" - ") + name + QLatin1Char('(') +
                        QString::number(sender.frequenz / 10.0) + QStringLiteral(" MHz)  "));
   }
   logo(lage);

@@ -153,8 +153,8 @@ QImage kompassZeichnen(const Instrumentkasten& kasten, const KompassEinstellunge
 
 QString satellitenName(const Satellit& satellit) {
   const char system = systemBuchstabe(satellit);
-  return system == 'G' ? QString::number(satellit.nummer)
-                       : QLatin1Char(system) + QString::number(satellit.nummer);
+  const QString nummer = QString::number(systemNummer(satellit));
+  return system == 'G' ? nummer : QLatin1Char(system) + nummer;
 }
 
 qint32 satellitenFarbe(double signal) {
@@ -185,14 +185,17 @@ QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinste
   k.scheibe(cx, cy, fs * 6, kRot);
   const double faktor = (radius - cx / 50) / 90;
   const auto& eintraege = satelliten.eintraege();
-  const auto imBlick = std::count_if(eintraege.begin(), eintraege.end(), [](const Satellit& s) { return s.sichtbar; });
+  // A satellite in view whose place never came is counted, not drawn.
+  const auto gezeichnet = std::count_if(eintraege.begin(), eintraege.end(),
+                                        [](const Satellit& s) { return s.sichtbar && s.platziert; });
   // A receiver of several systems shows many more satellites: smaller discs keep them apart.
-  const double punkt = fs * (imBlick > kVieleSatelliten ? 13 : 18);
-  const double schriftKleiner = imBlick > kVieleSatelliten ? -2 : 0;
+  const double punkt = fs * (gezeichnet > kVieleSatelliten ? 13 : 18);
+  const double schriftKleiner = gezeichnet > kVieleSatelliten ? -2 : 0;
   bool einer = false;
   for (const Satellit& sat : eintraege) {
     if (!sat.sichtbar) continue;
     einer = true;
+    if (!sat.platziert) continue;
     const double a = radiant(sat.azimut);
     const double x = cx + std::sin(a) * (sat.hoehe - 90) * faktor;
     const double y = cy - std::cos(a) * (sat.hoehe - 90) * faktor;

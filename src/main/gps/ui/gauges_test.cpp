@@ -166,5 +166,31 @@ TEST_F(GaugesTest, EverySystemShowsWithItsLetterAndUsedOnesWithARing) {
   EXPECT_GT(weisseUm(mitRing), weisseUm(ohneRing) + 20);
 }
 
+TEST_F(GaugesTest, ReceiversNumbersShowAsTheSystemsOwn) {
+  const SatTabelle sats = tabelle({{SatTalker::GA, "$GAGSV,1,1,02,301,00,180,40,102,10,180,40"},
+                                   {SatTalker::GB, "$BDGSV,1,1,01,214,00,270,40"},
+                                   {SatTalker::QZ, "$QZGSV,1,1,01,193,34,332,30"}});
+  std::vector<QString> namen;
+  for (const Satellit& s : sats.eintraege()) namen.push_back(satellitenName(s));
+  EXPECT_EQ(namen, (std::vector<QString>{"E1", "E2", "C14", "J1"}));
+  EXPECT_EQ(satellitenName(Satellit{.talker = SatTalker::GN, .nummer = 401}), "C1");
+  EXPECT_EQ(satellitenName(Satellit{.talker = SatTalker::GP, .nummer = 33}), "33") << "SBAS stays GPS";
+}
+
+TEST_F(GaugesTest, ASatelliteWithoutAPlaceIsNotDrawnAndAHeldPlaceStays) {
+  SatellitenEinstellungen mitText;
+  mitText.keinSignal = QStringLiteral("Kein GSV-Signal");
+  const SatTabelle ohnePlatz = tabelle({{SatTalker::GP, "$GPGSV,1,1,01,30,,,39,8"}});
+  EXPECT_EQ(satellitenZeichnen(kasten, mitText, ohnePlatz), satellitenZeichnen(kasten, {}, SatTabelle{}))
+      << "nothing drawn, and no text, for a satellite in view";
+  // East on the horizon, then named by another signal's group without its place: it stays east.
+  const SatTabelle gehalten =
+      tabelle({{SatTalker::GP, "$GPGSV,1,1,01,07,00,090,40,1"}, {SatTalker::GP, "$GPGSV,1,1,01,07,,,30,8"}});
+  const QImage bild = satellitenZeichnen(kasten, {}, gehalten);
+  const double rand = 0.9 * 1500 - 1500.0 / 50;
+  EXPECT_TRUE(farbeNahe(bild, 1500 - rand, 1500 + 100, windows(satellitenFarbe(40)), 2)) << "east";
+  EXPECT_FALSE(farbeNahe(bild, 1500 + 100, 1500 + rand, windows(satellitenFarbe(40)), 2)) << "not north";
+}
+
 }  // namespace
 }  // namespace korvian
