@@ -30,7 +30,7 @@ void PoiWarnungParts::zeigen() {
   if (!warnung_) {
     const ProgramValues& v = window_.values();
     WarnungDienste& dienste = *this;
-    warnung_ = std::make_unique<Warnung>(dienste, aktiv_, v.ProgrammPfad, v.ProgrammName);
+    warnung_ = std::make_unique<Warnung>(dienste, aktiv_, v.ProgrammPfad, v.ProgrammName, &window_);
   }
   // The housekeeping refreshes the window from the message list only once the pictures exist.
   traffic_.bilder();

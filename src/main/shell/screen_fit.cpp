@@ -3,6 +3,7 @@
 #include "main/shell/screen_scroll.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
@@ -128,15 +129,21 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
   QWidget& widget = *static_cast<QWidget*>(watched);
   switch (event->type()) {
-    case QEvent::Show:
+    case QEvent::Show: {
       if (!fittable(widget)) break;
+      // A dialog not placed by its code centres itself over its parent right after this event;
+      // the fitting's move must not count as a placement, or it would stay where the fitting
+      // put it (a message box at the screen's corner).
+      const bool placedByItsCode = widget.testAttribute(Qt::WA_Moved);
       fitWindowToScreen(widget);
+      if (qobject_cast<QDialog*>(&widget) != nullptr) widget.setAttribute(Qt::WA_Moved, placedByItsCode);
       if (framed(widget) && marginsOf(widget).isNull()) {
         unframed_.insert(&widget);
         checksLeft_ = kFrameChecks;
         frameCheck_.start();
       }
       break;
+    }
     case QEvent::Move:
     case QEvent::Resize:
       if (unframed_.contains(&widget)) {
