@@ -9,6 +9,8 @@
 #include "main/shell/gps_window.h"
 #include "main/shell/hint_dialog.h"
 #include "main/shell/main_menus.h"
+#include "main/shell/settings_store.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 #include <QImage>
@@ -185,6 +187,42 @@ TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiStaysOverTheMainWindowOnlyAndCl
     EXPECT_TRUE(waitUntil([&] { return shown.isNull() || !shown->isVisible(); })) << "Esc leaves the mini window open";
     EXPECT_FALSE(window.menus().ticked(MenuArray::MPOI, 2));
   });
+}
+
+// The full-screen quick start menu at a start follows "Schnell-Startmenü verwenden" and whether a
+// receiver is set up (the port a search found, stored with the search on, or "AutoStart"): a new
+// user sees it from the first start after the search found the receiver.
+TEST_P(FirstStartRows, TheQuickStartMenuComesWithItsSettingOnceAReceiverIsSetUp) {
+  constexpr int kQuickStartMenu = 150;
+  constexpr int kReceiverPort = 210;
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("LastDate"),
+                            QStringLiteral("01.12.2026"));
+  storeSetting(SettingsArray::Check, kSpeedCameraHintRead, QStringLiteral("1"));
+  const struct {
+    const char* name;
+    const char* menuSetting;
+    const char* port;
+    bool shown;
+  } starts[] = {
+      {"ohne Empfaenger", "1", "0", false},
+      {"mit Empfaenger", "1", "1", true},
+      {"mit Empfaenger, Startmenue aus", "0", "1", false},
+  };
+  for (const auto& start : starts) {
+    storeSetting(SettingsArray::Check, kQuickStartMenu, QLatin1String(start.menuSetting));
+    storeSetting(SettingsArray::Werte, kReceiverPort, QLatin1String(start.port));
+    runProgram([&](GPSWindow& window) {
+      // The start shows the menu before it returns.
+      Demoscreen* menu = visibleWindowOf<Demoscreen>();
+      const bool shown = menu != nullptr && menu->mode() == Demoscreen::Mode::Menu;
+      EXPECT_EQ(shown, start.shown) << start.name;
+      ASSERT_TRUE(placed(window));
+      if (menu != nullptr) {
+        ASSERT_TRUE(placed(*menu));
+      }
+      shootScreen(QStringLiteral("Start ") + QLatin1String(start.name));
+    });
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, FirstStartRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
