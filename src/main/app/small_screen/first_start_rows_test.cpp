@@ -34,7 +34,6 @@ using testing::visibleWindowOf;
 using testing::waitUntil;
 
 constexpr int kStarts = 10;
-constexpr int kSpeedCameraHintRead = 250;
 constexpr int kCentreTolerance = 32;  // pixels (about a title bar) a centred box may lie off centre
 
 // The client windows as the window manager stacks them, bottom first.
@@ -123,7 +122,7 @@ TEST_P(FirstStartRows, TenStartsKeepTheMainWindowsSizeAndPlace) {
 }
 
 TEST_P(FirstStartRows, MessageBoxesOpenCentredOverTheMainWindow) {
-  storeSetting(SettingsArray::Check, kSpeedCameraHintRead, QStringLiteral("1"));
+  speedCameraHintRead();
   // The receiver on COM1, which leads nowhere, without a port search.
   storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
   storeSetting(SettingsArray::Werte, 210, QStringLiteral("1"));
@@ -151,7 +150,7 @@ TEST_P(FirstStartRows, MessageBoxesOpenCentredOverTheMainWindow) {
 // F11 (the POI menu's "Mini Anzeige") with no POI near: the window shows its empty state over the
 // instrument window, under a window opened later, and Esc closes it.
 TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiStaysOverTheMainWindowOnlyAndClosesOnEsc) {
-  storeSetting(SettingsArray::Check, kSpeedCameraHintRead, QStringLiteral("1"));
+  speedCameraHintRead();
   runProgram([&](GPSWindow& window) {
     for (QWidget* shown : testing::visibleWindows()) {
       if (shown != &window) shown->close();
@@ -197,7 +196,7 @@ TEST_P(FirstStartRows, TheQuickStartMenuComesWithItsSettingOnceAReceiverIsSetUp)
   constexpr int kReceiverPort = 210;
   Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("LastDate"),
                             QStringLiteral("01.12.2026"));
-  storeSetting(SettingsArray::Check, kSpeedCameraHintRead, QStringLiteral("1"));
+  speedCameraHintRead();
   const struct {
     const char* name;
     const char* menuSetting;

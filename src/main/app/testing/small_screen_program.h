@@ -127,11 +127,10 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
 
   // The whole screen as the user sees it (the windows in the window manager's order), saved
   // under the row's screenshot folder.
-  void shootScreen(const QString& name) const {
-    QString file = name;
-    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots_).filePath(file + QStringLiteral(".png")));
-  }
+  void shootScreen(const QString& name) const { QGuiApplication::primaryScreen()->grabWindow(0).save(shotFile(name)); }
+
+  // One window as it draws itself now (a page just switched to, before the screen shows it).
+  void shootWindow(QWidget& window, const QString& name) const { window.grab().save(shotFile(name)); }
 
   // Starts the program in the test's home, runs `during` and ends it as SIGTERM does.
   void runProgram(const std::function<void(GPSWindow&)>& during) {
@@ -153,11 +152,23 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
                               QString::number(number), text);
   }
 
+  // Before a start: the speed-camera notice of every start was read ("Blitzerhinweis gelesen").
+  static void speedCameraHintRead() {
+    constexpr int kSpeedCameraHintRead = 250;
+    storeSetting(SettingsArray::Check, kSpeedCameraHintRead, QStringLiteral("1"));
+  }
+
   static void pressKey(QWidget& window, Qt::Key key) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(&window, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(&window, &up);
+  }
+
+  QString shotFile(const QString& name) const {
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return QDir(shots_).filePath(file + QStringLiteral(".png"));
   }
 
   QTemporaryDir home_;
