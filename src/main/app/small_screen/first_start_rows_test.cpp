@@ -161,14 +161,16 @@ TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiStaysOverTheMainWindowOnlyAndCl
     ASSERT_TRUE(waitUntil([&] { return (mini = visibleWindowOf<Warnung>()) != nullptr; })) << "F11 shows no mini POI window";
     ASSERT_TRUE(placed(*mini));
     EXPECT_GT(stackingPlace(*mini), stackingPlace(window)) << "the mini window lies behind the main window";
-    // The empty state's text and "-" are drawn in other colours than the background.
+    // The empty state: the distance "-" in the distance's red beside the text "no POI".
     const QImage drawn = mini->grab().toImage();
-    const QRgb background = drawn.pixel(0, drawn.height() - 1);
-    int written = 0;
+    int red = 0;
     for (int y = 0; y < drawn.height(); ++y) {
-      for (int x = 0; x < drawn.width(); ++x) written += drawn.pixel(x, y) != background ? 1 : 0;
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QColor pixel = drawn.pixelColor(x, y);
+        red += pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80 ? 1 : 0;
+      }
     }
-    EXPECT_GT(written, drawn.width()) << "the mini window is an empty box";
+    EXPECT_GT(red, 0) << "the mini window is an empty box";
     shootScreen(QStringLiteral("Mini POI ohne POI"));
     QWidget later;
     later.setWindowTitle(QStringLiteral("Ein anderes Fenster"));
