@@ -140,6 +140,8 @@ void ProgramParts::showWelcomePages() {
 void ProgramParts::showSpeedCameraHint() {
   if (demoscreens_ != nullptr && demoscreens_->current() != nullptr) {
     QObject::connect(demoscreens_->current(), &QObject::destroyed, &window_, [this] {
+      // The pages closed by the program's end (it stops the housekeeping first) need no notice.
+      if (!window_.timer(MainTimer::SplitterTimer).isActive()) return;
       openSpeedCameraHint();
       window_.values().DialogParameter = 0;
     });

@@ -104,6 +104,34 @@ TEST_P(FirstStartRows, TheWelcomePagesOpenInFrontWithTheFocus) {
   });
 }
 
+// Counts the speed-camera notices shown while it lives.
+class NoticeShowCounter : public QObject {
+ public:
+  NoticeShowCounter() { qApp->installEventFilter(this); }
+  ~NoticeShowCounter() override { qApp->removeEventFilter(this); }
+  NoticeShowCounter(const NoticeShowCounter&) = delete;
+  NoticeShowCounter& operator=(const NoticeShowCounter&) = delete;
+  int shown() const { return shown_; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<HintDialog*>(watched) != nullptr) ++shown_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  int shown_ = 0;
+};
+
+// A program ended while its welcome pages are open shows no notice on its way out.
+TEST_P(FirstStartRows, AnEndWithTheWelcomePagesOpenShowsNoNotice) {
+  const NoticeShowCounter notices;
+  runProgram([&](GPSWindow&) {
+    Demoscreen* pages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pages = visibleWindowOf<Demoscreen>()) != nullptr; }));
+  });
+  EXPECT_EQ(notices.shown(), 0);
+}
+
 TEST_P(FirstStartRows, TenStartsKeepTheMainWindowsSizeAndPlace) {
   std::vector<QRect> frames;
   for (int start = 0; start < kStarts; ++start) {
