@@ -39,7 +39,9 @@ void PoiWarnungParts::zeigen() {
 
 void PoiWarnungParts::entladen() {
   aktiv_ = 0;
-  if (warnung_) warnung_.release()->deleteLater();
+  if (!warnung_) return;
+  warnung_->hide();  // at once, also when closed from its own key or click handler
+  warnung_.release()->deleteLater();
 }
 
 void PoiWarnungParts::detailEntladen() {

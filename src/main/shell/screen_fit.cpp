@@ -63,6 +63,15 @@ bool fittable(const QWidget& widget) {
   return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
 }
 
+// Moves a framed window so that its frame's centre lies on that of its parent's window.
+void centreOverParent(QWidget& window) {
+  const QWidget* owner = window.parentWidget()->window();
+  const QRect ownerFrame = owner->geometry().marginsAdded(marginsOf(*owner));
+  QRect frame = window.geometry().marginsAdded(marginsOf(window));
+  frame.moveCenter(ownerFrame.center());
+  window.move(frame.topLeft());
+}
+
 bool titleBarAboveScreen(const QWidget& window) {
   const QRect frame = window.geometry().marginsAdded(marginsOf(window));
   const QRect area = availableAreaNear(frame);
@@ -133,12 +142,15 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
       if (!fittable(widget)) break;
       // A dialog not placed by its code centres itself over its parent right after this event;
       // the fitting's move must not count as a placement, or it would stay where the fitting
-      // put it (a message box at the screen's corner).
+      // put it (a message box at the screen's corner). The window manager may still place it
+      // by its own rule: once framed, it is centred over its parent again.
       const bool placedByItsCode = widget.testAttribute(Qt::WA_Moved);
       fitWindowToScreen(widget);
-      if (qobject_cast<QDialog*>(&widget) != nullptr) widget.setAttribute(Qt::WA_Moved, placedByItsCode);
+      const bool dialog = qobject_cast<QDialog*>(&widget) != nullptr;
+      if (dialog) widget.setAttribute(Qt::WA_Moved, placedByItsCode);
       if (framed(widget) && marginsOf(widget).isNull()) {
         unframed_.insert(&widget);
+        if (dialog && !placedByItsCode && widget.parentWidget() != nullptr) toCentre_.insert(&widget);
         checksLeft_ = kFrameChecks;
         frameCheck_.start();
       }
@@ -159,6 +171,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
     case QEvent::Destroy:
       unframed_.remove(&widget);
+      toCentre_.remove(&widget);
       break;
     default:
       break;
@@ -169,6 +182,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
 void ScreenFitter::fitWhenFramed(QWidget& window) {
   if (!unframed_.contains(&window) || marginsOf(window).isNull()) return;
   unframed_.remove(&window);
+  if (toCentre_.remove(&window)) centreOverParent(window);
   fitWindowToScreen(window);
 }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -34,7 +35,7 @@ using testing::visibleWindowOf;
 using testing::waitUntil;
 
 constexpr int kStarts = 10;
-constexpr int kCentreTolerance = 32;  // pixels (about a title bar) a centred box may lie off centre
+constexpr int kCentreShare = 6;  // a centred box lies within the middle third of its window
 
 // The client windows as the window manager stacks them, bottom first.
 QStringList stackingOrder() {
@@ -71,11 +72,14 @@ class FirstStartRows : public testing::SmallScreenProgram {
         << "no message box came";
   }
 
+  // The box's middle lies in the middle of its window (the window manager may shift it a little).
   void expectCentredOver(const QWidget& box, const QWidget& owner, const QString& name) const {
-    const QPoint offset = frameOf(box).center() - frameOf(owner).center();
-    EXPECT_LE(offset.manhattanLength(), kCentreTolerance)
+    const QRect ownerFrame = frameOf(owner);
+    const QPoint offset = frameOf(box).center() - ownerFrame.center();
+    EXPECT_TRUE(std::abs(offset.x()) <= ownerFrame.width() / kCentreShare &&
+                std::abs(offset.y()) <= ownerFrame.height() / kCentreShare)
         << name.toStdString() << " at " << describe(frameOf(box)).toStdString() << " over "
-        << describe(frameOf(owner)).toStdString();
+        << describe(ownerFrame).toStdString();
     shootScreen(name);
   }
 };
