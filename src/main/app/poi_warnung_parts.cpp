@@ -30,7 +30,7 @@ void PoiWarnungParts::zeigen() {
   if (!warnung_) {
     const ProgramValues& v = window_.values();
     WarnungDienste& dienste = *this;
-    warnung_ = std::make_unique<Warnung>(dienste, aktiv_, v.ProgrammPfad, v.ProgrammName);
+    warnung_ = std::make_unique<Warnung>(dienste, aktiv_, v.ProgrammPfad, v.ProgrammName, &window_);
   }
   // The housekeeping refreshes the window from the message list only once the pictures exist.
   traffic_.bilder();
@@ -39,7 +39,9 @@ void PoiWarnungParts::zeigen() {
 
 void PoiWarnungParts::entladen() {
   aktiv_ = 0;
-  if (warnung_) warnung_.release()->deleteLater();
+  if (!warnung_) return;
+  warnung_->hide();  // at once, also when closed from its own key or click handler
+  warnung_.release()->deleteLater();
 }
 
 void PoiWarnungParts::detailEntladen() {

@@ -135,8 +135,22 @@ void ProgramParts::showWelcomePages() {
   demoscreens_->show(QString());
 }
 
-// Like the welcome pages, the notice shows over the main window while the start-up goes on.
+// Like the welcome pages, the notice shows over the main window while the start-up goes on;
+// while the pages are open it waits for them, as it comes after them.
 void ProgramParts::showSpeedCameraHint() {
+  if (demoscreens_ != nullptr && demoscreens_->current() != nullptr) {
+    QObject::connect(demoscreens_->current(), &QObject::destroyed, &window_, [this] {
+      // The pages closed by the program's end (it stops the housekeeping first) need no notice.
+      if (!window_.timer(MainTimer::SplitterTimer).isActive()) return;
+      openSpeedCameraHint();
+      window_.values().DialogParameter = 0;
+    });
+    return;
+  }
+  openSpeedCameraHint();
+}
+
+void ProgramParts::openSpeedCameraHint() {
   constexpr int kMessageSize = 10;
   ProgramValues& values = window_.values();
   const LanguageTexts& texts = values.texts;

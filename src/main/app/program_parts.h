@@ -160,6 +160,7 @@ class ProgramParts final : public StartParts {
   void reprogramReceiver(bool sirf) override { gps_.GgaVtgFuerChip(sirf); }
 
  private:
+  void openSpeedCameraHint();
   // The housekeeping's timers, and live tracking for the GPS loop and the menus.
   void connectHousekeeping();
   // The POI store's windows and the traffic window's neighbours.

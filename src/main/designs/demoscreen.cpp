@@ -59,8 +59,9 @@ std::optional<MenuCommand> menuCommandOf(int value) {
   return MenuCommand{range->array, value - range->base};
 }
 
-Demoscreen::Demoscreen(GPSWindow& window, DemoscreenHost& host) : window_(window), host_(host) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+// A window of the main window's: the window manager keeps it in front of it.
+Demoscreen::Demoscreen(GPSWindow& window, DemoscreenHost& host)
+    : QWidget(&window, Qt::Window | Qt::FramelessWindowHint), window_(window), host_(host) {
   setWindowIcon(window.windowIcon());
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);

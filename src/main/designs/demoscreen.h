@@ -41,7 +41,7 @@ class Demoscreen : public QWidget {
   };
   static constexpr int kHitAreas = 13;
   static constexpr int kLastPage = 7;
-  // The controls 8..12: "Start" or "Zurück", "Weiter" or "Fertig", "Schliessen", and the
+  // The controls 8..12: "Start" or "Zurück", "Weiter" or "Fertig", "Schließen", and the
   // wizard's hit areas of its pictures 1 ("on") and 2 ("off").
   static constexpr int kStartButton = 8;
   static constexpr int kNextButton = 9;

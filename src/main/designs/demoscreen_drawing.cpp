@@ -228,7 +228,7 @@ void Demoscreen::drawWizardButtons() {
   const bool more = page_ < kLastPage && !read(page_ + 1, QStringLiteral("Text"), QString()).isEmpty();
   areas_[kNextButton].tag = more ? QStringLiteral("Next") : QStringLiteral("End");
   DrawButton(kNextButton, more ? QStringLiteral("Weiter") : QStringLiteral("Fertig"), fontName, 16, false);
-  DrawButton(kCloseButton, QStringLiteral("Schliessen"), fontName, 16, false);
+  DrawButton(kCloseButton, QStringLiteral("Schließen"), fontName, 16, false);
   areas_[kNextButton].visible = areas_[kCloseButton].visible = true;
 }
 

@@ -4,6 +4,7 @@
 #include "common/vb_error.h"
 #include "garmin/server/garmin_settings.h"
 #include "main/mapwindow/garmin_typ.h"
+#include "main/mapwindow/such_text.h"
 #include "main/mapwindow/vektor_quelle.h"
 #include "main/mapwindow/vektor_zeichner.h"
 #include "main/shell/notice_sink.h"
@@ -184,7 +185,7 @@ void GarminZeichnung::durchgang(Durchgang art) {
     const KoordPaar roh{rs.Fields(QStringLiteral("Lon")).toDouble(), rs.Fields(QStringLiteral("Lat")).toDouble()};
     if (strassen && strasse_.rec.Abstand > 5 && !weg.punkte.empty() &&
         strasse_.pruefe(vorher, roh, referenz_, weg.typ.klasse, wayId, weg.typ.tempo, 0)) {
-      strasse_.rec.Name = weg.name.isEmpty() ? weg.nummer : weg.name;
+      strasse_.rec.Name = mitApostroph(weg.name.isEmpty() ? weg.nummer : weg.name);
     }
     if (wayId == strasse_.rec.WayID) strasse_.punkt(roh);
     vorher = roh;

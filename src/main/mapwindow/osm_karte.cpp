@@ -4,6 +4,7 @@
 #include "common/debug_log.h"
 #include "common/vb_error.h"
 #include "main/shell/notice_sink.h"
+#include "main/mapwindow/such_text.h"
 #include "main/mapwindow/vektor_beschriftung.h"
 #include "main/mapwindow/vektor_quelle.h"
 #include "main/mapwindow/vektor_zeichner.h"
@@ -193,7 +194,7 @@ void OsmZeichnung::level(int level, int startLevel) {
     if (strasse_.rec.Abstand > 5 && !weg.punkte.empty() &&
         strasse_.pruefe(vorher, roh, referenz_, weg.typ.klasse, wayId, weg.typ.tempo, weg.merkmale.brueckeTunnel) &&
         gesucht) {
-      strasse_.rec.Name = weg.name.isEmpty() ? weg.nummer : weg.name;
+      strasse_.rec.Name = mitApostroph(weg.name.isEmpty() ? weg.nummer : weg.name);
     }
     if (wayId == strasse_.rec.WayID) strasse_.punkt(roh);
     vorher = roh;
@@ -213,8 +214,9 @@ void OsmZeichnung::nameErgaenzen() {
   AktStrasseRec& r = strasse_.rec;
   if (!r.Name.isEmpty() || r.WayID < 1) return;
   const Strasse s = suche(r.WayID, letzteKlasse_);
-  r.Name = s.name;
-  if (!s.nummer.isEmpty()) r.Name = s.name.isEmpty() ? s.nummer : s.name + QStringLiteral(" (") + s.nummer + u')';
+  r.Name = mitApostroph(s.nummer.isEmpty() ? s.name
+                        : s.name.isEmpty()   ? s.nummer
+                                             : s.name + QStringLiteral(" (") + s.nummer + u')');
 }
 
 void OsmZeichnung::routenpunkte() { zeichneRoutenpunkte(db_, z_, k_.ansicht); }

@@ -57,7 +57,7 @@ class RoutenOverlayTest : public ::testing::Test {
     t.SprachTexte[51][kSpokenColumn] = QStringLiteral("rechts");
     t.SprachTexte[56][kSpokenColumn] = QStringLiteral("Demnächst #1");
     t.SprachTexte[57][kSpokenColumn] = QStringLiteral("Jetzt #1");
-    t.SprachTexte[58][kSpokenColumn] = QStringLiteral("Sie haben Ihr Ziel erreicht.");
+    t.SprachTexte[58][kSpokenColumn] = QStringLiteral("erreichen Sie Ihr Ziel.");
     t.SprachTexte[59][kSpokenColumn] = QStringLiteral("In #1 #2");
     t.SprachTexte[60][kSpokenColumn] = QStringLiteral("Danach #1");
     t.SprachTexte[64][kSpokenColumn] = QStringLiteral("#1 abbiegen in #2");
@@ -225,7 +225,7 @@ TEST_F(RoutenOverlayTest, ArrivalEndsGuidanceAtItsLastAnnouncement) {
   EXPECT_TRUE(navi.Anweisung.isEmpty());
   EXPECT_EQ(navi.Punkt, 0);
   ASSERT_EQ(hinweise.texte.size(), 1);
-  EXPECT_EQ(hinweise.texte[0], QStringLiteral("Jetzt Sie haben Ihr Ziel erreicht."));
+  EXPECT_EQ(hinweise.texte[0], QStringLiteral("Jetzt erreichen Sie Ihr Ziel."));
   EXPECT_EQ(hinweise.kategorien[0], 208);
   testing::saveScreenshot(bild, QStringLiteral("routen_ziel"));
 }

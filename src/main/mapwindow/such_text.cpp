@@ -17,6 +17,7 @@ constexpr qsizetype kNummerBereich = 6;
 constexpr char16_t kTastenApostroph = u'\'';
 constexpr char16_t kApostrophe[] = {u'\'', u'\u2019', u'\u00B4', u'`', u'\u02BC'};
 constexpr char16_t kKleinesAe = u'\u00E4';
+constexpr char16_t kAkut = u'\u00B4';
 
 bool istApostroph(QChar c) { return std::find(std::begin(kApostrophe), std::end(kApostrophe), c.unicode()) != std::end(kApostrophe); }
 
@@ -83,9 +84,11 @@ int tastaturVerzoegerungMs(int startMs, int proZeichenMs, qsizetype textLaenge) 
   return std::max<qint64>(kKuerzesteSuchVerzoegerungMs, startMs - proZeichenMs * textLaenge);
 }
 
+QString mitApostroph(QString name) { return name.replace(QChar(kAkut), QChar(kTastenApostroph)); }
+
 QString strassenName(const QString& name, bool deutsch) {
-  if (!name.startsWith(QLatin1Char('|'))) return name;
-  const QStringList teile = name.split(QLatin1Char('|'));
+  if (!name.startsWith(QLatin1Char('|'))) return mitApostroph(name);
+  const QStringList teile = mitApostroph(name).split(QLatin1Char('|'));
   const auto teil = [&teile](int n) { return n < teile.size() ? teile[n] : QString(); };
   QString text = deutsch && !teil(3).isEmpty() ? teil(3) : teil(1);
   if (teil(2).isEmpty()) return text;

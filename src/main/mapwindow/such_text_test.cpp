@@ -82,6 +82,9 @@ TEST(SuchTextTest, MultiLanguageStreetNames) {
       {"|Via Roma||Romstrasse", true, "Romstrasse"},
       {"||Rome Street|", true, "Rome Street"},
       {"|||", true, ""},
+      // The import stores an apostrophe as the acute accent; the list shows the apostrophe.
+      {"Hof´s Weg", true, "Hof's Weg"},
+      {"|Rue d´Alsace|Alsace Street|", true, "Rue d'Alsace (Alsace Street)"},
   };
   for (const Fall& f : faelle) EXPECT_EQ(strassenName(QString::fromUtf8(f.name), f.deutsch), QString::fromUtf8(f.text)) << f.name;
 }

@@ -78,6 +78,8 @@ ProgramLifecycle::Outcome ProgramLifecycle::Beenden(bool confirmed) {
       parts_.SoundVol(runtime[230].toInt());
     }
   });
+  // Measured at the start, the frame may not have been known yet.
+  step({}, [&] { measureFrameWhenKnown(); });
   step(QStringLiteral(" / Beenden Save"), [&] { EndeSpeichern(window_, parts_, 0); });
   step({}, [&] {
     values.TrackObjekt = nullptr;

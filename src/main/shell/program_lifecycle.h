@@ -80,6 +80,9 @@ class ProgramLifecycle {
   bool claimInstance(const CommandLine& commandLine);
   void findProgramFolder();
   void measureWindow();
+  // The frame's metrics as the window manager has framed the window, once it has; the saved
+  // metrics let the next start take the frame off the saved outer size.
+  void measureFrameWhenKnown();
   void centreWindow(int lowerBy);
   bool languageFilePresent();
   void setLabelCaptions();

@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +179,18 @@ void ProgramLifecycle::measureWindow() {
   values.CaptionHoehe = std::max(0, inner.top() - frame.top() - border) * kTwipsPerPixel;
   values.KopfHoehe = window_.WinHeight() - window_.ScaleHeight() - 2 * values.RahmenBreite;
   rememberedInnerWidth_ = window_.ScaleWidth();
+}
+
+void ProgramLifecycle::measureFrameWhenKnown() {
+  const QWindow* shown = window_.windowHandle();
+  if (shown == nullptr || !window_.isVisible() || window_.isMinimized()) return;
+  const QMargins frame = shown->frameMargins();
+  if (frame.isNull()) return;
+  ProgramValues& values = window_.values();
+  values.RahmenBreite = frame.left() * kTwipsPerPixel;
+  values.CaptionHoehe = std::max(0, frame.top() - frame.left()) * kTwipsPerPixel;
+  values.KopfHoehe = (frame.top() + frame.bottom() + window_.height()) * kTwipsPerPixel - window_.ScaleHeight() -
+                     2 * values.RahmenBreite;
 }
 
 void ProgramLifecycle::centreWindow(int lowerBy) {
@@ -403,10 +416,10 @@ void ProgramLifecycle::firstStart() {
                     0, true, kNoticeSeconds);
   }
   if (german && parts_.GDIBereit()) {
-    window_.hide();
+    // The pages show in front of the shown main window, which they belong to, while the
+    // start-up goes on (hidden and shown again after them, the window would cover them).
     values.DialogParameter = 0;
     parts_.showWelcomePages();
-    window_.show();
   }
   const QString updateFile = programPath(values.ProgrammPfad, QStringLiteral("\\Update.ini"));
   if (!QFileInfo::exists(updateFile) && parts_.InternetVerbunden()) {

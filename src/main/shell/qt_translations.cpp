@@ -31,6 +31,8 @@ std::optional<QLocale> localeOfLanguage(const QString& languageName) {
 
 }  // namespace
 
+QLocale interfaceLocale(const QString& languageName) { return localeOfLanguage(languageName).value_or(QLocale()); }
+
 QString qtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 bool useQtTranslations(const QString& languageName, const QString& folder) {

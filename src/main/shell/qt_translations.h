@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace korvian {
@@ -12,5 +13,9 @@ QString qtTranslationsFolder();
 // The translations loaded before are dropped first; a language that Qt has no translations for
 // in `folder`, or a folder without them, leaves Qt's English. True when translations were loaded.
 bool useQtTranslations(const QString& languageName, const QString& folder = qtTranslationsFolder());
+
+// The locale of the interface's language (month names and date forms follow it); the default
+// locale for a language Qt does not know.
+QLocale interfaceLocale(const QString& languageName);
 
 }  // namespace korvian

@@ -3,6 +3,7 @@
 #include "main/shell/screen_scroll.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
@@ -60,6 +61,15 @@ bool fittable(const QWidget& widget) {
   if (!widget.isWindow()) return false;
   const Qt::WindowType type = widget.windowType();
   return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
+// Moves a framed window so that its frame's centre lies on that of its parent's window.
+void centreOverParent(QWidget& window) {
+  const QWidget* owner = window.parentWidget()->window();
+  const QRect ownerFrame = owner->geometry().marginsAdded(marginsOf(*owner));
+  QRect frame = window.geometry().marginsAdded(marginsOf(window));
+  frame.moveCenter(ownerFrame.center());
+  window.move(frame.topLeft());
 }
 
 bool titleBarAboveScreen(const QWidget& window) {
@@ -128,15 +138,24 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
   QWidget& widget = *static_cast<QWidget*>(watched);
   switch (event->type()) {
-    case QEvent::Show:
+    case QEvent::Show: {
       if (!fittable(widget)) break;
+      // A dialog not placed by its code centres itself over its parent right after this event;
+      // the fitting's move must not count as a placement, or it would stay where the fitting
+      // put it (a message box at the screen's corner). The window manager may still place it
+      // by its own rule: once framed, it is centred over its parent again.
+      const bool placedByItsCode = widget.testAttribute(Qt::WA_Moved);
       fitWindowToScreen(widget);
+      const bool dialog = qobject_cast<QDialog*>(&widget) != nullptr;
+      if (dialog) widget.setAttribute(Qt::WA_Moved, placedByItsCode);
       if (framed(widget) && marginsOf(widget).isNull()) {
         unframed_.insert(&widget);
+        if (dialog && !placedByItsCode && widget.parentWidget() != nullptr) toCentre_.insert(&widget);
         checksLeft_ = kFrameChecks;
         frameCheck_.start();
       }
       break;
+    }
     case QEvent::Move:
     case QEvent::Resize:
       if (unframed_.contains(&widget)) {
@@ -152,6 +171,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
     case QEvent::Destroy:
       unframed_.remove(&widget);
+      toCentre_.remove(&widget);
       break;
     default:
       break;
@@ -162,6 +182,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
 void ScreenFitter::fitWhenFramed(QWidget& window) {
   if (!unframed_.contains(&window) || marginsOf(window).isNull()) return;
   unframed_.remove(&window);
+  if (toCentre_.remove(&window)) centreOverParent(window);
   fitWindowToScreen(window);
 }
 

@@ -46,6 +46,7 @@ class ScreenFitter : public QObject {
   void checkFrames();
 
   QSet<const QWidget*> unframed_;  // shown, the frame not known yet
+  QSet<const QWidget*> toCentre_;  // dialogs to centre over their parent once framed
   QTimer frameCheck_;              // runs while a frame is not known
   int checksLeft_ = 0;
 };

@@ -224,7 +224,7 @@ void SettingsDialog::addPickerButton(const SettingsButtonDefinition& button, QGr
 void SettingsDialog::buildBottom() {
   auto* helpFrame = new QGroupBox(utf8(findSettingsFrame(kHelpFrame)->caption));
   frames_[kHelpFrame] = helpFrame;
-  help_ = new QLabel(utf8("Zeigen sie auf den jeweiligen Menüpunkt, um Hilfe zu erhalten."));
+  help_ = new QLabel(utf8("Zeigen Sie auf den jeweiligen Menüpunkt, um Hilfe zu erhalten."));
   help_->setWordWrap(true);
   help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   help_->setMinimumHeight(3 * help_->fontMetrics().lineSpacing());

@@ -25,6 +25,29 @@ TEST(ShippedLanguageTexts, ManoeuvreTemplatesContinueASentence) {
   }
 }
 
+// The arrival (text 58) is announced in the templates "In #1 #2" (59) and "Jetzt #1" (57): it reads
+// as a sentence in both.
+TEST(ShippedLanguageTexts, TheArrivalReadsAsASentenceAfterADistanceAndNow) {
+  const struct {
+    const char* file;
+    const char* atDistance;
+    const char* now;
+  } expected[] = {
+      {"Standard.lng", "In 200 m erreichen Sie Ihr Ziel.", "Jetzt erreichen Sie Ihr Ziel."},
+      {"german.lng", "In 200 m erreichen Sie Ihr Ziel.", "Jetzt erreichen Sie Ihr Ziel."},
+      {"english.lng", "In 200 m you reach your destination.", "Now you reach your destination."},
+  };
+  for (const auto& file : expected) {
+    const QString arrival = shipped(file.file, "Speak_Messages_1", 58);
+    const QString atDistance = shipped(file.file, "Speak_Messages_1", 59)
+                                   .replace(QStringLiteral("#1"), QStringLiteral("200 m"))
+                                   .replace(QStringLiteral("#2"), arrival);
+    EXPECT_EQ(atDistance, QString::fromUtf8(file.atDistance)) << file.file;
+    EXPECT_EQ(shipped(file.file, "Speak_Messages_1", 57).replace(QStringLiteral("#1"), arrival), QString::fromUtf8(file.now))
+        << file.file;
+  }
+}
+
 // The map window's search tab (text 77) and its map tab (the map menu's caption, key 5) differ.
 TEST(ShippedLanguageTexts, TheMapWindowsTabsHaveTwoNames) {
   for (const char* file : kShippedFiles) {

@@ -94,9 +94,9 @@ TEST_F(StreetSearchTest, AStreetWithAnApostropheTypedAsWrittenIsFoundWithTheHous
   ASSERT_TRUE(strasse != nullptr && strassen != nullptr);
   QTest::mouseClick(strasse->lineEdit(), Qt::LeftButton);
   QTest::keyClicks(strasse->lineEdit(), QStringLiteral("Avinguda d'Enclar 7"));
-  // The map stores the name with ´ in place of '.
+  // The map stores the name with ´ in place of '; the list shows the apostrophe the map draws.
   EXPECT_TRUE(waitUntil([&] {
-    return strassen->currentItem() != nullptr && strassen->currentItem()->text() == QString::fromUtf8("Avinguda d\u00B4Enclar");
+    return strassen->currentItem() != nullptr && strassen->currentItem()->text() == QStringLiteral("Avinguda d'Enclar");
   })) << strassen->count();
   ASSERT_TRUE(waitUntil([&] { return values().NaviStatus.Hausnummer == QLatin1String("7"); }))
       << values().NaviStatus.Hausnummer.toStdString();

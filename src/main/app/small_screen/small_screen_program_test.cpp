@@ -10,6 +10,7 @@
 #include "main/app/korvian_program.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
+#include "main/app/testing/small_screen_program.h"
 #include "main/designs/demoscreen.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/shell/gps_window.h"
@@ -59,9 +60,12 @@
 namespace korvian {
 namespace {
 
+using testing::describe;
+using testing::frameOf;
+using testing::sizeName;
+using testing::visibleWindows;
 using testing::waitUntil;
 
-constexpr int kSettleMs = 300;          // a window whose frame stays put this long is placed
 constexpr int kTwipsPerPixel = 15;        // a label may move by a rounded pixel
 constexpr int kSecondWindowWaitMs = 1500;  // further windows an item opens come within this
 constexpr int kExpertViewCheck = 239;
@@ -74,25 +78,6 @@ struct SeenWindow {
   QStringList faults;       // what else a user would stumble over
   QString shownTitle;       // the title the window manager shows
 };
-
-QString describe(const QRect& r) {
-  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// The frame as the window system has it now (the widget's own frame geometry follows only when
-// the window moves or resizes).
-QRect frameOf(const QWidget& window) {
-  return window.windowHandle() != nullptr ? window.windowHandle()->frameGeometry() : window.frameGeometry();
-}
-
-std::set<QWidget*> visibleWindows() {
-  std::set<QWidget*> shown;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    const Qt::WindowType type = widget->windowType();
-    if (widget->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) shown.insert(widget);
-  }
-  return shown;
-}
 
 // A scroll bar inside the scrolled part of another one: the user scrolls twice.
 bool scrollsInsideAScrollArea(const QAbstractScrollArea& inner) {
@@ -154,50 +139,9 @@ bool reachable(const QAbstractButton& button, const QRect& screen) {
   return screen.contains(middle);
 }
 
-class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
+class SmallScreenProgramTest : public testing::SmallScreenProgram {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    qputenv("HOME", QFile::encodeName(home_.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("data"))));
-    // The bus first: the application already connects to the session bus, which a parallel
-    // test under the same outer bus would share, and each would take the other for a running
-    // instance of the program.
-    bus_ = std::make_unique<dbus::testing::PrivateSessionBus>();
-    ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
-    korvian::testing::x11Application(GetParam());
-    if (!korvian::testing::privateXDisplay().ready()) {
-      GTEST_SKIP() << korvian::testing::privateXDisplay().error().toStdString();
-    }
-    screen_ = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), GetParam());
-    shots_ = QStringLiteral(KORVIAN_BUILD_DIR "/screenshots/small_screen/%1x%2")
-                 .arg(GetParam().width())
-                 .arg(GetParam().height());
-    QDir(shots_).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(shots_));
-    // Ports COM1..16 lead nowhere, so no real device is touched.
-    for (int port = 1; port < ComPortTabelle::kErsterVirtuellerPort; ++port) {
-      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
-                                QStringLiteral("COM%1").arg(port), home_.filePath(QStringLiteral("missing")));
-    }
-  }
-
-  // Waits until the window is shown by the window manager and its frame holds still.
-  static bool placed(QWidget& window) {
-    QRect last;
-    QDeadlineTimer still(kSettleMs);
-    return waitUntil([&] {
-      if (!window.isVisible() || window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) return false;
-      const QRect now = frameOf(window);
-      if (now != last) {
-        last = now;
-        still.setRemainingTime(kSettleMs);
-      }
-      return still.hasExpired();
-    });
-  }
+  SmallScreenProgramTest() : SmallScreenProgram(QStringLiteral("small_screen")) {}
 
   SeenWindow examine(QWidget& window, const QString& name) {
     SeenWindow seen{name, frameOf(window), {}, faultsOf(window), {}};
@@ -327,20 +271,6 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     EXPECT_GE(seen.frame.height(), 200);
   }
 
-  // Starts the program in the test's home, runs `during` and ends it as SIGTERM does.
-  void runProgram(const std::function<void(GPSWindow&)>& during) {
-    KorvianProgram program(QDBusConnection::sessionBus(),
-                           QDBusConnection::connectToBus(QStringLiteral("unix:path=") + home_.filePath("no-system-bus"),
-                                                         QStringLiteral("korvian-no-system-bus")),
-                           QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR));
-    ASSERT_TRUE(program.start({})) << "the program ended during its start";
-    during(program.window());
-    for (QWidget* window : visibleWindows()) {
-      if (window != &program.window()) window->close();
-    }
-    program.endBySignal();
-  }
-
   // The receiver on COM 18 at 4800 baud, as the user set it up: found without a port search.
   static void useReceiverOnItsPort() {
     const auto store = [](SettingsArray array, int number, const char* text) {
@@ -350,13 +280,6 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     store(SettingsArray::Check, 200, "0");
     store(SettingsArray::Werte, 210, "18");
     store(SettingsArray::Werte, 211, "4800,n,8,1");
-  }
-
-  static void pressKey(GPSWindow& window, Qt::Key key) {
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&window, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(&window, &up);
   }
 
   // A receiver replaying a drive: the traffic window's speed box shows the speed with its number.
@@ -391,11 +314,6 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     EXPECT_EQ(boxes.closed(), QStringList{});
   }
 
-  QTemporaryDir home_;
-  Registry::ScopedStoreFolder store_{home_.filePath(QStringLiteral("config/Korvian"))};
-  std::unique_ptr<dbus::testing::PrivateSessionBus> bus_;
-  QRect screen_;
-  QString shots_;
   std::vector<SeenWindow> seenWindows_;
 };
 
@@ -433,10 +351,6 @@ TEST_P(SmallScreenProgramTest, EveryWindowFitsTheScreenOnTheFirstAndALaterStart)
   for (const SeenWindow& seen : seenWindows_) {
     std::printf("%s: %s\n", seen.name.toUtf8().constData(), describe(seen.frame).toUtf8().constData());
   }
-}
-
-std::string sizeName(const ::testing::TestParamInfo<QSize>& info) {
-  return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
 
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, SmallScreenProgramTest, ::testing::Values(QSize(800, 480), QSize(1024, 600)),

@@ -136,9 +136,15 @@ class ProgramFixture : public ::testing::Test {
   }
 
   // Every shown top-level window but the main window is closed.
+  // Also the windows that follow a closed one: the speed-camera notice comes once the welcome
+  // pages are gone.
   void closeOtherWindows() {
-    for (QWidget* shown : visibleOthers()) shown->close();
-    QApplication::processEvents();
+    constexpr int kFollowingWindows = 3;
+    for (int round = 0; round < kFollowingWindows && !visibleOthers().empty(); ++round) {
+      for (QWidget* shown : visibleOthers()) shown->close();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QApplication::processEvents();
+    }
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "main/gps/ui/dialog_font.h"
 #include "main/shell/key_forwarder.h"
 #include "main/shell/program_values.h"
+#include "main/shell/qt_translations.h"
 #include "main/shell/text_templates.h"
 #include "main/shell/window_prompts.h"
 
@@ -256,7 +257,9 @@ void Statistik::StatLesen() {
   if (values_.EmbeddedModus) {
     setWindowTitle(values_.ProgrammName);
   } else {
-    const auto kurz = [](const QDate& datum) { return Format(QDateTime(datum, QTime(0, 0)), QStringLiteral("Short Date"), QLocale()); };
+    const auto kurz = [this](const QDate& datum) {
+      return Format(QDateTime(datum, QTime(0, 0)), QStringLiteral("Short Date"), interfaceLocale(values_.texts.SprachName));
+    };
     setWindowTitle(statTitel_ + QLatin1Char(' ') + kurz(tabelle_.StatTabelle[1].Datum) + QStringLiteral(" - ") +
                    kurz(tabelle_.StatTabelle[static_cast<std::size_t>(tabelle_.StatTageAnzahl)].Datum) +
                    QStringLiteral(" / ") +
@@ -268,7 +271,7 @@ void Statistik::StatLesen() {
 
 QString Statistik::wertText(const QVariant& wert, const QString& format) const {
   if (leer(wert)) return {};
-  const QLocale locale;
+  const QLocale locale = interfaceLocale(values_.texts.SprachName);
   switch (wert.typeId()) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
@@ -323,7 +326,7 @@ StatZeitraum Statistik::zeitraum() const {
 StatTexte Statistik::statTexte() const {
   const bool meilen = isSet(values_.settings.EinstCheck, 204);
   return {values_.texts.text(meilen ? 38 : 39, kTextColumn), values_.texts.text(meilen ? 8 : 9, kTextColumn),
-          QLocale()};
+          interfaceLocale(values_.texts.SprachName)};
 }
 
 void Statistik::StatGrafik() {
@@ -335,7 +338,7 @@ void Statistik::StatGrafik() {
   if (spalten_.anzahl <= 0) return;
   const auto kurz = [&](int index) {
     return Format(QDateTime(tabelle_.StatTabelle[static_cast<std::size_t>(index)].Datum, QTime(0, 0)),
-                  QStringLiteral("Short Date"), QLocale());
+                  QStringLiteral("Short Date"), interfaceLocale(values_.texts.SprachName));
   };
   const QString von = kurz(spalten_.erster());
   const QString bis = kurz(spalten_.letzter);

@@ -91,6 +91,20 @@ TEST_F(StatisticsWindowTest, AveragesAndRecordsShowInTheirFormats) {
   testing::saveScreenshot(bild, QStringLiteral("statistics_window"));
 }
 
+// Dates follow the interface's language, not the system's locale ("Dez", not "Dec", in German).
+TEST_F(StatisticsWindowTest, DatesFollowTheInterfacesLanguage) {
+  QLocale::setDefault(QLocale::c());
+  tag({2026, 4, 1}, 100, 2.4);
+  const QDate rekord(2026, 12, 14);
+  values.settings.EinstSWerte[44] = QDateTime(rekord, QTime(10, 0));
+  fenster().SCheck()->setChecked(false);
+  for (const auto& [sprache, locale] : {std::pair{"german", QLocale(QLocale::German)}, std::pair{"english", QLocale(QLocale::English)}}) {
+    values.texts.SprachName = QString::fromLatin1(sprache);
+    fenster().laden();
+    EXPECT_EQ(fenster().Wert(44)->text(), locale.toString(rekord, QLocale::ShortFormat)) << sprache;
+  }
+}
+
 TEST_F(StatisticsWindowTest, ADoubleClickClearsARecordWithItsDate) {
   values.settings.EinstSWerte[10] = 123.0;
   values.settings.EinstSWerte[11] = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
