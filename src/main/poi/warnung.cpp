@@ -41,7 +41,6 @@ constexpr int kHinweisSekunden = 120;
 constexpr int kStartOben = 2000;  // twips, without a stored place
 constexpr int kVkUp = 38;
 constexpr int kVkDown = 40;
-constexpr int kVkEscape = 27;
 constexpr qint32 kMaskeArgb = static_cast<qint32>(0xFFFCCA9C);  // RGB(252,202,156) opaque
 constexpr int kSymbolQuelle = 22;
 const QColor kMaske(252, 202, 156);
@@ -118,7 +117,7 @@ struct Warnung::Zeichenobjekte {
 
 Warnung::Warnung(WarnungDienste& dienste, int& miniPOIAktiv, QString programmPfad, QString programmName,
                  QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       dienste_(dienste),
       miniPOIAktiv_(miniPOIAktiv),
       programmPfad_(std::move(programmPfad)),
@@ -414,11 +413,6 @@ void Warnung::mouseDoubleClickEvent(QMouseEvent* event) {
 void Warnung::keyPressEvent(QKeyEvent* event) {
   const std::optional<int> code = virtualKeyOf(event->key(), event->modifiers());
   if (!code) return QWidget::keyPressEvent(event);
-  if (*code == kVkEscape) {
-    miniPOIAktiv_ = 0;
-    dienste_.schliessen();
-    return;
-  }
   const int anzahl = dienste_.meldungen().MeldungsAnzahl();
   if (*code == kVkUp || *code == kVkDown) {
     const int schritt = *code == kVkUp ? -1 : 1;

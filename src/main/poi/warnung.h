@@ -15,10 +15,11 @@ class cGDIP;
 class WarnungDienste;
 struct Meldung;
 
-// `Warnung`: the POI warning mini window. A frameless tool window that stays above its parent
-// (the instrument window), has no task-bar entry and is shown without taking the focus; it shows
+// `Warnung`: the POI warning mini window. A frameless tool window that stays on top (over a
+// navigation program too), has no task-bar entry and is shown without taking the focus; it shows
 // one record of the message table (symbol, distance and time, title and an arrow towards it), or
-// its empty state, and hands the focus back to the window that was in front; Esc closes it. Its controls are drawn, not child widgets: in plain mode
+// its empty state, and hands the focus back to the window that was in front. Its controls are
+// drawn, not child widgets: in plain mode
 // (`Zeichenmodus` 10) with the painter, else as one frame through the drawing classes.
 class Warnung : public QWidget {
  public:

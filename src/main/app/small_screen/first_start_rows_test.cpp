@@ -181,7 +181,7 @@ TEST_P(FirstStartRows, MessageBoxesOpenCentredOverTheMainWindow) {
 
 // F11 (the POI menu's "Mini Anzeige") with no POI near: the window shows its empty state over the
 // instrument window, under a window opened later, and Esc closes it.
-TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiStaysOverTheMainWindowOnlyAndClosesOnEsc) {
+TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiAndStaysOnTop) {
   speedCameraHintRead();
   runProgram([&](GPSWindow& window) {
     for (QWidget* shown : testing::visibleWindows()) {
@@ -211,13 +211,14 @@ TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiStaysOverTheMainWindowOnlyAndCl
     ASSERT_TRUE(placed(later));
     later.raise();
     later.activateWindow();
-    EXPECT_TRUE(waitUntil([&] { return stackingPlace(later) > stackingPlace(*mini); }))
-        << "the mini window stays above every window";
-    shootScreen(QStringLiteral("Mini POI unter einem anderen Fenster"));
+    // It warns over a navigation program too: a window raised later stays below it.
+    ASSERT_TRUE(waitUntil([&] { return stackingPlace(later) > stackingPlace(window); })) << "the other window is not raised";
+    EXPECT_GT(stackingPlace(*mini), stackingPlace(later)) << "the mini window went behind a window raised after it";
+    shootScreen(QStringLiteral("Mini POI über einem anderen Fenster"));
     later.hide();
     const QPointer<Warnung> shown(mini);
-    QTest::keyClick(mini, Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return shown.isNull() || !shown->isVisible(); })) << "Esc leaves the mini window open";
+    pressKey(window, Qt::Key_F11);
+    EXPECT_TRUE(waitUntil([&] { return shown.isNull() || !shown->isVisible(); })) << "F11 leaves the mini window open";
     EXPECT_FALSE(window.menus().ticked(MenuArray::MPOI, 2));
   });
 }
