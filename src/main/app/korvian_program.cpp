@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QScopedValueRollback>
 #include <QSessionManager>
 
 namespace korvian {
@@ -103,7 +104,11 @@ KorvianProgram::~KorvianProgram() {
   window_.removeEventFilter(this);
 }
 
-int KorvianProgram::run(const QStringList& arguments) { return start(arguments) ? QApplication::exec() : 0; }
+int KorvianProgram::run(const QStringList& arguments) {
+  if (!start(arguments)) return 0;
+  const QScopedValueRollback running(running_, true);
+  return QApplication::exec();
+}
 
 bool KorvianProgram::start(const QStringList& arguments) {
   loading_ = true;
@@ -165,7 +170,9 @@ void KorvianProgram::commitData(QSessionManager& manager) {
 void KorvianProgram::finish() {
   lifecycle_.Unload();
   window_.close();
-  QApplication::exit(0);
+  // Leaves run()'s loop only. Outside it, exit() would make every later event loop of the
+  // process (a dialog's, a box's) return at once.
+  if (running_) QApplication::exit(0);
 }
 
 }  // namespace korvian

@@ -91,6 +91,7 @@ class KorvianProgram : public QObject {
   TerminationSignals signals_;
   ScreenFitter screenFitter_;
   bool loading_ = false;
+  bool running_ = false;  // run() runs the event loop
   bool endRequested_ = false;  // a signal came while the start-up ran
   QTimer startBoxCloser_;      // runs from such a signal to the end of the start-up
 };
