@@ -5,6 +5,7 @@
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
 
+#include "common/testing/named_control.h"
 #include "common/testing/private_pulse_server.h"
 #include "common/testing/shared_data.h"
 #include "main/app/testing/capture_receiver.h"
@@ -87,6 +88,12 @@ const std::vector<std::tuple<SettingsArray, int, const char*>> kReceiverSettings
     {SettingsArray::Werte, 211, "4800,n,8,1"},
 };
 
+// A receiver on a serial port, COM 3, which the system check looks at.
+constexpr int kCheckedCom = 3;
+constexpr int kSystemCheckItem = 3;  // of the settings menu
+constexpr int kWatchMs = 50;
+constexpr int kInfoTextShown = 300;  // of the info text, when a check fails
+
 QColor windowsColour(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 // Whether `colour` lies within two pixels of `point`.
@@ -120,6 +127,11 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   // labels are read as soon as it is shown, before the silent line counts as an outage.
   ASSERT_TRUE(waitUntil([&] { return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && t.program().parts().fix().Richtung == 226.8f; }))
       << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
+  // The sentences went into the info text as they came (raw data, setting 39, on by default).
+  const QStringList infoLines = t.program().notices().infoText().split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(std::any_of(infoLines.begin(), infoLines.end(), [&capture](const QString& line) {
+    return line.startsWith(QLatin1String("$G")) && line.contains(u'*') && capture.contains(line.toLatin1());
+  })) << t.program().notices().infoText().left(kInfoTextShown).toStdString();
   EXPECT_EQ(t.label("GPS_Lgrad"), u"31°24'39.15\" Ost");
   EXPECT_EQ(t.label("Geschwindigkeit"), u"3 km/h");
   EXPECT_EQ(t.label("GPS_DGPS"), u"System: GPS Galileo GLONASS ");
@@ -223,16 +235,47 @@ void volumeFollowsSpeed(ProgramReceiverRowsTest& t) {
   ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
   t.choose(MenuArray::MGPS, 2);
   ASSERT_TRUE(t.values().GPSAktiv);
-  EXPECT_TRUE(waitUntil([&] { return volume() > 20 || receiver.sent(); }));
-  EXPECT_GT(volume(), 20) << "speed " << t.program().parts().fix().Geschwindigkeit;
+  // The replay may end before the player's next tick; the last fix keeps its speed until the
+  // silent line counts as an outage.
+  EXPECT_TRUE(waitUntil([&] { return volume() > 20; })) << "speed " << t.program().parts().fix().Geschwindigkeit;
   EXPECT_LE(volume(), 80);
   t.press(Qt::Key_Escape);
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
+// The system check's port row looks at the receiver's device: a port that leads nowhere is named
+// with its device in the box the check shows.
+void systemCheckNamesTheReceiversDevice(ProgramReceiverRowsTest& t) {
+  QStringList boxes;
+  QTimer boxCloser;
+  QObject::connect(&boxCloser, &QTimer::timeout, [&boxes] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    boxes << box->text();
+    box->close();
+  });
+  boxCloser.start(kWatchMs);
+  bool checked = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&checked] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (checked || dialog == nullptr || dialog->objectName() != u"SystemCheck") return;
+    checked = true;
+    if (auto* start = testing::control<QPushButton>(*dialog, "Start")) start->click();
+    dialog->close();
+  });
+  user.start(kWatchMs);
+  t.choose(MenuArray::MEinst, kSystemCheckItem);
+  ASSERT_TRUE(checked) << "the system check did not open";
+  const QString port = QStringLiteral("COM%1 (%2/missing)").arg(kCheckedCom).arg(t.programFolder());
+  EXPECT_EQ(boxes.filter(port).size(), 1) << boxes.join(u'|').toStdString();
+}
+
 const ReceiverRow kReceiverRows[] = {
     {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
     {"KeysAct", keysAct, kReceiverSettings},
+    {"SystemCheckNamesTheReceiversDevice", systemCheckNamesTheReceiversDevice,
+     {{SettingsArray::Check, 200, "0"}, {SettingsArray::Werte, 210, "3"}, {SettingsArray::Werte, 211, "4800,n,8,1"}}},
     {"VolumeFollowsSpeed", volumeFollowsSpeed,
      [] {
        auto stored = kReceiverSettings;
