@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cmath>
+
 namespace korvian {
 namespace {
 
@@ -91,8 +93,9 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
 
 // Menu items of the design menu (MOber) and of the traffic label's menu (MTMaus) the keys reach.
 constexpr int kFullScreenItem = 4, kNightDesignItem = 6, kSecondDesignItem = 7;
-// Settings: night and second design files, transparency alpha; the key commands 251..254.
-constexpr int kNightDesignFile = 50, kSecondDesignFile = 250, kAlpha = 30, kFirstCommand = 251;
+// Settings: night and second design files; the key commands 251..254.
+constexpr int kNightDesignFile = 50, kSecondDesignFile = 250, kFirstCommand = 251;
+constexpr double kOpacityStep = 0.5 / 255;  // the window's opacity, as alpha 0..255
 // Hold states of a station: held, searching the next one; the lowest frequency of a slot.
 constexpr int kHeld = 2, kSearchNext = -1, kLowestFrequency = 875;
 
@@ -138,7 +141,8 @@ const KeyRow kKeyRows[] = {
      [](ProgramKeysRowsTest& t) { return t.values().AltDesignActive && t.ticked(MenuArray::MOber, kSecondDesignItem); },
      [](ProgramKeysRowsTest& t) { t.setting(kSecondDesignFile) = t.folder(QStringLiteral("Design/Windows10.kvd")); }},
     {"F9MakesTheWindowSeeThrough", Qt::Key_F9, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.setting(kAlpha) == u"150"; }},
+     // The first press: alpha 150 of 255.
+     [](ProgramKeysRowsTest& t) { return std::abs(t.window().windowOpacity() - 150.0 / 255) < kOpacityStep; }},
     {"ARepeatsTheLastAnnouncement", Qt::Key_A, Qt::NoModifier,
      [](ProgramKeysRowsTest& t) { return t.voice().spoken.count(QStringLiteral("Stau auf der A8")) == 2; },
      [](ProgramKeysRowsTest& t) {

@@ -13,6 +13,7 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/gauges.h"
 #include "main/mapwindow/track_seite.h"
+#include "main/shell/main_menus.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/traffic/window/pic_list.h"
 #include "platform/pulse_mixer.h"
@@ -91,6 +92,7 @@ const std::vector<std::tuple<SettingsArray, int, const char*>> kReceiverSettings
 // A receiver on a serial port, COM 3, which the system check looks at.
 constexpr int kCheckedCom = 3;
 constexpr int kSystemCheckItem = 3;  // of the settings menu
+constexpr int kConnectItem = 2;      // of the GPS menu
 constexpr int kWatchMs = 50;
 constexpr int kInfoTextShown = 300;  // of the info text, when a check fails
 
@@ -173,27 +175,40 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
+// Whether a top-level window `which` finds is shown.
+bool windowShown(const std::function<bool(const QWidget&)>& which) {
+  const QWidgetList tops = QApplication::topLevelWidgets();
+  return std::any_of(tops.begin(), tops.end(), [&](const QWidget* top) { return top->isVisible() && which(*top); });
+}
+
+bool touchBarShown() {
+  return windowShown([](const QWidget& w) { return w.objectName() == u"Touchscreen"; });
+}
+
+bool miniPoiShown() {
+  return windowShown([](const QWidget& w) { return w.windowTitle() == u"POI Warning"; });
+}
+
 // The keyboard shortcuts of the main window reach what they name.
 void keysAct(ProgramReceiverRowsTest& t) {
-  // F2 connects a (silent) receiver, Esc ends the connection.
+  // F2 connects a (silent) receiver: the GPS menu offers to disconnect. Esc ends the connection.
   testing::CaptureReceiver receiver(*t.values().portTable, kReceiverCom, {});
   ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  const MainMenus& menus = t.window().menus();
   t.press(Qt::Key_F2);
-  EXPECT_TRUE(t.values().GPSAktiv);
+  EXPECT_EQ(menus.caption(MenuArray::MGPS, kConnectItem), u"&Trennen");
   t.press(Qt::Key_Escape);
-  EXPECT_FALSE(t.values().GPSAktiv);
+  EXPECT_EQ(menus.caption(MenuArray::MGPS, kConnectItem), u"&Verbinden");
 
   // F4 shows the touch bar and hides it again; F11 the mini POI window.
-  const TouchscreenLoader& touchBar = t.program().parts().windowServices().touch().loader();
   t.press(Qt::Key_F4);
-  EXPECT_TRUE(touchBar.loaded());
+  EXPECT_TRUE(waitUntil(touchBarShown));
   t.press(Qt::Key_F4);
-  EXPECT_FALSE(touchBar.loaded());
-  const PoiWarnungParts& miniPoi = t.program().parts().poiWarnung();
+  EXPECT_TRUE(waitUntil([] { return !touchBarShown(); }));
   t.press(Qt::Key_F11);
-  EXPECT_TRUE(miniPoi.offen());
+  EXPECT_TRUE(waitUntil(miniPoiShown));
   t.press(Qt::Key_F11);
-  EXPECT_FALSE(miniPoi.offen());
+  EXPECT_TRUE(waitUntil([] { return !miniPoiShown(); }));
 
   // F12 opens the POI management in the traffic and POI window, K the map window.
   for (const auto& [key, title] : {std::pair{Qt::Key_F12, "Verkehrsmeldungen"}, std::pair{Qt::Key_K, "Karte"}}) {
@@ -201,11 +216,13 @@ void keysAct(ProgramReceiverRowsTest& t) {
     EXPECT_TRUE(opened.contains(QLatin1String(title))) << title << ": " << opened.toStdString();
   }
 
-  // Ctrl+D switches the debug log on and off.
-  t.press(Qt::Key_D, Qt::ControlModifier);
-  EXPECT_TRUE(t.values().DebugModus);
-  t.press(Qt::Key_D, Qt::ControlModifier);
-  EXPECT_FALSE(t.values().DebugModus);
+  // Ctrl+D switches the debug log on and off, and says so.
+  const NoticeChannel& notices = t.program().notices();
+  for (const char* said : {"Debug on", "Debug off"}) {
+    t.press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return notices.infoText().startsWith(QLatin1String(said)); }))
+        << said << ": " << notices.infoText().left(kInfoTextShown).toStdString();
+  }
 
   // Y, B, V, X, C and C again drive the media player on the bus.
   testing::FakeMprisPlayer player(t.bus().connect(QStringLiteral("player")), QStringLiteral("fake"));
