@@ -4,8 +4,12 @@
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
 
+#include "common/testing/shared_data.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
 #include "main/gps/housekeeping/station_records.h"
-#include "main/traffic/verkehrs_zustand.h"
+#include "main/gps/testing/capture_replay.h"
+#include "main/shell/window_control.h"
 #include "platform/testing/fake_speech_voice.h"
 
 #include <QDesktopServices>
@@ -14,6 +18,9 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace korvian {
 namespace {
@@ -46,19 +53,23 @@ struct KeyRow {
   std::function<bool(ProgramKeysRowsTest&)> acted;
   // What the user did before pressing the key, in the running program.
   std::function<void(ProgramKeysRowsTest&)> before = [](ProgramKeysRowsTest&) {};
+  // Settings the user stored before the start, as {array, number, text}.
+  std::vector<std::tuple<SettingsArray, int, const char*>> stored = {};
 };
 
 void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
 
 class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<KeyRow> {
  protected:
-  void beforeStart() override { portsLeadNowhere(); }
+  void beforeStart() override {
+    portsLeadNowhere();
+    for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
+  }
 
  public:
   QString& setting(int number) { return values().settings.EinstWerte[1][number]; }
   QString& runtimeSetting(int number) { return values().settings.EinstWerte[0][number]; }
   bool ticked(MenuArray array, int index) { return window().menus().ticked(array, index); }
-  const SenderZeile& station(int slot) { return program().parts().traffic().zustand().SenderTabelle[slot]; }
   QString infoText() { return program().notices().infoText(); }
   QString folder(const QString& name) { return programFolder() + u'/' + name; }
 
@@ -84,11 +95,33 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   }
   bool commandRan() { return QFile::exists(folder(QStringLiteral("mark.sh.ran"))); }
 
+  // Connects the receiver, which replays a capture, with a (silent) traffic receiver on a port of
+  // its own, and waits until the main window shows the station search.
+  void connectWithATrafficReceiver() {
+    KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(kCapture));
+    boxes_.emplace();
+    gps_.emplace(*values().portTable, testing::kGpsCom,
+                 testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kCapture))));
+    traffic_.emplace(*values().portTable, kTrafficReceiverCom, QByteArray());
+    ASSERT_TRUE(gps_->ready() && traffic_->ready()) << gps_->error().toStdString() << traffic_->error().toStdString();
+    choose(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(waitUntil([this] { return stationShown().startsWith(QLatin1String("Warte auf Sender")); }))
+        << stationShown().toStdString();
+  }
+  QString stationShown() { return window().control(QStringLiteral("RDS_Info"))->text(); }
+
+  static constexpr char kCapture[] = "nmea/quectel-eg25-g.log";
+  static constexpr int kTrafficReceiverCom = 19;
+  static constexpr int kConnectItem = 2;  // of the GPS menu
+
   OpenedFiles opened;
   int gammaBefore = 0;
 
  private:
   testing::FakeSpeechVoice* voice_ = nullptr;
+  std::optional<testing::ModalBoxGuard> boxes_;  // an outage of the receiver once its capture ends
+  std::optional<testing::CaptureReceiver> gps_;
+  std::optional<testing::CaptureReceiver> traffic_;
 };
 
 // Menu items of the design menu (MOber) and of the traffic label's menu (MTMaus) the keys reach.
@@ -97,9 +130,20 @@ constexpr int kFullScreenItem = 4, kNightDesignItem = 6, kSecondDesignItem = 7;
 constexpr int kNightDesignFile = 50, kSecondDesignFile = 250, kFirstCommand = 251;
 constexpr double kOpacityStep = 0.5 / 255;  // the window's opacity, as alpha 0..255
 // Hold states of a station: held, searching the next one; the lowest frequency of a slot.
-constexpr int kHeld = 2, kSearchNext = -1, kLowestFrequency = 875;
 
-void onTheFirstStation(ProgramKeysRowsTest& t) { t.program().parts().traffic().zustand().SenderNr = 1; }
+// The receiver on COM 18 at 4800 baud, found without a port search, and a traffic receiver on
+// COM 19.
+const std::vector<std::tuple<SettingsArray, int, const char*>> kWithTrafficReceiver = {
+    {SettingsArray::Check, 200, "0"},  {SettingsArray::Werte, 210, "18"}, {SettingsArray::Werte, 211, "4800,n,8,1"},
+    {SettingsArray::Check, 217, "1"},  {SettingsArray::Check, 248, "1"},  {SettingsArray::Werte, 249, "19"},
+};
+
+void connectWithATrafficReceiver(ProgramKeysRowsTest& t) { t.connectWithATrafficReceiver(); }
+
+// The newest notice of the info text begins with `said`.
+std::function<bool(ProgramKeysRowsTest&)> says(const char* said) {
+  return [text = QString::fromUtf8(said)](ProgramKeysRowsTest& t) { return t.infoText().startsWith(text); };
+}
 
 // The digit key `n` (1..4) starts the command stored for it and marks it as started.
 KeyRow startsItsCommand(const char* name, Qt::Key key, int n) {
@@ -151,15 +195,26 @@ const KeyRow kKeyRows[] = {
        ASSERT_TRUE(waitUntil([&] { return voice.spoken.contains(u"Stau auf der A8"); }));
        voice.finish();
      }},
-    {"HHoldsTheStation", Qt::Key_H, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.station(1).abstimmung == kHeld; }, onTheFirstStation},
-    {"NSearchesTheNextStation", Qt::Key_N, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.station(1).abstimmung == kSearchNext; }, onTheFirstStation},
-    {"MFillsTheStationMemory", Qt::Key_M, Qt::NoModifier,
+    // The station keys act on the station the search is on: the first.
+    {"HHoldsTheStation", Qt::Key_H, Qt::NoModifier, says("Sender 1 gehalten"), connectWithATrafficReceiver,
+     kWithTrafficReceiver},
+    {"NReleasesAHeldStation", Qt::Key_N, Qt::NoModifier, says("Sender 1: Automatik"),
      [](ProgramKeysRowsTest& t) {
-       return t.station(2).frequenz == kLowestFrequency && t.station(4).frequenz == kLowestFrequency;
+       t.connectWithATrafficReceiver();
+       if (::testing::Test::HasFatalFailure()) return;
+       t.press(Qt::Key_H);
+       ASSERT_TRUE(waitUntil([&t] { return says("Sender 1 gehalten")(t); })) << t.infoText().toStdString();
      },
-     onTheFirstStation},
+     kWithTrafficReceiver},
+    // The memory of stations 2..4 is filled anew, and kept at the next press.
+    {"MFillsTheStationMemory", Qt::Key_M, Qt::NoModifier, says("Senderspeicher bleibt erhalten"),
+     [](ProgramKeysRowsTest& t) {
+       t.connectWithATrafficReceiver();
+       if (::testing::Test::HasFatalFailure()) return;
+       t.press(Qt::Key_M);
+       ASSERT_TRUE(waitUntil([&t] { return says("Senderspeicher zurückgesetzt")(t); })) << t.infoText().toStdString();
+     },
+     kWithTrafficReceiver},
     {"TSendsThePositionNow", Qt::Key_T, Qt::NoModifier,
      // Without a fix the tracking says so.
      [](ProgramKeysRowsTest& t) { return t.infoText().contains(QLatin1String("(No Fix)")); }},
