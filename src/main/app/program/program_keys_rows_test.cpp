@@ -73,11 +73,10 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   QString infoText() { return program().notices().infoText(); }
   QString folder(const QString& name) { return programFolder() + u'/' + name; }
 
-  // A voice that records what it speaks; notices of class 1 are spoken.
+  // A voice that records what it speaks.
   testing::FakeSpeechVoice& speakWithAFakeVoice() {
     auto voice = std::make_unique<testing::FakeSpeechVoice>();
     voice_ = voice.get();
-    values().settings.EinstCheck[221] = true;
     program().notices().setSpeechVoice(std::move(voice));
     return *voice_;
   }
@@ -145,6 +144,16 @@ std::function<bool(ProgramKeysRowsTest&)> says(const char* said) {
   return [text = QString::fromUtf8(said)](ProgramKeysRowsTest& t) { return t.infoText().startsWith(text); };
 }
 
+// Connected with a traffic receiver, `key` pressed once and its notice `said` shown.
+std::function<void(ProgramKeysRowsTest&)> connectedAndPressed(Qt::Key key, const char* said) {
+  return [key, said](ProgramKeysRowsTest& t) {
+    t.connectWithATrafficReceiver();
+    if (::testing::Test::HasFatalFailure()) return;
+    t.press(key);
+    ASSERT_TRUE(waitUntil([&t, said] { return says(said)(t); })) << t.infoText().toStdString();
+  };
+}
+
 // The digit key `n` (1..4) starts the command stored for it and marks it as started.
 KeyRow startsItsCommand(const char* name, Qt::Key key, int n) {
   const int number = kFirstCommand + n - 1;
@@ -187,34 +196,27 @@ const KeyRow kKeyRows[] = {
     {"F9MakesTheWindowSeeThrough", Qt::Key_F9, Qt::NoModifier,
      // The first press: alpha 150 of 255.
      [](ProgramKeysRowsTest& t) { return std::abs(t.window().windowOpacity() - 150.0 / 255) < kOpacityStep; }},
+    // The time the user asked for (Ctrl+1) is spoken once more.
     {"ARepeatsTheLastAnnouncement", Qt::Key_A, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.voice().spoken.count(QStringLiteral("Stau auf der A8")) == 2; },
+     [](ProgramKeysRowsTest& t) {
+       const QStringList& spoken = t.voice().spoken;
+       return spoken.size() == 2 && spoken[1] == spoken[0];
+     },
      [](ProgramKeysRowsTest& t) {
        testing::FakeSpeechVoice& voice = t.speakWithAFakeVoice();
-       t.program().notices().Hinweis(QStringLiteral("Stau auf der A8"), 1, false, 120);
-       ASSERT_TRUE(waitUntil([&] { return voice.spoken.contains(u"Stau auf der A8"); }));
+       t.press(Qt::Key_1, Qt::ControlModifier);
+       ASSERT_TRUE(waitUntil([&] { return voice.spoken.size() == 1; }));
+       ASSERT_TRUE(voice.spoken[0].startsWith(QLatin1String("Es ist "))) << voice.spoken[0].toStdString();
        voice.finish();
      }},
     // The station keys act on the station the search is on: the first.
     {"HHoldsTheStation", Qt::Key_H, Qt::NoModifier, says("Sender 1 gehalten"), connectWithATrafficReceiver,
      kWithTrafficReceiver},
     {"NReleasesAHeldStation", Qt::Key_N, Qt::NoModifier, says("Sender 1: Automatik"),
-     [](ProgramKeysRowsTest& t) {
-       t.connectWithATrafficReceiver();
-       if (::testing::Test::HasFatalFailure()) return;
-       t.press(Qt::Key_H);
-       ASSERT_TRUE(waitUntil([&t] { return says("Sender 1 gehalten")(t); })) << t.infoText().toStdString();
-     },
-     kWithTrafficReceiver},
+     connectedAndPressed(Qt::Key_H, "Sender 1 gehalten"), kWithTrafficReceiver},
     // The memory of stations 2..4 is filled anew, and kept at the next press.
     {"MFillsTheStationMemory", Qt::Key_M, Qt::NoModifier, says("Senderspeicher bleibt erhalten"),
-     [](ProgramKeysRowsTest& t) {
-       t.connectWithATrafficReceiver();
-       if (::testing::Test::HasFatalFailure()) return;
-       t.press(Qt::Key_M);
-       ASSERT_TRUE(waitUntil([&t] { return says("Senderspeicher zurückgesetzt")(t); })) << t.infoText().toStdString();
-     },
-     kWithTrafficReceiver},
+     connectedAndPressed(Qt::Key_M, "Senderspeicher zurückgesetzt"), kWithTrafficReceiver},
     {"TSendsThePositionNow", Qt::Key_T, Qt::NoModifier,
      // Without a fix the tracking says so.
      [](ProgramKeysRowsTest& t) { return t.infoText().contains(QLatin1String("(No Fix)")); }},

@@ -15,11 +15,11 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/mapwindow/meldungs_symbol.h"
 #include "main/mapwindow/zielfenster.h"
+#include "main/shell/window_control.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/testing/tmc_capture_replay.h"
 #include "main/traffic/tmc_datenbank.h"
 #include "main/traffic/tmcdb/tmcdb_run.h"
-#include "main/traffic/verkehrs_zustand.h"
 #include "main/traffic/window/tmc_info.h"
 
 #include <QCheckBox>
@@ -41,7 +41,6 @@ constexpr int kTmcCom = 19;
 // before the GPS line falls silent.
 constexpr qsizetype kRecordsPiece = 120;
 constexpr qsizetype kNmeaPiece = 80;
-constexpr int kHeld = 2;  // the hold state of a station
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
 constexpr double kClosestZoom = 1000;
 constexpr int kTurnTheMapText = 89;  // the map's scale at walking speed, pixels per 1/100 degree
@@ -177,12 +176,15 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   tmc.holdUntil([&] { return held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
   choose(MenuArray::MGPS, 2);
   ASSERT_TRUE(values().GPSAktiv);
-  // The receiver does not follow the station search's tuning: the user holds the station
-  // (H), as one does on a station with traffic, so the search does not move on.
-  VerkehrsZustand& traffic = program().parts().traffic().zustand();
-  ASSERT_TRUE(waitUntil([&] { return traffic.SenderNr == 1; }));
+  // The receiver does not follow the station search's tuning: once the search shows, the user
+  // holds the station (H), as one does on a station with traffic, so the search does not move on.
+  const auto stationShown = [this] { return window().control(QStringLiteral("RDS_Info"))->text(); };
+  ASSERT_TRUE(waitUntil([&] { return stationShown().startsWith(QLatin1String("Warte auf Sender")); }))
+      << stationShown().toStdString();
   press(Qt::Key_H);
-  ASSERT_EQ(traffic.SenderTabelle[1].abstimmung, kHeld);
+  const NoticeChannel& notices = program().notices();
+  ASSERT_TRUE(waitUntil([&] { return notices.infoText().startsWith(QLatin1String("Sender 1 gehalten")); }))
+      << notices.infoText().toStdString();
   held = true;
 
   const auto arrived = [&](const testing::CaptureEinzelmeldung& m) {
