@@ -25,8 +25,8 @@ VoiceCreation createEspeakVoice() {
 
 }  // namespace
 
-KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus,
-                               QString templateFolder)
+KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder,
+                               std::unique_ptr<DisplayGamma> gamma)
     : sessionBus_(sessionBus),
       instance_(std::move(sessionBus)),
       clockSetter_(systemBus),
@@ -34,7 +34,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       noticeView_(window_),
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
-      parts_(window_, &instance_, clockShift_, sound_, sessionBus_),
+      parts_(window_, &instance_, clockShift_, sound_, sessionBus_, std::move(gamma)),
       players_(window_, parts_.gps(), notices_, volume_, parts_.windowServices(), sessionBus_),
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),

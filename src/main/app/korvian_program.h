@@ -37,8 +37,10 @@ namespace korvian {
 // window, the session's end and SIGTERM, SIGHUP and SIGINT all lead to the orderly end.
 class KorvianProgram : public QObject {
  public:
-  // `templateFolder`: the shipped data that seeds the program folder.
-  KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder);
+  // `templateFolder`: the shipped data that seeds the program folder; `gamma`: the display's gamma
+  // layer (may be null).
+  KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder,
+                 std::unique_ptr<DisplayGamma> gamma = programDisplayGamma());
   ~KorvianProgram() override;
 
   // Starts and runs the program; its exit code.

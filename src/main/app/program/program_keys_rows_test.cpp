@@ -10,6 +10,7 @@
 #include "main/gps/housekeeping/station_records.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/shell/window_control.h"
+#include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/fake_speech_voice.h"
 
 #include <QDesktopServices>
@@ -65,6 +66,12 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
     portsLeadNowhere();
     for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
   }
+  // A screen whose gamma ramps are kept.
+  std::unique_ptr<DisplayGamma> displayGamma() override {
+    auto gamma = std::make_unique<testing::FakeDisplayGamma>();
+    gamma_ = gamma.get();
+    return gamma;
+  }
 
  public:
   QString& setting(int number) { return values().settings.EinstWerte[1][number]; }
@@ -113,11 +120,15 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   static constexpr int kTrafficReceiverCom = 19;
   static constexpr int kConnectItem = 2;  // of the GPS menu
 
+  // Entry 255 of the ramp the screen shows now (of its first channel; the program sets all three
+  // alike).
+  int screenRampTop() const { return gamma_->ramps.empty() ? -1 : gamma_->ramps.back()[0][255]; }
+
   OpenedFiles opened;
-  int gammaBefore = 0;
 
  private:
   testing::FakeSpeechVoice* voice_ = nullptr;
+  testing::FakeDisplayGamma* gamma_ = nullptr;
   std::optional<testing::ModalBoxGuard> boxes_;  // an outage of the receiver once its capture ends
   std::optional<testing::CaptureReceiver> gps_;
   std::optional<testing::CaptureReceiver> traffic_;
@@ -180,13 +191,14 @@ const KeyRow kKeyRows[] = {
        t.choose(MenuArray::MOber, kFullScreenItem);
        ASSERT_TRUE(t.ticked(MenuArray::MOber, kFullScreenItem));
      }},
+    // The first press forces day, the screen at its full ramp (256 i); the second forces night,
+    // the ramp halved (and dimmed further where the extra dimming is on, as by default).
     {"F6StepsTheBrightness", Qt::Key_F6, Qt::NoModifier,
+     [](ProgramKeysRowsTest& t) { return t.screenRampTop() > 0 && t.screenRampTop() <= 128 * 255; },
      [](ProgramKeysRowsTest& t) {
-       // Automatic goes to day, day to night, night to automatic.
-       const int expected = t.gammaBefore >= 0 ? -1 : t.gammaBefore == -1 ? -2 : 2;
-       return t.values().GammaStand == expected;
-     },
-     [](ProgramKeysRowsTest& t) { t.gammaBefore = t.values().GammaStand; }},
+       t.press(Qt::Key_F6);
+       ASSERT_TRUE(waitUntil([&t] { return t.screenRampTop() == 256 * 255; })) << t.screenRampTop();
+     }},
     {"F7LoadsTheNightDesign", Qt::Key_F7, Qt::NoModifier,
      [](ProgramKeysRowsTest& t) { return t.values().NightDesignActive && t.ticked(MenuArray::MOber, kNightDesignItem); },
      [](ProgramKeysRowsTest& t) { t.setting(kNightDesignFile) = t.folder(QStringLiteral("Design/KorvianNacht.kvd")); }},
