@@ -14,7 +14,9 @@
 #include "platform/testing/fake_speech_voice.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -65,6 +67,16 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   void beforeStart() override {
     portsLeadNowhere();
     for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
+    // The user gave the keys 1..4 their commands.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(command(1)).path()));
+    for (int n = 1; n <= kCommandKeys; ++n) {
+      QFile script(command(n));
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      storeSetting(SettingsArray::Werte, kFirstCommand + n - 1, command(n));
+    }
   }
   // A screen whose gamma ramps are kept.
   std::unique_ptr<DisplayGamma> displayGamma() override {
@@ -74,8 +86,10 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   }
 
  public:
+  // Value settings 251..254: the commands of the keys 1..4.
+  static constexpr int kFirstCommand = 251, kCommandKeys = 4;
+
   QString& setting(int number) { return values().settings.EinstWerte[1][number]; }
-  QString& runtimeSetting(int number) { return values().settings.EinstWerte[0][number]; }
   bool ticked(MenuArray array, int index) { return window().menus().ticked(array, index); }
   QString infoText() { return program().notices().infoText(); }
   QString folder(const QString& name) { return programFolder() + u'/' + name; }
@@ -89,17 +103,10 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   }
   testing::FakeSpeechVoice& voice() { return *voice_; }
 
-  // A command the keys 1-4 start: a script that leaves a file beside itself when it runs.
-  QString commandLeavingAMark() {
-    const QString script = folder(QStringLiteral("mark.sh"));
-    QFile file(script);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ntouch \"$0.ran\"\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return script;
-  }
-  bool commandRan() { return QFile::exists(folder(QStringLiteral("mark.sh.ran"))); }
+  // The command of key `n` (1..4): a script beside the program folder that leaves a file beside
+  // itself when it runs.
+  QString command(int n) const { return QFileInfo(programFolder()).path() + QStringLiteral("/command-%1.sh").arg(n); }
+  bool commandRan(int n) const { return QFile::exists(command(n) + QStringLiteral(".ran")); }
 
   // Connects the receiver, which replays a capture, with a (silent) traffic receiver on a port of
   // its own, and waits until the main window shows the station search.
@@ -136,8 +143,8 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
 
 // Menu items of the design menu (MOber) and of the traffic label's menu (MTMaus) the keys reach.
 constexpr int kFullScreenItem = 4, kNightDesignItem = 6, kSecondDesignItem = 7;
-// Settings: night and second design files; the key commands 251..254.
-constexpr int kNightDesignFile = 50, kSecondDesignFile = 250, kFirstCommand = 251;
+// Settings: night and second design files.
+constexpr int kNightDesignFile = 50, kSecondDesignFile = 250;
 constexpr double kOpacityStep = 0.5 / 255;  // the window's opacity, as alpha 0..255
 // Hold states of a station: held, searching the next one; the lowest frequency of a slot.
 
@@ -165,12 +172,15 @@ std::function<void(ProgramKeysRowsTest&)> connectedAndPressed(Qt::Key key, const
   };
 }
 
-// The digit key `n` (1..4) starts the command stored for it and marks it as started.
+// The digit key `n` (1..4) starts the command stored for it, and no other.
 KeyRow startsItsCommand(const char* name, Qt::Key key, int n) {
-  const int number = kFirstCommand + n - 1;
-  return {name, key, Qt::NoModifier,
-          [number](ProgramKeysRowsTest& t) { return t.commandRan() && t.runtimeSetting(number) == u"1"; },
-          [number](ProgramKeysRowsTest& t) { t.setting(number) = t.commandLeavingAMark(); }};
+  return {name, key, Qt::NoModifier, [n](ProgramKeysRowsTest& t) {
+            bool others = false;
+            for (int other = 1; other <= ProgramKeysRowsTest::kCommandKeys; ++other) {
+              if (other != n) others = others || t.commandRan(other);
+            }
+            return t.commandRan(n) && !others;
+          }};
 }
 
 // Ctrl with a digit: the info text gets a notice matching `spoken`.
