@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QScopedValueRollback>
 #include <QSessionManager>
 
 namespace korvian {
@@ -25,8 +26,8 @@ VoiceCreation createEspeakVoice() {
 
 }  // namespace
 
-KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus,
-                               QString templateFolder)
+KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder,
+                               std::unique_ptr<DisplayGamma> gamma)
     : sessionBus_(sessionBus),
       instance_(std::move(sessionBus)),
       clockSetter_(systemBus),
@@ -34,7 +35,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
       noticeView_(window_),
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
-      parts_(window_, &instance_, clockShift_, sound_, sessionBus_),
+      parts_(window_, &instance_, clockShift_, sound_, sessionBus_, std::move(gamma)),
       players_(window_, parts_.gps(), notices_, volume_, parts_.windowServices(), sessionBus_),
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),
@@ -106,7 +107,11 @@ KorvianProgram::~KorvianProgram() {
   window_.removeEventFilter(this);
 }
 
-int KorvianProgram::run(const QStringList& arguments) { return start(arguments) ? QApplication::exec() : 0; }
+int KorvianProgram::run(const QStringList& arguments) {
+  if (!start(arguments)) return 0;
+  const QScopedValueRollback running(running_, true);
+  return QApplication::exec();
+}
 
 bool KorvianProgram::start(const QStringList& arguments) {
   loading_ = true;
@@ -168,7 +173,9 @@ void KorvianProgram::commitData(QSessionManager& manager) {
 void KorvianProgram::finish() {
   lifecycle_.Unload();
   window_.close();
-  QApplication::exit(0);
+  // Leaves run()'s loop only. Outside it, exit() would make every later event loop of the
+  // process (a dialog's, a box's) return at once.
+  if (running_) QApplication::exit(0);
 }
 
 }  // namespace korvian

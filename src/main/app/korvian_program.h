@@ -37,8 +37,10 @@ namespace korvian {
 // window, the session's end and SIGTERM, SIGHUP and SIGINT all lead to the orderly end.
 class KorvianProgram : public QObject {
  public:
-  // `templateFolder`: the shipped data that seeds the program folder.
-  KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder);
+  // `templateFolder`: the shipped data that seeds the program folder; `gamma`: the display's gamma
+  // layer (may be null).
+  KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder,
+                 std::unique_ptr<DisplayGamma> gamma = programDisplayGamma());
   ~KorvianProgram() override;
 
   // Starts and runs the program; its exit code.
@@ -91,6 +93,7 @@ class KorvianProgram : public QObject {
   TerminationSignals signals_;
   ScreenFitter screenFitter_;
   bool loading_ = false;
+  bool running_ = false;  // run() runs the event loop
   bool endRequested_ = false;  // a signal came while the start-up ran
   QTimer startBoxCloser_;      // runs from such a signal to the end of the start-up
 };

@@ -32,7 +32,7 @@ constexpr int kHinweisRadiusSetting = 244;
 }  // namespace
 
 ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound,
-                           const QDBusConnection& sessionBus)
+                           const QDBusConnection& sessionBus, std::unique_ptr<DisplayGamma> gamma)
     : window_(window),
       instance_(instance),
       sound_(sound),
@@ -42,7 +42,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
       vorlagen_(window.values(), gps_.fix()),
       trafficWindow_(window, traffic_, meldungen_, gps_.fix(), vorlagen_),
       internet_(window, sessionBus),
-      windowServices_(window),
+      windowServices_(window, std::move(gamma)),
       designHost_(window, gps_, trafficWindow_, windowServices_),
       design_(window, designHost_),
       poi_(window, vorlagen_, meldungen_, zeit, gps_.fix(), trafficWindow_),

@@ -42,9 +42,10 @@ class SystemCheckParts;
 // does nothing and writes one debug line while it is not set.
 class ProgramParts final : public StartParts {
  public:
-  // The parts reach the servers on `sessionBus`, the program's own.
+  // The parts reach the servers on `sessionBus`, the program's own; `gamma` is the display's
+  // gamma layer (may be null).
   ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound,
-               const QDBusConnection& sessionBus);
+               const QDBusConnection& sessionBus, std::unique_ptr<DisplayGamma> gamma = programDisplayGamma());
 
   // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }

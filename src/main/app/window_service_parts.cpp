@@ -11,17 +11,15 @@ namespace {
 
 constexpr int kTestDimmingMs = 3000;
 
-// The ramps of the display the program shows on; none under another platform (offscreen), so
-// a DISPLAY of the environment is never darkened by a program that does not show there.
+}  // namespace
+
 std::unique_ptr<DisplayGamma> programDisplayGamma() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   return std::make_unique<XRandRDisplayGamma>();
 }
 
-}  // namespace
-
-WindowServiceParts::WindowServiceParts(GPSWindow& window)
-    : WindowServiceParts(window, std::make_unique<X11WindowSystem>(), programDisplayGamma()) {}
+WindowServiceParts::WindowServiceParts(GPSWindow& window, std::unique_ptr<DisplayGamma> gamma)
+    : WindowServiceParts(window, std::make_unique<X11WindowSystem>(), std::move(gamma)) {}
 
 WindowServiceParts::WindowServiceParts(GPSWindow& window, std::unique_ptr<WindowSystem> windows,
                                        std::unique_ptr<DisplayGamma> gamma)

@@ -14,12 +14,17 @@ namespace korvian {
 
 class GPSWindow;
 
+// The ramps of the display the program shows on: XRandR's under Qt's X platform, none under
+// another one (offscreen), so a DISPLAY of the environment is never darkened by a program that
+// does not show there.
+std::unique_ptr<DisplayGamma> programDisplayGamma();
+
 // The window services and the display's gamma ramp of the program, made once, with the dimming
 // window over them. The gamma layer is the program's `displayGamma` while this lives.
 class WindowServiceParts {
  public:
-  // Over the X display Qt opened and its gamma ramps (no gamma layer on another platform).
-  explicit WindowServiceParts(GPSWindow& window);
+  // Over the X display Qt opened and the given gamma layer (may be null).
+  explicit WindowServiceParts(GPSWindow& window, std::unique_ptr<DisplayGamma> gamma = programDisplayGamma());
   // Over the given layers (tests pass fakes); `gamma` may be null.
   WindowServiceParts(GPSWindow& window, std::unique_ptr<WindowSystem> windows,
                      std::unique_ptr<DisplayGamma> gamma);

@@ -3,6 +3,7 @@
 // (offscreen, private bus, its folder seeded from data/).
 
 #include "main/app/testing/program_fixture.h"
+#include "main/app/testing/poi_window.h"
 
 #include "common/testing/named_control.h"
 #include "common/testing/test_files.h"
@@ -43,19 +44,6 @@ Registry::RegistryStore portsLeadingNowhere(const QString& programFolder) {
 }
 
 QString storeFile() { return Registry::storeFolder() + QStringLiteral("/registry.ini"); }
-
-// Runs `step` on every tick of the event loops, nested modal ones included, while it lives.
-class EveryTick {
- public:
-  explicit EveryTick(std::function<void()> step) {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, std::move(step));
-    timer_.start();
-  }
-
- private:
-  QTimer timer_;
-};
 
 // ---- Damaged settings files ----
 
@@ -167,54 +155,15 @@ class ProgramMapfactorExportTest : public testing::ProgramFixture {
   QString source() const { return QFileInfo(programFolder()).path() + QStringLiteral("/in/Kiosk.asc"); }
   QString exportFolder() const { return prefix_.pfad(QStringLiteral("drive_c/Programme/DiggerQT/Import/Kiosks")); }
 
-  // Answers the boxes the window asks while it works: OK where offered, else No.
-  EveryTick boxAnswerer() {
-    return EveryTick([this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      boxes.append(box->windowTitle() + QStringLiteral(": ") + box->text());
-      QAbstractButton* answer = box->button(QMessageBox::Ok);
-      if (answer == nullptr) answer = box->button(QMessageBox::No);
-      if (answer != nullptr) answer->click();
-    });
-  }
-
-  // Opens the POI window by its menu item (the menu acts once its own loop has ended) and runs
-  // `use` on it once; the window is closed after.
-  void inPoiWindow(int menuItem, const std::function<void(QWidget&)>& use) {
-    bool used = false;
-    bool closed = false;
-    const EveryTick driver([&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (used || modal == nullptr || modal->findChild<QPushButton*>(QStringLiteral("Export")) == nullptr) return;
-      used = true;
-      use(*modal);
-      modal->close();
-      closed = true;
-    });
-    choose(MenuArray::MPOI, menuItem);
-    EXPECT_TRUE(waitUntil([&] { return closed && QApplication::activeModalWidget() == nullptr; }))
-        << "the POI window did not open";
-  }
-
   wine::testing::TestPrefix prefix_{systemRegistry()};
   wine::testing::FakeWine wine_;
-  QStringList boxes;
 };
 
 TEST_F(ProgramMapfactorExportTest, TheExportButtonWritesTheDatabaseAndConfigurationAndStartsTheImportTool) {
-  const EveryTick answerer = boxAnswerer();
-  constexpr int kPoiImportItem = 6;
-  constexpr int kPoiSettingsItem = 7;
-  inPoiWindow(kPoiImportItem, [this](QWidget& window) {
-    auto* file = control<QLineEdit>(window, "ImportFileTxt");
-    auto* now = control<QPushButton>(window, "NowImport");
-    if (file == nullptr || now == nullptr) return;
-    file->setText(source());
-    now->click();
-  });
+  const testing::BoxAnswerer answerer;
+  ASSERT_TRUE(testing::importPoiFile(*this, source())) << "the POI window did not open";
   QString info;
-  inPoiWindow(kPoiSettingsItem, [&](QWidget& window) {
+  const bool opened = testing::inPoiWindow(*this, testing::kPoiSettingsItem, [&](QWidget& window) {
     auto* groups = control<QComboBox>(window, "POIAuswahl");
     auto* name = control<QLineEdit>(window, "POIName");
     auto* exportButton = control<QPushButton>(window, "Export");
@@ -226,8 +175,9 @@ TEST_F(ProgramMapfactorExportTest, TheExportButtonWritesTheDatabaseAndConfigurat
     exportButton->click();
     info = infoLabel->text();
   });
+  EXPECT_TRUE(opened) << "the POI window did not open";
 
-  EXPECT_EQ(info, QStringLiteral("Make file successful! 2 POI for MapFactor")) << boxes.join(u'\n').toStdString();
+  EXPECT_EQ(info, QStringLiteral("Make file successful! 2 POI for MapFactor")) << answerer.boxes().join(u'\n').toStdString();
   // The database reads back with an independent Jet reader.
   const QString database = exportFolder() + QStringLiteral("/Kiosks.mdb");
   ASSERT_TRUE(QFileInfo(database).isFile());
@@ -240,7 +190,7 @@ TEST_F(ProgramMapfactorExportTest, TheExportButtonWritesTheDatabaseAndConfigurat
   const QByteArray calls = wine_.calls();
   EXPECT_TRUE(calls.contains("ARG=C:\\Programme\\DiggerQT\\diggerQT.exe\n")) << calls.toStdString();
   EXPECT_TRUE(calls.contains("WINEPREFIX=" + QFile::encodeName(prefix_.ordner()) + '\n')) << calls.toStdString();
-  EXPECT_TRUE(boxes.filter(QStringLiteral("MapFactor Export")).size() == 1) << boxes.join(u'\n').toStdString();
+  EXPECT_TRUE(answerer.boxes().filter(QStringLiteral("MapFactor Export")).size() == 1) << answerer.boxes().join(u'\n').toStdString();
 }
 
 }  // namespace

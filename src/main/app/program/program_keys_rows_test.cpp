@@ -4,14 +4,26 @@
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
 
+#include "common/testing/shared_data.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
 #include "main/gps/housekeeping/station_records.h"
-#include "main/traffic/verkehrs_zustand.h"
+#include "main/gps/testing/capture_replay.h"
+#include "main/shell/window_control.h"
+#include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/fake_speech_voice.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <cmath>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace korvian {
 namespace {
@@ -44,66 +56,131 @@ struct KeyRow {
   std::function<bool(ProgramKeysRowsTest&)> acted;
   // What the user did before pressing the key, in the running program.
   std::function<void(ProgramKeysRowsTest&)> before = [](ProgramKeysRowsTest&) {};
+  // Settings the user stored before the start, as {array, number, text}.
+  std::vector<std::tuple<SettingsArray, int, const char*>> stored = {};
 };
 
 void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
 
 class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::WithParamInterface<KeyRow> {
  protected:
-  void beforeStart() override { portsLeadNowhere(); }
+  void beforeStart() override {
+    portsLeadNowhere();
+    for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
+    // The user gave the keys 1..4 their commands.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(command(1)).path()));
+    for (int n = 1; n <= kCommandKeys; ++n) {
+      QFile script(command(n));
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      storeSetting(SettingsArray::Werte, kFirstCommand + n - 1, command(n));
+    }
+  }
+  // A screen whose gamma ramps are kept.
+  std::unique_ptr<DisplayGamma> displayGamma() override {
+    auto gamma = std::make_unique<testing::FakeDisplayGamma>();
+    gamma_ = gamma.get();
+    return gamma;
+  }
 
  public:
+  // Value settings 251..254: the commands of the keys 1..4.
+  static constexpr int kFirstCommand = 251, kCommandKeys = 4;
+
   QString& setting(int number) { return values().settings.EinstWerte[1][number]; }
-  QString& runtimeSetting(int number) { return values().settings.EinstWerte[0][number]; }
   bool ticked(MenuArray array, int index) { return window().menus().ticked(array, index); }
-  const SenderZeile& station(int slot) { return program().parts().traffic().zustand().SenderTabelle[slot]; }
   QString infoText() { return program().notices().infoText(); }
   QString folder(const QString& name) { return programFolder() + u'/' + name; }
 
-  // A voice that records what it speaks; notices of class 1 are spoken.
+  // A voice that records what it speaks.
   testing::FakeSpeechVoice& speakWithAFakeVoice() {
     auto voice = std::make_unique<testing::FakeSpeechVoice>();
     voice_ = voice.get();
-    values().settings.EinstCheck[221] = true;
     program().notices().setSpeechVoice(std::move(voice));
     return *voice_;
   }
   testing::FakeSpeechVoice& voice() { return *voice_; }
 
-  // A command the keys 1-4 start: a script that leaves a file beside itself when it runs.
-  QString commandLeavingAMark() {
-    const QString script = folder(QStringLiteral("mark.sh"));
-    QFile file(script);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ntouch \"$0.ran\"\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return script;
+  // The command of key `n` (1..4): a script beside the program folder that leaves a file beside
+  // itself when it runs.
+  QString command(int n) const { return QFileInfo(programFolder()).path() + QStringLiteral("/command-%1.sh").arg(n); }
+  bool commandRan(int n) const { return QFile::exists(command(n) + QStringLiteral(".ran")); }
+
+  // Connects the receiver, which replays a capture, with a (silent) traffic receiver on a port of
+  // its own, and waits until the main window shows the station search.
+  void connectWithATrafficReceiver() {
+    KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(kCapture));
+    boxes_.emplace();
+    gps_.emplace(*values().portTable, testing::kGpsCom,
+                 testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kCapture))));
+    traffic_.emplace(*values().portTable, kTrafficReceiverCom, QByteArray());
+    ASSERT_TRUE(gps_->ready() && traffic_->ready()) << gps_->error().toStdString() << traffic_->error().toStdString();
+    choose(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(waitUntil([this] { return stationShown().startsWith(QLatin1String("Warte auf Sender")); }))
+        << stationShown().toStdString();
   }
-  bool commandRan() { return QFile::exists(folder(QStringLiteral("mark.sh.ran"))); }
+  QString stationShown() { return window().control(QStringLiteral("RDS_Info"))->text(); }
+
+  static constexpr char kCapture[] = "nmea/quectel-eg25-g.log";
+  static constexpr int kTrafficReceiverCom = 19;
+  static constexpr int kConnectItem = 2;  // of the GPS menu
+
+  // Entry 255 of the ramp the screen shows now (of its first channel; the program sets all three
+  // alike).
+  int screenRampTop() const { return gamma_->ramps.empty() ? -1 : gamma_->ramps.back()[0][255]; }
 
   OpenedFiles opened;
-  int gammaBefore = 0;
 
  private:
   testing::FakeSpeechVoice* voice_ = nullptr;
+  testing::FakeDisplayGamma* gamma_ = nullptr;
+  std::optional<testing::ModalBoxGuard> boxes_;  // an outage of the receiver once its capture ends
+  std::optional<testing::CaptureReceiver> gps_;
+  std::optional<testing::CaptureReceiver> traffic_;
 };
 
 // Menu items of the design menu (MOber) and of the traffic label's menu (MTMaus) the keys reach.
 constexpr int kFullScreenItem = 4, kNightDesignItem = 6, kSecondDesignItem = 7;
-// Settings: night and second design files, transparency alpha; the key commands 251..254.
-constexpr int kNightDesignFile = 50, kSecondDesignFile = 250, kAlpha = 30, kFirstCommand = 251;
+// Settings: night and second design files.
+constexpr int kNightDesignFile = 50, kSecondDesignFile = 250;
+constexpr double kOpacityStep = 0.5 / 255;  // the window's opacity, as alpha 0..255
 // Hold states of a station: held, searching the next one; the lowest frequency of a slot.
-constexpr int kHeld = 2, kSearchNext = -1, kLowestFrequency = 875;
 
-void onTheFirstStation(ProgramKeysRowsTest& t) { t.program().parts().traffic().zustand().SenderNr = 1; }
+// The receiver on COM 18 at 4800 baud, found without a port search, and a traffic receiver on
+// COM 19.
+const std::vector<std::tuple<SettingsArray, int, const char*>> kWithTrafficReceiver = {
+    {SettingsArray::Check, 200, "0"},  {SettingsArray::Werte, 210, "18"}, {SettingsArray::Werte, 211, "4800,n,8,1"},
+    {SettingsArray::Check, 217, "1"},  {SettingsArray::Check, 248, "1"},  {SettingsArray::Werte, 249, "19"},
+};
 
-// The digit key `n` (1..4) starts the command stored for it and marks it as started.
+void connectWithATrafficReceiver(ProgramKeysRowsTest& t) { t.connectWithATrafficReceiver(); }
+
+// The newest notice of the info text begins with `said`.
+std::function<bool(ProgramKeysRowsTest&)> says(const char* said) {
+  return [text = QString::fromUtf8(said)](ProgramKeysRowsTest& t) { return t.infoText().startsWith(text); };
+}
+
+// Connected with a traffic receiver, `key` pressed once and its notice `said` shown.
+std::function<void(ProgramKeysRowsTest&)> connectedAndPressed(Qt::Key key, const char* said) {
+  return [key, said](ProgramKeysRowsTest& t) {
+    t.connectWithATrafficReceiver();
+    if (::testing::Test::HasFatalFailure()) return;
+    t.press(key);
+    ASSERT_TRUE(waitUntil([&t, said] { return says(said)(t); })) << t.infoText().toStdString();
+  };
+}
+
+// The digit key `n` (1..4) starts the command stored for it, and no other.
 KeyRow startsItsCommand(const char* name, Qt::Key key, int n) {
-  const int number = kFirstCommand + n - 1;
-  return {name, key, Qt::NoModifier,
-          [number](ProgramKeysRowsTest& t) { return t.commandRan() && t.runtimeSetting(number) == u"1"; },
-          [number](ProgramKeysRowsTest& t) { t.setting(number) = t.commandLeavingAMark(); }};
+  return {name, key, Qt::NoModifier, [n](ProgramKeysRowsTest& t) {
+            bool others = false;
+            for (int other = 1; other <= ProgramKeysRowsTest::kCommandKeys; ++other) {
+              if (other != n) others = others || t.commandRan(other);
+            }
+            return t.commandRan(n) && !others;
+          }};
 }
 
 // Ctrl with a digit: the info text gets a notice matching `spoken`.
@@ -124,13 +201,14 @@ const KeyRow kKeyRows[] = {
        t.choose(MenuArray::MOber, kFullScreenItem);
        ASSERT_TRUE(t.ticked(MenuArray::MOber, kFullScreenItem));
      }},
+    // The first press forces day, the screen at its full ramp (256 i); the second forces night,
+    // the ramp halved (and dimmed further where the extra dimming is on, as by default).
     {"F6StepsTheBrightness", Qt::Key_F6, Qt::NoModifier,
+     [](ProgramKeysRowsTest& t) { return t.screenRampTop() > 0 && t.screenRampTop() <= 128 * 255; },
      [](ProgramKeysRowsTest& t) {
-       // Automatic goes to day, day to night, night to automatic.
-       const int expected = t.gammaBefore >= 0 ? -1 : t.gammaBefore == -1 ? -2 : 2;
-       return t.values().GammaStand == expected;
-     },
-     [](ProgramKeysRowsTest& t) { t.gammaBefore = t.values().GammaStand; }},
+       t.press(Qt::Key_F6);
+       ASSERT_TRUE(waitUntil([&t] { return t.screenRampTop() == 256 * 255; })) << t.screenRampTop();
+     }},
     {"F7LoadsTheNightDesign", Qt::Key_F7, Qt::NoModifier,
      [](ProgramKeysRowsTest& t) { return t.values().NightDesignActive && t.ticked(MenuArray::MOber, kNightDesignItem); },
      [](ProgramKeysRowsTest& t) { t.setting(kNightDesignFile) = t.folder(QStringLiteral("Design/KorvianNacht.kvd")); }},
@@ -138,24 +216,29 @@ const KeyRow kKeyRows[] = {
      [](ProgramKeysRowsTest& t) { return t.values().AltDesignActive && t.ticked(MenuArray::MOber, kSecondDesignItem); },
      [](ProgramKeysRowsTest& t) { t.setting(kSecondDesignFile) = t.folder(QStringLiteral("Design/Windows10.kvd")); }},
     {"F9MakesTheWindowSeeThrough", Qt::Key_F9, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.setting(kAlpha) == u"150"; }},
+     // The first press: alpha 150 of 255.
+     [](ProgramKeysRowsTest& t) { return std::abs(t.window().windowOpacity() - 150.0 / 255) < kOpacityStep; }},
+    // The time the user asked for (Ctrl+1) is spoken once more.
     {"ARepeatsTheLastAnnouncement", Qt::Key_A, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.voice().spoken.count(QStringLiteral("Stau auf der A8")) == 2; },
+     [](ProgramKeysRowsTest& t) {
+       const QStringList& spoken = t.voice().spoken;
+       return spoken.size() == 2 && spoken[1] == spoken[0];
+     },
      [](ProgramKeysRowsTest& t) {
        testing::FakeSpeechVoice& voice = t.speakWithAFakeVoice();
-       t.program().notices().Hinweis(QStringLiteral("Stau auf der A8"), 1, false, 120);
-       ASSERT_TRUE(waitUntil([&] { return voice.spoken.contains(u"Stau auf der A8"); }));
+       t.press(Qt::Key_1, Qt::ControlModifier);
+       ASSERT_TRUE(waitUntil([&] { return voice.spoken.size() == 1; }));
+       ASSERT_TRUE(voice.spoken[0].startsWith(QLatin1String("Es ist "))) << voice.spoken[0].toStdString();
        voice.finish();
      }},
-    {"HHoldsTheStation", Qt::Key_H, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.station(1).abstimmung == kHeld; }, onTheFirstStation},
-    {"NSearchesTheNextStation", Qt::Key_N, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.station(1).abstimmung == kSearchNext; }, onTheFirstStation},
-    {"MFillsTheStationMemory", Qt::Key_M, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) {
-       return t.station(2).frequenz == kLowestFrequency && t.station(4).frequenz == kLowestFrequency;
-     },
-     onTheFirstStation},
+    // The station keys act on the station the search is on: the first.
+    {"HHoldsTheStation", Qt::Key_H, Qt::NoModifier, says("Sender 1 gehalten"), connectWithATrafficReceiver,
+     kWithTrafficReceiver},
+    {"NReleasesAHeldStation", Qt::Key_N, Qt::NoModifier, says("Sender 1: Automatik"),
+     connectedAndPressed(Qt::Key_H, "Sender 1 gehalten"), kWithTrafficReceiver},
+    // The memory of stations 2..4 is filled anew, and kept at the next press.
+    {"MFillsTheStationMemory", Qt::Key_M, Qt::NoModifier, says("Senderspeicher bleibt erhalten"),
+     connectedAndPressed(Qt::Key_M, "Senderspeicher zurückgesetzt"), kWithTrafficReceiver},
     {"TSendsThePositionNow", Qt::Key_T, Qt::NoModifier,
      // Without a fix the tracking says so.
      [](ProgramKeysRowsTest& t) { return t.infoText().contains(QLatin1String("(No Fix)")); }},

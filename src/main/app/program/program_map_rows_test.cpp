@@ -9,11 +9,13 @@
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "main/app/testing/modal_box_guard.h"
+#include "main/app/testing/poi_window.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/poi/warnung.h"
 #include "main/traffic/meldungs_liste.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -36,7 +38,17 @@ using testing::waitUntil;
 class ProgramMapRowsTest : public testing::ProgramFixture,
                            public ::testing::WithParamInterface<testing::ProgramRow<ProgramMapRowsTest>> {
  protected:
-  void beforeStart() override { portsLeadNowhere(); }
+  void beforeStart() override {
+    portsLeadNowhere();
+    // Where the vehicle stood when the program last ended.
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("DezLaenge"),
+                              QString::number(kLastLon));
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("DezBreite"),
+                              QString::number(kLastLat));
+  }
+
+ public:
+  static constexpr double kLastLon = 9.5215, kLastLat = 47.1395;
 };
 
 // The file dialog the next action opens is answered with `path`, typed into its file name field
@@ -173,36 +185,45 @@ void exportLeavesOutWhatTheFileNeverGave(ProgramMapRowsTest& t) {
   EXPECT_EQ(withTime.at(QStringLiteral("trkpt")).second, withTime.at(QStringLiteral("trkpt")).first);
 }
 
-// The mini POI window, opened with F11, shows the POI of the message table 0.8 km north of the
-// vehicle as the program's timers refresh it, without the traffic window ever opened: its title,
-// its distance with the time to reach it standing still (0.8 km at 4 km/h: 12 min), its symbol.
+// The mini POI window, opened with F11, shows the POI of a file the user imported, 0.8 km north
+// of where the vehicle stood, as the program's timers refresh it, without the traffic window ever
+// opened: its name, its distance with the time to reach it standing still (0.8 km at 4 km/h:
+// 12 min), the symbol that came with the file.
 void miniPoiWindowShowsTheNearestPoi(ProgramMapRowsTest& t) {
   constexpr double kNorth = 0.0072;  // degrees of latitude, about 800 m
-  const GpsFix& vehicle = t.program().parts().fix();
-  MeldungsListe& entries = t.program().parts().meldungen();
-  Meldung& poi = entries[entries.eintragAnhaengen()];
-  poi.EventCode = -2;
-  poi.Title = QStringLiteral("Cafe Rund");
-  poi.Icon = QStringLiteral("50Bl");
-  poi.Location = 1;
-  poi.Lat1 = vehicle.Breite + kNorth;
-  poi.Lon1 = vehicle.Laenge;
-  t.press(Qt::Key_F11);
-  ASSERT_TRUE(t.program().parts().poiWarnung().offen());
-  Warnung* window = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (auto* shown = dynamic_cast<Warnung*>(top); shown != nullptr && shown->isVisible()) window = shown;
+  constexpr int kSymbolSide = 22;
+  const QString file = QFileInfo(t.programFolder()).path() + QStringLiteral("/in/Cafe.asc");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+  ASSERT_TRUE(testing::writeFile(file, QStringLiteral("%1,%2,Cafe Rund\n")
+                                           .arg(QString::number(ProgramMapRowsTest::kLastLon, 'f', 4),
+                                                QString::number(ProgramMapRowsTest::kLastLat + kNorth, 'f', 4))
+                                           .toUtf8()));
+  // Its symbol beside it: a red square.
+  QImage symbol(kSymbolSide, kSymbolSide, QImage::Format_RGB32);
+  symbol.fill(Qt::red);
+  ASSERT_TRUE(symbol.save(QFileInfo(file).path() + QStringLiteral("/Cafe.bmp")));
+  {
+    const testing::BoxAnswerer answerer;
+    ASSERT_TRUE(testing::importPoiFile(t, file)) << answerer.boxes().join(u'|').toStdString();
   }
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return window->WarnInfo() == u"Cafe Rund"; })) << window->WarnInfo().toStdString();
+  t.press(Qt::Key_F11);
+  Warnung* window = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* shown = dynamic_cast<Warnung*>(top); shown != nullptr && shown->isVisible()) window = shown;
+    }
+    return window != nullptr;
+  })) << "the mini POI window did not open";
+  // The group, named after the file, and the POI's name.
+  EXPECT_TRUE(waitUntil([&] { return window->WarnInfo() == u"Cafe - Cafe Rund"; })) << window->WarnInfo().toStdString();
   EXPECT_EQ(window->WarnEntf(), u"0.8 km (12min)");
-  // The symbol's box holds more than its black background.
+  // The symbol's box shows the file's symbol.
   const QImage shown = window->grab().toImage();
   testing::saveScreenshot(shown);
   const QRect box = window->layout().symbol;
   bool drawn = false;
   for (int y = box.top(); y <= box.bottom() && !drawn; ++y) {
-    for (int x = box.left(); x <= box.right() && !drawn; ++x) drawn = shown.pixelColor(x, y) != QColor(Qt::black);
+    for (int x = box.left(); x <= box.right() && !drawn; ++x) drawn = shown.pixelColor(x, y) == QColor(Qt::red);
   }
   EXPECT_TRUE(drawn) << "the symbol is missing";
   EXPECT_FALSE(t.program().parts().trafficWindow().sichtbar());

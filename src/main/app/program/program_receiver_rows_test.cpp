@@ -5,6 +5,7 @@
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
 
+#include "common/testing/named_control.h"
 #include "common/testing/private_pulse_server.h"
 #include "common/testing/shared_data.h"
 #include "main/app/testing/capture_receiver.h"
@@ -12,6 +13,7 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/gauges.h"
 #include "main/mapwindow/track_seite.h"
+#include "main/shell/main_menus.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/traffic/window/pic_list.h"
 #include "platform/pulse_mixer.h"
@@ -87,6 +89,13 @@ const std::vector<std::tuple<SettingsArray, int, const char*>> kReceiverSettings
     {SettingsArray::Werte, 211, "4800,n,8,1"},
 };
 
+// A receiver on a serial port, COM 3, which the system check looks at.
+constexpr int kCheckedCom = 3;
+constexpr int kSystemCheckItem = 3;  // of the settings menu
+constexpr int kConnectItem = 2;      // of the GPS menu
+constexpr int kWatchMs = 50;
+constexpr int kInfoTextShown = 300;  // of the info text, when a check fails
+
 QColor windowsColour(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 // Whether `colour` lies within two pixels of `point`.
@@ -120,6 +129,11 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   // labels are read as soon as it is shown, before the silent line counts as an outage.
   ASSERT_TRUE(waitUntil([&] { return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && t.program().parts().fix().Richtung == 226.8f; }))
       << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
+  // The sentences went into the info text as they came (raw data, setting 39, on by default).
+  const QStringList infoLines = t.program().notices().infoText().split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(std::any_of(infoLines.begin(), infoLines.end(), [&capture](const QString& line) {
+    return line.startsWith(QLatin1String("$G")) && line.contains(u'*') && capture.contains(line.toLatin1());
+  })) << t.program().notices().infoText().left(kInfoTextShown).toStdString();
   EXPECT_EQ(t.label("GPS_Lgrad"), u"31°24'39.15\" Ost");
   EXPECT_EQ(t.label("Geschwindigkeit"), u"3 km/h");
   EXPECT_EQ(t.label("GPS_DGPS"), u"System: GPS Galileo GLONASS BeiDou ");
@@ -172,27 +186,40 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
+// Whether a top-level window `which` finds is shown.
+bool windowShown(const std::function<bool(const QWidget&)>& which) {
+  const QWidgetList tops = QApplication::topLevelWidgets();
+  return std::any_of(tops.begin(), tops.end(), [&](const QWidget* top) { return top->isVisible() && which(*top); });
+}
+
+bool touchBarShown() {
+  return windowShown([](const QWidget& w) { return w.objectName() == u"Touchscreen"; });
+}
+
+bool miniPoiShown() {
+  return windowShown([](const QWidget& w) { return w.windowTitle() == u"POI Warning"; });
+}
+
 // The keyboard shortcuts of the main window reach what they name.
 void keysAct(ProgramReceiverRowsTest& t) {
-  // F2 connects a (silent) receiver, Esc ends the connection.
+  // F2 connects a (silent) receiver: the GPS menu offers to disconnect. Esc ends the connection.
   testing::CaptureReceiver receiver(*t.values().portTable, kReceiverCom, {});
   ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+  const MainMenus& menus = t.window().menus();
   t.press(Qt::Key_F2);
-  EXPECT_TRUE(t.values().GPSAktiv);
+  EXPECT_EQ(menus.caption(MenuArray::MGPS, kConnectItem), u"&Trennen");
   t.press(Qt::Key_Escape);
-  EXPECT_FALSE(t.values().GPSAktiv);
+  EXPECT_EQ(menus.caption(MenuArray::MGPS, kConnectItem), u"&Verbinden");
 
   // F4 shows the touch bar and hides it again; F11 the mini POI window.
-  const TouchscreenLoader& touchBar = t.program().parts().windowServices().touch().loader();
   t.press(Qt::Key_F4);
-  EXPECT_TRUE(touchBar.loaded());
+  EXPECT_TRUE(waitUntil(touchBarShown));
   t.press(Qt::Key_F4);
-  EXPECT_FALSE(touchBar.loaded());
-  const PoiWarnungParts& miniPoi = t.program().parts().poiWarnung();
+  EXPECT_TRUE(waitUntil([] { return !touchBarShown(); }));
   t.press(Qt::Key_F11);
-  EXPECT_TRUE(miniPoi.offen());
+  EXPECT_TRUE(waitUntil(miniPoiShown));
   t.press(Qt::Key_F11);
-  EXPECT_FALSE(miniPoi.offen());
+  EXPECT_TRUE(waitUntil([] { return !miniPoiShown(); }));
 
   // F12 opens the POI management in the traffic and POI window, K the map window.
   for (const auto& [key, title] : {std::pair{Qt::Key_F12, "Verkehrsmeldungen"}, std::pair{Qt::Key_K, "Karte"}}) {
@@ -200,11 +227,13 @@ void keysAct(ProgramReceiverRowsTest& t) {
     EXPECT_TRUE(opened.contains(QLatin1String(title))) << title << ": " << opened.toStdString();
   }
 
-  // Ctrl+D switches the debug log on and off.
-  t.press(Qt::Key_D, Qt::ControlModifier);
-  EXPECT_TRUE(t.values().DebugModus);
-  t.press(Qt::Key_D, Qt::ControlModifier);
-  EXPECT_FALSE(t.values().DebugModus);
+  // Ctrl+D switches the debug log on and off, and says so.
+  const NoticeChannel& notices = t.program().notices();
+  for (const char* said : {"Debug on", "Debug off"}) {
+    t.press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return notices.infoText().startsWith(QLatin1String(said)); }))
+        << said << ": " << notices.infoText().left(kInfoTextShown).toStdString();
+  }
 
   // Y, B, V, X, C and C again drive the media player on the bus.
   testing::FakeMprisPlayer player(t.bus().connect(QStringLiteral("player")), QStringLiteral("fake"));
@@ -234,16 +263,47 @@ void volumeFollowsSpeed(ProgramReceiverRowsTest& t) {
   ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
   t.choose(MenuArray::MGPS, 2);
   ASSERT_TRUE(t.values().GPSAktiv);
-  EXPECT_TRUE(waitUntil([&] { return volume() > 20 || receiver.sent(); }));
-  EXPECT_GT(volume(), 20) << "speed " << t.program().parts().fix().Geschwindigkeit;
+  // The replay may end before the player's next tick; the last fix keeps its speed until the
+  // silent line counts as an outage.
+  EXPECT_TRUE(waitUntil([&] { return volume() > 20; })) << "speed " << t.program().parts().fix().Geschwindigkeit;
   EXPECT_LE(volume(), 80);
   t.press(Qt::Key_Escape);
   EXPECT_EQ(boxes.closed(), QStringList{});
 }
 
+// The system check's port row looks at the receiver's device: a port that leads nowhere is named
+// with its device in the box the check shows.
+void systemCheckNamesTheReceiversDevice(ProgramReceiverRowsTest& t) {
+  QStringList boxes;
+  QTimer boxCloser;
+  QObject::connect(&boxCloser, &QTimer::timeout, [&boxes] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    boxes << box->text();
+    box->close();
+  });
+  boxCloser.start(kWatchMs);
+  bool checked = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&checked] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (checked || dialog == nullptr || dialog->objectName() != u"SystemCheck") return;
+    checked = true;
+    if (auto* start = testing::control<QPushButton>(*dialog, "Start")) start->click();
+    dialog->close();
+  });
+  user.start(kWatchMs);
+  t.choose(MenuArray::MEinst, kSystemCheckItem);
+  ASSERT_TRUE(checked) << "the system check did not open";
+  const QString port = QStringLiteral("COM%1 (%2/missing)").arg(kCheckedCom).arg(t.programFolder());
+  EXPECT_EQ(boxes.filter(port).size(), 1) << boxes.join(u'|').toStdString();
+}
+
 const ReceiverRow kReceiverRows[] = {
     {"ReplayedCaptureFillsTheInstruments", replayedCaptureFillsTheInstruments, kReceiverSettings},
     {"KeysAct", keysAct, kReceiverSettings},
+    {"SystemCheckNamesTheReceiversDevice", systemCheckNamesTheReceiversDevice,
+     {{SettingsArray::Check, 200, "0"}, {SettingsArray::Werte, 210, "3"}, {SettingsArray::Werte, 211, "4800,n,8,1"}}},
     {"VolumeFollowsSpeed", volumeFollowsSpeed,
      [] {
        auto stored = kReceiverSettings;

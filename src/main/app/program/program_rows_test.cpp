@@ -16,9 +16,6 @@ class ProgramRowsTest : public testing::ProgramFixture,
                         public ::testing::WithParamInterface<testing::ProgramRow<ProgramRowsTest>> {
  protected:
   void beforeStart() override { portsLeadNowhere(); }
-
- public:
-  void setCheck(int number, bool on) { values().settings.EinstCheck[number] = on; }
 };
 
 // ---- The rows ----
@@ -48,22 +45,19 @@ void languageMenuSwitches(ProgramRowsTest& t) {
   }
 }
 
-// A media player on the bus: the player timer takes its title, pauses it while a notice waits
-// and is spoken, and lets it play on afterwards.
+// A media player on the bus: the program pauses it while a value the user asks for is spoken
+// (Ctrl+1, the time) and lets it play on afterwards.
 void mediaPlayerFollowsTheNotices(ProgramRowsTest& t) {
   testing::FakeMprisPlayer player(t.bus().connect(QStringLiteral("player")), QStringLiteral("fake"));
   ASSERT_TRUE(player.publish());
-  PlayerControl& control = t.program().players().control();
-  ASSERT_TRUE(waitUntil([&] { return control.SongTitel == u"Artist - Song"; })) << control.SongTitel.toStdString();
-  t.setCheck(238, true);  // pause the players for notices
-  t.setCheck(221, true);  // notices of class 1 are spoken
+  NoticeChannel& notices = t.program().notices();
   auto voice = std::make_unique<testing::FakeSpeechVoice>();
   testing::FakeSpeechVoice& speaking = *voice;
-  NoticeChannel& notices = t.program().notices();
   notices.setSpeechVoice(std::move(voice));
-  notices.Hinweis(QStringLiteral("Stau auf der A8"), 1, false, 120);
+  t.press(Qt::Key_1, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return player.calls.contains(u"Pause"); })) << player.calls.join(u' ').toStdString();
-  ASSERT_TRUE(waitUntil([&] { return speaking.spoken.contains(u"Stau auf der A8"); }));
+  ASSERT_TRUE(waitUntil([&] { return speaking.spoken.join(u'|').contains(QLatin1String("Es ist ")); }))
+      << speaking.spoken.join(u'|').toStdString();
   speaking.finish();
   EXPECT_TRUE(waitUntil([&] { return player.calls.endsWith(QStringLiteral("Play")); })) << player.calls.join(u' ').toStdString();
 }

@@ -15,11 +15,11 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/mapwindow/meldungs_symbol.h"
 #include "main/mapwindow/zielfenster.h"
+#include "main/shell/window_control.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/testing/tmc_capture_replay.h"
 #include "main/traffic/tmc_datenbank.h"
 #include "main/traffic/tmcdb/tmcdb_run.h"
-#include "main/traffic/verkehrs_zustand.h"
 #include "main/traffic/window/tmc_info.h"
 
 #include <QCheckBox>
@@ -42,7 +42,6 @@ constexpr int kTmcCom = 19;
 // before the GPS line falls silent.
 constexpr qsizetype kRecordsPiece = 120;
 constexpr qsizetype kNmeaPiece = 80;
-constexpr int kHeld = 2;  // the hold state of a station
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
 constexpr double kClosestZoom = 1000;
 constexpr int kTurnTheMapText = 89;  // the map's scale at walking speed, pixels per 1/100 degree
@@ -101,9 +100,9 @@ struct Receivers {
 class ProgramTrafficRowsTest : public testing::ProgramFixture {
  protected:
   // Both receivers, connected with "Verbinden". The receiver does not follow the station
-  // search's tuning: the user holds the station (H), as one does on a station with traffic, so
-  // the search does not move on; the traffic records come once the station is held and the
-  // vehicle has a position. Null after a failure.
+  // search's tuning: once the search shows, the user holds the station (H), as one does on a
+  // station with traffic, so the search does not move on; the traffic records come once the
+  // station is held and the vehicle has a position. Null after a failure.
   std::unique_ptr<Receivers> connectAndHold(const QByteArray& records) {
     auto receivers = std::make_unique<Receivers>(*values().portTable, records);
     if (!receivers->ready()) {
@@ -114,13 +113,17 @@ class ProgramTrafficRowsTest : public testing::ProgramFixture {
     Receivers& both = *receivers;
     both.tmc.holdUntil([&both, &vehicle] { return both.held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
     choose(MenuArray::MGPS, 2);
-    VerkehrsZustand& traffic = program().parts().traffic().zustand();
-    if (!values().GPSAktiv || !waitUntil([&] { return traffic.SenderNr == 1; })) {
-      ADD_FAILURE() << "not connected";
+    const auto stationShown = [this] { return window().control(QStringLiteral("RDS_Info"))->text(); };
+    if (!values().GPSAktiv || !waitUntil([&] { return stationShown().startsWith(QLatin1String("Warte auf Sender")); })) {
+      ADD_FAILURE() << "not connected: " << stationShown().toStdString();
       return nullptr;
     }
     press(Qt::Key_H);
-    EXPECT_EQ(traffic.SenderTabelle[1].abstimmung, kHeld);
+    const NoticeChannel& notices = program().notices();
+    if (!waitUntil([&] { return notices.infoText().startsWith(QLatin1String("Sender 1 gehalten")); })) {
+      ADD_FAILURE() << "the station is not held: " << notices.infoText().toStdString();
+      return nullptr;
+    }
     both.held = true;
     return receivers;
   }

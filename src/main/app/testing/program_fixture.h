@@ -46,7 +46,7 @@ class ProgramFixture : public ::testing::Test {
         bus_.connect(QStringLiteral("korvian-program")),
         QDBusConnection::connectToBus(QStringLiteral("unix:path=") + home_.filePath(QStringLiteral("no-system-bus")),
                                       QStringLiteral("korvian-no-system-bus")),
-        QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR));
+        QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR), displayGamma());
     beforeStart();
     ASSERT_TRUE(program_->start({})) << "the program ended during its start";
     // The start-up's own windows (welcome pages, speed-camera notice) go away first.
@@ -65,6 +65,8 @@ class ProgramFixture : public ::testing::Test {
 
   // Runs before the program starts (the store is already the test's own).
   virtual void beforeStart() {}
+  // The display's gamma layer the program gets: the one it makes itself (none offscreen).
+  virtual std::unique_ptr<DisplayGamma> displayGamma() { return programDisplayGamma(); }
 
   // Before the start: ports COM1..16 lead nowhere, so no real device is touched.
   void portsLeadNowhere() {
