@@ -124,7 +124,7 @@ void GpsAnzeigeblock::block(bool mitKilometer) {
     setzen("Kilometer", Anzeigetexte::kilometer(vorlagen_, auswertung_.fix, e));
     koordinaten();
   }
-  if (check(kCheckSatInfo)) setzen("GPS_Satelliten", Anzeigetexte::satelliten(vorlagen_, z));
+  if (check(kCheckSatInfo)) setzen("GPS_Satelliten", Anzeigetexte::satelliten(vorlagen_, z, auswertung_.satelliten));
   if (check(kCheckPuffer)) setzen("Buffer", Anzeigetexte::puffer(vorlagen_, puffer_.size()));
   setzen("GPS_Empfang", Anzeigetexte::empfang(vorlagen_, z.HDOP));
   if (check(kCheckHoehe)) setzen("GPS_Hoehe", Anzeigetexte::hoehe(vorlagen_, z, e));
@@ -298,10 +298,9 @@ void GpsAnzeigeblock::empfang() {
                                                     satellitenGenutzt(), option(10), option(11))));
 }
 
-// The satellites used: of every system by their GSA sentences, else as GGA counts them.
+// The satellites used, as the satellites line counts them.
 int GpsAnzeigeblock::satellitenGenutzt() const {
-  const int alleSysteme = auswertung_.satelliten.genutzt();
-  return alleSysteme > 0 ? alleSysteme : auswertung_.zustand.SatsGenutzt.toString().toInt();
+  return Anzeigetexte::genutzteSatelliten(auswertung_.zustand, auswertung_.satelliten);
 }
 
 void GpsAnzeigeblock::setzen(const char* name, const QString& inhalt) const {
