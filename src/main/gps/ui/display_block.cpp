@@ -79,6 +79,16 @@ void GpsAnzeigeblock::auffrischen(int auftrag) {
 
 void GpsAnzeigeblock::ausfall() {
   setzen("GPS_Status", text(32));
+  tempoNull();
+}
+
+void GpsAnzeigeblock::getrennt() {
+  tempoNull();
+  tacho();
+  for (const char* zeile : {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS"}) setzen(zeile, QString());
+}
+
+void GpsAnzeigeblock::tempoNull() {
   setzen("Geschwindigkeit", QStringLiteral("0 ") + text(check(kCheckMeilen) ? 8 : 9));
   setzen("Geschwindigkeit2", QStringLiteral("0"));
   tachoanzeige_ = 0;
