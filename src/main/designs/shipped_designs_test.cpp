@@ -52,6 +52,8 @@ std::map<QString, QString> displayTexts(const QString& capture) {
       {"GPS_Hoehe", Anzeigetexte::hoehe(vorlagen, zustand, {})},
       {"GPS_DGPS", Anzeigetexte::dgps(vorlagen, zustand, systeme)},
       {"GPS_Status", Anzeigetexte::status(vorlagen, zustand, false)},
+      {"Hoehenwerte", SystemAPI::TextVorlage(vorlagen, vorlagen.texts().text(10, kTextColumn), QStringLiteral("1234"),
+                                             QStringLiteral("456"), QStringLiteral("789"))},
       // the time since the fix and the time it took, as after a long drive
       {"GPS_FIX", SystemAPI::TextVorlage(vorlagen, vorlagen.texts().text(33, kTextColumn), QStringLiteral("10:42:37"),
                                          QStringLiteral("12:45"))},

@@ -34,9 +34,11 @@ int genutzteSatelliten(const GpsAuswertungsZustand& zustand, const SatTabelle& t
 }
 
 QString satelliten(const TemplateEnvironment& vorlagen, const GpsAuswertungsZustand& zustand, const SatTabelle& tabelle) {
+  const int genutzt = genutzteSatelliten(zustand, tabelle);
+  // Before any GSV only the used ones are known to be in view.
+  const int sichtbar = zustand.GSVEmpfangen ? zustand.SatsSichtbar : genutzt;
   return SystemAPI::TextVorlage(vorlagen, text(vorlagen, 40), QString::number(zustand.SatsAnzeige),
-                                QString::number(zustand.SatsSichtbar),
-                                QString::number(genutzteSatelliten(zustand, tabelle)));
+                                QString::number(sichtbar), QString::number(genutzt));
 }
 
 QString puffer(const TemplateEnvironment& vorlagen, qsizetype pufferLaenge) {

@@ -24,7 +24,8 @@ QString kilometer(const TemplateEnvironment& vorlagen, const GpsFix& fix, const 
 // some, those of them in view, each system once; before any GSA the fix's count, but no more
 // than are in view once GSV sentences came.
 int genutzteSatelliten(const GpsAuswertungsZustand& zustand, const SatTabelle& tabelle);
-// `GPS_Satelliten`: shown, in view and used satellites.
+// `GPS_Satelliten`: shown, in view and used satellites; before any GSV the used ones count as
+// those in view.
 QString satelliten(const TemplateEnvironment& vorlagen, const GpsAuswertungsZustand& zustand, const SatTabelle& tabelle);
 // `Buffer`: the receive buffer's fill in percent of 5000 characters.
 QString puffer(const TemplateEnvironment& vorlagen, qsizetype pufferLaenge);

@@ -36,6 +36,7 @@ TEST_F(DisplayTextsTest, LabelsOfTheDisplayBlock) {
   zustand.SatsAnzeige = 9;
   zustand.SatsSichtbar = 11;
   zustand.SatsGenutzt.assign("7");
+  zustand.GSVEmpfangen = true;
   EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, zustand, SatTabelle{}), "Sat 9/11/7");
   EXPECT_EQ(Anzeigetexte::puffer(vorlagen, 1100), "Puffer 22%");
   zustand.HoeheRoh = 412.46;
@@ -66,10 +67,12 @@ TEST_F(DisplayTextsTest, UsedSatellitesNeverExceedThoseInView) {
   EXPECT_EQ(Anzeigetexte::genutzteSatelliten(zustand, tabelle), 3);
   EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, zustand, tabelle), "Sat 5/5/3");
 
-  // Before any GSV the fix's count stands alone.
+  // Before any GSV the fix's count stands alone, and those used are known to be in view.
   GpsAuswertungsZustand ohneGsv;
   ohneGsv.SatsGenutzt.assign("08");
+  ohneGsv.SatsAnzeige = 8;
   EXPECT_EQ(Anzeigetexte::genutzteSatelliten(ohneGsv, SatTabelle{}), 8);
+  EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, ohneGsv, SatTabelle{}), "Sat 8/8/8");
 }
 
 TEST_F(DisplayTextsTest, ReceptionRatingByHdop) {
