@@ -1,0 +1,167 @@
+#pragma once
+
+// The program on a car-PC screen (800x480, 1024x600): a private X display of the test's size
+// with a window manager, the real program object started in the test's own home (as often as a
+// row needs), the windows it shows and screenshots of the whole screen below the build folder
+// (screenshots/<folder>/<size>/).
+
+#include "common/testing/event_wait.h"
+#include "main/app/korvian_program.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/settings_catalogue.h"
+#include "main/shell/settings_store.h"
+#include "platform/dbus/testing/private_session_bus.h"
+#include "platform/port_table.h"
+#include "platform/registry.h"
+#include "platform/testing/private_x_display.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace korvian::testing {
+
+inline QString describe(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The frame as the window system has it now (the widget's own frame geometry follows only when
+// the window moves or resizes).
+inline QRect frameOf(const QWidget& window) {
+  return window.windowHandle() != nullptr ? window.windowHandle()->frameGeometry() : window.frameGeometry();
+}
+
+inline std::set<QWidget*> visibleWindows() {
+  std::set<QWidget*> shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = widget->windowType();
+    if (widget->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) shown.insert(widget);
+  }
+  return shown;
+}
+
+// The first visible window of the type, or null.
+template <class Window>
+Window* visibleWindowOf() {
+  for (QWidget* shown : visibleWindows()) {
+    if (auto* found = dynamic_cast<Window*>(shown)) return found;
+  }
+  return nullptr;
+}
+
+inline std::string sizeName(const ::testing::TestParamInfo<QSize>& info) {
+  return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
+ protected:
+  static constexpr int kSettleMs = 300;  // a window whose frame stays put this long is placed
+
+  // The screenshots go to screenshots/<shotsFolder>/<size>/.
+  explicit SmallScreenProgram(QString shotsFolder) : shotsFolder_(std::move(shotsFolder)) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("data"))));
+    // The bus first: the application already connects to the session bus, which a parallel
+    // test under the same outer bus would share, and each would take the other for a running
+    // instance of the program.
+    bus_ = std::make_unique<dbus::testing::PrivateSessionBus>();
+    ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
+    x11Application(GetParam());
+    if (!privateXDisplay().ready()) {
+      GTEST_SKIP() << privateXDisplay().error().toStdString();
+    }
+    screen_ = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), GetParam());
+    shots_ = QStringLiteral(KORVIAN_BUILD_DIR "/screenshots/%1/%2x%3")
+                 .arg(shotsFolder_)
+                 .arg(GetParam().width())
+                 .arg(GetParam().height());
+    QDir(shots_).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(shots_));
+    // Ports COM1..16 lead nowhere, so no real device is touched.
+    for (int port = 1; port < ComPortTabelle::kErsterVirtuellerPort; ++port) {
+      Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey,
+                                QStringLiteral("COM%1").arg(port), home_.filePath(QStringLiteral("missing")));
+    }
+  }
+
+  // Waits until the window is shown by the window manager and its frame holds still.
+  static bool placed(QWidget& window) {
+    QRect last;
+    QDeadlineTimer still(kSettleMs);
+    return waitUntil([&] {
+      if (!window.isVisible() || window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) return false;
+      const QRect now = frameOf(window);
+      if (now != last) {
+        last = now;
+        still.setRemainingTime(kSettleMs);
+      }
+      return still.hasExpired();
+    });
+  }
+
+  // The whole screen as the user sees it (the windows in the window manager's order), saved
+  // under the row's screenshot folder.
+  void shootScreen(const QString& name) const {
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots_).filePath(file + QStringLiteral(".png")));
+  }
+
+  // Starts the program in the test's home, runs `during` and ends it as SIGTERM does.
+  void runProgram(const std::function<void(GPSWindow&)>& during) {
+    KorvianProgram program(QDBusConnection::sessionBus(),
+                           QDBusConnection::connectToBus(QStringLiteral("unix:path=") + home_.filePath("no-system-bus"),
+                                                         QStringLiteral("korvian-no-system-bus")),
+                           QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR));
+    ASSERT_TRUE(program.start({})) << "the program ended during its start";
+    during(program.window());
+    for (QWidget* window : visibleWindows()) {
+      if (window != &program.window()) window->close();
+    }
+    program.endBySignal();
+  }
+
+  // A setting as the settings dialog stores it, before a start.
+  static void storeSetting(SettingsArray array, int number, const QString& text) {
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramKey + u'\\' + registrySubkey(array),
+                              QString::number(number), text);
+  }
+
+  static void pressKey(QWidget& window, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &up);
+  }
+
+  QTemporaryDir home_;
+  Registry::ScopedStoreFolder store_{home_.filePath(QStringLiteral("config/Korvian"))};
+  std::unique_ptr<dbus::testing::PrivateSessionBus> bus_;
+  QRect screen_;
+  QString shots_;
+
+ private:
+  QString shotsFolder_;
+};
+
+}  // namespace korvian::testing
