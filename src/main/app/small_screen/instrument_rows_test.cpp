@@ -1,7 +1,8 @@
 // The instrument window and the receiver on the car-PC screens, driven through the menus with a
 // receiver replaying a capture through a pseudo-terminal: the lines of a receiver of four
 // satellite systems, the receiver dialog giving the connection back, the sky view without a
-// satellite and the system check. The screenshots lie in screenshots/instruments/<row>/<size>/.
+// satellite, the system check and the port's device in the settings. The screenshots lie in
+// screenshots/instruments/<row>/<size>/.
 
 #include "common/testing/shared_data.h"
 #include "main/app/testing/capture_receiver.h"
@@ -13,15 +14,19 @@
 #include "main/gps/ui/receiver_dialog.h"
 #include "main/navlink/system_check.h"
 #include "main/shell/main_menus.h"
+#include "main/shell/settings_dialog.h"
 #include "main/shell/window_control.h"
 
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QWindow>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -36,6 +41,9 @@ using testing::waitUntil;
 constexpr int kConnectItem = 2;       // "GPS verbinden" / "GPS trennen"
 constexpr int kReceiverItem = 2;      // "GPS Empfänger..."
 constexpr int kSystemCheckItem = 3;   // "Systemcheck..."
+constexpr int kMoreSettingsItem = 20;  // "Weitere Einstellungen..."
+constexpr int kExpertViewCheck = 239;
+constexpr int kReceiverPortValue = 210;
 
 class InstrumentRows : public testing::SmallScreenProgram {
  protected:
@@ -242,6 +250,31 @@ TEST_P(InstrumentRows, TheSystemCheckShowsWindowsOnlyChecksAsNotApplicable) {
           shootWindow(dialog, QStringLiteral("Systemcheck"));
           dialog.reject();
         });
+  });
+}
+
+// The receiver settings show the device the receiver's COM number stands for.
+TEST_P(InstrumentRows, TheReceiverSettingsShowTheDeviceOfThePort) {
+  runOnMainWindow([&](GPSWindow& window) {
+    window.menus().click(MenuArray::MEinst, kMoreSettingsItem);
+    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() != nullptr; }));
+    SettingsDialog& dialog = *visibleWindowOf<SettingsDialog>();
+    ASSERT_TRUE(placed(dialog));
+    dialog.Check(kExpertViewCheck)->setChecked(true);
+    auto* device = dialog.findChild<QLabel*>(QStringLiteral("PortGeraet"));
+    ASSERT_NE(device, nullptr);
+    QTabWidget& tabs = dialog.EinstTab();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+      if (tabs.widget(tab)->isAncestorOf(device)) tabs.setCurrentIndex(tab);
+    }
+    EXPECT_TRUE(waitUntil([&] { return device->isVisible() && device->height() >= device->sizeHint().height(); }))
+        << "the device's line is squeezed to " << device->height() << " pixels";
+    EXPECT_EQ(dialog.Wert(kReceiverPortValue)->text(), QString::number(kGpsCom));
+    EXPECT_EQ(device->text(), window.values().portTable->geraet(kGpsCom));
+    dialog.Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
+    EXPECT_EQ(device->text(), window.values().portTable->geraet(5));
+    shootWindow(dialog, QStringLiteral("Empfaenger_Einstellungen"));
+    dialog.close();
   });
 }
 
