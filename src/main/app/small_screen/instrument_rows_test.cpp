@@ -1,8 +1,8 @@
 // The instrument window and the receiver on the car-PC screens, driven through the menus with a
 // receiver replaying a capture through a pseudo-terminal: the lines of a receiver of four
 // satellite systems, the receiver dialog giving the connection back, the sky view without a
-// satellite, the system check and the port's device in the settings. The screenshots lie in
-// screenshots/instruments/<row>/<size>/.
+// satellite, the system check, the port's device in the settings and the statistics window's
+// columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
 
 #include "common/testing/shared_data.h"
 #include "main/app/testing/capture_receiver.h"
@@ -12,6 +12,7 @@
 #include "main/gps/status_texts.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/receiver_dialog.h"
+#include "main/gps/ui/statistics_window.h"
 #include "main/navlink/system_check.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/settings_dialog.h"
@@ -42,6 +43,7 @@ constexpr int kConnectItem = 2;       // "GPS verbinden" / "GPS trennen"
 constexpr int kReceiverItem = 2;      // "GPS Empfänger..."
 constexpr int kSystemCheckItem = 3;   // "Systemcheck..."
 constexpr int kMoreSettingsItem = 20;  // "Weitere Einstellungen..."
+constexpr int kStatisticsItem = 5;     // "Statistik"
 constexpr int kExpertViewCheck = 239;
 constexpr int kReceiverPortValue = 210;
 
@@ -275,6 +277,27 @@ TEST_P(InstrumentRows, TheReceiverSettingsShowTheDeviceOfThePort) {
     EXPECT_EQ(device->text(), window.values().portTable->geraet(5));
     shootWindow(dialog, QStringLiteral("Empfaenger_Einstellungen"));
     dialog.close();
+  });
+}
+
+// The statistics window of the Extras menu: the records' dates end before the column of the
+// running values.
+TEST_P(InstrumentRows, TheStatisticsKeepTheirColumnsApart) {
+  runOnMainWindow([&](GPSWindow& window) {
+    window.menus().click(MenuArray::MExtra, kStatisticsItem);
+    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<Statistik>() != nullptr; }));
+    Statistik& statistics = *visibleWindowOf<Statistik>();
+    ASSERT_TRUE(placed(statistics));
+    const auto place = [&statistics](const QLabel* label) {
+      return QRect(label->mapTo(&statistics, QPoint(0, 0)), label->size());
+    };
+    for (const auto& [date, running] : {std::pair{11, "Stkm"}, std::pair{13, "StZeit"}, std::pair{15, "StTag"}}) {
+      const QLabel* runningValue = statistics.findChild<QLabel*>(QString::fromLatin1(running));
+      ASSERT_NE(runningValue, nullptr) << running;
+      EXPECT_FALSE(place(statistics.Wert(date)).intersects(place(runningValue))) << date << " / " << running;
+    }
+    shootWindow(statistics, QStringLiteral("Statistik"));
+    statistics.close();
   });
 }
 
