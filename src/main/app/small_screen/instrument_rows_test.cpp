@@ -44,7 +44,7 @@ constexpr int kReceiverItem = 2;      // "GPS Empfänger..."
 constexpr int kSystemCheckItem = 3;   // "Systemcheck..."
 constexpr int kMoreSettingsItem = 20;  // "Weitere Einstellungen..."
 constexpr int kStatisticsItem = 5;     // "Statistik"
-constexpr int kExpertViewCheck = 239;
+constexpr int kSettingsExpertView = 239;
 constexpr int kReceiverPortValue = 210;
 
 class InstrumentRows : public testing::SmallScreenProgram {
@@ -262,7 +262,7 @@ TEST_P(InstrumentRows, TheReceiverSettingsShowTheDeviceOfThePort) {
     ASSERT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() != nullptr; }));
     SettingsDialog& dialog = *visibleWindowOf<SettingsDialog>();
     ASSERT_TRUE(placed(dialog));
-    dialog.Check(kExpertViewCheck)->setChecked(true);
+    dialog.Check(kSettingsExpertView)->setChecked(true);
     auto* device = dialog.findChild<QLabel*>(QStringLiteral("PortGeraet"));
     ASSERT_NE(device, nullptr);
     QTabWidget& tabs = dialog.EinstTab();
