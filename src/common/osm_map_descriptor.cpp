@@ -8,7 +8,14 @@
 namespace korvian {
 
 QString kartenName(const QString& importDatei) {
-  const QString datei = NurDateiname(importDatei);
+  QString datei = NurDateiname(importDatei);
+  // A packed extract loses its packing's ending first ("Bayern.osm.gz" -> "Bayern.osm").
+  for (const QLatin1String packung : {QLatin1String(".gz"), QLatin1String(".bz2")}) {
+    if (datei.endsWith(packung, Qt::CaseInsensitive)) {
+      datei.chop(packung.size());
+      break;
+    }
+  }
   return datei.size() > 4 ? datei.chopped(4) : QString();
 }
 

@@ -9,8 +9,9 @@ namespace korvian {
 // file with the section OSMMap and the keys Date, Version, Name and Import. Written by the map
 // window after an import or box download and by the import tool.
 
-// The map name of an imported file: its file name without folder and without its last four
-// characters ("Bayern.osm" -> "Bayern", "Box 11,5_48,1.dwl" -> "Box 11,5_48,1").
+// The map name of an imported file: its file name without folder, without a packing's ending
+// (".gz", ".bz2") and without its last four characters ("Bayern.osm" and "Bayern.osm.gz" ->
+// "Bayern", "Box 11,5_48,1.dwl" -> "Box 11,5_48,1").
 QString kartenName(const QString& importDatei);
 
 // "Download" when the file name ends in "dwl" (a box download), else "Import".

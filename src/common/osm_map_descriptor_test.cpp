@@ -23,6 +23,9 @@ TEST(OsmMapDescriptor, NameAndKindComeFromTheFileName) {
   for (const Fall& f : {Fall{"/home/x/Maps/Bayern.osm", "Bayern", "Import"},
                         Fall{"C:\\Karten\\bremen.osm", "bremen", "Import"},
                         Fall{"Box 11,5_48,1.dwl", "Box 11,5_48,1", "Download"},
+                        Fall{"/home/x/monaco.osm.gz", "monaco", "Import"},
+                        Fall{"liechtenstein-2013-08-03.osm.bz2", "liechtenstein-2013-08-03", "Import"},
+                        Fall{"Planet.OSM.GZ", "Planet", "Import"},
                         Fall{"a.b", "", "Import"}}) {
     SCOPED_TRACE(f.datei);
     EXPECT_EQ(kartenName(QString::fromUtf8(f.datei)), QString::fromUtf8(f.name));

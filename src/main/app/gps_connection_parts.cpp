@@ -55,7 +55,10 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
     fix_.Hoehe = 0;
     statistik_.zaehllaufBeenden();
   }
-  void gpsTempoNull() override { fix_.Geschwindigkeit = 0; }
+  void gpsTempoNull() override {
+    fix_.Geschwindigkeit = 0;
+    anzeige_.getrennt();
+  }
 
   void fuerWiedergabe() override {
     if (verkehr != nullptr) verkehr->sender().fuerWiedergabe();

@@ -10,6 +10,7 @@
 #include "main/gps/ui/display_texts.h"
 #include "main/shell/language_file.h"
 #include "main/shell/settings_loading.h"
+#include "main/shell/text_templates.h"
 #include "main/shell/testing/fixed_template_environment.h"
 
 #include <QDirIterator>
@@ -22,16 +23,21 @@ namespace {
 
 using testing::kDataTemplate;
 
-// The label texts of the instrument display after the whole capture of a receiver.
+// The label texts of the instrument display after the whole capture of a receiver (one of four
+// satellite systems gives the longest lines).
 std::map<QString, QString> displayTexts(const QString& capture) {
   testing::FesteVorlagen vorlagen;
   loadLanguageTexts(kDataTemplate + QStringLiteral("/Data/Language/Standard.lng"), vorlagen.texte);
   GpsFix fix;
   GpsAuswertungsZustand zustand;
+  SatTabelle tabelle;
+  Satellitensysteme systeme;
   testing::replayCapture(testing::captureWithoutComments(capture),
                          [&](const AuswertungsErgebnis&, const NmeaAuswertung& auswertung) {
                            fix = auswertung.fix;
                            zustand = auswertung.zustand;
+                           tabelle = auswertung.satelliten;
+                           systeme = auswertung.systeme;
                          });
   return {
       {"Geschwindigkeit", QString::number(fix.Geschwindigkeit)},
@@ -40,12 +46,17 @@ std::map<QString, QString> displayTexts(const QString& capture) {
       {"GPS_Bgrad", QStringLiteral("%1° N").arg(fix.Breite, 0, 'f', 5)},
       {"Uhrzeit", zustand.FixZeitText.toString()},
       {"Kilometer", Anzeigetexte::kilometer(vorlagen, fix, {})},
-      {"GPS_Satelliten", Anzeigetexte::satelliten(vorlagen, zustand)},
+      {"GPS_Satelliten", Anzeigetexte::satelliten(vorlagen, zustand, tabelle)},
       {"Buffer", Anzeigetexte::puffer(vorlagen, 1200)},
       {"GPS_Empfang", Anzeigetexte::empfang(vorlagen, zustand.HDOP)},
       {"GPS_Hoehe", Anzeigetexte::hoehe(vorlagen, zustand, {})},
-      {"GPS_DGPS", Anzeigetexte::dgps(vorlagen, zustand, {})},
+      {"GPS_DGPS", Anzeigetexte::dgps(vorlagen, zustand, systeme)},
       {"GPS_Status", Anzeigetexte::status(vorlagen, zustand, false)},
+      {"Hoehenwerte", SystemAPI::TextVorlage(vorlagen, vorlagen.texts().text(10, kTextColumn), QStringLiteral("1234"),
+                                             QStringLiteral("456"), QStringLiteral("789"))},
+      // the time since the fix and the time it took, as after a long drive
+      {"GPS_FIX", SystemAPI::TextVorlage(vorlagen, vorlagen.texts().text(33, kTextColumn), QStringLiteral("10:42:37"),
+                                         QStringLiteral("12:45"))},
   };
 }
 
@@ -72,7 +83,7 @@ TEST_P(ShippedDesignsTest, ANewUserSeesARealInstrumentWindow) {
   testing::DesignLoadParts parts(design());
   design().files().DesignLaden(designFile(screen.design));
   INILaden(window(), parts, designFile(screen.design), 3);
-  for (const auto& [name, text] : displayTexts(testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log")))) {
+  for (const auto& [name, text] : displayTexts(testing::sharedDataPath(QStringLiteral("nmea/ublox-zed-f9p-nmea.log")))) {
     control(name.toLatin1().constData()).setText(text);
   }
   window().MoveWindow(0, 0, screen.width * 15, screen.height * 15);

@@ -71,7 +71,7 @@ class GpsAnzeigeHaken {
   // The loop state of a new connection: GPS speed and altitude 0, the lowest altitude 10000,
   // the statistics start time 0.
   virtual void schleifeBeginnt() = 0;
-  // Disconnected: the GPS speed 0.
+  // Disconnected: the GPS speed 0, and the display shows no value of the receiver as current.
   virtual void gpsTempoNull() = 0;
 };
 

@@ -19,12 +19,13 @@ struct Zeile {
   const char* label;
   const char* bild;
   const char* caption;
+  bool nurWindows = false;  // a check that means nothing here: shown as not applicable
 };
 
 // The rows, top to bottom, with their design captions.
 constexpr std::array<Zeile, 10> kZeilen{{
-    {"LSsys", "Image7", "USB-GPS Treiberversion aktuell"},
-    {"VirenLabel", "Image1", "Korvian Verzeichnis im Defender ausgeschlossen"},
+    {"LSsys", "Image7", "USB-GPS Treiberversion aktuell", true},
+    {"VirenLabel", "Image1", "Korvian Verzeichnis im Defender ausgeschlossen", true},
     {"MapDir7Label", "Map7Image", "Mapfactor Navigator - ComPort Einstellung"},
     {"AutoMapaLabel", "AMImage", "AutoMapa - ComPort Einstellung"},
     {"NavLabel", "Image5", "Navigon - ComPort Einstellung"},
@@ -76,7 +77,13 @@ void SystemCheck::aufbauen() {
                         : new QLabel(this);
     label->setObjectName(QString::fromLatin1(zeile.label));
     label->setText(QString::fromUtf8(zeile.caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
-    bildSetzen(bild, false);
+    if (zeile.nurWindows) {
+      bild->setText(QStringLiteral("–"));
+      bild->setAlignment(Qt::AlignCenter);
+      label->setEnabled(false);
+    } else {
+      bildSetzen(bild, false);
+    }
     layout->addWidget(bild, reihe, 0);
     layout->addWidget(label, reihe, 1, 1, 3);
     ++reihe;

@@ -249,6 +249,24 @@ TEST_F(SystemCheckTest, WithoutAPrefixEveryProgramRowIsGrey) {
   EXPECT_TRUE(d->findChild<QCheckBox*>(QStringLiteral("MapOhneSplitter"))->isChecked()) << "no pair, no splitter";
 }
 
+// The driver version and the virus scanner's exclusion mean nothing here: a dash, not a failure,
+// before and after a check.
+TEST_F(SystemCheckTest, WindowsOnlyChecksAreNotApplicable) {
+  auto d = dialog();
+  const auto nichtAnwendbar = [&d] {
+    for (const char* name : {"Image7", "Image1"}) {
+      const QLabel* bild = d->bild(QString::fromLatin1(name));
+      EXPECT_EQ(bild->text(), QStringLiteral("–")) << name;
+      EXPECT_TRUE(bild->pixmap().isNull()) << name << " shows a picture";
+    }
+    EXPECT_FALSE(d->label(QStringLiteral("LSsys"))->isEnabled());
+    EXPECT_FALSE(d->label(QStringLiteral("VirenLabel"))->isEnabled());
+  };
+  nichtAnwendbar();
+  d->Pruefen();
+  nichtAnwendbar();
+}
+
 // Value settings 5 and 6 give every control its font; the dialog stands over the main window's
 // middle, and keeps its own place while that is minimised.
 TEST_F(SystemCheckTest, FontOfTheSettingsAndCentredOverTheMainWindow) {

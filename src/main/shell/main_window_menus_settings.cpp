@@ -56,17 +56,20 @@ void MainWindowMenus::MEinst_Click(int index) {
 
 void MainWindowMenus::empfaengerDialog() {
   ProgramValues& values = window_.values();
+  // The dialog needs the port: a connection it ends comes back when the dialog closes.
+  const bool warVerbunden = values.GPSAktiv && values.LogAbspielDatei.isEmpty();
   schleifeStoppen(Stopp::NurVerbunden);
   targets_.ComCheck();
   if (values.GPSPortNr < 1 || values.GPSPortNr > kLastReceiverPort) {
     window_.prompts().message(WindowPrompts::Icon::Critical, text(107, 2), text(108, 2));
-    return;
+  } else {
+    QTimer& comm = window_.timer(MainTimer::CommTimer);
+    comm.stop();
+    targets_.showReceiverDialog();
+    comm.start();
+    if (values.GPSPortNr == 0 && !check(kCheckPortAutomatisch)) setCheck(kCheckPortAutomatisch, true);
   }
-  QTimer& comm = window_.timer(MainTimer::CommTimer);
-  comm.stop();
-  targets_.showReceiverDialog();
-  comm.start();
-  if (values.GPSPortNr == 0 && !check(kCheckPortAutomatisch)) setCheck(kCheckPortAutomatisch, true);
+  if (warVerbunden && !values.GPSAktiv) window_.menus().click(MenuArray::MGPS, 2);
 }
 
 void MainWindowMenus::systemCheck() {

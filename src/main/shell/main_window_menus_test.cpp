@@ -127,6 +127,38 @@ TEST_F(MainWindowMenusTest, ReceiverDialogOnlyForAReceiverPort) {
   }
 }
 
+// The dialog takes the port from a running connection and gives it back when it closes; a
+// playback it stopped stays stopped, and an idle loop stays idle.
+TEST_F(MainWindowMenusTest, ReceiverDialogReconnectsAConnectionItEnded) {
+  // The connect item toggles the connection as the loop does.
+  window_.menus().setClickHandler(MenuArray::MGPS, [this](int index) {
+    targets_.calls.append("MGPS " + QString::number(index));
+    if (index == 2) window_.values().GPSAktiv = !window_.values().GPSAktiv;
+  });
+  const struct {
+    const char* name;
+    int port;
+    bool gpsAktiv;
+    const char* playback;
+    QStringList calls;
+  } rows[] = {
+      {"connected", 4, true, "", {"MGPS 2", "ComCheck(port=4)", "ReceiverDialog(comm=0)", "MGPS 2"}},
+      {"connected without a receiver port", 99, true, "", {"MGPS 2", "ComCheck(port=99)", "MGPS 2"}},
+      {"idle", 4, false, "", {"ComCheck(port=4)", "ReceiverDialog(comm=0)"}},
+      {"playback", 4, true, "fahrt.log", {"MLog 2", "ComCheck(port=4)", "ReceiverDialog(comm=0)"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    window_.values().GPSPortNr = row.port;
+    window_.values().GPSAktiv = row.gpsAktiv;
+    window_.values().LogAbspielDatei = row.playback;
+    targets_.calls.clear();
+    click(MenuArray::MEinst, 2);
+    EXPECT_EQ(targets_.calls, row.calls);
+    EXPECT_EQ(window_.values().GPSAktiv, row.gpsAktiv);
+  }
+}
+
 TEST_F(MainWindowMenusTest, ReceiverDialogThatLeavesNoPortSwitchesTheSearchOn) {
   for (const int portAfter : {4, 0}) {
     window_.values().GPSPortNr = 4;

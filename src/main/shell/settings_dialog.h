@@ -101,6 +101,8 @@ class SettingsDialog : public QDialog {
   QRadioButton* addOption(const SettingDefinition& setting);
   void addCaptionedGroup(const SettingsOptionGroupDefinition& group, QGridLayout& grid);
   void addPickerButton(const SettingsButtonDefinition& button, QGridLayout& grid, int row);
+  // Under the receiver's port number: the device the number stands for, following the box.
+  QLabel* addPortDevice(const QLineEdit& portBox, QGridLayout& grid, int row);
   void buildBottom();
   void connectControls();
   void markExpert(QWidget& control, bool expert);

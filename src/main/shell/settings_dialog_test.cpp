@@ -4,6 +4,8 @@
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/settings_dialog_fixture.h"
 #include "main/shell/value_stepper.h"
+#include "platform/port_table.h"
+#include "platform/registry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -85,6 +87,26 @@ TEST_F(SettingsDialogTest, OpeningFillsEveryControlFromTheArrays) {
   EXPECT_FALSE(dialog->Options(25)->isChecked());
   EXPECT_TRUE(dialog->Wert(5)->isReadOnly());
   EXPECT_TRUE(prompts_.boxes.isEmpty()) << prompts_.boxes.join("\n").toStdString();
+}
+
+// Beside the receiver's COM number stands the device it means: the default one, or the path the
+// user gave the number; nothing for the port search (0) or a number without a device.
+TEST_F(SettingsDialogTest, TheReceiverPortShowsItsDevice) {
+  window_.values().portTable = std::make_unique<ComPortTabelle>(program_.path() + "/Data/VirtualPort");
+  const QString byId = QStringLiteral("/dev/serial/by-id/usb-u-blox_GNSS_receiver-if00");
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey, "COM6", byId);
+  const auto dialog = open();
+  const auto* device = dialog->findChild<QLabel*>(QStringLiteral("PortGeraet"));
+  ASSERT_NE(device, nullptr);
+  const struct {
+    const char* port;
+    QString shown;
+  } rows[] = {{"5", "/dev/ttyUSB0"}, {"9", "/dev/ttyACM0"}, {"13", "/dev/rfcomm0"}, {"6", byId},
+              {"18", program_.path() + "/Data/VirtualPort/COM18"}, {"0", ""}, {"31", ""}, {"x", ""}};
+  for (const auto& row : rows) {
+    dialog->Wert(210)->setText(QString::fromLatin1(row.port));
+    EXPECT_EQ(device->text(), row.shown) << row.port;
+  }
 }
 
 TEST_F(SettingsDialogTest, AFailingLoadingStepIsReportedAndTheLoadingGoesOn) {

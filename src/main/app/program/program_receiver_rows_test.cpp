@@ -145,8 +145,9 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   EXPECT_EQ(systems, (std::set<SatTalker>{SatTalker::GP, SatTalker::GL, SatTalker::GA, SatTalker::GB}));
   // The last cycles: 11 GPS, 8 GLONASS, 2 Galileo and 15 BeiDou satellites.
   EXPECT_EQ(evaluation.satelliten.imBlick(), 36);
-  // 10 of them with a signal (6 GLONASS, 4 GPS); the GGA's 3 used.
-  EXPECT_EQ(t.label("GPS_Satelliten"), u"Satelliten: 10 (sichtbar 36 / genutzt 03)");
+  // 10 of them with a signal (6 GLONASS, 4 GPS); the GSA sentences name 3 GPS and 6 GLONASS
+  // satellites used, where the GGA counts the 3 of GPS only.
+  EXPECT_EQ(t.label("GPS_Satelliten"), u"Satelliten: 10 (sichtbar 36 / genutzt 9)");
 
   // The compass needle points along the course, not the other way.
   const QImage compass = t.picture("Anzeige_Kompass");

@@ -79,6 +79,16 @@ void GpsAnzeigeblock::auffrischen(int auftrag) {
 
 void GpsAnzeigeblock::ausfall() {
   setzen("GPS_Status", text(32));
+  tempoNull();
+}
+
+void GpsAnzeigeblock::getrennt() {
+  tempoNull();
+  tacho();
+  for (const char* zeile : {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS"}) setzen(zeile, QString());
+}
+
+void GpsAnzeigeblock::tempoNull() {
   setzen("Geschwindigkeit", QStringLiteral("0 ") + text(check(kCheckMeilen) ? 8 : 9));
   setzen("Geschwindigkeit2", QStringLiteral("0"));
   tachoanzeige_ = 0;
@@ -124,7 +134,7 @@ void GpsAnzeigeblock::block(bool mitKilometer) {
     setzen("Kilometer", Anzeigetexte::kilometer(vorlagen_, auswertung_.fix, e));
     koordinaten();
   }
-  if (check(kCheckSatInfo)) setzen("GPS_Satelliten", Anzeigetexte::satelliten(vorlagen_, z));
+  if (check(kCheckSatInfo)) setzen("GPS_Satelliten", Anzeigetexte::satelliten(vorlagen_, z, auswertung_.satelliten));
   if (check(kCheckPuffer)) setzen("Buffer", Anzeigetexte::puffer(vorlagen_, puffer_.size()));
   setzen("GPS_Empfang", Anzeigetexte::empfang(vorlagen_, z.HDOP));
   if (check(kCheckHoehe)) setzen("GPS_Hoehe", Anzeigetexte::hoehe(vorlagen_, z, e));
@@ -298,10 +308,9 @@ void GpsAnzeigeblock::empfang() {
                                                     satellitenGenutzt(), option(10), option(11))));
 }
 
-// The satellites used: of every system by their GSA sentences, else as GGA counts them.
+// The satellites used, as the satellites line counts them.
 int GpsAnzeigeblock::satellitenGenutzt() const {
-  const int alleSysteme = auswertung_.satelliten.genutzt();
-  return alleSysteme > 0 ? alleSysteme : auswertung_.zustand.SatsGenutzt.toString().toInt();
+  return Anzeigetexte::genutzteSatelliten(auswertung_.zustand, auswertung_.satelliten);
 }
 
 void GpsAnzeigeblock::setzen(const char* name, const QString& inhalt) const {

@@ -40,6 +40,9 @@ class GpsAnzeigeblock {
   void auffrischen(int auftrag);
   // The receiver is silent: the status and speed labels say so.
   void ausfall();
+  // The connection ended: the speed shows 0 and the receiver's lines (satellites, reception,
+  // system) are emptied, so nothing frozen stands under "no connection".
+  void getrennt();
   // A new connection: mean and highest speed back to 0.
   void verbindungBeginnt() { tempo_.zuruecksetzen(); }
   // The port was opened: the next display block is the first.
@@ -60,6 +63,7 @@ class GpsAnzeigeblock {
 
  private:
   void rohdaten(QByteArrayView satz);
+  void tempoNull();
   void uhrUndStatus();
   void block(bool mitKilometer);
   // `GPS_Bgrad` and `GPS_Lgrad` from the last position sentence, in the chosen format.

@@ -88,6 +88,27 @@ TEST_F(GpsAnzeigeblockTest, EveryPositionFillsTheCoordinateLabelsInTheChosenForm
   EXPECT_EQ(label("GPS_Lgrad"), QStringLiteral("01825.500 West"));
 }
 
+// A connection that ended leaves no value of the receiver standing as if it were current.
+TEST_F(GpsAnzeigeblockTest, AnEndedConnectionLeavesNoFrozenValues) {
+  check(42, true);  // the system line
+  check(43, true);  // the satellites line
+  window.values().texts.SprachTexte[40][kTextColumn] = QStringLiteral("Sat #1/#2/#3");
+  satz("GPGSV,1,1,02,03,40,090,40,07,30,180,35");
+  satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  satz("GPVTG,054.7,T,034.4,M,019.4,N,036.0,K");
+  for (const char* name : {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS"}) EXPECT_FALSE(label(name).isEmpty()) << name;
+  EXPECT_NE(label("Geschwindigkeit2"), QStringLiteral("0"));
+  const QString position = label("GPS_Bgrad");
+
+  window.values().GPSAktiv = false;
+  anzeige.getrennt();
+  for (const char* name : {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS"}) EXPECT_EQ(label(name), QString()) << name;
+  EXPECT_EQ(label("Geschwindigkeit2"), QStringLiteral("0"));
+  EXPECT_TRUE(label("Geschwindigkeit").startsWith(QStringLiteral("0 ")));
+  EXPECT_EQ(anzeige.Tachoanzeige(), 0);
+  EXPECT_EQ(label("GPS_Bgrad"), position) << "the last position stays";
+}
+
 TEST_F(GpsAnzeigeblockTest, TheProfilesStepByTheModeChosenInTheSettings) {
   check(0, true);  // altitude profile
   check(2, true);  // speed profile

@@ -4,6 +4,7 @@
 #include "main/gps/ui/gauges.h"
 #include "main/shell/text_templates.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvian::Anzeigetexte {
@@ -22,9 +23,22 @@ QString kilometer(const TemplateEnvironment& vorlagen, const GpsFix& fix, const 
          text(vorlagen, e.meilen ? 38 : 39);
 }
 
-QString satelliten(const TemplateEnvironment& vorlagen, const GpsAuswertungsZustand& zustand) {
+int genutzteSatelliten(const GpsAuswertungsZustand& zustand, const SatTabelle& tabelle) {
+  if (tabelle.genutzt() > 0) {
+    const auto& eintraege = tabelle.eintraege();
+    return static_cast<int>(
+        std::count_if(eintraege.begin(), eintraege.end(), [](const Satellit& s) { return s.sichtbar && s.genutzt; }));
+  }
+  const int ausDemFix = std::max(0, zustand.SatsGenutzt.toString().toInt());
+  return zustand.GSVEmpfangen ? std::min(ausDemFix, zustand.SatsSichtbar) : ausDemFix;
+}
+
+QString satelliten(const TemplateEnvironment& vorlagen, const GpsAuswertungsZustand& zustand, const SatTabelle& tabelle) {
+  const int genutzt = genutzteSatelliten(zustand, tabelle);
+  // Before any GSV only the used ones are known to be in view.
+  const int sichtbar = zustand.GSVEmpfangen ? zustand.SatsSichtbar : genutzt;
   return SystemAPI::TextVorlage(vorlagen, text(vorlagen, 40), QString::number(zustand.SatsAnzeige),
-                                QString::number(zustand.SatsSichtbar), zustand.SatsGenutzt.toString());
+                                QString::number(sichtbar), QString::number(genutzt));
 }
 
 QString puffer(const TemplateEnvironment& vorlagen, qsizetype pufferLaenge) {

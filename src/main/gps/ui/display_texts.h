@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/gps/gps_fix.h"
+#include "main/gps/satellite_table.h"
 
 #include <QString>
 
@@ -19,8 +20,13 @@ namespace Anzeigetexte {
 
 // `Kilometer`: day and total distance with their unit.
 QString kilometer(const TemplateEnvironment& vorlagen, const GpsFix& fix, const AnzeigetextEinstellungen& e);
-// `GPS_Satelliten`: shown, in view and used satellites.
-QString satelliten(const TemplateEnvironment& vorlagen, const GpsAuswertungsZustand& zustand);
+// The satellites used, counted so they agree with those in view: once GSA sentences named
+// some, those of them in view, each system once; before any GSA the fix's count, but no more
+// than are in view once GSV sentences came.
+int genutzteSatelliten(const GpsAuswertungsZustand& zustand, const SatTabelle& tabelle);
+// `GPS_Satelliten`: shown, in view and used satellites; before any GSV the used ones count as
+// those in view.
+QString satelliten(const TemplateEnvironment& vorlagen, const GpsAuswertungsZustand& zustand, const SatTabelle& tabelle);
 // `Buffer`: the receive buffer's fill in percent of 5000 characters.
 QString puffer(const TemplateEnvironment& vorlagen, qsizetype pufferLaenge);
 // `GPS_Empfang`: the HDOP and its rating word.

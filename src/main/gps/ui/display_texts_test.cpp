@@ -1,5 +1,6 @@
 #include "main/gps/ui/display_texts.h"
 
+#include "main/gps/nmea_fields.h"
 #include "main/shell/testing/fixed_template_environment.h"
 
 #include <QLocale>
@@ -35,7 +36,8 @@ TEST_F(DisplayTextsTest, LabelsOfTheDisplayBlock) {
   zustand.SatsAnzeige = 9;
   zustand.SatsSichtbar = 11;
   zustand.SatsGenutzt.assign("7");
-  EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, zustand), "Sat 9/11/7");
+  zustand.GSVEmpfangen = true;
+  EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, zustand, SatTabelle{}), "Sat 9/11/7");
   EXPECT_EQ(Anzeigetexte::puffer(vorlagen, 1100), "Puffer 22%");
   zustand.HoeheRoh = 412.46;
   zustand.HoeheEinheit.assign("M");
@@ -43,6 +45,34 @@ TEST_F(DisplayTextsTest, LabelsOfTheDisplayBlock) {
   zustand.GeoidEinheit.assign("M");
   EXPECT_EQ(Anzeigetexte::hoehe(vorlagen, zustand, {}), "Höhe 412,5 m");
   EXPECT_EQ(Anzeigetexte::hoehe(vorlagen, zustand, {false, true}), "Höhe 412,5 m (GeoID 47,5 m)");
+}
+
+// A receiver of several systems: never more used than in view. The GSA sentences' marks count
+// where they came, each satellite once and only while in view; the fix's count is the fallback.
+TEST_F(DisplayTextsTest, UsedSatellitesNeverExceedThoseInView) {
+  SatTabelle tabelle;
+  tabelle.gsv(SatTalker::GP, NmeaFields("$GPGSV,1,1,03,03,40,090,40,07,30,180,35,12,20,270,30"));
+  tabelle.gsv(SatTalker::GL, NmeaFields("$GLGSV,1,1,02,67,40,090,40,68,30,180,35"));
+  zustand.GSVEmpfangen = true;
+  zustand.SatsSichtbar = tabelle.imBlick();
+  zustand.SatsAnzeige = tabelle.mitSignal();
+  ASSERT_EQ(zustand.SatsSichtbar, 5);
+  zustand.SatsGenutzt.assign("21");  // a fix that counts systems the receiver names no GSV for
+  EXPECT_EQ(Anzeigetexte::genutzteSatelliten(zustand, tabelle), 5) << "the fix's count, at most those in view";
+  EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, zustand, tabelle), "Sat 5/5/5");
+
+  // GSA of both systems, GPS naming one satellite no GSV listed: that one does not count.
+  tabelle.gsa(SatTalker::GN, NmeaFields("$GNGSA,A,3,03,07,31,,,,,,,,,,1.0,1.0,1.0,1"));
+  tabelle.gsa(SatTalker::GN, NmeaFields("$GNGSA,A,3,67,,,,,,,,,,,,1.0,1.0,1.0,2"));
+  EXPECT_EQ(Anzeigetexte::genutzteSatelliten(zustand, tabelle), 3);
+  EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, zustand, tabelle), "Sat 5/5/3");
+
+  // Before any GSV the fix's count stands alone, and those used are known to be in view.
+  GpsAuswertungsZustand ohneGsv;
+  ohneGsv.SatsGenutzt.assign("08");
+  ohneGsv.SatsAnzeige = 8;
+  EXPECT_EQ(Anzeigetexte::genutzteSatelliten(ohneGsv, SatTabelle{}), 8);
+  EXPECT_EQ(Anzeigetexte::satelliten(vorlagen, ohneGsv, SatTabelle{}), "Sat 8/8/8");
 }
 
 TEST_F(DisplayTextsTest, ReceptionRatingByHdop) {

@@ -182,7 +182,8 @@ QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinste
     k.kreis(cx, cy, radius / 2, e.gitterFarbe);
   }
   const double fs = k.schriftgroesse();
-  k.scheibe(cx, cy, fs * 6, kRot);
+  const double mittelpunkt = fs * 6;
+  k.scheibe(cx, cy, mittelpunkt, kRot);
   const double faktor = (radius - cx / 50) / 90;
   const auto& eintraege = satelliten.eintraege();
   // A satellite in view whose place never came is counted, not drawn.
@@ -210,8 +211,9 @@ QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinste
     k.text(zusatz, x - k.textBreite(zusatz, false, -2) / 2, y + punkt, e.zusatzFarbe, false, -2);
   }
   if (!einer) {
+    // Below the red centre, which would hide the text's middle.
     const QString& text = e.keinSignal;
-    k.text(text, cx - k.textBreite(text) / 2, cy - k.textHoehe() / 2, kasten.vordergrund);
+    k.text(text, cx - k.textBreite(text) / 2, cy + mittelpunkt + fs * 2, kasten.vordergrund);
   }
   return k.bild();
 }

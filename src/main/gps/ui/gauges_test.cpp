@@ -125,6 +125,21 @@ TEST_F(GaugesTest, SatellitesByPositionAndSignal) {
   mitText.keinSignal = QStringLiteral("Kein GSV-Signal");
   EXPECT_NE(satellitenZeichnen(kasten, mitText, SatTabelle{}), satellitenZeichnen(kasten, {}, SatTabelle{}))
       << "the text without a satellite in view";
+  // The text stands clear of the red centre: every pixel it changes lies outside the disc.
+  const QImage mitHinweis = satellitenZeichnen(kasten, mitText, SatTabelle{});
+  const QImage ohneHinweis = satellitenZeichnen(kasten, {}, SatTabelle{});
+  const double scheibe = kasten.schrift.pointSizeF() * 6 / 15 + 1;
+  int geaendert = 0;
+  int aufDerScheibe = 0;
+  for (int y = 0; y < mitHinweis.height(); ++y) {
+    for (int x = 0; x < mitHinweis.width(); ++x) {
+      if (mitHinweis.pixel(x, y) == ohneHinweis.pixel(x, y)) continue;
+      ++geaendert;
+      if (std::hypot(x - 100.0, y - 100.0) <= scheibe) ++aufDerScheibe;
+    }
+  }
+  EXPECT_GT(geaendert, 0);
+  EXPECT_EQ(aufDerScheibe, 0) << "the text covers the red centre";
   const SatTabelle einer = tabelle({{SatTalker::GP, "$GPGSV,1,1,01,01,90,000,00"}});
   EXPECT_EQ(satellitenZeichnen(kasten, mitText, einer), satellitenZeichnen(kasten, {}, einer))
       << "no text while one is in view";

@@ -84,6 +84,8 @@ class GPSEmpf : public QDialog {
   QRadioButton* CSirf() const { return cSirf_; }
   QRadioButton* Cublox() const { return cUblox_; }
   QPushButton* Command1() const { return command1_; }
+  // No probe or wait runs: `Command1` closes the window.
+  bool bereit() const { return bereit_; }
   // The baud options 4800, 9600, 19200, 38400 and 57600 in this order.
   QRadioButton* Baudoption(int index) const { return baud_.at(static_cast<size_t>(index)); }
 

@@ -176,25 +176,27 @@ void Statistik::aufbauen() {
   connect(command2_, &QPushButton::clicked, this, &Statistik::Reset);
 
   // Fixed places inside the frames.
+  // In the records' frame the date ends before the column of the running values begins, so a
+  // long date ("14 Dec 2026") does not run into them.
   struct Spalten {
-    int label, wert, wertBreite, datum;
+    int label, wert, wertBreite, datum, datumBreite;
   };
   const auto spalten = [](int rahmen) {
-    if (rahmen == 3) return Spalten{3450, 3500, 1000, 4550};
-    if (rahmen == 4) return Spalten{1650, 1700, 700, 2450};
-    return Spalten{1550, 1700, 2100, 0};
+    if (rahmen == 3) return Spalten{3250, 3300, 1000, 4350, 1250};
+    if (rahmen == 4) return Spalten{1650, 1700, 700, 2450, 1300};
+    return Spalten{1550, 1700, 2100, 0, 0};
   };
   for (const Zeile& zeile : kZeilen) {
     const Spalten s = spalten(zeile.rahmen);
     platzieren(label_.at(zeile.label), 120, zeile.top, s.label - 150, 240);
     platzieren(wert_.at(zeile.wert), s.wert, zeile.top, s.wertBreite, 240);
-    if (zeile.datum != 0) platzieren(wert_.at(zeile.datum), s.datum, zeile.top, 1300, 240);
+    if (zeile.datum != 0) platzieren(wert_.at(zeile.datum), s.datum, zeile.top, s.datumBreite, 240);
   }
   constexpr int kAktuell = 5650;
-  platzieren(labNow_, kAktuell, 540, 950, 240);
-  platzieren(stkm_, kAktuell, 810, 950, 240);
-  platzieren(stZeit_, kAktuell, 1080, 950, 240);
-  platzieren(stTag_, kAktuell, 1350, 950, 240);
+  platzieren(labNow_, kAktuell, 540, 900, 240);
+  platzieren(stkm_, kAktuell, 810, 900, 240);
+  platzieren(stZeit_, kAktuell, 1080, 900, 240);
+  platzieren(stTag_, kAktuell, 1350, 900, 240);
   timer1_->start();
   setMinimumSize(px(kMindestBreite), px(kMindestHoehe));
   resize(px(kStartBreite), px(kMindestHoehe));

@@ -105,6 +105,26 @@ TEST_F(StatisticsWindowTest, DatesFollowTheInterfacesLanguage) {
   }
 }
 
+// A record's date in a long form stays in its column, clear of the running values beside it.
+TEST_F(StatisticsWindowTest, ARecordsDateDoesNotRunIntoTheRunningValues) {
+  fenster().laden();
+  fenster().show();
+  const auto platz = [this](const char* name) {
+    const QLabel* label = fenster().findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? QRect(label->mapTo(&fenster(), QPoint(0, 0)), label->size()) : QRect();
+  };
+  for (const auto& [wert, datum, laufend] : {std::tuple{10, 11, "Stkm"}, std::tuple{12, 13, "StZeit"},
+                                             std::tuple{14, 15, "StTag"}}) {
+    fenster().Wert(wert)->setText(QStringLiteral("1234,5 km"));
+    fenster().Wert(datum)->setText(QStringLiteral("14 Dec 2026"));
+    EXPECT_TRUE(testing::shownWhole(*fenster().Wert(datum))) << datum;
+    EXPECT_TRUE(testing::shownWhole(*fenster().Wert(wert))) << wert;
+    const QRect datumPlatz(fenster().Wert(datum)->mapTo(&fenster(), QPoint(0, 0)), fenster().Wert(datum)->size());
+    EXPECT_FALSE(datumPlatz.intersects(platz(laufend))) << datum << " / " << laufend;
+  }
+  EXPECT_EQ(testing::cutCaptions(fenster()), QStringList());
+}
+
 TEST_F(StatisticsWindowTest, ADoubleClickClearsARecordWithItsDate) {
   values.settings.EinstSWerte[10] = 123.0;
   values.settings.EinstSWerte[11] = QDateTime(QDate(2026, 1, 1), QTime(8, 0));

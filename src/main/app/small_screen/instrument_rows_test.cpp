@@ -1,0 +1,308 @@
+// The instrument window and the receiver on the car-PC screens, driven through the menus with a
+// receiver replaying a capture through a pseudo-terminal: the lines of a receiver of four
+// satellite systems, the receiver dialog giving the connection back, the sky view without a
+// satellite, the system check, the port's device in the settings and the statistics window's
+// columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
+
+#include "common/testing/shared_data.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
+#include "main/app/testing/small_screen_program.h"
+#include "main/gps/nmea_checksum.h"
+#include "main/gps/status_texts.h"
+#include "main/gps/testing/capture_replay.h"
+#include "main/gps/ui/receiver_dialog.h"
+#include "main/gps/ui/statistics_window.h"
+#include "main/navlink/system_check.h"
+#include "main/shell/main_menus.h"
+#include "main/shell/settings_dialog.h"
+#include "main/shell/window_control.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QWindow>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+using testing::kGpsCom;
+using testing::visibleWindowOf;
+using testing::waitUntil;
+
+constexpr int kConnectItem = 2;       // "GPS verbinden" / "GPS trennen"
+constexpr int kReceiverItem = 2;      // "GPS Empfänger..."
+constexpr int kSystemCheckItem = 3;   // "Systemcheck..."
+constexpr int kMoreSettingsItem = 20;  // "Weitere Einstellungen..."
+constexpr int kStatisticsItem = 5;     // "Statistik"
+constexpr int kSettingsExpertView = 239;
+constexpr int kReceiverPortValue = 210;
+
+class InstrumentRows : public testing::SmallScreenProgram {
+ protected:
+  // A folder of screenshots per row, which each row empties first.
+  InstrumentRows()
+      : SmallScreenProgram(QStringLiteral("instruments/") +
+                           QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                               .section(u'/', 0, 0)) {}
+
+  // The receiver on COM 18 at 4800 baud, as the user set it up, with the satellite lines and the
+  // sky view switched on.
+  static void receiverOnItsPort() {
+    storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
+    storeSetting(SettingsArray::Werte, 210, QString::number(kGpsCom));
+    storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+    for (const int check : {42, 43, 70}) storeSetting(SettingsArray::Check, check, QStringLiteral("1"));
+  }
+
+  // Runs the program with only its main window left open (the welcome pages and notices of a
+  // first start closed).
+  void runOnMainWindow(const std::function<void(GPSWindow&)>& during) {
+    receiverOnItsPort();
+    runProgram([&](GPSWindow& window) {
+      ASSERT_TRUE(placed(window));
+      for (QWidget* shown : testing::visibleWindows()) {
+        if (shown != &window) shown->close();
+      }
+      during(window);
+    });
+  }
+
+  // The window as it draws itself. The main window draws its labels into its picture on the
+  // housekeeping tick: two more ticks show labels just set.
+  void shootWindow(QWidget& window, const QString& name) const {
+    if (auto* main = qobject_cast<GPSWindow*>(&window)) {
+      int ticks = 0;
+      const QMetaObject::Connection counting =
+          QObject::connect(&main->timer(MainTimer::SplitterTimer), &QTimer::timeout, [&ticks] { ++ticks; });
+      EXPECT_TRUE(waitUntil([&ticks] { return ticks >= 2; })) << "the housekeeping tick stands still";
+      QObject::disconnect(counting);
+    }
+    window.grab().save(QDir(shots_).filePath(name + QStringLiteral(".png")));
+  }
+
+  static QString label(const GPSWindow& window, const char* name) {
+    const WindowControl* control = window.control(QString::fromLatin1(name));
+    return control != nullptr ? control->text() : QString();
+  }
+
+  static QRect placeOf(const GPSWindow& window, const char* name) {
+    const WindowControl* control = window.control(QString::fromLatin1(name));
+    return control != nullptr ? QRect(control->mapToGlobal(QPoint(0, 0)), control->size()) : QRect();
+  }
+
+  // Opens a modal window of the type by the menu item; once it is on the screen and `ready`
+  // holds, `use` looks at it and closes it, and the click returns. Both run from within the
+  // window's own event loops, so neither may wait.
+  template <class Dialog>
+  void withDialog(GPSWindow& window, MenuArray array, int index, const std::function<bool(Dialog&)>& ready,
+                  const std::function<void(Dialog&)>& use) {
+    bool used = false;
+    const QDeadlineTimer deadline(testing::kEventWaitMs);
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      Dialog* dialog = visibleWindowOf<Dialog>();
+      if (dialog == nullptr || used) return;
+      if (deadline.hasExpired()) {
+        ADD_FAILURE() << "the dialog never got ready";
+        used = true;
+        dialog->close();
+        return;
+      }
+      if (dialog->windowHandle() == nullptr || !dialog->windowHandle()->isExposed() || !ready(*dialog)) return;
+      used = true;
+      poll.stop();
+      use(*dialog);
+    });
+    poll.start();
+    window.menus().click(array, index);
+    EXPECT_TRUE(used) << "the menu showed no dialog";
+    EXPECT_EQ(visibleWindowOf<Dialog>(), nullptr) << "the dialog stayed open";
+  }
+};
+
+// A receiver of GPS, GLONASS, Galileo and BeiDou: the system line and the time to the fix stand
+// apart, and the panel never counts more satellites used than in view.
+TEST_P(InstrumentRows, AReceiverOfFourSystemsFillsThePanelWithoutOverlaps) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/ublox-zed-f9p-nmea.log"));
+  runOnMainWindow([&](GPSWindow& window) {
+    testing::ModalBoxGuard boxes;
+    testing::CaptureReceiver receiver(
+        *window.values().portTable, kGpsCom,
+        testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/ublox-zed-f9p-nmea.log"))));
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    static const QRegularExpression counts(QStringLiteral("sichtbar (\\d+) / genutzt (\\d+)"));
+    int checked = 0;
+    ASSERT_TRUE(waitUntil([&] {
+      const QRegularExpressionMatch seen = counts.match(label(window, "GPS_Satelliten"));
+      if (seen.hasMatch()) {
+        EXPECT_LE(seen.captured(2).toInt(), seen.captured(1).toInt()) << label(window, "GPS_Satelliten").toStdString();
+        ++checked;
+      }
+      return label(window, "GPS_DGPS").contains(QLatin1String("BeiDou")) &&
+             label(window, "GPS_FIX").contains(QLatin1String("Fix")) && checked > 20;
+    })) << label(window, "GPS_DGPS").toStdString() << " / " << label(window, "GPS_FIX").toStdString();
+    shootWindow(window, QStringLiteral("vier_Systeme"));
+    EXPECT_EQ(label(window, "GPS_DGPS"), QStringLiteral("System: GPS Galileo GLONASS BeiDou "));
+    const QRect system = placeOf(window, "GPS_DGPS");
+    const QRect fix = placeOf(window, "GPS_FIX");
+    const QRect satellites = placeOf(window, "GPS_Satelliten");
+    EXPECT_FALSE(system.intersects(fix)) << testing::describe(system).toStdString() << " / "
+                                         << testing::describe(fix).toStdString();
+    EXPECT_FALSE(satellites.intersects(fix)) << testing::describe(satellites).toStdString() << " / "
+                                             << testing::describe(fix).toStdString();
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_EQ(boxes.closed(), QStringList{});
+  });
+}
+
+// "GPS Empfänger..." needs the port: the connection it ends comes back when the dialog closes.
+// A connection that ends leaves no frozen receiver values under "no connection".
+TEST_P(InstrumentRows, TheReceiverDialogGivesTheConnectionBack) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  runOnMainWindow([&](GPSWindow& window) {
+    const QByteArray capture =
+        testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log")));
+    testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, capture + capture + capture);
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    ASSERT_TRUE(waitUntil([&] { return label(window, "GPS_Satelliten").contains(QLatin1String("sichtbar")); }));
+
+    withDialog<GPSEmpf>(
+        window, MenuArray::MEinst, kReceiverItem, [](GPSEmpf& dialog) { return dialog.bereit(); },
+        [&](GPSEmpf& dialog) {
+          EXPECT_FALSE(window.values().GPSAktiv) << "the dialog has the port";
+          shootWindow(dialog, QStringLiteral("Empfaenger_Dialog"));
+          dialog.Command1()->click();
+        });
+    EXPECT_TRUE(waitUntil([&] { return window.values().GPSAktiv; })) << "the connection stayed off";
+    const QString ohneVerbindung = ohneVerbindungText(window.values().texts.text(kTextOhneVerbindung, kTextColumn));
+    EXPECT_TRUE(waitUntil([&] {
+      return label(window, "GPS_Satelliten").contains(QLatin1String("sichtbar")) &&
+             !label(window, "GPS_Status").contains(ohneVerbindung);
+    })) << label(window, "GPS_Status").toStdString();
+    shootWindow(window, QStringLiteral("nach_dem_Dialog_verbunden"));
+
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_FALSE(window.values().GPSAktiv);
+    EXPECT_EQ(label(window, "GPS_Satelliten"), QString());
+    EXPECT_EQ(label(window, "GPS_Empfang"), QString());
+    EXPECT_EQ(label(window, "Geschwindigkeit2"), QStringLiteral("0"));
+    shootWindow(window, QStringLiteral("getrennt"));
+  });
+}
+
+// GSV sentences naming no satellite: the sky view's text stands below its red centre.
+TEST_P(InstrumentRows, TheSkyViewWithoutSatellitesKeepsItsCentreFree) {
+  runOnMainWindow([&](GPSWindow& window) {
+    QByteArray silentSky;
+    for (int second = 0; second < 40; ++second) {
+      silentSky += SystemAPI::nmeaSentence(QByteArrayLiteral("$GPGSV,1,1,00"));
+      silentSky += SystemAPI::nmeaSentence(
+          QStringLiteral("$GPGGA,1200%1.00,,,,,0,00,99.0,,,,,,").arg(second, 2, 10, QLatin1Char('0')).toLatin1());
+    }
+    testing::ModalBoxGuard boxes;
+    testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, silentSky, 64);
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    const WindowControl* sky = window.control(QStringLiteral("Anzeige_Sats"));
+    ASSERT_NE(sky, nullptr);
+    // Every GSV went out and was drawn.
+    ASSERT_TRUE(waitUntil([&] { return receiver.sent() && !sky->pixmap().isNull(); }));
+    const qint64 lastSent = sky->pixmap().cacheKey();
+    ASSERT_TRUE(waitUntil([&] { return sky->pixmap().cacheKey() != lastSent; }));
+    const QImage drawn = sky->pixmap().toImage();
+    shootWindow(window, QStringLiteral("Himmel_ohne_Satelliten"));
+    int covered = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (drawn.pixelColor(drawn.width() / 2 + dx, drawn.height() / 2 + dy) != QColor(Qt::red)) ++covered;
+      }
+    }
+    EXPECT_EQ(covered, 0) << "the text covers the red centre";
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_EQ(boxes.closed(), QStringList{});
+  });
+}
+
+// The checks that only mean something on Windows read as not applicable, not as failures.
+TEST_P(InstrumentRows, TheSystemCheckShowsWindowsOnlyChecksAsNotApplicable) {
+  runOnMainWindow([&](GPSWindow& window) {
+    withDialog<SystemCheck>(
+        window, MenuArray::MEinst, kSystemCheckItem, [](SystemCheck&) { return true; },
+        [&](SystemCheck& dialog) {
+          for (const char* row : {"Image7", "Image1"}) {
+            const QLabel* picture = dialog.bild(QString::fromLatin1(row));
+            EXPECT_TRUE(picture != nullptr && picture->pixmap().isNull()) << row << " shows a picture";
+            EXPECT_EQ(picture != nullptr ? picture->text() : QString(), QStringLiteral("–")) << row;
+          }
+          shootWindow(dialog, QStringLiteral("Systemcheck"));
+          dialog.reject();
+        });
+  });
+}
+
+// The receiver settings show the device the receiver's COM number stands for.
+TEST_P(InstrumentRows, TheReceiverSettingsShowTheDeviceOfThePort) {
+  runOnMainWindow([&](GPSWindow& window) {
+    window.menus().click(MenuArray::MEinst, kMoreSettingsItem);
+    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() != nullptr; }));
+    SettingsDialog& dialog = *visibleWindowOf<SettingsDialog>();
+    ASSERT_TRUE(placed(dialog));
+    dialog.Check(kSettingsExpertView)->setChecked(true);
+    auto* device = dialog.findChild<QLabel*>(QStringLiteral("PortGeraet"));
+    ASSERT_NE(device, nullptr);
+    QTabWidget& tabs = dialog.EinstTab();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+      if (tabs.widget(tab)->isAncestorOf(device)) tabs.setCurrentIndex(tab);
+    }
+    EXPECT_TRUE(waitUntil([&] { return device->isVisible() && device->height() >= device->sizeHint().height(); }))
+        << "the device's line is squeezed to " << device->height() << " pixels";
+    EXPECT_EQ(dialog.Wert(kReceiverPortValue)->text(), QString::number(kGpsCom));
+    EXPECT_EQ(device->text(), window.values().portTable->geraet(kGpsCom));
+    dialog.Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
+    EXPECT_EQ(device->text(), window.values().portTable->geraet(5));
+    shootWindow(dialog, QStringLiteral("Empfaenger_Einstellungen"));
+    dialog.close();
+  });
+}
+
+// The statistics window of the Extras menu: the records' dates end before the column of the
+// running values.
+TEST_P(InstrumentRows, TheStatisticsKeepTheirColumnsApart) {
+  runOnMainWindow([&](GPSWindow& window) {
+    window.menus().click(MenuArray::MExtra, kStatisticsItem);
+    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<Statistik>() != nullptr; }));
+    Statistik& statistics = *visibleWindowOf<Statistik>();
+    ASSERT_TRUE(placed(statistics));
+    const auto place = [&statistics](const QLabel* label) {
+      return QRect(label->mapTo(&statistics, QPoint(0, 0)), label->size());
+    };
+    for (const auto& [date, running] : {std::pair{11, "Stkm"}, std::pair{13, "StZeit"}, std::pair{15, "StTag"}}) {
+      const QLabel* runningValue = statistics.findChild<QLabel*>(QString::fromLatin1(running));
+      ASSERT_NE(runningValue, nullptr) << running;
+      EXPECT_FALSE(place(statistics.Wert(date)).intersects(place(runningValue))) << date << " / " << running;
+    }
+    shootWindow(statistics, QStringLiteral("Statistik"));
+    statistics.close();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, InstrumentRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
+
+}  // namespace
+}  // namespace korvian
