@@ -64,10 +64,11 @@ class InstrumentRows : public testing::SmallScreenProgram {
     for (const int check : {42, 43, 70}) storeSetting(SettingsArray::Check, check, QStringLiteral("1"));
   }
 
-  // Runs the program with only its main window left open (the welcome pages and notices of a
-  // first start closed).
+  // Runs the program with only its main window left open (the welcome pages of a first start
+  // closed, the speed-camera notice read).
   void runOnMainWindow(const std::function<void(GPSWindow&)>& during) {
     receiverOnItsPort();
+    speedCameraHintRead();  // else its notice follows the closed welcome pages
     runProgram([&](GPSWindow& window) {
       ASSERT_TRUE(placed(window));
       for (QWidget* shown : testing::visibleWindows()) {
