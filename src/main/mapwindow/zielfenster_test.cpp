@@ -253,13 +253,19 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
 
   // The map import leaves the full view and shows the window modally with the calibration box
   // ticked until it is closed; with no server job pending, closing unloads it.
-  QTimer::singleShot(100, &fenster, [&] {
-    EXPECT_TRUE(fenster.isModal());
+  bool modalGezeigt = false;
+  QTimer modal;
+  QObject::connect(&modal, &QTimer::timeout, &fenster, [&] {
+    if (!fenster.isVisible() || !fenster.isModal()) return;
+    modal.stop();
+    modalGezeigt = true;
     EXPECT_TRUE(fenster.MapKalib());
     EXPECT_FALSE(fenster.schalter().Vollansicht);
     fenster.close();
   });
+  modal.start(10);
   karte.zeigeModal();
+  EXPECT_TRUE(modalGezeigt);
   EXPECT_FALSE(karte.geladen());
   EXPECT_TRUE(testing::waitUntil([&] { return karte.fenster() == nullptr; }));
 
