@@ -60,7 +60,8 @@ class MapquarryTest : public ::testing::Test {
     if (!QFileInfo::exists(cache)) return 0;
     dao::Database db = dao::DBEngine::instance().OpenDatabase(
         cache, false, true, QStringLiteral(";PWD=" KORVIAN_GARMIN_DB_DEFAULT_PASSWORD));
-    dao::Recordset count = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache"), dao::dbOpenForwardOnly);
+    dao::Recordset count =
+        db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache"), dao::dbOpenForwardOnly);
     const long long cached = count.Fields(0).toLongLong();
     db.Close();
     return cached;
@@ -102,7 +103,9 @@ TEST_F(MapquarryTest, AReleaseDuringAViewRunEndsTheServer) {
   proxy->SetZielBild(1000000, 5000000, 900000, 4700000, 0);  // the whole map at its finest level
   // The run has cached its first subdivision and decodes the next ones; the map's levels (2)
   // come at its end.
-  const auto runEnded = [this] { return std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; }); };
+  const auto runEnded = [this] {
+    return std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; });
+  };
   ASSERT_TRUE(korvian::testing::waitUntil([&] { return runEnded() || cachedSubdivisions() > 0; }, 60000));
   ASSERT_FALSE(runEnded()) << "the run ended before the release";
   proxy.reset();

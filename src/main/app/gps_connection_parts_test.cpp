@@ -376,7 +376,8 @@ TEST_F(GpsLoopJoinTest, RdsCapturesThroughTheLoopFillTheMessageTable) {
   };
   // The loop decodes the last records on its next ticks.
   testing::waitUntil([&] {
-    return rdsText(verkehr.zustand().SenderTabelle[1].name) == u"Bayern 2" && std::all_of(erwartet.begin(), erwartet.end(), da);
+    return rdsText(verkehr.zustand().SenderTabelle[1].name) == u"Bayern 2" &&
+           std::all_of(erwartet.begin(), erwartet.end(), da);
   });
 
   EXPECT_EQ(rdsText(verkehr.zustand().SenderTabelle[1].name), u"Bayern 2");

@@ -167,7 +167,8 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
     korvian::testing::x11Application(GetParam());
-    ASSERT_TRUE(korvian::testing::privateXDisplay().ready()) << korvian::testing::privateXDisplay().error().toStdString();
+    ASSERT_TRUE(korvian::testing::privateXDisplay().ready())
+        << korvian::testing::privateXDisplay().error().toStdString();
     screen_ = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), GetParam());
     shots_ = QStringLiteral(KORVIAN_BUILD_DIR "/screenshots/small_screen/%1x%2")
@@ -287,10 +288,12 @@ class SmallScreenProgramTest : public ::testing::TestWithParam<QSize> {
     // Windows that come after the click has returned (a question on closing) are waited for too,
     // and every window is off the screen before the next item comes.
     const auto gone = [](const QPointer<QWidget>& window) {
-      return window.isNull() || (!window->isVisible() && (window->windowHandle() == nullptr || !window->windowHandle()->isExposed()));
+      if (window.isNull()) return true;
+      return !window->isVisible() && (window->windowHandle() == nullptr || !window->windowHandle()->isExposed());
     };
-    EXPECT_TRUE(waitUntil([&] { return returned && handled.size() >= windows && !busy && std::all_of(handled.begin(), handled.end(), gone); }))
-        << name.toStdString() << " showed " << handled.size() << " of its " << windows << " windows";
+    EXPECT_TRUE(waitUntil([&] {
+      return returned && handled.size() >= windows && !busy && std::all_of(handled.begin(), handled.end(), gone);
+    })) << name.toStdString() << " showed " << handled.size() << " of its " << windows << " windows";
     poll.stop();
     EXPECT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
   }
