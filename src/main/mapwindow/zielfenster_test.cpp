@@ -252,13 +252,18 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
   EXPECT_TRUE(fenster.redrawTimer().isActive());
 
   // The map import leaves the full view and shows the window modally with the calibration box
-  // ticked until it is closed; with no server job pending, closing unloads it.
+  // ticked until it is closed; with no server job pending, closing unloads it. A hidden window
+  // is shown once: shown and hidden again at once, a window manager may leave it unmapped.
+  fenster.hide();
+  int sichtbarkeitsWechsel = 0;
   bool modalGezeigt = false;
   QTimer modal;
+  QObject::connect(&fenster, &Zielfenster::sichtbarkeitGeaendert, &modal, [&] { ++sichtbarkeitsWechsel; });
   QObject::connect(&modal, &QTimer::timeout, &fenster, [&] {
     if (!fenster.isVisible() || !fenster.isModal()) return;
     modal.stop();
     modalGezeigt = true;
+    EXPECT_EQ(sichtbarkeitsWechsel, 1) << "shown, hidden and shown again";
     EXPECT_TRUE(fenster.MapKalib());
     EXPECT_FALSE(fenster.schalter().Vollansicht);
     fenster.close();
