@@ -25,9 +25,9 @@ class DebugLogTest : public ::testing::Test {
 
 // The test program runs with a German system format (see CMakeLists.txt).
 TEST_F(DebugLogTest, StampUsesTheSystemShortDateAndLongTime) {
-  ASSERT_EQ(QLocale::system().name(), "de_DE") << "ctest runs the test program with LC_ALL=de_DE.UTF-8";
-  EXPECT_EQ(DebugLog::timeStamp(QDateTime(QDate(2026, 3, 7), QTime(21, 5, 9))), "07.03.26 - 21:05:09");
-  EXPECT_EQ(DebugLog::timeStamp(QDateTime(QDate(2026, 12, 24), QTime(8, 0, 0))), "24.12.26 - 08:00:00");
+  ASSERT_EQ(QLocale::system().name().toStdString(), "de_DE") << "ctest runs the test program with LC_ALL=de_DE.UTF-8";
+  EXPECT_EQ(DebugLog::timeStamp(QDateTime(QDate(2026, 3, 7), QTime(21, 5, 9))).toStdString(), "07.03.26 - 21:05:09");
+  EXPECT_EQ(DebugLog::timeStamp(QDateTime(QDate(2026, 12, 24), QTime(8, 0, 0))).toStdString(), "24.12.26 - 08:00:00");
 }
 
 TEST_F(DebugLogTest, LinesAreAppendedAndTheBlockFileOnlyGetsBlocks) {
