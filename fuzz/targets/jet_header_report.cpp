@@ -37,12 +37,12 @@ using namespace korvian::jet;
 constexpr int kMaxColumns = 6;
 constexpr int kMaxRows = 400;
 
-JetTableSpec spelledTable(FuzzInput& input) {
-  JetTableSpec table{QStringLiteral("T"), {}, false};
+JetTableLayout spelledTable(FuzzInput& input) {
+  JetTableLayout table{QStringLiteral("T"), {}, false};
   const int columns = 1 + input.takeByte() % kMaxColumns;
   for (int c = 0; c < columns; ++c) {
     const quint8 kind = input.takeByte();
-    JetColumnSpec column{QStringLiteral("C%1").arg(c), JetType::Double};
+    JetColumnLayout column{QStringLiteral("C%1").arg(c), JetType::Double};
     if (kind % 3 == 1) column.type = JetType::Integer;
     if (kind % 3 == 2) {
       column.type = JetType::Text;
@@ -61,7 +61,7 @@ QChar readableChar(quint16 unit) {
   return QChar(unit);
 }
 
-JetValue spelledValue(FuzzInput& input, const JetColumnSpec& column) {
+JetValue spelledValue(FuzzInput& input, const JetColumnLayout& column) {
   const quint8 control = input.takeByte();
   if (control % 7 == 0) return std::monostate{};
   const auto word = [&input] { return quint16(input.takeByte() | input.takeByte() << 8); };
@@ -97,14 +97,14 @@ bool sameValue(const JetValue& written, const QVariant& read) {
 
 void writerRoundTrip(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
-  const JetTableSpec table = spelledTable(input);
+  const JetTableLayout table = spelledTable(input);
   const QString path = korvian::fuzz::scratchFolder().filePath(QStringLiteral("never-written.mdb"));
   JetDatabaseWriter writer(path, JetLocale{}, 46000);
   const int number = writer.AddTable(table);
   std::vector<std::vector<JetValue>> rows;
   while (input.rest().size() > 0 && rows.size() < kMaxRows) {
     std::vector<JetValue> row;
-    for (const JetColumnSpec& column : table.columns) row.push_back(spelledValue(input, column));
+    for (const JetColumnLayout& column : table.columns) row.push_back(spelledValue(input, column));
     writer.AddRow(number, row);
     rows.push_back(std::move(row));
   }

@@ -1,10 +1,9 @@
 #include "common/debug_log.h"
 
-#include "common/vb_format.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,10 +23,11 @@ class DebugLogTest : public ::testing::Test {
   DebugLog log_{dir_.path(), clock_};
 };
 
+// The test program runs with a German system format (see CMakeLists.txt).
 TEST_F(DebugLogTest, StampUsesTheSystemShortDateAndLongTime) {
-  const QDateTime moment(QDate(2026, 3, 7), QTime(21, 5, 9));
-  EXPECT_EQ(DebugLog::timeStamp(moment),
-            Format(moment, "Short Date") + " - " + Format(moment, "Long Time"));
+  ASSERT_EQ(QLocale::system().name().toStdString(), "de_DE") << "ctest runs the test program with LC_ALL=de_DE.UTF-8";
+  EXPECT_EQ(DebugLog::timeStamp(QDateTime(QDate(2026, 3, 7), QTime(21, 5, 9))).toStdString(), "07.03.26 - 21:05:09");
+  EXPECT_EQ(DebugLog::timeStamp(QDateTime(QDate(2026, 12, 24), QTime(8, 0, 0))).toStdString(), "24.12.26 - 08:00:00");
 }
 
 TEST_F(DebugLogTest, LinesAreAppendedAndTheBlockFileOnlyGetsBlocks) {

@@ -46,6 +46,8 @@ class WebDownload final : public WebDownloadApi {
   void Download();
   // Starts the upload now (after a running job ends); InetDownload reports its end.
   void WebUpLoad();
+  // Whether no job waits for its tick or runs.
+  bool idle() const { return job_ == Job::Idle && !busy(); }
 
  private:
   enum class Job : quint8 { DownloadPending = 0, Idle = 1, UploadPending = 10 };

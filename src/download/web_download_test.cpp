@@ -19,7 +19,6 @@ namespace {
 
 using testing::InetDownloadLog;
 using testing::readAll;
-using testing::runEventsFor;
 using testing::writeFile;
 
 class WebDownloadTest : public testing::DownloadTest {
@@ -193,7 +192,7 @@ TEST_F(WebDownloadTest, ASecondStartBeforeTheTickReplacesThePendingJob) {
   download->setURL(http_->url("Update.ini"));
   download->StartDownload();
   ASSERT_TRUE(log.waitFor(1));
-  runEventsFor(300);
+  EXPECT_TRUE(download->idle()) << "the replaced job still waits";
   ASSERT_EQ(log.events.size(), 1);
   EXPECT_EQ(log.events[0].ergebnis, 1);
   EXPECT_EQ(readAll(target()), kNewContent);

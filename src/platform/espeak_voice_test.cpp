@@ -75,6 +75,12 @@ TEST_F(EspeakVoicePulseTest, AsynchronousSpeechReturnsAtOnceAndIsBusyUntilDraine
 }
 
 TEST_F(EspeakVoicePulseTest, StopEndsSpeechAndPurgesTheQueue) {
+  voice.reset();  // the engine is measured alone first
+  const double helloMs = audioMs(QStringLiteral("Hallo"));
+  const double purgedMs = audioMs(kGermanText);
+  ASSERT_GT(helloMs, 0);
+  ASSERT_GT(purgedMs, 1000);
+  SetUp();
   ASSERT_TRUE(voice->speak(kGermanText, true).ok());
   ASSERT_TRUE(voice->speak(kGermanText, true).ok());
   ASSERT_TRUE(testing::waitUntil([this] { return voice->firstSoundMs() >= 0; }));
@@ -83,14 +89,15 @@ TEST_F(EspeakVoicePulseTest, StopEndsSpeechAndPurgesTheQueue) {
   voice->stop();
   RecordProperty("stop_ms", static_cast<int>(elapsed.elapsed()));
   EXPECT_FALSE(voice->isSpeaking());
-  // Nothing of the purged texts comes back.
-  testing::waitUntil([] { return false; }, 300);
-  EXPECT_FALSE(voice->isSpeaking());
   // An empty text stops as well; the voice speaks again afterwards.
   ASSERT_TRUE(voice->speak(kGermanText, true).ok());
   EXPECT_TRUE(voice->speak(QString(), true).ok());
   EXPECT_FALSE(voice->isSpeaking());
-  EXPECT_TRUE(voice->speak("Hallo", false).ok());
+  // Nothing of the purged texts comes back: the next text is spoken to its end in less than its
+  // own time and that of a purged one.
+  elapsed.restart();
+  EXPECT_TRUE(voice->speak(QStringLiteral("Hallo"), false).ok());
+  EXPECT_LT(elapsed.elapsed(), helloMs + 0.9 * purgedMs);
 }
 
 TEST_F(EspeakVoicePulseTest, GeneratedWaveSoundPlaysToItsEnd) {

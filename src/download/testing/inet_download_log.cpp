@@ -2,9 +2,6 @@
 
 #include "common/testing/event_wait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-
 namespace korvian::testing {
 
 InetDownloadLog::InetDownloadLog(WebDownloadApi& download) {
@@ -14,11 +11,6 @@ InetDownloadLog::InetDownloadLog(WebDownloadApi& download) {
 
 bool InetDownloadLog::waitFor(qsizetype count, int timeoutMs) const {
   return waitUntil([&] { return events.size() >= count; }, timeoutMs);
-}
-
-void runEventsFor(int ms) {
-  const QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace korvian::testing

@@ -22,7 +22,4 @@ class InetDownloadLog {
   QList<Event> events;
 };
 
-// Runs events for the given time.
-void runEventsFor(int ms);
-
 }  // namespace korvian::testing

@@ -58,6 +58,8 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   // 0 no per-map database, 1 created by the last open, 2 a known one served the last open.
   int MapDBState() const { return mapDBState_; }
   bool JobRunning() const { return jobRunning_; }
+  // Whether the eviction's next tick is due (armed by a view run that brought nothing new).
+  bool EvictionPending() const { return evictionTimer_.isActive(); }
   // How long after a view run that brought nothing new the eviction runs (60 s).
   void setEvictionDelayMs(int ms) { evictionTimer_.setInterval(ms); }
   // How long after an open the place index starts (3 s).

@@ -256,16 +256,24 @@ TEST_F(GarminImgTest, AReleaseDuringAViewRunEndsAfterTheRun) {
   ReaderUnderTest test(dir_.path());
   ASSERT_TRUE(test.open(sharedMap("liechtenstein-cp1252.img")));
   bool done = false;
+  bool releasedDuringTheRun = false;
   // Arrives while the run lets events run between objects.
-  QTimer::singleShot(40, [&] { test.reader.release([&] {
+  QTimer duringTheRun;
+  QObject::connect(&duringTheRun, &QTimer::timeout, [&] {
+    if (!test.reader.JobRunning()) return;
+    duringTheRun.stop();
+    releasedDuringTheRun = true;
+    test.reader.release([&] {
       EXPECT_FALSE(test.reader.JobRunning()) << "released before its run returned";
       done = true;
     });
   });
+  duringTheRun.start(1);
   test.events.clear();
   test.reader.SetZielBild(test.reader.RightLon() * 100000, test.reader.TopLat() * 100000,
                           test.reader.LeftLon() * 100000, test.reader.BotLat() * 100000, 0);
   ASSERT_TRUE(korvian::testing::waitUntil([&] { return done; }, 60000));
+  EXPECT_TRUE(releasedDuringTheRun);
   EXPECT_FALSE(test.hasEvent(1));
   // Every subdivision in the cache is whole: its points are all there.
   const QStringList subs = rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache"));
@@ -286,7 +294,7 @@ TEST_F(GarminImgTest, AnEvictionOfManyRowsAnnouncesAndCompactsTheCache) {
   // Nothing new: the eviction follows; its first tick only notes the time.
   ASSERT_EQ(test.view(east, north, west, south, 0), 11);
   clock.advanceMs(3 * 3600 * 1000);
-  korvian::testing::waitUntil([] { return false; }, 100);
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !test.reader.EvictionPending(); }, 10000));
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), cached);
   // Two minutes later a view beside the map arms the next tick, which clears the tile.
   ASSERT_EQ(test.view(0, 0, -100, -100, 0), 4);
@@ -419,7 +427,8 @@ TEST_F(GarminImgTest, AnEvictionThatFindsTheCacheDamagedCreatesItAnew) {
   ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
   ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 11);
   clock.advanceMs(3 * 3600 * 1000);
-  korvian::testing::waitUntil([] { return false; }, 100);  // the first tick notes the time
+  // The first tick notes the time.
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !test.reader.EvictionPending(); }, 10000));
   // The file is overwritten beneath the open connection.
   const QString path = cacheDatabasePath(dir_.path());
   {

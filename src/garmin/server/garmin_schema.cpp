@@ -13,7 +13,7 @@ namespace {
 
 using dao::DataType;
 
-struct ColumnSpec {
+struct ColumnDefinition {
   const char* name;
   DataType type;
   bool allowZeroLength = false;
@@ -21,15 +21,15 @@ struct ColumnSpec {
   bool autoIncrement = false;
 };
 
-struct IndexSpec {
+struct IndexDefinition {
   const char* name;
   std::vector<const char*> fields;
   bool primary = false;
 };
 
-struct TableSpec {
-  std::vector<ColumnSpec> columns;
-  std::vector<IndexSpec> indexes;
+struct TableDefinition {
+  std::vector<ColumnDefinition> columns;
+  std::vector<IndexDefinition> indexes;
   bool indexesAfterAppend = false;  // SubLevelCache gets its key once it is stored
 };
 
@@ -46,10 +46,10 @@ class SchemaRun {
     }
   }
 
-  void table(const QString& name, const TableSpec& spec) {
+  void table(const QString& name, const TableDefinition& definition) {
     dao::TableDef def;
     step([&] { def = db_.CreateTableDef(name); });
-    for (const ColumnSpec& column : spec.columns) {
+    for (const ColumnDefinition& column : definition.columns) {
       step([&] {
         dao::Field field = def.CreateField(QString::fromLatin1(column.name), column.type, column.size);
         if (column.allowZeroLength) field.setAllowZeroLength(true);
@@ -58,7 +58,7 @@ class SchemaRun {
       });
     }
     const auto addIndexes = [&] {
-      for (const IndexSpec& index : spec.indexes) {
+      for (const IndexDefinition& index : definition.indexes) {
         step([&] {
           QStringList fields;
           for (const char* field : index.fields) fields.append(QString::fromLatin1(field));
@@ -66,17 +66,17 @@ class SchemaRun {
         });
       }
     };
-    if (!spec.indexesAfterAppend) addIndexes();
+    if (!definition.indexesAfterAppend) addIndexes();
     step([&] { db_.TableDefs().Append(def); });
-    if (spec.indexesAfterAppend) {
+    if (definition.indexesAfterAppend) {
       // The definition in hand is the stored table now only when the append succeeded.
       step([&] { def = db_.TableDefs(name); });
       addIndexes();
     }
   }
 
-  void perLevel(const char* prefix, const TableSpec& spec) {
-    for (int level = 0; level < kCacheLevels; ++level) table(levelTableName(prefix, level), spec);
+  void perLevel(const char* prefix, const TableDefinition& definition) {
+    for (int level = 0; level < kCacheLevels; ++level) table(levelTableName(prefix, level), definition);
   }
 
   void execute(const QString& sql, const QVariantList& params) {
@@ -93,7 +93,7 @@ class SchemaRun {
   std::optional<VbError> lastError_;
 };
 
-const TableSpec kInfo{{{"Version", dao::dbText},
+const TableDefinition kInfo{{{"Version", dao::dbText},
                        {"Update", dao::dbText},
                        {"Create", dao::dbText},
                        {"Beschreibung", dao::dbText},
@@ -106,7 +106,7 @@ const TableSpec kInfo{{{"Version", dao::dbText},
                        {"FileTime", dao::dbText}},
                       {}};
 
-const TableSpec kSubFiles{{{"SubID", dao::dbLong},
+const TableDefinition kSubFiles{{{"SubID", dao::dbLong},
                            {"Name", dao::dbText},
                            {"Typ", dao::dbText},
                            {"Part", dao::dbByte},
@@ -116,7 +116,7 @@ const TableSpec kSubFiles{{{"SubID", dao::dbLong},
                            {"Locked", dao::dbBoolean}},
                           {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kSubTRE{{{"SubID", dao::dbLong},
+const TableDefinition kSubTRE{{{"SubID", dao::dbLong},
                          {"Header", dao::dbLong},
                          {"Offset", dao::dbDouble},
                          {"DataOffsetStart", dao::dbDouble},
@@ -131,14 +131,14 @@ const TableSpec kSubTRE{{{"SubID", dao::dbLong},
                          {"SubDivsSize", dao::dbDouble}},
                         {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kSubRGN{{{"SubID", dao::dbLong},
+const TableDefinition kSubRGN{{{"SubID", dao::dbLong},
                          {"Header", dao::dbLong},
                          {"Offset", dao::dbDouble},
                          {"OffsetData", dao::dbDouble},
                          {"OffsetLength", dao::dbDouble}},
                         {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kSubLBL{{{"SubID", dao::dbLong},
+const TableDefinition kSubLBL{{{"SubID", dao::dbLong},
                          {"Header", dao::dbLong},
                          {"Offset", dao::dbDouble},
                          {"OffsetData", dao::dbDouble},
@@ -150,7 +150,7 @@ const TableSpec kSubLBL{{{"SubID", dao::dbLong},
                          {"POIGlobalMask", dao::dbLong}},
                         {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kSubNET{{{"SubID", dao::dbLong},
+const TableDefinition kSubNET{{{"SubID", dao::dbLong},
                          {"Header", dao::dbLong},
                          {"Offset", dao::dbDouble},
                          {"RoadsOffset", dao::dbDouble},
@@ -158,16 +158,16 @@ const TableSpec kSubNET{{{"SubID", dao::dbLong},
                          {"RoadsShift", dao::dbLong}},
                         {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kSubNOD{{{"SubID", dao::dbLong}, {"Header", dao::dbLong}, {"Offset", dao::dbDouble}},
+const TableDefinition kSubNOD{{{"SubID", dao::dbLong}, {"Header", dao::dbLong}, {"Offset", dao::dbDouble}},
                         {{"SubID", {"SubID"}, true}}};
 
-const TableSpec kStates{{{"StateID", dao::dbLong, false, 0, true}, {"Name", dao::dbText}},
+const TableDefinition kStates{{{"StateID", dao::dbLong, false, 0, true}, {"Name", dao::dbText}},
                         {{"StateID", {"StateID"}}, {"Name", {"Name"}, true}}};
 
-const TableSpec kRegion{{{"RegionID", dao::dbLong, false, 0, true}, {"StateID", dao::dbLong}, {"Name", dao::dbText}},
+const TableDefinition kRegion{{{"RegionID", dao::dbLong, false, 0, true}, {"StateID", dao::dbLong}, {"Name", dao::dbText}},
                         {{"Name", {"Name"}}, {"RegionID", {"RegionID"}, true}}};
 
-const TableSpec kCities{{{"CityID", dao::dbLong, false, 0, true},
+const TableDefinition kCities{{{"CityID", dao::dbLong, false, 0, true},
                          {"Name", dao::dbText},
                          {"Level", dao::dbInteger},
                          {"StateID", dao::dbLong},
@@ -179,16 +179,16 @@ const TableSpec kCities{{{"CityID", dao::dbLong, false, 0, true},
                          {"SubFile", dao::dbText}},
                         {{"Name", {"Name"}}, {"Sort", {"SubFile", "SubID", "PointID"}, true}}};
 
-const TableSpec kInfoDB{{{"Version", dao::dbText, false, 5},
+const TableDefinition kInfoDB{{{"Version", dao::dbText, false, 5},
                          {"Function", dao::dbText, false, 25},
                          {"InfoDate", dao::dbDate},
                          {"Status", dao::dbText, false, 25},
                          {"Note", dao::dbText, true}},
                         {}};
 
-const TableSpec kLicence{{{"licence", dao::dbText}, {"original", dao::dbText}, {"info", dao::dbText}}, {}};
+const TableDefinition kLicence{{{"licence", dao::dbText}, {"original", dao::dbText}, {"info", dao::dbText}}, {}};
 
-const TableSpec kSubLevelCache{{{"File", dao::dbText},
+const TableDefinition kSubLevelCache{{{"File", dao::dbText},
                                 {"Name", dao::dbText},
                                 {"Offset", dao::dbDouble},
                                 {"Level", dao::dbLong},
@@ -201,7 +201,7 @@ const TableSpec kSubLevelCache{{{"File", dao::dbText},
                                {{"SubCache", {"File", "Name", "Offset"}, true}},
                                true};
 
-const TableSpec kNodes{{{"NodeID", dao::dbDouble},
+const TableDefinition kNodes{{{"NodeID", dao::dbDouble},
                         {"Name", dao::dbText, true},
                         {"Lon", dao::dbLong},
                         {"Lat", dao::dbLong},
@@ -212,7 +212,7 @@ const TableSpec kNodes{{{"NodeID", dao::dbDouble},
                         {"Buffered", dao::dbByte}},
                        {{"NodeID", {"NodeID"}, true}}};
 
-const TableSpec kPOIData{{{"NodeID", dao::dbDouble},
+const TableDefinition kPOIData{{{"NodeID", dao::dbDouble},
                           {"POIID", dao::dbLong},
                           {"POIName", dao::dbText, true},
                           {"POIInfo", dao::dbText, true},
@@ -223,7 +223,7 @@ const TableSpec kPOIData{{{"NodeID", dao::dbDouble},
                          {{"NodeID", {"NodeID"}, true}}};
 
 // Paths_NN and Buildings_NN.
-const TableSpec kShapes{{{"WayID", dao::dbDouble},
+const TableDefinition kShapes{{{"WayID", dao::dbDouble},
                          {"TypID", dao::dbLong},
                          {"PointNr", dao::dbLong},
                          {"Name", dao::dbText, true},
@@ -237,15 +237,15 @@ const TableSpec kShapes{{{"WayID", dao::dbDouble},
                          {"LatIndex", {"LatIndex"}}}};
 
 // Streets_NN: the columns and keys of Paths_NN with the display level after the name, and its index.
-TableSpec streetsSpec() {
-  TableSpec spec = kShapes;
-  spec.columns.insert(spec.columns.begin() + 4, ColumnSpec{"Level", dao::dbInteger});
-  spec.indexes.insert(spec.indexes.begin() + 1, IndexSpec{"Level", {"Level"}});
-  return spec;
+TableDefinition streetsDefinition() {
+  TableDefinition definition = kShapes;
+  definition.columns.insert(definition.columns.begin() + 4, ColumnDefinition{"Level", dao::dbInteger});
+  definition.indexes.insert(definition.indexes.begin() + 1, IndexDefinition{"Level", {"Level"}});
+  return definition;
 }
-const TableSpec kStreets = streetsSpec();
+const TableDefinition kStreets = streetsDefinition();
 
-const TableSpec kWays{{{"WayID", dao::dbDouble},
+const TableDefinition kWays{{{"WayID", dao::dbDouble},
                        {"Name", dao::dbText, true},
                        {"PLZ", dao::dbText, true},
                        {"StreetTyp", dao::dbLong},
@@ -254,7 +254,7 @@ const TableSpec kWays{{{"WayID", dao::dbDouble},
                        {"Buffered", dao::dbByte}},
                       {{"WayID", {"WayID"}, true}, {"Name", {"Name"}}}};
 
-const TableSpec kNav{{{"Number", dao::dbLong},
+const TableDefinition kNav{{{"Number", dao::dbLong},
                       {"Lon", dao::dbLong},
                       {"Lat", dao::dbLong},
                       {"NodeID", dao::dbDouble},

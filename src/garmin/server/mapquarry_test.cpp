@@ -51,6 +51,19 @@ class MapquarryTest : public ::testing::Test {
         60000);
   }
 
+  // Subdivisions the server has cached so far, read beside it.
+  long long cachedSubdivisions() const {
+    const QString cache = cacheDatabasePath(aktDir_.path());
+    if (!QFileInfo::exists(cache)) return 0;
+    dao::Database db = dao::DBEngine::instance().OpenDatabase(
+        cache, false, true, QStringLiteral(";PWD=" KORVIAN_GARMIN_DB_DEFAULT_PASSWORD));
+    dao::Recordset count =
+        db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache"), dao::dbOpenForwardOnly);
+    const long long cached = count.Fields(0).toLongLong();
+    db.Close();
+    return cached;
+  }
+
   const QString map_ = korvian::testing::sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img"));
   QTemporaryDir config_;
   QTemporaryDir aktDir_;
@@ -84,8 +97,15 @@ TEST_F(MapquarryTest, AReleaseDuringAViewRunEndsTheServer) {
   const QString service = QString::fromLatin1(kSanitizedMapquarryService);
   auto proxy = openMap(QStringLiteral("window"), service);
   ASSERT_TRUE(bus_->waitForName(service, true, kNameTimeoutMs));
+  events_.clear();
   proxy->SetZielBild(1000000, 5000000, 900000, 4700000, 0);  // the whole map at its finest level
-  korvian::testing::waitUntil([] { return false; }, 100);  // the run has started and decodes
+  // The run has cached its first subdivision and decodes the next ones; the map's levels (2)
+  // come at its end.
+  const auto runEnded = [this] {
+    return std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; });
+  };
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return runEnded() || cachedSubdivisions() > 0; }, 60000));
+  ASSERT_FALSE(runEnded()) << "the run ended before the release";
   proxy.reset();
   EXPECT_TRUE(bus_->waitForName(service, false, 60000));
 }

@@ -2,6 +2,7 @@
 
 #include "main/app/traffic_parts.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
 #include "main/app/testing/program_window_test.h"
 #include "common/testing/widget_application.h"
@@ -203,11 +204,10 @@ class GpsLoopJoinTest : public GpsConnectionPartsTest {
       if (jeStueck) jeStueck();
       gelesen += testing::portLesenBis(comms, navi, 1 << 30, kStueckAbstandMs);
     }
-    // The loop takes what is left over a few of its ticks.
+    // The loop takes what is left over a few of its ticks, and its evaluation logs every sentence.
     gelesen += testing::portLesenBis(comms, navi, daten.size() - gelesen.size(), 3000);
-    QElapsedTimer nachlauf;
-    nachlauf.start();
-    while (nachlauf.elapsed() < 1000) QCoreApplication::processEvents();
+    const qsizetype logGanz = pruefbareZeilen(daten).size();
+    EXPECT_TRUE(testing::waitUntil([&] { return log().size() >= logGanz; })) << "the log misses sentences";
     comms.ComSchliessen(navi);
     window.menus().click(MenuArray::MLog, 2);
     return gelesen;
@@ -309,6 +309,7 @@ TEST_F(GpsLoopJoinTest, RecordsFromATrafficReceiverPtyReachTheDecoding) {
     gesendet << record;
     EXPECT_EQ(::write(tmc->master(), record.data(), static_cast<size_t>(record.size())), record.size());
   });
+  EXPECT_TRUE(testing::waitUntil([&] { return verkehr.records.size() >= gesendet.size(); }));
   EXPECT_EQ(verkehr.records, gesendet);
   EXPECT_EQ(log(), pruefbareZeilen(daten));
   EXPECT_TRUE(window.values().TMCAktiv);
@@ -362,22 +363,25 @@ TEST_F(GpsLoopJoinTest, RdsCapturesThroughTheLoopFillTheMessageTable) {
     takt.start();
     while (takt.elapsed() < kStueckAbstandMs) QCoreApplication::processEvents();
   }
-  QElapsedTimer nachlauf;
-  nachlauf.start();
-  while (nachlauf.elapsed() < 500) QCoreApplication::processEvents();
-
-  EXPECT_EQ(rdsText(verkehr.zustand().SenderTabelle[1].name), u"Bayern 2");
   const auto erwartet = testing::einzelmeldungenNachUhr(saetze);
   ASSERT_FALSE(erwartet.empty());
-  EXPECT_GT(meldungen.MeldungsAnzahl(), 0);
-  for (const auto& m : erwartet) {
-    bool da = false;
-    for (int i = 1; i <= meldungen.MeldungsAnzahl() && !da; ++i) {
-      da = meldungen[i].istVerkehrsmeldung() && static_cast<int>(meldungen[i].Location) == m.ort &&
-           meldungen[i].Direction == m.richtung;
+  const auto da = [&meldungen](const auto& m) {
+    for (int i = 1; i <= meldungen.MeldungsAnzahl(); ++i) {
+      if (meldungen[i].istVerkehrsmeldung() && static_cast<int>(meldungen[i].Location) == m.ort &&
+          meldungen[i].Direction == m.richtung) {
+        return true;
+      }
     }
-    EXPECT_TRUE(da) << m.ereignis << " at " << m.ort;
-  }
+    return false;
+  };
+  // The loop decodes the last records on its next ticks.
+  testing::waitUntil([&] {
+    return rdsText(verkehr.zustand().SenderTabelle[1].name) == u"Bayern 2" &&
+           std::all_of(erwartet.begin(), erwartet.end(), da);
+  });
+
+  EXPECT_EQ(rdsText(verkehr.zustand().SenderTabelle[1].name), u"Bayern 2");
+  for (const auto& m : erwartet) EXPECT_TRUE(da(m)) << m.ereignis << " at " << m.ort;
   EXPECT_FALSE(label("RDS_Info").startsWith(u"Player: "));
 
   window.menus().click(MenuArray::MGPS, 2);
@@ -439,12 +443,15 @@ TEST_F(GpsLoopJoinTest, ExtrasAndRecordingMenusOpenTheirWindows) {
 
   prompts.fileAnswer = testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log"));
   QString modal;
-  QTimer::singleShot(500, [&modal] {
-    if (QWidget* fenster = QApplication::activeModalWidget()) {
-      modal = QString::fromLatin1(fenster->metaObject()->className());
-      fenster->close();
-    }
+  QTimer schliessen;
+  QObject::connect(&schliessen, &QTimer::timeout, [&] {
+    QWidget* fenster = QApplication::activeModalWidget();
+    if (fenster == nullptr) return;
+    schliessen.stop();
+    modal = QString::fromLatin1(fenster->metaObject()->className());
+    fenster->close();
   });
+  schliessen.start(10);
   window.menus().click(MenuArray::MLog, 10);
   EXPECT_EQ(modal, u"korvian::Auswertung");
   EXPECT_TRUE(window.values().LogAbspielDatei.isEmpty());

@@ -171,7 +171,7 @@ TEST_F(GpsLoopControlTest, FirstSentenceAfterAnOutageIsAnnouncedAndSetsTheLiveIn
   puffer.append(kGga);
   tick();
   EXPECT_EQ(ereignisse, QStringList{"notice M9 2"});
-  EXPECT_EQ(timer.interval(), GpsLoopControl::kLiveMs);
+  EXPECT_EQ(timer.interval(), 150);
 }
 
 TEST_F(GpsLoopControlTest, StandbyRunsTheLongOutageAndReopensThePorts) {
@@ -366,7 +366,7 @@ TEST_F(GpsLoopControlTest, PlaybackOfACaptureIsPacedAndEndsWithTheQuestion) {
     for (int n = 0; n < 100000 && GPSAktiv; ++n) {
       if (ereignisse.contains("MLOG_Click(2)")) GPSAktiv = false;  // recording menu stops playback
       tick();
-      EXPECT_EQ(timer.interval(), GpsLoopControl::kWiedergabeMs);
+      EXPECT_EQ(timer.interval(), 50);
     }
     ASSERT_GT(ggaZeiten.size(), 10u);
     for (size_t i = 2; i < ggaZeiten.size(); ++i) {

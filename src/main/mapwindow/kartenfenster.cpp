@@ -8,20 +8,27 @@ namespace korvian {
 
 Kartenfenster::~Kartenfenster() { delete fenster_.data(); }
 
-Zielfenster& Kartenfenster::zeige(bool ausMenu) {
+Zielfenster& Kartenfenster::laden(bool ausMenu) {
   if (!geladen()) {
     std::unique_ptr<Zielfenster> neu = fabrik_(ausMenu);
     fenster_ = neu.release();
     QObject::connect(fenster_.data(), &Zielfenster::entladenFertig, fenster_.data(), &QObject::deleteLater);
   }
-  fenster_->setWindowModality(Qt::NonModal);
-  fenster_->show();
-  fenster_->raise();
   return *fenster_;
 }
 
+Zielfenster& Kartenfenster::zeige(bool ausMenu) {
+  Zielfenster& z = laden(ausMenu);
+  z.setWindowModality(Qt::NonModal);
+  z.show();
+  z.raise();
+  return z;
+}
+
 void Kartenfenster::zeigeModal() {
-  Zielfenster& z = zeige();
+  // Not shown modeless first: a window shown and hidden again at once may be left unmapped by
+  // the window manager, and the program would wait for a modal window nobody sees.
+  Zielfenster& z = laden(false);
   z.hide();
   z.setMapKalib(true);
   z.setWindowModality(Qt::ApplicationModal);

@@ -37,6 +37,9 @@ class Kartenfenster {
   void entladeZumEnde();
 
  private:
+  // The window, made first when it is not loaded; not shown.
+  Zielfenster& laden(bool ausMenu);
+
   ProgramValues& werte_;
   Fabrik fabrik_;
   QPointer<Zielfenster> fenster_;

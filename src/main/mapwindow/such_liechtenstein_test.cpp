@@ -144,7 +144,7 @@ TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumber
   server.StopAfter();
   suche.strassenGeladen();
   EXPECT_EQ(suche.suchStrTag, QStringLiteral("TRUE"));
-  EXPECT_EQ(fenster.timer, ZielSuche::kLadenWartenMs);
+  EXPECT_EQ(fenster.timer, 500);
 
   // the street text is empty: every street of Vaduz in the area is listed; Im Pardiel, in the
   // area too, is Schaan's

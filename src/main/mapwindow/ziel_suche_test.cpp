@@ -230,7 +230,7 @@ TEST_F(ZielSucheTest, AStreetNotFoundTakesThreeRoundsThenNotFound) {
     EXPECT_TRUE(suche.strassenLadenFaellig());
     suche.strassenGeladen();
     EXPECT_EQ(suche.suchStrTag, QStringLiteral("TRUE") + tag.mid(4));
-    EXPECT_EQ(fenster.timer, ZielSuche::kLadenWartenMs);
+    EXPECT_EQ(fenster.timer, 500);
   }
   suche.suchTick();
   EXPECT_EQ(suche.suchStrTag, QStringLiteral("FALSE"));
@@ -277,7 +277,7 @@ TEST_F(ZielSucheTest, WithoutServersTheStreetSearchEndsAtOnceAndGarminRetriesByI
   suche.suchTick();
   EXPECT_FALSE(db.strassenAnfragen.last().first) << "the Garmin cache is preferred";
   EXPECT_EQ(suche.suchStrTag, QStringLiteral("TRUE3"));
-  EXPECT_EQ(fenster.timer, ZielSuche::kGarminWartenMs);
+  EXPECT_EQ(fenster.timer, 2000);
   EXPECT_EQ(fenster.garminAnfragen, 1);
 }
 

@@ -252,14 +252,25 @@ TEST_F(ZielfensterTest, TheMainWindowHoldsTheMapWindow) {
   EXPECT_TRUE(fenster.redrawTimer().isActive());
 
   // The map import leaves the full view and shows the window modally with the calibration box
-  // ticked until it is closed; with no server job pending, closing unloads it.
-  QTimer::singleShot(100, &fenster, [&] {
-    EXPECT_TRUE(fenster.isModal());
+  // ticked until it is closed; with no server job pending, closing unloads it. A hidden window
+  // is shown once: shown and hidden again at once, a window manager may leave it unmapped.
+  fenster.hide();
+  int sichtbarkeitsWechsel = 0;
+  bool modalGezeigt = false;
+  QTimer modal;
+  QObject::connect(&fenster, &Zielfenster::sichtbarkeitGeaendert, &modal, [&] { ++sichtbarkeitsWechsel; });
+  QObject::connect(&modal, &QTimer::timeout, &fenster, [&] {
+    if (!fenster.isVisible() || !fenster.isModal()) return;
+    modal.stop();
+    modalGezeigt = true;
+    EXPECT_EQ(sichtbarkeitsWechsel, 1) << "shown, hidden and shown again";
     EXPECT_TRUE(fenster.MapKalib());
     EXPECT_FALSE(fenster.schalter().Vollansicht);
     fenster.close();
   });
+  modal.start(10);
   karte.zeigeModal();
+  EXPECT_TRUE(modalGezeigt);
   EXPECT_FALSE(karte.geladen());
   EXPECT_TRUE(testing::waitUntil([&] { return karte.fenster() == nullptr; }));
 

@@ -82,7 +82,6 @@ void NaviRelayServer::anmelden(QTcpSocket* verbindung, const RelayRahmen& rahmen
   // A restarted relay replaces the one before.
   if (relay_) relay_->abort();
   relay_ = verbindung;
-  emit relayAngemeldet();
 }
 
 void NaviRelayServer::rahmenAusfuehren(const RelayRahmen& rahmen) {
@@ -117,7 +116,6 @@ void NaviRelayServer::getrennt(QTcpSocket* verbindung) {
     if (istRelayPeer(link_->navigator())) link_->peerGegangen(link_->navigator());
     if (istRelayPeer(link_->client())) link_->peerGegangen(link_->client());
   }
-  emit relayGetrennt();
 }
 
 void NaviRelayServer::ankuendigen() {

@@ -49,10 +49,6 @@ class NaviRelayServer : public QObject, public NaviLinkPeers {
   // linked relay.
   bool fensterBefehl(const QString& titel, quint32 wert);
 
- Q_SIGNALS:
-  void relayAngemeldet();
-  void relayGetrennt();
-
  private:
   static inline const QString kPeerVorsilbe = QStringLiteral("wine:");
 

@@ -96,7 +96,7 @@ class KartenInfoTest : public ::testing::Test, public testing::WidgetApplication
   void osmCache(std::initializer_list<PoiZeile> zeilen) {
     QDir(ordner.path()).mkpath(QStringLiteral("Maps/OSM"));
     dao::Database db = dao::DBEngine::instance().CreateDatabase(ordner.filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")));
-    for (const mapserver::TableSpec& tabelle : mapserver::TablesOfMode(mapserver::kModeCachePoi)) {
+    for (const mapserver::TableDefinition& tabelle : mapserver::TablesOfMode(mapserver::kModeCachePoi)) {
       mapserver::AppendTable(db, tabelle);
     }
     schreibe(db, QStringLiteral("POIData"), zeilen);

@@ -164,7 +164,7 @@ TEST_F(PoiImportTest, TenFailingRowsStopTheRunAndKeepEverything) {
   EXPECT_TRUE(QFile::exists(file));
   int errorNotices = 0;
   for (const auto& [text, category] : notices.notices) errorNotices += category == 3 ? 1 : 0;
-  EXPECT_EQ(errorNotices, PoiImport::kErrorLimit);
+  EXPECT_EQ(errorNotices, 10);
   EXPECT_EQ(prompts.asked.size(), 2);
 }
 

@@ -9,7 +9,9 @@
 #include "download/web_download.h"
 #include "main/shell/testing/transfer_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -193,12 +195,14 @@ TEST_F(HeldObjectTest, AnAsynchronousDownloadGoesThroughTheObjectOfItsTarget) {
 }
 
 TEST_F(HeldObjectTest, AnUnsetAddressFailsAtOnceAndReleasesTheObject) {
-  ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload,
-                                         [this](quint8 e, qint16 z) { record(e, z); }),
-            nullptr);
+  const QPointer<WebDownloadApi> object =
+      transfers_.bindEventDownload(DownloadSlot::EventDownload, [this](quint8 e, qint16 z) { record(e, z); });
+  ASSERT_NE(object, nullptr);
   EXPECT_FALSE(transfers_.InternetDownload("/update.ini", local_.filePath("a"), true, 3));
   EXPECT_EQ(transfers_.heldObject(DownloadSlot::EventDownload), nullptr);
-  testing::runEventsFor(300);
+  // Deleted as the program's event loop deletes it, the object can report nothing.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(object.isNull()) << "the released object is kept";
   EXPECT_TRUE(events_.isEmpty());
 }
 
@@ -206,18 +210,18 @@ TEST_F(HeldObjectTest, AnAsynchronousUploadTakesTargetsThreeAndFourOnly) {
   ASSERT_NO_FATAL_FAILURE(serveFtp());
   const QString file = local_.filePath("report.txt");
   ASSERT_TRUE(writeFile(file, "report"));
-  ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload,
-                                         [this](quint8 e, qint16 z) { record(e, z); }),
-            nullptr);
-  EXPECT_FALSE(transfers_.DateiHochladen(file, "system", true, true, 1));
-  EXPECT_FALSE(transfers_.DateiHochladen(file, "system", true, true, 4)) << "no object held";
-  testing::runEventsFor(500);
-  EXPECT_TRUE(events_.isEmpty());
-  EXPECT_FALSE(QFile::exists(remote_.filePath("system/report.txt"))) << "nothing was sent";
+  const WebDownloadApi* object =
+      transfers_.bindEventDownload(DownloadSlot::EventDownload, [this](quint8 e, qint16 z) { record(e, z); });
+  ASSERT_NE(object, nullptr);
+  EXPECT_FALSE(transfers_.DateiHochladen(file, "refused", true, true, 1));
+  EXPECT_FALSE(transfers_.DateiHochladen(file, "refused", true, true, 4)) << "no object held";
+  EXPECT_TRUE(object->UpLoadFile().isEmpty()) << "a refused upload reached the object";
   EXPECT_TRUE(transfers_.DateiHochladen(file, "system", true, true, 3));
+  // The object's jobs report one after the other: a refused one would have reported first.
   ASSERT_TRUE(testing::waitUntil([this] { return !events_.isEmpty(); }, 20000));
-  EXPECT_EQ(events_.first(), std::pair(1, 3));
+  EXPECT_EQ(events_, (QList<std::pair<int, int>>{{1, 3}}));
   EXPECT_EQ(readAll(remote_.filePath("system/report.txt")), "report");
+  EXPECT_FALSE(QFile::exists(remote_.filePath("refused/report.txt"))) << "a refused upload was sent";
   EXPECT_TRUE(prompts_.boxes.isEmpty());
 }
 
@@ -227,9 +231,13 @@ TEST_F(HeldObjectTest, AReleasedObjectReportsNothingMore) {
                                          [this](quint8 e, qint16 z) { record(e, z); }),
             nullptr);
   EXPECT_TRUE(transfers_.InternetDownload(http_->url("update.ini"), local_.filePath("a"), true, 3));
+  const QPointer<WebDownloadApi> object = transfers_.heldObject(DownloadSlot::EventDownload);
   transfers_.releaseEventDownload(DownloadSlot::EventDownload);
   EXPECT_EQ(transfers_.heldObject(DownloadSlot::EventDownload), nullptr);
-  testing::runEventsFor(1000);
+  // Deleted as the program's event loop deletes it, the object and its job are gone: nothing more
+  // can be reported.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(object.isNull()) << "the released object is kept";
   EXPECT_TRUE(events_.isEmpty());
 }
 

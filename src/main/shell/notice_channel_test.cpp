@@ -246,7 +246,7 @@ TEST_F(NoticeChannelTest, TimerStopsAndReturnsToItsIntervalWhenTheQueueEmpties) 
   EXPECT_TRUE(channel.Sprache.isActive());
   channel.SpracheTick();
   EXPECT_FALSE(channel.Sprache.isActive());
-  EXPECT_EQ(channel.Sprache.interval(), kSpracheIntervallMs);
+  EXPECT_EQ(channel.Sprache.interval(), 2000);
   // The last spoken notice stays in slot 1 for the repeat key.
   EXPECT_EQ(channel.warteschlange.HinweisListe[1].Text, "Eins");
 }
@@ -254,7 +254,7 @@ TEST_F(NoticeChannelTest, TimerStopsAndReturnsToItsIntervalWhenTheQueueEmpties) 
 TEST_F(NoticeChannelTest, SteadyNoticesDoNotPostponeTheTick) {
   channel.Hinweis("Erster", 2, false, 120);
   const int remaining = channel.Sprache.remainingTime();
-  testing::waitUntil([] { return false; }, 50);
+  ASSERT_TRUE(testing::waitUntil([&] { return channel.Sprache.remainingTime() < remaining; }));
   channel.Hinweis("Zweiter", 2, false, 120);
   EXPECT_LT(channel.Sprache.remainingTime(), remaining);
 }

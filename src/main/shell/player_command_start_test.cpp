@@ -86,7 +86,7 @@ TEST_F(PlayerCommandStartTest, AFailedStartStillArmsThePlay) {
     return StartErgebnis::Fehlgeschlagen;
   });
   EXPECT_EQ(failing.ProgrammStarten(QStringLiteral("winamp.exe")), StartErgebnis::Fehlgeschlagen);
-  EXPECT_EQ(timer.interval(), PlayerControl::kIntervallNachStart);
+  EXPECT_EQ(timer.interval(), 2500);
 }
 
 }  // namespace

@@ -298,10 +298,10 @@ TEST_F(PlayerTickTest, TheRoleStaysWithTheFirstPlayerWhileItIsThere) {
 TEST_F(PlayerTickTest, TheIntervalAfterAPlayerStartPlaysAndReturnsTo150) {
   players.add(kPlayerA, PlaybackStatus::Stopped);
   control.PlayerGestartet();
-  EXPECT_EQ(timer.interval(), PlayerControl::kIntervallNachStart);
+  EXPECT_EQ(timer.interval(), 2500);
   tick(2500);
   EXPECT_THAT(players.commands, ElementsAre("Play org.mpris.MediaPlayer2.a"));
-  EXPECT_EQ(timer.interval(), PlayerControl::kIntervallNormal);
+  EXPECT_EQ(timer.interval(), 150);
 }
 
 TEST_F(PlayerTickTest, KeyStringPlayersAreRaisedInTurnAndTheForegroundRestoredAfterEach) {

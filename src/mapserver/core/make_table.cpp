@@ -21,15 +21,15 @@ constexpr int kEmptySouth = 9000000;
 
 }  // namespace
 
-void AppendTable(dao::Database& db, const TableSpec& spec) {
-  dao::TableDef table = db.CreateTableDef(spec.name);
-  for (const ColumnSpec& column : spec.columns) {
+void AppendTable(dao::Database& db, const TableDefinition& definition) {
+  dao::TableDef table = db.CreateTableDef(definition.name);
+  for (const ColumnDefinition& column : definition.columns) {
     dao::Field field = table.CreateField(column.name, column.type, column.width);
     if (column.autoIncrement) field.setAttributes(dao::dbAutoIncrField);
     if (column.zeroLength) field.setAllowZeroLength(true);
     table.Fields().Append(field);
   }
-  for (const IndexSpec& index : spec.indexes) table.AppendIndex(index.name, index.fields, index.primary);
+  for (const IndexDefinition& index : definition.indexes) table.AppendIndex(index.name, index.fields, index.primary);
   db.TableDefs().Append(table);
 }
 
@@ -81,7 +81,7 @@ void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContex
   }
   steps.run([&] { db = workspace.CreateDatabase(fileName); });
   if (mode == kModeNodeTmp) {
-    for (const TableSpec& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { AppendTable(db, table); });
+    for (const TableDefinition& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { AppendTable(db, table); });
     return;
   }
   for (int part : PartsOfMode(mode)) steps.add(MakeTable(part, db, {}, context));
@@ -107,7 +107,7 @@ int MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContex
   } else if (mode == kModeCache) {
     for (int part : PartsOfMode(mode)) steps.add(MakeTable(part, db, {}, context));
   } else {
-    for (const TableSpec& table : TablesOfMode(mode)) steps.run([&] { AppendTable(db, table); });
+    for (const TableDefinition& table : TablesOfMode(mode)) steps.run([&] { AppendTable(db, table); });
     insertRows(mode, db, steps);
   }
   if (steps.runner().lastError() != 0) {

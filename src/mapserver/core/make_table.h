@@ -26,8 +26,8 @@ struct SchemaContext {
 int MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context);
 
 // Appends one table with its columns and indexes to db (3010 when it exists).
-struct TableSpec;
-void AppendTable(dao::Database& db, const TableSpec& spec);
+struct TableDefinition;
+void AppendTable(dao::Database& db, const TableDefinition& definition);
 
 // Binds the InfoDB row of a database: version, both dates, status and note.
 void InsertInfoRow(dao::Database& db, const QString& version, const QDate& day,

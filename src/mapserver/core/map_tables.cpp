@@ -12,18 +12,18 @@ using dao::dbLong;
 using dao::dbSingle;
 using dao::dbText;
 
-ColumnSpec text(const char* name, bool zeroLength, int width = 0) {
+ColumnDefinition text(const char* name, bool zeroLength, int width = 0) {
   return {QString::fromLatin1(name), dbText, width, zeroLength};
 }
-ColumnSpec column(const char* name, dao::DataType type) { return {QString::fromLatin1(name), type}; }
-IndexSpec index(const char* name, QStringList fields, bool primary = false) {
+ColumnDefinition column(const char* name, dao::DataType type) { return {QString::fromLatin1(name), type}; }
+IndexDefinition index(const char* name, QStringList fields, bool primary = false) {
   return {QString::fromLatin1(name), std::move(fields), primary};
 }
 
 constexpr int kLevels = 15;
 
-std::vector<TableSpec> family(const QString& prefix, const TableSpec& shape) {
-  std::vector<TableSpec> tables;
+std::vector<TableDefinition> family(const QString& prefix, const TableDefinition& shape) {
+  std::vector<TableDefinition> tables;
   for (int level = 1; level <= kLevels; ++level) {
     tables.push_back(shape);
     tables.back().name = LevelTableName(prefix, level);
@@ -31,21 +31,21 @@ std::vector<TableSpec> family(const QString& prefix, const TableSpec& shape) {
   return tables;
 }
 
-TableSpec levelNodes() {
+TableDefinition levelNodes() {
   return {{},
           {column("NodeID", dbDouble), text("Name", false, 100), column("Lon", dbLong),
            column("Lat", dbLong), column("POP", dbDouble), column("TypID", dbLong)},
           {index("Name", {"Name"}), index("NodeID", {"NodeID"}, true)}};
 }
 
-TableSpec wayPoints(const char* name) {
+TableDefinition wayPoints(const char* name) {
   return {QString::fromLatin1(name),
           {column("WayID", dbLong), column("NodeID", dbDouble), column("TypNr", dbLong),
            column("Lon", dbLong), column("Lat", dbLong), column("StreetID", dbLong)},
           {index("SortName", {"WayID", "TypNr"}, true)}};
 }
 
-TableSpec cacheLevel() {
+TableDefinition cacheLevel() {
   return {{},
           {column("WayID", dbLong), column("TypID", dbLong), column("PointNr", dbInteger),
            column("NodeID", dbDouble), column("Lon", dbLong), column("Lat", dbLong),
@@ -54,7 +54,7 @@ TableSpec cacheLevel() {
            index("LatIndex", {"LatIndex"})}};
 }
 
-std::vector<ColumnSpec> poiColumns() {
+std::vector<ColumnDefinition> poiColumns() {
   return {column("NodeID", dbDouble), column("POIID", dbLong), text("POIName", true),
           text("POIInfo", true),      column("Lon", dbLong),   column("Lat", dbLong)};
 }
@@ -65,7 +65,7 @@ QString LevelTableName(const QString& prefix, int level) {
   return prefix + QString::number(level).rightJustified(2, QLatin1Char('0'));
 }
 
-std::vector<TableSpec> TablesOfMode(int mode) {
+std::vector<TableDefinition> TablesOfMode(int mode) {
   switch (mode) {
     case kModeNodeTmp:
       return {{QStringLiteral("NodeTmp"),
@@ -78,7 +78,7 @@ std::vector<TableSpec> TablesOfMode(int mode) {
     case kModeNodes:
       return family(QStringLiteral("Nodes_"), levelNodes());
     case kModeStreets: {
-      ColumnSpec id = column("StreetID", dbLong);
+      ColumnDefinition id = column("StreetID", dbLong);
       id.autoIncrement = true;
       return {{QStringLiteral("Streets"),
                {id, text("Name", true), text("PLZ", true)},
@@ -95,7 +95,7 @@ std::vector<TableSpec> TablesOfMode(int mode) {
                {text("licence", false), text("original", false), text("info", false)},
                {}}};
     case kModeNavData: {
-      TableSpec nav = wayPoints("NavData");
+      TableDefinition nav = wayPoints("NavData");
       nav.columns.push_back(column("NodeTyp", dbLong));
       nav.indexes.push_back(index("NodeID", {"NodeID"}));
       return {nav};
@@ -140,7 +140,7 @@ std::vector<TableSpec> TablesOfMode(int mode) {
                 text("Anweisung", true), text("Schild", true)},
                {index("Number", {"Number"}, true), index("NodeID", {"NodeID"})}}};
     case kModeCachePoi: {
-      std::vector<ColumnSpec> columns = poiColumns();
+      std::vector<ColumnDefinition> columns = poiColumns();
       columns.push_back(column("Buffered", dbByte));
       return {{QStringLiteral("POIData"), columns, {index("NodeID", {"NodeID"}, true)}}};
     }

@@ -10,7 +10,7 @@
 namespace korvian::mapserver {
 
 // The table definitions of the map databases, by the mode numbers of MakeTable.
-struct ColumnSpec {
+struct ColumnDefinition {
   QString name;
   dao::DataType type;
   int width = 0;            // Text only; 0 gives the engine's largest width
@@ -18,16 +18,16 @@ struct ColumnSpec {
   bool autoIncrement = false;
 };
 
-struct IndexSpec {
+struct IndexDefinition {
   QString name;
   QStringList fields;
   bool primary = false;
 };
 
-struct TableSpec {
+struct TableDefinition {
   QString name;
-  std::vector<ColumnSpec> columns;
-  std::vector<IndexSpec> indexes;
+  std::vector<ColumnDefinition> columns;
+  std::vector<IndexDefinition> indexes;
 };
 
 // Modes that make tables (not the file modes 1 and 15 nor the composite mode 18).
@@ -53,7 +53,7 @@ enum SchemaMode : int {
 
 // The tables a table mode makes, in order (families expanded to their fifteen levels); empty
 // for any other mode.
-std::vector<TableSpec> TablesOfMode(int mode);
+std::vector<TableDefinition> TablesOfMode(int mode);
 
 // The modes a composite mode runs, in order: a tile (15) and the display cache (18).
 std::vector<int> PartsOfMode(int mode);

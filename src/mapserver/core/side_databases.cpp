@@ -8,9 +8,9 @@
 namespace korvian::mapserver {
 namespace {
 
-ColumnSpec number(const char* name, dao::DataType type = dao::dbLong) { return {QString::fromLatin1(name), type}; }
-ColumnSpec text(const char* name) { return {QString::fromLatin1(name), dao::dbText, 0, true}; }
-IndexSpec index(const char* name, const char* field) {
+ColumnDefinition number(const char* name, dao::DataType type = dao::dbLong) { return {QString::fromLatin1(name), type}; }
+ColumnDefinition text(const char* name) { return {QString::fromLatin1(name), dao::dbText, 0, true}; }
+IndexDefinition index(const char* name, const char* field) {
   return {QString::fromLatin1(name), {QString::fromLatin1(field)}, false};
 }
 
@@ -46,7 +46,7 @@ QString CreateMissingSideDatabase(const QString& mapFolder, const SideDatabase& 
   if (DateiExistiert(path)) return {};
   try {
     dao::Database db = dao::DBEngine::instance().CreateDatabase(path);
-    for (const TableSpec& table : side.tables) AppendTable(db, table);
+    for (const TableDefinition& table : side.tables) AppendTable(db, table);
     db.Close();
   } catch (const VbError& error) {
     return QStringLiteral("*%1: %2/%3").arg(side.fileName).arg(error.number()).arg(error.description());

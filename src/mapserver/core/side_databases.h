@@ -12,7 +12,7 @@ namespace korvian::mapserver {
 // map window need: the cities database, the relation index and the way index.
 struct SideDatabase {
   QString fileName;  // in the map folder
-  std::vector<TableSpec> tables;
+  std::vector<TableDefinition> tables;
 };
 const std::vector<SideDatabase>& SideDatabases();
 

@@ -4,7 +4,9 @@
 #include "mapserver/core/testing/map_folder.h"
 #include "mapserver/routing/road_snap.h"
 
-#include <QThread>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -106,10 +108,16 @@ TEST_F(RoadSnapTest, NeighbouringTileAndChangedFiles) {
 
   EXPECT_EQ(snap(950000, 4700100, SnapKind::Destination).NodeID, 1001) << "the tile across the degree line is searched";
 
-  QThread::msleep(20);
-  dao::Database changed = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("TL100947.mdb")));
+  const QString ownFile = mapFile(QStringLiteral("TL100947.mdb"));
+  const QDateTime read = QFileInfo(ownFile).lastModified();
+  dao::Database changed = dao::DBEngine::instance().OpenDatabase(ownFile);
   point(changed, 5, 2, 1, kSecondary, 950000, 4700120);
   changed.Close();
+  // A write within the file system's time resolution of the read would leave the time as it was.
+  QFile written(ownFile);
+  ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(written.setFileTime(read.addSecs(1), QFileDevice::FileModificationTime));
+  written.close();
   EXPECT_EQ(snap(950000, 4700100, SnapKind::Destination).NodeID, 2001) << "a changed tile is read again";
 
   ASSERT_TRUE(QFile::remove(mapFile(QStringLiteral("TL100947.mdb"))));

@@ -137,10 +137,15 @@ TEST_F(ProbeServerTest, ALongMemberCalledAgainDuringItsWaitIsRefusedButOtherCall
   auto probe = create("client");
   QString nestedLong;
   int nestedEcho = 0;
-  QTimer::singleShot(50, [&] {
+  // Calls again once the long call waits for its reply.
+  QTimer nested;
+  QObject::connect(&nested, &QTimer::timeout, [&] {
+    if (!probe->isAwaitingReply()) return;
+    nested.stop();
     nestedLong = probe->call("Work", {10}, RemoteObject::kNoTimeout).errorName();
     nestedEcho = probe->call("Echo", {4}).arguments().value(0).toInt();
   });
+  nested.start(1);
   const QDBusMessage reply = probe->call("Work", {1000}, RemoteObject::kNoTimeout);
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   EXPECT_EQ(nestedLong.toStdString(), kBusyErrorName);

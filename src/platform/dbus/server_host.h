@@ -61,8 +61,8 @@
 //
 // Long members and jobs
 //   No handler holds the server's loop for more than about 100 ms, or every other client waits.
-//   A job runs in slices on the object's own timer (SlicedJob, sliced_job.h), or on a worker
-//   thread with its own database connections (as UploadJob does). A member that the caller
+//   A job runs in slices on the object's own timer (as the map server's JobTimer does), or on a
+//   worker thread with its own database connections (as UploadJob does). A member that the caller
 //   awaits while such a job runs (ImportOSM, ReOrgDB, CompactDir) takes its reply with
 //   replyLater() (delayed_reply.h) and sends it, or an error, when the job ends; the loop serves
 //   other calls, CreateObject included, meanwhile. A slot that lets events run (a nested loop)

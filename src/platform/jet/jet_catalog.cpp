@@ -19,7 +19,7 @@ constexpr auto kSystemObjectFlags = qint32(0x80000000u);
 
 std::vector<JetValue> catalogRow(qint32 id, qint32 parent, const QString& name, qint16 type, qint32 flags,
                                  double date) {
-  std::vector<JetValue> row(jetCatalogSpec().columns.size());
+  std::vector<JetValue> row(jetCatalogLayout().columns.size());
   row[0] = id;
   row[1] = parent;
   row[2] = name;
@@ -32,10 +32,10 @@ std::vector<JetValue> catalogRow(qint32 id, qint32 parent, const QString& name, 
 
 }  // namespace
 
-JetTableSpec jetCatalogSpec() {
-  auto text = [](const char* name) { return JetColumnSpec{QString::fromLatin1(name), JetType::Text, 255, false}; };
-  auto column = [](const char* name, JetType type) { return JetColumnSpec{QString::fromLatin1(name), type, 0, false}; };
-  return JetTableSpec{QStringLiteral("MSysObjects"),
+JetTableLayout jetCatalogLayout() {
+  auto text = [](const char* name) { return JetColumnLayout{QString::fromLatin1(name), JetType::Text, 255, false}; };
+  auto column = [](const char* name, JetType type) { return JetColumnLayout{QString::fromLatin1(name), type, 0, false}; };
+  return JetTableLayout{QStringLiteral("MSysObjects"),
                       {column("Id", JetType::Long), column("ParentId", JetType::Long), text("Name"),
                        column("Type", JetType::Integer), column("DateCreate", JetType::DateTime),
                        column("DateUpdate", JetType::DateTime), column("Owner", JetType::Binary),

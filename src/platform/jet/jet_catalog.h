@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/jet/jet_table_spec.h"
+#include "platform/jet/jet_table_layout.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@ namespace korvian::jet {
 
 // The system catalogue MSysObjects, whose definition every Jet 4 file keeps on page 2.
 inline constexpr quint32 kCatalogPage = 2;
-JetTableSpec jetCatalogSpec();
+JetTableLayout jetCatalogLayout();
 
 // A table the catalogue lists: its name and the page of its definition.
 struct JetCatalogTable {

@@ -59,7 +59,7 @@ JetDatabaseWriter::JetDatabaseWriter(QString path, JetLocale locale, double crea
   if (QFileInfo::exists(path_)) throw VbError(kDatabaseExists, QStringLiteral("Database already exists."));
 }
 
-int JetDatabaseWriter::AddTable(JetTableSpec table) {
+int JetDatabaseWriter::AddTable(JetTableLayout table) {
   tables_.push_back(Table{std::move(table), {}, 0, 0});
   return int(tables_.size()) - 1;
 }
@@ -76,7 +76,7 @@ void JetDatabaseWriter::pack(Table& table, QByteArray row) {
 
 void JetDatabaseWriter::AddRow(int table, const std::vector<JetValue>& values) {
   Table& target = tables_.at(size_t(table));
-  pack(target, encodeJetRow(target.spec, values));
+  pack(target, encodeJetRow(target.layout, values));
 }
 
 QByteArray JetDatabaseWriter::Bytes() const {
@@ -87,10 +87,10 @@ QByteArray JetDatabaseWriter::Bytes() const {
     const quint32 definitionPage = next++;
     placed.push_back(place(table.pages.size(), next));
     placed.back().definitionPage = definitionPage;
-    listed.push_back(JetCatalogTable{table.spec.name, definitionPage});
+    listed.push_back(JetCatalogTable{table.layout.name, definitionPage});
   }
-  Table catalog{jetCatalogSpec(), {}, 0, 0};
-  for (const auto& row : jetCatalogRows(listed, creationDate_)) pack(catalog, encodeJetRow(catalog.spec, row));
+  Table catalog{jetCatalogLayout(), {}, 0, 0};
+  for (const auto& row : jetCatalogRows(listed, creationDate_)) pack(catalog, encodeJetRow(catalog.layout, row));
   const PlacedTable catalogPlaced = place(catalog.pages.size(), next);
 
   std::vector<QByteArray> mapRows{catalogPlaced.usageMap.row, freeSpaceMapRow(catalogPlaced)};
@@ -108,12 +108,12 @@ QByteArray JetDatabaseWriter::Bytes() const {
   QByteArray file = jetHeaderPage(locale_, creationDate_);
   file.reserve(qsizetype(next) * kJet4PageSize);
   file.append(jetDataPage(kGlobalMapPage, {jetUsageMap({}, 0).row, jetUsageMap({}, 0).row}));
-  file.append(jetTableDefinitionPage(catalog.spec, quint32(catalog.rowCount), jetRowPointer(kMapRowsPage, 0),
+  file.append(jetTableDefinitionPage(catalog.layout, quint32(catalog.rowCount), jetRowPointer(kMapRowsPage, 0),
                                      jetRowPointer(kMapRowsPage, 1)));
   file.append(jetDataPage(0, mapRows));
   for (size_t t = 0; t < tables_.size(); ++t) {
     const int mapRow = 2 + 2 * int(t);
-    file.append(jetTableDefinitionPage(tables_[t].spec, quint32(tables_[t].rowCount),
+    file.append(jetTableDefinitionPage(tables_[t].layout, quint32(tables_[t].rowCount),
                                        jetRowPointer(kMapRowsPage, mapRow), jetRowPointer(kMapRowsPage, mapRow + 1)));
     appendPages(file, placed[t].definitionPage, tables_[t].pages, placed[t]);
   }

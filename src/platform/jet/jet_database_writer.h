@@ -6,7 +6,7 @@
 // catalogue and the usage maps and writes the file at once.
 
 #include "platform/jet/jet_header_page.h"
-#include "platform/jet/jet_table_spec.h"
+#include "platform/jet/jet_table_layout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +22,7 @@ class JetDatabaseWriter {
   JetDatabaseWriter(QString path, JetLocale locale, double creationDate);
 
   // Adds a user table; its number for AddRow.
-  int AddTable(JetTableSpec table);
+  int AddTable(JetTableLayout table);
   // Adds a row of one value per column. VbError as encodeJetRow (jet_row.h).
   void AddRow(int table, const std::vector<JetValue>& values);
   qint64 RowCount(int table) const { return tables_.at(size_t(table)).rowCount; }
@@ -34,7 +34,7 @@ class JetDatabaseWriter {
 
  private:
   struct Table {
-    JetTableSpec spec;
+    JetTableLayout layout;
     std::vector<std::vector<QByteArray>> pages;  // rows per data page
     int usedOnLastPage = 0;
     qint64 rowCount = 0;

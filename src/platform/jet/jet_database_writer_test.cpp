@@ -70,8 +70,8 @@ TEST(JetTextTest, CompressesOnlyLatin1Texts) {
   for (const Case& c : cases) EXPECT_EQ(jetTextBytes(c.text, c.compress).toHex(), c.bytes.toHex()) << c.text.toStdString();
 }
 
-JetTableSpec poiLikeTable() {
-  return JetTableSpec{QStringLiteral("T"),
+JetTableLayout poiLikeTable() {
+  return JetTableLayout{QStringLiteral("T"),
                       {{QStringLiteral("X"), JetType::Double},
                        {QStringLiteral("N"), JetType::Integer},
                        {QStringLiteral("A"), JetType::Text, 5},

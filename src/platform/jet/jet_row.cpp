@@ -11,11 +11,11 @@ constexpr int kTextTooLong = 3163;
 constexpr int kTypeMismatch = 3421;
 constexpr int kRowTooLarge = 3047;
 
-[[noreturn]] void wrongType(const JetColumnSpec& column) {
+[[noreturn]] void wrongType(const JetColumnLayout& column) {
   throw VbError(kTypeMismatch, QStringLiteral("Data type conversion error (column %1).").arg(column.name));
 }
 
-void appendFixed(QByteArray& bytes, const JetColumnSpec& column, const JetValue& value) {
+void appendFixed(QByteArray& bytes, const JetColumnLayout& column, const JetValue& value) {
   if (std::holds_alternative<std::monostate>(value)) {
     bytes.append(jetFixedSize(column.type), '\0');
     return;
@@ -41,7 +41,7 @@ void appendFixed(QByteArray& bytes, const JetColumnSpec& column, const JetValue&
   }
 }
 
-QByteArray variableBytes(const JetColumnSpec& column, const JetValue& value) {
+QByteArray variableBytes(const JetColumnLayout& column, const JetValue& value) {
   if (std::holds_alternative<std::monostate>(value)) return {};
   if (column.type != JetType::Text || !std::holds_alternative<QString>(value)) wrongType(column);
   const QString& text = std::get<QString>(value);
@@ -54,7 +54,7 @@ QByteArray variableBytes(const JetColumnSpec& column, const JetValue& value) {
 
 }  // namespace
 
-QByteArray encodeJetRow(const JetTableSpec& table, const std::vector<JetValue>& values) {
+QByteArray encodeJetRow(const JetTableLayout& table, const std::vector<JetValue>& values) {
   const auto& columns = table.columns;
   if (values.size() != columns.size())
     throw VbError(kTypeMismatch, QStringLiteral("A row of table %1 has %2 values for %3 columns.")

@@ -26,7 +26,7 @@ constexpr char kFixedFlag = 0x01;
 constexpr char kUpdatableFlag = 0x02;
 constexpr char kCompressedUnicodeFlag = 0x01;
 
-void appendColumn(QByteArray& page, const JetColumnSpec& column, quint16 number, quint16 variableIndex,
+void appendColumn(QByteArray& page, const JetColumnLayout& column, quint16 number, quint16 variableIndex,
                   quint16 fixedOffset) {
   const bool fixed = jetFixedSize(column.type) > 0;
   page.append(char(column.type));
@@ -45,7 +45,7 @@ void appendColumn(QByteArray& page, const JetColumnSpec& column, quint16 number,
 
 }  // namespace
 
-QByteArray jetTableDefinitionPage(const JetTableSpec& table, quint32 rowCount, quint32 usageMap,
+QByteArray jetTableDefinitionPage(const JetTableLayout& table, quint32 rowCount, quint32 usageMap,
                                   quint32 freeSpaceMap) {
   QByteArray page(kColumnsOffset, '\0');
   page[0] = kTableDefPageType;
@@ -58,7 +58,7 @@ QByteArray jetTableDefinitionPage(const JetTableSpec& table, quint32 rowCount, q
   quint16 variableCount = 0;
   quint16 fixedOffset = 0;
   quint16 number = 0;
-  for (const JetColumnSpec& column : table.columns) {
+  for (const JetColumnLayout& column : table.columns) {
     appendColumn(page, column, number++, variableCount, fixedOffset);
     const int size = jetFixedSize(column.type);
     if (size > 0) {
@@ -75,7 +75,7 @@ QByteArray jetTableDefinitionPage(const JetTableSpec& table, quint32 rowCount, q
   putLittleEndian(page, kTableTypeOffset + 15, usageMap);
   putLittleEndian(page, kTableTypeOffset + 19, freeSpaceMap);
 
-  for (const JetColumnSpec& column : table.columns) {
+  for (const JetColumnLayout& column : table.columns) {
     const QByteArray name = jetTextBytes(column.name, false);
     appendLittleEndian(page, quint16(name.size()));
     page.append(name);

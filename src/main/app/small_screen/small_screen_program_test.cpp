@@ -50,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
@@ -67,7 +68,6 @@ using testing::visibleWindows;
 using testing::waitUntil;
 
 constexpr int kTwipsPerPixel = 15;        // a label may move by a rounded pixel
-constexpr int kSecondWindowWaitMs = 1500;  // further windows an item opens come within this
 constexpr int kExpertViewCheck = 239;
 
 // One window as the walk found it.
@@ -191,9 +191,9 @@ class SmallScreenProgramTest : public testing::SmallScreenProgram {
     }
   }
 
-  // Opens windows by `open` (a menu click, which may hold modal windows open), examines every
-  // window it shows, also those a closed one leads to, and closes them again.
-  void visit(const QString& name, const std::function<void()>& open) {
+  // Opens windows by `open` (a menu click, which may hold modal windows open), examines the
+  // `windows` windows it shows, also those a closed one leads to, and closes them again.
+  void visit(const QString& name, std::size_t windows, const std::function<void()>& open) {
     const std::set<QWidget*> before = visibleWindows();
     std::vector<QPointer<QWidget>> handled;
     const auto isNew = [&](QWidget* window) {
@@ -214,9 +214,11 @@ class SmallScreenProgramTest : public testing::SmallScreenProgram {
         }
         const QPointer<QWidget> window(found);
         handled.push_back(window);
+        const QString shown = handled.size() == 1 ? name : name + QStringLiteral(" %1").arg(handled.size());
         if (placed(*window) && !window.isNull()) {
-          const QString shown = handled.size() == 1 ? name : name + QStringLiteral(" %1").arg(handled.size());
           expectWithin(examine(*window, shown + QStringLiteral(" (") + window->windowTitle() + QLatin1Char(')')));
+        } else {
+          ADD_FAILURE() << shown.toStdString() << " was never placed";
         }
         if (!window.isNull()) dismiss(*window);
       }
@@ -228,9 +230,15 @@ class SmallScreenProgramTest : public testing::SmallScreenProgram {
       open();
       returned = true;
     });
-    EXPECT_TRUE(waitUntil([&] { return returned && !handled.empty(); })) << name.toStdString() << " showed no window";
-    // A window that comes a moment later (a question on closing) is handled too.
-    waitUntil([] { return false; }, kSecondWindowWaitMs);
+    // Windows that come after the click has returned (a question on closing) are waited for too,
+    // and every window is off the screen before the next item comes.
+    const auto gone = [](const QPointer<QWidget>& window) {
+      if (window.isNull()) return true;
+      return !window->isVisible() && (window->windowHandle() == nullptr || !window->windowHandle()->isExposed());
+    };
+    EXPECT_TRUE(waitUntil([&] {
+      return returned && handled.size() >= windows && !busy && std::all_of(handled.begin(), handled.end(), gone);
+    })) << name.toStdString() << " showed " << handled.size() << " of its " << windows << " windows";
     poll.stop();
     EXPECT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
   }
@@ -328,17 +336,20 @@ TEST_P(SmallScreenProgramTest, EveryWindowFitsTheScreenOnTheFirstAndALaterStart)
     expectMainWindowWithin(window, QStringLiteral("Hauptfenster, erster Start"));
     firstLeft = fixLabelLeft(window);
     startWindows(window);
+    // Each item with the number of windows it shows: the receiver item shows the box of the
+    // missing port, the receiver dialog and, once that is closed, the box that found no receiver.
     const struct {
       MenuArray array;
       int index;
+      std::size_t windows;
     } items[] = {
-        {MenuArray::MEinst, 20}, {MenuArray::MEinst, 2}, {MenuArray::MEinst, 3}, {MenuArray::MEinst, 0},
-        {MenuArray::MKarte, 2},  {MenuArray::MKarte, 4}, {MenuArray::MPOI, 3},   {MenuArray::MPOI, 2},
-        {MenuArray::MPOI, 6},    {MenuArray::MPOI, 7},   {MenuArray::MExtra, 5}, {MenuArray::Minfo, 6},
+        {MenuArray::MEinst, 20, 1}, {MenuArray::MEinst, 2, 3}, {MenuArray::MEinst, 3, 1}, {MenuArray::MEinst, 0, 1},
+        {MenuArray::MKarte, 2, 1},  {MenuArray::MKarte, 4, 1}, {MenuArray::MPOI, 3, 1},   {MenuArray::MPOI, 2, 1},
+        {MenuArray::MPOI, 6, 1},    {MenuArray::MPOI, 7, 1},   {MenuArray::MExtra, 5, 1}, {MenuArray::Minfo, 6, 1},
     };
     for (const auto& item : items) {
       const QString caption = window.menus().caption(item.array, item.index).remove(QLatin1Char('&'));
-      visit(caption, [&window, &item] { window.menus().click(item.array, item.index); });
+      visit(caption, item.windows, [&window, &item] { window.menus().click(item.array, item.index); });
     }
   });
   useReceiverOnItsPort();

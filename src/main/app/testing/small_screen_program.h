@@ -92,9 +92,7 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
     x11Application(GetParam());
-    if (!privateXDisplay().ready()) {
-      GTEST_SKIP() << privateXDisplay().error().toStdString();
-    }
+    ASSERT_TRUE(privateXDisplay().ready()) << privateXDisplay().error().toStdString();
     screen_ = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), GetParam());
     shots_ = QStringLiteral(KORVIAN_BUILD_DIR "/screenshots/%1/%2x%3")

@@ -197,19 +197,24 @@ TEST_F(GPSEmpfTest, NothingRecognisedAsksAndLeavesTheSwitchButtons) {
   EXPECT_FALSE(ports.GPSPort.Offen);
 }
 
-// Cancelling at the real pace: at most one more look (one stop frame) follows, and the
-// buttons fit what was recognised so far.
+// Cancelling at the real pace, once the probe has taken its third look: at most one more look
+// (one stop frame) follows, and the buttons fit what was recognised so far.
 TEST_F(GPSEmpfTest, CancelStopsTheProbeWithinOneLook) {
   const auto receiver = empfaenger(Empfaenger::Nmea4800);
   const auto d = dialog(EmpfaengerTakt{});
   qsizetype stoppsBeimAbbruch = -1;
-  QTimer::singleShot(1500, d.get(), [&] {
-    stoppsBeimAbbruch = receiver->empfangen().count(TmcFrames::stop());
+  QTimer dritterBlick;
+  QObject::connect(&dritterBlick, &QTimer::timeout, d.get(), [&] {
+    const qsizetype stopps = receiver->empfangen().count(TmcFrames::stop());
+    if (stopps < 3) return;
+    dritterBlick.stop();
+    stoppsBeimAbbruch = stopps;
     d->Command1()->click();
   });
+  dritterBlick.start(10);
   d->Activate();
 
-  ASSERT_GE(stoppsBeimAbbruch, 3);
+  ASSERT_GE(stoppsBeimAbbruch, 3) << "the probe ended before its third look";
   EXPECT_LE(receiver->empfangen().count(TmcFrames::stop()), stoppsBeimAbbruch + 1);
   EXPECT_TRUE(d->Bereit());
   EXPECT_TRUE(d->LNMEA()->text().contains(u"GGA"));

@@ -8,9 +8,9 @@
 namespace korvian {
 namespace {
 
-jet::JetTableSpec poiTabelle(const QString& name) {
+jet::JetTableLayout poiTabelle(const QString& name) {
   using jet::JetType;
-  return jet::JetTableSpec{name,
+  return jet::JetTableLayout{name,
                            {{QStringLiteral("Longitude"), JetType::Double},
                             {QStringLiteral("Latitude"), JetType::Double},
                             {QStringLiteral("Speed"), JetType::Integer},

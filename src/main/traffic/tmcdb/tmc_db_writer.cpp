@@ -25,7 +25,7 @@ struct ColumnDef {
   int width;
 };
 
-struct TableSpec {
+struct TableDefinition {
   QString name;
   std::vector<ColumnDef> columns;
   // Indexes: name, fields, unique.
@@ -62,13 +62,13 @@ std::vector<ColumnDef> listColumns(std::span<const ListColumn> list) {
   return columns;
 }
 
-void createTable(dao::Database& db, const TableSpec& spec) {
-  dao::TableDef td = db.CreateTableDef(spec.name);
-  for (const ColumnDef& c : spec.columns) {
+void createTable(dao::Database& db, const TableDefinition& definition) {
+  dao::TableDef td = db.CreateTableDef(definition.name);
+  for (const ColumnDef& c : definition.columns) {
     td.AppendField(c.name, c.type, c.width);
   }
   db.TableDefs().Append(td);
-  for (const auto& [name, fields, unique] : spec.indexes) {
+  for (const auto& [name, fields, unique] : definition.indexes) {
     dao::Index index = td.CreateIndex(name);
     for (const QString& field : fields) {
       index.Fields().Append(index.CreateField(field));
@@ -78,26 +78,26 @@ void createTable(dao::Database& db, const TableSpec& spec) {
   }
 }
 
-void fillTable(dao::Database& db, const TableSpec& spec, const std::vector<QVariantList>& rows,
+void fillTable(dao::Database& db, const TableDefinition& definition, const std::vector<QVariantList>& rows,
                const std::function<void(const QString&)>& progress) {
   QStringList names;
   QStringList marks;
-  for (const ColumnDef& c : spec.columns) {
+  for (const ColumnDef& c : definition.columns) {
     names.append(QLatin1Char('[') + c.name + QLatin1Char(']'));
     marks.append(QStringLiteral("?"));
   }
-  const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(spec.name, names.join(u','), marks.join(u','));
+  const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(definition.name, names.join(u','), marks.join(u','));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     db.Execute(sql, rows[i]);
     if ((i + 1) % kRowsPerCommit == 0) {
       dao::DBEngine::instance().Idle();
       if (progress) {
-        progress(QStringLiteral("%1: %2 of %3 rows").arg(spec.name).arg(i + 1).arg(rows.size()));
+        progress(QStringLiteral("%1: %2 of %3 rows").arg(definition.name).arg(i + 1).arg(rows.size()));
       }
     }
   }
   if (progress) {
-    progress(QStringLiteral("%1: %2 rows").arg(spec.name).arg(rows.size()));
+    progress(QStringLiteral("%1: %2 rows").arg(definition.name).arg(rows.size()));
   }
 }
 
@@ -127,7 +127,7 @@ void removeWithSideFiles(const QString& path) {
 void writeTmcDatabase(const QString& target, const QString& password, const TmcDbContent& content,
                       const std::function<void(const QString&)>& progress) {
   refuseWhileHeld(target, password);
-  const std::vector<std::pair<TableSpec, const std::vector<QVariantList>*>> tables{
+  const std::vector<std::pair<TableDefinition, const std::vector<QVariantList>*>> tables{
       {{QStringLiteral("POINTS"), pointColumns(),
         {{QStringLiteral("LOCATIONCODE"), {QStringLiteral("LOCATIONCODE")}, true},
          {QStringLiteral("AREA_REFERENCE"), {QStringLiteral("AREA_REFERENCE")}, false}}},
@@ -146,9 +146,9 @@ void writeTmcDatabase(const QString& target, const QString& password, const TmcD
   try {
     dao::Database db = dao::DBEngine::instance().CreateDatabase(
         temporary, QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";PWD=") + password);
-    for (const auto& [spec, rows] : tables) {
-      createTable(db, spec);
-      fillTable(db, spec, *rows, progress);
+    for (const auto& [definition, rows] : tables) {
+      createTable(db, definition);
+      fillTable(db, definition, *rows, progress);
       dao::DBEngine::instance().Idle();
     }
     db.Close();

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <stdexcept>
+#include <utility>
 
 namespace korvian::dbus::testing {
 
@@ -36,25 +37,35 @@ void logProbeMilestone(const QString& milestone) {
   if (log.open(QIODevice::Append)) log.write((milestone + QLatin1Char('\n')).toUtf8());
 }
 
+Probe::Probe() {
+  job_.setInterval(0);
+  connect(&job_, &QTimer::timeout, this, &Probe::runSlice);
+}
+
 Probe::~Probe() { logProbeMilestone(QStringLiteral("object gone")); }
 
 void Probe::work(int ms, std::function<void()> finished) {
-  const QDeadlineTimer deadline(ms);
-  job_ = std::make_unique<SlicedJob>(
-      [deadline] {
-        QThread::usleep(500);  // a piece of the job
-        return deadline.hasExpired();
-      },
-      [this, finished = std::move(finished)] {
-        logProbeMilestone(QStringLiteral("job done"));
-        finished();
-        if (released_) std::exchange(released_, {})();
-      });
-  job_->start();
+  deadline_ = QDeadlineTimer(ms);
+  finished_ = std::move(finished);
+  job_.start();
+}
+
+void Probe::runSlice() {
+  const QDeadlineTimer slice(kSliceMs);
+  while (!slice.hasExpired()) {
+    QThread::usleep(500);  // a piece of the job
+    if (deadline_.hasExpired()) {
+      job_.stop();
+      logProbeMilestone(QStringLiteral("job done"));
+      std::exchange(finished_, {})();
+      if (released_) std::exchange(released_, {})();
+      return;
+    }
+  }
 }
 
 void Probe::release(std::function<void()> done) {
-  if (job_ && job_->isRunning()) {
+  if (job_.isActive()) {
     released_ = std::move(done);
   } else {
     done();

@@ -6,15 +6,16 @@
 
 #include "platform/dbus/delayed_reply.h"
 #include "platform/dbus/release_hook.h"
-#include "platform/dbus/sliced_job.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
-#include <memory>
+#include <functional>
 
 namespace korvian::dbus::testing {
 
@@ -48,14 +49,21 @@ class Probe : public QObject, public ReleaseHook {
   Q_OBJECT
 
  public:
+  Probe();
   ~Probe() override;
 
-  // Works in slices for ms, then runs finished.
+  // Works for ms in slices of at most kSliceMs, between which the server serves other calls,
+  // then runs finished.
   void work(int ms, std::function<void()> finished);
   void release(std::function<void()> done) override;
 
  private:
-  std::unique_ptr<SlicedJob> job_;
+  static constexpr int kSliceMs = 25;
+  void runSlice();
+
+  QTimer job_;
+  QDeadlineTimer deadline_;
+  std::function<void()> finished_;
   std::function<void()> released_;
 };
 

@@ -27,8 +27,8 @@ using testing::parseCsv;
 
 using testing::kNullMark;
 
-JetTableSpec poiTable(const QString& name) {
-  return JetTableSpec{name,
+JetTableLayout poiTable(const QString& name) {
+  return JetTableLayout{name,
                       {{QStringLiteral("Longitude"), JetType::Double},
                        {QStringLiteral("Latitude"), JetType::Double},
                        {QStringLiteral("Speed"), JetType::Integer},

@@ -1,4 +1,4 @@
-#include "platform/jet/jet_table_spec.h"
+#include "platform/jet/jet_table_layout.h"
 
 namespace korvian::jet {
 namespace {
@@ -19,7 +19,7 @@ int jetFixedSize(JetType type) {
   return 0;
 }
 
-int jetDeclaredSize(const JetColumnSpec& column) {
+int jetDeclaredSize(const JetColumnLayout& column) {
   switch (column.type) {
     case JetType::Text: return column.textChars * 2;  // UCS-2
     case JetType::Binary: return kBinarySize;

@@ -23,16 +23,16 @@ enum class JetType : quint8 {
   Memo = 0x0c,
 };
 
-struct JetColumnSpec {
+struct JetColumnLayout {
   QString name;
   JetType type = JetType::Text;
   int textChars = 255;          // Text: the most characters a value may hold
   bool compressedText = true;   // Text: values of Latin-1 characters take one byte each
 };
 
-struct JetTableSpec {
+struct JetTableLayout {
   QString name;
-  std::vector<JetColumnSpec> columns;
+  std::vector<JetColumnLayout> columns;
   bool system = false;
 };
 
@@ -47,6 +47,6 @@ using JetValue = std::variant<std::monostate, qint16, qint32, double, JetDate, Q
 // Bytes a fixed-size column occupies in a row; 0 for the variable ones.
 int jetFixedSize(JetType type);
 // The size the table definition gives a column.
-int jetDeclaredSize(const JetColumnSpec& column);
+int jetDeclaredSize(const JetColumnLayout& column);
 
 }  // namespace korvian::jet
