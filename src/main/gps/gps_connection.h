@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/gps_connection_host.h"
 #include "main/gps/gps_connection_state.h"
 #include "main/gps/gps_loop_connection.h"

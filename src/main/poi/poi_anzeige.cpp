@@ -5,7 +5,7 @@
 #include "common/number_text.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/gps_fix.h"
 #include "main/poi/poi_group_key.h"
 #include "main/poi/poi_line.h"

@@ -5,7 +5,7 @@
 #include "common/number_text.h"
 #include "common/step_runner.h"
 #include "common/vb_rounding.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/shell/automatic_values.h"
 #include "main/shell/gps_window.h"

@@ -5,7 +5,7 @@
 #include "common/step_runner.h"
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/tmc_frames.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/locale_number.h"

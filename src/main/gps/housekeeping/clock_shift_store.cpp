@@ -1,7 +1,7 @@
 #include "main/gps/housekeeping/clock_shift_store.h"
 
 #include "common/vb_val.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/settings_store.h"
 #include "platform/registry.h"
 

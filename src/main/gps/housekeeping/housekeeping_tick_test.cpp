@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "common/step_runner.h"
 #include "common/vb_error.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/settings_arrays.h"
 #include "platform/system_clock_setter.h"
 

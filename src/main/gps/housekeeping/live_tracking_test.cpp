@@ -5,7 +5,7 @@
 #include "common/testing/widget_application.h"
 #include "download/testing/local_servers.h"
 #include "download/web_download.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/gps_fix.h"
 #include "main/gps/housekeeping/testing/recording_windows.h"
 #include "main/shell/internet_transfers.h"

@@ -3,7 +3,7 @@
 #include "common/ini_file.h"
 #include "common/vb_rounding.h"
 #include "common/vb_val.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/housekeeping/housekeeping_settings.h"
 #include "main/shell/program_values.h"
 

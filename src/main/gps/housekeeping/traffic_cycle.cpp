@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "download/maker_addresses.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/housekeeping/housekeeping_settings.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/notice_sink.h"

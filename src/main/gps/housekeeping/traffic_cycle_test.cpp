@@ -1,7 +1,7 @@
 #include "main/gps/housekeeping/traffic_cycle.h"
 
 #include "common/clock.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/housekeeping/testing/fake_traffic_window.h"
 #include "main/gps/housekeeping/testing/recording_windows.h"
 #include "main/shell/language_texts.h"

@@ -5,7 +5,7 @@
 #include "main/gps/housekeeping/testing/fake_traffic_window.h"
 
 #include "download/fetchling_names.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/testing/bus_transfer_fixture.h"
 #include "main/shell/update_check.h"
 #include "main/traffic/meldungs_liste.h"

@@ -1,4 +1,4 @@
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 
 #include "platform/testing/fake_clock_setter.h"
 
