@@ -6,7 +6,7 @@
 #include "common/vb_dates.h"
 #include "common/vb_format.h"
 #include "main/gps/status_texts.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/gps/virtual_ports.h"
 #include "main/gps/whole_write.h"
 #include "platform/registry.h"

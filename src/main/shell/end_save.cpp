@@ -6,7 +6,7 @@
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/locale_number.h"
 #include "main/shell/settings_store.h"
