@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "fuzz/support/fuzz_input.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/housekeeping/live_tracking.h"
 #include "main/shell/internet_transfers.h"
 #include "main/shell/notice_sink.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/nmea_buffer.h"
 #include "main/gps/satellite_table.h"
 

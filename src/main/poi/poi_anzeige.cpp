@@ -6,7 +6,7 @@
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/poi_group_key.h"
 #include "main/poi/poi_line.h"
 #include "main/shell/notice_sink.h"

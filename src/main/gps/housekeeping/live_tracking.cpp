@@ -4,7 +4,7 @@
 #include "common/vb_format.h"
 #include "download/secure_address.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/housekeeping/housekeeping_settings.h"
 #include "main/shell/internet_transfers.h"
 #include "main/shell/notice_sink.h"

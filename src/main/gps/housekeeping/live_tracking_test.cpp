@@ -6,7 +6,7 @@
 #include "download/testing/local_servers.h"
 #include "download/web_download.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/housekeeping/testing/recording_windows.h"
 #include "main/shell/internet_transfers.h"
 #include "main/shell/settings_arrays.h"

@@ -1,6 +1,6 @@
 #include "main/gps/housekeeping/poi_warnings.h"
 
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/housekeeping/testing/recording_windows.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"

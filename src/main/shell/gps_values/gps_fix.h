@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/short_text.h"
+#include "main/shell/gps_values/short_text.h"
 
 #include <array>
 
