@@ -7,7 +7,7 @@
 #include "common/vb_format.h"
 #include "main/gps/status_texts.h"
 #include "main/shell/gps_values/tmc_frames.h"
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/virtual_ports.h"
 #include "main/gps/whole_write.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"

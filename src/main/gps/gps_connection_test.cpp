@@ -4,7 +4,7 @@
 #include "main/gps/testing/connection_bench.h"
 #include "main/gps/testing/pty_receiver.h"
 #include "main/shell/gps_values/tmc_frames.h"
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/virtual_ports.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "main/gps/gps_connection_state.h"
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_ports.h"
 #include "platform/display_gamma.h"
 #include "platform/port_table.h"
 #include "platform/position_link.h"

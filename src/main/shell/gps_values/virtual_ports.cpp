@@ -1,4 +1,4 @@
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/virtual_ports.h"
 
 #include "platform/pty_port.h"
 #include "platform/registry.h"

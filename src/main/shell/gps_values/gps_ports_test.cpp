@@ -1,4 +1,4 @@
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_ports.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/virtual_ports.h"
 
 #include "common/testing/core_application.h"
 #include "platform/forwarding_setup.h"
