@@ -6,7 +6,7 @@
 #include "common/step_runner.h"
 #include "common/vb_rounding.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/shell/gps_values/evaluation_settings.h"
 #include "main/shell/automatic_values.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
