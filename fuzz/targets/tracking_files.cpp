@@ -4,7 +4,7 @@
 #include "fuzz/support/fuzz_input.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/gps/housekeeping/live_tracking.h"
+#include "main/app/housekeeping/live_tracking.h"
 #include "main/shell/internet_transfers.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/settings_arrays.h"

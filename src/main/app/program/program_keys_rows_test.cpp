@@ -4,7 +4,7 @@
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
 
-#include "main/gps/housekeeping/station_records.h"
+#include "main/app/housekeeping/station_records.h"
 #include "main/traffic/verkehrs_zustand.h"
 #include "platform/testing/fake_speech_voice.h"
 

@@ -1,8 +1,8 @@
 // The internet traffic file through the download server on a private bus.
 
-#include "main/gps/housekeeping/traffic_cycle.h"
-#include "main/gps/housekeeping/traffic_download.h"
-#include "main/gps/housekeeping/testing/fake_traffic_window.h"
+#include "main/app/housekeeping/traffic_cycle.h"
+#include "main/app/housekeeping/traffic_download.h"
+#include "main/app/housekeeping/testing/fake_traffic_window.h"
 
 #include "download/fetchling_names.h"
 #include "main/shell/gps_values/clock_shift.h"

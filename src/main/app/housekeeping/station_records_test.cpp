@@ -1,7 +1,7 @@
-#include "main/gps/housekeeping/station_records.h"
+#include "main/app/housekeeping/station_records.h"
 
 #include "common/clock.h"
-#include "main/gps/housekeeping/testing/recording_windows.h"
+#include "main/app/housekeeping/testing/recording_windows.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/settings_arrays.h"
 #include "main/traffic/verkehrs_zustand.h"

@@ -1,11 +1,11 @@
-#include "main/gps/housekeeping/live_tracking.h"
+#include "main/app/housekeeping/live_tracking.h"
 
 #include "common/clock.h"
 #include "common/vb_format.h"
 #include "download/secure_address.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/gps/housekeeping/housekeeping_settings.h"
+#include "main/app/housekeeping/housekeeping_settings.h"
 #include "main/shell/internet_transfers.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/text_templates.h"

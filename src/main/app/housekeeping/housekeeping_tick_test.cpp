@@ -1,4 +1,4 @@
-#include "main/gps/housekeeping/housekeeping_tick.h"
+#include "main/app/housekeeping/housekeeping_tick.h"
 
 #include "common/clock.h"
 #include "common/step_runner.h"

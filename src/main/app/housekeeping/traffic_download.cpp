@@ -1,4 +1,4 @@
-#include "main/gps/housekeeping/traffic_download.h"
+#include "main/app/housekeeping/traffic_download.h"
 
 namespace korvian {
 namespace {

@@ -1,9 +1,9 @@
-#include "main/gps/housekeeping/poi_warnings.h"
+#include "main/app/housekeeping/poi_warnings.h"
 
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/gps/housekeeping/housekeeping_settings.h"
+#include "main/app/housekeeping/housekeeping_settings.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/text_templates.h"
 #include "main/traffic/meldungs_liste.h"

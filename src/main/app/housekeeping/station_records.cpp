@@ -1,4 +1,4 @@
-#include "main/gps/housekeeping/station_records.h"
+#include "main/app/housekeeping/station_records.h"
 
 #include "common/clock.h"
 #include "main/shell/language_texts.h"

@@ -1,4 +1,4 @@
-#include "main/gps/housekeeping/sun_times.h"
+#include "main/app/housekeeping/sun_times.h"
 
 #include <algorithm>
 #include <array>

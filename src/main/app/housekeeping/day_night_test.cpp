@@ -1,7 +1,7 @@
-#include "main/gps/housekeeping/day_night.h"
+#include "main/app/housekeeping/day_night.h"
 
-#include "main/gps/housekeeping/sun_times.h"
-#include "main/gps/housekeeping/testing/recording_windows.h"
+#include "main/app/housekeeping/sun_times.h"
+#include "main/app/housekeeping/testing/recording_windows.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/fixed_template_environment.h"

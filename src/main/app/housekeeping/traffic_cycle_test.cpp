@@ -1,9 +1,9 @@
-#include "main/gps/housekeeping/traffic_cycle.h"
+#include "main/app/housekeeping/traffic_cycle.h"
 
 #include "common/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/housekeeping/testing/fake_traffic_window.h"
-#include "main/gps/housekeeping/testing/recording_windows.h"
+#include "main/app/housekeeping/testing/fake_traffic_window.h"
+#include "main/app/housekeeping/testing/recording_windows.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/settings_arrays.h"
 #include "main/traffic/meldungs_liste.h"

@@ -1,4 +1,4 @@
-#include "main/gps/housekeeping/clock_shift_store.h"
+#include "main/app/housekeeping/clock_shift_store.h"
 
 #include "common/vb_val.h"
 #include "main/shell/gps_values/clock_shift.h"

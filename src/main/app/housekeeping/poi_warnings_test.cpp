@@ -1,7 +1,7 @@
-#include "main/gps/housekeeping/poi_warnings.h"
+#include "main/app/housekeeping/poi_warnings.h"
 
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/gps/housekeeping/testing/recording_windows.h"
+#include "main/app/housekeeping/testing/recording_windows.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/traffic/meldungs_liste.h"

@@ -1,8 +1,8 @@
-#include "main/gps/housekeeping/navigation_watch.h"
+#include "main/app/housekeeping/navigation_watch.h"
 
 #include "common/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/housekeeping/clock_shift_store.h"
+#include "main/app/housekeeping/clock_shift_store.h"
 #include "main/shell/program_values.h"
 #include "main/shell/settings_store.h"
 #include "platform/registry.h"

@@ -1,9 +1,9 @@
-#include "main/gps/housekeeping/traffic_cycle.h"
+#include "main/app/housekeeping/traffic_cycle.h"
 
 #include "common/clock.h"
 #include "download/maker_addresses.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/housekeeping/housekeeping_settings.h"
+#include "main/app/housekeeping/housekeeping_settings.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/notice_sink.h"
 #include "main/traffic/meldungs_liste.h"

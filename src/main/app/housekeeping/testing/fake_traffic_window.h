@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/housekeeping/traffic_cycle.h"
+#include "main/app/housekeeping/traffic_cycle.h"
 
 #include <QFileInfo>
 #include <QStringList>

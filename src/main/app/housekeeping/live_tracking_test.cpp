@@ -1,4 +1,4 @@
-#include "main/gps/housekeeping/live_tracking.h"
+#include "main/app/housekeeping/live_tracking.h"
 
 #include "common/clock.h"
 #include "common/testing/event_wait.h"
@@ -7,7 +7,7 @@
 #include "download/web_download.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/gps/housekeeping/testing/recording_windows.h"
+#include "main/app/housekeeping/testing/recording_windows.h"
 #include "main/shell/internet_transfers.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"

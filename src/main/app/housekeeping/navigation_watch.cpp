@@ -1,10 +1,10 @@
-#include "main/gps/housekeeping/navigation_watch.h"
+#include "main/app/housekeeping/navigation_watch.h"
 
 #include "common/ini_file.h"
 #include "common/vb_rounding.h"
 #include "common/vb_val.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/housekeeping/housekeeping_settings.h"
+#include "main/app/housekeeping/housekeeping_settings.h"
 #include "main/shell/program_values.h"
 
 #include <QDir>

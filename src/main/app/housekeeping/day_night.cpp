@@ -1,8 +1,8 @@
-#include "main/gps/housekeeping/day_night.h"
+#include "main/app/housekeeping/day_night.h"
 
 #include "common/vb_rounding.h"
-#include "main/gps/housekeeping/housekeeping_settings.h"
-#include "main/gps/housekeeping/sun_times.h"
+#include "main/app/housekeeping/housekeeping_settings.h"
+#include "main/app/housekeeping/sun_times.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/text_templates.h"
