@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/gps_connection_host.h"
-#include "main/gps/gps_connection_state.h"
+#include "main/shell/gps_values/gps_connection_state.h"
 #include "main/gps/gps_loop_connection.h"
 #include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/gps_settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/gps_connection_state.h"
+#include "main/shell/gps_values/gps_connection_state.h"
 #include "main/shell/gps_values/gps_ports.h"
 #include "platform/display_gamma.h"
 #include "platform/port_table.h"

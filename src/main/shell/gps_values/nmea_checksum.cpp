@@ -1,4 +1,4 @@
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 
 #include <cstdint>
 #include <cstring>

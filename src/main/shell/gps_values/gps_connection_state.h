@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/location_history.h"
+#include "main/shell/gps_values/location_history.h"
 #include "platform/location_service.h"
 
 #include <QString>
