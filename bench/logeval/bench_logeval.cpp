@@ -6,7 +6,7 @@
 
 #include "bench_support.h"
 #include "gpsdecode_run.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/log_evaluation.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/ui/kml_export.h"

@@ -5,7 +5,7 @@
 // Files live in a temporary folder ($TMPDIR, default /tmp).
 #include "bench_support.h"
 #include "common/ini_file.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/poi_anzeige.h"
 #include "main/poi/poi_import.h"
 #include "main/poi/testing/fake_poi_prompts.h"

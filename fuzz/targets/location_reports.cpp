@@ -1,7 +1,7 @@
 // Reports of the location service (positions, altitudes, accuracies and times as the platform
 // delivers them) turned into the sentences the GPS loop evaluates.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/location_history.h"
+#include "main/shell/gps_values/location_history.h"
 
 #include <cstring>
 

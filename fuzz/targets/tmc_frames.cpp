@@ -1,7 +1,7 @@
 // Text read from the virtual port where an outside program talks to the emulated TMC
 // receiver, and answers of a real receiver.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 
 namespace {
 constexpr std::size_t kMaxInput = 4096;

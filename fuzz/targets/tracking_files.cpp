@@ -2,9 +2,9 @@
 // takes at most 20 lines, and an answer with "OK" removes exactly those lines from the file.
 #include "common/clock.h"
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/clock_shift.h"
-#include "main/gps/gps_fix.h"
-#include "main/gps/housekeeping/live_tracking.h"
+#include "main/shell/gps_values/clock_shift.h"
+#include "main/shell/gps_values/gps_fix.h"
+#include "main/app/housekeeping/live_tracking.h"
 #include "main/shell/internet_transfers.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/settings_arrays.h"

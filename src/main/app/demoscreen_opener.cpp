@@ -1,7 +1,7 @@
 #include "main/app/demoscreen_opener.h"
 
 #include "main/app/window_service_parts.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/gps_window.h"
 
 #include <QEventLoop>

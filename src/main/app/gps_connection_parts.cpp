@@ -18,7 +18,7 @@
 #include "main/gps/ui/receiver_dialog_opening.h"
 #include "main/gps/ui/receiver_dialog_prompts.h"
 #include "main/gps/ui/statistics_window.h"
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/virtual_ports.h"
 #include "main/shell/command_text.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/loop_tick.h"

@@ -6,7 +6,7 @@
 #include "common/testing/shared_data.h"
 #include "main/app/testing/program_window_test.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/tmc_station_search.h"
 #include "main/gps/testing/pty_reads.h"

@@ -8,7 +8,7 @@
 #include "main/app/internet_parts.h"
 #include "main/app/stand_in.h"
 #include "main/app/traffic_window_parts.h"
-#include "main/gps/housekeeping/clock_shift_store.h"
+#include "main/app/housekeeping/clock_shift_store.h"
 #include "main/gps/sentence_outputs.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/full_screen.h"

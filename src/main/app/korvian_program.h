@@ -8,7 +8,7 @@
 #include "main/app/sleep_hook.h"
 #include "main/app/system_check_parts.h"
 #include "main/app/window_notice_view.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/key_rules.h"
 #include "main/shell/main_window_menus.h"

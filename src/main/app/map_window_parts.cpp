@@ -2,7 +2,7 @@
 
 #include "common/debug_log.h"
 #include "main/app/gps_connection_parts.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/app/traffic_parts.h"
 #include "main/app/traffic_window_parts.h"
 #include "main/shell/gps_window.h"

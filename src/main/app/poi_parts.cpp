@@ -1,6 +1,6 @@
 #include "main/app/poi_parts.h"
 
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/navlink/rcwin_category_dialog.h"
 #include "main/poi/export_fragen.h"
 #include "main/poi/export_starter.h"

@@ -3,7 +3,7 @@
 #include "main/poi/poi_anzeige.h"
 #include "main/poi/poi_prompts.h"
 #include "main/shell/notice_channel.h"
-#include "main/traffic/window/poi_anzeige_gruppen.h"
+#include "main/app/poi_anzeige_gruppen.h"
 #include "platform/jet/jet_converter.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "main/app/poi_warnung_parts.h"
 
 #include "main/app/traffic_window_parts.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/vezez_info.h"
 #include "main/poi/warnung.h"
 #include "main/shell/gps_window.h"

@@ -6,7 +6,7 @@
 #include "main/app/stand_in.h"
 #include "main/app/system_check_parts.h"
 #include "main/designs/touchscreen_loader.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/hint_dialog.h"
 #include "main/shell/language_texts.h"

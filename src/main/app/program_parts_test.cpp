@@ -4,7 +4,7 @@
 
 #include "common/clock.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/hint_dialog.h"
 #include "main/shell/settings_store.h"

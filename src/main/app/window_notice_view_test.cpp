@@ -1,7 +1,7 @@
 #include "main/app/window_notice_view.h"
 
 #include "common/testing/widget_application.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/settings_arrays.h"

@@ -1,7 +1,7 @@
 #include "main/app/window_service_parts.h"
 
 #include "main/app/program_parts.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/apply_settings.h"
 #include "platform/testing/fake_clock_setter.h"
 

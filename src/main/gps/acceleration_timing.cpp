@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "common/vb_format.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/statistics_values.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "main/gps/fix_time.h"
 
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "common/testing/core_application.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "platform/testing/dbus_mock_bus.h"
 #include "platform/testing/fake_clock_setter.h"
 #include "platform/timedated_clock_setter.h"

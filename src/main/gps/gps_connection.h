@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/gps_connection_host.h"
-#include "main/gps/gps_connection_state.h"
+#include "main/shell/gps_values/gps_connection_state.h"
 #include "main/gps/gps_loop_connection.h"
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/gps_settings.h"
 #include "main/gps/log_lines.h"
 #include "main/gps/nmea_buffer.h"

@@ -3,8 +3,8 @@
 #include "common/testing/shared_data.h"
 #include "main/gps/testing/connection_bench.h"
 #include "main/gps/testing/pty_receiver.h"
-#include "main/gps/tmc_frames.h"
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/tmc_frames.h"
+#include "main/shell/gps_values/virtual_ports.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
 

@@ -1,7 +1,7 @@
 // Real captures from a PTY receiver through the reading timer and the loop control, with a
 // real virtual port pair and a splitter of two outputs; the timer handlers are called directly.
 #include "main/gps/gps_loop_control.h"
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/port_reading.h"
 #include "main/gps/whole_write.h"
 

@@ -1,7 +1,7 @@
 #include "main/gps/gps_loop_control.h"
 
 #include "common/vb_dates.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/gps/tmc_records.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "main/gps/fix_programs.h"
 #include "main/gps/gps_loop_connection.h"
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/nmea_buffer.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/playback_pacing.h"

@@ -1,7 +1,7 @@
 #include "main/gps/gradient_measurement.h"
 
 #include "common/clock.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 
 #include <cmath>
 

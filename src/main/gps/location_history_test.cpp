@@ -1,6 +1,7 @@
-#include "main/gps/location_history.h"
+#include "main/shell/gps_values/location_history.h"
+#include "main/gps/location_polling.h"
 
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/nmea_fields.h"
 
 #include <QList>

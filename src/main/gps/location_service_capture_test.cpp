@@ -1,5 +1,5 @@
 // The location service fed by QtPositioning's NMEA source from a real capture.
-#include "main/gps/location_history.h"
+#include "main/gps/location_polling.h"
 
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"

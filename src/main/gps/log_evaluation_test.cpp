@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "common/testing/shared_data.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/testing/drive_log.h"
 

@@ -4,7 +4,7 @@
 #include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/nmea_fields.h"
 
 #include <QLocale>

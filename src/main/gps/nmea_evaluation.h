@@ -1,7 +1,9 @@
 #pragma once
 
-#include "main/gps/clock_shift.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/clock_shift.h"
+#include "main/shell/gps_values/evaluation_settings.h"
+#include "main/shell/gps_values/gps_fix.h"
+#include "main/shell/gps_values/notice_function.h"
 #include "main/gps/nmea_buffer.h"
 #include "main/gps/satellite_table.h"
 
@@ -16,21 +18,6 @@ namespace korvian {
 
 class NmeaFields;
 
-// The settings the evaluation reads; the program's shell fills them when settings are applied
-// and saves `letzterResetTag` back.
-struct GpsAuswertungsEinstellungen {
-  bool pruefsummePruefen = true;   // check 202 "Datensatz-Checksum prüfen"
-  bool meilen = false;             // check 204 "Miles/hour anstelle von km/h"
-  bool geoidAbziehen = false;      // check 210 "GeoID von Höhe abziehen"
-  bool resetTaeglich = false;      // option 212 "Reset täglich"
-  double tachoAnpassung = 0;       // value 202, metres per 100 km
-  double zeitzoneStunden = 0;      // `ZeitzoneStunden`
-  double geoIdVorgabe = 0;         // `GeoIDVorgabe`
-  QString letzterResetTag;         // value 220, short date of the last daily reset
-  QString textPruefsummenFehler;   // [Messages] 50
-  QString textTagesReset;          // [Messages] 10
-};
-
 // The state of the GPS loop that decides how a sentence is evaluated.
 struct GpsSchleifenZustand {
   bool gpsAktiv = true;        // `GPSAktiv`
@@ -38,9 +25,6 @@ struct GpsSchleifenZustand {
   bool logAuswertung = false;  // `AnzeigeAuftrag` 10: a log file is evaluated into KML
   bool standortDienst = false; // `GPSPortNr` 49
 };
-
-// Notice channel (`GPSWindow.Hinweis`): text, category, sound, seconds.
-using HinweisFunktion = std::function<void(const QString&, int, bool, int)>;
 
 enum class Satzart { Andere, GGA, VTG, RMC, GSV, GSA, GNS };
 
@@ -68,7 +52,7 @@ struct AuswertungsErgebnis {
 // `GPSWindow.NMEA_Auswertung` at the sentence level: takes the next sentence from the front of
 // the buffer, checks it and evaluates GGA, GNS, VTG, RMC, GSV and GSA into the fix and the
 // state.
-class NmeaAuswertung {
+class NmeaAuswertung : public GpsAuswertungsWerte {
  public:
   explicit NmeaAuswertung(const ClockShift& zeit) : zeit_(zeit) {}
 
@@ -84,9 +68,7 @@ class NmeaAuswertung {
   // The VTG sentence built from the last RMC, with checksum, without line end.
   QByteArray gebautesVTG() const;
 
-  GpsAuswertungsEinstellungen einstellungen;
   HinweisFunktion hinweis;
-  GpsFix fix;
   GpsAuswertungsZustand zustand;
   SatTabelle satelliten;
   Satellitensysteme systeme;

@@ -2,7 +2,7 @@
 // evaluation, and what it derives stays within sane bounds.
 #include "common/testing/byte_mutations.h"
 #include "common/testing/shared_data.h"
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/nmea_evaluation.h"
 
 #include <gtest/gtest.h>

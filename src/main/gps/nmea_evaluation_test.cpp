@@ -1,7 +1,7 @@
 #include "main/gps/nmea_evaluation.h"
 
 #include "common/distance.h"
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 
 #include <gtest/gtest.h>
 

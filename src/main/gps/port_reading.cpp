@@ -2,7 +2,7 @@
 
 #include "main/gps/whole_write.h"
 
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 
 namespace korvian {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/gps_connection_state.h"
-#include "main/gps/gps_ports.h"
-#include "main/gps/location_history.h"
+#include "main/shell/gps_values/gps_connection_state.h"
+#include "main/shell/gps_values/gps_ports.h"
+#include "main/gps/location_polling.h"
 #include "main/gps/nmea_buffer.h"
 #include "main/gps/nmea_evaluation.h"
 

@@ -1,7 +1,7 @@
 #include "main/gps/port_search.h"
 
-#include "main/gps/tmc_frames.h"
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/tmc_frames.h"
+#include "main/shell/gps_values/virtual_ports.h"
 
 #include <QByteArrayView>
 

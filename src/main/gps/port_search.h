@@ -1,8 +1,8 @@
 #pragma once
 
 #include "main/gps/gps_connection_host.h"
-#include "main/gps/gps_connection_state.h"
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_connection_state.h"
+#include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/gps_settings.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "main/gps/receiver_commands.h"
 
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "main/gps/receiver_probe.h"
 
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "main/gps/receiver_probe.h"
 
 #include "main/gps/receiver_commands.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 
 #include <gtest/gtest.h>
 

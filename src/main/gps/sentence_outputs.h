@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/nmea_log.h"
 #include "tracks/col_trackpoints.h"

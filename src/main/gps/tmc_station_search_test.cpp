@@ -1,6 +1,6 @@
 #include "main/gps/tmc_station_search.h"
 
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 
 #include <gtest/gtest.h>
 

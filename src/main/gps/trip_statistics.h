@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/statistics_file.h"
 #include "main/gps/statistics_values.h"
 

@@ -3,7 +3,7 @@
 
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/mapwindow/testing/weltkarten_kompositor.h"
 #include "main/mapwindow/zoom_steuerung.h"

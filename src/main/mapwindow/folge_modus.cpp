@@ -1,6 +1,6 @@
 #include "main/mapwindow/folge_modus.h"
 
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 
 namespace korvian {
 namespace {

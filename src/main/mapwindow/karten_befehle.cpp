@@ -3,7 +3,7 @@
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "common/vb_format.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/karten_ansicht.h"
 #include "mapserver/core/osm_data_api.h"
 #include "main/mapwindow/karten_verwaltung.h"

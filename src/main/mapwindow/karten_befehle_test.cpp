@@ -3,7 +3,7 @@
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/karten_ansicht.h"
 #include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"

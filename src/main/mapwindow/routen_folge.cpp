@@ -5,7 +5,7 @@
 #include "common/navigation.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "platform/dao/dao.h"
 
 #include <QDir>

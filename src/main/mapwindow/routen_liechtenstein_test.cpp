@@ -3,7 +3,7 @@
 #include "common/distance.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/karten_server.h"
 #include "main/mapwindow/routen_folge.h"
 #include "main/mapwindow/routen_overlay.h"

@@ -2,7 +2,7 @@
 // with its distance bars and arrow, and the window switch for announcements.
 #include "common/number_text.h"
 #include "common/vb_format.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/routen_ansage.h"
 #include "main/mapwindow/routen_overlay_zeichnung.h"
 #include "main/shell/navigation_state.h"

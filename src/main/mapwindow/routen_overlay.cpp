@@ -4,7 +4,7 @@
 #include "common/number_text.h"
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/akt_strasse.h"
 #include "main/mapwindow/routen_ansage.h"
 #include "main/shell/navigation_state.h"

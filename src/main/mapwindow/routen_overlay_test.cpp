@@ -2,7 +2,7 @@
 
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/akt_strasse.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/shell/program_template_environment.h"

@@ -2,7 +2,7 @@
 
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/notice_sink.h"
 #include "main/shell/text_templates.h"
 #include "mapserver/core/osm_data_api.h"

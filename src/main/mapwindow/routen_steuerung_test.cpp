@@ -1,6 +1,6 @@
 #include "main/mapwindow/routen_steuerung.h"
 
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/routen_fenster_fake.h"
 #include "main/shell/program_template_environment.h"

@@ -4,7 +4,7 @@
 #include "common/debug_log.h"
 #include "common/distance.h"
 #include "common/drawing/colour.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "tracks/track_point.h"
 
 #include <QPen>

@@ -5,7 +5,7 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/testing/weltkarten_kompositor.h"
 #include "main/mapwindow/zoom_tabelle.h"
 #include "platform/registry.h"

@@ -2,7 +2,7 @@
 
 #include "common/testing/screenshot.h"
 
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "platform/system_clock_setter.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/mapwindow/testing/track_seiten_umgebung.h"

@@ -1,7 +1,7 @@
 #include "main/mapwindow/vektor_karten.h"
 
 #include "common/debug_log.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/karten_server.h"
 #include "main/mapwindow/kompositor.h"
 #include "main/shell/notice_sink.h"

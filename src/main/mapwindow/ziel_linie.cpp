@@ -2,7 +2,7 @@
 
 #include "common/drawing/gdi_types.h"
 #include "common/drawing/graphics.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 
 #include <cmath>
 

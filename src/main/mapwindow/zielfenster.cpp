@@ -4,7 +4,7 @@
 #include "common/distance.h"
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/bild_knoepfe.h"
 #include "main/mapwindow/fenster_anordnung.h"
 #include "main/mapwindow/installierte_karten.h"

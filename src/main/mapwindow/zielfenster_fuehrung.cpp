@@ -2,7 +2,7 @@
 // the route choice, route following, the destination line and the turn-by-turn overlay.
 #include "common/debug_log.h"
 #include "common/vb_error.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/program_values.h"

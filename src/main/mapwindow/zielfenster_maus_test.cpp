@@ -5,7 +5,7 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/orte_datenbank.h"

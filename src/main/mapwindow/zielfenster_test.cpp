@@ -4,7 +4,7 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/designs/touch_board_layout.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "common/ini_file.h"
 #include "common/testing/shared_data.h"
 #include "garmin/server/garmin_settings.h"

@@ -6,7 +6,7 @@
 #include "common/number_text.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/kalibrier_rahmen.h"
 #include "main/mapwindow/kalibrier_verwaltung.h"
 #include "main/mapwindow/karten_download_rahmen.h"

@@ -2,7 +2,7 @@
 #include "main/mapwindow/zoom_steuerung.h"
 #include "main/mapwindow/zoom_tabelle.h"
 
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/poi/poi_store.h"
+#include "main/traffic/window/poi_meldungsfenster.h"
 
 #include <QString>
 
@@ -16,15 +17,6 @@ class TemplateEnvironment;
 struct GpsFix;
 struct Meldung;
 struct SettingsArrays;
-
-// What the proximity query asks of the traffic message window.
-class PoiMeldungsfenster {
- public:
-  virtual ~PoiMeldungsfenster() = default;
-  virtual void INITForm() = 0;
-  virtual bool picListEmpty() const = 0;
-  virtual void clearPicList() = 0;
-};
 
 // One row of `POIGruppen`: columns 0..6 (0 unused; 1 display name, 2 active, 3 group key,
 // 4 picture path, 5 sort index, 6 category).

@@ -2,7 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/testing/test_files.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/poi_group_key.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "main/shell/notice_sink.h"

@@ -4,7 +4,7 @@
 #include "common/file_functions.h"
 #include "common/ini_file.h"
 #include "common/vb_error.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "common/pause.h"
 #include "main/poi/adress_geocoder.h"
 #include "main/poi/export_suche.h"

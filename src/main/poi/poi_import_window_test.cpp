@@ -5,7 +5,7 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/poi_anzeige.h"
 #include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"

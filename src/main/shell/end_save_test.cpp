@@ -4,7 +4,7 @@
 #include "common/ini_file.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/testing/fake_end_save_parts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/shell/gps_values/notice_function.h"
 #include "main/shell/navigation_state.h"
 #include "main/shell/text_templates.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/menu_targets.h"
 #include "main/shell/splitter_setup.h"
 

@@ -2,7 +2,7 @@
 // the start-up switches and the settings dialog.
 #include "main/shell/main_window_menus.h"
 
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/virtual_ports.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_store.h"
 #include "main/shell/text_templates.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/measurement_texts.h"
+#include "main/shell/gps_values/measurement_texts.h"
 #include "main/shell/text_templates.h"
 
 namespace korvian {

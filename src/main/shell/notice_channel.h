@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/debug_log.h"
-#include "main/gps/clock_shift.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/shell/gps_values/clock_shift.h"
+#include "main/shell/gps_values/notice_function.h"
 #include "main/shell/language_texts.h"
 #include "main/shell/notice_queue.h"
 #include "main/shell/notice_sink.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/player_notices.h"
 #include "main/shell/sound_volume.h"
 #include "platform/media_players.h"

@@ -8,7 +8,7 @@
 #include "common/testing/widget_application.h"
 #include "common/vb_dates.h"
 #include "common/vb_format.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/settings_store.h"

@@ -1,7 +1,7 @@
 #include "main/shell/program_template_environment.h"
 
 #include "common/vb_dates.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 
 namespace korvian {
 

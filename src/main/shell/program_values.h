@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/gps_connection_state.h"
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_connection_state.h"
+#include "main/shell/gps_values/gps_ports.h"
 #include "platform/display_gamma.h"
 #include "platform/port_table.h"
 #include "platform/position_link.h"
@@ -20,7 +20,7 @@
 namespace korvian {
 
 class ClockShift;
-class NmeaAuswertung;
+struct GpsAuswertungsWerte;
 class DisplayGamma;
 class ScreenSaver;
 class TrackPoint;
@@ -97,7 +97,7 @@ struct ProgramValues {
   int& AnzeigeAuftrag = gps.AnzeigeAuftrag;  // 1: redraw the displays at the next evaluation
   double& FahrzeitStart = gps.FahrzeitStart;  // date serial
   // The sentence evaluation of the GPS loop (time zone, GeoID); set by the start-up.
-  NmeaAuswertung* auswertung = nullptr;
+  GpsAuswertungsWerte* auswertung = nullptr;
 
   // Brightness: the divisor of this run and the applied state.
   double GammaFaktor = 0;

@@ -6,7 +6,7 @@
 #include "common/step_runner.h"
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/shell/gps_values/evaluation_settings.h"
 #include "main/shell/design_install.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/locale_number.h"

@@ -4,7 +4,7 @@
 #include "common/ini_file.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/shell/end_save.h"
 #include "main/shell/gps_window.h"

@@ -2,7 +2,7 @@
 
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/virtual_ports.h"
+#include "main/shell/gps_values/virtual_ports.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/main_window_menus.h"
 #include "main/shell/splitter_dialog.h"

@@ -3,7 +3,7 @@
 // back the same. Also the station table the loop's station search works on.
 #include "common/clock.h"
 #include "main/gps/gps_loop_control.h"
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/testing/loop_bench.h"
 #include "main/traffic/gps_station_table.h"
 #include "main/traffic/meldungs_liste.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/traffic/verkehrs_zustand.h"
 

@@ -1,6 +1,6 @@
 #include "main/traffic/tmc_auswertung.h"
 
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/shell/settings_arrays.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/rds_zeichen.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/shell/language_texts.h"
 #include "main/traffic/rds_gruppe.h"

@@ -1,4 +1,4 @@
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/traffic/testing/tmc_auswertung_fixture.h"
 
 #include <gtest/gtest.h>

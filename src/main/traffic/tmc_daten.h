@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/gps/clock_shift.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/clock_shift.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/traffic/rds_uhr.h"
 

@@ -99,14 +99,7 @@ class Snapper {
       if (diff > 100) d += 1;
     }
     if (d < best_) {
-      best_ = d;
-      result_ = {};
-      result_.Lon = static_cast<float>(row.lon);
-      result_.Lat = static_cast<float>(row.lat);
-      result_.NodeID = row.nodeId;
-      result_.Level = static_cast<std::int16_t>(level);
-      result_.TypID = row.typ;
-      result_.StreetID = row.streetId;
+      takeRow(row, level, d);
       result_.WayID = row.wayId;
     }
   }
@@ -127,6 +120,12 @@ class Snapper {
   void placeRow(const TileRow& row, const Tile& tile, int level) {
     const double d = Km(row.lat, row.lon, lat_, lon_);
     if (!(d < best_)) return;
+    takeRow(row, level, d);
+    result_.Strasse = rows_.nameOf(tile.lon, tile.lat, level, row);
+  }
+
+  // The row `d` km away becomes the nearest one found.
+  void takeRow(const TileRow& row, int level, double d) {
     best_ = d;
     result_ = {};
     result_.Lon = static_cast<float>(row.lon);
@@ -135,7 +134,6 @@ class Snapper {
     result_.Level = static_cast<std::int16_t>(level);
     result_.TypID = row.typ;
     result_.StreetID = row.streetId;
-    result_.Strasse = rows_.nameOf(tile.lon, tile.lat, level, row);
   }
 
   void nameStreet() { result_.Strasse = NameShow(rows_.streetName(result_.Lon, result_.Lat, result_.StreetID)); }

@@ -2,6 +2,7 @@
 
 #include "common/distance.h"
 #include "common/vb_error.h"
+#include "platform/dao/jet_functions.h"
 
 #include <limits>
 #include <optional>
@@ -100,8 +101,10 @@ class Assignment {
     if (stateId_ == 0) {
       guarded([&] {
         const QString sql = QStringLiteral("SELECT StateID FROM States WHERE Name LIKE ?");
-        std::optional<std::int32_t> state = firstId(cities, sql, LikeLiteral(part) + u'*');
-        if (!state) state = firstId(cities, sql, QStringLiteral("*|") + LikeLiteral(part) + QStringLiteral("|*"));
+        std::optional<std::int32_t> state = firstId(cities, sql, dao::JetLikeLiteral(part) + u'*');
+        if (!state) {
+          state = firstId(cities, sql, QStringLiteral("*|") + dao::JetLikeLiteral(part) + QStringLiteral("|*"));
+        }
         if (!state) return;
         stateId_ = *state;
         statePart_ = index;
@@ -165,21 +168,6 @@ QStringList IsInParts(const QString& isIn) {
   text.replace(u';', u',');
   text.replace(QStringLiteral(", "), QStringLiteral(","));
   return text.split(u',');
-}
-
-QString LikeLiteral(const QString& text) {
-  QString literal;
-  literal.reserve(text.size());
-  for (const QChar c : text) {
-    if (c == u'*' || c == u'?' || c == u'#' || c == u'[') {
-      literal += u'[';
-      literal += c;
-      literal += u']';
-    } else {
-      literal += c;
-    }
-  }
-  return literal;
 }
 
 void SearchIsIn(col_IDPoint& place, const RegionServices& services) { Assignment(place, services).run(); }

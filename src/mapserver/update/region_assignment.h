@@ -31,7 +31,4 @@ void SearchIsIn(col_IDPoint& place, const RegionServices& services);
 // trimmed; an empty text has none.
 QStringList IsInParts(const QString& isIn);
 
-// A text as a literal inside a Like pattern (its wildcards bracketed).
-QString LikeLiteral(const QString& text);
-
 }  // namespace korvian::mapserver

@@ -74,7 +74,6 @@ TEST(IsInPartsTest, SemicolonsAreCommasAndOneSpaceAfterACommaGoes) {
                          QStringLiteral("Bundesrepublik Deutschland")}));
   EXPECT_EQ(IsInParts(QStringLiteral("A,  B")), (QStringList{QStringLiteral("A"), QStringLiteral(" B")}));
   EXPECT_TRUE(IsInParts(QString()).isEmpty());
-  EXPECT_EQ(LikeLiteral(QStringLiteral("N*e?#[x")), QStringLiteral("N[*]e[?][#][[]x"));
 }
 
 struct IsInCase {

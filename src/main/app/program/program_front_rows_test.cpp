@@ -7,7 +7,7 @@
 
 #include "main/app/testing/modal_box_guard.h"
 #include "main/designs/design_menu.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/main_menus.h"
 

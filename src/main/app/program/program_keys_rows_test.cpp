@@ -5,9 +5,9 @@
 #include "main/app/testing/program_rows.h"
 
 #include "common/testing/shared_data.h"
+#include "main/app/housekeeping/station_records.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
-#include "main/gps/housekeeping/station_records.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/shell/window_control.h"
 #include "platform/testing/fake_display_gamma.h"

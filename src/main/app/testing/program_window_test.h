@@ -4,7 +4,7 @@
 // the GPS menu's connect texts, for the tests of the program's parts.
 
 #include "common/testing/widget_application.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"

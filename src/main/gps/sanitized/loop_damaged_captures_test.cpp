@@ -1,7 +1,7 @@
 // The GPS loop's path from the receiver port to the virtual port, the evaluation, the NMEA log
 // and the splitter, over damaged copies of real captures. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer, so a memory fault fails the test.
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/port_reading.h"
 #include "main/gps/sentence_outputs.h"
 

@@ -3,7 +3,7 @@
 // Replays a receiver capture through the GPS core as the port loop would feed it.
 
 #include "common/clock.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea_buffer.h"
 #include "main/gps/nmea_evaluation.h"
 #include "platform/system_clock_setter.h"

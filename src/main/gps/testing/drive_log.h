@@ -3,7 +3,7 @@
 // Drive logs for the log evaluation's tests: the points of a GPX track as GGA, RMC and VTG
 // sentences, and an independent distance to check against.
 
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -6,8 +6,8 @@
 // their application before it.
 
 #include "common/testing/core_application.h"
-#include "main/gps/gps_connection_state.h"
-#include "main/gps/gps_ports.h"
+#include "main/shell/gps_values/gps_connection_state.h"
+#include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/gps_settings.h"
 #include "main/gps/testing/fake_connection_host.h"
 #include "platform/registry.h"

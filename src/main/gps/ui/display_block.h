@@ -4,7 +4,7 @@
 #include "main/gps/acceleration_timing.h"
 #include "main/gps/display_values.h"
 #include "main/gps/gradient_measurement.h"
-#include "main/gps/measurement_texts.h"
+#include "main/shell/gps_values/measurement_texts.h"
 #include "main/gps/nmea_buffer.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/profile_buffers.h"

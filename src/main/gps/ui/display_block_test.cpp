@@ -2,8 +2,8 @@
 
 #include "common/clock.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/clock_shift.h"
-#include "main/gps/nmea_checksum.h"
+#include "main/shell/gps_values/clock_shift.h"
+#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/statistics_values.h"
 #include "main/gps/ui/gauges.h"
 #include "main/shell/gps_window.h"

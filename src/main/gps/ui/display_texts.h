@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/gps/gps_fix.h"
 #include "main/gps/satellite_table.h"
+#include "main/shell/gps_values/gps_fix.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "main/gps/ui/kml_export.h"
 
 #include "common/vb_format.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/text_templates.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "common/testing/shared_data.h"
 #include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/testing/drive_log.h"
 #include "main/gps/ui/kml_export.h"

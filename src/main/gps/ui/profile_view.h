@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/measurement_texts.h"
+#include "main/shell/gps_values/measurement_texts.h"
 #include "main/gps/profile_buffers.h"
 #include "main/gps/ui/instrument_box.h"
 

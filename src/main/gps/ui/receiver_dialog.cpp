@@ -2,7 +2,7 @@
 
 #include "common/ini_file.h"
 #include "main/gps/receiver_commands.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/gps/ui/dialog_font.h"
 #include "main/gps/whole_write.h"
 #include "main/shell/text_templates.h"

@@ -8,7 +8,7 @@
 #include "main/gps/receiver_commands.h"
 #include "main/gps/testing/port_environment.h"
 #include "main/gps/testing/pty_receiver.h"
-#include "main/gps/tmc_frames.h"
+#include "main/shell/gps_values/tmc_frames.h"
 #include "main/shell/language_file.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/language_test_files.h"

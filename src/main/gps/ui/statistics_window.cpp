@@ -4,7 +4,7 @@
 #include "common/text_functions.h"
 #include "common/vb_dates.h"
 #include "common/vb_format.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/trip_statistics.h"
 #include "main/gps/ui/dialog_font.h"
 #include "main/shell/key_forwarder.h"

@@ -3,7 +3,7 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/statistics_file.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/program_values.h"

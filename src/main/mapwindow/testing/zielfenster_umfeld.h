@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/debug_log.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"

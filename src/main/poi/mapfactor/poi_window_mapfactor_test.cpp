@@ -5,7 +5,7 @@
 
 #include "common/testing/named_control.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/gps_fix.h"
+#include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/poi_anzeige.h"
 #include "main/poi/testing/export_fixture.h"
 #include "main/traffic/meldungs_liste.h"

@@ -4,7 +4,7 @@
 // template environment over them, for the tests of POI management.
 
 #include "common/clock.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/poi/poi_import.h"
 #include "main/shell/language_file.h"
 #include "main/shell/settings_arrays.h"

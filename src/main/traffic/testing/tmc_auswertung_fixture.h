@@ -3,7 +3,7 @@
 // The group assembly with a manual clock, fake captions, notices and a recording decoding.
 
 #include "common/clock.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/settings_arrays.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/tmc_auswertung.h"

@@ -5,7 +5,7 @@
 
 #include "common/clock.h"
 #include "common/testing/test_files.h"
-#include "main/gps/clock_shift.h"
+#include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/language_file.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/poi/poi_anzeige.h"
+#include "main/traffic/window/poi_meldungsfenster.h"
 #include "main/traffic/window/meldungs_aktionen.h"
 #include "main/traffic/window/meldungs_anzeige.h"
 #include "main/traffic/window/pic_list.h"

@@ -6,7 +6,7 @@
 #include "main/shell/window_control.h"
 #include "main/shell/window_values.h"
 #include "main/traffic/window/hauptfenster_steuerwerte.h"
-#include "main/traffic/window/poi_anzeige_gruppen.h"
+#include "main/app/poi_anzeige_gruppen.h"
 #include "main/traffic/window/testing/tmc_fenster_test_setup.h"
 #include "main/traffic/window/tmc_info.h"
 
