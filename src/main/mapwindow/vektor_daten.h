@@ -44,7 +44,7 @@ class VektorLesung {
   virtual void pois() = 0;
   // The handler of the steps after the places: true when the drawing goes on.
   virtual bool weiterNach(const VbError& e) = 0;
-  // The handler of the ways step.
+  // The handler of the ways step as a whole, for what the reader does not handle within it.
   virtual bool weiterNachWegen(const VbError& e) { return weiterNach(e); }
   // After the steps, with the cache still open.
   virtual void nachSchritten() {}
