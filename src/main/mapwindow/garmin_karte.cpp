@@ -3,6 +3,7 @@
 #include "common/debug_log.h"
 #include "common/vb_error.h"
 #include "garmin/server/garmin_settings.h"
+#include "main/mapwindow/akt_strasse.h"
 #include "main/mapwindow/garmin_typ.h"
 #include "main/mapwindow/such_text.h"
 #include "main/mapwindow/vektor_quelle.h"
@@ -10,7 +11,6 @@
 #include "main/shell/notice_sink.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cmath>
 #include <optional>
@@ -24,35 +24,27 @@ QString tabelle(const char* vorsatz, int level) {
 }
 
 // One run of ZeichneGarmin over an open cache.
-class GarminZeichnung {
+class GarminZeichnung final : public VektorLesung {
  public:
-  GarminZeichnung(KartenMalKontext& k, const VektorLage& lage, AktuelleStrasse& strasse, GarminKarte::Dienste d,
-                  dao::Database& db, EbenenBilder& ebenen)
-      : k_(k), lage_(lage), strasse_(strasse), d_(d), db_(db), z_(k, lage, ebenen), pixel_(k.ansicht),
-        box_(garminAbfrageBox(k.ansicht.SichtBox, k.ansicht.drehen)),
-        fehler_(d.hinweise, QStringLiteral("Garmin Error -> ")) {
-    referenz_ = lage.vollansicht ? lage.gps : lage.ziel;
-  }
+  GarminZeichnung(const VektorLauf& lauf, GarminKarte::Dienste d)
+      : VektorLesung(lauf, garminAbfrageBox(lauf.kontext.ansicht.SichtBox, lauf.kontext.ansicht.drehen)), d_(d),
+        fehler_(d.hinweise, QStringLiteral("Garmin Error -> ")) {}
 
-  qint64 gelesen = 0;
-
-  // The level to draw, if any is cached.
-  std::optional<int> datenLevel();
-  void orte();
-  void wege();
-  void routenpunkte() { zeichneRoutenpunkte(db_, z_, k_.ansicht); }
-  void pois();
-  void zusammensetzen() { z_.zusammensetzen(); }
-  // Handler B: true when the drawing goes on.
-  bool weiterNach(const VbError& e);
+  // Finds the level to draw: false when none is cached.
+  bool vorbereiten() override { return datenLevel().has_value(); }
+  void orte() override;
+  void wege() override;
+  void pois() override;
+  // Handler B.
+  bool weiterNach(const VbError& e) override;
 
  private:
   enum class Durchgang { Strassen, Wege, Gebaeude };
+  // The level to draw, if any is cached.
+  std::optional<int> datenLevel();
   void durchgang(Durchgang art);
   // Appends the points of a way from point `ab` on, in the order of its index.
   void lueckeFuellen(VektorWeg& weg, qint64 ab);
-  bool zeigt(OsmSchalter s) const { return korvian::zeigt(k_.ansicht.aktuelleKarte(), s); }
-  QVariantList abfrageBox() const { return boxWerte(box_.west, box_.ost, box_.sued, box_.nord); }
   QString indexKlausel() const {
     return QStringLiteral("(LonIndex between ? and ?) and (LatIndex between ? and ?)");
   }
@@ -61,16 +53,8 @@ class GarminZeichnung {
     return {idx(box_.west), idx(box_.ost), idx(box_.nord), idx(box_.sued)};
   }
 
-  KartenMalKontext& k_;
-  const VektorLage& lage_;
-  AktuelleStrasse& strasse_;
   GarminKarte::Dienste d_;
-  dao::Database& db_;
-  VektorZeichner z_;
-  SchnellePixel pixel_;
-  AbfrageBox box_;
   FehlerHinweise fehler_;
-  KoordPaar referenz_;
   int level_ = 0;
 };
 
@@ -100,20 +84,16 @@ void GarminZeichnung::orte() {
       dao::dbOpenForwardOnly, 0, QVariantList{zoom} + abfrageBox());
   if (lage_.debugModus) d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin Cities: %1 / DB: True").arg(zoom));
   for (; !rs.Eof(); rs.MoveNext()) {
-    ++gelesen;
-    const double lon = rs.Fields(QStringLiteral("Lon")).toDouble();
-    const double lat = rs.Fields(QStringLiteral("Lat")).toDouble();
-    erweitere(k_.datenBox, lon, lat);
-    const QVariant name = rs.Fields(QStringLiteral("Name")).Value();
-    if (name.isNull()) continue;
+    const std::optional<OrtsZeile> o = ortsZeile(rs);
+    if (!o) continue;
     const int typ = rs.Fields(QStringLiteral("TypID")).toInt();
     const int l = rs.Fields(QStringLiteral("Level")).toInt();
     if (garminOrtAusgelassen(typ, l, zoom)) continue;
     const std::optional<float> groesse = garminOrtGroesse(z_.symbolMass(), typ, l, zoom);
     if (!groesse) continue;
     VektorOrt ort;
-    ort.pixel = pixel_(lon, lat);
-    ort.text = lage_.debugModus ? QStringLiteral("%1 (%2/%3)").arg(name.toString()).arg(typ).arg(l) : name.toString();
+    ort.pixel = pixel_(o->lon, o->lat);
+    ort.text = lage_.debugModus ? QStringLiteral("%1 (%2/%3)").arg(o->name).arg(typ).arg(l) : o->name;
     ort.groesse = *groesse;
     ort.farbe = garminOrtFarbe(typ, zoom);
     ort.punkt = garminOrtPunkt(typ);
@@ -190,7 +170,7 @@ void GarminZeichnung::durchgang(Durchgang art) {
     if (wayId == strasse_.rec.WayID) strasse_.punkt(roh);
     vorher = roh;
     if (!zeigt(stil.schalter)) continue;
-    ++gelesen;
+    ++gelesen_;
     const qint64 nr = rs.Fields(QStringLiteral("PointNr")).toLongLong();
     const int klasse = weg.typ.klasse;
     if (strassen && (klasse == 60 || klasse == 62 || klasse == 80) && nr > letzteNr + 1) {
@@ -237,57 +217,27 @@ QString GarminKarte::cachePfad(const QString& programmPfad) {
   return QDir(programmPfad).filePath(QStringLiteral("Maps/Garmin/GarminCache.tmp"));
 }
 
-bool GarminKarte::zeichne(KartenMalKontext& kontext) {
-  const QString pfad = cachePfad(lage_.programmPfad);
-  if (!QFileInfo::exists(pfad)) return false;
-  strasse_.uebernehmen(lage_.vollansicht ? lage_.gps : lage_.ziel, lage_.gpsKmh, lage_.fuehrung == 3);
-  strasse_.neueZeichnung();
-  dao::Database db;
-  // Handler A: false ends the drawing.
-  const auto handlerA = [&](const VbError& e) {
-    if (d_.server.FileReady() == 1) {
-      d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin Err: %1 / %2 / FileReady").arg(e.number()).arg(e.description()));
-      d_.hinweise.Hinweis(QStringLiteral("Garmin Exit -> %1(%2)").arg(e.description()).arg(e.number()), 0, true, 120);
-      return false;
-    }
-    if (!db.IsOpen() || e.number() == 91) {
-      d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin Err: %1 / %2").arg(e.number()).arg(e.description()));
-      d_.server.setFileReady(0);
-      return false;
-    }
-    return true;
-  };
-  try {
-    db = dao::DBEngine::instance().OpenDatabase(pfad, false, true,
+dao::Database GarminKarte::oeffne(const QString& pfad) {
+  return dao::DBEngine::instance().OpenDatabase(pfad, false, true,
                                                 QStringLiteral(";PWD=") + garmin::garminDatabasePassword());
-  } catch (const VbError& e) {
-    handlerA(e);
+}
+
+bool GarminKarte::weiterNachOeffnen(const VbError& e, bool offen, const VektorLage&) {
+  if (d_.server.FileReady() == 1) {
+    d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin Err: %1 / %2 / FileReady").arg(e.number()).arg(e.description()));
+    d_.hinweise.Hinweis(QStringLiteral("Garmin Exit -> %1(%2)").arg(e.description()).arg(e.number()), 0, true, 120);
     return false;
   }
-  if (lage_.debugModus) d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin DB: True"));
-  GarminZeichnung z(kontext, lage_, strasse_, d_, db, ebenen_);
-  const KartenRecord& r = kontext.ansicht.aktuelleKarte();
-  const auto handlerB = [&z](const VbError& e) { return z.weiterNach(e); };
-  bool ergebnis = true;
-  try {
-    std::optional<int> level;
-    vektorSchritt(
-        [&] {
-          level = z.datenLevel();
-          if (level && r.ShowCities) z.orte();
-        },
-        handlerA);
-    if (!level) throw VektorAbbruch{};
-    if (r.ShowStreet || r.ShowAreas || r.ShowOther) vektorSchritt([&] { z.wege(); }, handlerB);
-    if (lage_.routenRegler && lage_.debugModus) vektorSchritt([&] { z.routenpunkte(); }, handlerB);
-    if (kontext.ansicht.ZoomStufe > 11) vektorSchritt([&] { z.pois(); }, handlerB);
-  } catch (const VektorAbbruch&) {
-    ergebnis = false;
+  if (!offen || e.number() == 91) {
+    d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin Err: %1 / %2").arg(e.number()).arg(e.description()));
+    d_.server.setFileReady(0);
+    return false;
   }
-  if (lage_.debugModus) d_.log.DebugAusgabe({}, QStringLiteral("SHOW Garmin End / DB: True"));
-  db.Close();
-  z.zusammensetzen();
-  return ergebnis && z.gelesen > 0;
+  return true;
+}
+
+std::unique_ptr<VektorLesung> GarminKarte::lesung(const VektorLauf& lauf) {
+  return std::make_unique<GarminZeichnung>(lauf, d_);
 }
 
 }  // namespace korvian

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "main/mapwindow/akt_strasse.h"
 #include "main/mapwindow/garmin_stufen.h"
-#include "main/mapwindow/ebenen_bilder.h"
-#include "main/mapwindow/karten_ebenen.h"
+#include "main/mapwindow/vektor_daten.h"
 #include "main/mapwindow/vektor_lage.h"
 
 namespace korvian {
@@ -20,12 +18,13 @@ class GarminKartenServer {
   virtual void setFileReady(int wert) = 0;
 };
 
-// `ZeichneGarmin`: the vector map from the Garmin reader's cache "Maps/Garmin/GarminCache.tmp",
-// opened read-only with the Garmin databases' password for each drawing. Draws the finest
-// cached level at or above the zoom's Garmin level that holds the view centre (else the finest
-// one below it): places, streets, paths and buildings (each only with its setting and zoom),
-// labels, the debug route points and the POIs, with the OSM renderer's rules.
-class GarminKarte final : public KartenEbene {
+// The Garmin reader's cache "Maps/Garmin/GarminCache.tmp" as the vector renderer's source,
+// opened with the Garmin databases' password. A drawing draws the finest cached level at or above
+// the zoom's Garmin level that holds the view centre (else the finest one below it): places,
+// streets, paths and buildings (each only with its setting and zoom), labels, the debug route
+// points and the POIs, with the OSM map's rules. It counts as drawn when a place node or a record
+// of a shown way was read.
+class GarminKarte final : public VektorDaten {
  public:
   struct Dienste {
     GarminKartenServer& server;
@@ -35,18 +34,18 @@ class GarminKarte final : public KartenEbene {
     const DebugLog& log;
   };
 
-  GarminKarte(const VektorLage& lage, AktuelleStrasse& strasse, Dienste dienste)
-      : lage_(lage), strasse_(strasse), d_(dienste) {}
+  explicit GarminKarte(Dienste dienste) : d_(dienste) {}
 
-  // True when a place node or a record of a shown way was read.
-  bool zeichne(KartenMalKontext& kontext) override;
   static QString cachePfad(const QString& programmPfad);
 
+  QString art() const override { return QStringLiteral("Garmin"); }
+  QString cacheDatei(const QString& programmPfad) const override { return cachePfad(programmPfad); }
+  dao::Database oeffne(const QString& pfad) override;
+  bool weiterNachOeffnen(const VbError& e, bool offen, const VektorLage& lage) override;
+  std::unique_ptr<VektorLesung> lesung(const VektorLauf& lauf) override;
+
  private:
-  const VektorLage& lage_;
-  AktuelleStrasse& strasse_;
   Dienste d_;
-  EbenenBilder ebenen_;  // kept between drawings
 };
 
 }  // namespace korvian

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/debug_log.h"
 #include "common/vb_error.h"
+#include "main/mapwindow/akt_strasse.h"
 #include "main/shell/notice_sink.h"
 #include "main/mapwindow/such_text.h"
 #include "main/mapwindow/vektor_beschriftung.h"
@@ -35,6 +36,22 @@ QString feldwegBelag(int grad) {
   }
 }
 
+// Handler A: false ends the drawing.
+bool weiterNachCacheFehler(const OsmKarte::Dienste& d, const VbError& e, bool offen, bool debugModus) {
+  if (d.server.OSMCacheOpen() == 0) {
+    if (debugModus) {
+      d.log.DebugAusgabe({}, QStringLiteral("SHOW OSM Err: %1 / %2").arg(e.number()).arg(e.description()));
+    }
+    d.hinweise.Hinweis(QStringLiteral("OSM Exit -> %1(%2)").arg(e.description()).arg(e.number()), 0, true, 120);
+    return false;
+  }
+  if (!offen || e.number() == 91) {
+    d.server.OSMDBCache(false);
+    return false;
+  }
+  return true;
+}
+
 struct Strasse {
   QString name;
   QString nummer;
@@ -42,45 +59,35 @@ struct Strasse {
 };
 
 // One run of ZeichneOSM over an open cache.
-class OsmZeichnung {
+class OsmZeichnung final : public VektorLesung {
  public:
-  OsmZeichnung(KartenMalKontext& k, const VektorLage& lage, AktuelleStrasse& strasse, OsmKarte::Dienste d,
-               dao::Database& db, EbenenBilder& ebenen)
-      : k_(k), lage_(lage), strasse_(strasse), d_(d), db_(db), z_(k, lage, ebenen), pixel_(k.ansicht),
-        box_(korvian::abfrageBox(k.ansicht.SichtBox, k.ansicht.drehen)),
-        fehler_(d.hinweise, QStringLiteral("OSM Error -> ")) {
-    referenz_ = lage.vollansicht ? lage.gps : lage.ziel;
+  OsmZeichnung(const VektorLauf& lauf, OsmKarte::Dienste d, qint64 beginnMs)
+      : VektorLesung(lauf, korvian::abfrageBox(lauf.kontext.ansicht.SichtBox, lauf.kontext.ansicht.drehen)), d_(d),
+        beginnMs_(beginnMs), fehler_(d.hinweise, QStringLiteral("OSM Error -> ")) {}
+
+  void orte() override;
+  void wege() override;
+  void pois() override;
+  // Handler D.
+  bool weiterNach(const VbError& e) override;
+  // Handler A: the errors of a level go to handler D, the others end the drawing as those of the
+  // cache do.
+  bool weiterNachWegen(const VbError& e) override {
+    return weiterNachCacheFehler(d_, e, db_.IsOpen(), lage_.debugModus);
   }
-
-  qint64 gelesen = 0;      // every record read
-  qint64 wegeGelesen = 0;  // way records
-
-  void orte();
-  void wege();
-  void routenpunkte();
-  void pois();
-  void zusammensetzen() { z_.zusammensetzen(); }
-  // Handler D: true when the drawing goes on.
-  bool weiterNach(const VbError& e);
+  void nachSchritten() override;
+  bool reicht() const override;
 
  private:
   void level(int level, int startLevel);
   void fertig(VektorWeg& weg, int startLevel, bool letzterDerTabelle);
   Strasse suche(qint64 wayId, int klasse);
   void nameErgaenzen();
-  bool zeigt(OsmSchalter s) const { return korvian::zeigt(k_.ansicht.aktuelleKarte(), s); }
-  QVariantList abfrageBox() const { return boxWerte(box_.west, box_.ost, box_.sued, box_.nord); }
 
-  KartenMalKontext& k_;
-  const VektorLage& lage_;
-  AktuelleStrasse& strasse_;
   OsmKarte::Dienste d_;
-  dao::Database& db_;
-  VektorZeichner z_;
-  SchnellePixel pixel_;
-  AbfrageBox box_;
+  qint64 beginnMs_;
   FehlerHinweise fehler_;
-  KoordPaar referenz_;
+  qint64 wegeGelesen_ = 0;  // way records
   dao::Recordset ways_;
   OsmStil stil_;
   int letzteKlasse_ = 0;
@@ -95,12 +102,8 @@ void OsmZeichnung::orte() {
     d_.log.DebugAusgabe({}, QStringLiteral("SHOW OSM Cities: %1 / DB: True").arg(stufe));
   }
   for (; !rs.Eof(); rs.MoveNext()) {
-    ++gelesen;
-    const double lon = rs.Fields(QStringLiteral("Lon")).toDouble();
-    const double lat = rs.Fields(QStringLiteral("Lat")).toDouble();
-    erweitere(k_.datenBox, lon, lat);
-    const QVariant name = rs.Fields(QStringLiteral("Name")).Value();
-    if (name.isNull()) continue;
+    const std::optional<OrtsZeile> o = ortsZeile(rs);
+    if (!o) continue;
     const int klasse = osmTyp(rs.Fields(QStringLiteral("TypID")).toLongLong()).klasse;
     const int l = rs.Fields(QStringLiteral("Level")).toInt();
     if ((klasse == 11 || klasse == 13 || klasse == 14) && (zoom < l || zoom > 8)) continue;
@@ -108,9 +111,9 @@ void OsmZeichnung::orte() {
     const std::optional<float> groesse = ortsnodeGroesse(z_.symbolMass(), klasse, l, pop, zoom);
     if (!groesse) continue;
     VektorOrt ort;
-    ort.pixel = fensterPixel(k_.ansicht, lon, lat);
-    ort.text = lage_.debugModus ? QStringLiteral("%1 (%2/%3)").arg(name.toString()).arg(klasse).arg(l)
-                                : mehrsprachigerName(name.toString(), lage_.deutsch);
+    ort.pixel = fensterPixel(k_.ansicht, o->lon, o->lat);
+    ort.text = lage_.debugModus ? QStringLiteral("%1 (%2/%3)").arg(o->name).arg(klasse).arg(l)
+                                : mehrsprachigerName(o->name, lage_.deutsch);
     ort.groesse = *groesse;
     ort.farbe = ortsnodeFarbe(klasse, zoom, pop);
     ort.punkt = klasse < 19;
@@ -165,8 +168,8 @@ void OsmZeichnung::level(int level, int startLevel) {
   KoordPaar vorher;
   stil_ = OsmStil{};
   for (; !rs.Eof(); rs.MoveNext()) {
-    ++gelesen;
-    ++wegeGelesen;
+    ++gelesen_;
+    ++wegeGelesen_;
     const qint64 wayId = rs.Fields(QStringLiteral("WayID")).toLongLong();
     if (wayId != vorherWay) {
       if (weg.punkte.size() > 1) fertig(weg, startLevel, false);
@@ -219,8 +222,6 @@ void OsmZeichnung::nameErgaenzen() {
                                              : s.name + QStringLiteral(" (") + s.nummer + u')');
 }
 
-void OsmZeichnung::routenpunkte() { zeichneRoutenpunkte(db_, z_, k_.ansicht); }
-
 void OsmZeichnung::pois() {
   const SichtBoxRec& s = k_.ansicht.SichtBox;
   zeichnePois(db_.OpenRecordset(QStringLiteral("SELECT * FROM [POIData] Where ") + boxKlausel(), dao::dbOpenForwardOnly, 0,
@@ -237,61 +238,31 @@ bool OsmZeichnung::weiterNach(const VbError& e) {
   return true;
 }
 
+void OsmZeichnung::nachSchritten() {
+  if (wegeGelesen_ == 0 && d_.uhr.tickMs() - beginnMs_ < 150 && !lage_.garminBevorzugt) d_.server.cacheAnfordern(false);
+}
+
+bool OsmZeichnung::reicht() const {
+  return !(gelesen_ < 5 && !lage_.garminKarte.isEmpty() && QFileInfo::exists(lage_.garminKarte));
+}
+
 }  // namespace
 
 QString OsmKarte::cachePfad(const QString& programmPfad) {
   return QDir(programmPfad).filePath(QStringLiteral("Maps/OSM/OSMCache.tmp"));
 }
 
-bool OsmKarte::zeichne(KartenMalKontext& kontext) {
-  const QString pfad = cachePfad(lage_.programmPfad);
-  if (!QFileInfo::exists(pfad)) {
-    d_.server.cacheAnfordern(true);
-    return false;
-  }
-  strasse_.uebernehmen(lage_.vollansicht ? lage_.gps : lage_.ziel, lage_.gpsKmh, lage_.fuehrung == 3);
-  strasse_.neueZeichnung();
-  const qint64 beginn = d_.uhr.tickMs();
-  dao::Database db;
-  const auto handlerA = [&](const VbError& e) {
-    if (d_.server.OSMCacheOpen() == 0) {
-      if (lage_.debugModus) {
-        d_.log.DebugAusgabe({}, QStringLiteral("SHOW OSM Err: %1 / %2").arg(e.number()).arg(e.description()));
-      }
-      d_.hinweise.Hinweis(QStringLiteral("OSM Exit -> %1(%2)").arg(e.description()).arg(e.number()), 0, true, 120);
-      return false;
-    }
-    if (!db.IsOpen() || e.number() == 91) {
-      d_.server.OSMDBCache(false);
-      return false;
-    }
-    return true;
-  };
-  try {
-    db = dao::DBEngine::instance().OpenDatabase(pfad, false, true);
-  } catch (const VbError& e) {
-    handlerA(e);
-    return false;
-  }
-  if (lage_.debugModus) d_.log.DebugAusgabe({}, QStringLiteral("SHOW OSM DB: True"));
-  OsmZeichnung z(kontext, lage_, strasse_, d_, db, ebenen_);
-  const KartenRecord& r = kontext.ansicht.aktuelleKarte();
-  const auto handlerD = [&z](const VbError& e) { return z.weiterNach(e); };
-  bool ergebnis = true;
-  try {
-    if (r.ShowCities) vektorSchritt([&] { z.orte(); }, handlerA);
-    if (r.ShowStreet || r.ShowAreas || r.ShowOther) vektorSchritt([&] { z.wege(); }, handlerA);
-    if (lage_.routenRegler && lage_.debugModus) vektorSchritt([&] { z.routenpunkte(); }, handlerD);
-    if (kontext.ansicht.ZoomStufe > 11) vektorSchritt([&] { z.pois(); }, handlerD);
-  } catch (const VektorAbbruch&) {
-    ergebnis = false;
-  }
-  if (z.wegeGelesen == 0 && d_.uhr.tickMs() - beginn < 150 && !lage_.garminBevorzugt) d_.server.cacheAnfordern(false);
-  if (lage_.debugModus) d_.log.DebugAusgabe({}, QStringLiteral("SHOW OSM End / DB: True"));
-  db.Close();
-  z.zusammensetzen();
-  if (!ergebnis || z.gelesen == 0) return false;
-  return !(z.gelesen < 5 && !lage_.garminKarte.isEmpty() && QFileInfo::exists(lage_.garminKarte));
+dao::Database OsmKarte::oeffne(const QString& pfad) {
+  geoeffnetMs_ = d_.uhr.tickMs();
+  return dao::DBEngine::instance().OpenDatabase(pfad, false, true);
+}
+
+bool OsmKarte::weiterNachOeffnen(const VbError& e, bool offen, const VektorLage& lage) {
+  return weiterNachCacheFehler(d_, e, offen, lage.debugModus);
+}
+
+std::unique_ptr<VektorLesung> OsmKarte::lesung(const VektorLauf& lauf) {
+  return std::make_unique<OsmZeichnung>(lauf, d_, geoeffnetMs_);
 }
 
 }  // namespace korvian

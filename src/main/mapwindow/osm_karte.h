@@ -1,8 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/akt_strasse.h"
-#include "main/mapwindow/ebenen_bilder.h"
-#include "main/mapwindow/karten_ebenen.h"
+#include "main/mapwindow/vektor_daten.h"
 #include "main/mapwindow/vektor_lage.h"
 
 namespace korvian {
@@ -22,11 +20,11 @@ class OsmKartenServer {
   virtual void cacheAnfordern(bool schnell) = 0;
 };
 
-// `ZeichneOSM`: the vector map from the map server's display cache "Maps/OSM/OSMCache.tmp",
-// opened read-only for each drawing. Draws places, ways with their labels, the debug route
-// points and the POIs onto layer bitmaps, finds the road under the reference position
-// (`AktStrasse`) and widens DatenBox by every point read.
-class OsmKarte final : public KartenEbene {
+// The map server's display cache "Maps/OSM/OSMCache.tmp" as the vector renderer's source. A
+// missing cache, and a drawing that read no way within 150 ms while the Garmin map is not
+// preferred, ask for a refill. A drawing counts as drawn when ways were read, unless fewer than 5
+// records were while a Garmin map file exists.
+class OsmKarte final : public VektorDaten {
  public:
   struct Dienste {
     OsmKartenServer& server;
@@ -36,19 +34,20 @@ class OsmKarte final : public KartenEbene {
     const Clock& uhr;
   };
 
-  OsmKarte(const VektorLage& lage, AktuelleStrasse& strasse, Dienste dienste)
-      : lage_(lage), strasse_(strasse), d_(dienste) {}
+  explicit OsmKarte(Dienste dienste) : d_(dienste) {}
 
-  // True when ways were read; false on an empty cache, on an error that ends the drawing and
-  // when fewer than 5 way records were read while a Garmin map file exists.
-  bool zeichne(KartenMalKontext& kontext) override;
   static QString cachePfad(const QString& programmPfad);
 
+  QString art() const override { return QStringLiteral("OSM"); }
+  QString cacheDatei(const QString& programmPfad) const override { return cachePfad(programmPfad); }
+  void ohneCache() override { d_.server.cacheAnfordern(true); }
+  dao::Database oeffne(const QString& pfad) override;
+  bool weiterNachOeffnen(const VbError& e, bool offen, const VektorLage& lage) override;
+  std::unique_ptr<VektorLesung> lesung(const VektorLauf& lauf) override;
+
  private:
-  const VektorLage& lage_;
-  AktuelleStrasse& strasse_;
   Dienste d_;
-  EbenenBilder ebenen_;  // kept between drawings
+  qint64 geoeffnetMs_ = 0;  // when the cache was last opened
 };
 
 }  // namespace korvian

@@ -7,7 +7,9 @@
 #include "main/mapwindow/osm_typ.h"
 #include "platform/dao/dao.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,48 @@ TEST(OsmKarte, MissingCacheAsksForAFastRefillAndDrawsNothing) {
   f.zeichne(13);
   EXPECT_EQ(f.server.anforderungen, QList<bool>{true});
   EXPECT_EQ(f.welt.kompositor.KartenQuelle, 2) << "the compositor waits for the refill";
+}
+
+// An OSM cache made by hand, empty but for the table a case leaves out.
+void osmCacheOhne(const QString& programmPfad, const QString& fehlend) {
+  QDir(programmPfad).mkpath(QStringLiteral("Maps/OSM"));
+  dao::Database db = dao::DBEngine::instance().CreateDatabase(OsmKarte::cachePfad(programmPfad));
+  QStringList tabellen{QStringLiteral("CREATE TABLE Nodes (TypID LONG, Level LONG, Lon LONG, Lat LONG, Name TEXT(255), Pop LONG)"),
+                       QStringLiteral("CREATE TABLE Ways (WayID LONG, Name TEXT(255), StreetTyp LONG)"),
+                       QStringLiteral("CREATE TABLE POIData (POIID LONG, Lon LONG, Lat LONG, POIName TEXT(255), POIInfo TEXT(255))")};
+  for (int level = 1; level <= 15; ++level) {
+    tabellen << QStringLiteral("CREATE TABLE Level_%1 (WayID LONG, TypID LONG, PointNr LONG, Lon LONG, Lat LONG)")
+                    .arg(level, 2, 10, QLatin1Char('0'));
+  }
+  for (const QString& sql : tabellen) {
+    if (!sql.startsWith(QStringLiteral("CREATE TABLE ") + fehlend + u' ')) db.Execute(sql);
+  }
+  if (fehlend != QLatin1String("Ways")) db.Execute(QStringLiteral("CREATE UNIQUE INDEX WayID ON Ways (WayID)"));
+  db.Close();
+}
+
+TEST(OsmKarte, AnErrorBeforeTheLevelTablesGoesToTheCacheHandlerOneInALevelIsShownAndDrawingGoesOn) {
+  testing::widgetApplication();
+  struct Fall {
+    const char* fehlend;
+    int osmCacheOpen;
+    const char* hinweis;  // the start of the one notice, or none
+  };
+  const Fall faelle[] = {{"Ways", 1, nullptr}, {"Ways", 0, "OSM Exit -> "}, {"Level_05", 0, "OSM Error -> "}};
+  for (const Fall& fall : faelle) {
+    QTemporaryDir ordner;
+    osmCacheOhne(ordner.path(), QLatin1String(fall.fehlend));
+    VektorFenster f(ordner.path());
+    f.server.osmCacheOpen = fall.osmCacheOpen;
+    f.zeichne(13);
+    const QString wo = QStringLiteral("%1 missing, OSMCacheOpen %2").arg(QLatin1String(fall.fehlend)).arg(fall.osmCacheOpen);
+    if (!fall.hinweis) {
+      EXPECT_TRUE(f.hinweise.texte.isEmpty()) << wo.toStdString() << ": " << f.hinweise.texte.join(u'|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(f.hinweise.texte.size(), 1) << wo.toStdString() << ": " << f.hinweise.texte.join(u'|').toStdString();
+    EXPECT_TRUE(f.hinweise.texte[0].startsWith(QLatin1String(fall.hinweis))) << f.hinweise.texte[0].toStdString();
+  }
 }
 
 // A way of the cache with its points.

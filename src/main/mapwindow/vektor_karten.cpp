@@ -43,8 +43,10 @@ VektorKarten::VektorKarten(ProgramValues& werte, const GpsFix& fix, KartenAnsich
       hinweise_(hinweise),
       log_(log),
       d_(std::move(dienste)),
-      osm_(lage_, strasse_, {*this, pois_, hinweise, log, *werte.clock}),
-      garmin_(lage_, strasse_, {*this, stufen_, pois_, hinweise, log}) {
+      osmDaten_({*this, pois_, hinweise, log, *werte.clock}),
+      garminDaten_({*this, stufen_, pois_, hinweise, log}),
+      osm_(lage_, strasse_, osmDaten_, log),
+      garmin_(lage_, strasse_, garminDaten_, log) {
   garminStufenZuruecksetzen(stufen_);
   timer_.setSingleShot(true);
   timer_.setInterval(kCacheTimerMs);

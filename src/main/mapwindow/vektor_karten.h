@@ -5,6 +5,7 @@
 #include "main/mapwindow/garmin_ereignis.h"
 #include "main/mapwindow/garmin_karte.h"
 #include "main/mapwindow/osm_karte.h"
+#include "main/mapwindow/vektor_karte.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -131,8 +132,10 @@ class VektorKarten final : public QObject,
   GarminStufenTabelle stufen_{};
   PoiFilterWahl pois_;
   QTimer timer_;
-  OsmKarte osm_;
-  GarminKarte garmin_;
+  OsmKarte osmDaten_;
+  GarminKarte garminDaten_;
+  VektorKarte osm_;
+  VektorKarte garmin_;
 };
 
 }  // namespace korvian

@@ -4,6 +4,7 @@
 #include "common/debug_log.h"
 #include "main/mapwindow/garmin_karte.h"
 #include "main/mapwindow/osm_karte.h"
+#include "main/mapwindow/vektor_karte.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/weltkarten_kompositor.h"
 #include "main/mapwindow/zoom_tabelle.h"
@@ -23,13 +24,14 @@ inline constexpr float kVaduzLat = 47.1410F;
 class AufgezeichneteVektorServer final : public OsmKartenServer, public GarminKartenServer {
  public:
   bool OSMOK() const override { return true; }
-  int OSMCacheOpen() const override { return 1; }
+  int OSMCacheOpen() const override { return osmCacheOpen; }
   void OSMDBCache(bool oeffnen) override { dbCache.append(oeffnen); }
   void cacheAnfordern(bool schnell) override { anforderungen.append(schnell); }
   bool GarminOK() const override { return true; }
   int FileReady() const override { return fileReady; }
   void setFileReady(int wert) override { fileReady = wert; }
 
+  int osmCacheOpen = 1;
   QList<bool> dbCache;
   QList<bool> anforderungen;
   int fileReady = 1;
@@ -74,8 +76,10 @@ struct VektorFenster {
   AufgezeichneteHinweise hinweise;
   DebugLog log;
   ManualClock uhr{QDateTime(QDate(2026, 1, 1), QTime(12, 0))};
-  OsmKarte osm{lage, strasse, {server, pois, hinweise, log, uhr}};
-  GarminKarte garmin{lage, strasse, {server, stufen, pois, hinweise, log}};
+  OsmKarte osmDaten{{server, pois, hinweise, log, uhr}};
+  GarminKarte garminDaten{{server, stufen, pois, hinweise, log}};
+  VektorKarte osm{lage, strasse, osmDaten, log};
+  VektorKarte garmin{lage, strasse, garminDaten, log};
 };
 
 // Whether a pixel of the picture within 2 of a point has the colour (a small tolerance).
