@@ -14,7 +14,7 @@
 namespace korvian {
 namespace {
 
-constexpr int kGpsCom = 3;
+constexpr int kControlledGpsCom = 3;
 
 QByteArray satz(const char* body) { return SystemAPI::nmeaSentence("$" + QByteArray(body)); }
 
@@ -34,7 +34,7 @@ class GpsLoopControlTest : public ::testing::Test, protected testing::LoopPruefs
  protected:
   GpsLoopControlTest() : LoopPruefstand(QDateTime(QDate(2024, 6, 1), QTime(12, 0))) {
     testing::coreApplication();
-    ports.GPSPort.PortNr = kGpsCom;
+    ports.GPSPort.PortNr = kControlledGpsCom;
     ports.GPSPort.Offen = true;
     ports.VirtPort.PortNr = 20;
     ports.TMCPort.PortNr = 5;
@@ -123,7 +123,7 @@ TEST_F(GpsLoopControlTest, LadderResetsClosesReopensAndStops) {
     loop.einstellungen.fehlerhinweiseUeberspringen = fall.check249;
     loop.einstellungen.portAutomatischSuchen = fall.check200;
     GPSAktiv = true;
-    GPSPortNr = kGpsCom;
+    GPSPortNr = kControlledGpsCom;
     ports.GPSPort.Offen = true;
     ports.VirtPort.Offen = true;
     auswertung.zustand.AusfallZaehler = 0;

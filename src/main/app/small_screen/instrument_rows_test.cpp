@@ -42,7 +42,7 @@ using testing::waitUntil;
 constexpr int kConnectItem = 2;       // "GPS verbinden" / "GPS trennen"
 constexpr int kReceiverItem = 2;      // "GPS Empfänger..."
 constexpr int kSystemCheckItem = 3;   // "Systemcheck..."
-constexpr int kMoreSettingsItem = 20;  // "Weitere Einstellungen..."
+using testing::kMoreSettingsItem;
 constexpr int kStatisticsItem = 5;     // "Statistik"
 constexpr int kSettingsExpertView = 239;
 constexpr int kReceiverPortValue = 210;

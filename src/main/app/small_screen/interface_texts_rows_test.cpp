@@ -27,7 +27,7 @@ using testing::waitUntil;
 constexpr int kExpertView = 239;
 constexpr int kWizardItem = 0;
 constexpr int kLanguageItem = 18;
-constexpr int kMoreSettingsItem = 20;
+using testing::kMoreSettingsItem;
 
 class InterfaceTextsRows : public testing::SmallScreenProgram {
  protected:

@@ -64,6 +64,9 @@ Window* visibleWindowOf() {
   return nullptr;
 }
 
+// The item "Weitere Einstellungen..." of the settings menu.
+inline constexpr int kMoreSettingsItem = 20;
+
 inline std::string sizeName(const ::testing::TestParamInfo<QSize>& info) {
   return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
