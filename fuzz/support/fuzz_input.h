@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace korvian::fuzz {
 
@@ -75,6 +77,12 @@ inline QString scratchFile(const QString& name, const QByteArray& bytes) {
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
   return path;
+}
+
+// Ends the run as a found fault, saying which promise the input broke.
+[[noreturn]] inline void fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
 }
 
 }  // namespace korvian::fuzz

@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -23,10 +21,7 @@ using korvian::Registry::RegistryStore;
 
 constexpr std::size_t kMaxInput = 64 * 1024;
 
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
+using korvian::fuzz::fail;
 
 QByteArray fileBytes(const QString& path) {
   QFile file(path);

@@ -3,17 +3,11 @@
 #include "fuzz/support/fuzz_input.h"
 #include "main/traffic/internet_tmc_datei.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
 
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
+using korvian::fuzz::fail;
 
 }  // namespace
 

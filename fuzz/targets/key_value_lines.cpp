@@ -5,17 +5,11 @@
 #include "main/navlink/key_value_lines.h"
 #include "main/navlink/navi_file_edit.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
 
-void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
+using korvian::fuzz::fail;
 
 }  // namespace
 

@@ -4,17 +4,11 @@
 #include "fuzz/support/fuzz_input.h"
 #include "main/traffic/testing/tmc_auswertung_fixture.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 constexpr std::size_t kMaxInput = 16 * 1024;
 
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
+using korvian::fuzz::fail;
 
 }  // namespace
 

@@ -6,8 +6,6 @@
 #include "main/traffic/testing/tmc_decoder_fixture.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -15,10 +13,7 @@ constexpr std::size_t kMaxInput = 64;
 constexpr std::array<int, 8> kOrte{1001, 1002, 1003, 1005, 1010, 2001, 2002, 310};
 constexpr std::array<int, 8> kEreignisse{101, 102, 103, 105, 200, 401, 1476, 999};
 
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
+using korvian::fuzz::fail;
 
 QString bits(const QByteArray& bytes) {
   QString text;
