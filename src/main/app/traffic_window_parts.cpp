@@ -195,7 +195,7 @@ void TrafficWindowParts::radioLogo(const QString& datei) {
 }
 
 void TrafficWindowParts::geschwindigkeit(const QString& text) {
-  if (fenster_) fenster_->TMCGeschwindigkeit().setText(text);
+  if (fenster_) fenster_->zeigeGeschwindigkeit(text);
 }
 
 int TrafficWindowParts::InternetTMCStatus() const { return traffic_.zustand().empfang.internetIndex; }

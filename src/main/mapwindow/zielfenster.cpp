@@ -39,6 +39,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace korvian {
 namespace {
 
@@ -63,6 +65,18 @@ constexpr int kKnopfHoehe = 330;
 constexpr int kKnopfAbstand = 60;
 constexpr int kRand = 50;
 constexpr int kListenHoehe = 1200;  // twips
+
+// Two controls of one row: the left one widens to its caption, the right one keeps its right
+// edge and the gap and gives up the width, down to its own caption's.
+void teileZeile(QWidget& links, QWidget& rechts) {
+  const int braucht = links.sizeHint().width() - links.width();
+  if (braucht <= 0) return;
+  const int luecke = rechts.x() - links.geometry().right() - 1;
+  const int abgeben = std::min(braucht, rechts.width() - rechts.sizeHint().width());
+  if (abgeben <= 0) return;
+  links.resize(links.width() + abgeben, links.height());
+  rechts.setGeometry(links.geometry().right() + 1 + luecke, rechts.y(), rechts.width() - abgeben, rechts.height());
+}
 
 QString ohneUndZeichen(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -154,11 +168,10 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
   kartenSeite_ = new KartenbildSeite(ansicht_, kartenbild_.mapsFolder(), werte_.settings, notices, *this);
-  // The map page scrolls when its frames are higher than the tab control.
+  // The map page scrolls when its frames are higher or wider than the tab control.
   auto* kartenRollbar = new QScrollArea;
   kartenRollbar->setWidgetResizable(true);
   kartenRollbar->setFrameShape(QFrame::NoFrame);
-  kartenRollbar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   kartenRollbar->setWidget(kartenSeite_);
   SSTab->addTab(kartenRollbar, QStringLiteral("Karte"));
   auto* installiert = new QGroupBox(QStringLiteral("Installed Vector Maps"));
@@ -295,6 +308,8 @@ void Zielfenster::legeSuchseiteAn(int tabHoehe) {
       {Navigation, a.Navigation},     {Home, a.Home},               {Favorit, a.Favorit},
       {CheckMaut, a.CheckMaut},       {Koordinaten, a.Koordinaten}, {ComboGarmin, a.ComboGarmin}};
   for (const auto& [steuer, platz] : plaetze) steuer->setGeometry(pixel(platz));
+  teileZeile(*Navigation, *Home);
+  teileZeile(*CheckMaut, *Favorit);
   for (QWidget* w : std::initializer_list<QWidget*>{Favorit, CheckMaut, Koordinaten}) w->setVisible(a.favoritZeile);
 }
 

@@ -96,6 +96,7 @@ void TMCInfo::controlsAnlegen() {
   geschwindigkeit_->setAlignment(WindowControl::kCenter);
   geschwindigkeit_->setFontSize(12);
   geschwindigkeit_->setFontBold(true);
+  geschwindigkeit_->setWordWrap(true);
 
   filter_ = new QComboBox(this);
   filter_->setObjectName(QStringLiteral("Filter"));

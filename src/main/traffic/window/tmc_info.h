@@ -113,6 +113,8 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
   QComboBox& Filter() const { return *filter_; }
   QComboBox& ComboPOI() const { return *comboPOI_; }
   WindowControl& TMCGeschwindigkeit() const { return *geschwindigkeit_; }
+  // Shows the speed or the GPS state in its box, in a smaller font where the text needs it.
+  void zeigeGeschwindigkeit(const QString& text);
   WindowControl& RadioPic() const { return *radioPic_; }
   WindowControl& MoveControls() const { return *moveControls_; }
   WindowControl& SpeakPic() const { return *speakPic_; }
@@ -151,6 +153,7 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
   void logosEinrichten();
   void filterGewaehlt();
   void splitterLegen(int left);
+  void geschwindigkeitEinpassen();
   void fensterFormat();
   void tastendruck(int keyCode, int shift);
   void registrieren();

@@ -3,6 +3,7 @@
 #include "main/traffic/window/tmc_info.h"
 
 #include "common/vb_rounding.h"
+#include "main/traffic/window/schrift_einpassen.h"
 #include "main/shell/window_control.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@ constexpr int kMindestLinks = 750;
 constexpr int kRechterAbstand = 2000;
 constexpr int kMindestBreite = 2500;
 constexpr int kMindestHoehe = 2000;
+constexpr double kKleinsteSchrift = 6;
 }  // namespace
 
 int TMCInfo::Width() const { return frameGeometry().width() * kTwipsPerPixel; }
@@ -76,6 +78,19 @@ void TMCInfo::splitterLegen(int l) {
                                               {"Command2", 5390},   {"BShowKarte", 6780}, {"BNaviZiel", 8170}};
   for (const auto& [name, links] : reihe) twips_.setLeft(*button(QString::fromLatin1(name)), l - kSplitterDesign + links);
   twips_.setLeft(*speakPic_, l - kSplitterDesign + 1710);
+  geschwindigkeitEinpassen();
+}
+
+void TMCInfo::zeigeGeschwindigkeit(const QString& text) {
+  geschwindigkeit_->setText(text);
+  geschwindigkeitEinpassen();
+}
+
+// The box keeps its designed width: a long text ("Keine GPS-Verbindung") takes two lines and a
+// smaller font instead.
+void TMCInfo::geschwindigkeitEinpassen() {
+  geschwindigkeit_->setFont(schriftFuerPlatz(geschwindigkeit_->font(), geschwindigkeit_->FontSize(), kKleinsteSchrift,
+                                             geschwindigkeit_->text(), geschwindigkeit_->contentsRect().size()));
 }
 
 }  // namespace korvian

@@ -1,0 +1,97 @@
+// The captions of the map window's search page ("Navigation starten (Beta)", "Mautstraßen
+// meiden") and of the traffic window (its speed box without a receiver: "Keine GPS-Verbindung")
+// show whole on the car-PC screens: each window opened by its key in the real program, its
+// visible labels and buttons as large as their texts ask; the map window's map page, wider than
+// its tab control, scrolls sideways.
+
+#include "common/testing/event_wait.h"
+#include "common/testing/whole_captions.h"
+#include "main/app/testing/small_screen_program.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/shell/gps_window.h"
+#include "main/traffic/window/tmc_info.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace korvian {
+namespace {
+
+using testing::visibleWindowOf;
+using testing::waitUntil;
+
+class WholeCaptionRows : public testing::SmallScreenProgram {
+ protected:
+  WholeCaptionRows() : SmallScreenProgram(QStringLiteral("whole_captions/") + testing::rowName()) {}
+
+  void SetUp() override {
+    SmallScreenProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    speedCameraHintRead();
+  }
+
+  // Opens the window of the type by its key in the main window, after the start windows are
+  // closed, and runs `check` on it once the window manager placed it.
+  template <class Window>
+  void checkWindowOfKey(Qt::Key key, const std::function<void(Window&)>& check) {
+    runProgram([&](GPSWindow& window) {
+      for (QWidget* shown : testing::visibleWindows()) {
+        if (shown != &window) shown->close();
+      }
+      ASSERT_TRUE(placed(window));
+      pressKey(window, key);
+      Window* opened = nullptr;
+      ASSERT_TRUE(waitUntil([&] { return (opened = visibleWindowOf<Window>()) != nullptr; })) << "the key shows no window";
+      ASSERT_TRUE(placed(*opened));
+      check(*opened);
+    });
+  }
+};
+
+TEST_P(WholeCaptionRows, TheMapWindowsSearchPageShowsItsCaptionsWhole) {
+  checkWindowOfKey<Zielfenster>(Qt::Key_K, [&](Zielfenster& map) {
+    auto* tabs = map.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(waitUntil([&] { return map.findChild<QWidget*>(QStringLiteral("Navigation"))->isVisible(); }));
+    shootScreen(QStringLiteral("Kartenfenster Suche"));
+    EXPECT_EQ(testing::cutCaptions(*tabs->widget(0)).join(u'|').toStdString(), "");
+    for (const char* name : {"Navigation", "CheckMaut"}) {
+      const auto* control = map.findChild<QWidget*>(QLatin1String(name));
+      ASSERT_NE(control, nullptr) << name;
+      EXPECT_TRUE(control->isVisible()) << name << " is hidden";
+    }
+
+    // The map page (its picture maps to import and the installed vector maps): wider than the
+    // tab control, it scrolls sideways.
+    auto* kartenSeite = qobject_cast<QScrollArea*>(tabs->widget(2));
+    ASSERT_NE(kartenSeite, nullptr);
+    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(waitUntil([&] { return kartenSeite->isVisible(); }));
+    QTest::qWait(kSettleMs);
+    shootScreen(QStringLiteral("Kartenfenster Karte"));
+    const int inhalt = kartenSeite->widget()->width();
+    const int sichtbar = kartenSeite->viewport()->width();
+    EXPECT_TRUE(inhalt <= sichtbar || kartenSeite->horizontalScrollBar()->isVisible())
+        << "the map page is " << inhalt << " wide in " << sichtbar << " without a way sideways";
+  });
+}
+
+TEST_P(WholeCaptionRows, TheTrafficWindowShowsItsCaptionsWhole) {
+  checkWindowOfKey<TMCInfo>(Qt::Key_F12, [&](TMCInfo& traffic) {
+    shootScreen(QStringLiteral("Verkehrsfenster"));
+    EXPECT_EQ(testing::cutCaptions(traffic).join(u'|').toStdString(), "");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, WholeCaptionRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
+
+}  // namespace
+}  // namespace korvian
