@@ -7,6 +7,12 @@ namespace {
 
 constexpr int kStatusWarteMs = 3000;
 
+// The map server's texts of a route job begin with "#1", where the loading caption goes.
+bool istRoutenStatus(const QString& status) { return status.startsWith(QLatin1String("#1")); }
+
+// The request was accepted and no final route has come yet.
+bool routeWirdGesucht(const NaviStatusRec& navi) { return navi.Fuehrung == 1 || navi.Fuehrung == 2; }
+
 }  // namespace
 
 void FolgeModus::tick(const GpsFix& fix, int systemMode) {
@@ -19,9 +25,10 @@ void FolgeModus::tick(const GpsFix& fix, int systemMode) {
   if (!schalter_.SKarte || fenster_.strassenAbfrageFaellig()) fenster_.zeichneUmMitte();
   timer.intervallMs = folgeIntervall(naehertSich, systemMode);
 
-  // Progress of a server job shows in both views.
+  // Progress of a server job shows in both views; a route's text only while the route is being
+  // searched. The read lets events run: a route found meanwhile leaves its last text behind.
   const QString osm = fenster_.osmServerStatus();
-  if (!osm.isEmpty()) OSMStatus = osm;
+  if (!osm.isEmpty() && (!istRoutenStatus(osm) || routeWirdGesucht(navi_))) OSMStatus = osm;
 
   if (schalter_.Vollansicht) {
     timer.an = true;

@@ -2,6 +2,7 @@
 
 #include "common/vb_format.h"
 #include "main/mapwindow/ziel_texte.h"
+#include "main/shell/navigation_state.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/text_templates.h"
 
@@ -54,6 +55,12 @@ Navigation::Tagesleistung tagesleistung(const SettingsArrays& settings) {
 QString ZielInfoText(const TemplateEnvironment& vorlagen, double km, std::chrono::minutes dauer,
                      const QTime& jetzt) {
   return SystemAPI::TextVorlage(vorlagen, vorlage(vorlagen), kmText(km), fahrzeitText(dauer), ankunftsUhr(jetzt, dauer));
+}
+
+QString RoutenInfoText(const TemplateEnvironment& vorlagen, const NaviStatusRec& navi, const QTime& jetzt) {
+  if (navi.Fuehrung < 1 || navi.Fuehrung > 3) return {};
+  const std::chrono::minutes dauer{std::lround(navi.RestZeit * 24 * 60)};
+  return ZielInfoText(vorlagen, navi.RestKm, dauer, jetzt);
 }
 
 QString ExternInfoText(const TemplateEnvironment& vorlagen, double km, const Navigation::Tagesleistung& tag) {

@@ -1,5 +1,6 @@
 #include "main/mapwindow/ziel_info.h"
 
+#include "main/shell/navigation_state.h"
 #include "main/shell/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
 
@@ -17,6 +18,21 @@ class ZielInfoTest : public ::testing::Test {
 TEST_F(ZielInfoTest, TheDestinationLineHasDistanceTravelTimeAndArrival) {
   EXPECT_EQ(ZielInfoText(vorlagen, 12.34, std::chrono::minutes(75), QTime(10, 0)), QStringLiteral("12.3 km | 1:15 h | 11:15"));
   EXPECT_EQ(ZielInfoText(vorlagen, 0.04, std::chrono::minutes(0), QTime(23, 59)), QStringLiteral("0.0 km | 0 min | 23:59"));
+}
+
+TEST_F(ZielInfoTest, TheRouteLineShowsTheRemainingWayOnlyWhileARouteIsAcceptedOrGuided) {
+  NaviStatusRec navi;
+  navi.RestKm = 12.34f;
+  navi.RestZeit = 75.0 / (24 * 60);
+  const struct {
+    quint8 fuehrung;
+    const char* zeile;
+  } faelle[] = {{0, ""}, {1, "12.3 km | 1:15 h | 11:15"}, {2, "12.3 km | 1:15 h | 11:15"},
+                {3, "12.3 km | 1:15 h | 11:15"}, {5, ""}};
+  for (const auto& fall : faelle) {
+    navi.Fuehrung = fall.fuehrung;
+    EXPECT_EQ(RoutenInfoText(vorlagen, navi, QTime(10, 0)).toStdString(), fall.zeile) << int{fall.fuehrung};
+  }
 }
 
 TEST_F(ZielInfoTest, APositionFromAnotherWindowIsTimedByTheDaysAverageSpeed) {

@@ -201,6 +201,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   SKarte = new QCheckBox(QStringLiteral("Karte scrollen"), this);
   ZoomAuto = new QCheckBox(QStringLiteral("Autozoom"), this);
   SDrehen = new QCheckBox(QStringLiteral("drehen"), this);
+  Starten->setObjectName(QStringLiteral("Starten"));
   SKarte->setObjectName(QStringLiteral("SKarte"));
   MapPic->installEventFilter(this);
 
@@ -557,15 +558,7 @@ void Zielfenster::zeigeZielKoordinaten(double lon, double lat) {
 
 void Zielfenster::ShowDaten(double lon, double lat) {
   zeigeZielKoordinaten(werte_.ZielPunkt.Laenge, werte_.ZielPunkt.Breite.toDouble());
-  const NaviStatusRec& navi = werte_.NaviStatus;
-  double km = navi.RestKm;
-  std::chrono::minutes dauer{std::lround(navi.RestZeit * 24 * 60)};
-  if (navi.Fuehrung == 0) {
-    km = SystemAPI::Entfernung(fix_.Breite, fix_.Laenge, werte_.ZielPunkt.Breite.toDouble(), werte_.ZielPunkt.Laenge);
-    const auto ankunft = Navigation::Ankunftszeit(km, {}, {}, tagesleistung(werte_.settings));
-    dauer = ankunft ? ankunft->dauer : std::chrono::minutes(0);
-  }
-  zielInfo_ = ZielInfoText(vorlagen_, km, dauer, vorlagen_.now().time());
+  zielInfo_ = RoutenInfoText(vorlagen_, werte_.NaviStatus, vorlagen_.now().time());
   const std::optional<QDateTime> start = vorlagen_.drivingStart();
   const qint64 minuten = start ? std::max<qint64>(0, start->secsTo(vorlagen_.now()) / 60) : 0;
   fahrtInfo_ = Format(vorlagen_.tripValues().kmTotal, QStringLiteral("0.00")) + QStringLiteral(" km - ") +

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvian {
 namespace {
 
@@ -161,12 +163,17 @@ class AufzeichnendesFenster : public FolgeFenster {
   void zeichneUmMitte() override { ++mitteGezeichnet; }
   void navigationDruecken() override { ++navigation; }
   bool strassenAbfrageFaellig() const override { return false; }
-  QString osmServerStatus() const override { return status; }
+  QString osmServerStatus() const override {
+    if (waehrendDesLesens) waehrendDesLesens();
+    return status;
+  }
 
   std::vector<std::pair<double, double>> daten;
   int mitteGezeichnet = 0;
   int navigation = 0;
   QString status;
+  // What events run while the status is read.
+  std::function<void()> waehrendDesLesens;
 };
 
 struct FolgeTickTest : ::testing::Test {
@@ -230,6 +237,43 @@ TEST_F(FolgeTickTest, IntervalsAndTheTimerOutsideTheFullView) {
   s.SKarte = false;
   folge.tick(fix, 0);
   EXPECT_EQ(fenster.mitteGezeichnet, 1);
+}
+
+TEST_F(FolgeTickTest, ARouteTextIsTakenOnlyWhileTheRouteIsSearched) {
+  fix.Geschwindigkeit = 50;
+  const struct {
+    quint8 fuehrung;
+    const char* status;
+    bool genommen;
+  } faelle[] = {{1, "#1 37% - 0:04 h - 3 km", true}, {2, "#1 37% - 0:04 h - 3 km", true},
+                {3, "#1 100%", false},                 {0, "#1 - Cancel", false},
+                {3, "Import 10 %", true}};
+  for (const bool vollansicht : {true, false}) {
+    for (const auto& fall : faelle) {
+      s.Vollansicht = vollansicht;
+      navi.Fuehrung = fall.fuehrung;
+      folge.OSMStatus.clear();
+      fenster.status = QString::fromLatin1(fall.status);
+      folge.tick(fix, 0);
+      EXPECT_EQ(folge.OSMStatus == fenster.status, fall.genommen) << fall.status << " " << int{fall.fuehrung};
+    }
+  }
+}
+
+// The route is found while the tick reads the server's last text of the search: the text stays
+// off the map.
+TEST_F(FolgeTickTest, ARouteFoundDuringTheReadLeavesNoLoadingLine) {
+  s.Vollansicht = true;
+  fix.Geschwindigkeit = 50;
+  navi.Fuehrung = 2;
+  folge.OSMStatus = QStringLiteral("#1 90% - 0:01 h - 1 km");
+  fenster.status = QStringLiteral("#1 100%");
+  fenster.waehrendDesLesens = [this] {
+    navi.Fuehrung = 3;
+    folge.OSMStatus.clear();
+  };
+  folge.tick(fix, 0);
+  EXPECT_EQ(folge.OSMStatus, QString());
 }
 
 }  // namespace

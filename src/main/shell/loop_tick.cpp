@@ -89,15 +89,19 @@ void AblaufTakt::ansagen(const AblaufTaktLage& lage) {
 
 void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
   NaviStatusRec& status = lage.naviStatus;
-  if (status.NeueDaten == 0 || !(lage.naviDatenZeigen || lage.naviZielZeigen)) return;
+  if (!(lage.naviDatenZeigen || lage.naviZielZeigen)) return;
+  // A route that ended (arrival, cancel) brings no new data: its remaining values go all the same.
+  const bool route = routeAktiv(status);
+  if (status.NeueDaten == 0 && route == routeGezeigt_) return;
   status.NeueDaten = 0;
+  routeGezeigt_ = route;
   const auto trenner = [](const WindowControl* label) {
     return label != nullptr && label->Width() / 5 > label->Height() ? QStringLiteral(" / ")
                                                                     : QStringLiteral("\r\n");
   };
   QString daten;
   QString ziel;
-  if (routeAktiv(status)) {
+  if (route) {
     daten = SystemAPI::TextVorlage(vorlagen_, text(52, kLabel), Format(status.RestKm, QStringLiteral("0.00")),
                                    einheit(), tageszeit(status.RestZeit).toString(QStringLiteral("HH:mm")),
                                    ankunft(status), trenner(navData));

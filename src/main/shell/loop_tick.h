@@ -70,6 +70,7 @@ class AblaufTakt {
   QTimer& timer_;
   const TemplateEnvironment& vorlagen_;
   const Clock& clock_;
+  bool routeGezeigt_ = false;  // the labels show a route's remaining values
 };
 
 }  // namespace korvian

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvian {
 namespace {
 
@@ -113,6 +115,32 @@ TEST_F(AblaufTaktTest, NavigationLabels) {
     EXPECT_EQ(daten.text(), fall.daten);
     EXPECT_EQ(ziel.text(), fall.ziel);
     EXPECT_EQ(status.NeueDaten, 0);
+  }
+}
+
+TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
+  testing::widgetApplication();
+  WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
+  daten.Move(0, 0, 3000, 240);
+  takt.navData = &daten;
+  lage.naviDatenZeigen = true;
+  const QString keinZiel = QStringLiteral("No Navigon or destination in Korvian selected");
+  // Own guidance and the outside program's route alike.
+  const std::function<void(quint8)> routeSetzen[] = {[this](quint8 w) { status.Fuehrung = w; },
+                                                     [this](quint8 w) { status.Verbindung = w == 0 ? 0 : 2; }};
+  for (const auto& setze : routeSetzen) {
+    setze(3);
+    status.RestKm = 0.14f;
+    status.NeueDaten = -1;
+    um(QTime(10, 30, 0));
+    EXPECT_EQ(daten.text(), QStringLiteral("0.14 km / 00:00 / 10:30"));
+    setze(0);
+    um(QTime(10, 30, 1));
+    EXPECT_EQ(daten.text(), keinZiel);
+    // Nothing new after that: the labels keep what they show.
+    daten.setText(QString());
+    um(QTime(10, 30, 2));
+    EXPECT_EQ(daten.text(), QString());
   }
 }
 

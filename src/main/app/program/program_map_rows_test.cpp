@@ -129,7 +129,7 @@ std::vector<const Meldung*> importDayWithWayPoints(ProgramMapRowsTest& t) {
 }
 
 // The way points of a day chosen on the track page show on the map around its track, each with
-// its icon and its name in blue.
+// its icon and its name in blue; the full map then shows no route line.
 void wayPointsShowOnTheMap(ProgramMapRowsTest& t) {
   KORVIAN_NEED_SHARED_DATA(QStringLiteral("gpx/fit-sample.gpx"));
   const std::vector<const Meldung*> wayPoints = importDayWithWayPoints(t);
@@ -147,6 +147,15 @@ void wayPointsShowOnTheMap(ProgramMapRowsTest& t) {
     return false;
   };
   EXPECT_TRUE(waitUntil([&] { return std::all_of(wayPoints.begin(), wayPoints.end(), [&](const Meldung* w) { return drawn(*w); }); }));
+
+  // The full map without any destination: its follow tick fills the trip line but leaves the
+  // route line empty.
+  auto* fullMap = map.findChild<QPushButton*>(QStringLiteral("Starten"));
+  ASSERT_NE(fullMap, nullptr);
+  fullMap->click();
+  EXPECT_TRUE(waitUntil([&] { return !map.FahrtInfo().isEmpty(); }));
+  EXPECT_TRUE(map.ZielInfo().isEmpty()) << map.ZielInfo().toStdString();
+  testing::saveScreenshot(map.kompositor().fensterBild());
 }
 
 // The imported day exported again from the track page: its way points, which the file gave
