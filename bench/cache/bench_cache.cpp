@@ -30,6 +30,8 @@ using namespace korvian::mapserver;
 
 constexpr int kRounds = 5;
 constexpr int kLevelCount = 15;
+// The overview levels, which the main database holds.
+constexpr int kOverviewLevels = 6;
 const char kDefaultInput[] = KORVIAN_SHARED_DATA_DIR "/osm/liechtenstein-2013-08-03.osm.bz2";
 // Vaduz, and half of 5 km in 1/100000 degree at its latitude.
 constexpr double kVaduzLon = 952090;
@@ -57,7 +59,7 @@ CacheBox joined(const CacheBox& box, double west, double north, double east, dou
 CacheBox placesBox(const QString& mainFile) {
   CacheBox box = emptyBox();
   korvian::dao::Database db = korvian::dao::DBEngine::instance().OpenDatabase(mainFile, false, true);
-  for (int level = 1; level <= 6; ++level) {
+  for (int level = 1; level <= kOverviewLevels; ++level) {
     korvian::dao::Recordset rows = db.OpenRecordset(LevelTableName(QStringLiteral("Nodes_"), level), korvian::dao::dbOpenForwardOnly);
     for (; !rows.Eof(); rows.MoveNext()) {
       const double lon = rows.Fields(QStringLiteral("Lon")).toDouble();
@@ -92,10 +94,9 @@ CacheBox dataBox(const QString& mapFolder) {
 // The rows a fill of box up to maxLevel would copy: the places and way points of the main
 // database's overview levels, and above them those of the tiles.
 double rowsInMap(const QString& mapFolder, const CacheBox& box, int maxLevel) {
-  constexpr int kMainLevels = 6;
   const QDir folder(mapFolder);
   QStringList files{QStringLiteral("OSMData.mdb")};
-  if (maxLevel > kMainLevels) {
+  if (maxLevel > kOverviewLevels) {
     for (const QString& name : folder.entryList({QStringLiteral("TL1*.mdb")})) {
       if (name != QLatin1String("TL1Relations.mdb") && name != QLatin1String("TL1POI.mdb")) files.append(name);
     }
@@ -103,7 +104,7 @@ double rowsInMap(const QString& mapFolder, const CacheBox& box, int maxLevel) {
   double rows = 0;
   for (const QString& name : files) {
     korvian::dao::Database db = korvian::dao::DBEngine::instance().OpenDatabase(folder.filePath(name), false, true);
-    const int top = name == files.first() ? std::min(maxLevel, kMainLevels) : maxLevel;
+    const int top = name == files.first() ? std::min(maxLevel, kOverviewLevels) : maxLevel;
     for (int level = 1; level <= top; ++level) {
       for (const char* kind : {"Nodes_", "Level_"}) {
         const QString table = LevelTableName(QString::fromLatin1(kind), level);
@@ -161,13 +162,13 @@ int main(int argc, char* argv[]) {
   const CacheBox wide{country.west - 5000, country.north + 5000, country.east + 5000, country.south - 5000};
 
   // Counted before the fills, while no fill holds the databases.
-  const double countryInMap = rowsInMap(server.mapFolder(), wide, 6);
+  const double countryInMap = rowsInMap(server.mapFolder(), wide, kOverviewLevels);
   const double cityInMap = rowsInMap(server.mapFolder(), city, 15);
   std::vector<double> countryMs, cityMs;
   double countryRows = 0;
   double cityRows = 0;
   for (int round = 0; round < kRounds; ++round) {
-    countryMs.push_back(timedFill(server, cache, wide, 6, &countryRows));
+    countryMs.push_back(timedFill(server, cache, wide, kOverviewLevels, &countryRows));
     cityMs.push_back(timedFill(server, cache, city, 15, &cityRows));
   }
   bool failed = false;

@@ -20,8 +20,12 @@ struct Box {
   }
 };
 
-double attribute(const QString& line, const QString& name, bool* found) {
-  const QRegularExpression pattern(QStringLiteral(R"re(\b%1="(-?[\d.]+)")re").arg(name));
+// The pattern of a numeric attribute of an element line.
+QRegularExpression attributePattern(const char* name) {
+  return QRegularExpression(QStringLiteral(R"re(\b%1="(-?[\d.]+)")re").arg(QLatin1String(name)));
+}
+
+double attribute(const QString& line, const QRegularExpression& pattern, bool* found) {
   const auto m = pattern.match(line);
   *found = m.hasMatch();
   return *found ? m.captured(1).toDouble() : 0.0;
@@ -58,9 +62,11 @@ bool cut(const QString& plainExtract, QFile& out, Keep keep) {
       const auto m = opens.match(text);
       if (!m.hasMatch()) continue;
       element = Element{{line}, m.captured(1), m.captured(2).toLongLong(), {}, 0, 0, false};
+      static const QRegularExpression lon = attributePattern("lon");
+      static const QRegularExpression lat = attributePattern("lat");
       bool hasLon = false, hasLat = false;
-      element.lon = attribute(text, QStringLiteral("lon"), &hasLon);
-      element.lat = attribute(text, QStringLiteral("lat"), &hasLat);
+      element.lon = attribute(text, lon, &hasLon);
+      element.lat = attribute(text, lat, &hasLat);
       element.placed = hasLon && hasLat;
       inside = !line.trimmed().endsWith("/>");
     } else {
@@ -83,8 +89,8 @@ std::optional<Box> boxRoundCentre(const QString& plainExtract) {
     const QString line = QString::fromUtf8(in.readLine());
     if (!line.trimmed().startsWith(QLatin1String("<bounds"))) continue;
     bool a = false, b = false, c = false, d = false;
-    const double lon = (attribute(line, QStringLiteral("minlon"), &a) + attribute(line, QStringLiteral("maxlon"), &b)) / 2;
-    const double lat = (attribute(line, QStringLiteral("minlat"), &c) + attribute(line, QStringLiteral("maxlat"), &d)) / 2;
+    const double lon = (attribute(line, attributePattern("minlon"), &a) + attribute(line, attributePattern("maxlon"), &b)) / 2;
+    const double lat = (attribute(line, attributePattern("minlat"), &c) + attribute(line, attributePattern("maxlat"), &d)) / 2;
     if (!(a && b && c && d)) return std::nullopt;
     return Box{lon - kHalfWidth, lat - kHalfHeight, lon + kHalfWidth, lat + kHalfHeight};
   }
