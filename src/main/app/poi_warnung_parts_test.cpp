@@ -9,10 +9,10 @@
 #include "main/shell/gps_window.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/settings_arrays.h"
+#include "main/shell/testing/program_parts_fixture.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/traffic/meldungs_liste.h"
 #include "platform/registry.h"
-#include "platform/testing/fake_clock_setter.h"
 #include "platform/testing/fake_sound_player.h"
 
 #include <QDir>
@@ -46,16 +46,7 @@ struct Programm {
   PoiWarnungParts warnung{window, meldungen, gps.fix(), verkehrsfenster};
 };
 
-class PoiWarnungPartsTest : public ::testing::Test {
- protected:
-  QApplication& app = testing::widgetApplication();
-  QTemporaryDir ordner;
-  Registry::ScopedStoreFolder store{ordner.path()};
-  testing::RecordingPrompts prompts;
-  testing::FakeClockSetter setter;
-  ClockShift zeit{systemClock(), setter};
-  Programm p{ordner.path(), &prompts, zeit};
-};
+using PoiWarnungPartsTest = testing::ProgrammTeileTest<Programm>;
 
 TEST_F(PoiWarnungPartsTest, ListRefreshShowsTheFirstNearPoiUntilTheCloseBox) {
   const int i = p.meldungen.eintragAnhaengen();

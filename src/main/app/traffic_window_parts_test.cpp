@@ -14,13 +14,13 @@
 #include "main/shell/gps_window.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/settings_arrays.h"
+#include "main/shell/testing/program_parts_fixture.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/window_control.h"
 #include "main/poi/poi_store.h"
 #include "main/traffic/meldungs_liste.h"
 #include "main/traffic/window/tmc_info.h"
 #include "platform/registry.h"
-#include "platform/testing/fake_clock_setter.h"
 #include "platform/testing/fake_sound_player.h"
 
 #include <QImage>
@@ -64,16 +64,7 @@ struct Programm {
   PoiParts poi;
 };
 
-class TrafficWindowPartsTest : public ::testing::Test {
- protected:
-  QApplication& app = testing::widgetApplication();
-  QTemporaryDir ordner;
-  Registry::ScopedStoreFolder store{ordner.path()};
-  testing::RecordingPrompts prompts;
-  testing::FakeClockSetter setter;
-  ClockShift zeit{systemClock(), setter};
-  Programm p{ordner.path(), &prompts, zeit};
-};
+using TrafficWindowPartsTest = testing::ProgrammTeileTest<Programm>;
 
 TEST_F(TrafficWindowPartsTest, ShownInItsPlacementsAndClosedAgain) {
   struct Fall {

@@ -7,6 +7,7 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "main/gps/testing/loop_parts.h"
 #include "main/gps/testing/pty_reads.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
@@ -77,32 +78,27 @@ QByteArrayList pruefbareSaetze(const QByteArray& daten) {
   return saetze;
 }
 
-class LoopStrecke {
+class LoopStrecke : testing::SchleifenTeile {
  public:
   bool aufbauen(QString* fehler) {
-    gps_ = PtyEndpunkt::anlegen(tabelle_.virtuellerPortPfad(kGpsCom), fehler);
-    paar_ = VirtuellesPortpaar::anlegen(tabelle_, kVirtCom, kNaviCom, fehler);
-    splitter_ = PtySplitter::anlegen(tabelle_, kSplitterCom, {kAusgang1, kAusgang2}, fehler);
+    gps_ = PtyEndpunkt::anlegen(tabelle.virtuellerPortPfad(kGpsCom), fehler);
+    paar_ = VirtuellesPortpaar::anlegen(tabelle, kVirtCom, kNaviCom, fehler);
+    splitter_ = PtySplitter::anlegen(tabelle, kSplitterCom, {kAusgang1, kAusgang2}, fehler);
     if (!gps_ || !paar_ || !splitter_) return false;
-    for (auto [port, nummer] : {std::pair{&ports_.GPSPort, kGpsCom}, {&ports_.VirtPort, kVirtCom},
-                                {&ports_.SplitterPort, kSplitterCom}, {&navi_, kNaviCom},
+    for (auto [port, nummer] : {std::pair{&ports.GPSPort, kGpsCom}, {&ports.VirtPort, kVirtCom},
+                                {&ports.SplitterPort, kSplitterCom}, {&navi, kNaviCom},
                                 {&aus1_, kAusgang1}, {&aus2_, kAusgang2}}) {
-      port->PortNr = static_cast<qint16>(nummer);
-      comms_.ComOeffnen(*port);
-      if (!port->Offen) {
+      if (!portOeffnen(*port, nummer)) {
         *fehler = QStringLiteral("COM%1 not opened").arg(nummer);
         return false;
       }
     }
-    ausgaben_.einstellungen.splitterAktiv = true;
-    ausgaben_.VirtPortNr = kVirtCom;
-    auswertung_.schleifeGestartet(false);
     timer_.setInterval(GpsLoopControl::kLiveMs);
-    return ausgaben_.log.oeffnen(ordner_.filePath("capture.log"));
+    return ausgabenStarten(QStringLiteral("capture.log"));
   }
   ~LoopStrecke() {
-    for (ComPortRec* port : {&ports_.GPSPort, &ports_.VirtPort, &ports_.SplitterPort, &navi_, &aus1_, &aus2_}) {
-      comms_.ComSchliessen(*port);
+    for (ComPortRec* port : {&ports.GPSPort, &ports.VirtPort, &ports.SplitterPort, &navi, &aus1_, &aus2_}) {
+      comms.ComSchliessen(*port);
     }
   }
 
@@ -113,21 +109,21 @@ class LoopStrecke {
       const QByteArrayView stueck =
           QByteArrayView(daten).sliced(ab, std::min(W32Comms::kBlockGroesse, daten.size() - ab));
       if (::write(gps_->master(), stueck.data(), static_cast<size_t>(stueck.size())) != stueck.size()) break;
-      clock_.advanceMs(timer_.interval());
+      clock.advanceMs(timer_.interval());
       // The reading timer ticks until the block is read (the raw copy shows it).
       for (int n = 0; n < 5 && empfangen[0].size() < ab + stueck.size(); ++n) {
-        leser_.tick();
-        empfangen[0] += testing::portLesenBis(comms_, navi_, ab + stueck.size() - empfangen[0].size(), 100);
+        leser.tick();
+        empfangen[0] += testing::portLesenBis(comms, navi, ab + stueck.size() - empfangen[0].size(), 100);
       }
       loop_.NMEA_Auswertung();
-      empfangen[1] += comms_.ComLesen(aus1_);
-      empfangen[2] += comms_.ComLesen(aus2_);
+      empfangen[1] += comms.ComLesen(aus1_);
+      empfangen[2] += comms.ComLesen(aus2_);
     }
-    ausgaben_.log.schliessen();
+    ausgaben.log.schliessen();
     // The splitter passes on what is left while events run.
     for (int still = 0; still < 3;) {
-      const QByteArray eins = testing::portLesenBis(comms_, aus1_, 1 << 30, 20);
-      const QByteArray zwei = testing::portLesenBis(comms_, aus2_, 1 << 30, 20);
+      const QByteArray eins = testing::portLesenBis(comms, aus1_, 1 << 30, 20);
+      const QByteArray zwei = testing::portLesenBis(comms, aus2_, 1 << 30, 20);
       still = eins.isEmpty() && zwei.isEmpty() ? still + 1 : 0;
       empfangen[1] += eins;
       empfangen[2] += zwei;
@@ -136,26 +132,13 @@ class LoopStrecke {
   }
 
   QByteArray log() const {
-    QFile datei(ordner_.filePath("capture.log"));
+    QFile datei(ordner.filePath("capture.log"));
     return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
   }
 
  private:
-  QTemporaryDir ordner_;
-  Registry::ScopedStoreFolder store_{ordner_.path()};
-  ComPortTabelle tabelle_{ordner_.path() + QStringLiteral("/Data/VirtualPort")};
-  W32Comms comms_{tabelle_};
-  PortVerbindung verbindung_{comms_};
-  GpsPorts ports_;
-  ComPortRec navi_, aus1_, aus2_;
-  NmeaPuffer puffer_;
-  ManualClock clock_{QDateTime(QDate(2024, 6, 1), QTime(12, 0))};
-  UnavailableClockSetter setter_;
-  ClockShift zeit_{clock_, setter_};
-  NmeaAuswertung auswertung_{zeit_};
-  GpsVerbindungsStand stand_;
-  PortLeser leser_{comms_, ports_, puffer_, clock_, stand_};
-  SatzAusgaben ausgaben_{comms_, ports_, zeit_};
+  PortVerbindung verbindung_{comms};
+  ComPortRec aus1_, aus2_;
   QTimer timer_;
   bool gpsAktiv_ = true;
   int gpsPortNr_ = kGpsCom;
@@ -167,9 +150,9 @@ class LoopStrecke {
   int schritt_ = 0;
   qint64 vorigeDatenZeit_ = 0;
   GpsLoopControl loop_{{gpsAktiv_, gpsPortNr_, anzeigeAuftrag_, tmcAktiv_, fahrzeitStart_,
-                        stand_.LetzteDatenZeit, gammaStand_, gammaFaktor_, schritt_,
+                        stand.LetzteDatenZeit, gammaStand_, gammaFaktor_, schritt_,
                         vorigeDatenZeit_},
-                       verbindung_, ports_, puffer_, auswertung_, ausgaben_, timer_, clock_};
+                       verbindung_, ports, puffer, auswertung, ausgaben, timer_, clock};
   std::unique_ptr<PtyEndpunkt> gps_;
   std::unique_ptr<VirtuellesPortpaar> paar_;
   std::unique_ptr<PtySplitter> splitter_;

@@ -3,6 +3,7 @@
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
+#include "main/gps/testing/loop_parts.h"
 #include "main/gps/testing/pty_reads.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
@@ -24,7 +25,7 @@ constexpr int kNaviCom = 21;
 
 // A receiver on a PTY, a TMC receiver on another, the virtual pair with the navigation
 // program's side opened as that program would.
-class PortLeserTest : public ::testing::Test {
+class PortLeserTest : public ::testing::Test, protected testing::PortTeile {
  protected:
   void SetUp() override {
     testing::coreApplication();
@@ -52,9 +53,7 @@ class PortLeserTest : public ::testing::Test {
   }
 
   void oeffnen(ComPortRec& port, int nummer) {
-    port.PortNr = static_cast<qint16>(nummer);
-    comms.ComOeffnen(port);
-    ASSERT_TRUE(port.Offen) << nummer;
+    ASSERT_TRUE(portOeffnen(port, nummer)) << nummer;
   }
 
   static void schreiben(const PtyEndpunkt& endpunkt, QByteArrayView daten) {
@@ -66,12 +65,6 @@ class PortLeserTest : public ::testing::Test {
   QByteArray naviLesen(qsizetype erwartet) { return testing::portLesenBis(comms, navi, erwartet); }
   QByteArray tmcEmpfangen() { return testing::masterLeeren(tmc->master()); }
 
-  QTemporaryDir ordner;
-  Registry::ScopedStoreFolder store{ordner.path()};
-  ComPortTabelle tabelle{ordner.path() + QStringLiteral("/Data/VirtualPort")};
-  W32Comms comms{tabelle};
-  GpsPorts ports;
-  ComPortRec navi;
   NmeaPuffer puffer;
   ManualClock clock{QDateTime(QDate(2024, 1, 1), QTime(12, 0))};
   GpsVerbindungsStand stand;

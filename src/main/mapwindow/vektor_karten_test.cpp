@@ -60,6 +60,14 @@ class VektorKartenTest : public ::testing::Test {
     QObject::connect(&server, &KartenServer::GarminEvent, karten.get(), &VektorKarten::GarminEvent);
     server.EventsONOFF(true);
   }
+  // The window's part over a Garmin reader started on the bus.
+  void erzeugeMitLeser() {
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    KartenServerEinstellung e;
+    e.programmOrdner = ordner.path();
+    ASSERT_TRUE(server.ladeGarmin(e));
+    erzeuge();
+  }
 
   QTemporaryDir ordner;
   dbus::testing::PrivateSessionBus bus;
@@ -96,11 +104,7 @@ TEST_F(VektorKartenTest, MapListOfTheFolderShowsTheChosenMap) {
 TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedrawsMeanwhile) {
   const QString img = korvian::testing::sharedDataPath(QString::fromLatin1(kKarte));
   if (!QFileInfo::exists(img)) KORVIAN_MISSING_SHARED_DATA() << kKarte;
-  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-  KartenServerEinstellung e;
-  e.programmOrdner = ordner.path();
-  ASSERT_TRUE(server.ladeGarmin(e));
-  erzeuge();
+  ASSERT_NO_FATAL_FAILURE(erzeugeMitLeser());
   welt.wahl.SelectMap(welt.ansicht, 9.52F, 47.14F, false, false);
   welt.ansicht.ZoomStufe = 13;
   welt.ansicht.SichtBox = {{951000, 4716000}, {954000, 4713000}, {952500, 4714500}};
@@ -130,11 +134,7 @@ TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedraws
 TEST_F(VektorKartenTest, Event7LetsTheReaderGoAndTheNextMapChoiceMakesANewOne) {
   const QString img = korvian::testing::sharedDataPath(QString::fromLatin1(kKarte));
   if (!QFileInfo::exists(img)) KORVIAN_MISSING_SHARED_DATA() << kKarte;
-  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-  KartenServerEinstellung e;
-  e.programmOrdner = ordner.path();
-  ASSERT_TRUE(server.ladeGarmin(e));
-  erzeuge();
+  ASSERT_NO_FATAL_FAILURE(erzeugeMitLeser());
   const QPointer<garmin::GarminImgProxy> alt = server.garmin();
   karten->GarminEvent(7, QString());
   EXPECT_FALSE(server.GarminOK());

@@ -92,29 +92,18 @@ void doppelklick(QWidget* ziel, QPoint punkt, Qt::KeyboardModifiers tasten = Qt:
   maus(ziel, QEvent::MouseButtonRelease, punkt, Qt::LeftButton, tasten);
 }
 
-class ZielfensterMausTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
+class ZielfensterMausTest : public ::testing::Test, protected testing::ZielfensterImOrdner {
  protected:
   ZielfensterMausTest() {
-    testing::widgetApplication();
     QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM"));
-    QDir(programm.path()).mkpath(QStringLiteral("Data/Debug"));
-    werte.ProgrammPfad = programm.path();
-    werte.settings.EinstWerte[1] = QStringList(200, QString());
-    werte.settings.EinstWerte[1][25] = QStringLiteral("6");
-    werte.texts.SprachTexte[78][kTextColumn] = QStringLiteral("Kartenansicht");
     werte.texts.SprachTexte[56][kTextColumn] = QStringLiteral("Breite");
     werte.texts.SprachTexte[57][kTextColumn] = QStringLiteral("L\u00E4nge");
-    werte.clock = &uhr;
-    fix.Laenge = 9.52;
-    fix.Breite = 47.14;
-    log.setFolder(programm.path());
     QFile orte(programm.filePath(QStringLiteral("cities1000.txt")));
     EXPECT_TRUE(orte.open(QIODevice::WriteOnly));
     orte.write(ortsZeile("Vaduz", 47.14151, 9.52154) + ortsZeile("Schaan", 47.16498, 9.50867));
     orte.close();
     OrteImport import({programm.path(), orteDatenbankPasswort(), nullptr, nullptr, {}, {}, {}});
     EXPECT_GT(import.DBUpdate(orte.fileName()).gespeichert, 0);
-    EXPECT_TRUE(bus.isRunning()) << bus.error().toStdString();
     fenster = oeffneZielfenster(bus.connect(QStringLiteral("fenster")));
     fenster->setzeDrucker(&drucker);
     fenster->mausSteuerung().setzeOeffner(oeffner);
@@ -131,12 +120,6 @@ class ZielfensterMausTest : public ::testing::Test, protected testing::Zielfenst
   }
   KoordPaar mitte() const { return fenster->ansicht().SichtBox.mitte; }
 
-  QTemporaryDir programm;
-  QTemporaryDir store;
-  Registry::ScopedStoreFolder storeFolder{store.path()};
-  QTemporaryDir leer;
-  dbus::testing::PrivateSessionBus bus{QProcessEnvironment::systemEnvironment(), leer.path()};
-  ManualClock uhr{QDateTime(QDate(2026, 12, 13), QTime(12, 0))};
   AufgezeichneterOeffner oeffner;
   PdfDrucker drucker{programm.filePath(QStringLiteral("Karte.pdf"))};
   std::unique_ptr<Zielfenster> fenster;

@@ -89,26 +89,15 @@ bool entpacke(const QString& gepackt, const QString& ziel) {
   return entpacken.waitForFinished(testing::kEventWaitMs) && entpacken.exitCode() == 0;
 }
 
-class ZielfensterVerwaltungTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
+class ZielfensterVerwaltungTest : public ::testing::Test, protected testing::ZielfensterImOrdner {
  protected:
   ZielfensterVerwaltungTest() {
-    testing::widgetApplication();
     QDir(programm.path()).mkpath(QStringLiteral("Maps/OSM/Updates"));
-    QDir(programm.path()).mkpath(QStringLiteral("Data/Debug"));
     QDir(programm.path()).mkpath(QStringLiteral("Import"));
-    werte.ProgrammPfad = programm.path();
-    werte.settings.EinstWerte[1] = QStringList(200, QString());
-    werte.settings.EinstWerte[1][25] = QStringLiteral("6");
-    werte.texts.SprachTexte[78][kTextColumn] = QStringLiteral("Kartenansicht");
     werte.texts.SprachTexte[74][kTextColumn] = QStringLiteral("Kalibrierung");
     werte.texts.SprachTexte[51][kMenuCaptionColumn] = QStringLiteral("Stop");
     werte.texts.SprachTexte[52][kMenuCaptionColumn] = QStringLiteral("Start");
-    werte.clock = &uhr;
     werte.TrackStatus = 1;
-    fix.Laenge = 9.52;
-    fix.Breite = 47.14;
-    log.setFolder(programm.path());
-    EXPECT_TRUE(bus.isRunning()) << bus.error().toStdString();
   }
   ~ZielfensterVerwaltungTest() override {
     if (fenster) fenster->close();
@@ -137,13 +126,6 @@ class ZielfensterVerwaltungTest : public ::testing::Test, protected testing::Zie
   }
   double mapsIniZahl(const char* schluessel) const { return SystemAPI::ZahlAusText(mapsIni(schluessel)); }
 
-  QTemporaryDir programm;
-  QTemporaryDir store;
-  Registry::ScopedStoreFolder storeFolder{store.path()};
-  QTemporaryDir leer;
-  // No map server can be started on this bus: the map management needs none.
-  dbus::testing::PrivateSessionBus bus{QProcessEnvironment::systemEnvironment(), leer.path()};
-  ManualClock uhr{QDateTime(QDate(2026, 12, 13), QTime(12, 0))};
   std::unique_ptr<Zielfenster> fenster;
   KartenFeld* karte = nullptr;
 };

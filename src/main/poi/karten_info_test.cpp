@@ -7,7 +7,7 @@
 #include "main/poi/poi_baum.h"
 #include "main/poi/poi_filter.h"
 #include "main/poi/testing/poi_baum_daten.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/testing/fixed_template_environment.h"
 #include "main/traffic/meldungs_liste.h"
 #include "mapserver/core/make_table.h"
 #include "mapserver/core/map_tables.h"
@@ -27,17 +27,6 @@ namespace {
 constexpr double kWest = 1000000;
 constexpr double kNord = 4700000;
 constexpr double kSchritt = 10;
-
-class Vorlagen final : public TemplateEnvironment {
- public:
-  QString programName() const override { return QStringLiteral("Korvian"); }
-  const LanguageTexts& texts() const override { return texte; }
-  bool milesPerHour() const override { return false; }
-  TripValues tripValues() const override { return {}; }
-  QDateTime now() const override { return {}; }
-  std::optional<QDateTime> drivingStart() const override { return std::nullopt; }
-  LanguageTexts texte;
-};
 
 // A POI row of either cache at a pixel of the test's view.
 struct PoiZeile {
@@ -110,7 +99,7 @@ class KartenInfoTest : public ::testing::Test, public testing::WidgetApplication
   DebugLog log{ordner.path()};
   PoiBaum baum{PoiBaumDienste{ordner.path(), QStringLiteral("german"), hinweise, log, [] { return 14; }, [] {}}};
   PoiBaumFilter filter{baum};
-  Vorlagen vorlagen;
+  testing::FesteVorlagen vorlagen;
   MeldungsListe meldungen;
   KartenInfoSuche suche{filter, vorlagen, hinweise, log};
   KartenInfoLage lage;

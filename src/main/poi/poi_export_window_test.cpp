@@ -5,12 +5,7 @@
 #include "common/testing/named_control.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
-#include "common/testing/widget_application.h"
-#include "main/shell/gps_values/gps_fix.h"
-#include "main/poi/poi_anzeige.h"
-#include "main/poi/testing/fake_poi_prompts.h"
-#include "main/poi/testing/poi_test_setup.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/poi/testing/poi_import_window_umfeld.h"
 
 #include <gtest/gtest.h>
 
@@ -27,28 +22,14 @@ namespace {
 
 using testing::control;
 
-class PoiExportWindowTest : public ::testing::Test {
+class PoiExportWindowTest : public ::testing::Test, protected testing::PoiImportFensterUmfeld {
  protected:
-  PoiExportWindowTest() { testing::widgetApplication(); }
-
-  PoiImportWindow::Dienste dienste() {
-    PoiImportWindow::Dienste d;
-    d.importDienste = setup.importDienste(prompts);
-    d.anzeige = &anzeige;
-    d.fix = &fix;
-    return d;
-  }
   QString copyIn(const QString& shared, const QString& name) {
     const QString target = setup.file("in/" + name);
     testing::writeFile(target, testing::readAll(testing::sharedDataPath(shared)));
     return target;
   }
 
-  testing::PoiTestInstallation setup;
-  testing::FakePoiPrompts prompts;
-  MeldungsListe liste;
-  GpsFix fix;
-  PoiAnzeige anzeige{{setup.path(), &setup.templates, &setup.settings, nullptr, &setup.clockShift, &liste, nullptr}};
 };
 
 TEST_F(PoiExportWindowTest, AnAddressListIsGeocodedThroughTheClipboardAndImported) {

@@ -4,12 +4,7 @@
 #include "common/testing/named_control.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/test_files.h"
-#include "common/testing/widget_application.h"
-#include "main/shell/gps_values/gps_fix.h"
-#include "main/poi/poi_anzeige.h"
-#include "main/poi/testing/fake_poi_prompts.h"
-#include "main/poi/testing/poi_test_setup.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/poi/testing/poi_import_window_umfeld.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +19,16 @@ namespace {
 
 using testing::control;
 
-class PoiImportWindowTest : public ::testing::Test {
+class PoiImportWindowTest : public ::testing::Test, protected testing::PoiImportFensterUmfeld {
  protected:
   PoiImportWindowTest() {
-    testing::widgetApplication();
     fix.Breite = 48.0;
     fix.Laenge = 9.0;
   }
 
   PoiImportWindow::Dienste dienste() {
-    PoiImportWindow::Dienste d;
-    d.importDienste = setup.importDienste(prompts);
+    PoiImportWindow::Dienste d = PoiImportFensterUmfeld::dienste();
     d.importDienste.afterImport = [this] { anzeige.POIAnzeige(fix); };
-    d.anzeige = &anzeige;
-    d.fix = &fix;
     d.sprechen = [this](const QString& text) { spoken.append(text); };
     d.einstellungenTitel = "Einstellungen...";
     return d;
@@ -49,11 +40,6 @@ class PoiImportWindowTest : public ::testing::Test {
     return target;
   }
 
-  testing::PoiTestInstallation setup;
-  testing::FakePoiPrompts prompts;
-  MeldungsListe liste;
-  GpsFix fix;
-  PoiAnzeige anzeige{{setup.path(), &setup.templates, &setup.settings, nullptr, &setup.clockShift, &liste, nullptr}};
   QStringList spoken;
 };
 

@@ -8,13 +8,13 @@
 #include "mapserver/cache/cache_trim.h"
 #include "mapserver/cache/testing/country_import.h"
 #include "mapserver/core/map_tables.h"
+#include "mapserver/core/testing/sqlite_reader_process.h"
 #include "mapserver/routing/route_planner.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -347,25 +347,13 @@ TEST_F(LiechtensteinCacheTest, AStopRequestDuringAFillLeavesOnlyWholeSteps) {
 TEST_F(LiechtensteinCacheTest, AReaderInAnotherProcessSeesWholeStepsDuringAFill) {
   const std::map<int, std::vector<Keys>> parts = sourcesByLevel(kCountry, &sources, &sourceWayPoints);
   server_->OSMDBCache(true);  // the file exists before the reader starts
-  const QString stopFile = import_.folder()->filePath(QStringLiteral("stop-reader"));
-  QFile::remove(stopFile);
-  QProcess reader;
-  reader.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
-      "import os, sqlite3, sys, time\n"
-      "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-      "print('ready', flush=True)\n"
-      "end = time.time() + 60\n"
-      "while time.time() < end and not os.path.exists(sys.argv[2]):\n"
-      "    for level in range(1, 16):\n"
-      "        n = db.execute('SELECT COUNT(*) FROM Level_%02d' % level).fetchone()[0]\n"
-      "        print(level, n)\n"
-      "sys.stdout.flush()\n"), mapFile(QStringLiteral("OSMCache.tmp")), stopFile});
-  ASSERT_TRUE(reader.waitForReadyRead(10000)) << reader.readAllStandardError().toStdString();
+  testing::SqliteReaderProcess reader(import_.folder()->filePath(QStringLiteral("stop-reader")));
+  ASSERT_TRUE(reader.start(mapFile(QStringLiteral("OSMCache.tmp")),
+                           QStringLiteral("    for level in range(1, 16):\n"
+                                          "        n = db.execute('SELECT COUNT(*) FROM Level_%02d' % level).fetchone()[0]\n"
+                                          "        print(level, n)\n")));
   EXPECT_GT(fill(kCountry), 0);
-  QFile stop(stopFile);
-  ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
-  stop.close();
-  ASSERT_TRUE(reader.waitForFinished(20000));
+  ASSERT_TRUE(reader.stop());
   std::map<int, std::set<qint64>> allowed;
   for (const auto& [level, sets] : parts) {
     Keys prefix;
@@ -375,10 +363,10 @@ TEST_F(LiechtensteinCacheTest, AReaderInAnotherProcessSeesWholeStepsDuringAFill)
       allowed[level].insert(static_cast<qint64>(prefix.size()));
     }
   }
-  const QList<QByteArray> lines = reader.readAllStandardOutput().split('\n');
+  const QList<QByteArray> lines = reader.printedLines();
   int observations = 0;
   std::set<std::pair<int, qint64>> distinct;
-  for (const QByteArray& line : lines.mid(1)) {
+  for (const QByteArray& line : lines) {
     const QList<QByteArray> fields = line.split(' ');
     if (fields.size() != 2) continue;
     const int level = fields[0].toInt();
@@ -387,7 +375,7 @@ TEST_F(LiechtensteinCacheTest, AReaderInAnotherProcessSeesWholeStepsDuringAFill)
     distinct.insert({level, count});
     EXPECT_TRUE(allowed[level].count(count)) << "Level_" << level << " seen with " << count << " rows";
   }
-  EXPECT_GT(observations, 15) << reader.readAllStandardError().toStdString();
+  EXPECT_GT(observations, 15) << reader.errors().toStdString();
   EXPECT_GT(distinct.size(), 15u) << "the reader saw the fill under way";
 }
 

@@ -3,13 +3,13 @@
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "mapserver/cache/testing/country_import.h"
+#include "mapserver/core/testing/sqlite_reader_process.h"
 #include "mapserver/routing/testing/route_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -225,18 +225,9 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
   const int shortRows = static_cast<int>(readNav().numbers.size());
   ASSERT_NE(longRows, shortRows);
 
-  const QString stopFile = import_.folder()->filePath(QStringLiteral("stop-reader"));
-  QFile::remove(stopFile);
-  QProcess reader;
-  reader.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
-      "import os, sqlite3, sys, time\n"
-      "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-      "print('ready', flush=True)\n"
-      "end = time.time() + 60\n"
-      "while time.time() < end and not os.path.exists(sys.argv[2]):\n"
-      "    print(db.execute('SELECT COUNT(*) FROM Nav').fetchone()[0])\n"
-      "sys.stdout.flush()\n"), import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), stopFile});
-  ASSERT_TRUE(reader.waitForReadyRead(10000)) << reader.readAllStandardError().toStdString();
+  mapserver::testing::SqliteReaderProcess reader(import_.folder()->filePath(QStringLiteral("stop-reader")));
+  ASSERT_TRUE(reader.start(import_.folder()->filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")),
+                           QStringLiteral("    print(db.execute('SELECT COUNT(*) FROM Nav').fetchone()[0])\n")));
   server_->setSystemMode(1);  // each route stands long enough for a reader on a loaded machine
   // Interim routes are written whole too.
   std::set<int> written{longRows, shortRows};
@@ -248,12 +239,9 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
     ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
   }
   QObject::disconnect(interim);
-  QFile stop(stopFile);
-  ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
-  stop.close();
-  ASSERT_TRUE(reader.waitForFinished(20000));
+  ASSERT_TRUE(reader.stop());
   std::set<int> seen;
-  for (const QByteArray& line : reader.readAllStandardOutput().split('\n').mid(1)) {
+  for (const QByteArray& line : reader.printedLines()) {
     if (line.isEmpty()) continue;
     const int rows = line.toInt();
     seen.insert(rows);

@@ -22,6 +22,22 @@ class WriteBatchTest : public testing::DaoTest {
     const rlimit noGrowth{0, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &noGrowth);
   }
+  // A closed database file with the Nodes table.
+  QString nodesFile(const QString& name) const {
+    const QString file = path(name);
+    Database created = DBEngine::instance().CreateDatabase(file);
+    makeNodes(created);
+    created.Close();
+    return file;
+  }
+  // Runs `action` in a forked child; its exit code is the probe code of the engine error the
+  // action raised (-1 when it did not exit by itself).
+  template <typename Action>
+  static int exitCodeInAChild(Action&& action) {
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(probeCode(errorNumberOf(action)));
+    return testing::waitProbe(child);
+  }
 };
 
 TEST_F(WriteBatchTest, TheBatchIsCommittedWhenTheEventLoopRuns) {
@@ -45,53 +61,32 @@ TEST_F(WriteBatchTest, TheBatchIsCommittedWhenTheEventLoopRuns) {
 }
 
 TEST_F(WriteBatchTest, CloseReportsABatchThatCannotBeWritten) {
-  const QString file = path("f.mdb");
-  Database created = DBEngine::instance().CreateDatabase(file);
-  makeNodes(created);
-  created.Close();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int number = errorNumberOf([&] {
-      Database db = DBEngine::instance().OpenDatabase(file);
-      // From here on no file may grow: the commit at close cannot be written.
-      fillABatchThatCannotGrow(db);
-      db.Close();
-    });
-    std::_Exit(probeCode(number));
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_TRUE(WEXITSTATUS(status) == probeCode(errDiskIo) || WEXITSTATUS(status) == probeCode(errDiskFull))
-      << "exit code " << WEXITSTATUS(status);
+  const QString file = nodesFile("f.mdb");
+  const int code = exitCodeInAChild([&] {
+    Database db = DBEngine::instance().OpenDatabase(file);
+    // From here on no file may grow: the commit at close cannot be written.
+    fillABatchThatCannotGrow(db);
+    db.Close();
+  });
+  EXPECT_TRUE(code == probeCode(errDiskIo) || code == probeCode(errDiskFull)) << "exit code " << code;
   EXPECT_EQ(runProbe(QStringLiteral("count"), file), 0);
 }
 
 // A file about to be deleted is closed without its batch: a batch that cannot be written is
 // dropped, and neither the closing nor the next opening of the file raises it.
 TEST_F(WriteBatchTest, CloseDiscardingDropsABatchThatCannotBeWritten) {
-  const QString file = path("d.mdb");
-  Database created = DBEngine::instance().CreateDatabase(file);
-  makeNodes(created);
-  created.Close();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int number = errorNumberOf([&] {
-      Database db = DBEngine::instance().OpenDatabase(file);
-      fillABatchThatCannotGrow(db);
-      DBEngine::instance().Idle();  // the failed commit is kept for the next call
-      DiscardPendingWrites(file);
-      db.Close();
-      const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-      ::setrlimit(RLIMIT_FSIZE, &unlimited);
-      DBEngine::instance().OpenDatabase(file).Close();
-    });
-    std::_Exit(probeCode(number));
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const QString file = nodesFile("d.mdb");
+  const int code = exitCodeInAChild([&] {
+    Database db = DBEngine::instance().OpenDatabase(file);
+    fillABatchThatCannotGrow(db);
+    DBEngine::instance().Idle();  // the failed commit is kept for the next call
+    DiscardPendingWrites(file);
+    db.Close();
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    DBEngine::instance().OpenDatabase(file).Close();
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(runProbe(QStringLiteral("count"), file), 0);
 }
 

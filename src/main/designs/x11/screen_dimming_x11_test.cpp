@@ -2,7 +2,6 @@
 // without the compositing manager picom.
 #include "main/designs/screen_dimming.h"
 
-#include "common/testing/child_process.h"
 #include "common/testing/event_wait.h"
 #include "main/designs/window_services_dimming_host.h"
 #include "main/shell/settings_arrays.h"
@@ -10,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/private_x_display.h"
+#include "platform/testing/x_compositor.h"
 #include "platform/x11_window_system.h"
 
 #include <QRegularExpression>
@@ -36,22 +36,8 @@ class ScreenDimmingX11Test : public ::testing::Test {
     mainWindow_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow_, testing::kEventWaitMs));
   }
-  void TearDown() override { stopCompositor(); }
+  void TearDown() override { compositor_.stop(); }
 
-  void startCompositor() {
-    compositor_.setProcessEnvironment(testing::privateXDisplay().environment());
-    compositor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    compositor_.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender")});
-    ASSERT_TRUE(compositor_.waitForStarted());
-    ASSERT_TRUE(testing::waitUntil([&] { return windows_.compositing(); }, testing::kEventWaitMs));
-  }
-  void stopCompositor() {
-    testing::stopProcess(compositor_, 3000);
-    EXPECT_TRUE(testing::waitUntil([&] { return !windows_.compositing(); }, testing::kEventWaitMs));
-  }
-  QByteArray tool(const QString& program, const QString& id, const QStringList& arguments) {
-    return testing::privateXDisplay().run(program, QStringList{QStringLiteral("-id"), id} + arguments);
-  }
 
   QApplication& application_ = testing::x11Application();
   QTemporaryDir storeFolder_;
@@ -65,11 +51,11 @@ class ScreenDimmingX11Test : public ::testing::Test {
                            }()};
   WindowServicesDimmingHost host_{services_, windows_, mainWindow_, {}};
   SettingsArrays settings_;
-  QProcess compositor_;
+  testing::XCompositor compositor_{windows_};
 };
 
 TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll) {
-  startCompositor();
+  compositor_.start();
   Abdunklung dimming(host_, settings_, nullptr);
   dimming.startDimming();
   dimming.Dunkel_Timer();
@@ -78,14 +64,15 @@ TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll
   const QString id = QString::number(dimming.window().winId());
   QByteArray state;
   EXPECT_TRUE(testing::waitUntil([&] {
-    state = tool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
+    state = testing::xWindowTool(QStringLiteral("xprop"), id,
+                                 {QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
     return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR") &&
            state.contains("= 3200171710");
   }, testing::kEventWaitMs)) << state.toStdString();
   // The window manager may still be placing the window.
   QByteArray geometry;
   EXPECT_TRUE(testing::waitUntil([&] {
-    geometry = tool(QStringLiteral("xwininfo"), id, {});
+    geometry = testing::xWindowTool(QStringLiteral("xwininfo"), id, {});
     return geometry.contains("Width: 1024") && geometry.contains("Height: 768");
   }, testing::kEventWaitMs)) << geometry.toStdString();
 
@@ -96,7 +83,7 @@ TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll
   QByteArray shape;
   const QRegularExpression extents(QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)"));
   EXPECT_TRUE(testing::waitUntil([&] {
-    shape = tool(QStringLiteral("xwininfo"), warnId, {QStringLiteral("-shape")});
+    shape = testing::xWindowTool(QStringLiteral("xwininfo"), warnId, {QStringLiteral("-shape")});
     const QRegularExpressionMatch match = extents.match(QString::fromLatin1(shape));
     return match.hasMatch() && match.captured(1).toInt() > 0 && match.captured(1).toInt() < 924 &&
            match.captured(2).toInt() < 668;

@@ -2,7 +2,6 @@
 // without the compositing manager picom.
 #include "main/designs/touchscreen.h"
 
-#include "common/testing/child_process.h"
 #include "common/testing/event_wait.h"
 #include "main/designs/screen_dimming.h"
 #include "main/designs/touchscreen_loader.h"
@@ -14,6 +13,7 @@
 #include "main/shell/window_services.h"
 #include "platform/registry.h"
 #include "platform/testing/private_x_display.h"
+#include "platform/testing/x_compositor.h"
 #include "platform/x11_window_system.h"
 
 #include <QRegularExpression>
@@ -42,25 +42,12 @@ class TouchscreenX11Test : public ::testing::Test {
       return symbol;
     };
   }
-  void TearDown() override { stopCompositor(); }
+  void TearDown() override { compositor_.stop(); }
 
-  void startCompositor() {
-    compositor_.setProcessEnvironment(testing::privateXDisplay().environment());
-    compositor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    compositor_.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender")});
-    ASSERT_TRUE(compositor_.waitForStarted());
-    ASSERT_TRUE(testing::waitUntil([&] { return windows_.compositing(); }));
-  }
-  void stopCompositor() {
-    testing::stopProcess(compositor_, 3000);
-    EXPECT_TRUE(testing::waitUntil([&] { return !windows_.compositing(); }));
-  }
-  QByteArray tool(const QString& program, const QString& id, const QStringList& arguments) {
-    return testing::privateXDisplay().run(program, QStringList{QStringLiteral("-id"), id} + arguments);
-  }
   // The window's opacity 0..255, or -1 while it has none.
   int opacity(const QString& id) {
-    const QByteArray text = tool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_WINDOW_OPACITY")});
+    const QByteArray text =
+        testing::xWindowTool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_WINDOW_OPACITY")});
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("= (\\d+)")).match(QString::fromLatin1(text));
     if (!match.hasMatch()) return -1;
     return static_cast<int>(std::lround(match.captured(1).toDouble() * 255 / 4294967295.0));
@@ -81,11 +68,11 @@ class TouchscreenX11Test : public ::testing::Test {
   WindowServicesDimmingHost dimmingHost_{services_, windows_, window_, {}};
   Abdunklung dimming_{dimmingHost_, window_.values().settings, nullptr};
   WindowServicesTouchHost host_{window_, services_, windows_, dimming_};
-  QProcess compositor_;
+  testing::XCompositor compositor_{windows_};
 };
 
 TEST_F(TouchscreenX11Test, WithACompositorTheBarIsAboveAllSeeThroughAndFadesOut) {
-  startCompositor();
+  compositor_.start();
   TouchscreenLoader loader(window_, host_);
   loader.load(3);
   Touchscreen& form = *loader.form();
@@ -93,7 +80,7 @@ TEST_F(TouchscreenX11Test, WithACompositorTheBarIsAboveAllSeeThroughAndFadesOut)
   const QString id = QString::number(form.winId());
   QByteArray state;
   EXPECT_TRUE(testing::waitUntil([&] {
-    state = tool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_STATE")});
+    state = testing::xWindowTool(QStringLiteral("xprop"), id, {QStringLiteral("_NET_WM_STATE")});
     return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR");
   })) << state.toStdString();
   EXPECT_TRUE(testing::waitUntil([&] { return opacity(id) == 220; })) << opacity(id);
@@ -101,7 +88,7 @@ TEST_F(TouchscreenX11Test, WithACompositorTheBarIsAboveAllSeeThroughAndFadesOut)
   const QRegularExpression extents(QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)"));
   QByteArray shape;
   EXPECT_TRUE(testing::waitUntil([&] {
-    shape = tool(QStringLiteral("xwininfo"), id, {QStringLiteral("-shape")});
+    shape = testing::xWindowTool(QStringLiteral("xwininfo"), id, {QStringLiteral("-shape")});
     const QRegularExpressionMatch match = extents.match(QString::fromLatin1(shape));
     return match.hasMatch() && match.captured(1).toInt() > 0 && match.captured(1).toInt() < form.width();
   })) << shape.toStdString();
@@ -125,7 +112,7 @@ TEST_F(TouchscreenX11Test, WithoutACompositorTheFormIsOpaqueAndShows) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::kEventWaitMs));
   const QString id = QString::number(form.winId());
   EXPECT_EQ(opacity(id), -1);
-  const QByteArray map = tool(QStringLiteral("xwininfo"), id, {});
+  const QByteArray map = testing::xWindowTool(QStringLiteral("xwininfo"), id, {});
   EXPECT_TRUE(map.contains("IsViewable")) << map.toStdString();
 }
 

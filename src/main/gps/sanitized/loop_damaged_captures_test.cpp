@@ -8,6 +8,7 @@
 #include "common/testing/byte_mutations.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "main/gps/testing/loop_parts.h"
 #include "main/gps/testing/pty_reads.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
@@ -29,28 +30,23 @@ using testing::kSplitterCom;
 using testing::kVirtCom;
 constexpr qsizetype kAufnahmeAnfang = 6000;
 
-class SchleifeStrecke {
+class SchleifeStrecke : testing::SchleifenTeile {
  public:
   bool aufbauen(QString* fehler) {
-    gps_ = PtyEndpunkt::anlegen(tabelle_.virtuellerPortPfad(kGpsCom), fehler);
-    splitter_ = PtyEndpunkt::anlegen(tabelle_.virtuellerPortPfad(kSplitterCom), fehler);
-    paar_ = VirtuellesPortpaar::anlegen(tabelle_, kVirtCom, kNaviCom, fehler);
+    gps_ = PtyEndpunkt::anlegen(tabelle.virtuellerPortPfad(kGpsCom), fehler);
+    splitter_ = PtyEndpunkt::anlegen(tabelle.virtuellerPortPfad(kSplitterCom), fehler);
+    paar_ = VirtuellesPortpaar::anlegen(tabelle, kVirtCom, kNaviCom, fehler);
     if (!gps_ || !splitter_ || !paar_) return false;
     testing::nichtBlockierend(splitter_->master());
-    for (auto [port, nummer] : {std::pair{&ports_.GPSPort, kGpsCom}, {&ports_.VirtPort, kVirtCom},
-                                {&ports_.SplitterPort, kSplitterCom}, {&navi_, kNaviCom}}) {
-      port->PortNr = static_cast<qint16>(nummer);
-      comms_.ComOeffnen(*port);
-      if (!port->Offen) return false;
+    for (auto [port, nummer] : {std::pair{&ports.GPSPort, kGpsCom}, {&ports.VirtPort, kVirtCom},
+                                {&ports.SplitterPort, kSplitterCom}, {&navi, kNaviCom}}) {
+      if (!portOeffnen(*port, nummer)) return false;
     }
-    ausgaben_.einstellungen.splitterAktiv = true;
-    ausgaben_.VirtPortNr = kVirtCom;
-    auswertung_.schleifeGestartet(false);
-    return ausgaben_.log.oeffnen(ordner_.filePath("damaged.log"));
+    return ausgabenStarten(QStringLiteral("damaged.log"));
   }
   ~SchleifeStrecke() {
-    for (ComPortRec* port : {&ports_.GPSPort, &ports_.VirtPort, &ports_.SplitterPort, &navi_}) {
-      comms_.ComSchliessen(*port);
+    for (ComPortRec* port : {&ports.GPSPort, &ports.VirtPort, &ports.SplitterPort, &navi}) {
+      comms.ComSchliessen(*port);
     }
   }
 
@@ -62,22 +58,22 @@ class SchleifeStrecke {
       if (::write(gps_->master(), stueck.data(), static_cast<size_t>(stueck.size())) != stueck.size()) {
         return ::testing::AssertionFailure() << "receiver PTY refused bytes";
       }
-      leser_.tick();
-      puffer_.begrenzen();
+      leser.tick();
+      puffer.begrenzen();
       for (;;) {
-        const AuswertungsErgebnis ergebnis = auswertung_.NMEA_Auswertung(puffer_, {.gpsAktiv = true});
+        const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, {.gpsAktiv = true});
         if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
-        ausgaben_.nachSatz(ergebnis, auswertung_, {.pcJetzt = clock_.now()});
+        ausgaben.nachSatz(ergebnis, auswertung, {.pcJetzt = clock.now()});
         splitterLeeren();
       }
-      if (puffer_.size() > kPufferGrenze + W32Comms::kBlockGroesse) {
-        return ::testing::AssertionFailure() << "buffer holds " << puffer_.size() << " bytes";
+      if (puffer.size() > kPufferGrenze + W32Comms::kBlockGroesse) {
+        return ::testing::AssertionFailure() << "buffer holds " << puffer.size() << " bytes";
       }
-      beimNavi += testing::portLesenBis(comms_, navi_, ab + stueck.size() - beimNavi.size());
+      beimNavi += testing::portLesenBis(comms, navi, ab + stueck.size() - beimNavi.size());
     }
     if (beimNavi != daten) return ::testing::AssertionFailure() << "raw copy differs";
-    ausgaben_.log.schliessen();
-    QFile log(ordner_.filePath("damaged.log"));
+    ausgaben.log.schliessen();
+    QFile log(ordner.filePath("damaged.log"));
     if (!log.open(QIODevice::ReadOnly)) return ::testing::AssertionFailure() << "no log";
     for (const QByteArray& zeile : log.readAll().split('\n')) {
       if (zeile.isEmpty()) continue;
@@ -93,20 +89,6 @@ class SchleifeStrecke {
  private:
   void splitterLeeren() { testing::masterLeeren(splitter_->master()); }
 
-  QTemporaryDir ordner_;
-  Registry::ScopedStoreFolder store_{ordner_.path()};
-  ComPortTabelle tabelle_{ordner_.path() + QStringLiteral("/Data/VirtualPort")};
-  W32Comms comms_{tabelle_};
-  GpsPorts ports_;
-  ComPortRec navi_;
-  NmeaPuffer puffer_;
-  ManualClock clock_{QDateTime(QDate(2024, 6, 1), QTime(12, 0))};
-  UnavailableClockSetter setter_;
-  ClockShift zeit_{clock_, setter_};
-  NmeaAuswertung auswertung_{zeit_};
-  GpsVerbindungsStand stand_;
-  PortLeser leser_{comms_, ports_, puffer_, clock_, stand_};
-  SatzAusgaben ausgaben_{comms_, ports_, zeit_};
   std::unique_ptr<PtyEndpunkt> gps_;
   std::unique_ptr<PtyEndpunkt> splitter_;
   std::unique_ptr<VirtuellesPortpaar> paar_;
