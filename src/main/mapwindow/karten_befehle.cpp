@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/vb_format.h"
 #include "main/shell/gps_values/gps_fix.h"
+#include "main/mapwindow/import_anzeige.h"
 #include "main/mapwindow/karten_ansicht.h"
 #include "mapserver/core/osm_data_api.h"
 #include "main/mapwindow/karten_verwaltung.h"
@@ -308,9 +309,11 @@ bool KartenBefehle::osmImport(const QString& datei, QString& fehler) {
   if (s_.abbrechen != nullptr) s_.abbrechen->show();
   // The window's object is read-only, which would cancel the import at once.
   osm->setReadOnly(false);
+  if (s_.importAnzeige != nullptr) s_.importAnzeige->laeuft(datei);
   osm->ImportOSM(datei);
   if (s_.abbrechen != nullptr) s_.abbrechen->hide();
   fehler = osm ? osm->LastError() : QStringLiteral("OSM-Modul lost");
+  if (s_.importAnzeige != nullptr) s_.importAnzeige->ende(datei, osm ? osm->StatusTxt() : QString(), fehler);
   if (osm) {
     osm->setReadOnly(true);
     osm->setStatusTxt(QString());
@@ -328,6 +331,7 @@ void KartenBefehle::WorkEnde(quint8 ergebnis) {
   OSMDataApi* osm = d_.osm();
   const QString fehler = osm != nullptr ? osm->LastError() : QStringLiteral("OSM-Modul lost");
   const QString status = osm != nullptr ? osm->StatusTxt() : QString();
+  if (s_.importAnzeige != nullptr) s_.importAnzeige->ende(ImportDatei, status, fehler);
   if (fehler.isEmpty()) {
     d_.notices.Hinweis(status, kKategorieErgebnis, true, kHinweisSekunden);
     d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - ") + status);
@@ -408,6 +412,7 @@ void KartenBefehle::eineDatei(const QString& pfad) {
     osm->setReadOnly(false);
     osm->StartImport(pfad);
     ImportDatei = pfad;
+    if (s_.importAnzeige != nullptr) s_.importAnzeige->laeuft(pfad);
     return;
   }
   if (verwaltung_ != nullptr) verwaltung_->bildKalibrieren(pfad);

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace korvian {
 
+class ImportAnzeige;
 class OSMDataApi;
 struct KartenAnsicht;
 class KartenVerwaltung;
@@ -84,6 +85,7 @@ class KartenBefehle {
     QPushButton* abbrechen = nullptr;    // 23
     QPushButton* wartung[3] = {};        // 30, 31, 32
     QPushButton* routeMelden = nullptr;  // 2
+    ImportAnzeige* importAnzeige = nullptr;  // the status line under the import row
   };
   void setzeSteuerelemente(const Steuerelemente& s) { s_ = s; }
   void setzeVerwaltung(KartenVerwaltung* verwaltung) { verwaltung_ = verwaltung; }
