@@ -5,9 +5,12 @@
 #include "mapserver/core/osm_data_api.h"
 
 #include <QLabel>
+#include <QScrollArea>
 
 namespace korvian {
 namespace {
+
+constexpr int kRand = 4;  // pixels kept around the line when the page scrolls to it
 
 // The server writes CR LF between the lines of its texts.
 QString alsZeilen(QString text) {
@@ -28,6 +31,7 @@ ImportAnzeige::ImportAnzeige(QLabel& zeile, const LanguageTexts& texte, std::fun
 void ImportAnzeige::laeuft(const QString& datei) {
   datei_ = datei;
   zeige(kTextLaeuft, datei, QString(), false);
+  QTimer::singleShot(0, &zeile_, [this] { insBild(); });
   takt_.start();
 }
 
@@ -39,6 +43,7 @@ void ImportAnzeige::ende(const QString& datei, const QString& status, const QStr
   } else {
     zeige(kTextFehler, datei, fehler, true);
   }
+  QTimer::singleShot(0, &zeile_, [this] { insBild(); });
 }
 
 void ImportAnzeige::fortschritt() {
@@ -58,6 +63,19 @@ void ImportAnzeige::zeige(int text, const QString& datei, const QString& zweiteZ
   zeile_.setText(zeilen);
   zeile_.setStyleSheet(fehler ? QStringLiteral("color: red") : QString());
   zeile_.show();
+}
+
+// The line lies below the import row, on small screens below the page's visible part.
+void ImportAnzeige::insBild() {
+  for (QWidget* w = zeile_.parentWidget(); w != nullptr; w = w->parentWidget()) {
+    auto* seite = qobject_cast<QScrollArea*>(w);
+    if (seite == nullptr || seite->widget() == nullptr) continue;
+    // Its start and its last line; a line wider than the page is read from its start.
+    const QPoint oben = zeile_.mapTo(seite->widget(), QPoint(0, 0));
+    seite->ensureVisible(oben.x(), oben.y() + zeile_.height(), 0, kRand);
+    seite->ensureVisible(oben.x(), oben.y(), 0, kRand);
+    return;
+  }
 }
 
 }  // namespace korvian

@@ -34,6 +34,9 @@ class ImportAnzeige {
 
  private:
   void fortschritt();
+  // Scrolls the map page so that the line shows (at the start and the end, not at each figure,
+  // so that the user may scroll away meanwhile).
+  void insBild();
   void zeige(int text, const QString& datei, const QString& zweiteZeile, bool fehler);
 
   QLabel& zeile_;

@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "common/osm_map_descriptor.h"
 #include "common/vb_format.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/import_anzeige.h"
@@ -392,7 +393,8 @@ void KartenBefehle::eineDatei(const QString& pfad) {
   KartenName = pfad;
   letzteDatei_ = pfad;
   ordner_ = QFileInfo(pfad).absolutePath();
-  d_.mapFileText(QFileInfo(pfad).fileName().chopped(std::min<qsizetype>(4, QFileInfo(pfad).fileName().size())));
+  // A packed extract loses its packing's ending too ("Bayern.osm.gz" -> "Bayern").
+  d_.mapFileText(kartenName(pfad));
   const QString name = QFileInfo(pfad).fileName().toLower();
   const bool map = name.contains(QLatin1String(".map"));
   if (map || name.contains(QLatin1String(".gmi"))) {

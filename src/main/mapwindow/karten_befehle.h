@@ -62,7 +62,8 @@ struct KartenBefehlsDienste {
   std::function<int()> gewaehlteKarte{};
   std::function<void()> MapsLesen{};
   std::function<void()> zoomOut{};
-  // The file name without its last four characters into the box MapFileTxt.
+  // The picked file's map name into the box MapFileTxt (its name without its last four
+  // characters, a packed extract also without its packing's ending).
   std::function<void(const QString&)> mapFileText{};
   // The option "OSM - Vektorkarte" enabled or disabled during an import.
   std::function<void(bool)> vektorOption{};

@@ -76,7 +76,7 @@ class KartenBefehleTest : public ::testing::Test, protected testing::WidgetAppli
     d.gewaehlteKarte = [this] { return gewaehlt; };
     d.MapsLesen = [this] { aufrufe << QStringLiteral("MapsLesen"); };
     d.zoomOut = [this] { aufrufe << QStringLiteral("Zoom -"); };
-    d.mapFileText = [](const QString&) {};
+    d.mapFileText = [this](const QString& t) { mapFileText = t; };
     d.vektorOption = [](bool) {};
     befehle = std::make_unique<KartenBefehle>(std::move(d));
     KartenBefehle::Steuerelemente s;
@@ -101,7 +101,7 @@ class KartenBefehleTest : public ::testing::Test, protected testing::WidgetAppli
   QPushButton rebuild;
   std::unique_ptr<KartenBefehle> befehle;
   QStringList aufrufe, titel, dateien;
-  QString zielText, ortText, breite, laenge;
+  QString zielText, ortText, breite, laenge, mapFileText;
   std::optional<QString> grund;
   int gewaehlt = 0;
 };
@@ -370,6 +370,7 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
 
   dateien = {"/m/Vaduz.osm.gz"};
   befehle->CButton_Click(21);
+  EXPECT_EQ(mapFileText.toStdString(), "Vaduz") << "both endings of a packed extract go";
   EXPECT_FALSE(zeile.isHidden());
   EXPECT_TRUE(zeile.text().startsWith(QStringLiteral("Import l\u00E4uft: Vaduz"))) << zeile.text().toStdString();
   osm.statusTxt = QStringLiteral("Import Read/Save: 5000/3 Cities + 12 POIs\r\nOpenStreetMap Data under ODbL");
