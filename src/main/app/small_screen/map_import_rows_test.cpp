@@ -2,18 +2,25 @@
 // window on its map page, "Durchsuchen..." picks a packed extract, the line under the import row
 // shows the running import's progress and at its end what it imported, and the installed maps
 // name the map after the file without both its endings. A file that is no extract ends with its
-// error instead of a success line.
+// error instead of a success line. Then a route on the imported map and its lines.
 
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
+#include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/file_dialog_answer.h"
+#include "common/osm_map_descriptor.h"
 #include "main/app/testing/small_screen_program.h"
+#include "main/mapwindow/testing/osm_karte_fuellen.h"
+#include "main/gps/testing/drive_log.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/main_menus.h"
+#include "main/shell/window_control.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +28,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTime>
 #include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -39,6 +48,8 @@ using testing::visibleWindowOf;
 using testing::waitUntil;
 
 constexpr int kImportWaitMs = 120000;  // an import on a loaded build machine
+constexpr int kFolgeTicksMs = 3500;    // more than one follow tick outside the full view
+constexpr int kNeuGezeichnetMs = 3000;  // for a screenshot: the main window shows its new labels
 
 // A shared extract packed again with gzip, as a user downloads one: `<name>.osm.gz`.
 bool alsGzip(const QString& von, const QString& nach) {
@@ -208,6 +219,86 @@ TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsNam
       EXPECT_TRUE(std::none_of(start, fehler.end(), [](const QString& t) { return t.contains(QStringLiteral("beendet")); }))
           << fehler.join(QStringLiteral(" | ")).toStdString();
     });
+  });
+}
+
+// A route to Home on the imported map, the receiver reporting the vehicle at its start: once the
+// route is found the map's loading line is gone and stays gone; the main window shows the
+// remaining distance while the route runs, and no longer once it ended and the map closed.
+TEST_P(MapImportRows, ARoutesLoadingLineGoesWhenItIsFoundAndItsRemainingLineWhenItEnds) {
+  const QString auszug = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  const QString programm = home_.filePath(QStringLiteral("data/Korvian"));
+  for (const char* unter : {"Maps/OSM/Updates", "Data/Debug"}) ASSERT_TRUE(QDir(programm).mkpath(QString::fromLatin1(unter)));
+  const QString fehler = testing::fuelleOsmKarte(*bus_, programm, auszug, {947000, 4728000, 964000, 4704000});
+  ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+  ASSERT_FALSE(OSMMapsSave(QDir(programm).filePath(QStringLiteral("Maps/OSM")), QStringLiteral("Liechtenstein.osm"),
+                           QDate::currentDate())
+                   .isEmpty());
+  // The vehicle stood in Vaduz; Home is in Schaan.
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("DezLaenge"), QStringLiteral("9.5215"));
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("DezBreite"), QStringLiteral("47.1395"));
+  constexpr int kHome = 110;  // latitude, longitude, name
+  storeSetting(SettingsArray::Werte, kHome, QStringLiteral("47.1660"));
+  storeSetting(SettingsArray::Werte, kHome + 1, QStringLiteral("9.5090"));
+  storeSetting(SettingsArray::Werte, kHome + 2, QStringLiteral("Schaan"));
+  // A receiver on COM18, found without a search.
+  storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
+  storeSetting(SettingsArray::Werte, 210, QString::number(testing::kGpsCom));
+  storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+
+  runProgram([&](GPSWindow& window) {
+    for (QWidget* shown : testing::visibleWindows()) {
+      if (shown != &window) shown->close();
+    }
+    ASSERT_TRUE(placed(window));
+    // The receiver reports the vehicle standing in Vaduz, where the route starts.
+    constexpr int kStehSekunden = 600;
+    const std::vector<testing::Punkt> vaduz(kStehSekunden, testing::Punkt{47.1395, 9.5215, 455});
+    testing::CaptureReceiver empfaenger(*window.values().portTable, testing::kGpsCom,
+                                        testing::fahrtLog(vaduz, QTime(12, 0), 1, 0));
+    ASSERT_TRUE(empfaenger.ready()) << empfaenger.error().toStdString();
+    window.menus().click(MenuArray::MGPS, 2);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    const auto rest = [&window] {
+      const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
+      return label != nullptr ? label->text() : QString();
+    };
+    pressKey(window, Qt::Key_K);
+    Zielfenster* map = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "K shows no map window";
+    ASSERT_TRUE(placed(*map));
+    auto* home = map->findChild<QPushButton*>(QStringLiteral("Home"));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->isEnabled()) << "no installed map";
+    const NaviStatusRec& navi = window.values().NaviStatus;
+    home->click();
+    QStringList status;  // the map's status texts while the route is searched
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const QString jetzt = map->folge().OSMStatus;
+          if (!jetzt.isEmpty() && (status.isEmpty() || status.last() != jetzt)) status << jetzt;
+          return navi.Fuehrung == 3;
+        },
+        kImportWaitMs))
+        << "no route to Home: " << status.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return rest().contains(QStringLiteral("Rest:")); })) << rest().toStdString();
+    // The route found, the loading line is gone and does not come back with the next ticks.
+    EXPECT_FALSE(waitUntil([&] { return map->folge().OSMStatus.startsWith(QStringLiteral("#1")); }, kFolgeTicksMs))
+        << map->folge().OSMStatus.toStdString() << " after " << status.join(QStringLiteral(" | ")).toStdString();
+    shootScreen(QStringLiteral("Route laeuft"));
+
+    // The route ended and the map closed: the main window's remaining line goes.
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_NE(navigation, nullptr);
+    navigation->click();
+    EXPECT_EQ(navi.Fuehrung, 0);
+    map->close();
+    EXPECT_TRUE(waitUntil([&] { return !rest().isEmpty() && !rest().contains(QStringLiteral("Rest:")); }))
+        << rest().toStdString();
+    QTest::qWait(kNeuGezeichnetMs);  // the window draws its labels on its own schedule
+    shootScreen(QStringLiteral("Route beendet"));
+    pressKey(window, Qt::Key_Escape);  // the loop ends before the silent line counts as an outage
   });
 }
 
