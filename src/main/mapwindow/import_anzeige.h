@@ -13,7 +13,7 @@ class OSMDataApi;
 struct LanguageTexts;
 
 // The status line under the import row of the map page: while the map server imports a file it
-// shows the map's name and the server's progress text (read once a second), at the end what the
+// shows the map's name and the server's progress text (read four times a second), at the end what the
 // import wrote or its error.
 class ImportAnzeige {
  public:
@@ -21,7 +21,7 @@ class ImportAnzeige {
   static constexpr int kTextLaeuft = 115;
   static constexpr int kTextFertig = 116;
   static constexpr int kTextFehler = 117;
-  static constexpr int kTaktMs = 1000;
+  static constexpr int kTaktMs = 250;
 
   ImportAnzeige(QLabel& zeile, const LanguageTexts& texte, std::function<OSMDataApi*()> osm);
   ImportAnzeige(const ImportAnzeige&) = delete;
