@@ -2,8 +2,10 @@
 
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "common/osm_map_descriptor.h"
 #include "common/vb_format.h"
 #include "main/shell/gps_values/gps_fix.h"
+#include "main/mapwindow/import_anzeige.h"
 #include "main/mapwindow/karten_ansicht.h"
 #include "mapserver/core/osm_data_api.h"
 #include "main/mapwindow/karten_verwaltung.h"
@@ -308,9 +310,11 @@ bool KartenBefehle::osmImport(const QString& datei, QString& fehler) {
   if (s_.abbrechen != nullptr) s_.abbrechen->show();
   // The window's object is read-only, which would cancel the import at once.
   osm->setReadOnly(false);
+  if (s_.importAnzeige != nullptr) s_.importAnzeige->laeuft(datei);
   osm->ImportOSM(datei);
   if (s_.abbrechen != nullptr) s_.abbrechen->hide();
   fehler = osm ? osm->LastError() : QStringLiteral("OSM-Modul lost");
+  if (s_.importAnzeige != nullptr) s_.importAnzeige->ende(datei, osm ? osm->StatusTxt() : QString(), fehler);
   if (osm) {
     osm->setReadOnly(true);
     osm->setStatusTxt(QString());
@@ -328,6 +332,7 @@ void KartenBefehle::WorkEnde(quint8 ergebnis) {
   OSMDataApi* osm = d_.osm();
   const QString fehler = osm != nullptr ? osm->LastError() : QStringLiteral("OSM-Modul lost");
   const QString status = osm != nullptr ? osm->StatusTxt() : QString();
+  if (s_.importAnzeige != nullptr) s_.importAnzeige->ende(ImportDatei, status, fehler);
   if (fehler.isEmpty()) {
     d_.notices.Hinweis(status, kKategorieErgebnis, true, kHinweisSekunden);
     d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - ") + status);
@@ -388,7 +393,8 @@ void KartenBefehle::eineDatei(const QString& pfad) {
   KartenName = pfad;
   letzteDatei_ = pfad;
   ordner_ = QFileInfo(pfad).absolutePath();
-  d_.mapFileText(QFileInfo(pfad).fileName().chopped(std::min<qsizetype>(4, QFileInfo(pfad).fileName().size())));
+  // A packed extract loses its packing's ending too ("Bayern.osm.gz" -> "Bayern").
+  d_.mapFileText(kartenName(pfad));
   const QString name = QFileInfo(pfad).fileName().toLower();
   const bool map = name.contains(QLatin1String(".map"));
   if (map || name.contains(QLatin1String(".gmi"))) {
@@ -408,6 +414,7 @@ void KartenBefehle::eineDatei(const QString& pfad) {
     osm->setReadOnly(false);
     osm->StartImport(pfad);
     ImportDatei = pfad;
+    if (s_.importAnzeige != nullptr) s_.importAnzeige->laeuft(pfad);
     return;
   }
   if (verwaltung_ != nullptr) verwaltung_->bildKalibrieren(pfad);

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace korvian {
 
+class ImportAnzeige;
 class OSMDataApi;
 struct KartenAnsicht;
 class KartenVerwaltung;
@@ -61,7 +62,8 @@ struct KartenBefehlsDienste {
   std::function<int()> gewaehlteKarte{};
   std::function<void()> MapsLesen{};
   std::function<void()> zoomOut{};
-  // The file name without its last four characters into the box MapFileTxt.
+  // The picked file's map name into the box MapFileTxt (its name without its last four
+  // characters, a packed extract also without its packing's ending).
   std::function<void(const QString&)> mapFileText{};
   // The option "OSM - Vektorkarte" enabled or disabled during an import.
   std::function<void(bool)> vektorOption{};
@@ -84,6 +86,7 @@ class KartenBefehle {
     QPushButton* abbrechen = nullptr;    // 23
     QPushButton* wartung[3] = {};        // 30, 31, 32
     QPushButton* routeMelden = nullptr;  // 2
+    ImportAnzeige* importAnzeige = nullptr;  // the status line under the import row
   };
   void setzeSteuerelemente(const Steuerelemente& s) { s_ = s; }
   void setzeVerwaltung(KartenVerwaltung* verwaltung) { verwaltung_ = verwaltung; }

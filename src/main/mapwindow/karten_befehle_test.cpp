@@ -2,8 +2,10 @@
 
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
+#include "main/mapwindow/import_anzeige.h"
 #include "main/mapwindow/karten_ansicht.h"
 #include "main/mapwindow/karten_verwaltung.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
@@ -13,10 +15,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +76,7 @@ class KartenBefehleTest : public ::testing::Test, protected testing::WidgetAppli
     d.gewaehlteKarte = [this] { return gewaehlt; };
     d.MapsLesen = [this] { aufrufe << QStringLiteral("MapsLesen"); };
     d.zoomOut = [this] { aufrufe << QStringLiteral("Zoom -"); };
-    d.mapFileText = [](const QString&) {};
+    d.mapFileText = [this](const QString& t) { mapFileText = t; };
     d.vektorOption = [](bool) {};
     befehle = std::make_unique<KartenBefehle>(std::move(d));
     KartenBefehle::Steuerelemente s;
@@ -97,7 +101,7 @@ class KartenBefehleTest : public ::testing::Test, protected testing::WidgetAppli
   QPushButton rebuild;
   std::unique_ptr<KartenBefehle> befehle;
   QStringList aufrufe, titel, dateien;
-  QString zielText, ortText, breite, laenge;
+  QString zielText, ortText, breite, laenge, mapFileText;
   std::optional<QString> grund;
   int gewaehlt = 0;
 };
@@ -349,6 +353,50 @@ TEST_F(KartenBefehleTest, TheEndOfAStartedImportRecordsTheMapOrTellsTheError) {
   EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - OK no OSM file"));
   EXPECT_EQ(hinweise.kategorien.last(), 3);
   EXPECT_TRUE(osm.lastError.isEmpty());
+}
+
+// The status line under the import row: the map's name and the server's progress while the
+// import runs, then what it wrote, or its error and no success line.
+TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheError) {
+  werte.texts.SprachTexte[ImportAnzeige::kTextLaeuft][kTextColumn] = QStringLiteral("Import l\u00E4uft: #1");
+  werte.texts.SprachTexte[ImportAnzeige::kTextFertig][kTextColumn] = QStringLiteral("Import beendet: #1");
+  werte.texts.SprachTexte[ImportAnzeige::kTextFehler][kTextColumn] = QStringLiteral("Import fehlgeschlagen: #1");
+  QLabel zeile;
+  ImportAnzeige anzeige(zeile, werte.texts, [this]() -> OSMDataApi* { return &osm; });
+  KartenBefehle::Steuerelemente s;
+  s.importAnzeige = &anzeige;
+  befehle->setzeSteuerelemente(s);
+  EXPECT_TRUE(zeile.isHidden());
+
+  dateien = {"/m/Vaduz.osm.gz"};
+  befehle->CButton_Click(21);
+  EXPECT_EQ(mapFileText.toStdString(), "Vaduz") << "both endings of a packed extract go";
+  EXPECT_FALSE(zeile.isHidden());
+  EXPECT_TRUE(zeile.text().startsWith(QStringLiteral("Import l\u00E4uft: Vaduz"))) << zeile.text().toStdString();
+  osm.statusTxt = QStringLiteral("Import Read/Save: 5000/3 Cities + 12 POIs\r\nOpenStreetMap Data under ODbL");
+  EXPECT_TRUE(testing::waitUntil([&] {
+    return zeile.text() ==
+           QStringLiteral("Import l\u00E4uft: Vaduz\nImport Read/Save: 5000/3 Cities + 12 POIs\nOpenStreetMap Data under ODbL");
+  })) << zeile.text().toStdString();
+
+  osm.statusTxt = QStringLiteral("Import(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
+  befehle->WorkEnde(2);
+  EXPECT_EQ(zeile.text().toStdString(), "Import beendet: Vaduz\nImport(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
+  // The server's emptied text after the end leaves the result standing.
+  QTest::qWait(ImportAnzeige::kTaktMs + 200);
+  EXPECT_TRUE(zeile.text().startsWith(QStringLiteral("Import beendet: Vaduz"))) << zeile.text().toStdString();
+
+  befehle->CButton_Click(21);
+  osm.statusTxt = QStringLiteral("Import(Update): 0(0) Cities / 0(0) POIs / 0(0) Ways - OK\r\nError while Import: not well-formed");
+  osm.lastError = QStringLiteral("Error while Import: not well-formed");
+  befehle->WorkEnde(2);
+  EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Vaduz\nError while Import: not well-formed");
+
+  // Several files are imported one after another: the line ends with the last one's outcome.
+  dateien = {"/m/Schaan.osm", "/m/Balzers.osm.bz2"};
+  osm.fehlerJeDatei = {QString(), QStringLiteral("bad file")};
+  befehle->CButton_Click(21);
+  EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Balzers\nbad file");
 }
 
 TEST_F(KartenBefehleTest, CoordinatesPlacesAndTheRouteReport) {

@@ -9,6 +9,7 @@
 namespace korvian {
 
 bool VektorKarte::zeichne(KartenMalKontext& kontext) {
+  schildBoxen_.clear();
   const QString pfad = daten_.cacheDatei(lage_.programmPfad);
   if (!QFileInfo::exists(pfad)) {
     daten_.ohneCache();
@@ -54,6 +55,7 @@ bool VektorKarte::zeichne(KartenMalKontext& kontext) {
   if (lage_.debugModus) log_.DebugAusgabe({}, QStringLiteral("SHOW %1 End / DB: True").arg(daten_.art()));
   db.Close();
   z.zusammensetzen();
+  schildBoxen_ = z.schildBoxen();
   return ergebnis && lesung->gelesen() > 0 && lesung->reicht();
 }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvian {
@@ -19,6 +20,8 @@ constexpr qint32 kBlau = 0xFF0000;
 constexpr qint32 kGelb = 0xFFFF;
 constexpr qint32 kSchwarz = 0;
 const QString kArial = QStringLiteral("Arial");
+// A shield's box reaches this far beyond its text (its frame).
+constexpr qreal kSchildRand = 2;
 
 constexpr qint32 farbwert(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 qint32 argb(const QColor& c) { return static_cast<qint32>(c.rgba()); }
@@ -44,6 +47,10 @@ void VektorZeichner::setzeSchrift(float groesse) {
   schriftGroesse_ = groesse;
   const QSizeF g = textGroesse(QString(), groesse);
   th_ = static_cast<float>(g.height());
+}
+
+bool VektorZeichner::schildPlatzBelegt(const QRectF& box) const {
+  return std::any_of(schildBoxen_.begin(), schildBoxen_.end(), [&](const QRectF& da) { return da.intersects(box); });
 }
 
 VektorZeichner::Schild* VektorZeichner::schildFuer(const QString& nummer, bool& ohneLabel) {
@@ -127,11 +134,19 @@ void VektorZeichner::beschrifte(const VektorWeg& weg) {
     }
     if (zoom_ < 15 && !nummer.isEmpty()) {
       const QSizeF r = textGroesse(nummer, schriftGroesse_);
-      const cFont& f = schrift(schriftGroesse_);
       const auto links = static_cast<float>(mitte.x() - r.width() / 2);
       const auto top = static_cast<float>(mitte.y() + r.height());
-      if (c == 48) oben.DrawTextBox(nummer, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
-      if (c == 46) oben.DrawTextBox(nummer, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
+      if (c == 46 || c == 48) {
+        // The box as drawn (its bottom at top), with its border.
+        const QRectF box = QRectF(links, top - r.height(), r.width(), r.height()).adjusted(-kSchildRand, -kSchildRand, kSchildRand, kSchildRand);
+        // A shield that would cover another is moved along the way: at overview zoom the
+        // numbers of neighbouring roads would pile up.
+        if (schildPlatzBelegt(box)) continue;
+        const cFont& f = schrift(schriftGroesse_);
+        if (c == 48) oben.DrawTextBox(nummer, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
+        if (c == 46) oben.DrawTextBox(nummer, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
+        schildBoxen_.push_back(box);
+      }
       schild->zuletzt = b;
       ++schild->anzahl;
     }

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
@@ -72,6 +73,8 @@ class VektorZeichner {
 
   // Draws the layers from the first used one up to hi onto the window's picture.
   void zusammensetzen();
+  // The road-number shields drawn so far, in window pixels.
+  const std::vector<QRectF>& schildBoxen() const { return schildBoxen_; }
 
  private:
   struct Schild {
@@ -84,6 +87,8 @@ class VektorZeichner {
   void linie(int ebene, qint32 farbe, float breite, const VektorWeg& weg, qint32 caps);
   void zeichneFeldweg(const VektorWeg& weg, float w, int flagge);
   Schild* schildFuer(const QString& nummer, bool& ohneLabel);
+  // Whether a shield there would cover one already drawn.
+  bool schildPlatzBelegt(const QRectF& box) const;
   void setzeSchrift(float groesse);
   // The label font "Arial" at a size.
   const cFont& schrift(float groesse);
@@ -97,6 +102,7 @@ class VektorZeichner {
   EbenenBereich bereich_;
   EbenenBilder& ebenen_;
   std::vector<Schild> schilder_;
+  std::vector<QRectF> schildBoxen_;
   float schriftGroesse_ = 8.25F;
   float tw_ = 0;
   float th_ = 0;

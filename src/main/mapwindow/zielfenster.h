@@ -4,6 +4,7 @@
 #include "main/mapwindow/fenster_werte.h"
 #include "main/mapwindow/folge_modus.h"
 #include "main/mapwindow/hauptfenster_teile.h"
+#include "main/mapwindow/import_anzeige.h"
 #include "main/mapwindow/karten_ausgabe.h"
 #include "main/mapwindow/karten_befehle.h"
 #include "main/mapwindow/karten_maus_steuerung.h"
@@ -353,6 +354,7 @@ class Zielfenster final : public QWidget,
   bool entladen_ = false;
   QtDruckerDialog systemDrucker_{this};
   std::unique_ptr<KartenMausSteuerung> maus_;
+  std::unique_ptr<ImportAnzeige> importAnzeige_;
   std::unique_ptr<KartenBefehle> befehle_;
   std::unique_ptr<KartenImport> kartenImport_;
   std::unique_ptr<KalibrierVerwaltung> verwaltung_;

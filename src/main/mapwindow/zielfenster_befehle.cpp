@@ -1,4 +1,5 @@
 // The map window's joins of its command buttons (CButton) and the Start switch's map management.
+#include "main/mapwindow/import_anzeige.h"
 #include "main/mapwindow/karten_befehle.h"
 #include "main/mapwindow/karten_download_rahmen.h"
 #include "main/mapwindow/karten_verwaltung.h"
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -106,7 +108,12 @@ KartenBefehle::Steuerelemente Zielfenster::baueKartenWerkzeuge() {
     s.wartung[i] = knopf(wartung[i].first, QLatin1String(wartung[i].second));
     reihe->addWidget(s.wartung[i]);
   }
+  auto* importZeile = new QLabel;
+  importZeile->setObjectName(QStringLiteral("ImportStatus"));
+  importAnzeige_ = std::make_unique<ImportAnzeige>(*importZeile, werte_.texts, [this]() -> OSMDataApi* { return server_.osm(); });
+  s.importAnzeige = importAnzeige_.get();
   kartenSeite_->layout()->addWidget(import);
+  kartenSeite_->layout()->addWidget(importZeile);
   kartenSeite_->layout()->addWidget(werkzeuge);
   return s;
 }

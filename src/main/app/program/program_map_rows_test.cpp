@@ -8,6 +8,7 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
+#include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/poi_window.h"
 #include "main/mapwindow/track_seite.h"
@@ -16,16 +17,12 @@
 #include "main/traffic/meldungs_liste.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QThread>
 
 #include <algorithm>
 #include <map>
@@ -33,6 +30,7 @@
 namespace korvian {
 namespace {
 
+using testing::FileDialogAnswer;
 using testing::waitUntil;
 
 class ProgramMapRowsTest : public testing::ProgramFixture,
@@ -49,47 +47,6 @@ class ProgramMapRowsTest : public testing::ProgramFixture,
 
  public:
   static constexpr double kLastLon = 9.5215, kLastLat = 47.1395;
-};
-
-// The file dialog the next action opens is answered with `path`, typed into its file name field
-// as a user does: Qt's selectFile leaves that field alone while it has the focus, and the
-// dialog then has nothing to accept. The answer waits for the dialog's own event loop: a
-// notice's pause lets events run while the dialog is being shown, and a dialog accepted before
-// its loop runs is hidden while that loop goes on waiting.
-class FileDialogAnswer {
- public:
-  explicit FileDialogAnswer(QString path) : path_(std::move(path)), loopLevel_(QThread::currentThread()->loopLevel()) {
-    QObject::connect(&watcher_, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      if (dialog == nullptr) {
-        // Any other box fails the row instead of holding it.
-        const auto* box = qobject_cast<const QMessageBox*>(modal);
-        others_ << modal->windowTitle() + (box != nullptr ? QStringLiteral(": ") + box->text() : QString());
-        modal->close();
-        return;
-      }
-      if (QThread::currentThread()->loopLevel() <= loopLevel_) return;
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (name == nullptr) return;
-      name->setText(path_);
-      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which is protected there
-      answered_ = true;
-    });
-    watcher_.start(kWatchMs);
-  }
-  bool answered() const { return answered_; }
-  // The other boxes that showed up, closed.
-  const QStringList& others() const { return others_; }
-
- private:
-  static constexpr int kWatchMs = 50;
-  QString path_;
-  int loopLevel_;
-  QTimer watcher_;
-  QStringList others_;
-  bool answered_ = false;
 };
 
 // ---- The rows ----

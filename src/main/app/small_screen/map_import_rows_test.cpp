@@ -1,0 +1,309 @@
+// The map import on the car-PC screens, driven as a user does: "Karte > Import..." opens the map
+// window on its map page, "Durchsuchen..." picks a packed extract, the line under the import row
+// shows the running import's progress and at its end what it imported, and the installed maps
+// name the map after the file without both its endings. A file that is no extract ends with its
+// error instead of a success line. Then a route on the imported map and its lines.
+
+#include "common/testing/event_wait.h"
+#include "common/testing/shared_data.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/file_dialog_answer.h"
+#include "common/osm_map_descriptor.h"
+#include "main/app/testing/small_screen_program.h"
+#include "main/mapwindow/testing/osm_karte_fuellen.h"
+#include "main/gps/testing/drive_log.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/shell/gps_window.h"
+#include "main/shell/main_menus.h"
+#include "main/shell/window_control.h"
+#include "platform/stream/compressed_file_reader.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace korvian {
+namespace {
+
+using testing::visibleWindowOf;
+using testing::waitUntil;
+
+constexpr int kImportWaitMs = 120000;  // an import on a loaded build machine
+constexpr int kFolgeTicksMs = 3500;    // more than one follow tick outside the full view
+constexpr int kNeuGezeichnetMs = 3000;  // for a screenshot: the main window shows its new labels
+
+// A shared extract packed again with gzip, as a user downloads one: `<name>.osm.gz`.
+bool alsGzip(const QString& von, const QString& nach) {
+  CompressedFileReader leser;
+  if (!leser.open(von)) return false;
+  gzFile aus = gzopen(QFile::encodeName(nach).constData(), "wb1");
+  if (aus == nullptr) return false;
+  std::vector<char> puffer(std::size_t{1} << 16);
+  qint64 gelesen = 0;
+  bool geschrieben = true;
+  while ((gelesen = leser.read(puffer.data(), static_cast<qint64>(puffer.size()))) > 0) {
+    geschrieben = geschrieben && gzwrite(aus, puffer.data(), static_cast<unsigned>(gelesen)) == gelesen;
+  }
+  return gzclose(aus) == Z_OK && geschrieben && gelesen == 0;
+}
+
+// While an import runs the window's loop is often inside a call to the map server: the texts a
+// label showed are taken as it paints them, the first progress figure also on a screenshot.
+class GemalteTexte final : public QObject {
+ public:
+  GemalteTexte(QLabel& zeile, std::function<void()> ersteFigur) : zeile_(&zeile), ersteFigur_(std::move(ersteFigur)) {
+    zeile.installEventFilter(this);
+  }
+  ~GemalteTexte() override {
+    if (!zeile_.isNull()) zeile_->removeEventFilter(this);
+  }
+  const QStringList& texte() const { return texte_; }
+
+  static bool zeigtFigur(const QString& text) {
+    static const QRegularExpression figur(QStringLiteral("\\n.*(\\d+/\\d+ Cities|\\d+%|\\d+ of \\d+)"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    return text.startsWith(QStringLiteral("Import l\u00E4uft: ")) && figur.match(text).hasMatch();
+  }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (objekt != zeile_ || ereignis->type() != QEvent::Paint) return false;
+    const QString text = zeile_->text();
+    if (!texte_.isEmpty() && texte_.last() == text) return false;
+    texte_ << text;
+    if (zeigtFigur(text) && !geschossen_) {
+      geschossen_ = true;
+      QTimer::singleShot(0, zeile_, ersteFigur_);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QLabel> zeile_;
+  std::function<void()> ersteFigur_;
+  QStringList texte_;
+  bool geschossen_ = false;
+};
+
+class MapImportRows : public testing::SmallScreenProgram {
+ protected:
+  MapImportRows() : SmallScreenProgram(QStringLiteral("map_import/") + testing::rowName()) {}
+
+  void SetUp() override {
+    SmallScreenProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    speedCameraHintRead();
+  }
+
+  // Chooses "Import..." in the map menu and runs `during` on the map window once the window
+  // manager placed it (inside the window's own modal loop), then closes it.
+  void inImportWindow(GPSWindow& window, const std::function<void(Zielfenster&)>& during) {
+    for (QWidget* shown : testing::visibleWindows()) {
+      if (shown != &window) shown->close();
+    }
+    bool ran = false;
+    bool returned = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* map = visibleWindowOf<Zielfenster>();
+      if (ran || map == nullptr || QApplication::activeModalWidget() != map) return;
+      ran = true;
+      poll.stop();
+      if (placed(*map)) {
+        during(*map);
+      } else {
+        ADD_FAILURE() << "the map window was never placed";
+      }
+      map->close();
+    });
+    poll.start();
+    QTimer::singleShot(0, [&] {
+      window.menus().click(MenuArray::MKarte, kImportItem);
+      returned = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return returned; }, kImportWaitMs)) << "the import window stayed open";
+    EXPECT_TRUE(ran) << "the map menu's import showed no map window";
+  }
+
+  // Picks the file with "Durchsuchen..." and waits until the import's line says it ended; the
+  // texts the line showed meanwhile, in order. The first one with the server's figures is shot.
+  QStringList importiere(Zielfenster& map, const QString& datei, const QString& ende) {
+    auto* durchsuchen = map.findChild<QPushButton*>(QStringLiteral("CButton21"));
+    auto* zeile = map.findChild<QLabel*>(QStringLiteral("ImportStatus"));
+    if (durchsuchen == nullptr || zeile == nullptr || !durchsuchen->isVisible()) {
+      ADD_FAILURE() << "the map page shows no import row";
+      return {};
+    }
+    // The row lies below the page's visible part on these screens: the user scrolls to it.
+    for (QWidget* w = durchsuchen->parentWidget(); w != nullptr; w = w->parentWidget()) {
+      if (auto* seite = qobject_cast<QScrollArea*>(w)) seite->ensureWidgetVisible(durchsuchen);
+    }
+    GemalteTexte gezeigt(*zeile, [this] { shootScreen(QStringLiteral("Import laeuft")); });
+    {
+      testing::FileDialogAnswer antwort(datei, &map);
+      durchsuchen->click();
+      EXPECT_TRUE(antwort.answered()) << antwort.others().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(waitUntil([&] { return zeile->isVisible() && zeile->text().startsWith(ende); }, kImportWaitMs))
+        << gezeigt.texte().join(QStringLiteral(" | ")).toStdString();
+    return gezeigt.texte();
+  }
+
+  static constexpr int kImportItem = 4;  // "Import..." of the map menu
+};
+
+TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsName) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  const QString auszug = home_.filePath(QStringLiteral("Liechtenstein.osm.gz"));
+  ASSERT_TRUE(alsGzip(testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2")), auszug));
+  const QString keinAuszug = home_.filePath(QStringLiteral("Notizen.osm"));
+  {
+    QFile datei(keinAuszug);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("Einkaufsliste: Brot, Milch\n");
+  }
+  runProgram([&](GPSWindow& window) {
+    inImportWindow(window, [&](Zielfenster& map) {
+      const QStringList gezeigt = importiere(map, auszug, QStringLiteral("Import beendet: Liechtenstein\n"));
+      shootScreen(QStringLiteral("Import beendet"));
+      ASSERT_FALSE(gezeigt.isEmpty());
+      // While it ran: the map's name, then the server's figures (elements read and saved, the
+      // routing table's share, the databases compacted).
+      EXPECT_TRUE(gezeigt.first().startsWith(QStringLiteral("Import l\u00E4uft: Liechtenstein"))) << gezeigt.first().toStdString();
+      EXPECT_TRUE(std::any_of(gezeigt.begin(), gezeigt.end(), GemalteTexte::zeigtFigur))
+          << gezeigt.join(QStringLiteral(" | ")).toStdString();
+      // At its end: what it wrote.
+      static const QRegularExpression ergebnis(
+          QStringLiteral("^Import beendet: Liechtenstein\nImport\\(Update\\): \\d+\\(\\d+\\) Cities / \\d+\\(\\d+\\) POIs / "
+                         "([1-9]\\d*)\\(\\d+\\) Ways - OK$"));
+      EXPECT_TRUE(ergebnis.match(gezeigt.last()).hasMatch()) << gezeigt.last().toStdString();
+      // The installed maps name it without ".osm.gz".
+      auto* installiert = map.findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
+      ASSERT_NE(installiert, nullptr);
+      QStringList karten;
+      for (int i = 0; i < installiert->count(); ++i) karten << installiert->item(i)->text();
+      EXPECT_EQ(karten.filter(QRegularExpression(QStringLiteral(" - Liechtenstein \\(Import\\)$"))).size(), 1)
+          << karten.join(u'|').toStdString();
+      EXPECT_TRUE(karten.filter(QStringLiteral("Liechtenstein.os")).isEmpty()) << karten.join(u'|').toStdString();
+      auto* dateiName = map.findChild<QLineEdit*>(QStringLiteral("MapFileTxt"));
+      ASSERT_NE(dateiName, nullptr);
+      EXPECT_EQ(dateiName->text().toStdString(), "Liechtenstein");
+
+      // A file that is no extract: its error, and no success line.
+      const QStringList fehler = importiere(map, keinAuszug, QStringLiteral("Import fehlgeschlagen: Notizen\n"));
+      ASSERT_FALSE(fehler.isEmpty());
+      shootScreen(QStringLiteral("Import fehlgeschlagen"));
+      EXPECT_TRUE(fehler.last().contains(QStringLiteral("Error"))) << fehler.last().toStdString();
+      const auto start = std::find_if(fehler.begin(), fehler.end(),
+                                      [](const QString& t) { return t.startsWith(QStringLiteral("Import l\u00E4uft: Notizen")); });
+      EXPECT_TRUE(std::none_of(start, fehler.end(), [](const QString& t) { return t.contains(QStringLiteral("beendet")); }))
+          << fehler.join(QStringLiteral(" | ")).toStdString();
+    });
+  });
+}
+
+// A route to Home on the imported map, the receiver reporting the vehicle at its start: once the
+// route is found the map's loading line is gone and stays gone; the main window shows the
+// remaining distance while the route runs, and no longer once it ended and the map closed.
+TEST_P(MapImportRows, ARoutesLoadingLineGoesWhenItIsFoundAndItsRemainingLineWhenItEnds) {
+  const QString auszug = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  const QString programm = home_.filePath(QStringLiteral("data/Korvian"));
+  for (const char* unter : {"Maps/OSM/Updates", "Data/Debug"}) ASSERT_TRUE(QDir(programm).mkpath(QString::fromLatin1(unter)));
+  const QString fehler = testing::fuelleOsmKarte(*bus_, programm, auszug, {947000, 4728000, 964000, 4704000});
+  ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+  ASSERT_FALSE(OSMMapsSave(QDir(programm).filePath(QStringLiteral("Maps/OSM")), QStringLiteral("Liechtenstein.osm"),
+                           QDate::currentDate())
+                   .isEmpty());
+  // The vehicle stood in Vaduz; Home is in Schaan.
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("DezLaenge"), QStringLiteral("9.5215"));
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("DezBreite"), QStringLiteral("47.1395"));
+  constexpr int kHome = 110;  // latitude, longitude, name
+  storeSetting(SettingsArray::Werte, kHome, QStringLiteral("47.1660"));
+  storeSetting(SettingsArray::Werte, kHome + 1, QStringLiteral("9.5090"));
+  storeSetting(SettingsArray::Werte, kHome + 2, QStringLiteral("Schaan"));
+  // A receiver on COM18, found without a search.
+  storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
+  storeSetting(SettingsArray::Werte, 210, QString::number(testing::kGpsCom));
+  storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+
+  runProgram([&](GPSWindow& window) {
+    for (QWidget* shown : testing::visibleWindows()) {
+      if (shown != &window) shown->close();
+    }
+    ASSERT_TRUE(placed(window));
+    // The receiver reports the vehicle standing in Vaduz, where the route starts.
+    constexpr int kStehSekunden = 600;
+    const std::vector<testing::Punkt> vaduz(kStehSekunden, testing::Punkt{47.1395, 9.5215, 455});
+    testing::CaptureReceiver empfaenger(*window.values().portTable, testing::kGpsCom,
+                                        testing::fahrtLog(vaduz, QTime(12, 0), 1, 0));
+    ASSERT_TRUE(empfaenger.ready()) << empfaenger.error().toStdString();
+    window.menus().click(MenuArray::MGPS, 2);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    const auto rest = [&window] {
+      const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
+      return label != nullptr ? label->text() : QString();
+    };
+    pressKey(window, Qt::Key_K);
+    Zielfenster* map = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "K shows no map window";
+    ASSERT_TRUE(placed(*map));
+    auto* home = map->findChild<QPushButton*>(QStringLiteral("Home"));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->isEnabled()) << "no installed map";
+    const NaviStatusRec& navi = window.values().NaviStatus;
+    home->click();
+    QStringList status;  // the map's status texts while the route is searched
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const QString jetzt = map->folge().OSMStatus;
+          if (!jetzt.isEmpty() && (status.isEmpty() || status.last() != jetzt)) status << jetzt;
+          return navi.Fuehrung == 3;
+        },
+        kImportWaitMs))
+        << "no route to Home: " << status.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return rest().contains(QStringLiteral("Rest:")); })) << rest().toStdString();
+    // The route found, the loading line is gone and does not come back with the next ticks.
+    EXPECT_FALSE(waitUntil([&] { return map->folge().OSMStatus.startsWith(QStringLiteral("#1")); }, kFolgeTicksMs))
+        << map->folge().OSMStatus.toStdString() << " after " << status.join(QStringLiteral(" | ")).toStdString();
+    shootScreen(QStringLiteral("Route laeuft"));
+
+    // The route ended and the map closed: the main window's remaining line goes.
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_NE(navigation, nullptr);
+    navigation->click();
+    EXPECT_EQ(navi.Fuehrung, 0);
+    map->close();
+    EXPECT_TRUE(waitUntil([&] { return !rest().isEmpty() && !rest().contains(QStringLiteral("Rest:")); }))
+        << rest().toStdString();
+    QTest::qWait(kNeuGezeichnetMs);  // the window draws its labels on its own schedule
+    shootScreen(QStringLiteral("Route beendet"));
+    pressKey(window, Qt::Key_Escape);  // the loop ends before the silent line counts as an outage
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, MapImportRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
+
+}  // namespace
+}  // namespace korvian
