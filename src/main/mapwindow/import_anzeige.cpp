@@ -4,6 +4,7 @@
 #include "main/shell/language_texts.h"
 #include "mapserver/core/osm_data_api.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -30,6 +31,7 @@ ImportAnzeige::ImportAnzeige(QLabel& zeile, const LanguageTexts& texte, std::fun
 
 void ImportAnzeige::laeuft(const QString& datei) {
   datei_ = datei;
+  figurGezeigt_ = false;
   zeige(kTextLaeuft, datei, QString(), false);
   QTimer::singleShot(0, &zeile_, [this] { insBild(); });
   takt_.start();
@@ -54,7 +56,11 @@ void ImportAnzeige::fortschritt() {
   liest_ = true;
   const QString status = osm->StatusTxt();
   liest_ = false;
-  if (!datei_.isEmpty() && !status.isEmpty()) zeige(kTextLaeuft, datei_, status, false);
+  if (datei_.isEmpty() || status.isEmpty()) return;
+  zeige(kTextLaeuft, datei_, status, false);
+  // The figures make the line taller: its new lines come into view once.
+  if (!figurGezeigt_) QTimer::singleShot(0, &zeile_, [this] { insBild(); });
+  figurGezeigt_ = true;
 }
 
 void ImportAnzeige::zeige(int text, const QString& datei, const QString& zweiteZeile, bool fehler) {
@@ -67,6 +73,8 @@ void ImportAnzeige::zeige(int text, const QString& datei, const QString& zweiteZ
 
 // The line lies below the import row, on small screens below the page's visible part.
 void ImportAnzeige::insBild() {
+  // A new text's size reaches the page's layout through posted requests: lay it out first.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   for (QWidget* w = zeile_.parentWidget(); w != nullptr; w = w->parentWidget()) {
     auto* seite = qobject_cast<QScrollArea*>(w);
     if (seite == nullptr || seite->widget() == nullptr) continue;

@@ -34,8 +34,8 @@ class ImportAnzeige {
 
  private:
   void fortschritt();
-  // Scrolls the map page so that the line shows (at the start and the end, not at each figure,
-  // so that the user may scroll away meanwhile).
+  // Scrolls the map page so that the line shows (at the start, at the first figure and at the
+  // end, not at each figure, so that the user may scroll away meanwhile).
   void insBild();
   void zeige(int text, const QString& datei, const QString& zweiteZeile, bool fehler);
 
@@ -45,6 +45,7 @@ class ImportAnzeige {
   QTimer takt_;
   QString datei_;
   bool liest_ = false;
+  bool figurGezeigt_ = false;
 };
 
 }  // namespace korvian

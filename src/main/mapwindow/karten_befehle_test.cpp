@@ -382,7 +382,7 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   osm.statusTxt = QStringLiteral("Import(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
   befehle->WorkEnde(2);
   EXPECT_EQ(zeile.text().toStdString(), "Import beendet: Vaduz\nImport(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
-  // The server's emptied text after the end leaves the result standing.
+  // The server's text read after the end leaves the result standing.
   QTest::qWait(ImportAnzeige::kTaktMs + 200);
   EXPECT_TRUE(zeile.text().startsWith(QStringLiteral("Import beendet: Vaduz"))) << zeile.text().toStdString();
 

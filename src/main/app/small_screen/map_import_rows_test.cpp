@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace korvian {
@@ -158,7 +159,11 @@ class MapImportRows : public testing::SmallScreenProgram {
     for (QWidget* w = durchsuchen->parentWidget(); w != nullptr; w = w->parentWidget()) {
       if (auto* seite = qobject_cast<QScrollArea*>(w)) seite->ensureWidgetVisible(durchsuchen);
     }
-    GemalteTexte gezeigt(*zeile, [this] { shootScreen(QStringLiteral("Import laeuft")); });
+    std::optional<bool> figurImBild;  // set when the first figure shows
+    GemalteTexte gezeigt(*zeile, [&] {
+      figurImBild = unterkanteImBild(*zeile);
+      shootScreen(QStringLiteral("Import laeuft"));
+    });
     {
       testing::FileDialogAnswer antwort(datei, &map);
       durchsuchen->click();
@@ -166,7 +171,19 @@ class MapImportRows : public testing::SmallScreenProgram {
     }
     EXPECT_TRUE(waitUntil([&] { return zeile->isVisible() && zeile->text().startsWith(ende); }, kImportWaitMs))
         << gezeigt.texte().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_NE(figurImBild, std::optional<bool>(false)) << "the progress figures lay below the page's visible part";
     return gezeigt.texte();
+  }
+
+  // The line's last text line lies inside the visible part of the page it scrolls in.
+  static bool unterkanteImBild(const QLabel& zeile) {
+    for (QWidget* w = zeile.parentWidget(); w != nullptr; w = w->parentWidget()) {
+      auto* seite = qobject_cast<QScrollArea*>(w);
+      if (seite == nullptr) continue;
+      const QPoint unten = zeile.mapTo(seite->viewport(), QPoint(0, zeile.height() - 1));
+      return seite->viewport()->rect().contains(QPoint(0, unten.y()));
+    }
+    return zeile.isVisible();
   }
 
   static constexpr int kImportItem = 4;  // "Import..." of the map menu
