@@ -58,9 +58,12 @@ struct KeyRow {
   std::function<bool(ProgramKeysRowsTest&)> acted;
   // What the user did before pressing the key, in the running program.
   std::function<void(ProgramKeysRowsTest&)> before = [](ProgramKeysRowsTest&) {};
-  // Settings the user stored before the start, as {array, number, text}.
+  // Settings the user stored before the start, as {array, number, text}; kProgramFolder in a
+  // text stands for the program folder.
   std::vector<std::tuple<SettingsArray, int, const char*>> stored = {};
 };
+
+constexpr char kProgramFolder[] = "<program folder>";
 
 void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
 
@@ -68,7 +71,9 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
  protected:
   void beforeStart() override {
     portsLeadNowhere();
-    for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
+    for (const auto& [array, number, text] : GetParam().stored) {
+      storeSetting(array, number, QString::fromUtf8(text).replace(QLatin1String(kProgramFolder), programFolder()));
+    }
     // The user gave the keys 1..4 their commands.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(command(1)).path()));
     for (int n = 1; n <= kCommandKeys; ++n) {
@@ -95,7 +100,6 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   // Value settings 251..254: the commands of the keys 1..4.
   static constexpr int kFirstCommand = 251, kCommandKeys = 4;
 
-  QString& setting(int number) { return values().settings.EinstWerte[1][number]; }
   bool ticked(MenuArray array, int index) { return window().menus().ticked(array, index); }
   QString infoText() { return program().notices().infoText(); }
   QString folder(const QString& name) { return programFolder() + u'/' + name; }
@@ -258,17 +262,17 @@ const KeyRow kKeyRows[] = {
     {"F7LoadsTheNightDesign", Qt::Key_F7, Qt::NoModifier,
      [](ProgramKeysRowsTest& t) { return t.altitudeLineShownIn(kNightText) && t.ticked(MenuArray::MOber, kNightDesignItem); },
      [](ProgramKeysRowsTest& t) {
-       t.setting(kNightDesignFile) = t.folder(QStringLiteral("Design/KorvianNacht.kvd"));
        ASSERT_TRUE(waitUntil([&t] { return t.altitudeLineShownIn(kDayText); }));
        ASSERT_FALSE(t.altitudeLineShownIn(kNightText));
-     }},
+     },
+     {{SettingsArray::Werte, kNightDesignFile, "<program folder>/Design/KorvianNacht.kvd"}}},
     {"F8LoadsTheSecondDesign", Qt::Key_F8, Qt::NoModifier,
      [](ProgramKeysRowsTest& t) { return t.altitudeLineShownIn(kSecondText) && t.ticked(MenuArray::MOber, kSecondDesignItem); },
      [](ProgramKeysRowsTest& t) {
-       t.setting(kSecondDesignFile) = t.folder(QStringLiteral("Design/Windows10.kvd"));
        ASSERT_TRUE(waitUntil([&t] { return t.altitudeLineShownIn(kDayText); }));
        ASSERT_FALSE(t.altitudeLineShownIn(kSecondText));
-     }},
+     },
+     {{SettingsArray::Werte, kSecondDesignFile, "<program folder>/Design/Windows10.kvd"}}},
     {"F9MakesTheWindowSeeThrough", Qt::Key_F9, Qt::NoModifier,
      // The first press: alpha 150 of 255.
      [](ProgramKeysRowsTest& t) { return std::abs(t.window().windowOpacity() - 150.0 / 255) < kOpacityStep; }},
