@@ -35,7 +35,7 @@ namespace {
 using testing::visibleWindowOf;
 using testing::waitUntil;
 
-constexpr int kConnectItem = 2;  // "GPS verbinden"
+constexpr int kConnectMenuItem = 2;  // "GPS verbinden"
 constexpr double kVaduzLon = 9.5215, kVaduzLat = 47.1395;
 constexpr double kKmh = 40;
 constexpr double kStepKm = 0.04;     // between two fixes of the drive
@@ -133,7 +133,7 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
     testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 4),
                                       kSlowPiece);
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
-    window.menus().item(MenuArray::MGPS, kConnectItem)->trigger();
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
     ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; }))
         << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
 
@@ -185,7 +185,7 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
     EXPECT_EQ(QApplication::activeWindow(), map)
         << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
     EXPECT_TRUE(map->isVisible());
-    window.menus().item(MenuArray::MGPS, kConnectItem)->trigger();
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
   });
 }
 
