@@ -44,17 +44,19 @@ constexpr int kPastTheReturnMs = 2500;
 constexpr int kDriveMs = 60000;  // to the first announcement, with the route found
 constexpr int kStandingFixes = 12;  // at the turn: the map is drawn on, past the return time
 
-// "4708.3700,N" of 47.1395°.
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+// "4708.3700" of 47.1395° (degrees with `width` digits, then minutes).
 QByteArray degreesMinutes(double degrees, int width) {
   const double whole = std::floor(degrees);
-  return QByteArray::number(static_cast<int>(whole)).rightJustified(width, '0') + ',' +
+  return QByteArray::number(static_cast<int>(whole)).rightJustified(width, '0') +
          QByteArray::number((degrees - whole) * 60, 'f', 4).rightJustified(7, '0');
 }
 
 // A GGA and an RMC sentence of a fix at lon/lat moving at `kmh` along `course`.
 QByteArray fixSentences(double lon, double lat, double kmh, double course, int second) {
   const QByteArray time = QByteArray("1200") + QByteArray::number(second % 60).rightJustified(2, '0') + ".00";
-  const QByteArray place = degreesMinutes(lat, 2).replace(',', "") + ",N," + degreesMinutes(lon, 3).replace(',', "") + ",E";
+  const QByteArray place = degreesMinutes(lat, 2) + ",N," + degreesMinutes(lon, 3) + ",E";
   return SystemAPI::nmeaSentence("$GPGGA," + time + ',' + place + ",1,08,0.9,450.0,M,48.0,M,,") +
          SystemAPI::nmeaSentence("$GPRMC," + time + ",A," + place + ',' + QByteArray::number(kmh / 1.852, 'f', 1) + ',' +
                                  QByteArray::number(course, 'f', 1) + ",141226,,,A");
@@ -77,8 +79,8 @@ QByteArray drivingToTheFirstTurn(const std::vector<NavPunkt>& route) {
     const double lon0 = route[i - 1].Lon / 1e5, lat0 = route[i - 1].Lat / 1e5;
     const double lon1 = route[i].Lon / 1e5, lat1 = route[i].Lat / 1e5;
     const double km = SystemAPI::Entfernung(lat0, lon0, lat1, lon1);
-    const double course =
-        std::fmod(360 + std::atan2((lon1 - lon0) * std::cos(lat0 * std::numbers::pi / 180), lat1 - lat0) * 180 / std::numbers::pi, 360);
+    const double east = (lon1 - lon0) * std::cos(lat0 * kRadiansPerDegree);
+    const double course = std::fmod(360 + std::atan2(east, lat1 - lat0) / kRadiansPerDegree, 360);
     const int steps = std::max(1, static_cast<int>(km / kStepKm));
     for (int s = 1; s <= steps; ++s) {
       sentences += fixSentences(lon0 + (lon1 - lon0) * s / steps, lat0 + (lat1 - lat0) * s / steps, kKmh, course, ++second);
