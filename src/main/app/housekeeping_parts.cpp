@@ -101,8 +101,6 @@ void HousekeepingParts::senderErneutAnkuendigen() {
   sender.wiederholungen = kWiederholungen;
 }
 
-const SenderSaetze& HousekeepingParts::stationRecords() { return teile().sender; }
-
 TrackingLage HousekeepingParts::trackingLage() const {
   const ProgramValues& v = window_.values();
   return {gps_.fix(), gps_.auswertung().zustand.FixQualitaet, !v.LogAbspielDatei.isEmpty()};

@@ -83,8 +83,6 @@ class HousekeepingParts final : private HaushaltFenster,
   // The emulated receiver records go out again and a linked navigation program is announced
   // again (the key "I").
   void senderErneutAnkuendigen();
-  // The emulated receiver records' announcement state.
-  const SenderSaetze& stationRecords();
 
  private:
   struct Teile;

@@ -1,18 +1,15 @@
-// The running program driven as a user, for what stands in front of the user: the map window
-// during guidance, the help when no browser can show it, and Qt's own dialogs in the chosen
-// language. One row per effect, each in a program of its own.
+// The running program driven as a user, for what stands in front of the user: the help when no
+// browser can show it, and Qt's own dialogs in the chosen language. One row per effect, each in a
+// program of its own. (Guidance in front of the instruments is a row on the car-PC screens.)
 
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
 
 #include "main/app/testing/modal_box_guard.h"
 #include "main/designs/design_menu.h"
-#include "main/shell/gps_values/gps_fix.h"
-#include "main/mapwindow/zielfenster.h"
 #include "main/shell/main_menus.h"
 
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPushButton>
 
@@ -24,60 +21,10 @@ using testing::waitUntil;
 class ProgramFrontRowsTest : public testing::ProgramFixture,
                              public ::testing::WithParamInterface<testing::ProgramRow<ProgramFrontRowsTest>> {
  protected:
-  void beforeStart() override {
-    portsLeadNowhere();
-    // The window in front before an announcement returns as soon as a second has passed.
-    storeSetting(SettingsArray::Werte, kReturnSecondsSetting, QStringLiteral("0"));
-  }
-
-  static constexpr int kReturnSecondsSetting = 219;
+  void beforeStart() override { portsLeadNowhere(); }
 };
 
 // ---- The rows ----
-
-constexpr double kVaduzLon = 9.5215, kVaduzLat = 47.1395;
-
-// Guidance with the map window shown while the user looks at the instruments: the announcement
-// brings the map window in front, and the instrument window does not come back over it.
-void guidanceKeepsTheMapInFrontOfTheInstruments(ProgramFrontRowsTest& t) {
-  t.press(Qt::Key_K);
-  Kartenfenster& karte = t.program().parts().kartenfenster();
-  ASSERT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
-  Zielfenster& map = *karte.fenster();
-  // The user clicks into the instrument window.
-  t.window().activateWindow();
-  ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &t.window(); }));
-
-  // A turn 200 m ahead at 40 km/h: the next drawing of the map announces it.
-  GpsFix& fix = t.program().parts().fix();
-  fix.Geschwindigkeit = 40;
-  NaviStatusRec& navi = t.values().NaviStatus;
-  navi.Anweisung = QStringLiteral("64|51|Feldweg");
-  navi.AnweisungEntf = 0.2f;
-  navi.KmAnweisung = fix.Tageskm;
-  navi.AnweisungTypID = 301050000;
-  navi.Winkel = 100000090;
-  navi.Ansagestufe = 0;
-  // The map is drawn again and again, here as the other windows show a place on it.
-  const auto draw = [&] { map.ShowFromExtern(kVaduzLon, kVaduzLat, QString(), false); };
-  ASSERT_TRUE(waitUntil([&] {
-    draw();
-    return QApplication::activeWindow() == &map;
-  })) << "the announcement did not bring the map window in front";
-  EXPECT_EQ(navi.Ansagestufe, 2);
-
-  // Past the return time (more than 0 s), the drawing goes on: the map window stays in front.
-  QElapsedTimer since;
-  since.start();
-  constexpr qint64 kPastTheReturnMs = 2500;
-  waitUntil([&] {
-    draw();
-    return QApplication::activeWindow() != &map || since.elapsed() > kPastTheReturnMs;
-  });
-  EXPECT_EQ(QApplication::activeWindow(), &map)
-      << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
-  EXPECT_TRUE(map.isVisible());
-}
 
 // F1 where no browser can be found (no launcher on the search path): a box says so.
 void helpWithoutABrowserSaysSo(ProgramFrontRowsTest& t) {
@@ -128,7 +75,6 @@ void qtDialogsSpeakTheChosenLanguage(ProgramFrontRowsTest& t) {
 }
 
 const testing::ProgramRow<ProgramFrontRowsTest> kFrontRows[] = {
-    {"GuidanceKeepsTheMapInFrontOfTheInstruments", guidanceKeepsTheMapInFrontOfTheInstruments},
     {"HelpWithoutABrowserSaysSo", helpWithoutABrowserSaysSo},
     {"QtDialogsSpeakTheChosenLanguage", qtDialogsSpeakTheChosenLanguage},
 };

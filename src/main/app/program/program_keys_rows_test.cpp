@@ -5,11 +5,12 @@
 #include "main/app/testing/program_rows.h"
 
 #include "common/testing/shared_data.h"
-#include "main/app/housekeeping/station_records.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/shell/window_control.h"
+#include "platform/forwarding_setup.h"
+#include "platform/serial_port.h"
 #include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/fake_speech_voice.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -56,9 +58,12 @@ struct KeyRow {
   std::function<bool(ProgramKeysRowsTest&)> acted;
   // What the user did before pressing the key, in the running program.
   std::function<void(ProgramKeysRowsTest&)> before = [](ProgramKeysRowsTest&) {};
-  // Settings the user stored before the start, as {array, number, text}.
+  // Settings the user stored before the start, as {array, number, text}; kProgramFolder in a
+  // text stands for the program folder.
   std::vector<std::tuple<SettingsArray, int, const char*>> stored = {};
 };
+
+constexpr char kProgramFolder[] = "<program folder>";
 
 void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
 
@@ -66,7 +71,9 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
  protected:
   void beforeStart() override {
     portsLeadNowhere();
-    for (const auto& [array, number, text] : GetParam().stored) storeSetting(array, number, QString::fromUtf8(text));
+    for (const auto& [array, number, text] : GetParam().stored) {
+      storeSetting(array, number, QString::fromUtf8(text).replace(QLatin1String(kProgramFolder), programFolder()));
+    }
     // The user gave the keys 1..4 their commands.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(command(1)).path()));
     for (int n = 1; n <= kCommandKeys; ++n) {
@@ -77,6 +84,10 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
       script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
       storeSetting(SettingsArray::Werte, kFirstCommand + n - 1, command(n));
     }
+  }
+  void TearDown() override {
+    if (navigation_ && navigation_->Offen) values().comms->ComSchliessen(*navigation_);
+    ProgramFixture::TearDown();
   }
   // A screen whose gamma ramps are kept.
   std::unique_ptr<DisplayGamma> displayGamma() override {
@@ -89,7 +100,6 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   // Value settings 251..254: the commands of the keys 1..4.
   static constexpr int kFirstCommand = 251, kCommandKeys = 4;
 
-  QString& setting(int number) { return values().settings.EinstWerte[1][number]; }
   bool ticked(MenuArray array, int index) { return window().menus().ticked(array, index); }
   QString infoText() { return program().notices().infoText(); }
   QString folder(const QString& name) { return programFolder() + u'/' + name; }
@@ -108,13 +118,14 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   QString command(int n) const { return QFileInfo(programFolder()).path() + QStringLiteral("/command-%1.sh").arg(n); }
   bool commandRan(int n) const { return QFile::exists(command(n) + QStringLiteral(".ran")); }
 
-  // Connects the receiver, which replays a capture, with a (silent) traffic receiver on a port of
-  // its own, and waits until the main window shows the station search.
-  void connectWithATrafficReceiver() {
+  // Connects the receiver, which replays a capture in pieces of `piece` bytes a tick, with a
+  // (silent) traffic receiver on a port of its own, and waits until the main window shows the
+  // station search.
+  void connectWithATrafficReceiver(qsizetype piece = kLinePiece) {
     KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(kCapture));
     boxes_.emplace();
     gps_.emplace(*values().portTable, testing::kGpsCom,
-                 testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kCapture))));
+                 testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kCapture))), piece);
     traffic_.emplace(*values().portTable, kTrafficReceiverCom, QByteArray());
     ASSERT_TRUE(gps_->ready() && traffic_->ready()) << gps_->error().toStdString() << traffic_->error().toStdString();
     choose(MenuArray::MGPS, kConnectItem);
@@ -124,8 +135,35 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   QString stationShown() { return window().control(QStringLiteral("RDS_Info"))->text(); }
 
   static constexpr char kCapture[] = "nmea/quectel-eg25-g.log";
+  static constexpr qsizetype kLinePiece = 256;  // the capture lasts about 10 s
   static constexpr int kTrafficReceiverCom = 19;
   static constexpr int kConnectItem = 2;  // of the GPS menu
+
+  // Whether the main window's picture shows the altitude line ("Noch keine Höhenwerte") in
+  // `colour`.
+  bool altitudeLineShownIn(QRgb colour) {
+    const QWidget* line = window().control(QStringLiteral("Hoehenwerte"));
+    const QImage picture = window().grab(QRect(line->mapTo(&window(), QPoint()), line->size())).toImage();
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) == colour) return true;
+      }
+    }
+    return false;
+  }
+
+  // The navigation program on a splitter output: opens its port once the splitter is up, and
+  // returns everything it has read since.
+  const QByteArray& readByTheNavigationProgram() {
+    if (!navigation_) {
+      navigation_.emplace();
+      navigation_->PortNr = kNavigationCom;
+      values().comms->ComOeffnen(*navigation_);
+    }
+    if (navigation_->Offen) navigationRead_ += values().comms->ComLesen(*navigation_);
+    return navigationRead_;
+  }
+  static constexpr int kNavigationCom = 22;
 
   // Entry 255 of the ramp the screen shows now (of its first channel; the program sets all three
   // alike).
@@ -139,12 +177,17 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   std::optional<testing::ModalBoxGuard> boxes_;  // an outage of the receiver once its capture ends
   std::optional<testing::CaptureReceiver> gps_;
   std::optional<testing::CaptureReceiver> traffic_;
+  std::optional<ComPortRec> navigation_;
+  QByteArray navigationRead_;
 };
 
 // Menu items of the design menu (MOber) and of the traffic label's menu (MTMaus) the keys reach.
 constexpr int kFullScreenItem = 4, kNightDesignItem = 6, kSecondDesignItem = 7;
 // Settings: night and second design files.
 constexpr int kNightDesignFile = 50, kSecondDesignFile = 250;
+// The altitude line's colour in the design of the start, the night design and the second design.
+constexpr QRgb kDayText = qRgb(0xFF, 0xFF, 0xFF), kNightText = qRgb(0xA0, 0x50, 0x30),
+               kSecondText = qRgb(0xC0, 0xC0, 0xC0);
 constexpr double kOpacityStep = 0.5 / 255;  // the window's opacity, as alpha 0..255
 // Hold states of a station: held, searching the next one; the lowest frequency of a slot.
 
@@ -156,6 +199,12 @@ const std::vector<std::tuple<SettingsArray, int, const char*>> kWithTrafficRecei
 };
 
 void connectWithATrafficReceiver(ProgramKeysRowsTest& t) { t.connectWithATrafficReceiver(); }
+
+// The emulated receiver's answer to the V request, the first of the station records.
+const QByteArray kStationIdentification = QByteArray::fromHex("3F00005604232101013F");
+// A quarter of the usual line: the capture lasts about 40 s, past the next station records.
+constexpr qsizetype kSlowLinePiece = 64;
+constexpr int kShownInfo = 200;  // of the info text, when a key did not act
 
 // The newest notice of the info text begins with `said`.
 std::function<bool(ProgramKeysRowsTest&)> says(const char* said) {
@@ -209,12 +258,21 @@ const KeyRow kKeyRows[] = {
        t.press(Qt::Key_F6);
        ASSERT_TRUE(waitUntil([&t] { return t.screenRampTop() == 256 * 255; })) << t.screenRampTop();
      }},
+    // The altitude line shows in the other design's colour, and the design menu ticks it.
     {"F7LoadsTheNightDesign", Qt::Key_F7, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.values().NightDesignActive && t.ticked(MenuArray::MOber, kNightDesignItem); },
-     [](ProgramKeysRowsTest& t) { t.setting(kNightDesignFile) = t.folder(QStringLiteral("Design/KorvianNacht.kvd")); }},
+     [](ProgramKeysRowsTest& t) { return t.altitudeLineShownIn(kNightText) && t.ticked(MenuArray::MOber, kNightDesignItem); },
+     [](ProgramKeysRowsTest& t) {
+       ASSERT_TRUE(waitUntil([&t] { return t.altitudeLineShownIn(kDayText); }));
+       ASSERT_FALSE(t.altitudeLineShownIn(kNightText));
+     },
+     {{SettingsArray::Werte, kNightDesignFile, "<program folder>/Design/KorvianNacht.kvd"}}},
     {"F8LoadsTheSecondDesign", Qt::Key_F8, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.values().AltDesignActive && t.ticked(MenuArray::MOber, kSecondDesignItem); },
-     [](ProgramKeysRowsTest& t) { t.setting(kSecondDesignFile) = t.folder(QStringLiteral("Design/Windows10.kvd")); }},
+     [](ProgramKeysRowsTest& t) { return t.altitudeLineShownIn(kSecondText) && t.ticked(MenuArray::MOber, kSecondDesignItem); },
+     [](ProgramKeysRowsTest& t) {
+       ASSERT_TRUE(waitUntil([&t] { return t.altitudeLineShownIn(kDayText); }));
+       ASSERT_FALSE(t.altitudeLineShownIn(kSecondText));
+     },
+     {{SettingsArray::Werte, kSecondDesignFile, "<program folder>/Design/Windows10.kvd"}}},
     {"F9MakesTheWindowSeeThrough", Qt::Key_F9, Qt::NoModifier,
      // The first press: alpha 150 of 255.
      [](ProgramKeysRowsTest& t) { return std::abs(t.window().windowOpacity() - 150.0 / 255) < kOpacityStep; }},
@@ -242,11 +300,27 @@ const KeyRow kKeyRows[] = {
     {"TSendsThePositionNow", Qt::Key_T, Qt::NoModifier,
      // Without a fix the tracking says so.
      [](ProgramKeysRowsTest& t) { return t.infoText().contains(QLatin1String("(No Fix)")); }},
+    // The navigation program reading the splitter gets the station identification again (R1,
+    // the emulated receiver's answer), after the GGA sentences it got without one.
     {"IAnnouncesTheStationAgain", Qt::Key_I, Qt::NoModifier,
+     [](ProgramKeysRowsTest& t) { return t.readByTheNavigationProgram().contains(kStationIdentification); },
      [](ProgramKeysRowsTest& t) {
-       const SenderSaetze& records = t.program().parts().housekeeping().stationRecords();
-       return records.wiederholungen == 2 && records.angekuendigterTyp == 0;
-     }},
+       WeiterleitungsEinrichtung splitter;
+       splitter.splitterEingang = testing::kSplitterCom;
+       splitter.splitterAusgaenge = {ProgramKeysRowsTest::kNavigationCom};
+       splitter.schreiben();
+       t.connectWithATrafficReceiver(kSlowLinePiece);
+       if (::testing::Test::HasFatalFailure()) return;
+       ASSERT_TRUE(waitUntil([&t] { return t.readByTheNavigationProgram().count("GGA") >= 2; }))
+           << t.readByTheNavigationProgram().left(kShownInfo).toStdString();
+       ASSERT_FALSE(t.readByTheNavigationProgram().contains(kStationIdentification));
+     },
+     [] {
+       auto stored = kWithTrafficReceiver;
+       // The splitter forwards the sentences, with the traffic receiver's records.
+       stored.insert(stored.end(), {{SettingsArray::Check, 215, "1"}, {SettingsArray::Check, 218, "1"}});
+       return stored;
+     }()},
     startsItsCommand("Key1StartsItsCommand", Qt::Key_1, 1),
     startsItsCommand("Key2StartsItsCommand", Qt::Key_2, 2),
     startsItsCommand("Key3StartsItsCommand", Qt::Key_3, 3),
@@ -265,8 +339,6 @@ const KeyRow kKeyRows[] = {
     speaksItsValue("CtrlEightSpeaksTheTotalDistance", Qt::Key_8, "Gesamtstrecke \\d+ Kilometer\\."),
     speaksItsValue("CtrlNineSpeaksTheDrivingTime", Qt::Key_9, "Fahrzeit [^#\\n]*\\d[^#\\n]*\\."),
 };
-
-constexpr int kShownInfo = 200;  // of the info text, when a key did not act
 
 TEST_P(ProgramKeysRowsTest, Row) {
   const KeyRow& row = GetParam();

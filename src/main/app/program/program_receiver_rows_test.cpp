@@ -125,10 +125,20 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
   t.choose(MenuArray::MGPS, 2);
   ASSERT_TRUE(t.values().GPSAktiv);
+  // The compass needle points along the course, not the other way.
+  const QColor needle = windowsColour(t.values().settings.EinstFarben[1][8].toInt());
+  const auto needleAlong = [&](double course) {
+    const QImage compass = t.picture("Anzeige_Kompass");
+    const QPointF centre(compass.width() / 2.0, compass.height() / 2.0);
+    const double reach = 0.5 * std::min(centre.x(), centre.y());
+    const QPointF tip = centre + QPointF(std::sin(qDegreesToRadians(course)), -std::cos(qDegreesToRadians(course))) * reach;
+    return colourNear(compass, tip, needle);
+  };
   // The last fix: 36°45.828239' N, 31°24.652575' E at 1.8 kn (3.3 km/h), course 226.8°. The
-  // labels are read as soon as it is shown, before the silent line counts as an outage.
-  ASSERT_TRUE(waitUntil([&] { return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && t.program().parts().fix().Richtung == 226.8f; }))
-      << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
+  // instruments are read as soon as they show it, before the silent line counts as an outage.
+  ASSERT_TRUE(waitUntil([&] {
+    return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && needleAlong(226.8) && !needleAlong(46.8);
+  })) << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
   // The sentences went into the info text as they came (raw data, setting 39, on by default).
   const QStringList infoLines = t.program().notices().infoText().split(QStringLiteral("\r\n"));
   EXPECT_TRUE(std::any_of(infoLines.begin(), infoLines.end(), [&capture](const QString& line) {
@@ -149,16 +159,6 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   // satellites used, where the GGA counts the 3 of GPS only.
   EXPECT_EQ(t.label("GPS_Satelliten"), u"Satelliten: 10 (sichtbar 36 / genutzt 9)");
 
-  // The compass needle points along the course, not the other way.
-  const QImage compass = t.picture("Anzeige_Kompass");
-  const QColor needle = windowsColour(t.values().settings.EinstFarben[1][8].toInt());
-  const QPointF centre(compass.width() / 2.0, compass.height() / 2.0);
-  const auto along = [&](double course) {
-    const double reach = 0.5 * std::min(centre.x(), centre.y());
-    return centre + QPointF(std::sin(qDegreesToRadians(course)), -std::cos(qDegreesToRadians(course))) * reach;
-  };
-  EXPECT_TRUE(colourNear(compass, along(226.8), needle));
-  EXPECT_FALSE(colourNear(compass, along(46.8), needle));
   // Every satellite in view that has a place has its disc in the colour of its signal; GPS 12
   // and 20, BeiDou 3 and 29 never get one and leave the north horizon empty.
   const QImage sky = t.picture("Anzeige_Sats");

@@ -37,6 +37,8 @@ class CaptureReceiver {
   const QString& error() const { return error_; }
   // The whole capture went onto the line.
   bool sent() const { return position_ >= data_.size(); }
+  // More to send once the line has sent what it had.
+  void add(const QByteArray& more) { data_ += more; }
   // Sends nothing until `ready` holds.
   void holdUntil(std::function<bool()> ready) { ready_ = std::move(ready); }
 

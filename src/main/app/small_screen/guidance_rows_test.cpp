@@ -1,0 +1,197 @@
+// Guidance on the car-PC screens as the user drives it: the Liechtenstein map imported by the
+// map server, a receiver replaying a drive through a pseudo-terminal, the destination typed into
+// the map window's search and "Navigation" pressed; the window manager of the private X display
+// decides which window is in front. The screenshots lie in screenshots/guidance/<row>/<size>/.
+
+#include "common/distance.h"
+#include "common/testing/prepared_folder.h"
+#include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/modal_box_guard.h"
+#include "main/app/testing/small_screen_program.h"
+#include "main/mapwindow/routen_folge.h"
+#include "main/mapwindow/testing/liechtenstein_karten.h"
+#include "main/mapwindow/zielfenster.h"
+#include "main/shell/gps_values/nmea_checksum.h"
+#include "main/shell/main_menus.h"
+#include "main/shell/window_control.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace korvian {
+namespace {
+
+using testing::visibleWindowOf;
+using testing::waitUntil;
+
+constexpr int kConnectMenuItem = 2;  // "GPS verbinden"
+constexpr double kVaduzLon = 9.5215, kVaduzLat = 47.1395;
+constexpr double kKmh = 40;
+constexpr double kStepKm = 0.04;     // between two fixes of the drive
+constexpr qsizetype kSlowPiece = 24;  // bytes a tick of the line: a fix about every half second
+constexpr int kPastTheReturnMs = 2500;
+constexpr int kDriveMs = 60000;  // to the first announcement, with the route found
+constexpr int kStandingFixes = 12;  // at the turn: the map is drawn on, past the return time
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+// "4708.3700" of 47.1395° (degrees with `width` digits, then minutes).
+QByteArray degreesMinutes(double degrees, int width) {
+  const double whole = std::floor(degrees);
+  return QByteArray::number(static_cast<int>(whole)).rightJustified(width, '0') +
+         QByteArray::number((degrees - whole) * 60, 'f', 4).rightJustified(7, '0');
+}
+
+// A GGA and an RMC sentence of a fix at lon/lat moving at `kmh` along `course`.
+QByteArray fixSentences(double lon, double lat, double kmh, double course, int second) {
+  const QByteArray time = QByteArray("1200") + QByteArray::number(second % 60).rightJustified(2, '0') + ".00";
+  const QByteArray place = degreesMinutes(lat, 2) + ",N," + degreesMinutes(lon, 3) + ",E";
+  return SystemAPI::nmeaSentence("$GPGGA," + time + ',' + place + ",1,08,0.9,450.0,M,48.0,M,,") +
+         SystemAPI::nmeaSentence("$GPRMC," + time + ",A," + place + ',' + QByteArray::number(kmh / 1.852, 'f', 1) + ',' +
+                                 QByteArray::number(course, 'f', 1) + ",141226,,,A");
+}
+
+// Fixes of a car standing at lon/lat, the first at `second`.
+QByteArray standingAt(double lon, double lat, int fixes, int second = 0) {
+  QByteArray sentences;
+  for (int n = 0; n < fixes; ++n) sentences += fixSentences(lon, lat, 0, 0, second + n);
+  return sentences;
+}
+
+// Fixes along the route rows at kKmh, one every kStepKm, up to the first turn that the route
+// announces; the car stands there.
+QByteArray drivingToTheFirstTurn(const std::vector<NavPunkt>& route) {
+  QByteArray sentences;
+  int second = 0;
+  size_t i = 1;
+  for (; i < route.size(); ++i) {
+    const double lon0 = route[i - 1].Lon / 1e5, lat0 = route[i - 1].Lat / 1e5;
+    const double lon1 = route[i].Lon / 1e5, lat1 = route[i].Lat / 1e5;
+    const double km = SystemAPI::Entfernung(lat0, lon0, lat1, lon1);
+    const double east = (lon1 - lon0) * std::cos(lat0 * kRadiansPerDegree);
+    const double course = std::fmod(360 + std::atan2(east, lat1 - lat0) / kRadiansPerDegree, 360);
+    const int steps = std::max(1, static_cast<int>(km / kStepKm));
+    for (int s = 1; s <= steps; ++s) {
+      sentences += fixSentences(lon0 + (lon1 - lon0) * s / steps, lat0 + (lat1 - lat0) * s / steps, kKmh, course, ++second);
+    }
+    if (i > 1 && route[i].Anweisung) break;
+  }
+  const NavPunkt& turn = route[std::min(i, route.size() - 1)];
+  return sentences + standingAt(turn.Lon / 1e5, turn.Lat / 1e5, kStandingFixes, second + 1);
+}
+
+class GuidanceRows : public testing::SmallScreenProgram {
+ protected:
+  GuidanceRows() : SmallScreenProgram(QStringLiteral("guidance/") + testing::rowName()) {}
+
+  void SetUp() override {
+    SmallScreenProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    speedCameraHintRead();
+    // The receiver on COM 18 at 4800 baud, found without a port search.
+    storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
+    storeSetting(SettingsArray::Werte, 210, QString::number(testing::kGpsCom));
+    storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+    // The window in front before an announcement returns as soon as a second has passed.
+    storeSetting(SettingsArray::Werte, 219, QStringLiteral("0"));
+  }
+
+  QString programFolder() const { return home_.filePath(QStringLiteral("data/Korvian")); }
+
+  // The Liechtenstein map the user imported and installed into the program folder.
+  void installTheMap() {
+    testing::LiechtensteinKarten& maps = testing::LiechtensteinKarten::get();
+    KORVIAN_NEED_LIECHTENSTEIN(maps);
+    ASSERT_TRUE(testing::copyFolder(QDir(maps.pfad()).filePath(QStringLiteral("Maps")),
+                                    QDir(programFolder()).filePath(QStringLiteral("Maps"))));
+    QFile installed(QDir(programFolder()).filePath(QStringLiteral("Maps/OSM/Liechtenstein.dat")));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write("[OSMMap]\r\nName=Liechtenstein\r\nDate=2013-08-03\r\nImport=Setup\r\n");
+  }
+};
+
+// The user looks at the instruments while the map window shows the guidance: the announcement of
+// the next turn brings the map window in front, and the instrument window does not come back over
+// it once the return time has passed.
+TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
+  runProgram([&](GPSWindow& window) {
+    for (QWidget* shown : testing::visibleWindows()) {
+      if (shown != &window) shown->close();
+    }
+    installTheMap();
+    if (HasFatalFailure()) return;
+    const testing::ModalBoxGuard boxes;  // the outage once the drive ends
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 4),
+                                      kSlowPiece);
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; }))
+        << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
+
+    // The map window, its search: "Schaan" as the destination, then "Navigation".
+    pressKey(window, Qt::Key_K);
+    Zielfenster* map = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
+    ASSERT_TRUE(placed(*map));
+    auto* place = map->findChild<QComboBox*>(QStringLiteral("SuchBox"));
+    auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_TRUE(place != nullptr && places != nullptr && navigation != nullptr);
+    map->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::kEventWaitMs));
+    QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(place->lineEdit(), QStringLiteral("Schaan"));
+    // The user clicks Schaan in the list of places (Schaanwald comes first).
+    QListWidgetItem* schaan = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      const QList<QListWidgetItem*> found = places->findItems(QStringLiteral("Schaan ("), Qt::MatchStartsWith);
+      schaan = found.isEmpty() ? nullptr : found.first();
+      return schaan != nullptr && places->currentItem() != nullptr;
+    })) << places->count();
+    places->scrollToItem(schaan);
+    QTest::mouseClick(places->viewport(), Qt::LeftButton, Qt::NoModifier, places->visualItemRect(schaan).center());
+    ASSERT_TRUE(waitUntil([&] {
+      return places->currentItem() != nullptr && places->currentItem()->text().startsWith(QLatin1String("Schaan ("));
+    })) << places->currentRow();
+    ASSERT_TRUE(navigation->isEnabled());
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    // "Abbrechen" while the map server searches the route, then the guidance runs.
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
+
+    // The user goes to the instrument window (the window manager is asked to activate it); then
+    // drives the route.
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    std::vector<NavPunkt> route;
+    navTabelle(programFolder())(0, [&](const NavPunkt& row) { route.push_back(row); });
+    ASSERT_GT(route.size(), 2u);
+    receiver.add(drivingToTheFirstTurn(route));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == map; }, kDriveMs))
+        << "the announcement did not bring the map window in front";
+    shootScreen(QStringLiteral("Ansage"));
+
+    // Past the return time the map window stays in front.
+    QDeadlineTimer past(kPastTheReturnMs);
+    waitUntil([&] { return QApplication::activeWindow() != map || past.hasExpired(); });
+    EXPECT_EQ(QApplication::activeWindow(), map)
+        << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+    EXPECT_TRUE(map->isVisible());
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceRows, ::testing::Values(QSize(800, 480)), testing::sizeName);
+
+}  // namespace
+}  // namespace korvian
