@@ -28,14 +28,16 @@ class FuzzInput {
     return static_cast<quint8>(bytes_[position_++]);
   }
 
-  // The bytes up to the next line feed (which is dropped), or all that are left.
-  QByteArray takeLine() {
-    const qsizetype end = bytes_.indexOf('\n', position_);
-    const qsizetype stop = end < 0 ? bytes_.size() : end;
-    const QByteArray line = bytes_.mid(position_, stop - position_);
-    position_ = end < 0 ? bytes_.size() : end + 1;
-    return line;
+  // The bytes up to the next `end` byte (which is dropped), or all that are left.
+  QByteArray takeUpTo(char end) {
+    const qsizetype found = bytes_.indexOf(end, position_);
+    const qsizetype stop = found < 0 ? bytes_.size() : found;
+    const QByteArray part = bytes_.mid(position_, stop - position_);
+    position_ = found < 0 ? bytes_.size() : found + 1;
+    return part;
   }
+
+  QByteArray takeLine() { return takeUpTo('\n'); }
 
   // Everything not taken yet, as a deep copy.
   QByteArray rest() const { return bytes_.mid(position_); }
@@ -64,6 +66,15 @@ class FuzzChoices {
  private:
   std::uint32_t state_;
 };
+
+// One input of a target whose readers are tried with at most maxSize bytes (scripts/fuzz gives
+// the fuzzer the same -max_len): a larger one is passed over, the others go to the run, read from
+// the front.
+template <std::size_t maxSize, typename Run>
+int forInputUpTo(const std::uint8_t* data, std::size_t size, Run run) {
+  if (size <= maxSize) run(FuzzInput(data, size));
+  return 0;
+}
 
 // A folder of this process, removed when it ends.
 inline const QTemporaryDir& scratchFolder() {

@@ -12,8 +12,6 @@
 
 
 namespace {
-constexpr std::size_t kMaxInput = 64 * 1024;
-
 struct Instrument {
   Instrument() {
     values().setProgrammPfad(korvian::fuzz::scratchFolder().path());
@@ -30,15 +28,15 @@ struct Instrument {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::widgetApplication();
-  static Instrument instrument;
-  const QString file = fuzz::scratchFile(QStringLiteral("Fuzz.kvd"), fuzz::inputBytes(data, size));
-  instrument.design.files().DesignLaden(file);
-  instrument.design.layout().OrdneControls();
-  instrument.design.files().DesignSpeichern(fuzz::scratchFolder().filePath(QStringLiteral("Saved.kvd")), false);
-  // Deleting the file also drops its parse from the INI cache, so the next input starts afresh.
-  SystemAPI::INILoeschen(file, QString(), QString(), true);
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    fuzz::widgetApplication();
+    static Instrument instrument;
+    const QString file = fuzz::scratchFile(QStringLiteral("Fuzz.kvd"), input.rest());
+    instrument.design.files().DesignLaden(file);
+    instrument.design.layout().OrdneControls();
+    instrument.design.files().DesignSpeichern(fuzz::scratchFolder().filePath(QStringLiteral("Saved.kvd")), false);
+    // Deleting the file also drops its parse from the INI cache, so the next input starts afresh.
+    SystemAPI::INILoeschen(file, QString(), QString(), true);
+  });
 }

@@ -3,18 +3,12 @@
 #include "fuzz/support/fuzz_input.h"
 #include "garmin/server/cache_database.h"
 
-namespace {
-
-constexpr std::size_t kMaxInput = 256 * 1024;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian::garmin;
-  if (size > kMaxInput) return 0;
-  const QString aktDir = korvian::fuzz::scratchFolder().path();
-  korvian::fuzz::scratchFile(QStringLiteral("GarminCache.tmp"), korvian::fuzz::inputBytes(data, size));
-  CacheOpening opening = openCacheDatabase(aktDir, QString());
-  if (opening.db) opening.db->Close();
-  return 0;
+  return korvian::fuzz::forInputUpTo<256 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian::garmin;
+    const QString aktDir = korvian::fuzz::scratchFolder().path();
+    korvian::fuzz::scratchFile(QStringLiteral("GarminCache.tmp"), input.rest());
+    CacheOpening opening = openCacheDatabase(aktDir, QString());
+    if (opening.db) opening.db->Close();
+  });
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 256 * 1024;
-
 // An empty map file, for readers of no real subfile.
 korvian::garmin::HugeBinaryFile& emptyMapFile() {
   static korvian::garmin::HugeBinaryFile empty;
@@ -31,23 +29,23 @@ void restoreInto(const korvian::garmin::StoredReaderFacts& facts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian::garmin;
-  if (size > kMaxInput) return 0;
-  const QString path = korvian::fuzz::scratchFile(QStringLiteral("map.mdb"), korvian::fuzz::inputBytes(data, size));
-  try {
-    std::optional<korvian::dao::Database> db = openKnownMapDatabase(path, QStringLiteral(";PWD="));
-    if (!db) return 0;
-    const ImgMap map(emptyMapFile());
-    storedLevels(*db, map, {});
-    if (const std::optional<StoredReaderFacts> facts = loadReaderFacts(*db)) restoreInto(*facts);
+  return korvian::fuzz::forInputUpTo<256 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian::garmin;
+    const QString path = korvian::fuzz::scratchFile(QStringLiteral("map.mdb"), input.rest());
     try {
-      if (placeIndexOpen(*db)) nextTileToResolve(*db);
+      std::optional<korvian::dao::Database> db = openKnownMapDatabase(path, QStringLiteral(";PWD="));
+      if (!db) return;
+      const ImgMap map(emptyMapFile());
+      storedLevels(*db, map, {});
+      if (const std::optional<StoredReaderFacts> facts = loadReaderFacts(*db)) restoreInto(*facts);
+      try {
+        if (placeIndexOpen(*db)) nextTileToResolve(*db);
+      } catch (const korvian::VbError&) {
+        // A place index the job cannot read: reported by the job.
+      }
+      db->Close();
     } catch (const korvian::VbError&) {
-      // A place index the job cannot read: reported by the job.
+      // No database of this reader: the open job replaces it.
     }
-    db->Close();
-  } catch (const korvian::VbError&) {
-    // No database of this reader: the open job replaces it.
-  }
-  return 0;
+  });
 }

@@ -4,16 +4,12 @@
 
 #include <cstdlib>
 
-namespace {
-constexpr std::size_t kMaxInput = 64 * 1024;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  for (const QByteArray& zeile : fuzz::inputBytes(data, size).split('\n')) {
-    const std::optional<OrtZeile> ort = leseOrtZeile(zeile);
-    if (ort && (ort->dsg.isEmpty() || ort->name.contains(QLatin1Char('\t')))) std::abort();
-  }
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    for (const QByteArray& zeile : input.rest().split('\n')) {
+      const std::optional<OrtZeile> ort = leseOrtZeile(zeile);
+      if (ort && (ort->dsg.isEmpty() || ort->name.contains(QLatin1Char('\t')))) std::abort();
+    }
+  });
 }

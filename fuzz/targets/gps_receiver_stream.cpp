@@ -12,7 +12,6 @@ namespace {
 
 using namespace korvian;
 
-constexpr std::size_t kMaxInput = 64 * 1024;
 constexpr qsizetype kMaxChunk = 600;
 
 [[noreturn]] void fault(const char* what) {
@@ -23,31 +22,30 @@ constexpr qsizetype kMaxChunk = 600;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const qsizetype chunk = 1 + input.takeByte() % kMaxChunk;
-  const QByteArray stream = input.rest();
-  ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
-  UnavailableClockSetter setter;
-  ClockShift zeit(clock, setter);
-  NmeaAuswertung auswertung(zeit);
-  NmeaPuffer puffer;
-  for (qsizetype pos = 0; pos < stream.size(); pos += chunk) {
-    puffer.append(QByteArrayView(stream).sliced(pos, std::min(chunk, stream.size() - pos)));
-    const TmcSchnitt schnitt = tmcRecordsHerausschneiden(puffer);
-    if (schnitt.offen >= 0 && schnitt.offen + kTmcRecordLaenge <= puffer.size()) fault("waits for a whole record");
-    for (const QByteArray& record : schnitt.records) {
-      if (record.size() != kTmcRecordLaenge || !record.startsWith('?') || !record.endsWith('?')) {
-        fault("cut a text that is no record");
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    const qsizetype chunk = 1 + input.takeByte() % kMaxChunk;
+    const QByteArray stream = input.rest();
+    ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+    UnavailableClockSetter setter;
+    ClockShift zeit(clock, setter);
+    NmeaAuswertung auswertung(zeit);
+    NmeaPuffer puffer;
+    for (qsizetype pos = 0; pos < stream.size(); pos += chunk) {
+      puffer.append(QByteArrayView(stream).sliced(pos, std::min(chunk, stream.size() - pos)));
+      const TmcSchnitt schnitt = tmcRecordsHerausschneiden(puffer);
+      if (schnitt.offen >= 0 && schnitt.offen + kTmcRecordLaenge <= puffer.size()) fault("waits for a whole record");
+      for (const QByteArray& record : schnitt.records) {
+        if (record.size() != kTmcRecordLaenge || !record.startsWith('?') || !record.endsWith('?')) {
+          fault("cut a text that is no record");
+        }
       }
+      for (;;) {
+        const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, {.gpsAktiv = true});
+        if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
+        if (!ergebnis.satz.startsWith('$')) fault("took a text that is no sentence");
+      }
+      puffer.begrenzen();
+      if (puffer.size() > kPufferGrenze) fault("buffer not bounded");
     }
-    for (;;) {
-      const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, {.gpsAktiv = true});
-      if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
-      if (!ergebnis.satz.startsWith('$')) fault("took a text that is no sentence");
-    }
-    puffer.begrenzen();
-    if (puffer.size() > kPufferGrenze) fault("buffer not bounded");
-  }
-  return 0;
+  });
 }

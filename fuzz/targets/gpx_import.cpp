@@ -4,22 +4,18 @@
 #include "platform/registry.h"
 #include "tracks/track_point.h"
 
-namespace {
-constexpr std::size_t kMaxInput = 128 * 1024;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  static const Registry::ScopedStoreFolder settings(fuzz::scratchFolder().filePath(QStringLiteral("config")));
-  static const ManualClock clock{QDateTime(QDate(2014, 3, 2), QTime(18, 0), Qt::UTC)};
-  const QString file = fuzz::scratchFile(QStringLiteral("import.gpx"), fuzz::inputBytes(data, size));
-  TrackPoint store(clock);
-  store.setAktDir(fuzz::scratchFolder().path());
-  store.setEventPump([] {});
-  store.setDBFile(fuzz::scratchFolder().filePath(QStringLiteral("Log/Tracking/Track_Import.res")));
-  store.Clear();
-  store.setReadOnly(true);
-  store.ImportGPX(file);
-  return 0;
+  return korvian::fuzz::forInputUpTo<128 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    static const Registry::ScopedStoreFolder settings(fuzz::scratchFolder().filePath(QStringLiteral("config")));
+    static const ManualClock clock{QDateTime(QDate(2014, 3, 2), QTime(18, 0), Qt::UTC)};
+    const QString file = fuzz::scratchFile(QStringLiteral("import.gpx"), input.rest());
+    TrackPoint store(clock);
+    store.setAktDir(fuzz::scratchFolder().path());
+    store.setEventPump([] {});
+    store.setDBFile(fuzz::scratchFolder().filePath(QStringLiteral("Log/Tracking/Track_Import.res")));
+    store.Clear();
+    store.setReadOnly(true);
+    store.ImportGPX(file);
+  });
 }

@@ -19,8 +19,6 @@ namespace {
 using korvian::DamagedFile;
 using korvian::Registry::RegistryStore;
 
-constexpr std::size_t kMaxInput = 64 * 1024;
-
 using korvian::fuzz::fail;
 
 QByteArray fileBytes(const QString& path) {
@@ -100,10 +98,10 @@ void checkRegistryFile(const QByteArray& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  const QByteArray bytes = korvian::fuzz::inputBytes(data, size);
-  checkDecoding(bytes);
-  checkIniFile(bytes);
-  checkRegistryFile(bytes);
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    const QByteArray bytes = input.rest();
+    checkDecoding(bytes);
+    checkIniFile(bytes);
+    checkRegistryFile(bytes);
+  });
 }

@@ -11,15 +11,12 @@
 #include "platform/jet/jet_conversion_result.h"
 #include "platform/jet/jet_database_writer.h"
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-constexpr std::size_t kMaxInput = 64 * 1024;
 
 bool sameReport(const korvian::jet::JetConversionResult& a, const korvian::jet::JetConversionResult& b) {
   return a.ok == b.ok && a.tables == b.tables && a.rows == b.rows && a.leftOutColumns == b.leftOutColumns &&
@@ -95,8 +92,7 @@ bool sameValue(const JetValue& written, const QVariant& read) {
   return read.toString() == std::get<QString>(written);
 }
 
-void writerRoundTrip(const std::uint8_t* data, std::size_t size) {
-  FuzzInput input(data, size);
+void writerRoundTrip(FuzzInput input) {
   const JetTableLayout table = spelledTable(input);
   const QString path = korvian::fuzz::scratchFolder().filePath(QStringLiteral("never-written.mdb"));
   JetDatabaseWriter writer(path, JetLocale{}, 46000);
@@ -130,24 +126,24 @@ void writerRoundTrip(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian::jet;
-  if (size > kMaxInput) return 0;
-  const QByteArray bytes = korvian::fuzz::inputBytes(data, size);
-  try {
-    checkJetHeader(bytes.left(kJetHeaderBytes), bytes.size());
-  } catch (const JetError&) {
-    // Refused with a reason: the documented answer.
-  }
-  for (const QByteArray& line : bytes.split('\n')) {
-    const std::optional<JetConversionResult> report = parseReportLine(line);
-    if (!report) continue;
-    const QString written = reportLine(*report);
-    const std::optional<JetConversionResult> again = parseReportLine(written.toUtf8());
-    if (!again || !sameReport(*report, *again)) {
-      std::fprintf(stderr, "report does not read back: %s\n", qPrintable(written));
-      std::abort();
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian::jet;
+    const QByteArray bytes = input.rest();
+    try {
+      checkJetHeader(bytes.left(kJetHeaderBytes), bytes.size());
+    } catch (const JetError&) {
+      // Refused with a reason: the documented answer.
     }
-  }
-  writerRoundTrip(data, size);
-  return 0;
+    for (const QByteArray& line : bytes.split('\n')) {
+      const std::optional<JetConversionResult> report = parseReportLine(line);
+      if (!report) continue;
+      const QString written = reportLine(*report);
+      const std::optional<JetConversionResult> again = parseReportLine(written.toUtf8());
+      if (!again || !sameReport(*report, *again)) {
+        std::fprintf(stderr, "report does not read back: %s\n", qPrintable(written));
+        std::abort();
+      }
+    }
+    writerRoundTrip(input);
+  });
 }

@@ -5,29 +5,20 @@
 #include "main/navlink/key_value_lines.h"
 #include "main/navlink/navi_file_edit.h"
 
-namespace {
-
-constexpr std::size_t kMaxInput = 64 * 1024;
-
-using korvian::fuzz::fail;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const QString key = QString::fromUtf8(input.takeLine());
-  const QByteArray content = input.rest();
-  (void)schluesselWert(content, key);
-  (void)schluesselWert(content, QStringLiteral("LastProfile"));
-  if (schluesselWerteErsetzen(content, {}) != content) fail("an edit of nothing changed the file");
-  if (zeilenUmschreiben(content, [](const QByteArray&) { return std::nullopt; }) != content) {
-    fail("keeping every line changed the file");
-  }
-  const QByteArray edited =
-      schluesselWerteErsetzen(content, {{key, QStringLiteral("1")}, {QStringLiteral("Port"), QStringLiteral("7")}});
-  if (edited.count('\n') != content.count('\n')) fail("an edit changed the number of lines");
-  if (edited.endsWith('\n') != content.endsWith('\n')) fail("an edit changed the last line end");
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const QString key = QString::fromUtf8(input.takeLine());
+    const QByteArray content = input.rest();
+    (void)schluesselWert(content, key);
+    (void)schluesselWert(content, QStringLiteral("LastProfile"));
+    if (schluesselWerteErsetzen(content, {}) != content) fuzz::fail("an edit of nothing changed the file");
+    if (zeilenUmschreiben(content, [](const QByteArray&) { return std::nullopt; }) != content) {
+      fuzz::fail("keeping every line changed the file");
+    }
+    const QByteArray edited =
+        schluesselWerteErsetzen(content, {{key, QStringLiteral("1")}, {QStringLiteral("Port"), QStringLiteral("7")}});
+    if (edited.count('\n') != content.count('\n')) fuzz::fail("an edit changed the number of lines");
+    if (edited.endsWith('\n') != content.endsWith('\n')) fuzz::fail("an edit changed the last line end");
+  });
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 4096;
-
 double takeDouble(korvian::fuzz::FuzzInput& input) {
   std::uint8_t bytes[sizeof(double)];
   for (std::uint8_t& byte : bytes) byte = input.takeByte();
@@ -20,23 +18,22 @@ double takeDouble(korvian::fuzz::FuzzInput& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  korvian::fuzz::FuzzInput input(data, size);
-  korvian::StandortVerlauf verlauf;
-  verlauf.startwerte();
-  const QDateTime start(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC);
-  qint64 sekunden = 0;
-  for (std::size_t bericht = 0; bericht < size / 34 + 1 && bericht < 64; ++bericht) {
-    sekunden += input.takeByte();
-    const int status = input.takeByte() % 6;
-    korvian::StandortBericht report;
-    report.zeitstempel = start.addSecs(sekunden);
-    report.breite = takeDouble(input);
-    report.laenge = takeDouble(input);
-    report.hoehe = takeDouble(input);
-    report.fehlerRadius = takeDouble(input);
-    if (!korvian::standortBerichtBrauchbar(report)) continue;
-    if (verlauf.istNeu(report.zeitstempel)) verlauf.nehmen(report, status, bericht % 2 == 0);
-  }
-  return 0;
+  return korvian::fuzz::forInputUpTo<4096>(data, size, [size](korvian::fuzz::FuzzInput input) {
+    korvian::StandortVerlauf verlauf;
+    verlauf.startwerte();
+    const QDateTime start(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC);
+    qint64 sekunden = 0;
+    for (std::size_t bericht = 0; bericht < size / 34 + 1 && bericht < 64; ++bericht) {
+      sekunden += input.takeByte();
+      const int status = input.takeByte() % 6;
+      korvian::StandortBericht report;
+      report.zeitstempel = start.addSecs(sekunden);
+      report.breite = takeDouble(input);
+      report.laenge = takeDouble(input);
+      report.hoehe = takeDouble(input);
+      report.fehlerRadius = takeDouble(input);
+      if (!korvian::standortBerichtBrauchbar(report)) continue;
+      if (verlauf.istNeu(report.zeitstempel)) verlauf.nehmen(report, status, bericht % 2 == 0);
+    }
+  });
 }

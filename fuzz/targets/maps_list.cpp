@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 64 * 1024;
 constexpr int kMaxBilder = 16;
 
 // Loads nothing: the pictures of the input are empty files.
@@ -24,46 +23,45 @@ class OhneBilder final : public korvian::KartenBildLader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  QDir maps(fuzz::scratchFolder().filePath(QStringLiteral("Maps")));
-  maps.removeRecursively();
-  maps.mkpath(QStringLiteral("."));
-  int bilder = 0;
-  for (const QByteArray& name : input.takeLine().split('\t')) {
-    const QString datei = QString::fromUtf8(name);
-    if (datei.isEmpty() || datei.contains(QLatin1Char('/')) || datei.startsWith(QLatin1Char('.')) ||
-        ++bilder > kMaxBilder) {
-      continue;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    QDir maps(fuzz::scratchFolder().filePath(QStringLiteral("Maps")));
+    maps.removeRecursively();
+    maps.mkpath(QStringLiteral("."));
+    int bilder = 0;
+    for (const QByteArray& name : input.takeLine().split('\t')) {
+      const QString datei = QString::fromUtf8(name);
+      if (datei.isEmpty() || datei.contains(QLatin1Char('/')) || datei.startsWith(QLatin1Char('.')) ||
+          ++bilder > kMaxBilder) {
+        continue;
+      }
+      QFile(maps.filePath(datei)).open(QIODevice::WriteOnly);
     }
-    QFile(maps.filePath(datei)).open(QIODevice::WriteOnly);
-  }
-  const QByteArray ini = input.rest();
-  QFile iniDatei(maps.filePath(QStringLiteral("Maps.ini")));
-  if (iniDatei.open(QIODevice::WriteOnly)) iniDatei.write(ini);
-  iniDatei.close();
+    const QByteArray ini = input.rest();
+    QFile iniDatei(maps.filePath(QStringLiteral("Maps.ini")));
+    if (iniDatei.open(QIODevice::WriteOnly)) iniDatei.write(ini);
+    iniDatei.close();
 
-  KartenAnsicht ansicht;
-  ansicht.KartenListe = leseKartenOrdner(maps.path()).karten;
-  if (ansicht.KartenListe[1].Name != QLatin1String("#Global#")) {
-    std::fprintf(stderr, "record 1 is not the world map\n");
-    std::abort();
-  }
-  ansicht.FeldBreite = 400;
-  ansicht.FeldHoehe = 300;
-  OhneBilder lader;
-  KartenWahl wahl(lader);
-  for (int i = 1; i <= ansicht.KartenListe.anzahl(); ++i) {
-    const KartenRecord r = ansicht.KartenListe[i];
-    ansicht.AktKarte = i;
-    ansicht.KoordZuBild(r.LeftTopLon, r.RightTopLat, BildModus::Fensterpixel);
-    ansicht.KoordZuBild(0, 0, BildModus::Sichtbox);
-    ansicht.BildZuKoord(200, 150);
-    ansicht.ZoomWert = i % 3 == 0 ? 0 : r.PixelProHundertstel;
-    wahl.SelectMap(ansicht, (r.LeftTopLon + r.RightTopLon) / 2, (r.RightTopLat + r.MiddleBotLat) / 2,
-                   i % 2 == 0, false);
-    ReadCoordinates(r.MapAlias, r.Name);
-  }
-  return 0;
+    KartenAnsicht ansicht;
+    ansicht.KartenListe = leseKartenOrdner(maps.path()).karten;
+    if (ansicht.KartenListe[1].Name != QLatin1String("#Global#")) {
+      std::fprintf(stderr, "record 1 is not the world map\n");
+      std::abort();
+    }
+    ansicht.FeldBreite = 400;
+    ansicht.FeldHoehe = 300;
+    OhneBilder lader;
+    KartenWahl wahl(lader);
+    for (int i = 1; i <= ansicht.KartenListe.anzahl(); ++i) {
+      const KartenRecord r = ansicht.KartenListe[i];
+      ansicht.AktKarte = i;
+      ansicht.KoordZuBild(r.LeftTopLon, r.RightTopLat, BildModus::Fensterpixel);
+      ansicht.KoordZuBild(0, 0, BildModus::Sichtbox);
+      ansicht.BildZuKoord(200, 150);
+      ansicht.ZoomWert = i % 3 == 0 ? 0 : r.PixelProHundertstel;
+      wahl.SelectMap(ansicht, (r.LeftTopLon + r.RightTopLon) / 2, (r.RightTopLat + r.MiddleBotLat) / 2,
+                     i % 2 == 0, false);
+      ReadCoordinates(r.MapAlias, r.Name);
+    }
+  });
 }

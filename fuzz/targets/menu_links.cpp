@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 64 * 1024;
-
 void expectWebAddressOrNothing(const QString& address) {
   if (address.isEmpty()) return;
   const QUrl url(address);
@@ -26,16 +24,15 @@ void expectWebAddressOrNothing(const QString& address) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const QString fallback = QString::fromUtf8(input.takeLine());
-  const QString file = fuzz::scratchFile(QStringLiteral("Update.ini"), input.rest());
-  const QString folder = fuzz::scratchFolder().path();
-  for (const char* key : {"POIDownload", "MapDownload"}) {
-    expectWebAddressOrNothing(menuLinkAddress(folder, QLatin1String(key), fallback));
-  }
-  // The next input reads its own file, not a cached parse of this one.
-  SystemAPI::INILoeschen(file, QString(), QString(), true);
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const QString fallback = QString::fromUtf8(input.takeLine());
+    const QString file = fuzz::scratchFile(QStringLiteral("Update.ini"), input.rest());
+    const QString folder = fuzz::scratchFolder().path();
+    for (const char* key : {"POIDownload", "MapDownload"}) {
+      expectWebAddressOrNothing(menuLinkAddress(folder, QLatin1String(key), fallback));
+    }
+    // The next input reads its own file, not a cached parse of this one.
+    SystemAPI::INILoeschen(file, QString(), QString(), true);
+  });
 }

@@ -4,26 +4,19 @@
 #include "fuzz/support/fuzz_input.h"
 #include "main/navlink/navi_relay_frames.h"
 
-namespace {
-
-constexpr std::size_t kMaxInput = 262144;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const qsizetype stueck = input.takeByte() + 1;
-  const QByteArray strom = input.rest();
-  RelayRahmenLeser leser;
-  for (qsizetype pos = 0; pos < strom.size(); pos += stueck) {
-    leser.anhaengen(QByteArrayView(strom).sliced(pos, std::min(stueck, strom.size() - pos)));
-    while (std::optional<RelayRahmen> rahmen = leser.naechster()) {
-      if (relayU32(rahmen->koerper, 0) && relayU32(rahmen->koerper, 4)) {
-        static_cast<void>(QByteArrayView(rahmen->koerper).sliced(8).size());
+  return korvian::fuzz::forInputUpTo<262144>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const qsizetype stueck = input.takeByte() + 1;
+    const QByteArray strom = input.rest();
+    RelayRahmenLeser leser;
+    for (qsizetype pos = 0; pos < strom.size(); pos += stueck) {
+      leser.anhaengen(QByteArrayView(strom).sliced(pos, std::min(stueck, strom.size() - pos)));
+      while (std::optional<RelayRahmen> rahmen = leser.naechster()) {
+        if (relayU32(rahmen->koerper, 0) && relayU32(rahmen->koerper, 4)) {
+          static_cast<void>(QByteArrayView(rahmen->koerper).sliced(8).size());
+        }
       }
     }
-  }
-  return 0;
+  });
 }

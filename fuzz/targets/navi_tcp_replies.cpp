@@ -6,28 +6,26 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 65536;
 constexpr int kBefehle[] = {korvian::kTcpBefehlZiel, korvian::kTcpBefehlStatistik, korvian::kTcpBefehlStop,
                             korvian::kTcpBefehlEinstellen};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const quint8 wahl = input.takeByte();
-  fuzz::FuzzChoices stuecke(input.takeByte());
-  const int befehl = kBefehle[wahl % std::size(kBefehle)];
-  const bool empfaenger = (wahl & 0x80) != 0;
-  const QByteArray strom = input.rest();
-  NaviTcpZeilen zeilen;
-  for (qsizetype i = 0; i < strom.size();) {
-    const qsizetype n = stuecke.upTo(64);
-    for (const QByteArray& zeile : zeilen.anhaengen(QByteArrayView(strom).sliced(i, std::min(n, strom.size() - i)))) {
-      naviTcpAntwort(zeile, befehl, empfaenger);
+  return korvian::fuzz::forInputUpTo<65536>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const quint8 wahl = input.takeByte();
+    fuzz::FuzzChoices stuecke(input.takeByte());
+    const int befehl = kBefehle[wahl % std::size(kBefehle)];
+    const bool empfaenger = (wahl & 0x80) != 0;
+    const QByteArray strom = input.rest();
+    NaviTcpZeilen zeilen;
+    for (qsizetype i = 0; i < strom.size();) {
+      const qsizetype n = stuecke.upTo(64);
+      for (const QByteArray& zeile : zeilen.anhaengen(QByteArrayView(strom).sliced(i, std::min(n, strom.size() - i)))) {
+        naviTcpAntwort(zeile, befehl, empfaenger);
+      }
+      i += n;
     }
-    i += n;
-  }
-  return 0;
+  });
 }

@@ -12,7 +12,6 @@ namespace {
 
 using namespace korvian;
 
-constexpr std::size_t kMaxInput = 64 * 1024;
 constexpr qsizetype kMaxChunk = 600;
 
 [[noreturn]] void fault(const char* what) {
@@ -37,42 +36,41 @@ void checkResult(const NmeaAuswertung& auswertung, const AuswertungsErgebnis& er
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const quint8 mode = input.takeByte();
-  fuzz::FuzzChoices choices(input.takeByte());
-  const QByteArray bytes = input.rest();
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    const quint8 mode = input.takeByte();
+    fuzz::FuzzChoices choices(input.takeByte());
+    const QByteArray bytes = input.rest();
 
-  ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(23, 58))};
-  UnavailableClockSetter setter;
-  const ClockShift zeit{clock, setter};
-  NmeaAuswertung auswertung(zeit);
-  auswertung.einstellungen.pruefsummePruefen = mode & 0x01;
-  auswertung.einstellungen.meilen = mode & 0x02;
-  auswertung.einstellungen.geoidAbziehen = mode & 0x04;
-  auswertung.einstellungen.resetTaeglich = mode & 0x08;
-  auswertung.einstellungen.zeitzoneStunden = (mode & 0x10) ? 5.5 : -9.5;
-  auswertung.hinweis = [](const QString&, int, bool, int) {};
-  const GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = (mode & 0x20) != 0,
-                                     .logAuswertung = (mode & 0x40) != 0, .standortDienst = (mode & 0x80) != 0};
-  auswertung.portGeoeffnet();
-  auswertung.schleifeGestartet(schleife.wiedergabe);
+    ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(23, 58))};
+    UnavailableClockSetter setter;
+    const ClockShift zeit{clock, setter};
+    NmeaAuswertung auswertung(zeit);
+    auswertung.einstellungen.pruefsummePruefen = mode & 0x01;
+    auswertung.einstellungen.meilen = mode & 0x02;
+    auswertung.einstellungen.geoidAbziehen = mode & 0x04;
+    auswertung.einstellungen.resetTaeglich = mode & 0x08;
+    auswertung.einstellungen.zeitzoneStunden = (mode & 0x10) ? 5.5 : -9.5;
+    auswertung.hinweis = [](const QString&, int, bool, int) {};
+    const GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = (mode & 0x20) != 0,
+                                       .logAuswertung = (mode & 0x40) != 0, .standortDienst = (mode & 0x80) != 0};
+    auswertung.portGeoeffnet();
+    auswertung.schleifeGestartet(schleife.wiedergabe);
 
-  NmeaPuffer puffer;
-  for (qsizetype pos = 0; pos < bytes.size();) {
-    const qsizetype stueck = std::min(choices.upTo(kMaxChunk), bytes.size() - pos);
-    puffer.append(QByteArrayView(bytes).sliced(pos, stueck));
-    pos += stueck;
-    puffer.begrenzen();
-    // Every sentence taken removes at least one byte, so the buffer runs dry within its size.
-    qsizetype aufrufe = 0;
-    for (;; ++aufrufe) {
-      if (aufrufe > kPufferGrenze + kMaxChunk) fault("evaluation stalls on the buffer");
-      clock.advanceMs(100);
-      const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
-      checkResult(auswertung, ergebnis);
-      if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
+    NmeaPuffer puffer;
+    for (qsizetype pos = 0; pos < bytes.size();) {
+      const qsizetype stueck = std::min(choices.upTo(kMaxChunk), bytes.size() - pos);
+      puffer.append(QByteArrayView(bytes).sliced(pos, stueck));
+      pos += stueck;
+      puffer.begrenzen();
+      // Every sentence taken removes at least one byte, so the buffer runs dry within its size.
+      qsizetype aufrufe = 0;
+      for (;; ++aufrufe) {
+        if (aufrufe > kPufferGrenze + kMaxChunk) fault("evaluation stalls on the buffer");
+        clock.advanceMs(100);
+        const AuswertungsErgebnis ergebnis = auswertung.NMEA_Auswertung(puffer, schleife);
+        checkResult(auswertung, ergebnis);
+        if (ergebnis.art == AuswertungsErgebnis::Art::KeinSatz) break;
+      }
     }
-  }
-  return 0;
+  });
 }

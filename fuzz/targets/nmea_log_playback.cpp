@@ -4,31 +4,26 @@
 #include "main/gps/nmea_evaluation.h"
 #include "main/gps/playback_pacing.h"
 
-namespace {
-constexpr std::size_t kMaxInput = 65536;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  korvian::fuzz::FuzzInput input(data, size);
-  const double faktor = input.takeByte() % 21;
-  const QString path = korvian::fuzz::scratchFile(QStringLiteral("playback.log"), input.rest());
-  korvian::NmeaLogZeilen zeilen;
-  if (!zeilen.oeffnen(path)) return 0;
-  korvian::LogWiedergabe wiedergabe(zeilen);
-  korvian::ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
-  korvian::UnavailableClockSetter setter;
-  korvian::ClockShift zeit(clock, setter);
-  korvian::NmeaAuswertung auswertung(zeit);
-  korvian::NmeaPuffer puffer;
-  const korvian::GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = true};
-  qint64 jetzt = 1000;
-  for (int aufruf = 0; aufruf < 20000 && !wiedergabe.amEnde(); ++aufruf, jetzt += 50) {
-    wiedergabe.lesen(jetzt, faktor, puffer);
-    puffer.begrenzen();
-    while (auswertung.NMEA_Auswertung(puffer, schleife).art !=
-           korvian::AuswertungsErgebnis::Art::KeinSatz) {
+  return korvian::fuzz::forInputUpTo<65536>(data, size, [](korvian::fuzz::FuzzInput input) {
+    const double faktor = input.takeByte() % 21;
+    const QString path = korvian::fuzz::scratchFile(QStringLiteral("playback.log"), input.rest());
+    korvian::NmeaLogZeilen zeilen;
+    if (!zeilen.oeffnen(path)) return;
+    korvian::LogWiedergabe wiedergabe(zeilen);
+    korvian::ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+    korvian::UnavailableClockSetter setter;
+    korvian::ClockShift zeit(clock, setter);
+    korvian::NmeaAuswertung auswertung(zeit);
+    korvian::NmeaPuffer puffer;
+    const korvian::GpsSchleifenZustand schleife{.gpsAktiv = true, .wiedergabe = true};
+    qint64 jetzt = 1000;
+    for (int aufruf = 0; aufruf < 20000 && !wiedergabe.amEnde(); ++aufruf, jetzt += 50) {
+      wiedergabe.lesen(jetzt, faktor, puffer);
+      puffer.begrenzen();
+      while (auswertung.NMEA_Auswertung(puffer, schleife).art !=
+             korvian::AuswertungsErgebnis::Art::KeinSatz) {
+      }
     }
-  }
-  return 0;
+  });
 }

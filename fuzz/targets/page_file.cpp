@@ -16,8 +16,6 @@
 #include <QImage>
 
 namespace {
-constexpr std::size_t kMaxInput = 64 * 1024;
-
 class QuietHost : public korvian::DemoscreenHost {
  public:
   QRect screenArea() override { return {0, 0, 800, 480}; }
@@ -51,19 +49,19 @@ struct Program {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::widgetApplication();
-  static Program program;
-  const QByteArray bytes = fuzz::inputBytes(data, size);
-  for (const auto& [parameter, file] : {std::pair{0, "Data/Intro/Intro.ini"}, std::pair{1, "Data/Wizard/Wizard.ini"},
-                                        std::pair{2, "Data/Menu/Menu.ini"}}) {
-    const QString path = fuzz::scratchFile(QLatin1String(file), bytes);
-    program.window.values().DialogParameter = parameter;
-    Demoscreen screen(program.window, program.host);
-    // Pages and presses; menu commands press the main window's menus, which only tick here.
-    for (int index = 0; index < Demoscreen::kHitAreas && !screen.failed(); ++index) screen.DImage_Click(index);
-    SystemAPI::INILoeschen(path, QString(), QString(), true);
-  }
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    fuzz::widgetApplication();
+    static Program program;
+    const QByteArray bytes = input.rest();
+    for (const auto& [parameter, file] : {std::pair{0, "Data/Intro/Intro.ini"}, std::pair{1, "Data/Wizard/Wizard.ini"},
+                                          std::pair{2, "Data/Menu/Menu.ini"}}) {
+      const QString path = fuzz::scratchFile(QLatin1String(file), bytes);
+      program.window.values().DialogParameter = parameter;
+      Demoscreen screen(program.window, program.host);
+      // Pages and presses; menu commands press the main window's menus, which only tick here.
+      for (int index = 0; index < Demoscreen::kHitAreas && !screen.failed(); ++index) screen.DImage_Click(index);
+      SystemAPI::INILoeschen(path, QString(), QString(), true);
+    }
+  });
 }

@@ -8,29 +8,24 @@
 
 #include <cstdlib>
 
-namespace {
-constexpr std::size_t kMaxInput = 128 * 1024;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  AdressZuordnung zuordnung;
-  for (int& spalte : zuordnung.spalte) spalte = input.takeByte() % 12 - 1;
-  const QString text = decodeText(input.rest());
-  const QStringList zeilen = text.split(QLatin1Char('\n'));
-  zuordnung.trenner = adressTrenner(zeilen.first()).value_or(QChar(u','));
-  for (const QString& zeile : zeilen) {
-    const QStringList felder = adressFelder(zeile, zuordnung.trenner);
-    if (felder.isEmpty()) std::abort();
-    const Adresse adresse = adresseAus(felder, zuordnung);
-    if (!geocoderZeile(adresse).endsWith(QLatin1String("\r\n"))) std::abort();
-  }
-  if (const std::optional<QStringList> poiZeilen = geocoderAntwort(QString(text).replace(u'\n', QStringLiteral("\r\n")))) {
-    for (const QString& zeile : *poiZeilen) {
-      if (!parsePoiLine(zeile)) std::abort();
+  return korvian::fuzz::forInputUpTo<128 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    AdressZuordnung zuordnung;
+    for (int& spalte : zuordnung.spalte) spalte = input.takeByte() % 12 - 1;
+    const QString text = decodeText(input.rest());
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    zuordnung.trenner = adressTrenner(zeilen.first()).value_or(QChar(u','));
+    for (const QString& zeile : zeilen) {
+      const QStringList felder = adressFelder(zeile, zuordnung.trenner);
+      if (felder.isEmpty()) std::abort();
+      const Adresse adresse = adresseAus(felder, zuordnung);
+      if (!geocoderZeile(adresse).endsWith(QLatin1String("\r\n"))) std::abort();
     }
-  }
-  return 0;
+    if (const std::optional<QStringList> poiZeilen = geocoderAntwort(QString(text).replace(u'\n', QStringLiteral("\r\n")))) {
+      for (const QString& zeile : *poiZeilen) {
+        if (!parsePoiLine(zeile)) std::abort();
+      }
+    }
+  });
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 256 * 1024;
-
 // Text layout needs a GUI application; the offscreen platform needs no display.
 void guiApplication() {
   static int argc = 1;
@@ -28,24 +26,24 @@ void guiApplication() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  guiApplication();
-  const QString path = fuzz::scratchFile(QStringLiteral("VEZEZ.res"), fuzz::inputBytes(data, size));
-  VezezBlatt blatt;
-  ReadTxtPOI(path, 7, blatt);
-  cGDIP gdip;
-  cBitmap blattBild;
-  cGraphics graphics;
-  cFont text;
-  cFont kopf;
-  for (GdiObject* o : std::initializer_list<GdiObject*>{&blattBild, &graphics, &text, &kopf}) o->gdip = &gdip;
-  blattBild.CreateFromScan0(600, 1024, 0, PixelFormat32bppRGB);
-  graphics.GetGraphicsContext(blattBild.handle());
-  text.CreateFont(QStringLiteral("Arial"), 9);
-  kopf.CreateFont(QStringLiteral("Arial"), 10, true, false, true);
-  static const LanguageTexts texte;
-  BlattZeichnen(graphics, gdip, text, kopf, blatt, texte, fuzz::scratchFolder().filePath(QStringLiteral("7")), 580);
-  graphics.Dispose();
-  return 0;
+  return korvian::fuzz::forInputUpTo<256 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    guiApplication();
+    const QString path = fuzz::scratchFile(QStringLiteral("VEZEZ.res"), input.rest());
+    VezezBlatt blatt;
+    ReadTxtPOI(path, 7, blatt);
+    cGDIP gdip;
+    cBitmap blattBild;
+    cGraphics graphics;
+    cFont text;
+    cFont kopf;
+    for (GdiObject* o : std::initializer_list<GdiObject*>{&blattBild, &graphics, &text, &kopf}) o->gdip = &gdip;
+    blattBild.CreateFromScan0(600, 1024, 0, PixelFormat32bppRGB);
+    graphics.GetGraphicsContext(blattBild.handle());
+    text.CreateFont(QStringLiteral("Arial"), 9);
+    kopf.CreateFont(QStringLiteral("Arial"), 10, true, false, true);
+    static const LanguageTexts texte;
+    BlattZeichnen(graphics, gdip, text, kopf, blatt, texte, fuzz::scratchFolder().filePath(QStringLiteral("7")), 580);
+    graphics.Dispose();
+  });
 }

@@ -5,20 +5,15 @@
 #include "main/poi/poi_line.h"
 #include "main/poi/speed_camera_list.h"
 
-namespace {
-constexpr std::size_t kMaxInput = 256 * 1024;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const bool danger = (input.takeByte() & 1) != 0;
-  const KmlUmwandlung result = convertKml(input.rest(), danger);
-  if (danger) {
-    readSpeedCameraList(result.lines);
-  } else {
-    for (const QString& line : result.lines) parsePoiLine(line);
-  }
-  return 0;
+  return korvian::fuzz::forInputUpTo<256 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const bool danger = (input.takeByte() & 1) != 0;
+    const KmlUmwandlung result = convertKml(input.rest(), danger);
+    if (danger) {
+      readSpeedCameraList(result.lines);
+    } else {
+      for (const QString& line : result.lines) parsePoiLine(line);
+    }
+  });
 }

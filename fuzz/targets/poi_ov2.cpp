@@ -5,18 +5,14 @@
 
 #include <cstdlib>
 
-namespace {
-constexpr std::size_t kMaxInput = 256 * 1024;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  const Ov2Inhalt inhalt = readOv2(fuzz::inputBytes(data, size));
-  // Every POI record takes at least 14 bytes.
-  if (inhalt.pois.size() * 14 > size) std::abort();
-  for (const Ov2Poi& poi : inhalt.pois) {
-    if (poiLabelParts(poi.longitude, poi.latitude, poi.name).text.size() > kMaxPoiText) std::abort();
-  }
-  return 0;
+  return korvian::fuzz::forInputUpTo<256 * 1024>(data, size, [size](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const Ov2Inhalt inhalt = readOv2(input.rest());
+    // Every POI record takes at least 14 bytes.
+    if (inhalt.pois.size() * 14 > size) std::abort();
+    for (const Ov2Poi& poi : inhalt.pois) {
+      if (poiLabelParts(poi.longitude, poi.latitude, poi.name).text.size() > kMaxPoiText) std::abort();
+    }
+  });
 }

@@ -7,19 +7,15 @@
 
 #include <cstdlib>
 
-namespace {
-constexpr std::size_t kMaxInput = 128 * 1024;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  const QStringList lines = decodeText(fuzz::inputBytes(data, size)).split(QLatin1Char('\n'));
-  for (const QString& line : lines) {
-    const std::optional<PoiZeile> poi = parsePoiLine(line);
-    if (poi && (poi->text.isEmpty() || poi->text.size() > kMaxPoiText || poi->plz.isEmpty() || poi->ort.isEmpty()))
-      std::abort();
-  }
-  readSpeedCameraList(lines);
-  return 0;
+  return korvian::fuzz::forInputUpTo<128 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const QStringList lines = decodeText(input.rest()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+      const std::optional<PoiZeile> poi = parsePoiLine(line);
+      if (poi && (poi->text.isEmpty() || poi->text.size() > kMaxPoiText || poi->plz.isEmpty() || poi->ort.isEmpty()))
+        std::abort();
+    }
+    readSpeedCameraList(lines);
+  });
 }

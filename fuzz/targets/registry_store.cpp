@@ -10,7 +10,6 @@ namespace {
 
 using korvian::Registry::RegistryStore;
 
-constexpr std::size_t kMaxInput = 64 * 1024;
 constexpr int kMaxDepth = 64;
 
 void visit(const RegistryStore& store, const QString& path, int depth) {
@@ -24,13 +23,13 @@ void visit(const RegistryStore& store, const QString& path, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  const RegistryStore store = RegistryStore::fromBytes(korvian::fuzz::inputBytes(data, size));
-  visit(store, QString(), 0);
-  const QByteArray written = store.toBytes();
-  if (RegistryStore::fromBytes(written).toBytes() != written) {
-    std::fprintf(stderr, "registry file does not read back:\n%s\n", written.constData());
-    std::abort();
-  }
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    const RegistryStore store = RegistryStore::fromBytes(input.rest());
+    visit(store, QString(), 0);
+    const QByteArray written = store.toBytes();
+    if (RegistryStore::fromBytes(written).toBytes() != written) {
+      std::fprintf(stderr, "registry file does not read back:\n%s\n", written.constData());
+      std::abort();
+    }
+  });
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 4096;
-
 // Val raises "Overflow" for a number beyond a Double, as documented; that reads as 0 here.
 double valOrZero(const QString& text) {
   try {
@@ -24,17 +22,16 @@ double valOrZero(const QString& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const QString number = QString::fromUtf8(input.takeLine());
-  const QString pattern = QString::fromUtf8(input.rest());
-  const double zahl = SystemAPI::ZahlAusText(QVariant(number));
-  const double val = valOrZero(number);
-  const QDateTime moment = fromDateSerial(val);
-  toDateSerial(moment);
-  Format(zahl, pattern);
-  Format(val, pattern, QLocale(QLocale::German, QLocale::Germany));
-  Format(moment, pattern, QLocale::c());
-  return 0;
+  return korvian::fuzz::forInputUpTo<4096>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const QString number = QString::fromUtf8(input.takeLine());
+    const QString pattern = QString::fromUtf8(input.rest());
+    const double zahl = SystemAPI::ZahlAusText(QVariant(number));
+    const double val = valOrZero(number);
+    const QDateTime moment = fromDateSerial(val);
+    toDateSerial(moment);
+    Format(zahl, pattern);
+    Format(val, pattern, QLocale(QLocale::German, QLocale::Germany));
+    Format(moment, pattern, QLocale::c());
+  });
 }

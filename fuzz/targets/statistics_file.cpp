@@ -6,20 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-constexpr std::size_t kMaxInput = 16 * 1024;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  for (const QByteArray& line : korvian::fuzz::inputBytes(data, size).split('\n')) {
-    const std::optional<korvian::StatistikTag> tag = korvian::statistikZeileLesen(QString::fromUtf8(line));
-    if (!tag) continue;
-    const QString written = korvian::statistikZeile(*tag);
-    if (!korvian::statistikZeileLesen(written)) {
-      std::fprintf(stderr, "statistics record does not read back: %s\n", qPrintable(written));
-      std::abort();
+  return korvian::fuzz::forInputUpTo<16 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    for (const QByteArray& line : input.rest().split('\n')) {
+      const std::optional<korvian::StatistikTag> tag = korvian::statistikZeileLesen(QString::fromUtf8(line));
+      if (!tag) continue;
+      const QString written = korvian::statistikZeile(*tag);
+      if (!korvian::statistikZeileLesen(written)) {
+        std::fprintf(stderr, "statistics record does not read back: %s\n", qPrintable(written));
+        std::abort();
+      }
     }
-  }
-  return 0;
+  });
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 128 * 1024;
-
 struct ListReader {
   std::vector<QVariantList> (*read)(const QByteArray&, const QString&);
   qsizetype columns;
@@ -30,19 +28,18 @@ const ListReader kReaders[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  korvian::fuzz::FuzzInput input(data, size);
-  const ListReader& reader = kReaders[input.takeByte() % std::size(kReaders)];
-  try {
-    for (const QVariantList& row : reader.read(input.rest(), QStringLiteral("list.csv"))) {
-      if (row.size() != reader.columns) {
-        std::fprintf(stderr, "row of %lld values, %lld expected\n", static_cast<long long>(row.size()),
-                     static_cast<long long>(reader.columns));
-        std::abort();
+  return korvian::fuzz::forInputUpTo<128 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    const ListReader& reader = kReaders[input.takeByte() % std::size(kReaders)];
+    try {
+      for (const QVariantList& row : reader.read(input.rest(), QStringLiteral("list.csv"))) {
+        if (row.size() != reader.columns) {
+          std::fprintf(stderr, "row of %lld values, %lld expected\n", static_cast<long long>(row.size()),
+                       static_cast<long long>(reader.columns));
+          std::abort();
+        }
       }
+    } catch (const ListError&) {
+      // A fault in the list, with its place: the documented answer.
     }
-  } catch (const ListError&) {
-    // A fault in the list, with its place: the documented answer.
-  }
-  return 0;
+  });
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 64;
 constexpr std::array<int, 8> kOrte{1001, 1002, 1003, 1005, 1010, 2001, 2002, 310};
 constexpr std::array<int, 8> kEreignisse{101, 102, 103, 105, 200, 401, 1476, 999};
 
@@ -26,26 +25,25 @@ QString bits(const QByteArray& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  static testing::TmcDecoderUmgebung u;
-  fuzz::FuzzInput input(data, size);
-  const int ort = kOrte[input.takeByte() % kOrte.size()];
-  const QString ereignis = QString::number(kEreignisse[input.takeByte() % kEreignisse.size()]);
-  const quint8 lage = input.takeByte();
-  const auto direction = static_cast<quint8>(lage & 1);
-  const auto extent = static_cast<quint8>((lage >> 1) & 7);
-  while (u.liste.MeldungsAnzahl() > 0) u.liste.entfernen(1);
-  u.sekundeWeiter();
-  u.decoder().TMC_Daten(13, ort, ereignis, 1, direction, extent, 3, 0, QStringLiteral("D3"));
-  if (u.liste.MeldungsAnzahl() == 0) return 0;  // a message without any location is dropped
-  Meldung& m = u.liste[1];
-  m.GroupBuffer = bits(input.rest());
-  m.Complete = -1;
-  u.sekundeWeiter();
-  u.decoder().TMC_Daten(13, ort, ereignis, 0, direction, 0, 3, 0, QStringLiteral("D3"));
-  if (u.liste.MeldungsAnzahl() != 1) fail("one message became several entries");
-  if (u.liste[1].Extent != extent) fail("the received extent changed");
-  if (!u.liste[1].EndTime.isValid()) fail("no end time");
-  return 0;
+  return korvian::fuzz::forInputUpTo<64>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    static testing::TmcDecoderUmgebung u;
+    const int ort = kOrte[input.takeByte() % kOrte.size()];
+    const QString ereignis = QString::number(kEreignisse[input.takeByte() % kEreignisse.size()]);
+    const quint8 lage = input.takeByte();
+    const auto direction = static_cast<quint8>(lage & 1);
+    const auto extent = static_cast<quint8>((lage >> 1) & 7);
+    while (u.liste.MeldungsAnzahl() > 0) u.liste.entfernen(1);
+    u.sekundeWeiter();
+    u.decoder().TMC_Daten(13, ort, ereignis, 1, direction, extent, 3, 0, QStringLiteral("D3"));
+    if (u.liste.MeldungsAnzahl() == 0) return;  // a message without any location is dropped
+    Meldung& m = u.liste[1];
+    m.GroupBuffer = bits(input.rest());
+    m.Complete = -1;
+    u.sekundeWeiter();
+    u.decoder().TMC_Daten(13, ort, ereignis, 0, direction, 0, 3, 0, QStringLiteral("D3"));
+    if (u.liste.MeldungsAnzahl() != 1) fail("one message became several entries");
+    if (u.liste[1].Extent != extent) fail("the received extent changed");
+    if (!u.liste[1].EndTime.isValid()) fail("no end time");
+  });
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 64 * 1024;
-
 class Fenster final : public korvian::TrackingFenster {
  public:
   bool trackingAktiv() const override { return true; }
@@ -52,53 +50,53 @@ QStringList zeilen(const QString& pfad) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  const QByteArray bytes = fuzz::inputBytes(data, size);
-  const qsizetype trenner = bytes.indexOf('\0');
-  const QByteArray csv = trenner < 0 ? bytes : bytes.left(trenner);
-  const QByteArray antwort = trenner < 0 ? QByteArray("OK") : bytes.mid(trenner + 1);
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const QByteArray bytes = input.rest();
+    const qsizetype trenner = bytes.indexOf('\0');
+    const QByteArray csv = trenner < 0 ? bytes : bytes.left(trenner);
+    const QByteArray antwort = trenner < 0 ? QByteArray("OK") : bytes.mid(trenner + 1);
 
-  QTemporaryDir ordner;
-  QDir(ordner.path()).mkpath(QStringLiteral("Log"));
-  QDir(ordner.path()).mkpath(QStringLiteral("Data"));
-  const QString csvPfad = ordner.filePath(QStringLiteral("Log/Tracking.csv"));
-  QFile datei(csvPfad);
-  if (!datei.open(QIODevice::WriteOnly)) return 0;
-  datei.write(csv);
-  datei.close();
-  const QStringList vorher = zeilen(csvPfad);
+    QTemporaryDir ordner;
+    QDir(ordner.path()).mkpath(QStringLiteral("Log"));
+    QDir(ordner.path()).mkpath(QStringLiteral("Data"));
+    const QString csvPfad = ordner.filePath(QStringLiteral("Log/Tracking.csv"));
+    QFile datei(csvPfad);
+    if (!datei.open(QIODevice::WriteOnly)) return;
+    datei.write(csv);
+    datei.close();
+    const QStringList vorher = zeilen(csvPfad);
 
-  SettingsArrays settings;
-  takeDialogDefaults(settings);
-  settings.EinstWerte[1][256] = QStringLiteral("user");
-  settings.EinstCheck[155] = true;
-  settings.EinstCheck[156] = false;
-  testing::FesteVorlagen vorlagen;
-  Stumm hinweise;
-  testing::RecordingPrompts prompts;
-  InternetTransfers transfers([] { return std::unique_ptr<WebDownloadApi>(); }, prompts, [] { return false; });
-  ManualClock uhr(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
-  UnavailableClockSetter setter;
-  ClockShift zeit(uhr, setter);
-  Fenster fenster;
-  LiveTracking tracking({settings, vorlagen, hinweise, transfers, zeit, uhr, fenster}, ordner.path());
-  const GpsFix fix;
-  tracking.GPS_Tracking({fix, 0, false}, true, false);
+    SettingsArrays settings;
+    takeDialogDefaults(settings);
+    settings.EinstWerte[1][256] = QStringLiteral("user");
+    settings.EinstCheck[155] = true;
+    settings.EinstCheck[156] = false;
+    testing::FesteVorlagen vorlagen;
+    Stumm hinweise;
+    testing::RecordingPrompts prompts;
+    InternetTransfers transfers([] { return std::unique_ptr<WebDownloadApi>(); }, prompts, [] { return false; });
+    ManualClock uhr(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    UnavailableClockSetter setter;
+    ClockShift zeit(uhr, setter);
+    Fenster fenster;
+    LiveTracking tracking({settings, vorlagen, hinweise, transfers, zeit, uhr, fenster}, ordner.path());
+    const GpsFix fix;
+    tracking.GPS_Tracking({fix, 0, false}, true, false);
 
-  QFile antwortDatei(ordner.filePath(QStringLiteral("Data/Answer2.tmp")));
-  if (!antwortDatei.open(QIODevice::WriteOnly)) return 0;
-  antwortDatei.write(antwort);
-  antwortDatei.close();
-  tracking.EventDownload2_InetDownload(1, 2);
+    QFile antwortDatei(ordner.filePath(QStringLiteral("Data/Answer2.tmp")));
+    if (!antwortDatei.open(QIODevice::WriteOnly)) return;
+    antwortDatei.write(antwort);
+    antwortDatei.close();
+    tracking.EventDownload2_InetDownload(1, 2);
 
-  const QString ersteZeile = QString::fromUtf8(antwort.split('\n').first());
-  const QStringList nachher = zeilen(csvPfad);
-  const QStringList erwartet = ersteZeile.contains(QLatin1String("OK")) ? vorher.mid(20) : vorher;
-  if (nachher != erwartet) {
-    std::fprintf(stderr, "offline file: %lld lines before, %lld after\n", static_cast<long long>(vorher.size()),
-                 static_cast<long long>(nachher.size()));
-    std::abort();
-  }
-  return 0;
+    const QString ersteZeile = QString::fromUtf8(antwort.split('\n').first());
+    const QStringList nachher = zeilen(csvPfad);
+    const QStringList erwartet = ersteZeile.contains(QLatin1String("OK")) ? vorher.mid(20) : vorher;
+    if (nachher != erwartet) {
+      std::fprintf(stderr, "offline file: %lld lines before, %lld after\n", static_cast<long long>(vorher.size()),
+                   static_cast<long long>(nachher.size()));
+      std::abort();
+    }
+  });
 }

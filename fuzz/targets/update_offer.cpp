@@ -9,26 +9,24 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 16 * 1024;
 constexpr double kOwnVersion = 2.97;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const QString file = fuzz::scratchFile(QStringLiteral("Update.ini"), input.rest());
-  for (const char* language : {"german", "english"}) {
-    const std::optional<QString> offer =
-        updateOffer(file, QString::fromLatin1(language), kOwnVersion);
-    // An offer always ends with the line break that follows its text.
-    if (offer && !offer->endsWith(QStringLiteral("\r\n"))) {
-      std::fprintf(stderr, "offer without its line break: \"%s\"\n", qPrintable(*offer));
-      std::abort();
+  return korvian::fuzz::forInputUpTo<16 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const QString file = fuzz::scratchFile(QStringLiteral("Update.ini"), input.rest());
+    for (const char* language : {"german", "english"}) {
+      const std::optional<QString> offer =
+          updateOffer(file, QString::fromLatin1(language), kOwnVersion);
+      // An offer always ends with the line break that follows its text.
+      if (offer && !offer->endsWith(QStringLiteral("\r\n"))) {
+        std::fprintf(stderr, "offer without its line break: \"%s\"\n", qPrintable(*offer));
+        std::abort();
+      }
     }
-  }
-  // Deleting the file drops its parse from the cache, so the next input starts afresh.
-  SystemAPI::INILoeschen(file, QString(), QString(), true);
-  return 0;
+    // Deleting the file drops its parse from the cache, so the next input starts afresh.
+    SystemAPI::INILoeschen(file, QString(), QString(), true);
+  });
 }

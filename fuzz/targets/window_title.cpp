@@ -6,23 +6,16 @@
 #include "main/shell/window_search.h"
 #include "platform/testing/fake_window_system.h"
 
-namespace {
-
-constexpr std::size_t kMaxInput = 4096;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvian;
-  if (size > kMaxInput) return 0;
-  fuzz::FuzzInput input(data, size);
-  const QString pattern = QString::fromUtf8(input.takeLine());
-  const QString title = QString::fromUtf8(input.rest()).left(kWindowTitleLength);
-  titleMatches(title, pattern);
-  testing::FakeWindowSystem display;
-  display.windows = {{1, title, false}, {2, pattern, false}};
-  SystemAPI::FensterSuchen(display, pattern, 0);
-  SystemAPI::FensterSuchen(display, pattern, kCaseSensitive);
-  SystemAPI::NaviFensterSuchen(display, 0);
-  return 0;
+  return korvian::fuzz::forInputUpTo<4096>(data, size, [](korvian::fuzz::FuzzInput input) {
+    using namespace korvian;
+    const QString pattern = QString::fromUtf8(input.takeLine());
+    const QString title = QString::fromUtf8(input.rest()).left(kWindowTitleLength);
+    titleMatches(title, pattern);
+    testing::FakeWindowSystem display;
+    display.windows = {{1, title, false}, {2, pattern, false}};
+    SystemAPI::FensterSuchen(display, pattern, 0);
+    SystemAPI::FensterSuchen(display, pattern, kCaseSensitive);
+    SystemAPI::NaviFensterSuchen(display, 0);
+  });
 }

@@ -12,7 +12,6 @@ namespace {
 using korvian::wine::RegDatei;
 using korvian::wine::RegWert;
 
-constexpr std::size_t kMaxInput = 64 * 1024;
 constexpr int kMaxDepth = 64;
 
 void visit(const RegDatei& datei, const QString& path, int depth) {
@@ -31,16 +30,16 @@ void fail(const char* what, const QByteArray& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > kMaxInput) return 0;
-  const QByteArray bytes = korvian::fuzz::inputBytes(data, size);
-  RegDatei datei = RegDatei::ausBytes(bytes);
-  visit(datei, QString(), 0);
-  if (datei.bytes() != bytes) fail("an unchanged file is not written back as it was", bytes);
-  const QString key = QStringLiteral("Software\\Korvian\\\xfc]\"");
-  const RegWert wert = RegWert::binaer(QByteArray(100, '\x7f'), 3);
-  datei.setzen(key, QStringLiteral("Wert\""), wert, 1700000000);
-  const RegDatei gelesen = RegDatei::ausBytes(datei.bytes());
-  const RegWert* zurueck = gelesen.wert(key, QStringLiteral("Wert\""));
-  if (zurueck == nullptr || !(*zurueck == wert)) fail("a value set does not read back", datei.bytes());
-  return 0;
+  return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
+    const QByteArray bytes = input.rest();
+    RegDatei datei = RegDatei::ausBytes(bytes);
+    visit(datei, QString(), 0);
+    if (datei.bytes() != bytes) fail("an unchanged file is not written back as it was", bytes);
+    const QString key = QStringLiteral("Software\\Korvian\\\xfc]\"");
+    const RegWert wert = RegWert::binaer(QByteArray(100, '\x7f'), 3);
+    datei.setzen(key, QStringLiteral("Wert\""), wert, 1700000000);
+    const RegDatei gelesen = RegDatei::ausBytes(datei.bytes());
+    const RegWert* zurueck = gelesen.wert(key, QStringLiteral("Wert\""));
+    if (zurueck == nullptr || !(*zurueck == wert)) fail("a value set does not read back", datei.bytes());
+  });
 }

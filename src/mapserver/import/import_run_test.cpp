@@ -53,12 +53,13 @@ class ImportRunTest : public testing::MapFolderTest {
 };
 
 const char kLiechtenstein[] = "osm/liechtenstein-2013-08-03.osm.bz2";
+// The counts of an extract, made apart from the importer as its check.
+const char kCountScript[] = KORVIAN_SOURCE_DIR "/src/mapserver/import/testing/count_osm.py";
 
 // Junction nodes and points per tile, as the independent script counts them over the file.
 std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm) {
   QProcess script;
-  script.start(QStringLiteral("python3"),
-               {QStringLiteral(KORVIAN_SOURCE_DIR "/src/mapserver/update/testing/count_junctions.py"), osm});
+  script.start(QStringLiteral("python3"), {QString::fromLatin1(kCountScript), QStringLiteral("junctions"), osm});
   script.waitForFinished(120000);
   std::map<QString, std::pair<qint64, qint64>> tiles;
   for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
@@ -77,8 +78,7 @@ struct CountedAddresses {
 // The addresses with a street in the file, as the independent script counts them.
 std::optional<CountedAddresses> countedAddresses(const QString& osm) {
   QProcess script;
-  script.start(QStringLiteral("python3"),
-               {QStringLiteral(KORVIAN_SOURCE_DIR "/src/mapserver/import/testing/count_addresses.py"), osm});
+  script.start(QStringLiteral("python3"), {QString::fromLatin1(kCountScript), QStringLiteral("addresses"), osm});
   script.waitForFinished(120000);
   const QList<QByteArray> parts = script.readAllStandardOutput().trimmed().split(' ');
   if (script.exitCode() != 0 || parts.size() != 3) return std::nullopt;
