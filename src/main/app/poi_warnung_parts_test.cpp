@@ -3,17 +3,11 @@
 #include "main/app/poi_warnung_parts.h"
 
 #include "common/testing/widget_application.h"
-#include "main/app/traffic_parts.h"
-#include "main/app/traffic_window_parts.h"
+#include "main/app/testing/traffic_program.h"
 #include "main/poi/warnung.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/program_template_environment.h"
-#include "main/shell/settings_arrays.h"
 #include "main/shell/testing/program_parts_fixture.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "main/traffic/meldungs_liste.h"
 #include "platform/registry.h"
-#include "platform/testing/fake_sound_player.h"
 
 #include <QDir>
 #include <QImage>
@@ -25,24 +19,13 @@
 namespace korvian {
 namespace {
 
-struct Programm {
-  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : window(prompts), gps(window, nullptr, zeit) {
-    ProgramValues& values = window.values();
-    values.setProgrammPfad(pfad);
-    values.clockShift = &zeit;
-    takeDialogDefaults(values.settings);
-    values.GrafikModus = 10;
+struct Programm : testing::VerkehrsProgramm {
+  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : VerkehrsProgramm(pfad, prompts, zeit) {
+    window.values().GrafikModus = 10;
     gps.setMiniPoiFenster(&warnung);
     verkehrsfenster.nachbarn().warnung = &warnung;
   }
 
-  GPSWindow window;
-  GpsConnectionParts gps;
-  MeldungsListe meldungen;
-  testing::FakeSoundPlayer ton;
-  TrafficParts traffic{window, meldungen, gps, ton};
-  ProgramTemplateEnvironment vorlagen{window.values(), gps.fix()};
-  TrafficWindowParts verkehrsfenster{window, traffic, meldungen, gps.fix(), vorlagen};
   PoiWarnungParts warnung{window, meldungen, gps.fix(), verkehrsfenster};
 };
 

@@ -7,21 +7,16 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/app/poi_parts.h"
+#include "main/app/testing/traffic_program.h"
 #include "main/app/program_design_host.h"
-#include "main/app/traffic_parts.h"
 #include "main/app/window_service_parts.h"
 #include "main/designs/instrument_design.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/program_template_environment.h"
-#include "main/shell/settings_arrays.h"
 #include "main/shell/testing/program_parts_fixture.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/window_control.h"
 #include "main/poi/poi_store.h"
-#include "main/traffic/meldungs_liste.h"
 #include "main/traffic/window/tmc_info.h"
 #include "platform/registry.h"
-#include "platform/testing/fake_sound_player.h"
 
 #include <QImage>
 #include <QLabel>
@@ -38,26 +33,16 @@ namespace {
 constexpr int kPoiWarnungen = 240;
 
 // The main window with the parts the traffic window lives among.
-struct Programm {
+struct Programm : testing::VerkehrsProgramm {
   Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit)
-      : window(prompts), gps(window, nullptr, zeit), poi(window, vorlagen, meldungen, zeit, gps.fix(), verkehrsfenster) {
+      : VerkehrsProgramm(pfad, prompts, zeit), poi(window, vorlagen, meldungen, zeit, gps.fix(), verkehrsfenster) {
     ProgramValues& values = window.values();
-    values.setProgrammPfad(pfad);
-    values.clockShift = &zeit;
-    takeDialogDefaults(values.settings);
     values.texts.SprachTexte[81][kTextColumn] = QStringLiteral("Menü");
     values.texts.ButtonTexte[4] = QStringLiteral("Schließen");
     window.show();
     QApplication::processEvents();
   }
 
-  GPSWindow window;
-  GpsConnectionParts gps;
-  MeldungsListe meldungen;
-  testing::FakeSoundPlayer ton;
-  TrafficParts traffic{window, meldungen, gps, ton};
-  ProgramTemplateEnvironment vorlagen{window.values(), gps.fix()};
-  TrafficWindowParts verkehrsfenster{window, traffic, meldungen, gps.fix(), vorlagen};
   WindowServiceParts dienste{window};
   ProgramDesignHost host{window, gps, verkehrsfenster, dienste};
   InstrumentDesign design{window, host};
