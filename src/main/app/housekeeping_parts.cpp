@@ -101,6 +101,12 @@ void HousekeepingParts::senderErneutAnkuendigen() {
   sender.wiederholungen = kWiederholungen;
 }
 
+void HousekeepingParts::senderGewechselt() { teile().sender.wiederholungen = 1; }
+
+void HousekeepingParts::naviTypVergessen() { teile().sender.angekuendigterTyp = 0; }
+
+SenderSaetze& HousekeepingParts::stationRecords() { return teile().sender; }
+
 TrackingLage HousekeepingParts::trackingLage() const {
   const ProgramValues& v = window_.values();
   return {gps_.fix(), gps_.auswertung().zustand.FixQualitaet, !v.LogAbspielDatei.isEmpty()};

@@ -83,6 +83,12 @@ class HousekeepingParts final : private HaushaltFenster,
   // The emulated receiver records go out again and a linked navigation program is announced
   // again (the key "I").
   void senderErneutAnkuendigen();
+  // The station search tuned another station: its records go out once more.
+  void senderGewechselt();
+  // After an outage a linked navigation program is announced anew.
+  void naviTypVergessen();
+  // The emulated receiver records' announcement state.
+  SenderSaetze& stationRecords();
 
  private:
   struct Teile;

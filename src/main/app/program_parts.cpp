@@ -54,6 +54,8 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   gps_.setVerkehr(&traffic_);
   internet_.setTrafficSide(&trafficWindow_);
   housekeeping_.setTrafficWindow(&trafficWindow_);
+  traffic_.senderSaetzeWiederholen = [this] { housekeeping_.senderGewechselt(); };
+  traffic_.naviTypVergessen = [this] { housekeeping_.naviTypVergessen(); };
   connectPoi();
   trafficWindow_.starteMenu = [this] { StarteMenu(); };
   naviWindow_.starteMenu = [this] { StarteMenu(); };

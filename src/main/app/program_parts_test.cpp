@@ -4,6 +4,8 @@
 
 #include "common/clock.h"
 #include "common/testing/widget_application.h"
+#include "main/app/housekeeping/station_records.h"
+#include "main/gps/tmc_station_search.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/hint_dialog.h"
@@ -109,6 +111,25 @@ TEST_F(ProgramHousekeepingTest, TheMainWindowIsKeptInFrontOnlyOverTheMinimisedBa
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.geometry(), place);
+}
+
+// The traffic receiver's station search reaches the emulated receiver's records: a change of
+// station sends them once more, an outage has the linked navigation program announced anew.
+TEST_F(ProgramPartsTest, TheStationSearchRepeatsTheEmulatedReceiversRecords) {
+  SenderSaetze& saetze = parts.housekeeping().stationRecords();
+  saetze.angekuendigterTyp = 3;
+  VerkehrsZustand& verkehr = parts.traffic().zustand();
+  verkehr.SenderNr = 1;
+  verkehr.SenderTabelle[2].frequenz = 1015;
+  clock.advanceMs(20000);
+  TmcSenderSuche& suche = parts.traffic().senderSuche();
+  suche.schritt();
+  ASSERT_EQ(verkehr.SenderNr, 2) << "the search went on to the second slot";
+  EXPECT_EQ(saetze.wiederholungen, 1);
+  EXPECT_EQ(saetze.angekuendigterTyp, 3) << "a change of station keeps the announced program";
+
+  suche.nachAusfall();
+  EXPECT_EQ(saetze.angekuendigterTyp, 0);
 }
 
 // The start-up goes on while the notice shows; it clears the dialog parameter at once, and the

@@ -72,6 +72,12 @@ struct TrafficParts::Parts {
                                     QString::number(runde), QString::number(slot));
     };
     suche.rundenText = [this] { return values.texts.text(kTextRundenEnde, kMessageColumn); };
+    tabelle.recordsWiederholen = [&owner] {
+      if (owner.senderSaetzeWiederholen) owner.senderSaetzeWiederholen();
+    };
+    tabelle.naviTypZuruecksetzen = [&owner] {
+      if (owner.naviTypVergessen) owner.naviTypVergessen();
+    };
   }
 
   static HinweisFunktion hinweis(GPSWindow& window) {

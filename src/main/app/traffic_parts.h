@@ -41,6 +41,10 @@ class TrafficParts final : public GpsVerkehr {
   // The traffic window's caption and its sorting (`TMCInfo.TMC_sortieren`), while it is loaded.
   std::function<void(const QString&)> fensterTitel;
   std::function<void()> sortieren;
+  // What the station search asks of the emulated receiver's records: send them again after a
+  // station change, forget the announced navigation program after an outage.
+  std::function<void()> senderSaetzeWiederholen;
+  std::function<void()> naviTypVergessen;
 
  private:
   struct Parts;
