@@ -4,6 +4,7 @@
 // satellite, the system check, the port's device in the settings and the statistics window's
 // columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
 
+#include "common/drawing/colour.h"
 #include "common/testing/shared_data.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
@@ -25,12 +26,16 @@
 #include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace korvian {
 namespace {
@@ -101,6 +106,28 @@ class InstrumentRows : public testing::SmallScreenProgram {
     return control != nullptr ? QRect(control->mapToGlobal(QPoint(0, 0)), control->size()) : QRect();
   }
 
+  // The columns of the instrument window's drawn picture (the labels are drawn into it, not
+  // shown) where the label's fore colour lies in the label's rows, from `fromX` to `toX`;
+  // {-1, -1} when nowhere.
+  static std::pair<int, int> drawnTextColumns(GPSWindow& window, const WindowControl& label, int fromX, int toX) {
+    const QImage drawn = window.instrumentArea().palette().brush(QPalette::Window).texture().toImage();
+    const QRect box(label.mapTo(&window.instrumentArea(), QPoint(0, 0)), label.size());
+    const QColor fore = colourOf(label.ForeColor(), false);
+    std::pair<int, int> columns{-1, -1};
+    for (int y = std::max(0, box.top()); y <= std::min(drawn.height() - 1, box.bottom()); ++y) {
+      for (int x = std::max(0, fromX); x <= std::min(drawn.width() - 1, toX); ++x) {
+        const QColor pixel = drawn.pixelColor(x, y);
+        if (std::abs(pixel.red() - fore.red()) + std::abs(pixel.green() - fore.green()) +
+                std::abs(pixel.blue() - fore.blue()) >= 60) {
+          continue;
+        }
+        if (columns.first < 0 || x < columns.first) columns.first = x;
+        columns.second = std::max(columns.second, x);
+      }
+    }
+    return columns;
+  }
+
   // Opens a modal window of the type by the menu item; once it is on the screen and `ready`
   // holds, `use` looks at it and closes it, and the click returns. Both run from within the
   // window's own event loops, so neither may wait.
@@ -164,6 +191,19 @@ TEST_P(InstrumentRows, AReceiverOfFourSystemsFillsThePanelWithoutOverlaps) {
                                          << testing::describe(fix).toStdString();
     EXPECT_FALSE(satellites.intersects(fix)) << testing::describe(satellites).toStdString() << " / "
                                              << testing::describe(fix).toStdString();
+    // The panel's lines are drawn into the window's picture within their own boxes, short of the
+    // speedometer beside them.
+    const QRect speedometer = placeOf(window, "Anzeige_Tacho");
+    for (const char* name : {"GPS_FIX", "GPS_DGPS", "GPS_Satelliten", "GPS_Status"}) {
+      const WindowControl& line = *window.control(QString::fromLatin1(name));
+      const QRect box(line.mapTo(&window.instrumentArea(), QPoint(0, 0)), line.size());
+      const QRect tacho(window.instrumentArea().mapFromGlobal(speedometer.topLeft()), speedometer.size());
+      const auto [first, last] = drawnTextColumns(window, line, 0, tacho.left() + tacho.width() / 4);
+      EXPECT_GE(first, 0) << name << " is not drawn";
+      EXPECT_GE(first, box.left() - line.FontSize() / 2 - 1) << name << " in " << testing::describe(box).toStdString();
+      EXPECT_LE(last, box.right() + 1) << name << " in " << testing::describe(box).toStdString();
+      EXPECT_LT(last, tacho.left()) << name << " reaches the speedometer at " << tacho.left();
+    }
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_EQ(boxes.closed(), QStringList{});
   });
