@@ -1,11 +1,12 @@
 // The instrument window and the receiver on the car-PC screens, driven through the menus with a
 // receiver replaying a capture through a pseudo-terminal: the lines of a receiver of four
 // satellite systems, the receiver dialog giving the connection back, the sky view without a
-// satellite, the system check, the port's device in the settings and the statistics window's
-// columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
+// satellite, the system check, the port's device in the settings (shown and typed) and the
+// statistics window's columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
 
 #include "common/drawing/colour.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/test_files.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
@@ -126,6 +127,24 @@ class InstrumentRows : public testing::SmallScreenProgram {
       }
     }
     return columns;
+  }
+
+  // Opens "Weitere Einstellungen..." in the expert view on the tab of the receiver's port, with
+  // the box of the port's device on the screen.
+  static void openReceiverSettings(GPSWindow& window, SettingsDialog*& dialog, QLineEdit*& device) {
+    window.menus().click(MenuArray::MEinst, kMoreSettingsItem);
+    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() != nullptr; }));
+    dialog = visibleWindowOf<SettingsDialog>();
+    ASSERT_TRUE(placed(*dialog));
+    dialog->Check(kSettingsExpertView)->setChecked(true);
+    device = dialog->findChild<QLineEdit*>(QStringLiteral("PortGeraet"));
+    ASSERT_NE(device, nullptr);
+    QTabWidget& tabs = dialog->EinstTab();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+      if (tabs.widget(tab)->isAncestorOf(device)) tabs.setCurrentIndex(tab);
+    }
+    EXPECT_TRUE(waitUntil([&] { return device->isVisible() && device->height() >= device->sizeHint().height(); }))
+        << "the device's box is squeezed to " << device->height() << " pixels";
   }
 
   // Opens a modal window of the type by the menu item; once it is on the screen and `ready`
@@ -299,25 +318,58 @@ TEST_P(InstrumentRows, TheSystemCheckShowsWindowsOnlyChecksAsNotApplicable) {
 // The receiver settings show the device the receiver's COM number stands for.
 TEST_P(InstrumentRows, TheReceiverSettingsShowTheDeviceOfThePort) {
   runOnMainWindow([&](GPSWindow& window) {
-    window.menus().click(MenuArray::MEinst, kMoreSettingsItem);
-    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() != nullptr; }));
-    SettingsDialog& dialog = *visibleWindowOf<SettingsDialog>();
-    ASSERT_TRUE(placed(dialog));
-    dialog.Check(kSettingsExpertView)->setChecked(true);
-    auto* device = dialog.findChild<QLabel*>(QStringLiteral("PortGeraet"));
-    ASSERT_NE(device, nullptr);
-    QTabWidget& tabs = dialog.EinstTab();
-    for (int tab = 0; tab < tabs.count(); ++tab) {
-      if (tabs.widget(tab)->isAncestorOf(device)) tabs.setCurrentIndex(tab);
-    }
-    EXPECT_TRUE(waitUntil([&] { return device->isVisible() && device->height() >= device->sizeHint().height(); }))
-        << "the device's line is squeezed to " << device->height() << " pixels";
-    EXPECT_EQ(dialog.Wert(kReceiverPortValue)->text(), QString::number(kGpsCom));
+    SettingsDialog* dialog = nullptr;
+    QLineEdit* device = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReceiverSettings(window, dialog, device));
+    EXPECT_EQ(dialog->Wert(kReceiverPortValue)->text(), QString::number(kGpsCom));
     EXPECT_EQ(device->text(), window.values().portTable->geraet(kGpsCom));
-    dialog.Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
+    dialog->Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
     EXPECT_EQ(device->text(), window.values().portTable->geraet(5));
-    shootWindow(dialog, QStringLiteral("Empfaenger_Einstellungen"));
-    dialog.close();
+    shootWindow(*dialog, QStringLiteral("Empfaenger_Einstellungen"));
+    dialog->close();
+  });
+}
+
+// A receiver at a path of the user's own (a pseudo-terminal), typed under the port number: a
+// file there is refused with a message, the receiver's path is taken, and "GPS verbinden" reads
+// the receiver there.
+TEST_P(InstrumentRows, ATypedDevicePathInTheReceiverSettingsConnectsToIt) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  runOnMainWindow([&](GPSWindow& window) {
+    const QString link = home_.filePath(QStringLiteral("gps-receiver"));
+    testing::CaptureReceiver receiver(
+        link, testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log"))));
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    const QString file = home_.filePath(QStringLiteral("drive.log"));
+    ASSERT_TRUE(testing::writeFile(file, "$GPGGA\r\n"));
+
+    SettingsDialog* dialog = nullptr;
+    QLineEdit* device = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReceiverSettings(window, dialog, device));
+    dialog->Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
+    device->setText(file);
+    {
+      testing::ModalBoxGuard boxes;
+      dialog->Button(0)->click();
+      ASSERT_EQ(boxes.closed().size(), 1);
+      EXPECT_TRUE(boxes.closed().first().contains(QStringLiteral("COM5 (%1) ist kein serielles Gerät").arg(file)))
+          << boxes.closed().first().toStdString();
+    }
+    ASSERT_TRUE(dialog->isVisible()) << "the dialog closed on a refused path";
+    device->setText(link);
+    shootWindow(*dialog, QStringLiteral("Pfad_eingegeben"));
+    dialog->Button(0)->click();
+    EXPECT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() == nullptr; }));
+    EXPECT_EQ(window.values().portTable->geraet(5), link);
+
+    testing::ModalBoxGuard boxes;
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(window.values().GPSAktiv) << boxes.closed().join(u'\n').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return label(window, "GPS_Satelliten").contains(QLatin1String("sichtbar")); }))
+        << label(window, "GPS_Status").toStdString();
+    shootWindow(window, QStringLiteral("verbunden_ueber_den_Pfad"));
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_EQ(boxes.closed(), QStringList{});
   });
 }
 
