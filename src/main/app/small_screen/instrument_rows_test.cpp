@@ -18,6 +18,7 @@
 #include "main/navlink/system_check.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/settings_dialog.h"
+#include "main/shell/settings_store.h"
 #include "main/shell/window_control.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -373,9 +375,17 @@ TEST_P(InstrumentRows, ATypedDevicePathInTheReceiverSettingsConnectsToIt) {
   });
 }
 
-// The statistics window of the Extras menu: the records' dates end before the column of the
+// The statistics window of the Extras menu with records kept from an earlier drive in December:
+// their dates read in the interface's language (German here) and end before the column of the
 // running values.
 TEST_P(InstrumentRows, TheStatisticsKeepTheirColumnsApart) {
+  const QDateTime recorded(QDate(2026, 12, 14), QTime(10, 5));
+  const QString statisticsKey = kProgramKey + QStringLiteral("\\SWerte");
+  for (const auto& [value, date] : {std::pair{10, 11}, std::pair{12, 13}, std::pair{14, 15}}) {
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, statisticsKey, QString::number(value), QStringLiteral("123,4"));
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, statisticsKey, QString::number(date),
+                              statisticValueText(recorded));
+  }
   runOnMainWindow([&](GPSWindow& window) {
     window.menus().click(MenuArray::MExtra, kStatisticsItem);
     ASSERT_TRUE(waitUntil([] { return visibleWindowOf<Statistik>() != nullptr; }));
@@ -384,7 +394,9 @@ TEST_P(InstrumentRows, TheStatisticsKeepTheirColumnsApart) {
     const auto place = [&statistics](const QLabel* label) {
       return QRect(label->mapTo(&statistics, QPoint(0, 0)), label->size());
     };
+    const QString german = QLocale(QLocale::German).toString(recorded.date(), QLocale::ShortFormat);
     for (const auto& [date, running] : {std::pair{11, "Stkm"}, std::pair{13, "StZeit"}, std::pair{15, "StTag"}}) {
+      EXPECT_EQ(statistics.Wert(date)->text(), german) << date;
       const QLabel* runningValue = statistics.findChild<QLabel*>(QString::fromLatin1(running));
       ASSERT_NE(runningValue, nullptr) << running;
       EXPECT_FALSE(place(statistics.Wert(date)).intersects(place(runningValue))) << date << " / " << running;
