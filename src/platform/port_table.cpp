@@ -26,6 +26,16 @@ QString ComPortTabelle::geraet(int portNr) const {
   return ueberschrieben.isEmpty() ? standardGeraet(portNr) : ueberschrieben;
 }
 
+void ComPortTabelle::geraetSetzen(int portNr, const QString& pfad) const {
+  const QString name = QStringLiteral("COM%1").arg(portNr);
+  const QString geraet = pfad.trimmed();
+  if (geraet.isEmpty() || geraet == standardGeraet(portNr)) {
+    Registry::WertLoeschen(Registry::HKEY_CURRENT_USER, kPortTableKey, name);
+  } else {
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kPortTableKey, name, geraet);
+  }
+}
+
 QString ComPortTabelle::standardGeraet(int portNr) const {
   if (portNr >= kErsterVirtuellerPort && portNr <= kMaxPortNr) {
     return virtuellerPortPfad(portNr);

@@ -20,6 +20,8 @@ class ComPortTabelle {
 
   // The device of COMn; empty for a number without a device.
   QString geraet(int portNr) const;
+  // Gives COMn the device `pfad`; an empty path or the default device drops the override.
+  void geraetSetzen(int portNr, const QString& pfad) const;
   // The default device of COMn, without the registry override.
   QString standardGeraet(int portNr) const;
   // The link path of a virtual port COMn in the virtual port folder.

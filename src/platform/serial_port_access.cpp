@@ -80,6 +80,7 @@ SerialPortZugang serialPortZugang(const QString& geraet, const QString& procOrdn
   struct stat status {};
   if (ziel.isEmpty() || ::stat(QFile::encodeName(ziel).constData(), &status) != 0) return zugang;
   zugang.vorhanden = true;
+  zugang.zeichengeraet = S_ISCHR(status.st_mode);
   zugang.gruppe = gruppenName(status.st_gid);
   zugang.oeffnenErlaubt =
       lesenUndSchreibenErlaubt(status.st_mode, status.st_uid, status.st_gid, geteuid(), eigeneGruppen());

@@ -16,6 +16,7 @@ struct PortHalter {
 // What stands between this user and a receiver's serial device on Linux.
 struct SerialPortZugang {
   bool vorhanden = false;
+  bool zeichengeraet = false;   // a character device: a serial port or a pseudo-terminal
   QList<PortHalter> halter;     // other processes holding the device
   bool oeffnenErlaubt = true;   // read and write allowed for this user
   QString gruppe;               // the device's group, e.g. "dialout"

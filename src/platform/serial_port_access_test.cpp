@@ -3,6 +3,7 @@
 #include "common/testing/event_wait.h"
 #include "platform/pty_port.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@ TEST(SerialPortAccessTest, AnotherProcessHoldingTheDeviceIsFoundThroughTheLink) 
   // This process keeps both sides open itself; that does not count.
   SerialPortZugang zugang = serialPortZugang(pty->link());
   EXPECT_TRUE(zugang.vorhanden);
+  EXPECT_TRUE(zugang.zeichengeraet);
   EXPECT_TRUE(zugang.halter.isEmpty());
 
   QProcess halter;
@@ -44,6 +46,19 @@ TEST(SerialPortAccessTest, AMissingDeviceIsReportedAsSuch) {
   const SerialPortZugang zugang = serialPortZugang(QStringLiteral("/dev/ttyUSB-not-there-42"));
   EXPECT_FALSE(zugang.vorhanden);
   EXPECT_TRUE(zugang.halter.isEmpty());
+}
+
+// A file or a folder is there but no receiver: only a character device is one.
+TEST(SerialPortAccessTest, AFileOrAFolderIsNoCharacterDevice) {
+  QTemporaryDir ordner;
+  QFile datei(ordner.filePath(QStringLiteral("drive.log")));
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+  for (const QString& pfad : {datei.fileName(), ordner.path()}) {
+    const SerialPortZugang zugang = serialPortZugang(pfad);
+    EXPECT_TRUE(zugang.vorhanden) << pfad.toStdString();
+    EXPECT_FALSE(zugang.zeichengeraet) << pfad.toStdString();
+  }
+  EXPECT_TRUE(serialPortZugang(QStringLiteral("/dev/null")).zeichengeraet);
 }
 
 TEST(SerialPortAccessTest, ReadAndWriteFollowTheBitsThatApplyToTheUser) {

@@ -198,6 +198,23 @@ TEST(ComPortTabelle, DefaultDevicesAndOverrides) {
                             QStringLiteral("COM5"), QStringLiteral("/dev/serial/by-id/gps"));
   EXPECT_EQ(tabelle.geraet(5), "/dev/serial/by-id/gps");
   EXPECT_EQ(tabelle.standardGeraet(5), "/dev/ttyUSB0");
+
+  // A path given in the settings is stored the same way; the default device or an empty path
+  // drops the override, and a virtual port keeps its link.
+  tabelle.geraetSetzen(6, QStringLiteral(" /tmp/gps "));
+  EXPECT_EQ(tabelle.geraet(6), "/tmp/gps");
+  EXPECT_EQ(Registry::StringLesen(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey, QStringLiteral("COM6")),
+            "/tmp/gps");
+  for (const QString& zurueck : {QStringLiteral("/dev/ttyUSB0"), QString()}) {
+    tabelle.geraetSetzen(5, zurueck);
+    EXPECT_EQ(tabelle.geraet(5), "/dev/ttyUSB0") << zurueck.toStdString();
+    EXPECT_FALSE(Registry::WerteAuflisten(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey)
+                     .contains(Registry::ValueInfo{QStringLiteral("COM5"), Registry::REG_SZ}))
+        << zurueck.toStdString();
+  }
+  tabelle.geraetSetzen(18, QStringLiteral("/p/Data/VirtualPort/COM18"));
+  EXPECT_EQ(tabelle.geraet(18), "/p/Data/VirtualPort/COM18");
+  EXPECT_EQ(tabelle.geraet(6), "/tmp/gps");
 }
 
 }  // namespace

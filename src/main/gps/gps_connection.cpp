@@ -118,6 +118,12 @@ void GpsConnection::verbinden() {
   }
   f.setzeMenueText(GpsMenue::MGPS, kGpsVerbinden, text(23, 0));
   teile_.anzeige.verbindungBeginnt();
+  // A display refresh still pending (settings applied or the layout changed while disconnected)
+  // is drawn first; it must not take the connection's place.
+  if (s.AnzeigeAuftrag == 1 || s.AnzeigeAuftrag == 2) {
+    Ablauf();
+    s.AnzeigeAuftrag = 0;
+  }
   Ablauf();
   if (s.GPSAktiv) f.timerSchalten(GpsTimer::AblaufTimer, true);
 }

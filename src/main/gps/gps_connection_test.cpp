@@ -277,6 +277,24 @@ TEST_F(GpsConnectionTest, DisplayOrderOnlyRefreshes) {
   EXPECT_FALSE(stand.GPSAktiv);
 }
 
+// Settings applied or a layout changed while disconnected leave a refresh pending: "Verbinden"
+// draws it and connects all the same (else the menu said "Trennen" with no connection).
+TEST_F(GpsConnectionTest, APendingDisplayRefreshDoesNotStopTheConnection) {
+  PtyEmpfaenger empfaenger(tabelle, 29, PtyEmpfaenger::Art::Stumm, 4800);
+  for (const int auftrag : {1, 2}) {
+    SCOPED_TRACE(auftrag);
+    auswertungen = 0;
+    stand.AnzeigeAuftrag = auftrag;
+    verbinden();
+    EXPECT_EQ(auswertungen, 1) << "the refresh was not drawn";
+    EXPECT_TRUE(stand.GPSAktiv);
+    EXPECT_TRUE(ports.GPSPort.Offen);
+    EXPECT_TRUE(fenster.timerLaeuft(GpsTimer::AblaufTimer));
+    verbinden();
+    EXPECT_FALSE(stand.GPSAktiv);
+  }
+}
+
 TEST_F(GpsConnectionTest, PauseStopsAndResumesTheTimers) {
   PtyEmpfaenger empfaenger(tabelle, 29, PtyEmpfaenger::Art::Stumm, 4800);
   verbinden();

@@ -119,6 +119,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsDialog::pressOk() {
+  if (!storePortDevice()) return;
   Einst_Speichern();
   parts_.EinstUmsetzen();
   parts_.EmbView(true);
@@ -126,6 +127,7 @@ void SettingsDialog::pressOk() {
 }
 
 void SettingsDialog::pressApply() {
+  if (!storePortDevice()) return;
   parts_.EmbView(true);
   Einst_Speichern();
   parts_.EinstUmsetzen();

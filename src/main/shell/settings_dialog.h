@@ -101,8 +101,12 @@ class SettingsDialog : public QDialog {
   QRadioButton* addOption(const SettingDefinition& setting);
   void addCaptionedGroup(const SettingsOptionGroupDefinition& group, QGridLayout& grid);
   void addPickerButton(const SettingsButtonDefinition& button, QGridLayout& grid, int row);
-  // Under the receiver's port number: the device the number stands for, following the box.
-  QLabel* addPortDevice(const QLineEdit& portBox, QGridLayout& grid, int row);
+  // Under the receiver's port number: the device the number stands for, following the box; the
+  // user may type another device's path there.
+  QLineEdit* addPortDevice(const QLineEdit& portBox, QGridLayout& grid, int row);
+  // Gives the port number the typed device; false (and a message) for a path that is no
+  // device this user can open, which is then not stored.
+  bool storePortDevice();
   void buildBottom();
   void connectControls();
   void markExpert(QWidget& control, bool expert);
@@ -161,6 +165,7 @@ class SettingsDialog : public QDialog {
   ValueStepper* stepper_ = nullptr;
   QLabel* help_ = nullptr;
   QPushButton* dimmingTest_ = nullptr;
+  QLineEdit* portDevice_ = nullptr;
   // The speech profile option selected when the dialog was filled (0: none).
   int ProfilBeimOeffnen_ = 0;
   bool unloaded_ = false;

@@ -5,7 +5,6 @@
 #include "main/shell/settings_dialog.h"
 #include "main/shell/program_values.h"
 #include "main/shell/value_stepper.h"
-#include "platform/port_table.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -177,25 +176,6 @@ void SettingsDialog::addSetting(const SettingDefinition& setting, QGridLayout& g
     markExpert(*control, setting.expert);
     if (setting.hidden) withheld_.insert(control);
   }
-}
-
-QLabel* SettingsDialog::addPortDevice(const QLineEdit& portBox, QGridLayout& grid, int row) {
-  auto* device = new QLabel;
-  device->setObjectName(QStringLiteral("PortGeraet"));
-  device->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // A long path (/dev/serial/by-id/...) must not widen the page: it takes the room there is,
-  // and its tool tip shows it whole.
-  device->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  const auto show = [this, device](const QString& text) {
-    bool number = false;
-    const int port = text.trimmed().toInt(&number);
-    const bool known = number && port >= 1 && port <= ComPortTabelle::kMaxPortNr && values_.portTable != nullptr;
-    device->setText(known ? values_.portTable->geraet(port) : QString());
-    device->setToolTip(device->text());
-  };
-  connect(&portBox, &QLineEdit::textChanged, device, show);
-  grid.addWidget(device, row + 1, 1, 1, 2);
-  return device;
 }
 
 QRadioButton* SettingsDialog::addOption(const SettingDefinition& setting) {

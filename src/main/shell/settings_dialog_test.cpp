@@ -5,6 +5,7 @@
 #include "main/shell/testing/settings_dialog_fixture.h"
 #include "main/shell/value_stepper.h"
 #include "platform/port_table.h"
+#include "platform/pty_port.h"
 #include "platform/registry.h"
 
 #include <QCheckBox>
@@ -96,7 +97,7 @@ TEST_F(SettingsDialogTest, TheReceiverPortShowsItsDevice) {
   const QString byId = QStringLiteral("/dev/serial/by-id/usb-u-blox_GNSS_receiver-if00");
   Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey, "COM6", byId);
   const auto dialog = open();
-  const auto* device = dialog->findChild<QLabel*>(QStringLiteral("PortGeraet"));
+  const auto* device = dialog->findChild<QLineEdit*>(QStringLiteral("PortGeraet"));
   ASSERT_NE(device, nullptr);
   const struct {
     const char* port;
@@ -107,6 +108,64 @@ TEST_F(SettingsDialogTest, TheReceiverPortShowsItsDevice) {
     dialog->Wert(210)->setText(QString::fromLatin1(row.port));
     EXPECT_EQ(device->text(), row.shown) << row.port;
   }
+}
+
+// A device path typed under the port number is stored for that number once "OK" is pressed: a
+// pseudo-terminal (through a link) is taken; a missing path or one that is no character device
+// is refused with a message that names it, and the dialog stays open.
+TEST_F(SettingsDialogTest, ATypedDevicePathIsCheckedAndStoredForThePort) {
+  window_.values().portTable = std::make_unique<ComPortTabelle>(program_.path() + "/Data/VirtualPort");
+  window_.values().texts.SprachTexte[140][kMessageColumn] = "#1 fehlt";
+  window_.values().texts.SprachTexte[149][kMessageColumn] = "#1 ist kein serielles Gerät";
+  QString error;
+  const auto pty = PtyEndpunkt::anlegen(program_.path() + "/gps", &error);
+  ASSERT_TRUE(pty) << error.toStdString();
+  const QString file = program_.path() + "/Korvian.ini";
+  const struct {
+    QString typed;
+    QString refusal;  // empty: taken
+  } rows[] = {
+      {program_.path() + "/not-there", "warning|Fehler|COM6 (" + program_.path() + "/not-there) fehlt"},
+      {file, "warning|Fehler|COM6 (" + file + ") ist kein serielles Gerät"},
+      {program_.path(), "warning|Fehler|COM6 (" + program_.path() + ") ist kein serielles Gerät"},
+      {" " + pty->link() + " ", ""},
+  };
+  window_.values().texts.SprachTexte[2][kTextColumn] = "Fehler";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed.toStdString());
+    prompts_.boxes.clear();
+    const auto dialog = open();
+    QSignalSpy unloaded(dialog.get(), &SettingsDialog::unloaded);
+    dialog->Wert(210)->setText("6");
+    auto* device = dialog->findChild<QLineEdit*>(QStringLiteral("PortGeraet"));
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->isEnabled());
+    device->setText(row.typed);
+    dialog->Button(0)->click();
+    if (row.refusal.isEmpty()) {
+      EXPECT_EQ(prompts_.boxes, QStringList{});
+      EXPECT_EQ(unloaded.count(), 1);
+      EXPECT_EQ(window_.values().portTable->geraet(6), pty->link());
+      EXPECT_EQ(settings().EinstWerte[1][210], "6");
+    } else {
+      EXPECT_EQ(prompts_.boxes, QStringList{row.refusal});
+      EXPECT_EQ(unloaded.count(), 0) << "the dialog closed";
+      EXPECT_EQ(window_.values().portTable->geraet(6), "/dev/ttyUSB1") << "the refused path was stored";
+    }
+  }
+  // Emptied or set back to the default, the number has its default device again.
+  for (const QString& back : {QString(), QStringLiteral("/dev/ttyUSB1")}) {
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, ComPortTabelle::kPortTableKey, "COM6", pty->link());
+    const auto dialog = open();
+    dialog->Wert(210)->setText("6");
+    dialog->findChild<QLineEdit*>(QStringLiteral("PortGeraet"))->setText(back);
+    dialog->Button(5)->click();
+    EXPECT_EQ(window_.values().portTable->geraet(6), "/dev/ttyUSB1") << back.toStdString();
+  }
+  // Without a port number (the port search) there is no device to give.
+  const auto dialog = open();
+  dialog->Wert(210)->setText("0");
+  EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("PortGeraet"))->isEnabled());
 }
 
 TEST_F(SettingsDialogTest, AFailingLoadingStepIsReportedAndTheLoadingGoesOn) {

@@ -141,6 +141,11 @@ void WindowControl::applyPalette() {
   setAutoFillBackground(backStyle_ == kOpaque);
 }
 
+void WindowControl::setText(const QString& text) {
+  QLabel::setText(text);
+  fitToText();
+}
+
 void WindowControl::setAutoSize(bool on) {
   if (kind_ == Kind::ValueBox) return;
   autoSize_ = on;

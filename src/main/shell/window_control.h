@@ -21,7 +21,7 @@ class WindowControl : public QLabel {
 
  public:
   enum class Kind {
-    Label,       // single-line label, its size follows the font while AutoSize is on
+    Label,       // single-line label, its size follows its text and font while AutoSize is on
     TextLabel,   // multi-line label
     PictureBox,  // instrument box or picture
     ValueBox,    // hidden box that only holds a value
@@ -65,6 +65,10 @@ class WindowControl : public QLabel {
   // Labels only; picture boxes are always opaque.
   int BackStyle() const { return backStyle_; }
   void setBackStyle(int style);
+
+  // The caption; an auto-sized label takes the new text's size (QLabel::setText would keep the
+  // old box, and the text would run out of it).
+  void setText(const QString& text);
 
   bool AutoSize() const { return autoSize_; }
   // A label then takes the size of its text; a picture box is laid out at its picture's size.

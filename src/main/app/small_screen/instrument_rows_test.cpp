@@ -1,10 +1,12 @@
 // The instrument window and the receiver on the car-PC screens, driven through the menus with a
 // receiver replaying a capture through a pseudo-terminal: the lines of a receiver of four
 // satellite systems, the receiver dialog giving the connection back, the sky view without a
-// satellite, the system check, the port's device in the settings and the statistics window's
-// columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
+// satellite, the system check, the port's device in the settings (shown and typed) and the
+// statistics window's columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
 
+#include "common/drawing/colour.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/test_files.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
@@ -16,6 +18,7 @@
 #include "main/navlink/system_check.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/settings_dialog.h"
+#include "main/shell/settings_store.h"
 #include "main/shell/window_control.h"
 
 #include <QCheckBox>
@@ -25,12 +28,17 @@
 #include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace korvian {
 namespace {
@@ -101,6 +109,46 @@ class InstrumentRows : public testing::SmallScreenProgram {
     return control != nullptr ? QRect(control->mapToGlobal(QPoint(0, 0)), control->size()) : QRect();
   }
 
+  // The columns of the instrument window's drawn picture (the labels are drawn into it, not
+  // shown) where the label's fore colour lies in the label's rows, from `fromX` to `toX`;
+  // {-1, -1} when nowhere.
+  static std::pair<int, int> drawnTextColumns(GPSWindow& window, const WindowControl& label, int fromX, int toX) {
+    const QImage drawn = window.instrumentArea().palette().brush(QPalette::Window).texture().toImage();
+    const QRect box(label.mapTo(&window.instrumentArea(), QPoint(0, 0)), label.size());
+    const QColor fore = colourOf(label.ForeColor(), false);
+    std::pair<int, int> columns{-1, -1};
+    for (int y = std::max(0, box.top()); y <= std::min(drawn.height() - 1, box.bottom()); ++y) {
+      for (int x = std::max(0, fromX); x <= std::min(drawn.width() - 1, toX); ++x) {
+        const QColor pixel = drawn.pixelColor(x, y);
+        if (std::abs(pixel.red() - fore.red()) + std::abs(pixel.green() - fore.green()) +
+                std::abs(pixel.blue() - fore.blue()) >= 60) {
+          continue;
+        }
+        if (columns.first < 0 || x < columns.first) columns.first = x;
+        columns.second = std::max(columns.second, x);
+      }
+    }
+    return columns;
+  }
+
+  // Opens "Weitere Einstellungen..." in the expert view on the tab of the receiver's port, with
+  // the box of the port's device on the screen.
+  static void openReceiverSettings(GPSWindow& window, SettingsDialog*& dialog, QLineEdit*& device) {
+    window.menus().click(MenuArray::MEinst, kMoreSettingsItem);
+    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() != nullptr; }));
+    dialog = visibleWindowOf<SettingsDialog>();
+    ASSERT_TRUE(placed(*dialog));
+    dialog->Check(kSettingsExpertView)->setChecked(true);
+    device = dialog->findChild<QLineEdit*>(QStringLiteral("PortGeraet"));
+    ASSERT_NE(device, nullptr);
+    QTabWidget& tabs = dialog->EinstTab();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+      if (tabs.widget(tab)->isAncestorOf(device)) tabs.setCurrentIndex(tab);
+    }
+    EXPECT_TRUE(waitUntil([&] { return device->isVisible() && device->height() >= device->sizeHint().height(); }))
+        << "the device's box is squeezed to " << device->height() << " pixels";
+  }
+
   // Opens a modal window of the type by the menu item; once it is on the screen and `ready`
   // holds, `use` looks at it and closes it, and the click returns. Both run from within the
   // window's own event loops, so neither may wait.
@@ -164,6 +212,19 @@ TEST_P(InstrumentRows, AReceiverOfFourSystemsFillsThePanelWithoutOverlaps) {
                                          << testing::describe(fix).toStdString();
     EXPECT_FALSE(satellites.intersects(fix)) << testing::describe(satellites).toStdString() << " / "
                                              << testing::describe(fix).toStdString();
+    // The panel's lines are drawn into the window's picture within their own boxes, short of the
+    // speedometer beside them.
+    const QRect speedometer = placeOf(window, "Anzeige_Tacho");
+    for (const char* name : {"GPS_FIX", "GPS_DGPS", "GPS_Satelliten", "GPS_Status"}) {
+      const WindowControl& line = *window.control(QString::fromLatin1(name));
+      const QRect box(line.mapTo(&window.instrumentArea(), QPoint(0, 0)), line.size());
+      const QRect tacho(window.instrumentArea().mapFromGlobal(speedometer.topLeft()), speedometer.size());
+      const auto [first, last] = drawnTextColumns(window, line, 0, tacho.left() + tacho.width() / 4);
+      EXPECT_GE(first, 0) << name << " is not drawn";
+      EXPECT_GE(first, box.left() - line.FontSize() / 2 - 1) << name << " in " << testing::describe(box).toStdString();
+      EXPECT_LE(last, box.right() + 1) << name << " in " << testing::describe(box).toStdString();
+      EXPECT_LT(last, tacho.left()) << name << " reaches the speedometer at " << tacho.left();
+    }
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_EQ(boxes.closed(), QStringList{});
   });
@@ -259,31 +320,72 @@ TEST_P(InstrumentRows, TheSystemCheckShowsWindowsOnlyChecksAsNotApplicable) {
 // The receiver settings show the device the receiver's COM number stands for.
 TEST_P(InstrumentRows, TheReceiverSettingsShowTheDeviceOfThePort) {
   runOnMainWindow([&](GPSWindow& window) {
-    window.menus().click(MenuArray::MEinst, kMoreSettingsItem);
-    ASSERT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() != nullptr; }));
-    SettingsDialog& dialog = *visibleWindowOf<SettingsDialog>();
-    ASSERT_TRUE(placed(dialog));
-    dialog.Check(kSettingsExpertView)->setChecked(true);
-    auto* device = dialog.findChild<QLabel*>(QStringLiteral("PortGeraet"));
-    ASSERT_NE(device, nullptr);
-    QTabWidget& tabs = dialog.EinstTab();
-    for (int tab = 0; tab < tabs.count(); ++tab) {
-      if (tabs.widget(tab)->isAncestorOf(device)) tabs.setCurrentIndex(tab);
-    }
-    EXPECT_TRUE(waitUntil([&] { return device->isVisible() && device->height() >= device->sizeHint().height(); }))
-        << "the device's line is squeezed to " << device->height() << " pixels";
-    EXPECT_EQ(dialog.Wert(kReceiverPortValue)->text(), QString::number(kGpsCom));
+    SettingsDialog* dialog = nullptr;
+    QLineEdit* device = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReceiverSettings(window, dialog, device));
+    EXPECT_EQ(dialog->Wert(kReceiverPortValue)->text(), QString::number(kGpsCom));
     EXPECT_EQ(device->text(), window.values().portTable->geraet(kGpsCom));
-    dialog.Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
+    dialog->Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
     EXPECT_EQ(device->text(), window.values().portTable->geraet(5));
-    shootWindow(dialog, QStringLiteral("Empfaenger_Einstellungen"));
-    dialog.close();
+    shootWindow(*dialog, QStringLiteral("Empfaenger_Einstellungen"));
+    dialog->close();
   });
 }
 
-// The statistics window of the Extras menu: the records' dates end before the column of the
+// A receiver at a path of the user's own (a pseudo-terminal), typed under the port number: a
+// file there is refused with a message, the receiver's path is taken, and "GPS verbinden" reads
+// the receiver there.
+TEST_P(InstrumentRows, ATypedDevicePathInTheReceiverSettingsConnectsToIt) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  runOnMainWindow([&](GPSWindow& window) {
+    const QString link = home_.filePath(QStringLiteral("gps-receiver"));
+    testing::CaptureReceiver receiver(
+        link, testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/quectel-eg25-g.log"))));
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    const QString file = home_.filePath(QStringLiteral("drive.log"));
+    ASSERT_TRUE(testing::writeFile(file, "$GPGGA\r\n"));
+
+    SettingsDialog* dialog = nullptr;
+    QLineEdit* device = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReceiverSettings(window, dialog, device));
+    dialog->Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
+    device->setText(file);
+    {
+      testing::ModalBoxGuard boxes;
+      dialog->Button(0)->click();
+      ASSERT_EQ(boxes.closed().size(), 1);
+      EXPECT_TRUE(boxes.closed().first().contains(QStringLiteral("COM5 (%1) ist kein serielles Gerät").arg(file)))
+          << boxes.closed().first().toStdString();
+    }
+    ASSERT_TRUE(dialog->isVisible()) << "the dialog closed on a refused path";
+    device->setText(link);
+    shootWindow(*dialog, QStringLiteral("Pfad_eingegeben"));
+    dialog->Button(0)->click();
+    EXPECT_TRUE(waitUntil([] { return visibleWindowOf<SettingsDialog>() == nullptr; }));
+    EXPECT_EQ(window.values().portTable->geraet(5), link);
+
+    testing::ModalBoxGuard boxes;
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(window.values().GPSAktiv) << boxes.closed().join(u'\n').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return label(window, "GPS_Satelliten").contains(QLatin1String("sichtbar")); }))
+        << label(window, "GPS_Status").toStdString();
+    shootWindow(window, QStringLiteral("verbunden_ueber_den_Pfad"));
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_EQ(boxes.closed(), QStringList{});
+  });
+}
+
+// The statistics window of the Extras menu with records kept from an earlier drive in December:
+// their dates read in the interface's language (German here) and end before the column of the
 // running values.
 TEST_P(InstrumentRows, TheStatisticsKeepTheirColumnsApart) {
+  const QDateTime recorded(QDate(2026, 12, 14), QTime(10, 5));
+  const QString statisticsKey = kProgramKey + QStringLiteral("\\SWerte");
+  for (const auto& [value, date] : {std::pair{10, 11}, std::pair{12, 13}, std::pair{14, 15}}) {
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, statisticsKey, QString::number(value), QStringLiteral("123,4"));
+    Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, statisticsKey, QString::number(date),
+                              statisticValueText(recorded));
+  }
   runOnMainWindow([&](GPSWindow& window) {
     window.menus().click(MenuArray::MExtra, kStatisticsItem);
     ASSERT_TRUE(waitUntil([] { return visibleWindowOf<Statistik>() != nullptr; }));
@@ -292,7 +394,9 @@ TEST_P(InstrumentRows, TheStatisticsKeepTheirColumnsApart) {
     const auto place = [&statistics](const QLabel* label) {
       return QRect(label->mapTo(&statistics, QPoint(0, 0)), label->size());
     };
+    const QString german = QLocale(QLocale::German).toString(recorded.date(), QLocale::ShortFormat);
     for (const auto& [date, running] : {std::pair{11, "Stkm"}, std::pair{13, "StZeit"}, std::pair{15, "StTag"}}) {
+      EXPECT_EQ(statistics.Wert(date)->text(), german) << date;
       const QLabel* runningValue = statistics.findChild<QLabel*>(QString::fromLatin1(running));
       ASSERT_NE(runningValue, nullptr) << running;
       EXPECT_FALSE(place(statistics.Wert(date)).intersects(place(runningValue))) << date << " / " << running;

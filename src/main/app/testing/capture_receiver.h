@@ -1,10 +1,10 @@
 #pragma once
 
-// A receiver for program-level tests: a PTY linked as a COM port of the virtual port folder that
-// sends a capture once, a piece per tick of its own timer, as a serial line brings it. Bytes
-// the line does not take now (nobody reads the port yet) are sent on the next tick. A receiver
-// may be held back until something else has happened (a second receiver after the first one's
-// fix).
+// A receiver for program-level tests: a PTY linked as a COM port of the virtual port folder (or
+// at a path of its own) that sends a capture once, a piece per tick of its own timer, as a
+// serial line brings it. Bytes the line does not take now (nobody reads the port yet) are sent
+// on the next tick. A receiver may be held back until something else has happened (a second
+// receiver after the first one's fix).
 
 #include "main/gps/testing/pty_reads.h"
 #include "platform/port_table.h"
@@ -25,8 +25,12 @@ namespace korvian::testing {
 class CaptureReceiver {
  public:
   CaptureReceiver(const ComPortTabelle& table, int comNr, QByteArray data, qsizetype piece = kPiece)
+      : CaptureReceiver(table.virtuellerPortPfad(comNr), std::move(data), piece) {}
+
+  // The PTY linked at `link`, a path of the user's choosing.
+  CaptureReceiver(const QString& link, QByteArray data, qsizetype piece = kPiece)
       : data_(std::move(data)), piece_(piece) {
-    endpoint_ = PtyEndpunkt::anlegen(table.virtuellerPortPfad(comNr), &error_);
+    endpoint_ = PtyEndpunkt::anlegen(link, &error_);
     if (!endpoint_) return;
     nichtBlockierend(endpoint_->master());
     QObject::connect(&tick_, &QTimer::timeout, [this] { send(); });

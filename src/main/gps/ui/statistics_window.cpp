@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -281,8 +282,14 @@ QString Statistik::wertText(const QVariant& wert, const QString& format) const {
     case QMetaType::QTime:
       return Format(QDateTime(QDate(1899, 12, 30), wert.toTime()), format.isEmpty() ? QStringLiteral("Long Time") : format,
                     locale);
-    case QMetaType::QString:
-      return format.isEmpty() ? wert.toString() : Format(Statistikwert::zahl(wert), format, locale);
+    case QMetaType::QString: {
+      if (format.isEmpty()) return wert.toString();
+      // A record's date read back from the store is a text, not a number.
+      bool zahl = false;
+      QLocale::c().toDouble(wert.toString().trimmed().replace(u',', u'.'), &zahl);
+      if (const auto moment = Statistikwert::zeitpunkt(wert); moment && !zahl) return Format(*moment, format, locale);
+      return Format(Statistikwert::zahl(wert), format, locale);
+    }
     default:
       return Format(wert.toDouble(), format, locale);
   }

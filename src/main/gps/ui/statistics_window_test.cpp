@@ -7,6 +7,7 @@
 #include "main/gps/statistics_file.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/program_values.h"
+#include "main/shell/settings_store.h"
 #include "main/shell/testing/language_test_files.h"
 #include "main/shell/testing/recording_prompts.h"
 
@@ -97,11 +98,16 @@ TEST_F(StatisticsWindowTest, DatesFollowTheInterfacesLanguage) {
   tag({2026, 4, 1}, 100, 2.4);
   const QDate rekord(2026, 12, 14);
   values.settings.EinstSWerte[44] = QDateTime(rekord, QTime(10, 0));
+  // A record read back from the store is its text ("14 Dec 2026 10:05:00").
+  values.settings.EinstSWerte[11] = statisticValueText(QDateTime(rekord, QTime(10, 5)));
+  values.settings.EinstSWerte[10] = QStringLiteral("123,4");
   fenster().SCheck()->setChecked(false);
   for (const auto& [sprache, locale] : {std::pair{"german", QLocale(QLocale::German)}, std::pair{"english", QLocale(QLocale::English)}}) {
     values.texts.SprachName = QString::fromLatin1(sprache);
     fenster().laden();
     EXPECT_EQ(fenster().Wert(44)->text(), locale.toString(rekord, QLocale::ShortFormat)) << sprache;
+    EXPECT_EQ(fenster().Wert(11)->text(), locale.toString(rekord, QLocale::ShortFormat)) << sprache;
+    EXPECT_TRUE(fenster().Wert(10)->text().startsWith(locale.toString(123.4, 'f', 1))) << fenster().Wert(10)->text().toStdString();
   }
 }
 
