@@ -2,6 +2,7 @@
 // (wineboot -i), so that their wine server is their own. Skips when wine is missing; a missing
 // prefix where wine is installed is a failure.
 #include "common/ini_file.h"
+#include "common/testing/event_wait.h"
 #include "common/testing/pe_image_builder.h"
 #include "main/navlink/testing/navi_check_fixture.h"
 #include "platform/wineprefix/wine_registry.h"
@@ -93,7 +94,8 @@ TEST_F(RealPrefixWriters, TheFleetButtonsPathStartsALinuxProgram) {
   ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(QStringLiteral("touch")), verweis));
   const QString marke = ordner_.filePath(QStringLiteral("gestartet"));
   wine(QStringLiteral("wine"), {QStringLiteral("cmd"), QStringLiteral("/c"), pfad, marke});
-  EXPECT_TRUE(QFileInfo::exists(marke));
+  // A Linux program started through wine may still run when cmd has returned.
+  EXPECT_TRUE(testing::waitUntil([&] { return QFileInfo::exists(marke); })) << marke.toStdString();
 }
 
 }  // namespace
