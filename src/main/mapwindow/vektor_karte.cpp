@@ -9,7 +9,6 @@
 namespace korvian {
 
 bool VektorKarte::zeichne(KartenMalKontext& kontext) {
-  schildBoxen_.clear();
   const QString pfad = daten_.cacheDatei(lage_.programmPfad);
   if (!QFileInfo::exists(pfad)) {
     daten_.ohneCache();
@@ -55,7 +54,6 @@ bool VektorKarte::zeichne(KartenMalKontext& kontext) {
   if (lage_.debugModus) log_.DebugAusgabe({}, QStringLiteral("SHOW %1 End / DB: True").arg(daten_.art()));
   db.Close();
   z.zusammensetzen();
-  schildBoxen_ = z.schildBoxen();
   return ergebnis && lesung->gelesen() > 0 && lesung->reicht();
 }
 

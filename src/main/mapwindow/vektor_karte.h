@@ -6,10 +6,6 @@
 #include "main/mapwindow/vektor_daten.h"
 #include "main/mapwindow/vektor_lage.h"
 
-#include <QRectF>
-
-#include <vector>
-
 namespace korvian {
 
 class DebugLog;
@@ -26,8 +22,6 @@ class VektorKarte final : public KartenEbene {
   // False on a missing or empty cache, on an error that ends the drawing and where the source
   // finds too little read.
   bool zeichne(KartenMalKontext& kontext) override;
-  // The road-number shields of the last drawing, in window pixels.
-  const std::vector<QRectF>& schildBoxen() const { return schildBoxen_; }
 
  private:
   const VektorLage& lage_;
@@ -35,7 +29,6 @@ class VektorKarte final : public KartenEbene {
   VektorDaten& daten_;
   const DebugLog& log_;
   EbenenBilder ebenen_;  // kept between drawings
-  std::vector<QRectF> schildBoxen_;
 };
 
 }  // namespace korvian
