@@ -128,6 +128,16 @@ int geschwindigkeitAus(double kmh) {
   }
 }
 
+// The system number (as a GSA's: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou) of a talker; 0 for one
+// that names none.
+int talkerSystemNummer(QByteArrayView talker) {
+  if (ist(talker, "GP")) return 1;
+  if (ist(talker, "GL")) return 2;
+  if (ist(talker, "GA")) return 3;
+  if (ist(talker, "GB") || ist(talker, "BD") || ist(talker, "PQ")) return 4;
+  return 0;
+}
+
 }  // namespace
 
 AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
@@ -235,20 +245,9 @@ QByteArray NmeaAuswertung::gebautesVTG() const {
 }
 
 void NmeaAuswertung::systemMerken(QByteArrayView satz, Satzart satzart, const NmeaFields& felder) {
-  const QByteArrayView talker = satz.sliced(1, 2);
-  int system = 0;
-  if (ist(talker, "GP")) {
-    system = 1;
-  } else if (ist(talker, "GL")) {
-    system = 2;
-  } else if (ist(talker, "GA")) {
-    system = 3;
-  } else if (ist(talker, "GB") || ist(talker, "BD") || ist(talker, "PQ")) {
-    system = 4;
-  } else if (satzart == Satzart::GSA) {
-    // A combined receiver names the system of each GSA in its field 18.
-    system = nmeaWholeNumber(felder[18]);
-  }
+  // A GSA's system number names its system whatever the talker.
+  const int gsaSystem = satzart == Satzart::GSA ? gsaSystemNummer(felder) : 0;
+  const int system = gsaSystem != 0 ? gsaSystem : talkerSystemNummer(satz.sliced(1, 2));
   switch (system) {
     case 1:
       systeme.SystemGPS = true;

@@ -202,6 +202,9 @@ TEST_F(NmeaAuswertungTest, SystemsAreOnlyThoseThatSentData) {
   auswerten(satz("GNGSA,A,3,05,,,,,,,,,,,,1.8,1.1,1.5,3"));
   EXPECT_TRUE(auswertung.systeme.SystemGalileo);
   EXPECT_FALSE(auswertung.systeme.SystemGPS);
+  // So does any talker's: an LTE module's QZSS list under the BeiDou talker is no BeiDou.
+  auswerten(satz("PQGSA,A,3,193,,,,,,,,,,,,1.8,1.1,1.5,5"));
+  EXPECT_FALSE(auswertung.systeme.SystemBeiDou);
 }
 
 TEST_F(NmeaAuswertungTest, FramingPassesUnknownTalkersOnAndStopsAtTmcRecords) {
@@ -511,6 +514,43 @@ TEST_F(NmeaAuswertungTest, QzssAndTheBeiDouOfLteModulesAreReadAsTheirSystems) {
   EXPECT_FALSE(tabelle.finde(SatTalker::GP, 5)->genutzt);
   EXPECT_EQ(tabelle.genutzt(), 2);
   EXPECT_TRUE(auswertung.systeme.SystemBeiDou);
+}
+
+// One second of an LTE module (nmea/quectel-eg25-g.log, its fix of 19:15:15.98) whose newer
+// firmware sends a GSA for BeiDou and then an empty one for QZSS, both under "$PQ".
+TEST_F(NmeaAuswertungTest, AnEmptyQzssListUnderTheBeiDouTalkerLeavesBeiDousUsedSatellites) {
+  const QByteArray sekunde =
+      "$GPGGA,191515.98,3645.868139,N,03124.632383,E,1,04,2.0,-99.4,M,32.0,M,,*79\r\n"
+      "$GPRMC,191515.98,A,3645.868139,N,03124.632383,E,2.9,154.9,110922,3.6,E,A,V*4A\r\n"
+      "$GPGSA,A,3,13,14,17,19,,,,,,,,,3.6,2.0,3.0,1*22\r\n"
+      "$GNGSA,A,3,13,14,17,19,,,,,,,,,3.6,2.0,3.0,1*3C\r\n"
+      "$GNGSA,A,3,78,88,87,68,,,,,,,,,3.6,2.0,3.0,2*38\r\n"
+      "$GNGSA,A,3,,,,,,,,,,,,,3.6,2.0,3.0,3*37\r\n" +
+      satz("PQGSA,A,3,05,09,,,,,,,,,,,3.6,2.0,3.0,4") + satz("PQGSA,A,3,,,,,,,,,,,,,3.6,2.0,3.0,5") +
+      "$GLGSV,2,1,08,78,38,037,22,69,56,279,18,88,23,078,25,87,11,032,18,1*74\r\n"
+      "$GLGSV,2,2,08,68,39,195,25,70,09,333,,79,53,314,,81,11,130,,1*76\r\n"
+      "$PQGSV,4,1,15,02,20,116,,03,,,,05,34,137,,07,06,045,,0,4*58\r\n"
+      "$PQGSV,4,2,15,09,16,119,,10,27,049,,16,07,123,,19,36,213,,0,4*6A\r\n"
+      "$PQGSV,4,3,15,20,04,174,,21,04,324,,22,37,284,,27,27,087,,0,4*6B\r\n"
+      "$PQGSV,4,4,15,28,08,040,,29,,,,30,21,144,,0,4*63\r\n"
+      "$GAGSV,1,1,02,04,52,298,,09,03,322,,7*78\r\n"
+      "$GPGSV,3,1,10,13,80,261,21,14,49,043,19,15,47,298,16,17,48,111,18,1*6D\r\n"
+      "$GPGSV,3,2,10,19,34,153,20,30,33,085,23,05,15,232,,07,04,097,,1*6E\r\n"
+      "$GPGSV,3,3,10,20,,,,24,12,293,,1*5A\r\n";
+  // The GSA sentences come before the GSV ones: from the second second on they find satellites.
+  auswerten(sekunde);
+  for (int i = 0; i < 2; ++i) {
+    for (const AuswertungsErgebnis& ergebnis : auswerten(sekunde)) {
+      EXPECT_EQ(ergebnis.art, AuswertungsErgebnis::Art::Ausgewertet) << ergebnis.satz.toByteArray().constData();
+    }
+    const SatTabelle& tabelle = auswertung.satelliten;
+    for (const int beidou : {5, 9}) {
+      const Satellit* sat = tabelle.finde(SatTalker::GB, beidou);
+      EXPECT_TRUE(sat && sat->genutzt) << "BeiDou " << beidou;
+    }
+    // 4 GPS, 4 GLONASS and 2 BeiDou satellites used.
+    EXPECT_EQ(tabelle.genutzt(), 10);
+  }
 }
 
 TEST_F(NmeaAuswertungTest, SatelliteLeavesViewAfterSixGsvWithoutIt) {

@@ -130,6 +130,11 @@ bool satTalkerVon(QByteArrayView satz, SatTalker& talker) {
   }
 }
 
+int gsaSystemNummer(const NmeaFields& felder) {
+  constexpr int kSystemFeld = 18;
+  return felder.count() == kSystemFeld + 1 ? nmeaWholeNumber(felder[kSystemFeld]) : 0;
+}
+
 char systemBuchstabe(const Satellit& satellit) {
   if (const char system = talkerSystem(satellit.talker)) return system;
   const Nummernbereich* bereich = bereichVon(kKombinierteNummern, satellit.nummer);
@@ -282,9 +287,10 @@ void SatTabelle::sichtMarkieren(TalkerZustand& t, bool sendet) {
 void SatTabelle::gsa(SatTalker talker, const NmeaFields& felder) {
   constexpr int kErsteNummer = 3;
   constexpr int kLetzteNummer = 14;
-  constexpr int kSystemFeld = 18;
+  // The system number chooses the system for every talker (an LTE module's "$PQGSA" lists
+  // BeiDou and QZSS each under the BeiDou talker); without one, a talker's GSA is its own system's.
   SatTalker system = talker;
-  const bool systemBekannt = talker != SatTalker::GN || talkerVonSystem(nmeaWholeNumber(felder[kSystemFeld]), system);
+  const bool systemBekannt = talkerVonSystem(gsaSystemNummer(felder), system) || talker != SatTalker::GN;
 
   int ersteNummer = 0;
   for (int feld = kErsteNummer; feld <= kLetzteNummer && ersteNummer == 0; ++feld) {

@@ -22,6 +22,11 @@ inline constexpr int kMaxSatellitNummer = 999;
 // system.
 bool satTalkerVon(QByteArrayView satz, SatTalker& talker);
 
+// The system a GSA names in its last field from NMEA 4.10 on (1 GPS, 2 GLONASS, 3 Galileo,
+// 4 BeiDou, 5 QZSS), whatever its talker; 0 for a GSA without one. Only a GSA of exactly 18
+// fields has it: in a longer one (more than 12 satellites) field 18 is no system.
+int gsaSystemNummer(const NmeaFields& felder);
+
 // One satellite of `SatTabelle`, by talker and number. Under the talkers of Galileo, BeiDou and
 // QZSS the number is the system's own (a receiver's "301" or "101" is Galileo 1, "201" or "401"
 // BeiDou 1, "193" QZSS 1); under the others it is the receiver's.

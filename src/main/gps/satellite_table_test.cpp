@@ -146,6 +146,30 @@ TEST_F(SatTabelleTest, CombinedGsaWithoutSystemNumbersKeepsBothSystems) {
 }
 
 
+TEST_F(SatTabelleTest, TheSystemNumberOfAGsaChoosesItsSystemWhateverTheTalker) {
+  senden({"$GPGSV,1,1,03,05,06,110,19,10,24,284,34,13,37,124,29", "$QZGSV,1,1,01,193,34,332,30",
+          "$PQGSV,1,1,03,02,20,116,31,05,34,137,32,09,16,119,33,0,4"});
+  // An LTE module lists BeiDou and then an empty QZSS under the BeiDou talker.
+  senden({"$GPGSA,A,3,05,10,,,,,,,,,,,1.0,0.6,0.8,1", "$PQGSA,A,3,05,09,,,,,,,,,,,1.0,0.6,0.8,4",
+          "$PQGSA,A,3,,,,,,,,,,,,,1.0,0.6,0.8,5"});
+  EXPECT_TRUE(genutzt(SatTalker::GB, 5) && genutzt(SatTalker::GB, 9) && !genutzt(SatTalker::GB, 2))
+      << "the empty QZSS list leaves BeiDou's marks";
+  EXPECT_TRUE(genutzt(SatTalker::GP, 5) && genutzt(SatTalker::GP, 10));
+  EXPECT_EQ(tabelle.genutzt(), 4);
+  // QZSS under the BeiDou talker is QZSS by its own number; BeiDou keeps its marks.
+  senden({"$PQGSA,A,3,193,,,,,,,,,,,,1.0,0.6,0.8,5"});
+  EXPECT_TRUE(genutzt(SatTalker::QZ, 1) && genutzt(SatTalker::GB, 5) && genutzt(SatTalker::GP, 5));
+  EXPECT_EQ(tabelle.genutzt(), 5);
+  // A GPS talker's GSA naming GLONASS replaces GLONASS's marks, not GPS's.
+  senden({"$GLGSV,1,1,01,65,53,144,30", "$GPGSA,A,3,65,,,,,,,,,,,,1.0,0.6,0.8,2"});
+  EXPECT_TRUE(genutzt(SatTalker::GL, 65) && genutzt(SatTalker::GP, 10));
+  // A GSA of more than 12 satellites has no system number: its field 18 is a satellite (04).
+  senden({"$GPGSA,A,3,13,05,14,15,16,17,18,19,20,21,22,23,24,25,26,04,,,,,,,,,1.0,0.6,0.8"});
+  EXPECT_TRUE(genutzt(SatTalker::GP, 13) && !genutzt(SatTalker::GP, 10));
+  EXPECT_TRUE(genutzt(SatTalker::GB, 5) && genutzt(SatTalker::GB, 9)) << "no BeiDou GSA";
+}
+
+
 // A receiver of NMEA 4.10 sends one group per signal; the group of the second signal leaves the
 // places out (its last sentence as one receiver sends it).
 const QByteArrayList kOhnePlatz = {
