@@ -1,8 +1,10 @@
 // Records generated fixes into a fresh track database, exports them as GPX, then imports that
 // GPX file five times, each time into a new import database, alternating with gpsbabel
 // converting the same file from GPX to GPX; the same for a generated file whose points each
-// carry a name and a description (way points, as point collections come). Figures go to stdout,
-// messages to stderr.
+// carry a name and a description (way points, as point collections come). Each import runs in a
+// child process of its own, as a user's single import in a freshly started program, and is timed
+// from opening the import database to the end of the import. Figures go to stdout, messages to
+// stderr.
 //
 //   bench_trailkeep [number of fixes, default 100000] [folder for the files]
 //
@@ -13,11 +15,11 @@
 #include "platform/registry.h"
 #include "tracks/track_point.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,21 +67,41 @@ std::optional<double> gpsbabelSeconds(const QString& gpsbabel, const QString& in
   return secondsSince(timer);
 }
 
-// Seconds the import of the GPX file takes into a new import database, which is created and
-// opened beforehand (not timed); nothing when not every point came back.
-std::optional<double> importSeconds(const QString& folder, const QString& gpx, const QString& run, int fixes) {
+constexpr char kChildSwitch[] = "--import";
+
+// The child: the import of the GPX file into a new import database, timed from opening it;
+// prints the seconds, or fails when not every point came back.
+int runChild(const QString& folder, const QString& gpx, const QString& run, int fixes) {
+  const korvian::Registry::ScopedStoreFolder settings(QDir(folder).filePath(QStringLiteral("config")));
+  QElapsedTimer timer;
+  timer.start();
   auto importer = makeStore(folder);
   importer->setDBFile(QDir(folder).filePath(QStringLiteral("Log/Tracking/Track_Import_%1.res").arg(run)));
   importer->setReadOnly(true);
   importer->TrackDatabase(true);
-  QElapsedTimer timer;
-  timer.start();
   const qint32 imported = importer->ImportGPX(gpx);
   const double seconds = secondsSince(timer);
   if (imported != fixes || !importer->LastError().startsWith(QStringLiteral("Import from "))) {
     std::fprintf(stderr, "import read %d of %d points: %s\n", imported, fixes, qPrintable(importer->LastError()));
+    return 1;
+  }
+  std::printf("%.6f\n", seconds);
+  return 0;
+}
+
+// Seconds the import of the GPX file takes in a child process; nothing when it failed.
+std::optional<double> importSeconds(const QString& program, const QString& folder, const QString& gpx,
+                                    const QString& run, int fixes) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(program, {QString::fromLatin1(kChildSwitch), folder, gpx, run, QString::number(fixes)});
+  if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    std::fprintf(stderr, "the import process failed\n");
     return std::nullopt;
   }
+  bool ok = false;
+  const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
   return seconds;
 }
 
@@ -89,12 +111,12 @@ struct Comparison {
   std::optional<double> gpsbabelSeconds;
 };
 
-std::optional<Comparison> compare(const QString& folder, const QString& gpx, const QString& name, int fixes,
-                                  const QString& gpsbabel) {
+std::optional<Comparison> compare(const QString& program, const QString& folder, const QString& gpx,
+                                  const QString& name, int fixes, const QString& gpsbabel) {
   std::vector<double> imports;
   std::vector<double> babels;
   for (int run = 1; run <= kRuns; ++run) {
-    const std::optional<double> imported = importSeconds(folder, gpx, name + QString::number(run), fixes);
+    const std::optional<double> imported = importSeconds(program, folder, gpx, name + QString::number(run), fixes);
     if (!imported) return std::nullopt;
     imports.push_back(*imported);
     if (gpsbabel.isEmpty()) continue;
@@ -132,13 +154,19 @@ bool writeNamedGpx(const QString& path, int fixes, const QDateTime& start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() == 6 && args[1] == QLatin1String(kChildSwitch)) {
+    return runChild(args[2], args[3], args[4], args[5].toInt());
+  }
+  const QString program = QCoreApplication::applicationFilePath();
   const int fixes = argc > 1 ? std::atoi(argv[1]) : 100000;
   if (fixes <= 0) {
     std::fprintf(stderr, "usage: bench_trailkeep [number of fixes] [folder for the files]\n");
     return 2;
   }
   const QString parent =
-      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QCoreApplication::applicationDirPath();
   QTemporaryDir folder(QDir(parent).filePath(QStringLiteral("bench_trailkeep-XXXXXX")));
   if (!folder.isValid()) {
     std::fprintf(stderr, "cannot create a temporary folder in %s\n", qPrintable(parent));
@@ -185,9 +213,9 @@ int main(int argc, char** argv) {
 
   const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
   if (gpsbabel.isEmpty()) std::fprintf(stderr, "gpsbabel not found on PATH: no comparison\n");
-  const std::optional<Comparison> bare = compare(folder.path(), gpx, QStringLiteral("bare"), fixes, gpsbabel);
+  const std::optional<Comparison> bare = compare(program, folder.path(), gpx, QStringLiteral("bare"), fixes, gpsbabel);
   if (!bare) return 1;
-  const std::optional<Comparison> withNames = compare(folder.path(), named, QStringLiteral("named"), fixes, gpsbabel);
+  const std::optional<Comparison> withNames = compare(program, folder.path(), named, QStringLiteral("named"), fixes, gpsbabel);
   if (!withNames) return 1;
 
   print("record_points_per_s", fixes / recordSeconds, "points/s");
