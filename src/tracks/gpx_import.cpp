@@ -28,11 +28,11 @@ namespace korvian {
 
 namespace {
 
-// The text of an element holding one run of text and nothing else, as parsed; else nullptr.
+// The text of an element holding one run of text and nothing else, as parsed (into the element
+// itself); else nullptr.
 const char* soleText(const pugi::xml_node& element) {
-  const pugi::xml_node text = element.first_child();
-  if (!text || text.next_sibling() || text.type() != pugi::node_pcdata) return nullptr;
-  return text.value();
+  const char* text = element.value();
+  return *text != 0 && !element.first_child() ? text : nullptr;
 }
 
 bool isAscii(std::string_view text) {
@@ -262,6 +262,11 @@ int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
 
 }  // namespace
 
+// The line of the file at which parsing stopped (the parsed bytes are changed by the parser).
+int lineOfFileAt(QFile& file, std::ptrdiff_t offset) {
+  return file.seek(0) ? lineAt(file.readAll(), offset) : 0;
+}
+
 qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   QFile file(XMLFileName);
   QByteArray bytes;
@@ -269,17 +274,19 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   pugi::xml_parse_result parsed;
   if (file.open(QIODevice::ReadOnly)) {
     bytes = file.readAll();
-    // Default parsing: no document type processing, nothing fetched.
-    parsed = document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default,
-                                  encodingOf(bytes));
+    // Default parsing (no document type processing, nothing fetched), in the bytes as read and
+    // with each element's text kept in the element: fresh memory costs a process more than the
+    // parsing itself, and this halves what a file of points needs.
+    parsed = document.load_buffer_inplace(bytes.data(), static_cast<size_t>(bytes.size()),
+                                          pugi::parse_default | pugi::parse_embed_pcdata, encodingOf(bytes));
   } else {
     parsed.status = pugi::status_file_not_found;
   }
   if (!parsed) {
-    const QString reason = parsed.status == pugi::status_file_not_found ? file.errorString()
-                                                                         : QString::fromUtf8(parsed.description());
+    const bool missing = parsed.status == pugi::status_file_not_found;
+    const QString reason = missing ? file.errorString() : QString::fromUtf8(parsed.description());
     lastError_ = QStringLiteral("Error:") + reason + QStringLiteral("\rLine: ") +
-                 QString::number(parsed.status == pugi::status_file_not_found ? 0 : lineAt(bytes, parsed.offset));
+                 QString::number(missing ? 0 : lineOfFileAt(file, parsed.offset));
     return 0;
   }
 
