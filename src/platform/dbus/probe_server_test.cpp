@@ -114,6 +114,34 @@ TEST_F(ProbeServerTest, AReleasedObjectFinishesItsJobBeforeTheServerEnds) {
   }
 }
 
+// Clients that leave the bus together while the release of one lets events run (as a map
+// object's close-down does): the other releases run inside it, and a third client's object and
+// its job are left alone.
+TEST_F(ProbeServerTest, ClientsLeavingTogetherLeaveAnotherClientsObjectAndJobAlone) {
+  for (const int leaving : {2, 6}) {
+    SCOPED_TRACE(leaving);
+    auto keeper = create("keeper");
+    QDBusPendingCall work = start("keeper", *keeper, "Work", {3000});
+    QStringList leavers;
+    for (int i = 0; i < leaving; ++i) {
+      const QString client = QStringLiteral("leaver%1-%2").arg(leaving).arg(i);
+      const QString path = bus_->createObject(client, kService, "Probe");
+      ASSERT_FALSE(path.isEmpty());
+      QDBusMessage slowRelease =
+          QDBusMessage::createMethodCall(kService, path, kProbeInterface, "PumpEventsOnRelease");
+      slowRelease.setArguments({300});
+      ASSERT_EQ(bus_->connect(client).call(slowRelease).type(), QDBusMessage::ReplyMessage);
+      leavers.append(client);
+    }
+    ASSERT_FALSE(work.isFinished()) << "the job runs while the others leave";
+    for (const QString& client : leavers) bus_->disconnect(client);
+    ASSERT_TRUE(finished(work)) << milestones();
+    EXPECT_EQ(work.reply().type(), QDBusMessage::ReplyMessage)
+        << work.reply().errorMessage().toStdString();
+    EXPECT_EQ(keeper->call("Echo", {leaving}).arguments().value(0).toInt(), leaving);
+  }
+}
+
 // A member longer than the bus's own 25 s time-out, awaited with the client's loop running.
 TEST_F(ProbeServerTest, ALongMemberHoldsNeitherItsCallerNorOtherClients) {
   auto worker = create("worker");

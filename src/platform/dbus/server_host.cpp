@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusPendingCallWatcher>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -142,10 +143,14 @@ void ServerHost::watchClient(const QString& owner) {
 
 void ServerHost::releaseClient(const QString& owner) {
   clientWatcher_.removeWatchedService(owner);
-  for (auto entry = objects_.begin(); entry != objects_.end();) {
-    const auto next = std::next(entry);
-    if (entry->second->owner() == owner) release(entry);
-    entry = next;
+  // A release may let events run (a close-down), and another client's leaving or release then
+  // changes objects_: the paths are collected first and each is looked up again.
+  QStringList paths;
+  for (const auto& [path, object] : objects_) {
+    if (object->owner() == owner) paths.append(path);
+  }
+  for (const QString& path : paths) {
+    if (const auto entry = objects_.find(path); entry != objects_.end()) release(entry);
   }
 }
 
