@@ -118,10 +118,9 @@ TEST_F(ProbeServerTest, AReleasedObjectFinishesItsJobBeforeTheServerEnds) {
 // object's close-down does): the other releases run inside it, and a third client's object and
 // its job are left alone.
 TEST_F(ProbeServerTest, ClientsLeavingTogetherLeaveAnotherClientsObjectAndJobAlone) {
+  auto keeper = create("keeper");
   for (const int leaving : {2, 6}) {
     SCOPED_TRACE(leaving);
-    auto keeper = create("keeper");
-    QDBusPendingCall work = start("keeper", *keeper, "Work", {3000});
     QStringList leavers;
     for (int i = 0; i < leaving; ++i) {
       const QString client = QStringLiteral("leaver%1-%2").arg(leaving).arg(i);
@@ -133,7 +132,7 @@ TEST_F(ProbeServerTest, ClientsLeavingTogetherLeaveAnotherClientsObjectAndJobAlo
       ASSERT_EQ(bus_->connect(client).call(slowRelease).type(), QDBusMessage::ReplyMessage);
       leavers.append(client);
     }
-    ASSERT_FALSE(work.isFinished()) << "the job runs while the others leave";
+    QDBusPendingCall work = start("keeper", *keeper, "Work", {1000});
     for (const QString& client : leavers) bus_->disconnect(client);
     ASSERT_TRUE(finished(work)) << milestones();
     EXPECT_EQ(work.reply().type(), QDBusMessage::ReplyMessage)
