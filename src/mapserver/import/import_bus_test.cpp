@@ -15,6 +15,8 @@
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -115,6 +117,47 @@ TEST_F(ImportBusTest, ADirectImportAnswersWithItsResultWhenItEnds) {
   EXPECT_TRUE(window->StatusTxt().startsWith(QStringLiteral("Import(Update): ")));
   EXPECT_FALSE(window->ImportOSM(folder_.filePath(QStringLiteral("missing.osm"))));
   EXPECT_TRUE(window->LastError().startsWith(QStringLiteral("Error while Import: ")));
+}
+
+// Map windows that end together, each object with its folder set (its release closes the
+// display cache down, which lets events run), leave another client's object and its running
+// import alone.
+TEST_F(ImportBusTest, ClientsLeavingTogetherLeaveAnotherClientsImportRunning) {
+  const QString osm = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  if (!QFileInfo::exists(osm)) KORVIAN_MISSING_SHARED_DATA() << osm.toStdString();
+  for (const int leaving : {2, 6}) {
+    SCOPED_TRACE(leaving);
+    QTemporaryDir importFolder;
+    QDir(importFolder.path()).mkpath(QStringLiteral("Maps/OSM"));
+    OSMDataProxy importer(bus_.connect(QStringLiteral("importer")));
+    importer.setAktDir(importFolder.path());
+    QSignalSpy ends(&importer, &OSMDataProxy::WorkEnde);
+    importer.StartImport(osm);
+    ASSERT_TRUE(importer.LastError().isEmpty()) << importer.LastError().toStdString();
+    QStringList windows;
+    for (int i = 0; i < leaving; ++i) {
+      const QString window = QStringLiteral("window%1-%2").arg(leaving).arg(i);
+      const QString path = bus_.createObject(window, QString::fromLatin1(kGeoloomService), QStringLiteral("OSMData"));
+      ASSERT_FALSE(path.isEmpty());
+      QDBusMessage setFolder = QDBusMessage::createMethodCall(QString::fromLatin1(kGeoloomService), path,
+                                                              QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                              QStringLiteral("Set"));
+      setFolder << QString::fromLatin1(kOSMDataInterface) << QStringLiteral("AktDir")
+                << QVariant::fromValue(QDBusVariant(folder_.path()));
+      ASSERT_EQ(bus_.connect(window).call(setFolder).type(), QDBusMessage::ReplyMessage);
+      windows.append(window);
+    }
+    for (const QString& window : windows) bus_.disconnect(window);
+    QDeadlineTimer deadline(kWaitMs);
+    const auto importEnded = [&] {
+      return std::any_of(ends.begin(), ends.end(), [](const QList<QVariant>& event) { return event.at(0).toInt() == 2; });
+    };
+    while (!importEnded() && ends.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
+    }
+    ASSERT_TRUE(importEnded()) << "WorkEnde 2";
+    EXPECT_TRUE(importer.LastError().isEmpty()) << importer.LastError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(importFolder.filePath(QStringLiteral("Maps/OSM/TL100947.mdb"))));
+  }
 }
 
 QStringList nodeStoreFiles(const QString& mapFolder) {

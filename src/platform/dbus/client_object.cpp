@@ -11,12 +11,16 @@
 #include <QDBusError>
 #include <QPointer>
 
+#include <malloc.h>
+
 namespace korvian::dbus {
 
 namespace {
 
 constexpr char kIntrospectableInterface[] = "org.freedesktop.DBus.Introspectable";
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
+// A call this large is followed by a trim of the heap.
+constexpr qint64 kTrimAfterBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -45,7 +49,12 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
     }
     return true;
   }
-  if (const qint64 bytes = estimatedSize(message); bytes > kMaxMessageBytes) {
+  const qint64 bytes = estimatedSize(message);
+  // Once the large message is let go, the heap's free pages go back to the system.
+  if (bytes >= kTrimAfterBytes) {
+    QMetaObject::invokeMethod(this, [] { malloc_trim(0); }, Qt::QueuedConnection);
+  }
+  if (bytes > kMaxMessageBytes) {
     if (message.isReplyRequired()) connection.send(tooLargeReply(message, bytes));
     return true;
   }

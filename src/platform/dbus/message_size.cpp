@@ -5,6 +5,7 @@
 #include <QAssociativeIterable>
 #include <QDBusVariant>
 #include <QSequentialIterable>
+#include <QStringView>
 
 namespace korvian::dbus {
 
@@ -12,11 +13,33 @@ namespace {
 
 constexpr qint64 kLengthBytes = 4;
 
+// The text's length in UTF-8, without making the UTF-8 copy (a large message's text would be
+// held twice more while it is counted).
+qint64 utf8Length(QStringView text) {
+  qint64 bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    if (unit < 0x80) {
+      bytes += 1;
+    } else if (unit < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      bytes += 4;
+      ++i;
+    } else if (QChar::isSurrogate(unit)) {
+      bytes += 1;  // a lone surrogate goes as '?'
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
 qint64 sizeOf(const QVariant& value) {
   const QMetaType type = value.metaType();
   switch (type.id()) {
     case QMetaType::QString:
-      return kLengthBytes + value.toString().toUtf8().size() + 1;
+      return kLengthBytes + utf8Length(*static_cast<const QString*>(value.constData())) + 1;
     case QMetaType::QByteArray:
       return kLengthBytes + value.toByteArray().size();
     default:

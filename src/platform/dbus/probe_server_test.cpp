@@ -114,6 +114,33 @@ TEST_F(ProbeServerTest, AReleasedObjectFinishesItsJobBeforeTheServerEnds) {
   }
 }
 
+// Clients that leave the bus together while the release of one lets events run (as a map
+// object's close-down does): the other releases run inside it, and a third client's object and
+// its job are left alone.
+TEST_F(ProbeServerTest, ClientsLeavingTogetherLeaveAnotherClientsObjectAndJobAlone) {
+  auto keeper = create("keeper");
+  for (const int leaving : {2, 6}) {
+    SCOPED_TRACE(leaving);
+    QStringList leavers;
+    for (int i = 0; i < leaving; ++i) {
+      const QString client = QStringLiteral("leaver%1-%2").arg(leaving).arg(i);
+      const QString path = bus_->createObject(client, kService, "Probe");
+      ASSERT_FALSE(path.isEmpty());
+      QDBusMessage slowRelease =
+          QDBusMessage::createMethodCall(kService, path, kProbeInterface, "PumpEventsOnRelease");
+      slowRelease.setArguments({300});
+      ASSERT_EQ(bus_->connect(client).call(slowRelease).type(), QDBusMessage::ReplyMessage);
+      leavers.append(client);
+    }
+    QDBusPendingCall work = start("keeper", *keeper, "Work", {1000});
+    for (const QString& client : leavers) bus_->disconnect(client);
+    ASSERT_TRUE(finished(work)) << milestones();
+    EXPECT_EQ(work.reply().type(), QDBusMessage::ReplyMessage)
+        << work.reply().errorMessage().toStdString();
+    EXPECT_EQ(keeper->call("Echo", {leaving}).arguments().value(0).toInt(), leaving);
+  }
+}
+
 // A member longer than the bus's own 25 s time-out, awaited with the client's loop running.
 TEST_F(ProbeServerTest, ALongMemberHoldsNeitherItsCallerNorOtherClients) {
   auto worker = create("worker");
@@ -353,6 +380,40 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   }
   EXPECT_EQ(other->call("Echo", {7}).arguments().value(0).toInt(), 7);
   EXPECT_EQ(flooder->call("Echo", {8}).arguments().value(0).toInt(), 8);
+}
+
+// The server's resident memory in bytes.
+qint64 residentBytes(uint pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  }
+  return -1;
+}
+
+TEST_F(ProbeServerTest, TheMemoryOfLargeMessagesGoesBackOnceTheyAreAnswered) {
+  // The plain server, as the real ones run; a sanitized build's allocator would keep what is
+  // freed in its quarantine.
+  QProcessEnvironment environment = serverEnvironment();
+  const QString sanitizerOptions = environment.value("ASAN_OPTIONS");
+  environment.insert("ASAN_OPTIONS", sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") +
+                                         "quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+  bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
+  ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+  const RemoteObject probe(bus_->connect("client"), testing::kProbeService, "Probe",
+                           kProbeInterface);
+  ASSERT_TRUE(probe.isValid()) << probe.lastError().toStdString();
+  const uint pid = bus_->connect("client").interface()->servicePid(testing::kProbeService).value();
+  ASSERT_GT(pid, 0u);
+  const qint64 before = residentBytes(pid);
+  const QString text(15 * 1024 * 1024, u'y');
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(probe.call("Echo", {text}).type(), QDBusMessage::ErrorMessage);  // not a number
+  }
+  constexpr qint64 kSlackBytes = 32 * 1024 * 1024;
+  EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }, 5000))
+      << (residentBytes(pid) - before) / 1024 / 1024 << " MiB more than before the calls";
 }
 
 TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {

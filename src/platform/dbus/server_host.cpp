@@ -1,19 +1,27 @@
 #include "platform/dbus/server_host.h"
 
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/connection_activity.h"
 #include "platform/dbus/connection_limits.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusPendingCallWatcher>
+#include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace korvian::dbus {
 
 namespace {
 
 constexpr int kBusCheckIntervalMs = 2000;
+// How often the connection's activity is looked at while a question waits for its answer.
+constexpr int kActivityLookIntervalMs = 250;
+// The bus thread's processor time between two looks that counts as work (its idle wake-ups take
+// microseconds).
+constexpr qint64 kWorkingCpuNs = 1000000;
 constexpr char kStarterConnectionName[] = "korvian-activation-bus";
 
 }  // namespace
@@ -142,10 +150,14 @@ void ServerHost::watchClient(const QString& owner) {
 
 void ServerHost::releaseClient(const QString& owner) {
   clientWatcher_.removeWatchedService(owner);
-  for (auto entry = objects_.begin(); entry != objects_.end();) {
-    const auto next = std::next(entry);
-    if (entry->second->owner() == owner) release(entry);
-    entry = next;
+  // A release may let events run (a close-down), and another client's leaving or release then
+  // changes objects_: the paths are collected first and each is looked up again.
+  QStringList paths;
+  for (const auto& [path, object] : objects_) {
+    if (object->owner() == owner) paths.append(path);
+  }
+  for (const QString& path : paths) {
+    if (const auto entry = objects_.find(path); entry != objects_.end()) release(entry);
   }
 }
 
@@ -172,27 +184,40 @@ void ServerHost::checkBus() {
     loseBus();
     return;
   }
-  // A question the bus leaves unanswered means the connection no longer reads its socket; the
-  // age is checked here as well, since the reply's own time-out needs that connection too.
   if (!probePending_) {
     probeBus();
-  } else if (probeAge_.hasExpired(busProbeTimeoutMs_)) {
+    return;
+  }
+  // The answer waits behind what the bus still delivers (a large message takes seconds to read
+  // and decode): bytes read or work done by the bus thread since the last look are a sign of
+  // life. A connection that no longer reads leaves its unread bytes, the answer among them, as
+  // they were, and its thread idle.
+  const ConnectionActivity now = connectionActivity(bus_);
+  const bool moved = now.unreadBytes != lastLook_.unreadBytes ||
+                     now.busThreadCpuNs - lastLook_.busThreadCpuNs >= kWorkingCpuNs;
+  lastLook_ = now;
+  if (moved) {
+    quietFor_.start();
+  } else if (now.unreadBytes != 0 && quietFor_.hasExpired(busProbeTimeoutMs_)) {
     loseBus();
   }
 }
 
 void ServerHost::probeBus() {
   probePending_ = true;
-  probeAge_.start();
+  lastLook_ = connectionActivity(bus_);
+  quietFor_.start();
+  busCheckTimer_.setInterval(kActivityLookIntervalMs);
   const QDBusMessage question = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
-  auto* watcher =
-      new QDBusPendingCallWatcher(bus_.asyncCall(question, busProbeTimeoutMs_), this);
+  // Without a time-out of its own: checkBus() decides when waiting means the bus is lost.
+  auto* watcher = new QDBusPendingCallWatcher(
+      bus_.asyncCall(question, std::numeric_limits<int>::max()), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
     watcher->deleteLater();
     probePending_ = false;
-    if (watcher->isError() && watcher->error().type() == QDBusError::NoReply) loseBus();
+    if (!busLost_) busCheckTimer_.setInterval(kBusCheckIntervalMs);
   });
 }
 

@@ -76,8 +76,10 @@
 //   none of its calls runs (a slot that lets events run, a delayed reply not yet sent).
 //   idle() is emitted when the last object has gone, retiring ones included, or when no object
 //   was created within the start-up grace time after activation; busLost() when the bus
-//   connection dropped or no longer answers (a question to the bus every 2 s; no answer within
-//   the probe time-out means the socket is not read any more), and the server then ends. The server decides when to end (at once, or
+//   connection dropped or no longer reads (a question to the bus every 2 s; its answer waits
+//   behind what the bus still delivers, so while it is awaited, bytes read from the socket or
+//   work of Qt's D-Bus thread are a sign of life: lost is a connection whose unread bytes stay
+//   as they were, with that thread idle, for the probe time-out), and the server then ends. The server decides when to end (at once, or
 //   after a job) and then calls retire(): the well-known name is given up, so the next client
 //   activates a fresh process, calls that were already on their way are still served, and
 //   retired() follows once no object is left; quit on retired().
@@ -99,6 +101,7 @@
 //   probe server is (built with AddressSanitizer for the tests, plain for bench_dbus).
 
 #include "platform/dbus/client_object.h"
+#include "platform/dbus/connection_activity.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -140,7 +143,8 @@ class ServerHost : public QObject, protected QDBusContext {
   void addClass(const QString& className, Factory factory);
   // How long a server waits for its first object before it reports idle (default 60 s).
   void setStartupGraceMs(int ms) { startupGraceMs_ = ms; }
-  // How long the bus may leave a question unanswered before busLost() (default 20 s).
+  // How long a question may stay unanswered while the connection reads nothing before busLost()
+  // (default 20 s).
   void setBusProbeTimeoutMs(int ms) { busProbeTimeoutMs_ = ms; }
   // Exports the factory and takes the well-known name. False, with the reason, when either fails.
   bool start(QString* error);
@@ -184,7 +188,8 @@ class ServerHost : public QObject, protected QDBusContext {
   int busProbeTimeoutMs_ = 20000;
   bool probePending_ = false;
   bool busLost_ = false;
-  QElapsedTimer probeAge_;
+  ConnectionActivity lastLook_;
+  QElapsedTimer quietFor_;  // since the connection last read or worked
   bool nameOwned_ = false;
   quint64 nextObjectNumber_ = 1;
 };

@@ -11,6 +11,18 @@
 
 namespace korvian::dbus::testing {
 
+namespace {
+
+void runEventsFor(int ms) {
+  const QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+}  // namespace
+
 QDBusArgument& operator<<(QDBusArgument& argument, const Coordinate& coordinate) {
   argument.beginStructure();
   argument << coordinate.latitude << coordinate.longitude;
@@ -65,6 +77,7 @@ void Probe::runSlice() {
 }
 
 void Probe::release(std::function<void()> done) {
+  runEventsFor(eventsOnReleaseMs_);
   if (job_.isActive()) {
     released_ = std::move(done);
   } else {
@@ -76,11 +89,7 @@ ProbeAdaptor::ProbeAdaptor(Probe* probe) : QDBusAbstractAdaptor(probe), probe_(p
 }
 
 void ProbeAdaptor::PumpEvents(int ms) {
-  const QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  runEventsFor(ms);
   count_ = ms;  // touches the object after the events ran
 }
 

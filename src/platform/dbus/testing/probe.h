@@ -55,6 +55,8 @@ class Probe : public QObject, public ReleaseHook {
   // Works for ms in slices of at most kSliceMs, between which the server serves other calls,
   // then runs finished.
   void work(int ms, std::function<void()> finished);
+  // When released, runs events of the server for ms first, as a close-down that lets events run.
+  void setEventsOnReleaseMs(int ms) { eventsOnReleaseMs_ = ms; }
   void release(std::function<void()> done) override;
 
  private:
@@ -65,6 +67,7 @@ class Probe : public QObject, public ReleaseHook {
   QDeadlineTimer deadline_;
   std::function<void()> finished_;
   std::function<void()> released_;
+  int eventsOnReleaseMs_ = 0;
 };
 
 class ProbeAdaptor : public QDBusAbstractAdaptor {
@@ -82,6 +85,8 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   int Echo(int value) { return value; }
   // Runs events of the server for ms inside the call, as a slot that waits would.
   void PumpEvents(int ms);
+  // Makes the release of this object run events for ms before it is done.
+  void PumpEventsOnRelease(int ms) { probe_->setEventsOnReleaseMs(ms); }
   // A long member: replies after ms of work in slices.
   void Work(int ms);
   // The same job, started by a call that returns at once; WorkDone reports its end.
