@@ -361,7 +361,9 @@ void GpsConnectionParts::wire(Parts& p) {
   a.trackPunkt = [this](const TrackPointRecord& punkt) {
     if (TrackPoint* track = window_.values().TrackObjekt) track->SetTrackPoint(punkt);
   };
-  a.statistik = [&p](float strecke, float tempo, float hoehe) { p.tagesstatistik.StatistikSchreiben(strecke, tempo, hoehe); };
+  a.statistik = [&p](float strecke, float tempo, std::optional<float> hoehe) {
+    p.tagesstatistik.StatistikSchreiben(strecke, tempo, hoehe);
+  };
   a.titel = [this](const QString& titel) { window_.SetzeCaption(titel); };
   a.hinweis = hinweis;
   a.spur = f.schritt;

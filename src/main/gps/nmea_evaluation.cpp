@@ -212,6 +212,7 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
 
 void NmeaAuswertung::portGeoeffnet() {
   ggaEmpfangen_ = false;
+  hoeheEmpfangen_ = false;
   zustand.ZeitGleichZaehler = 0;
   zustand.AusfallZaehler = 0;
   zustand.ZeitBisFix = -1;
@@ -345,6 +346,7 @@ void NmeaAuswertung::positionMitHoehe(const HoehenFix& f) {
   const bool genugSatelliten = nmeaNumber(z.SatsGenutzt.view()) > 3;
   if (genugSatelliten) {
     z.HoeheRoh = nmeaNumber(f.hoehe);
+    hoeheEmpfangen_ = true;
   }
   z.HoeheEinheit.assign(f.hoeheEinheit);
   z.GeoidAbstand = nmeaNumber(f.geoid);

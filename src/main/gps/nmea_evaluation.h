@@ -67,6 +67,9 @@ class NmeaAuswertung : public GpsAuswertungsWerte {
 
   // The VTG sentence built from the last RMC, with checksum, without line end.
   QByteArray gebautesVTG() const;
+  // A GGA or GNS with enough satellites gave an altitude since the port was opened; before it
+  // the fix's altitude is no measurement.
+  bool hoeheBekannt() const { return hoeheEmpfangen_; }
 
   HinweisFunktion hinweis;
   GpsAuswertungsZustand zustand;
@@ -101,6 +104,7 @@ class NmeaAuswertung : public GpsAuswertungsWerte {
   double vtgKnoten_ = 0;    // knots of the last RMC, for the built VTG
   QDate resetGeprueftAm_;
   bool ggaEmpfangen_ = false;  // GGA came since the port was opened: GNS is not taken
+  bool hoeheEmpfangen_ = false;
   std::string satz_;
 };
 

@@ -46,7 +46,7 @@ void SatzAusgaben::positionAusgeben(const NmeaAuswertung& auswertung, double str
   const GpsAuswertungsZustand& z = auswertung.zustand;
   if (!lage.wiedergabe && statistik) {
     statistik(static_cast<float>(strecke), static_cast<float>(z.VTGGeschwindigkeit),
-              static_cast<float>(auswertung.fix.Hoehe));
+              auswertung.hoeheBekannt() ? std::optional<float>(static_cast<float>(auswertung.fix.Hoehe)) : std::nullopt);
   }
   if (!einstellungen.tracking || !trackPunkt) return;
   auto punkt = std::make_shared<col_TrackPoints>();

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace korvian {
 
@@ -54,7 +55,7 @@ class SatzAusgaben {
   QByteArray SplitterBlock;      // the sentences forwarded since the last GGA
 
   std::function<void(const TrackPointRecord&)> trackPunkt;         // `TrackObjekt.SetTrackPoint`
-  std::function<void(float, float, float)> statistik;             // `StatistikSchreiben`
+  std::function<void(float, float, std::optional<float>)> statistik;  // `StatistikSchreiben`
   std::function<void(const QString&)> titel;                      // `SetzeCaption`
   HinweisFunktion hinweis;
   std::function<void(const QString&)> spur;  // the step trace in debug mode

@@ -21,7 +21,7 @@ QTime alsUhrzeit(double tageWert) {
 
 }  // namespace
 
-void Tagesstatistik::StatistikSchreiben(float strecke, float tempo, float hoehe) {
+void Tagesstatistik::StatistikSchreiben(float strecke, float tempo, std::optional<float> hoehe) {
   const QDateTime jetztZeit = zeit_.ZeitJetzt();
   const double jetzt = toDateSerial(jetztZeit);
   ausstehendeTageSchreiben();
@@ -74,6 +74,14 @@ void Tagesstatistik::StatistikSchreiben(float strecke, float tempo, float hoehe)
     werte_.setzen(Hoechstgeschwindigkeit, tempo);
     werte_.setzen(HoechstgeschwindigkeitAm, jetztZeit);
   }
+  if (hoehe) hoeheZaehlen(*hoehe);
+  werte_.setzen(LetzteAktualisierung, jetztZeit);
+  werte_.setzen(StreckeHeute, StatTagesKm);
+  werte_.setzen(HoeheMittelHeute, StatHoeheMittel);
+  werte_.setzen(HoeheAnzahlHeute, StatHoeheAnzahl);
+}
+
+void Tagesstatistik::hoeheZaehlen(float hoehe) {
   if (hoehe > zahl(werte_.wert(HoechsteHoehe))) {
     werte_.setzen(HoechsteHoehe, hoehe);
   }
@@ -83,10 +91,6 @@ void Tagesstatistik::StatistikSchreiben(float strecke, float tempo, float hoehe)
   if (Statistikwert::leer(werte_.wert(NiedrigsteHoehe)) || hoehe < zahl(werte_.wert(NiedrigsteHoehe))) {
     werte_.setzen(NiedrigsteHoehe, hoehe);
   }
-  werte_.setzen(LetzteAktualisierung, jetztZeit);
-  werte_.setzen(StreckeHeute, StatTagesKm);
-  werte_.setzen(HoeheMittelHeute, StatHoeheMittel);
-  werte_.setzen(HoeheAnzahlHeute, StatHoeheAnzahl);
 }
 
 void Tagesstatistik::tagAbschliessen(const QDateTime& tag, double jetzt) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 
 namespace korvian {
 
@@ -40,8 +41,9 @@ class Tagesstatistik {
       : werte_(werte), zeit_(zeit), programmPfad_(std::move(programmPfad)) {}
 
   // One evaluated position: distance since the previous one (km or miles), current speed
-  // (km/h or mph) and altitude (m).
-  void StatistikSchreiben(float strecke, float tempo, float hoehe);
+  // (km/h or mph) and altitude (m). Without an altitude (none received yet) the altitude
+  // values stay as they are.
+  void StatistikSchreiben(float strecke, float tempo, std::optional<float> hoehe);
 
   // The next update starts a new counting run (GPS port opened, long outage, Reset).
   void zaehllaufBeenden() { StatStartZeit = 0; }
@@ -62,6 +64,7 @@ class Tagesstatistik {
   qint32 StatHoeheAnzahl = 0;
 
  private:
+  void hoeheZaehlen(float hoehe);
   void tagAbschliessen(const QDateTime& tag, double jetzt);
   void zaehllaufBeginnen(const QDateTime& jetzt);
   void ausstehendeTageSchreiben();

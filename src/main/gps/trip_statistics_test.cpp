@@ -116,6 +116,21 @@ TEST_F(TagesstatistikTest, AltitudeMeanAndExtremes) {
   EXPECT_EQ(slot(NiedrigsteHoehe), 100);
 }
 
+// Fixes before the receiver gave an altitude (an RMC before the first GGA) count the trip but
+// not as an altitude of 0 m.
+TEST_F(TagesstatistikTest, FixesWithoutAnAltitudeLeaveTheAltitudesAlone) {
+  statistik.StatistikSchreiben(0.1f, 20, std::nullopt);
+  EXPECT_TRUE(Statistikwert::leer(slotWerte[NiedrigsteHoehe]));
+  EXPECT_EQ(slot(HoeheAnzahlHeute), 0);
+  for (const float hoehe : {1050.0f, 1147.0f}) statistik.StatistikSchreiben(0.1f, 20, hoehe);
+  statistik.StatistikSchreiben(0.1f, 20, std::nullopt);
+  EXPECT_EQ(slot(NiedrigsteHoehe), 1050);
+  EXPECT_EQ(slot(HoechsteHoehe), 1147);
+  EXPECT_FLOAT_EQ(slot(HoeheMittelHeute), 1098.5);
+  EXPECT_EQ(slot(HoeheAnzahlHeute), 2);
+  EXPECT_FLOAT_EQ(slot(StreckeHeute), 0.4f);
+}
+
 TEST_F(TagesstatistikTest, StoredValuesReadBackAsTextContinueTheDay) {
   slotWerte[LetzteAktualisierung] = QStringLiteral("2024-03-05T07:00:00");
   slotWerte[StreckeHeute] = QStringLiteral("12,5");

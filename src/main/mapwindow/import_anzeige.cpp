@@ -68,7 +68,21 @@ void ImportAnzeige::zeige(int text, const QString& datei, const QString& zweiteZ
   if (!zweiteZeile.isEmpty()) zeilen += u'\n' + alsZeilen(zweiteZeile);
   zeile_.setText(zeilen);
   zeile_.setStyleSheet(fehler ? QStringLiteral("color: red") : QString());
+  breiteBegrenzen();
   zeile_.show();
+}
+
+// A page wider than the screen (a wide frame beside it) scrolls sideways: the line wraps within
+// the page's visible part, so that its end (the count of ways) reads without scrolling.
+void ImportAnzeige::breiteBegrenzen() {
+  for (QWidget* w = zeile_.parentWidget(); w != nullptr; w = w->parentWidget()) {
+    auto* seite = qobject_cast<QScrollArea*>(w);
+    if (seite == nullptr || seite->widget() == nullptr) continue;
+    const int links = zeile_.parentWidget()->mapTo(seite->widget(), QPoint(0, 0)).x() + zeile_.geometry().left();
+    const int sichtbar = seite->viewport()->width() - links - kRand;
+    if (sichtbar > 0) zeile_.setMaximumWidth(sichtbar);
+    return;
+  }
 }
 
 // The line lies below the import row, on small screens below the page's visible part.

@@ -38,6 +38,7 @@ class ImportAnzeige {
   // end, not at each figure, so that the user may scroll away meanwhile).
   void insBild();
   void zeige(int text, const QString& datei, const QString& zweiteZeile, bool fehler);
+  void breiteBegrenzen();
 
   QLabel& zeile_;
   const LanguageTexts& texte_;

@@ -72,7 +72,7 @@ void KartenbildSeite::baueSteuerelemente() {
   ComboPfeil = new QComboBox;
   SlidePfeil = new QSlider(Qt::Horizontal);
   SlidePfeil->setRange(kSymbolMin, kSymbolMax);
-  const QString namen[] = {{}, QStringLiteral("Orte"), QStringLiteral("Strassen"), QStringLiteral("Flaechen"),
+  const QString namen[] = {{}, QStringLiteral("Orte"), QStringLiteral("Stra\u00DFen"), QStringLiteral("Fl\u00E4chen"),
                            QStringLiteral("Sonstiges")};
   auto* boxen = new QGridLayout;
   for (int i = 1; i <= 4; ++i) {

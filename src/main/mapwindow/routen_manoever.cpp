@@ -19,6 +19,7 @@ namespace {
 constexpr qint32 kBox = static_cast<qint32>(0xA9000000u);
 constexpr qint32 kBalken = static_cast<qint32>(0xEEFFA100u);
 constexpr qint32 kPfeil = static_cast<qint32>(0xFFFFA100u);
+constexpr int kSpalte = 50;  // width of the sign's column on the left
 constexpr int kMeilen = 204;
 constexpr int kFensterWechsel = 245;
 constexpr int kWechselSekunden = 219;
@@ -100,11 +101,13 @@ bool RoutenOverlay::manoever(Zeichnung& z, const QString& status) {
 }
 
 void RoutenOverlay::panel(Zeichnung& z, const QString& text, double km, int klasse) {
-  const float h2 = 1.12f * z.hoehe(text);
+  // The text stands in its box right of the sign's column and is measured at that width, so
+  // that a wrapped line neither runs under the sign nor into the lines below.
+  const float h2 = 1.12f * z.hoehe(text, z.W - kSpalte);
   z.B -= h2;
   const auto i = [](double x) { return static_cast<qint32>(x); };
-  z.g.DrawBox(kBox, 50, i(z.B), i(z.W - 50), i(h2), true);
-  z.g.DrawString(text, 0xFFFFFF, z.schrift, 2, 40, 40, i(z.B + h2 / 10), i(z.W - 50), i(h2));
+  z.g.DrawBox(kBox, kSpalte, i(z.B), i(z.W - kSpalte), i(h2), true);
+  z.g.DrawString(text, 0xFFFFFF, z.schrift, 2, 40, kSpalte, i(z.B + h2 / 10), i(z.W - kSpalte), i(h2));
   z.g.DrawBox(kBox, -1, i(z.B), 51, i(z.H - z.B), true);
   const double K = z.H - z.B;
   const double teiler = (klasse == 42 || klasse == 48) ? 2 : 0.2;

@@ -94,8 +94,8 @@ void RoutenOverlay::obereBoxen(Zeichnung& z) {
 }
 
 void RoutenOverlay::untereZeilen(Zeichnung& z) {
-  const float h = static_cast<float>(Fix(1.2 * z.hoehe(l_.zielInfo())));
   const float L = l_.navi.Anweisung.size() >= 2 ? 50 : -1;
+  const float h = static_cast<float>(Fix(1.2 * z.hoehe(l_.zielInfo(), z.W - L)));
   const auto zeile = [&](const QString& text) {
     z.B -= h;
     z.g.DrawBox(kBox, static_cast<qint32>(L), static_cast<qint32>(z.B), static_cast<qint32>(z.W - L),

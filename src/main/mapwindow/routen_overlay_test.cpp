@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace korvian {
 namespace {
 
@@ -154,6 +158,55 @@ TEST_F(RoutenOverlayTest, DrawsTheBoxesThePanelWithItsArrowAndTheSpeedSign) {
   ASSERT_EQ(hinweise.texte.size(), 1);
   EXPECT_EQ(hinweise.texte[0], QStringLiteral("In 150 m rechts abbiegen in Feldweg"));
   EXPECT_EQ(hinweise.kategorien[0], 108);
+}
+
+// On a narrow map the manoeuvre text wraps: its box holds both lines right of the sign's column,
+// and the route and trip lines below keep a line each.
+TEST_F(RoutenOverlayTest, AWrappedManoeuvreStaysInItsBoxRightOfTheSign) {
+  navi.Anweisung = QStringLiteral("64|51|Avinguda del Consell d'Europa (CG3/4)");
+  RoutenOverlay overlay(lage());
+  constexpr int kSchmal = 420;
+  QImage bild(kSchmal, kH, QImage::Format_ARGB32_Premultiplied);
+  bild.fill(Qt::white);
+  {
+    QPainter maler(&bild);
+    KartenMalKontext k{maler, ansicht, datenBox, 10};
+    overlay.zeichne(k);
+  }
+  testing::saveScreenshot(bild, QStringLiteral("routen_overlay_umbruch"));
+  // The boxes darken the white picture from the panel's top to the bottom; inside them only the
+  // text is light. Its lines, counted from the bottom: trip, route, then the panel's two.
+  // The boxes may leave a light row between them; the band ends where the picture stays light.
+  const auto box = [&](int y) { return dunkel(bild.pixelColor(kSchmal - 2, y)); };
+  int oben = kH - 1;
+  for (int y = kH - 1; y >= 0 && (box(y) || (y >= 2 && box(y - 1)) || (y >= 2 && box(y - 2))); --y) {
+    if (box(y)) oben = y;
+  }
+  const auto hell = [&](int y, int von) {
+    for (int x = von; x < kSchmal; ++x) {
+      if (bild.pixelColor(x, y).lightness() > 200) return true;
+    }
+    return false;
+  };
+  std::vector<std::pair<int, int>> zeilen;  // first and last row of each text line
+  for (int y = oben; y < kH; ++y) {
+    if (!box(y) || !hell(y, 51)) continue;
+    if (zeilen.empty() || zeilen.back().second != y - 1) zeilen.push_back({y, y});
+    zeilen.back().second = y;
+  }
+  ASSERT_EQ(zeilen.size(), 4u) << "text lines in the boxes from y " << oben;
+  // The panel's second line is centred in the box right of the column (50 to the right edge),
+  // not in a box that reaches under the column.
+  int links = kSchmal, rechts = 0;
+  for (int y = zeilen[1].first; y <= zeilen[1].second; ++y) {
+    for (int x = 0; x < kSchmal; ++x) {
+      if (bild.pixelColor(x, y).lightness() <= 200) continue;
+      links = std::min(links, x);
+      rechts = std::max(rechts, x);
+    }
+  }
+  EXPECT_GE(links, 51);
+  EXPECT_NEAR((links + rechts) / 2.0, 50 + (kSchmal - 50) / 2.0, 4) << links << ".." << rechts;
 }
 
 TEST_F(RoutenOverlayTest, BusySpeechStepsBackAndTheWindowComesForward) {

@@ -16,11 +16,12 @@ struct RoutenOverlay::Zeichnung {
   float H = 0;
   float T = 0;
   float B = 0;
-  // Height of the text laid out across the full width.
-  float hoehe(const QString& text) {
+  // Height of the text laid out in `breite` (the full width unless given): a line drawn
+  // narrower than the picture wraps sooner.
+  float hoehe(const QString& text, float breite = 0) {
     RectF r;
     qint32 zeichen = 0, zeilen = 0;
-    g.MeasureString(text, schrift, r, zeichen, zeilen, 0, 0, 0, 0, static_cast<qint32>(W), 0);
+    g.MeasureString(text, schrift, r, zeichen, zeilen, 0, 0, 0, 0, static_cast<qint32>(breite > 0 ? breite : W), 0);
     return r.Height;
   }
 };

@@ -190,6 +190,7 @@ const Meldung* Warnung::datensatz(int AT) const {
 void Warnung::Anzeigen(int AT) {
   dienste_.vordergrundMerken();
   const Meldung* meldung = AT == kLeer ? nullptr : datensatz(AT);
+  imBalken_ = false;
   if (meldung != nullptr) {
     aktuell_ = AT;
     hoeheSetzen(gespeicherteHoehe_);
@@ -204,7 +205,10 @@ void Warnung::Anzeigen(int AT) {
     entf_ = QStringLiteral("-");
     const QList<bool>& optionen = dienste_.settings().EinstOptions;
     if (isSet(optionen, kOptionLeerBalken)) {
-      hoeheSetzen(ganzeZahl(static_cast<double>(kLeerHoeheTwips) / kTwipsPerPixel));
+      const int balken = ganzeZahl(static_cast<double>(kLeerHoeheTwips) / kTwipsPerPixel);
+      balken_ = leerBalkenLayout(layout_, balken);
+      imBalken_ = true;
+      hoeheSetzen(balken);
     } else if (isSet(optionen, kOptionLeerNull)) {
       hoeheSetzen(0);
     }
@@ -274,7 +278,8 @@ void Warnung::klassischZeichnen(const Meldung* meldung) {
     }
     p.restore();
   }
-  for (const auto& [b, text, farbe] : {std::tuple{layout_.entf, entf_, entfFarbe_}, std::tuple{layout_.info, info_, titelFarbe_}}) {
+  const WarnungLayout& l = beschriftungsLayout();
+  for (const auto& [b, text, farbe] : {std::tuple{l.entf, entf_, entfFarbe_}, std::tuple{l.info, info_, titelFarbe_}}) {
     QFont font(b.schrift);
     font.setPointSizeF(b.groesse);
     font.setBold(b.fett);
@@ -316,7 +321,8 @@ void Warnung::GDIZeichnen(int AT) {
       g.symbol.Dispose();
     }
   }
-  for (const auto& [b, text, farbe] : {std::tuple{layout_.entf, entf_, entfFarbe_}, std::tuple{layout_.info, info_, titelFarbe_}}) {
+  const WarnungLayout& l = beschriftungsLayout();
+  for (const auto& [b, text, farbe] : {std::tuple{l.entf, entf_, entfFarbe_}, std::tuple{l.info, info_, titelFarbe_}}) {
     g.font.CreateFont(b.schrift, static_cast<float>(b.groesse), b.fett, false, false);
     g.graphics.DrawLabel(labelLook(b, text, farbe), g.font);
   }
@@ -328,6 +334,8 @@ void Warnung::GDIZeichnen(int AT) {
     schliessfeld(p, layout_.cClose);
   }
 }
+
+const WarnungLayout& Warnung::beschriftungsLayout() const { return imBalken_ ? balken_ : layout_; }
 
 void Warnung::gdip_Error(qint32, const QString& sErrorDesc, const QString&) {
   SettingsArrays& s = dienste_.settings();

@@ -83,6 +83,8 @@ class Warnung : public QWidget {
   void positionSpeichern();
   const Meldung* datensatz(int AT) const;
   QImage richtungsBild() const;
+  // Where the two labels are drawn now: in the empty state's bar on one line.
+  const WarnungLayout& beschriftungsLayout() const;
 
   WarnungDienste& dienste_;
   int& miniPOIAktiv_;
@@ -90,6 +92,8 @@ class Warnung : public QWidget {
   QString programmName_;
   WarnungLayout design_;
   WarnungLayout layout_;
+  WarnungLayout balken_;  // the labels in the empty state's bar
+  bool imBalken_ = false;
   QString entf_;
   QString info_;
   QString infoTip_;

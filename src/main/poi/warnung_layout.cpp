@@ -108,4 +108,20 @@ WarnungLayout WarnungLayoutLesen(const WarnungLayout& design, const WarnungQuell
   return layout;
 }
 
+WarnungLayout leerBalkenLayout(const WarnungLayout& layout, int hoehe) {
+  // Points of a font whose line fits `hoehe` pixels (at 96 dots per inch a point is 4/3 pixel,
+  // a line about 1.2 times the size).
+  constexpr double kPunktProBalkenPixel = 0.75 / 1.2;
+  const double groesse = hoehe * kPunktProBalkenPixel;
+  WarnungLayout balken = layout;
+  const auto zeile = [&](WarnBeschriftung& b, int links, int rechts) {
+    b.rect = QRect(QPoint(links, 0), QPoint(rechts, hoehe - 1));
+    b.groesse = std::min(b.groesse, groesse);
+  };
+  const int rechts = layout.cCloseSichtbar ? layout.cClose.left() - 1 : layout.fenster.width() - 1;
+  zeile(balken.entf, layout.symbol.left(), layout.symbol.right());
+  zeile(balken.info, layout.info.rect.left(), rechts);
+  return balken;
+}
+
 }  // namespace korvian

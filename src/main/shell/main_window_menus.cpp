@@ -1,4 +1,5 @@
 #include "main/shell/main_window_menus.h"
+#include "main/shell/instrument_captions.h"
 
 #include "main/shell/gps_window.h"
 #include "main/shell/language_menu_click.h"
@@ -58,7 +59,14 @@ void MainWindowMenus::connect(std::function<void()> orderlyEnd) {
   // Queued: the switch rebuilds the language menu, the clicked item with it.
   menus.setLanguageClickHandler([this](int index) {
     QMetaObject::invokeMethod(
-        &window_, [this, index] { if (!MSprache_Click(window_, index) && orderlyEnd_) orderlyEnd_(); },
+        &window_,
+        [this, index] {
+          if (!MSprache_Click(window_, index)) {
+            if (orderlyEnd_) orderlyEnd_();
+            return;
+          }
+          applyInstrumentCaptions(window_, templates_);
+        },
         Qt::QueuedConnection);
   });
   for (const int index : menus.items(MenuArray::Menu).indexes()) {

@@ -6,6 +6,7 @@
 #include "common/vb_format.h"
 #include "main/shell/damaged_files_notice.h"
 #include "main/shell/gps_window.h"
+#include "main/shell/instrument_captions.h"
 #include "main/shell/notice_channel.h"
 #include "main/shell/program_template_environment.h"
 #include "main/shell/program_version.h"
@@ -217,16 +218,7 @@ bool ProgramLifecycle::languageFilePresent() {
 }
 
 void ProgramLifecycle::setLabelCaptions() {
-  const LanguageTexts& texts = window_.values().texts;
-  const auto setCaption = [&](const char* name, const QString& caption) {
-    if (WindowControl* label = window_.control(QLatin1String(name))) label->setText(caption);
-  };
-  setCaption("GPS_Status", texts.text(34, kTextColumn));
-  if (texts.german()) return;
-  setCaption("Uhrzeit", texts.text(49, kTextColumn));
-  setCaption("RDS_Info", texts.text(137, kTextColumn) + QStringLiteral("\r\n") +
-                             spokenTemplate(texts.text(15, kMessageColumn), {}, {}, {}));
-  setCaption("GPS_Daten", texts.text(171, kTextColumn));
+  applyInstrumentCaptions(window_, ProgramTemplateEnvironment(window_.values(), parts_.fix()));
 }
 
 void ProgramLifecycle::loadAutomaticDesign() {

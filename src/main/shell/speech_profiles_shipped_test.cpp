@@ -6,12 +6,14 @@
 namespace korvian {
 namespace {
 
-// The settings dialog offers a speech profile for each [Speak_Messages_i] with a "Profil" key;
-// applying the settings loads the chosen one. Every shipped file carries all four.
+// The settings dialog offers a speech profile for each [Speak_Messages_i] with a "Profil" key,
+// named in the file's language; applying the settings loads the chosen one. Every shipped file
+// carries all four.
 TEST(ShippedSpeechProfiles, EveryLanguageFileHasTheFourProfiles) {
   for (const char* file : {"Standard.lng", "german.lng", "english.lng"}) {
     const QString path = testing::kTemplateLanguageFolder + "/" + file;
-    const char* names[] = {"Standard", "Fun", "Vornehm", "Sexy"};
+    const bool english = QLatin1String(file) == QLatin1String("english.lng");
+    const char* names[] = {"Standard", "Fun", english ? "Formal" : "Vornehm", "Sexy"};
     for (int profile = 1; profile <= 4; ++profile) {
       const QString section = QStringLiteral("Speak_Messages_%1").arg(profile);
       EXPECT_EQ(SystemAPI::INILesen(path, section, "Profil", "X"), names[profile - 1])

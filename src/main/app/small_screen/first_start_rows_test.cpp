@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -47,6 +48,19 @@ QStringList stackingOrder() {
 }
 
 qsizetype stackingPlace(const QWidget& window) { return stackingOrder().indexOf(QString::number(window.winId())); }
+
+// Pixels of white text inside `area` of a drawn window.
+int lightPixels(const QImage& drawn, const QRect& area) {
+  int light = 0;
+  for (int y = std::max(0, area.top()); y <= std::min(drawn.height() - 1, area.bottom()); ++y) {
+    for (int x = std::max(0, area.left()); x <= std::min(drawn.width() - 1, area.right()); ++x) {
+      light += drawn.pixelColor(x, y).lightness() > 180 ? 1 : 0;
+    }
+  }
+  return light;
+}
+
+constexpr int kReadableTextPixels = 40;  // a word of a few letters
 
 class FirstStartRows : public testing::SmallScreenProgram {
  protected:
@@ -203,6 +217,10 @@ TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiAndStaysOnTop) {
       }
     }
     EXPECT_GT(red, 0) << "the mini window is an empty box";
+    // ... and its text "no data" in white beside it, inside the bar (the close box's white
+    // cross at the right left out).
+    const int text = lightPixels(drawn, QRect(0, 0, mini->layout().cClose.left() - 1, drawn.height()));
+    EXPECT_GT(text, kReadableTextPixels) << "the mini window's empty state shows no text";
     shootScreen(QStringLiteral("Mini POI ohne POI"));
     QWidget later;
     later.setWindowTitle(QStringLiteral("Ein anderes Fenster"));

@@ -19,6 +19,7 @@
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -186,6 +187,17 @@ class MapImportRows : public testing::SmallScreenProgram {
     return zeile.isVisible();
   }
 
+  // The line's right edge lies inside the visible part of the page it scrolls in.
+  static bool rechtsImBild(const QLabel& zeile) {
+    for (QWidget* w = zeile.parentWidget(); w != nullptr; w = w->parentWidget()) {
+      auto* seite = qobject_cast<QScrollArea*>(w);
+      if (seite == nullptr) continue;
+      const QPoint rechts = zeile.mapTo(seite->viewport(), QPoint(zeile.width() - 1, 0));
+      return rechts.x() >= 0 && rechts.x() < seite->viewport()->width();
+    }
+    return zeile.isVisible();
+  }
+
   static constexpr int kImportItem = 4;  // "Import..." of the map menu
 };
 
@@ -201,9 +213,17 @@ TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsNam
   }
   runProgram([&](GPSWindow& window) {
     inImportWindow(window, [&](Zielfenster& map) {
+      // The picture maps' layers in German spelling.
+      QStringList ebenen;
+      for (const QCheckBox* ebene : map.findChildren<QCheckBox*>()) ebenen << ebene->text();
+      EXPECT_TRUE(ebenen.contains(QStringLiteral("Stra\u00DFen")) && ebenen.contains(QStringLiteral("Fl\u00E4chen")))
+          << ebenen.join(u'|').toStdString();
       const QStringList gezeigt = importiere(map, auszug, QStringLiteral("Import beendet: Liechtenstein\n"));
       shootScreen(QStringLiteral("Import beendet"));
       ASSERT_FALSE(gezeigt.isEmpty());
+      // The result line, the count of ways at its end included, reads without scrolling sideways.
+      EXPECT_TRUE(rechtsImBild(*map.findChild<QLabel*>(QStringLiteral("ImportStatus"))))
+          << "the result line runs past the page's right edge";
       // While it ran: the map's name, then the server's figures (elements read and saved, the
       // routing table's share, the databases compacted).
       EXPECT_TRUE(gezeigt.first().startsWith(QStringLiteral("Import l\u00E4uft: Liechtenstein"))) << gezeigt.first().toStdString();

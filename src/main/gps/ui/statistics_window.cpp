@@ -266,10 +266,15 @@ void Statistik::StatLesen() {
     setWindowTitle(statTitel_ + QLatin1Char(' ') + kurz(tabelle_.StatTabelle[1].Datum) + QStringLiteral(" - ") +
                    kurz(tabelle_.StatTabelle[static_cast<std::size_t>(tabelle_.StatTageAnzahl)].Datum) +
                    QStringLiteral(" / ") +
-                   SystemAPI::TextVorlage(vorlagen_, values_.texts.text(16, kSpokenColumn),
-                                          QString::number(tabelle_.tageImZeitraum)));
+                   SystemAPI::TextVorlage(vorlagen_, tageVorlage(), QString::number(tabelle_.tageImZeitraum)));
   }
   statistikMittelSchreiben(tabelle_, werte);
+}
+
+// The day-count phrase of the caption; one day has a phrase of its own ("1 Tag").
+QString Statistik::tageVorlage() const {
+  const QString tage = values_.texts.text(16, kSpokenColumn);
+  return tabelle_.tageImZeitraum == 1 ? sprache(QStringLiteral("82"), tage) : tage;
 }
 
 QString Statistik::wertText(const QVariant& wert, const QString& format) const {

@@ -84,6 +84,7 @@ class Statistik : public QWidget {
   void aufbauen();
   QString sprache(const QString& key, const QString& vorgabe) const;
   QString wertText(const QVariant& wert, const QString& format) const;
+  QString tageVorlage() const;
   StatZeitraum zeitraum() const;
   StatTexte statTexte() const;
 
