@@ -1,8 +1,10 @@
 // The main of every test program. Beside GoogleTest's own it fails a test when a process the
 // test started wrote a sanitizer report, and, where KORVIAN_REQUIRE_TOOLS=1 (CI, whose machine
 // has every tool scripts/setup installs), when the test skipped: a skip there hides a fault.
+// What the tests shared ends before the last look at the reports (test_program_end.h).
 
 #include "common/testing/child_sanitizer_reports.h"
+#include "common/testing/test_program_end.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
   listeners.Append(new ChildReportsFailTheTest(reports));
   if (toolsRequired()) listeners.Append(new SkipsFail);
   int result = RUN_ALL_TESTS();
+  // A failure as what the tests shared ends counts too.
+  korvian::testing::endTestProgram();
+  if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) result = 1;
   // What a process wrote after the last test ended.
   for (const std::string& report : reports.take()) {
     std::cerr << "a process a test started wrote a sanitizer report after the tests: " << report;

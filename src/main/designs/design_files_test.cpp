@@ -1,12 +1,11 @@
 #include "main/designs/design_files.h"
 
 #include "common/ini_file.h"
+#include "common/testing/unprivileged.h"
 #include "main/designs/testing/design_fixture.h"
 
 #include <QFile>
 #include <QImage>
-
-#include <unistd.h>
 
 namespace korvian {
 namespace {
@@ -243,14 +242,27 @@ TEST_F(DesignFilesTest, AFailedWriteKeepsTheOldDesignAndSaysWhy) {
   ASSERT_EQ(prompts_.boxes.size(), 1);
   EXPECT_TRUE(prompts_.boxes[0].startsWith("critical|Design|The design cannot be saved:"));
   EXPECT_TRUE(prompts_.boxes[0].contains("No such file or directory"));
-  if (geteuid() == 0) return;  // the superuser writes into read-only folders
+
+  // A design folder the user may not write into; root writes anywhere, so this runs without
+  // root's rights.
   prompts_.boxes.clear();
   write(path("Design/Old.kvd"), "[Programm]\nVersion=2.90\n");
-  QFile::setPermissions(path("Design"), QFile::ReadOwner | QFile::ExeOwner);
-  design().files().DesignSpeichern(path("Design/Old.kvd"), false);
+  // The check runs in a forked child, which has none of Qt's threads: a preview this small is
+  // converted without its thread pool.
+  resizeClient(window(), 3000, 2250);
+  const std::string ergebnis = testing::withoutRootRights(
+      {program_.path(), path("Design"), path("Design/Old.kvd"), path("Data"), path("Data/Design")}, [&]() -> std::string {
+        if (!QFile::setPermissions(path("Design"), QFile::ReadOwner | QFile::ExeOwner)) return "cannot make it read-only";
+        design().files().DesignSpeichern(path("Design/Old.kvd"), false);
+        const QString boxes = prompts_.boxes.join(u'|');
+        if (prompts_.boxes.size() != 1 || !boxes.contains("Old.kvd") || !boxes.contains("Permission denied")) {
+          return "the user was told: " + boxes.toStdString();
+        }
+        return {};
+      });
   QFile::setPermissions(path("Design"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(ergebnis, "");
   EXPECT_EQ(bytesOf(path("Design/Old.kvd")), "[Programm]\nVersion=2.90\n");
-  EXPECT_EQ(prompts_.boxes.size(), 1);
 }
 
 TEST_F(DesignFilesTest, TheSaveDialogProposesANameAndACancelWritesNothing) {

@@ -42,8 +42,7 @@ bool NaviRelayServer::starten(const QString& relayDatei) {
 
 void NaviRelayServer::neueVerbindung() {
   while (QTcpSocket* verbindung = server_.nextPendingConnection()) {
-    // The oldest waiting connection makes room; its disconnected() forgets it.
-    while (wartend_.size() >= kHoechstWartend) wartend_.takeFirst()->abort();
+    platzMachen();
     leser_.insert(verbindung, RelayRahmenLeser());
     wartend_.append(verbindung);
     connect(verbindung, &QTcpSocket::readyRead, this, [this, verbindung] { lesen(verbindung); });
@@ -52,6 +51,19 @@ void NaviRelayServer::neueVerbindung() {
     QTimer::singleShot(kTokenZeitMs, verbindung, [this, verbindung] {
       if (verbindung != relay_) verbindung->abort();
     });
+  }
+}
+
+void NaviRelayServer::platzMachen() {
+  while (wartend_.size() >= kHoechstWartend) {
+    QTcpSocket* aeltester = wartend_.first();
+    // Its token may have come without being read yet, with more connections accepted in the
+    // same turn: what arrived is read first, and a relay that showed the token is linked.
+    aeltester->waitForReadyRead(0);
+    if (wartend_.isEmpty() || wartend_.first() != aeltester) continue;
+    // Its disconnected() forgets it.
+    wartend_.removeFirst();
+    aeltester->abort();
   }
 }
 

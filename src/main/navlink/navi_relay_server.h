@@ -18,7 +18,9 @@ namespace korvian {
 // read; the relay in the prefix reads it and sends the token first. A connection without the
 // right token within kTokenZeitMs, or with a broken frame, is closed; one relay is linked at a
 // time. When kHoechstWartend connections wait for their token, the oldest of them makes room for
-// a new one, so that connections held open by another process cannot keep the relay out. The relay's windows are the link's peers "wine:<handle in hex>".
+// a new one, so that connections held open by another process cannot keep the relay out; a
+// waiting connection whose token has come is linked, never made to make room. The relay's
+// windows are the link's peers "wine:<handle in hex>".
 class NaviRelayServer : public QObject, public NaviLinkPeers {
   Q_OBJECT
 
@@ -53,6 +55,8 @@ class NaviRelayServer : public QObject, public NaviLinkPeers {
   static inline const QString kPeerVorsilbe = QStringLiteral("wine:");
 
   void neueVerbindung();
+  // Closes the oldest waiting connections until one more may wait.
+  void platzMachen();
   void lesen(QTcpSocket* verbindung);
   void rahmenAusfuehren(const RelayRahmen& rahmen);
   void anmelden(QTcpSocket* verbindung, const RelayRahmen& rahmen);

@@ -3,6 +3,7 @@
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
 #include "main/navlink/navi_link_records.h"
+#include "main/navlink/testing/connect_flood.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <deque>
 #include <vector>
 
 namespace korvian {
@@ -148,6 +150,39 @@ TEST_F(NaviRelayServerTest, ConnectionsThatShowNoTokenCannotKeepTheRelayOut) {
   relay->rahmen(relay::Art::Ankuendigung, fensterKoerper(0x42));
   EXPECT_TRUE(waitUntil([&] { return link_.navigator() == NaviRelayServer::peerName(0x42); }));
   for (std::size_t i = 1; i < wartend.size(); ++i) EXPECT_TRUE(wartend[i]->offen()) << i;
+}
+
+TEST_F(NaviRelayServerTest, ARelayWhoseTokenCameBeforeMoreConnectionsThanMayWaitIsLinked) {
+  // All of it stands in the listener's queue before the program accepts any: the relay's
+  // connection with its token, then three times as many connections as may wait.
+  const testing::LoopbackConnection relay(server_.port());
+  ASSERT_TRUE(relay.send(relayRahmen(relay::Art::Token, token_)));
+  std::deque<testing::LoopbackConnection> andere;
+  for (int i = 0; i < 3 * NaviRelayServer::kHoechstWartend; ++i) ASSERT_TRUE(andere.emplace_back(server_.port()).connected());
+
+  ASSERT_TRUE(waitUntil([&] { return server_.relayVerbunden(); }));
+  ASSERT_TRUE(relay.send(relayRahmen(relay::Art::Ankuendigung, fensterKoerper(0x42))));
+  EXPECT_TRUE(waitUntil([&] { return link_.navigator() == NaviRelayServer::peerName(0x42); }));
+  EXPECT_TRUE(relay.open());
+}
+
+TEST_F(NaviRelayServerTest, TheRelayIsLinkedAndStaysSoWhileAnotherProcessFloodsThePort) {
+  const testing::ConnectFlood flut(server_.port());
+  for (int versuch = 0; versuch < 20; ++versuch) {
+    SCOPED_TRACE(versuch);
+    ASSERT_TRUE(waitUntil([&] { return !server_.relayVerbunden(); }));
+    const int vorher = flut.opened();
+    const testing::LoopbackConnection relay(server_.port(), testing::kEventWaitMs);
+    ASSERT_TRUE(relay.send(relayRahmen(relay::Art::Token, token_)));
+    ASSERT_TRUE(waitUntil([&] { return server_.relayVerbunden(); }));
+    // The flood goes on with many times the connections that may wait.
+    ASSERT_TRUE(waitUntil([&] { return flut.opened() > vorher + 10 * NaviRelayServer::kHoechstWartend; }));
+    ASSERT_TRUE(relay.send(relayRahmen(relay::Art::Ankuendigung, fensterKoerper(0x42 + versuch))));
+    EXPECT_TRUE(waitUntil([&] { return link_.navigator() == NaviRelayServer::peerName(0x42 + versuch); }));
+    EXPECT_TRUE(relay.open());
+    EXPECT_TRUE(server_.relayVerbunden());
+  }
+  ASSERT_GT(flut.opened(), 0);
 }
 
 TEST_F(NaviRelayServerTest, TheRelaysWindowsAreTheLinksPeersBothWays) {

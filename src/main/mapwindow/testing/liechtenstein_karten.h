@@ -3,10 +3,12 @@
 // Liechtenstein for the map window's tests: the OSM extract imported by the real map server and
 // the Garmin map opened by the real map reader, both on a private session bus, with their
 // display caches filled for the country. Made once per test program, on first use: copied from
-// the folder that the test run prepared (KORVIAN_LIECHTENSTEIN_MAPS), else made here.
+// the folder that the test run prepared (KORVIAN_LIECHTENSTEIN_MAPS), else made here; ended with
+// its bus at the end of the test program's main.
 
 #include "common/testing/prepared_folder.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/test_program_end.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "mapserver/core/osm_data_proxy.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
@@ -28,8 +30,13 @@ class LiechtensteinKarten {
   static constexpr double kWest = 947000, kOst = 964000, kNord = 4728000, kSued = 4704000;
 
   static LiechtensteinKarten& get() {
-    static LiechtensteinKarten karten;
-    return karten;
+    static std::unique_ptr<LiechtensteinKarten> karten;
+    if (!karten) {
+      karten.reset(new LiechtensteinKarten);
+      // Its servers end, with what they report, while the test program still looks.
+      atTestProgramEnd([] { karten.reset(); });
+    }
+    return *karten;
   }
 
   // The shared file that is missing, else empty.

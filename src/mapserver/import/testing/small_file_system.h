@@ -26,7 +26,7 @@ inline constexpr char kSmallFileSystemVariable[] = "KORVIAN_SMALL_FILE_SYSTEM";
 inline QString smallFileSystem() { return qEnvironmentVariable(kSmallFileSystemVariable); }
 
 // Runs the current test in the child on a tmpfs of the given size and fails unless it passed
-// there. The child's output becomes this test's output.
+// (or skipped) there. The child's output becomes this test's output.
 inline void runOnSmallFileSystem(int megabytes) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -36,6 +36,7 @@ inline void runOnSmallFileSystem(int megabytes) {
        QStringLiteral("sh"), QStringLiteral("-c"),
        QStringLiteral(R"(mount -t tmpfs -o "size=$1" tmpfs "$2" && shift 2 && exec "$@")"), QStringLiteral("sh"),
        QStringLiteral("%1m").arg(megabytes), folder.path()});
+  if (outcome.skipped()) GTEST_SKIP() << "skipped on the small file system (its reason is above)";
   EXPECT_TRUE(outcome.passed()) << "the test on the small file system failed (exit " << outcome.exitCode
                                 << "; a kernel that refuses user and mount namespaces fails here too)";
 }

@@ -7,11 +7,18 @@
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QMultiHash>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <iostream>
 #include <utility>
+
+#include <signal.h>
+#include <sys/prctl.h>
 
 namespace korvian::dbus::testing {
 
@@ -19,8 +26,6 @@ namespace {
 
 constexpr int kDaemonStartTimeoutMs = 10000;
 constexpr int kDaemonStopTimeoutMs = 5000;
-// A sanitized server checks for leaks as it ends, which takes some seconds on a loaded machine.
-constexpr int kServerEndTimeoutMs = 30000;
 constexpr int kServerEndPollMs = 20;
 
 // The parent of a process, 0 when it has ended or is unknown.
@@ -35,6 +40,26 @@ qint64 parentOf(qint64 pid) {
 
 // Gone, or a zombie nobody has reaped yet.
 bool processEnded(qint64 pid) { return parentOf(pid) == 0; }
+
+// The running processes below root, its children's children included.
+QList<qint64> descendantsOf(qint64 root) {
+  QMultiHash<qint64, qint64> children;
+  const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    bool number = false;
+    const qint64 pid = entry.toLongLong(&number);
+    if (!number) continue;
+    if (const qint64 parent = parentOf(pid); parent != 0) children.insert(parent, pid);
+  }
+  QList<qint64> found;
+  QList<qint64> next{root};
+  while (!next.isEmpty()) {
+    const QList<qint64> below = children.values(next.takeFirst());
+    found += below;
+    next += below;
+  }
+  return found;
+}
 
 // The limits of the real session bus (session.conf); the daemon's own defaults are far lower,
 // 32 MB messages among them.
@@ -90,39 +115,27 @@ PrivateSessionBus::~PrivateSessionBus() {
   stop();
 }
 
-void PrivateSessionBus::stop() {
-  const QList<qint64> servers = daemon_.state() == QProcess::Running ? startedServers() : QList<qint64>();
+QString PrivateSessionBus::stop(int serverEndTimeoutMs) {
+  // What runs below the daemon now is every server it started that has not ended: orphans stay
+  // below a subreaper.
+  const QList<qint64> servers = daemon_.state() == QProcess::Running ? descendantsOf(daemon_.processId()) : QList<qint64>();
   korvian::testing::stopProcess(daemon_, kDaemonStopTimeoutMs);
   forwardErrorOutput();
   // The servers end as they lose the bus; a sanitizer's report of theirs belongs to this test.
-  const QDeadlineTimer deadline(kServerEndTimeoutMs);
+  const QDeadlineTimer deadline(serverEndTimeoutMs);
+  QStringList running;
   for (const qint64 server : servers) {
     while (!processEnded(server) && !deadline.hasExpired()) QThread::msleep(kServerEndPollMs);
-    if (!processEnded(server)) {
-      std::cerr << "a server the private bus started (pid " << server << ") still runs "
-                << kServerEndTimeoutMs / 1000 << " s after the bus ended\n";
-    }
+    if (processEnded(server)) continue;
+    running.append(QString::number(server));
+    ::kill(static_cast<pid_t>(server), SIGKILL);
   }
-}
-
-QList<qint64> PrivateSessionBus::startedServers() {
-  const QString censusName = QStringLiteral("korvian-bus-census");
-  const qint64 self = QCoreApplication::applicationPid();
-  QList<qint64> servers;
-  {
-    QDBusConnection census = QDBusConnection::connectToBus(address_, censusName);
-    if (census.isConnected()) {
-      const QStringList names = census.interface()->registeredServiceNames().value();
-      for (const QString& name : names) {
-        if (!name.startsWith(u':')) continue;
-        const qint64 pid = census.interface()->servicePid(name).value();
-        // The daemon starts servers detached; what this process started itself it ends itself.
-        if (pid > 0 && pid != self && parentOf(pid) != self) servers.append(pid);
-      }
-    }
-  }
-  QDBusConnection::disconnectFromBus(censusName);
-  return servers;
+  if (running.isEmpty()) return {};
+  const QString reason = QStringLiteral("servers the private bus started (pid %1) still ran %2 s after the bus ended")
+                             .arg(running.join(QStringLiteral(", ")))
+                             .arg(serverEndTimeoutMs / 1000.0);
+  ADD_FAILURE() << reason.toStdString();
+  return reason;
 }
 
 void PrivateSessionBus::forwardErrorOutput() {
@@ -158,6 +171,9 @@ bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
   // Activated servers write to the daemon's stderr: it goes on to the test's output, without the
   // daemon's complaint about resource limits it may not raise.
   QObject::connect(&daemon_, &QProcess::readyReadStandardError, [this] { forwardErrorOutput(); });
+  // Servers are started by a helper that leaves them behind: as a subreaper the daemon takes
+  // them back, so that each one is found below it until it has ended.
+  daemon_.setChildProcessModifier([] { ::prctl(PR_SET_CHILD_SUBREAPER, 1); });
   daemon_.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                  QStringLiteral("--config-file=") + configPath});

@@ -13,7 +13,8 @@ namespace korvian::dbus::testing {
 // tree's service folder, so servers start by activation from the build. Servers it activates
 // inherit the given environment (with the test program's folder for sanitizer reports, see
 // common/testing/child_sanitizer_reports.h); what they write to stderr shows in the test's output.
-// Independent of any bus the test itself runs under.
+// The daemon is a subreaper: every server it started stays below it while it runs, also after
+// it left the bus. Independent of any bus the test itself runs under.
 class PrivateSessionBus {
  public:
   explicit PrivateSessionBus(
@@ -37,18 +38,21 @@ class PrivateSessionBus {
   // disconnect(connectionName) the client has left without releasing it. Empty on failure.
   QString createObject(const QString& connectionName, const QString& serviceName,
                        const QString& className);
+  // A sanitized server checks for leaks as it ends, which takes some seconds on a loaded machine.
+  static constexpr int kServerEndTimeoutMs = 30000;
+
   // Ends the daemon, as a session that ends would: every connection loses the bus. Returns once
-  // the servers it started have ended too (or after a time limit), so that what they report as
-  // they end belongs to the test that ran them.
-  void stop();
+  // every server it started has ended, those that retired from the bus before included, so that
+  // what they report as they end (a leak report) belongs to the test that ran them. A server
+  // still running serverEndTimeoutMs after the bus ended is killed and fails the test; the
+  // reason is returned too (empty when all ended).
+  QString stop(int serverEndTimeoutMs = kServerEndTimeoutMs);
   // Waits (running events) until the name has an owner or has none; false after timeoutMs.
   bool waitForName(const QString& name, bool owned, int timeoutMs);
 
  private:
   bool start(const QProcessEnvironment& serverEnvironment, const QString& serviceFolder);
   void forwardErrorOutput();
-  // The processes on the bus now that the daemon started.
-  QList<qint64> startedServers();
 
   QTemporaryDir folder_;
   QProcess daemon_;
