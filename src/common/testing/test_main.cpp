@@ -1,8 +1,10 @@
 // The main of every test program. Beside GoogleTest's own it fails a test when a process the
 // test started wrote a sanitizer report, and, where KORVIAN_REQUIRE_TOOLS=1 (CI, whose machine
-// has every tool scripts/setup installs), when the test skipped: a skip there hides a fault.
+// has every tool scripts/setup installs), when the test skipped: a skip there hides a fault. The
+// processes the tests start end with the program even when it aborts.
 
 #include "common/testing/child_sanitizer_reports.h"
+#include "common/testing/helpers_end_with_the_program.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ bool toolsRequired() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const korvian::testing::HelpersEndWithTheProgram helpers;
   ::testing::InitGoogleTest(&argc, argv);
   ChildSanitizerReports reports;
   ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
