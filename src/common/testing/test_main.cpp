@@ -1,9 +1,11 @@
 // The main of every test program. Beside GoogleTest's own it fails a test when a process the
 // test started wrote a sanitizer report, and, where KORVIAN_REQUIRE_TOOLS=1 (CI, whose machine
 // has every tool scripts/setup installs), when the test skipped: a skip there hides a fault.
-// What the tests shared ends before the last look at the reports (test_program_end.h).
+// What the tests shared ends before the last look at the reports (test_program_end.h); the
+// processes the tests start end with the program even when it aborts.
 
 #include "common/testing/child_sanitizer_reports.h"
+#include "common/testing/helpers_end_with_the_program.h"
 #include "common/testing/test_program_end.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,7 @@ bool toolsRequired() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const korvian::testing::HelpersEndWithTheProgram helpers;
   ::testing::InitGoogleTest(&argc, argv);
   ChildSanitizerReports reports;
   ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();

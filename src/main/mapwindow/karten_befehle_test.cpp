@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -382,8 +382,12 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   osm.statusTxt = QStringLiteral("Import(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
   befehle->WorkEnde(2);
   EXPECT_EQ(zeile.text().toStdString(), "Import beendet: Vaduz\nImport(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
-  // The server's text read after the end leaves the result standing.
-  QTest::qWait(ImportAnzeige::kTaktMs + 200);
+  // The server's text read after the end leaves the result standing. A tick still due comes
+  // before a timer started now with a longer interval.
+  osm.statusTxt = QStringLiteral("Import Read/Save: 6000/3 Cities + 12 POIs");
+  bool taktVorbei = false;
+  QTimer::singleShot(2 * ImportAnzeige::kTaktMs, [&taktVorbei] { taktVorbei = true; });
+  ASSERT_TRUE(testing::waitUntil([&taktVorbei] { return taktVorbei; }));
   EXPECT_TRUE(zeile.text().startsWith(QStringLiteral("Import beendet: Vaduz"))) << zeile.text().toStdString();
 
   befehle->CButton_Click(21);

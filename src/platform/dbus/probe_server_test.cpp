@@ -26,7 +26,8 @@ using korvian::testing::waitUntil;
 using testing::kProbeInterface;
 
 constexpr const char* kService = testing::kSanitizedProbeService;
-constexpr int kProcessTimeoutMs = 20000;
+// Only a hang reaches it: a sanitized server on a loaded machine takes seconds to end.
+constexpr int kProcessTimeoutMs = 120000;
 
 class ProbeServerTest : public ::testing::Test {
  protected:
@@ -35,10 +36,11 @@ class ProbeServerTest : public ::testing::Test {
     bus_ = std::make_unique<testing::PrivateSessionBus>(serverEnvironment());
   }
 
+  // The server keeps its own watch of the bus: a short one would end a server that a loaded
+  // machine only holds back.
   QProcessEnvironment serverEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(testing::kProbeLogVariable, log_.filePath("probe.log"));
-    environment.insert(testing::kProbeBusTimeoutVariable, "3000");
     return environment;
   }
 
@@ -419,6 +421,8 @@ TEST_F(ProbeServerTest, TheMemoryOfLargeMessagesGoesBackOnceTheyAreAnswered) {
 TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
   QProcessEnvironment environment = serverEnvironment();
   environment.insert(testing::kProbeReceivedLimitVariable, QString::number(1024 * 1024));
+  // The server is deaf on purpose: its watch may end it soon.
+  environment.insert(testing::kProbeBusTimeoutVariable, "3000");
   bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
   ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
   auto probe = create("client");

@@ -14,11 +14,8 @@
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
-
-#include <memory>
 
 namespace korvian::testing {
 
@@ -28,10 +25,11 @@ class PrivateXDisplay {
 
   explicit PrivateXDisplay(QSize screen = kDefaultScreen) : screen_(screen) {
     // Servers that start at the same moment can pick the same display, and the loser ends: try
-    // again with a new server.
+    // again with a new server. A server that is only slow is waited for.
     for (int attempt = 0; attempt < kAttempts && !ready_; ++attempt) {
       if (attempt > 0) stop();
       ready_ = start();
+      if (!ready_ && !ended(server_)) break;
     }
   }
   ~PrivateXDisplay() { stop(); }
@@ -45,6 +43,12 @@ class PrivateXDisplay {
   const QString& name() const { return name_; }
   // The environment of programs on this display.
   const QProcessEnvironment& environment() const { return environment_; }
+
+  // Marks the display unusable, with the reason.
+  void fail(const QString& reason) {
+    ready_ = false;
+    error_ = reason;
+  }
 
   // Runs an X tool on this display and returns what it printed.
   QByteArray run(const QString& program, const QStringList& arguments) const {
@@ -60,12 +64,16 @@ class PrivateXDisplay {
 
  private:
   static constexpr int kAttempts = 3;
-  static constexpr int kStartMs = 5000;
+  // Only a hang reaches it: a loaded machine can hold a starting server back for many seconds.
+  static constexpr int kStartMs = 120000;
   static constexpr int kStopMs = 3000;
+  // How often the wait for the window manager looks whether a process it needs has ended.
+  static constexpr int kLookMs = 100;
 
   bool start() {
     server_.setProcessChannelMode(QProcess::SeparateChannels);
-    // -displayfd 1: the server picks a free display and prints its number.
+    // -displayfd 1: the server picks a free display and prints its number once it takes
+    // connections.
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
@@ -83,18 +91,36 @@ class PrivateXDisplay {
     environment_ = environment;
     windowManager_.setProcessEnvironment(environment);
     windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    const QDeadlineTimer deadline(kStartMs);
-    while (!deadline.hasExpired() && windowManager_.state() != QProcess::NotRunning &&
-           server_.state() != QProcess::NotRunning) {
-      if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-              .contains("window id")) {
-        return true;
-      }
-      QThread::msleep(20);
-    }
+    if (awaitSupportingWindow()) return true;
     error_ = QStringLiteral("no window manager on %1: %2")
                  .arg(name_, QString::fromLocal8Bit(windowManager_.readAllStandardError()));
     return false;
+  }
+
+  // Waits until the window manager names its supporting window on the root window: a spy on
+  // the root's properties prints them, then each change as it comes.
+  bool awaitSupportingWindow() {
+    QProcess spy;
+    spy.setProcessEnvironment(environment_);
+    spy.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy")});
+    // The spy ends with the server; whether the window manager ended is looked at in between.
+    const QDeadlineTimer deadline(kStartMs);
+    bool named = false;
+    while (!named && !deadline.hasExpired() && !ended(windowManager_) && spy.state() != QProcess::NotRunning) {
+      spy.waitForReadyRead(kLookMs);
+      while (!named && spy.canReadLine()) {
+        named = spy.readLine().startsWith("_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x");
+      }
+    }
+    stopProcess(spy, kStopMs);
+    return named;
+  }
+
+  // Whether the process has ended, looked at now: without an event loop its state stays as last
+  // seen.
+  static bool ended(QProcess& process) {
+    process.waitForFinished(0);
+    return process.state() == QProcess::NotRunning;
   }
 
   void stop() {
@@ -120,36 +146,48 @@ inline PrivateXDisplay& privateXDisplay(QSize screen = PrivateXDisplay::kDefault
 }
 
 // Waits until the window manager takes windows in: one mapped in its first moments can stay
-// unmanaged and never shown. A probe window is shown again until it is framed.
-inline void awaitWindowManager() {
-  constexpr int kAttempts = 5;
-  constexpr int kProbeMs = 2000;
+// unmanaged and never shown. A probe window is shown again until it is framed; false when it
+// never is.
+inline bool awaitWindowManager() {
+  constexpr int kShowAgainMs = 2000;
+  constexpr int kCeilingMs = 120000;  // a hang, not a loaded machine
   QWidget probe;
   probe.resize(10, 10);
   const auto framed = [&probe] { return probe.windowHandle() != nullptr && probe.windowHandle()->isExposed(); };
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  const QDeadlineTimer ceiling(kCeilingMs);
+  while (!ceiling.hasExpired()) {
     probe.show();
-    const QDeadlineTimer deadline(kProbeMs);
-    while (!framed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QDeadlineTimer again(kShowAgainMs);
+    while (!framed() && !again.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const bool shown = framed();
     probe.hide();
-    if (shown) return;
+    if (shown) return true;
   }
+  return false;
 }
 
+// The widget application on the private display. Where the display did not come up it is made
+// on the offscreen platform instead, so that the test's assertion on privateXDisplay().ready()
+// reports why (Qt's xcb platform would end the program without a display).
 inline QApplication& x11Application(QSize screen = PrivateXDisplay::kDefaultScreen) {
   PrivateXDisplay& display = privateXDisplay(screen);
   // As in widgetApplication: Qt's device list must outlive the application.
   static const bool deviceListFirst = (QInputDevice::devices(), true);
   Q_UNUSED(deviceListFirst);
-  qputenv("DISPLAY", display.name().toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "xcb");
   static int argc = 1;
   static char name[] = "korvian_x11_test";
   static char* argv[] = {name, nullptr};
-  static QApplication& application = [] () -> QApplication& {
+  static QApplication& application = [&display]() -> QApplication& {
+    if (display.ready()) {
+      qputenv("DISPLAY", display.name().toLocal8Bit());
+      qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication& made = endAfterTheLastTest(new QApplication(argc, argv));
-    if (privateXDisplay().ready()) awaitWindowManager();
+    if (display.ready() && !awaitWindowManager()) {
+      display.fail(QStringLiteral("the window manager on %1 frames no window").arg(display.name()));
+    }
     return made;
   }();
   return application;

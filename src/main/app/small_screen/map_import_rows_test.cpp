@@ -31,7 +31,6 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <QScrollArea>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,7 +50,6 @@ using testing::waitUntil;
 
 constexpr int kImportWaitMs = 120000;  // an import on a loaded build machine
 constexpr int kFolgeTicksMs = 3500;    // more than one follow tick outside the full view
-constexpr int kNeuGezeichnetMs = 3000;  // for a screenshot: the main window shows its new labels
 
 // A shared extract packed again with gzip, as a user downloads one: `<name>.osm.gz`.
 bool alsGzip(const QString& von, const QString& nach) {
@@ -333,7 +331,7 @@ TEST_P(MapImportRows, ARoutesLoadingLineGoesWhenItIsFoundAndItsRemainingLineWhen
     map->close();
     EXPECT_TRUE(waitUntil([&] { return !rest().isEmpty() && !rest().contains(QStringLiteral("Rest:")); }))
         << rest().toStdString();
-    QTest::qWait(kNeuGezeichnetMs);  // the window draws its labels on its own schedule
+    window.repaint();  // the screenshot shows the line the window holds now
     shootScreen(QStringLiteral("Route beendet"));
     pressKey(window, Qt::Key_Escape);  // the loop ends before the silent line counts as an outage
   });

@@ -14,7 +14,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,12 +73,12 @@ TEST_P(WholeCaptionRows, TheMapWindowsSearchPageShowsItsCaptionsWhole) {
     ASSERT_NE(kartenSeite, nullptr);
     tabs->setCurrentIndex(2);
     ASSERT_TRUE(waitUntil([&] { return kartenSeite->isVisible(); }));
-    QTest::qWait(kSettleMs);
+    const auto inhalt = [&] { return kartenSeite->widget()->width(); };
+    const auto sichtbar = [&] { return kartenSeite->viewport()->width(); };
+    EXPECT_TRUE(waitUntil([&] { return inhalt() <= sichtbar() || kartenSeite->horizontalScrollBar()->isVisible(); }))
+        << "the map page is " << inhalt() << " wide in " << sichtbar() << " without a way sideways";
+    map.repaint();
     shootScreen(QStringLiteral("Kartenfenster Karte"));
-    const int inhalt = kartenSeite->widget()->width();
-    const int sichtbar = kartenSeite->viewport()->width();
-    EXPECT_TRUE(inhalt <= sichtbar || kartenSeite->horizontalScrollBar()->isVisible())
-        << "the map page is " << inhalt << " wide in " << sichtbar << " without a way sideways";
   });
 }
 

@@ -94,6 +94,8 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
     bus_ = std::make_unique<dbus::testing::PrivateSessionBus>();
     ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
+    // The display's own reason, before an application on it is made.
+    ASSERT_TRUE(privateXDisplay(GetParam()).ready()) << privateXDisplay().error().toStdString();
     x11Application(GetParam());
     ASSERT_TRUE(privateXDisplay().ready()) << privateXDisplay().error().toStdString();
     screen_ = QGuiApplication::primaryScreen()->availableGeometry();

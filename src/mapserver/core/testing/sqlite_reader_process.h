@@ -2,7 +2,9 @@
 
 // A reader of one of the server's SQLite files in another process, as a second program reads
 // the file while the server writes it: a Python loop over the file, opened read-only, that
-// prints what it sees until a stop file appears.
+// prints what it sees until a stop file appears or the test program is gone.
+
+#include "common/testing/child_process.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,12 +30,14 @@ class SqliteReaderProcess {
                    {QStringLiteral("-c"),
                     QStringLiteral("import os, sqlite3, sys, time\n"
                                    "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                   "test = os.getppid()\n"
                                    "print('ready', flush=True)\n"
-                                   "end = time.time() + 60\n"
-                                   "while time.time() < end and not os.path.exists(sys.argv[2]):\n") +
+                                   "while os.getppid() == test and not os.path.exists(sys.argv[2]):\n") +
                         loopBody + QStringLiteral("sys.stdout.flush()\n"),
                     file, stopFile_});
-    if (!process_.waitForReadyRead(10000)) return ::testing::AssertionFailure() << errors().toStdString();
+    if (!korvian::testing::waitForLine(process_, kProcessWaitMs)) {
+      return ::testing::AssertionFailure() << errors().toStdString();
+    }
     return ::testing::AssertionSuccess();
   }
 
@@ -42,7 +46,7 @@ class SqliteReaderProcess {
     QFile stop(stopFile_);
     if (!stop.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "no stop file";
     stop.close();
-    if (!process_.waitForFinished(20000)) return ::testing::AssertionFailure() << "the reader did not end";
+    if (!process_.waitForFinished(kProcessWaitMs)) return ::testing::AssertionFailure() << "the reader did not end";
     return ::testing::AssertionSuccess();
   }
 
@@ -51,6 +55,8 @@ class SqliteReaderProcess {
   QByteArray errors() { return process_.readAllStandardError(); }
 
  private:
+  static constexpr int kProcessWaitMs = 120000;  // a hang, not a loaded machine
+
   QString stopFile_;
   QProcess process_;
 };
