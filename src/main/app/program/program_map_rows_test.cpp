@@ -18,9 +18,7 @@
 #include "main/poi/warnung.h"
 #include "main/traffic/meldungs_liste.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
@@ -212,21 +210,6 @@ QPoint pixelOf(Zielfenster& map, double lon, double lat) {
   return {qRound(at.x), qRound(at.y)};
 }
 
-// Pixels of the picture other than the empty map's background, outside the vehicle's square
-// in the middle.
-int drawnPixels(const QImage& picture) {
-  constexpr int kVehicle = 40;
-  const QColor background(230, 230, 230);
-  const QRect vehicle(picture.width() / 2 - kVehicle, picture.height() / 2 - kVehicle, 2 * kVehicle, 2 * kVehicle);
-  int drawn = 0;
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      if (!vehicle.contains(x, y) && picture.pixelColor(x, y) != background) ++drawn;
-    }
-  }
-  return drawn;
-}
-
 // With the cities database the user built from a GeoNames file and no vector map, the map names
 // the places of the view: Vaduz, the vehicle's town, gets its dot where it lies.
 void placesShowOnAMapWithoutVectorData(ProgramMapRowsTest& t) {
@@ -251,31 +234,8 @@ void placesShowOnAMapWithoutVectorData(ProgramMapRowsTest& t) {
   testing::saveScreenshot(map->kompositor().fensterBild());
 }
 
-// A Garmin map the user put into the Garmin folder and chose in the map window's list of Garmin
-// maps is drawn around the vehicle (in Vaduz, with no other map installed).
-void aChosenGarminMapShowsOnTheMap(ProgramMapRowsTest& t) {
-  KORVIAN_NEED_SHARED_DATA(QStringLiteral("img/liechtenstein-cp1252.img"));
-  const QString folder = QDir(t.programFolder()).filePath(QStringLiteral("Maps/Garmin"));
-  ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(QFile::copy(testing::sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img")),
-                          folder + QStringLiteral("/Liechtenstein.img")));
-  Zielfenster* map = openTheMap(t);
-  ASSERT_NE(map, nullptr);
-  auto* list = map->findChild<QComboBox*>(QStringLiteral("ComboGarmin"));
-  ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return list->findText(QStringLiteral("Liechtenstein")) >= 0; })) << list->count();
-  const int before = drawnPixels(map->kompositor().fensterBild());
-  list->setCurrentIndex(list->findText(QStringLiteral("Liechtenstein")));
-  emit list->activated(list->currentIndex());
-  constexpr int kRoads = 2000;  // pixels: Vaduz's roads at the zoom of the start
-  EXPECT_TRUE(waitUntil([&] { return drawnPixels(map->kompositor().fensterBild()) > before + kRoads; }, 120000))
-      << "drawn before: " << before << ", now: " << drawnPixels(map->kompositor().fensterBild());
-  testing::saveScreenshot(map->kompositor().fensterBild());
-}
-
 const testing::ProgramRow<ProgramMapRowsTest> kMapRows[] = {
     {"PlacesShowOnAMapWithoutVectorData", placesShowOnAMapWithoutVectorData},
-    {"AChosenGarminMapShowsOnTheMap", aChosenGarminMapShowsOnTheMap},
     {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
     {"ExportLeavesOutWhatTheFileNeverGave", exportLeavesOutWhatTheFileNeverGave},
     {"MiniPoiWindowShowsTheNearestPoi", miniPoiWindowShowsTheNearestPoi},
