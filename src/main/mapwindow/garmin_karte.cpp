@@ -153,7 +153,7 @@ void GarminZeichnung::durchgang(Durchgang art) {
       weg.merkmale = Strassenmerkmale{};
       weg.merkmale.grad = garminGrad(weg.typId);
       weg.level = strassen ? rs.Fields(QStringLiteral("Level")).toInt() : art == Durchgang::Wege ? 13 : 15;
-      weg.name = rs.Fields(QStringLiteral("Name")).toString();
+      weg.name = mitApostroph(rs.Fields(QStringLiteral("Name")).toString());
       weg.nummer.clear();
       if (weg.name.startsWith(QLatin1Char('|'))) {
         const QStringList teile = weg.name.split(QLatin1Char('|'));
@@ -165,7 +165,7 @@ void GarminZeichnung::durchgang(Durchgang art) {
     const KoordPaar roh{rs.Fields(QStringLiteral("Lon")).toDouble(), rs.Fields(QStringLiteral("Lat")).toDouble()};
     if (strassen && strasse_.rec.Abstand > 5 && !weg.punkte.empty() &&
         strasse_.pruefe(vorher, roh, referenz_, weg.typ.klasse, wayId, weg.typ.tempo, 0)) {
-      strasse_.rec.Name = mitApostroph(weg.name.isEmpty() ? weg.nummer : weg.name);
+      strasse_.rec.Name = weg.name.isEmpty() ? weg.nummer : weg.name;
     }
     if (wayId == strasse_.rec.WayID) strasse_.punkt(roh);
     vorher = roh;

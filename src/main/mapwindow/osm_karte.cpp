@@ -128,7 +128,7 @@ Strasse OsmZeichnung::suche(qint64 wayId, int klasse) {
   if (ways_.NoMatch()) return s;
   const QVariant name = ways_.Fields(QStringLiteral("Name")).Value();
   if (!name.isNull()) {
-    s.name = name.toString();
+    s.name = mitApostroph(name.toString());
     if (s.name.startsWith(QLatin1Char('|'))) {
       const QStringList teile = s.name.split(QLatin1Char('|'));
       s.name = mehrsprachigerName(s.name, lage_.deutsch);
@@ -197,7 +197,7 @@ void OsmZeichnung::level(int level, int startLevel) {
     if (strasse_.rec.Abstand > 5 && !weg.punkte.empty() &&
         strasse_.pruefe(vorher, roh, referenz_, weg.typ.klasse, wayId, weg.typ.tempo, weg.merkmale.brueckeTunnel) &&
         gesucht) {
-      strasse_.rec.Name = mitApostroph(weg.name.isEmpty() ? weg.nummer : weg.name);
+      strasse_.rec.Name = weg.name.isEmpty() ? weg.nummer : weg.name;
     }
     if (wayId == strasse_.rec.WayID) strasse_.punkt(roh);
     vorher = roh;
@@ -217,9 +217,7 @@ void OsmZeichnung::nameErgaenzen() {
   AktStrasseRec& r = strasse_.rec;
   if (!r.Name.isEmpty() || r.WayID < 1) return;
   const Strasse s = suche(r.WayID, letzteKlasse_);
-  r.Name = mitApostroph(s.nummer.isEmpty() ? s.name
-                        : s.name.isEmpty()   ? s.nummer
-                                             : s.name + QStringLiteral(" (") + s.nummer + u')');
+  r.Name = s.nummer.isEmpty() ? s.name : s.name.isEmpty() ? s.nummer : s.name + QStringLiteral(" (") + s.nummer + u')';
 }
 
 void OsmZeichnung::pois() {

@@ -5,6 +5,7 @@
 #include "common/navigation.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
+#include "main/mapwindow/such_text.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "platform/dao/dao.h"
 
@@ -50,13 +51,13 @@ NavLeser navTabelle(const QString& programmPfad) {
       p.NodeID = rs.Fields(QStringLiteral("NodeID")).toDouble();
       p.TypID = rs.Fields(QStringLiteral("TypID")).toInt();
       p.StreetID = text("StreetID");
-      p.Strasse = text("Strasse");
+      p.Strasse = mitApostroph(text("Strasse"));
       p.PTime = rs.Fields(QStringLiteral("PTime")).toDouble();
       p.PDist = rs.Fields(QStringLiteral("PDist")).toDouble();
       p.Status = rs.Fields(QStringLiteral("Status")).toInt();
       p.Winkel = rs.Fields(QStringLiteral("Winkel")).toInt();
       p.Schild = text("Schild");
-      if (!rs.Fields(QStringLiteral("Anweisung")).IsNull()) p.Anweisung = text("Anweisung");
+      if (!rs.Fields(QStringLiteral("Anweisung")).IsNull()) p.Anweisung = mitApostroph(text("Anweisung"));
       zeile(p);
     }
     rs.Close();

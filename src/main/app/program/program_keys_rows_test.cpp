@@ -19,8 +19,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRect>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <optional>
@@ -86,7 +90,7 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
     }
   }
   void TearDown() override {
-    if (navigation_ && navigation_->Offen) values().comms->ComSchliessen(*navigation_);
+    if (navigation_ >= 0) ::close(navigation_);
     ProgramFixture::TearDown();
   }
   // A screen whose gamma ramps are kept.
@@ -101,6 +105,8 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   static constexpr int kFirstCommand = 251, kCommandKeys = 4;
 
   bool ticked(MenuArray array, int index) { return window().menus().ticked(array, index); }
+  bool frameless() { return window().windowFlags().testFlag(Qt::FramelessWindowHint); }
+  QRect placeBeforeFullScreen;  // the main window's place before full screen
   QString infoText() { return program().notices().infoText(); }
   QString folder(const QString& name) { return programFolder() + u'/' + name; }
 
@@ -152,15 +158,17 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
     return false;
   }
 
-  // The navigation program on a splitter output: opens its port once the splitter is up, and
-  // returns everything it has read since.
+  // The navigation program on a splitter output, as an outside program: opens the port's device
+  // once the splitter made it, and returns everything it has read since.
   const QByteArray& readByTheNavigationProgram() {
-    if (!navigation_) {
-      navigation_.emplace();
-      navigation_->PortNr = kNavigationCom;
-      values().comms->ComOeffnen(*navigation_);
+    if (navigation_ < 0) {
+      navigation_ = ::open(QFile::encodeName(folder(QStringLiteral("Data/VirtualPort/COM22"))).constData(),
+                           O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     }
-    if (navigation_->Offen) navigationRead_ += values().comms->ComLesen(*navigation_);
+    char block[4096];
+    for (ssize_t n = 0; navigation_ >= 0 && (n = ::read(navigation_, block, sizeof block)) > 0;) {
+      navigationRead_.append(block, n);
+    }
     return navigationRead_;
   }
   static constexpr int kNavigationCom = 22;
@@ -177,7 +185,7 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   std::optional<testing::ModalBoxGuard> boxes_;  // an outage of the receiver once its capture ends
   std::optional<testing::CaptureReceiver> gps_;
   std::optional<testing::CaptureReceiver> traffic_;
-  std::optional<ComPortRec> navigation_;
+  int navigation_ = -1;  // the navigation program's descriptor of its port
   QByteArray navigationRead_;
 };
 
@@ -244,11 +252,18 @@ const KeyRow kKeyRows[] = {
      [](ProgramKeysRowsTest& t) { return t.opened.paths == QStringList{t.folder(QStringLiteral("Data/Help/Index.html"))}; }},
     {"F3PausesTheLoop", Qt::Key_F3, Qt::NoModifier,
      [](ProgramKeysRowsTest& t) { return t.window().windowTitle().contains(QLatin1String(" * ")); }},
+    // The window gets its frame and its place back, and the menu no longer ticks full screen.
     {"F5LeavesFullScreen", Qt::Key_F5, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return !t.ticked(MenuArray::MOber, kFullScreenItem); },
      [](ProgramKeysRowsTest& t) {
+       return !t.ticked(MenuArray::MOber, kFullScreenItem) && !t.frameless() &&
+              t.window().geometry() == t.placeBeforeFullScreen;
+     },
+     [](ProgramKeysRowsTest& t) {
+       t.placeBeforeFullScreen = t.window().geometry();
+       ASSERT_FALSE(t.frameless());
        t.choose(MenuArray::MOber, kFullScreenItem);
        ASSERT_TRUE(t.ticked(MenuArray::MOber, kFullScreenItem));
+       ASSERT_TRUE(waitUntil([&t] { return t.frameless(); })) << "full screen keeps the frame";
      }},
     // The first press forces day, the screen at its full ramp (256 i); the second forces night,
     // the ramp halved (and dimmed further where the extra dimming is on, as by default).

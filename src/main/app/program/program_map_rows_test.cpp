@@ -11,6 +11,8 @@
 #include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/poi_window.h"
+#include "main/mapwindow/orte_datenbank.h"
+#include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/track_seite.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/poi/warnung.h"
@@ -54,14 +56,20 @@ class ProgramMapRowsTest : public testing::ProgramFixture,
 constexpr int kNameHeight = 30;  // the way point's name above and right of its place, in pixels
 constexpr int kNameWidth = 60;
 
-// Opens the map window with K and imports a day with a track and seven way points on its track
-// page; choosing the day loads the way points. The way points in the message table.
-std::vector<const Meldung*> importDayWithWayPoints(ProgramMapRowsTest& t) {
+// Opens the map window with K.
+Zielfenster* openTheMap(ProgramMapRowsTest& t) {
   t.press(Qt::Key_K);
   Kartenfenster& karte = t.program().parts().kartenfenster();
   EXPECT_TRUE(waitUntil([&] { return karte.geladen() && karte.fenster()->isVisible(); }));
-  if (!karte.geladen()) return {};
-  Zielfenster& map = *karte.fenster();
+  return karte.geladen() ? karte.fenster() : nullptr;
+}
+
+// Opens the map window with K and imports a day with a track and seven way points on its track
+// page; choosing the day loads the way points. The way points in the message table.
+std::vector<const Meldung*> importDayWithWayPoints(ProgramMapRowsTest& t) {
+  Zielfenster* shown = openTheMap(t);
+  if (shown == nullptr) return {};
+  Zielfenster& map = *shown;
   TrackSeite& page = map.trackSeite();
   auto* tabs = map.findChild<QTabWidget*>();
   auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
@@ -195,7 +203,39 @@ void miniPoiWindowShowsTheNearestPoi(ProgramMapRowsTest& t) {
   EXPECT_FALSE(t.program().parts().trafficWindow().sichtbar());
 }
 
+// Where a place lies in the map window's picture.
+QPoint pixelOf(Zielfenster& map, double lon, double lat) {
+  const BildPunkt at =
+      map.ansicht().KoordZuBild(static_cast<float>(lon), static_cast<float>(lat), BildModus::Fensterpixel);
+  return {qRound(at.x), qRound(at.y)};
+}
+
+// With the cities database the user built from a GeoNames file and no vector map, the map names
+// the places of the view: Vaduz, the vehicle's town, gets its dot where it lies.
+void placesShowOnAMapWithoutVectorData(ProgramMapRowsTest& t) {
+  const QString file = QFileInfo(t.programFolder()).path() + QStringLiteral("/cities1000.txt");
+  const auto place = [](const char* name, const char* lat, const char* lon, const char* population) {
+    return QByteArray("1\t") + name + '\t' + name + "\t\t" + lat + '\t' + lon + "\tP\tPPLA\tLI\t\t11\t\t\t\t" +
+           population + "\t455\t457\tEurope/Vaduz\t2013-08-03\n";
+  };
+  ASSERT_TRUE(testing::writeFile(file, place("Vaduz", "47.14151", "9.52154", "5197") +
+                                           place("Schaan", "47.16498", "9.50867", "5748")));
+  const OrteImportErgebnis imported =
+      OrteImport({t.programFolder(), orteDatenbankPasswort(), nullptr, nullptr, {}, {}, {}}).DBUpdate(file);
+  ASSERT_EQ(imported.gespeichert, 2) << imported.fehler.toStdString();
+  Zielfenster* map = openTheMap(t);
+  ASSERT_NE(map, nullptr);
+  const auto dotAt = [&](double lon, double lat) {
+    const QPoint at = pixelOf(*map, lon, lat);
+    const QImage& picture = map->kompositor().fensterBild();
+    return picture.valid(at) && picture.pixelColor(at) == QColor(Qt::black);
+  };
+  EXPECT_TRUE(waitUntil([&] { return dotAt(9.52154, 47.14151); })) << "no dot of Vaduz";
+  testing::saveScreenshot(map->kompositor().fensterBild());
+}
+
 const testing::ProgramRow<ProgramMapRowsTest> kMapRows[] = {
+    {"PlacesShowOnAMapWithoutVectorData", placesShowOnAMapWithoutVectorData},
     {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
     {"ExportLeavesOutWhatTheFileNeverGave", exportLeavesOutWhatTheFileNeverGave},
     {"MiniPoiWindowShowsTheNearestPoi", miniPoiWindowShowsTheNearestPoi},

@@ -102,12 +102,17 @@ TEST_F(StatisticsWindowTest, DatesFollowTheInterfacesLanguage) {
   values.settings.EinstSWerte[11] = statisticValueText(QDateTime(rekord, QTime(10, 5)));
   values.settings.EinstSWerte[10] = QStringLiteral("123,4");
   fenster().SCheck()->setChecked(false);
-  for (const auto& [sprache, locale] : {std::pair{"german", QLocale(QLocale::German)}, std::pair{"english", QLocale(QLocale::English)}}) {
-    values.texts.SprachName = QString::fromLatin1(sprache);
+  struct Sprache {
+    const char* name;
+    const char* datum;
+    const char* zahl;
+  };
+  for (const Sprache& s : {Sprache{"german", "14.12.26", "123,4"}, Sprache{"english", "12/14/26", "123.4"}}) {
+    values.texts.SprachName = QString::fromLatin1(s.name);
     fenster().laden();
-    EXPECT_EQ(fenster().Wert(44)->text(), locale.toString(rekord, QLocale::ShortFormat)) << sprache;
-    EXPECT_EQ(fenster().Wert(11)->text(), locale.toString(rekord, QLocale::ShortFormat)) << sprache;
-    EXPECT_TRUE(fenster().Wert(10)->text().startsWith(locale.toString(123.4, 'f', 1))) << fenster().Wert(10)->text().toStdString();
+    EXPECT_EQ(fenster().Wert(44)->text(), QString::fromLatin1(s.datum)) << s.name;
+    EXPECT_EQ(fenster().Wert(11)->text(), QString::fromLatin1(s.datum)) << s.name;
+    EXPECT_TRUE(fenster().Wert(10)->text().startsWith(QString::fromLatin1(s.zahl))) << fenster().Wert(10)->text().toStdString();
   }
 }
 
