@@ -58,6 +58,8 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   void gpsTempoNull() override {
     fix_.Geschwindigkeit = 0;
     anzeige_.getrennt();
+    // The loop's tick, which fills the navigation labels, stands still from now on.
+    if (naviLabels) naviLabels();
   }
 
   void fuerWiedergabe() override {
@@ -98,6 +100,7 @@ class Neighbours final : public GpsAnzeigeHaken, public VerkehrsSender, public G
   }
 
   std::function<void()> logAuswerten;
+  std::function<void()> naviLabels;
   std::function<void(bool)> statistik;
   std::function<void(bool, bool)> tracking;
   std::function<void()> lautstaerkeReferenz;
@@ -301,6 +304,10 @@ void GpsConnectionParts::wire(Parts& p) {
     if (lautstaerkeReferenzMerken) lautstaerkeReferenzMerken();
   };
   p.neighbours.formatMenu = &window_.menus();
+  p.neighbours.naviLabels = [this, &p] {
+    AblaufTaktLage lage = taktLage(p);
+    p.takt.naviLabels(lage);
+  };
   p.neighbours.logAuswerten = [this] {
     Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei,
                        readMakerAddresses().MakerServer, SystemAPI::desktopOeffner(), {}, &window_);
@@ -478,13 +485,18 @@ void GpsConnectionParts::CommTimer_Timer() {
 void GpsConnectionParts::AblaufTimer_Timer() {
   Parts& p = parts();
   programmWerte(p);
-  AblaufTaktLage lage{.naviStatus = window_.values().NaviStatus,
-                      .naviDatenZeigen = p.einstellungen.check(kCheckNaviDaten),
-                      .naviZielZeigen = p.einstellungen.check(kCheckNaviZiel),
-                      .tageskm = auswertung_.fix.Tageskm,
-                      .gesamtkm = auswertung_.fix.Gesamtkm,
-                      .ziel = {}};
+  AblaufTaktLage lage = taktLage(p);
   p.takt.tick(lage);
+}
+
+AblaufTaktLage GpsConnectionParts::taktLage(Parts& p) {
+  return {.naviStatus = window_.values().NaviStatus,
+          .naviDatenZeigen = p.einstellungen.check(kCheckNaviDaten),
+          .naviZielZeigen = p.einstellungen.check(kCheckNaviZiel),
+          .tageskm = auswertung_.fix.Tageskm,
+          .gesamtkm = auswertung_.fix.Gesamtkm,
+          .ziel = {},
+          .ohneEmpfang = p.anzeige.ohneEmpfang()};
 }
 
 void GpsConnectionParts::setWiedergabeFaktor(int faktor) {

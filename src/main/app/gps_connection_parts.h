@@ -21,6 +21,7 @@ class SatzAusgaben;
 class SingleInstance;
 class TmcSenderSuche;
 class VerkehrsSender;
+struct AblaufTaktLage;
 struct EmpfaengerDialogTeile;
 
 // The traffic decoding as the connection and the loop reach it.
@@ -136,6 +137,8 @@ class GpsConnectionParts {
   EmpfaengerDialogTeile empfaengerDialogTeile(Parts& p, EmpfaengerFragen& fragen);
   void verbindeVerkehr(Parts& p);
   void programmWerte(Parts& p) const;
+  // What the loop's tick reads besides the loop.
+  AblaufTaktLage taktLage(Parts& p);
   template <typename Call>
   void run(Call call);
 

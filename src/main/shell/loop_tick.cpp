@@ -92,9 +92,11 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
   if (!(lage.naviDatenZeigen || lage.naviZielZeigen)) return;
   // A route that ended (arrival, cancel) brings no new data: its remaining values go all the same.
   const bool route = routeAktiv(status);
-  if (status.NeueDaten == 0 && route == routeGezeigt_) return;
+  const bool ohneEmpfang = route && lage.ohneEmpfang;
+  if (status.NeueDaten == 0 && route == routeGezeigt_ && ohneEmpfang == routeOhneEmpfang_) return;
   status.NeueDaten = 0;
   routeGezeigt_ = route;
+  routeOhneEmpfang_ = ohneEmpfang;
   const auto trenner = [](const WindowControl* label) {
     return label != nullptr && label->Width() / 5 > label->Height() ? QStringLiteral(" / ")
                                                                     : QStringLiteral("\r\n");
@@ -116,6 +118,7 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
     daten = QStringLiteral("No Navigon or destination in ") + vorlagen_.programName() + QStringLiteral(" selected");
     ziel = QStringLiteral("Ziel: -");
   }
+  if (ohneEmpfang) daten.clear();
   if (navData != nullptr) navData->setText(daten);
   if (navZiel != nullptr) navZiel->setText(ziel);
 }

@@ -31,6 +31,7 @@ struct AblaufTaktLage {
   double tageskm = 0;             // `GPSFix.Tageskm`
   double gesamtkm = 0;            // `GPSFix.Gesamtkm`
   NaviZiel ziel;
+  bool ohneEmpfang = false;       // no sentence since the receiver fell silent or was disconnected
 };
 
 // The tick of the GPS loop timer `AblaufTimer`: one call of the loop, the spoken time, distance
@@ -45,6 +46,9 @@ class AblaufTakt {
         clock_(clock) {}
 
   void tick(AblaufTaktLage& lage);
+  // The two navigation labels; without reception a route's remaining values are taken off
+  // (they are not current) until a sentence comes again.
+  void naviLabels(AblaufTaktLage& lage);
 
   // Tick count of the last shown info text or announcement; 0 when free.
   qint64 InfoZeit = 0;
@@ -59,7 +63,6 @@ class AblaufTakt {
 
  private:
   void ansagen(const AblaufTaktLage& lage);
-  void naviLabels(AblaufTaktLage& lage);
   QString text(int zeile, int spalte) const { return vorlagen_.texts().text(zeile, spalte); }
   QString einheit() const;
   QString restStunden(const NaviStatusRec& status) const;
@@ -71,6 +74,7 @@ class AblaufTakt {
   const TemplateEnvironment& vorlagen_;
   const Clock& clock_;
   bool routeGezeigt_ = false;  // the labels show a route's remaining values
+  bool routeOhneEmpfang_ = false;  // a route's remaining values are taken off for want of reception
 };
 
 }  // namespace korvian

@@ -144,5 +144,43 @@ TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
   }
 }
 
+// While the receiver is silent or disconnected a route's remaining values are taken off, the
+// destination stays; they come back with reception, also without new data meanwhile.
+TEST_F(AblaufTaktTest, ARouteShowsNoRemainingValuesWithoutReception) {
+  testing::widgetApplication();
+  WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
+  WindowControl ziel(QStringLiteral("Nav_Destination"), WindowControl::Kind::TextLabel, nullptr);
+  daten.Move(0, 0, 3000, 240);
+  ziel.Move(0, 0, 3000, 240);
+  takt.navData = &daten;
+  takt.navZiel = &ziel;
+  lage.naviDatenZeigen = true;
+  lage.ziel = {"Home", "Main Street", "5", "Springfield"};
+  status.Fuehrung = 3;
+  status.RestKm = 7.25f;
+  status.RestZeit = 1.5 / 24;
+  status.NeueDaten = -1;
+  um(QTime(10, 30, 0));
+  const QString rest = QStringLiteral("7.25 km / 01:30 / 12:00");
+  const QString zielText = QStringLiteral("Ziel: Home / Main Street 5 / Springfield");
+  ASSERT_EQ(daten.text(), rest);
+  lage.ohneEmpfang = true;
+  takt.naviLabels(lage);
+  EXPECT_EQ(daten.text(), QString());
+  EXPECT_EQ(ziel.text(), zielText);
+  status.NeueDaten = -1;
+  um(QTime(10, 30, 1));
+  EXPECT_EQ(daten.text(), QString()) << "new data without reception";
+  lage.ohneEmpfang = false;
+  um(QTime(10, 30, 2));
+  EXPECT_EQ(daten.text(), rest);
+  EXPECT_EQ(ziel.text(), zielText);
+  // Without a route the labels' own texts stand, with or without reception.
+  status.Fuehrung = 0;
+  lage.ohneEmpfang = true;
+  um(QTime(10, 30, 3));
+  EXPECT_EQ(daten.text(), QStringLiteral("No Navigon or destination in Korvian selected"));
+}
+
 }  // namespace
 }  // namespace korvian

@@ -78,6 +78,13 @@ bool titleBarAboveScreen(const QWidget& window) {
   return !area.isEmpty() && frame.top() < area.top();
 }
 
+// A window that grew after it was placed (its contents filled in) can reach past the screen.
+bool beyondScreen(const QWidget& window) {
+  const QRect frame = window.geometry().marginsAdded(marginsOf(window));
+  const QRect area = availableAreaNear(frame);
+  return !area.isEmpty() && !area.contains(frame);
+}
+
 }  // namespace
 
 QRect fittedFrame(const QRect& frame, const QRect& area, const QSize& smallest) {
@@ -160,11 +167,16 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
       if (unframed_.contains(&widget)) {
         fitWhenFramed(widget);
-      } else if (widget.isVisible() && fittable(widget) && titleBarAboveScreen(widget)) {
+      } else if (widget.isVisible() && fittable(widget) &&
+                 (titleBarAboveScreen(widget) || (event->type() == QEvent::Resize && beyondScreen(widget)))) {
         // Placed again later (by its own code or on framing): a title bar above the screen
-        // could never be reached. Fitted once the events of that placing have run.
-        QTimer::singleShot(0, &widget, [window = &widget] {
-          if (window->isVisible() && titleBarAboveScreen(*window)) fitWindowToScreen(*window);
+        // could never be reached; grown later: its edge would lie off the screen. Fitted once
+        // the events of that placing have run.
+        const bool grown = event->type() == QEvent::Resize;
+        QTimer::singleShot(0, &widget, [window = &widget, grown] {
+          if (window->isVisible() && (titleBarAboveScreen(*window) || (grown && beyondScreen(*window)))) {
+            fitWindowToScreen(*window);
+          }
         });
       }
       break;

@@ -31,23 +31,12 @@ namespace {
 
 using testing::describe;
 using testing::frameOf;
-using testing::privateXDisplay;
+using testing::stackingPlace;
 using testing::visibleWindowOf;
 using testing::waitUntil;
 
 constexpr int kStarts = 10;
 constexpr int kCentreShare = 6;  // a centred box lies within the middle third of its window
-
-// The client windows as the window manager stacks them, bottom first.
-QStringList stackingOrder() {
-  const QString line = QString::fromLatin1(
-      privateXDisplay().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
-  QStringList ids = line.section(u'#', 1).split(u',', Qt::SkipEmptyParts);
-  for (QString& id : ids) id = QString::number(id.trimmed().toULongLong(nullptr, 16));
-  return ids;
-}
-
-qsizetype stackingPlace(const QWidget& window) { return stackingOrder().indexOf(QString::number(window.winId())); }
 
 // Pixels of white text inside `area` of a drawn window.
 int lightPixels(const QImage& drawn, const QRect& area) {

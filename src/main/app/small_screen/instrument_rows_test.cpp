@@ -38,12 +38,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <utility>
 
 namespace korvian {
 namespace {
 
 using testing::kGpsCom;
+using testing::stackingPlace;
 using testing::visibleWindowOf;
 using testing::waitUntil;
 
@@ -247,6 +250,11 @@ TEST_P(InstrumentRows, TheReceiverDialogGivesTheConnectionBack) {
         window, MenuArray::MEinst, kReceiverItem, [](GPSEmpf& dialog) { return dialog.bereit(); },
         [&](GPSEmpf& dialog) {
           EXPECT_FALSE(window.values().GPSAktiv) << "the dialog has the port";
+          EXPECT_TRUE(placed(dialog));
+          EXPECT_TRUE(screen_.contains(testing::frameOf(dialog)))
+              << testing::describe(testing::frameOf(dialog)).toStdString() << " on "
+              << testing::describe(screen_).toStdString();
+          shootScreen(QStringLiteral("Empfaenger_Dialog_auf_dem_Schirm"));
           shootWindow(dialog, QStringLiteral("Empfaenger_Dialog"));
           dialog.Command1()->click();
         });
@@ -264,6 +272,68 @@ TEST_P(InstrumentRows, TheReceiverDialogGivesTheConnectionBack) {
     EXPECT_EQ(label(window, "GPS_Empfang"), QString());
     EXPECT_EQ(label(window, "Geschwindigkeit2"), QStringLiteral("0"));
     shootWindow(window, QStringLiteral("getrennt"));
+  });
+}
+
+// The number of pixels of the picture box's picture for which `colour` holds.
+int pixelsOf(const WindowControl& box, const std::function<bool(const QColor&)>& colour) {
+  const QImage drawn = box.pixmap().toImage();
+  int count = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) count += colour(drawn.pixelColor(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+bool green(const QColor& c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }
+bool yellow(const QColor& c) { return c.red() > 100 && std::abs(c.red() - c.green()) < 10 && c.blue() < 60; }
+
+// A receiver of four systems falls silent while the program runs: from the time the status
+// reads "Keine GPS-Verbindung" nothing it sent last stands as current (no speed, position,
+// altitude, fix time, satellites or HDOP; no satellite in the sky view, no bar), and when it
+// sends again the loop takes it back by itself, before it gives the connection up.
+TEST_P(InstrumentRows, AReceiverFallingSilentLeavesNoLiveLookingValues) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/ublox-zed-f9p-nmea.log"));
+  runOnMainWindow([&](GPSWindow& window) {
+    const QByteArray capture =
+        testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/ublox-zed-f9p-nmea.log")));
+    testing::ModalBoxGuard boxes;
+    testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, capture);
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    const WindowControl& sky = *window.control(QStringLiteral("Anzeige_Sats"));
+    const WindowControl& bar = *window.control(QStringLiteral("Anzeige_Empfang"));
+    const QString fixSeit = window.values().texts.text(33, kTextColumn).section(u'#', 0, 0);
+    const auto receiving = [&] {
+      return label(window, "GPS_FIX").startsWith(fixSeit) && !label(window, "GPS_Bgrad").trimmed().isEmpty() &&
+             !label(window, "GPS_Hoehe").isEmpty() && pixelsOf(sky, green) + pixelsOf(sky, yellow) > 0 &&
+             pixelsOf(bar, green) > 0;
+    };
+    ASSERT_TRUE(waitUntil(receiving)) << label(window, "GPS_FIX").toStdString();
+    shootWindow(window, QStringLiteral("Empfang"));
+
+    const QString ohneVerbindung = window.values().texts.text(kTextOhneVerbindung, kTextColumn);
+    ASSERT_TRUE(waitUntil([&] { return receiver.sent() && label(window, "GPS_Status") == ohneVerbindung; }))
+        << label(window, "GPS_Status").toStdString();
+    EXPECT_TRUE(window.values().GPSAktiv) << "the loop gave up at once";
+    shootWindow(window, QStringLiteral("Empfaenger_schweigt"));
+    const QString fehler = window.values().texts.text(2, kTextColumn);
+    EXPECT_EQ(label(window, "Geschwindigkeit"), fehler);
+    EXPECT_EQ(label(window, "Geschwindigkeit2"), fehler);
+    for (const char* line : {"GPS_Bgrad", "GPS_Lgrad", "GPS_Hoehe", "GPS_FIX", "GPS_Satelliten", "GPS_Empfang"}) {
+      EXPECT_EQ(label(window, line), QString()) << line;
+    }
+    EXPECT_EQ(pixelsOf(sky, green) + pixelsOf(sky, yellow), 0) << "satellites stay in the sky view";
+    EXPECT_EQ(pixelsOf(bar, green), 0) << "the HDOP bar stays";
+
+    receiver.add(capture);
+    EXPECT_TRUE(waitUntil(receiving)) << label(window, "GPS_Status").toStdString();
+    EXPECT_TRUE(window.values().GPSAktiv);
+    EXPECT_NE(label(window, "GPS_Status"), ohneVerbindung);
+    shootWindow(window, QStringLiteral("Empfaenger_zurueck"));
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_EQ(boxes.closed(), QStringList{});
   });
 }
 
@@ -334,8 +404,8 @@ TEST_P(InstrumentRows, TheReceiverSettingsShowTheDeviceOfThePort) {
 }
 
 // A receiver at a path of the user's own (a pseudo-terminal), typed under the port number: a
-// file there is refused with a message, the receiver's path is taken, and "GPS verbinden" reads
-// the receiver there.
+// file there is refused with a message, after which the settings are back in front with the
+// focus on the path; the receiver's path is taken, and "GPS verbinden" reads the receiver there.
 TEST_P(InstrumentRows, ATypedDevicePathInTheReceiverSettingsConnectsToIt) {
   KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
   runOnMainWindow([&](GPSWindow& window) {
@@ -355,10 +425,17 @@ TEST_P(InstrumentRows, ATypedDevicePathInTheReceiverSettingsConnectsToIt) {
       testing::ModalBoxGuard boxes;
       dialog->Button(0)->click();
       ASSERT_EQ(boxes.closed().size(), 1);
-      EXPECT_TRUE(boxes.closed().first().contains(QStringLiteral("COM5 (%1) ist kein serielles Gerät").arg(file)))
+      EXPECT_TRUE(boxes.closed().first().contains(
+          QStringLiteral("COM5 (%1) ist kein serielles Gerät. Geben Sie den Pfad").arg(file)))
           << boxes.closed().first().toStdString();
     }
     ASSERT_TRUE(dialog->isVisible()) << "the dialog closed on a refused path";
+    EXPECT_TRUE(waitUntil([&] {
+      return QApplication::activeWindow() == dialog && stackingPlace(*dialog) > stackingPlace(window) &&
+             device->hasFocus();
+    })) << "in front: " << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className() : "none")
+        << ", settings at " << stackingPlace(*dialog) << " below the main window at " << stackingPlace(window);
+    shootScreen(QStringLiteral("nach_dem_Hinweis"));
     device->setText(link);
     shootWindow(*dialog, QStringLiteral("Pfad_eingegeben"));
     dialog->Button(0)->click();

@@ -55,6 +55,19 @@ inline std::set<QWidget*> visibleWindows() {
   return shown;
 }
 
+// The client windows as the window manager stacks them, bottom first.
+inline QStringList stackingOrder() {
+  const QString line = QString::fromLatin1(
+      privateXDisplay().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+  QStringList ids = line.section(u'#', 1).split(u',', Qt::SkipEmptyParts);
+  for (QString& id : ids) id = QString::number(id.trimmed().toULongLong(nullptr, 16));
+  return ids;
+}
+
+inline qsizetype stackingPlace(const QWidget& window) {
+  return stackingOrder().indexOf(QString::number(window.winId()));
+}
+
 // The first visible window of the type, or null.
 template <class Window>
 Window* visibleWindowOf() {

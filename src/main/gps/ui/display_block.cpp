@@ -37,6 +37,8 @@ constexpr int kCheckSatPositionen = 70;
 constexpr int kCheckMeilen = 204;
 // [Text] 54: the sky view without a satellite in view.
 constexpr int kTextKeinGsvSignal = 54;
+// [Text] 2: both speed labels while the receiver is silent.
+constexpr int kTextFehler = 2;
 
 Instrumentkasten kastenVon(const WindowControl& box) {
   return {static_cast<double>(box.Width()), static_cast<double>(box.Height()), box.font(), box.ForeColor(),
@@ -65,6 +67,7 @@ GpsAnzeigeblock::GpsAnzeigeblock(GPSWindow& window, NmeaAuswertung& auswertung, 
 void GpsAnzeigeblock::nachSatz(const AuswertungsErgebnis& ergebnis) {
   if (ergebnis.pruefsummeStimmt) rohdaten(ergebnis.satz);
   if (ergebnis.art != AuswertungsErgebnis::Art::Ausgewertet) return;
+  ohneEmpfang_ = false;
   // A GNS taken in place of GGA counts as one.
   if (auswertung_.zustand.GGAGesehen) ggaNeu_ = true;
   uhrUndStatus();
@@ -78,14 +81,26 @@ void GpsAnzeigeblock::auffrischen(int auftrag) {
 }
 
 void GpsAnzeigeblock::ausfall() {
-  setzen("GPS_Status", text(32));
-  tempoNull();
+  setzen("GPS_Status", ohneVerbindungText(text(kTextOhneVerbindung)));
+  for (const char* tempo : {"Geschwindigkeit", "Geschwindigkeit2"}) setzen(tempo, text(kTextFehler));
+  tachoanzeige_ = 0;
+  empfangWeg();
 }
 
 void GpsAnzeigeblock::getrennt() {
   tempoNull();
   tacho();
-  for (const char* zeile : {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS"}) setzen(zeile, QString());
+  setzen("GPS_DGPS", QString());
+  empfangWeg();
+  if (check(kCheckSatPositionen) && auswertung_.zustand.GSVEmpfangen) satelliten();
+  if (check(kCheckEmpfangsbalken)) empfang();
+}
+
+void GpsAnzeigeblock::empfangWeg() {
+  for (const char* zeile : {"GPS_Bgrad", "GPS_Lgrad", "GPS_Hoehe", "GPS_FIX", "GPS_Satelliten", "GPS_Empfang"}) {
+    setzen(zeile, QString());
+  }
+  ohneEmpfang_ = true;
 }
 
 void GpsAnzeigeblock::tempoNull() {
@@ -295,7 +310,9 @@ void GpsAnzeigeblock::satelliten() {
   e.gitterFarbe = farbe(10, e.gitterFarbe);
   e.zusatzFarbe = farbe(11, e.zusatzFarbe);
   e.keinSignal = text(kTextKeinGsvSignal);
-  box->setPixmap(QPixmap::fromImage(satellitenZeichnen(kastenVon(*box), e, auswertung_.satelliten)));
+  static const SatTabelle keine;
+  box->setPixmap(
+      QPixmap::fromImage(satellitenZeichnen(kastenVon(*box), e, ohneEmpfang_ ? keine : auswertung_.satelliten)));
 }
 
 void GpsAnzeigeblock::empfang() {
@@ -303,9 +320,10 @@ void GpsAnzeigeblock::empfang() {
   if (box == nullptr || box->Width() <= 0 || box->Height() <= 0) return;
   const GpsAuswertungsZustand& z = auswertung_.zustand;
   empfangsbalken_ = empfangsbalken(z.HDOP, box->Height(), empfangsbalken_);
-  box->setPixmap(QPixmap::fromImage(empfangZeichnen(kastenVon(*box), empfangsbalken_,
+  // Without reception the box stays empty: its top is the bottom.
+  box->setPixmap(QPixmap::fromImage(empfangZeichnen(kastenVon(*box), ohneEmpfang_ ? box->Height() : empfangsbalken_,
                                                     empfangsbewertung(z.HDOP).farbe,
-                                                    satellitenGenutzt(), option(10), option(11))));
+                                                    ohneEmpfang_ ? 0 : satellitenGenutzt(), option(10), option(11))));
 }
 
 // The satellites used, as the satellites line counts them.

@@ -38,10 +38,11 @@ class GpsAnzeigeblock {
   void zeigerZeichnen(bool auffrischen = false);
   // A display refresh without reception (`AnzeigeAuftrag` 1 or 2).
   void auffrischen(int auftrag);
-  // The receiver is silent: the status and speed labels say so.
+  // The receiver is silent: the status and speed labels say so, and what it last sent is
+  // taken off (see `empfangWeg`).
   void ausfall();
-  // The connection ended: the speed shows 0 and the receiver's lines (satellites, reception,
-  // system) are emptied, so nothing frozen stands under "no connection".
+  // The connection ended: the speed shows 0, the system line is emptied and what the receiver
+  // last sent is taken off (see `empfangWeg`).
   void getrennt();
   // A new connection: mean and highest speed back to 0.
   void verbindungBeginnt() { tempo_.zuruecksetzen(); }
@@ -49,6 +50,8 @@ class GpsAnzeigeblock {
   void portGeoeffnet() { anzeigeGezeigt_ = false; }
   // A display block was shown since the port opened.
   bool anzeigeGezeigt() const { return anzeigeGezeigt_; }
+  // No sentence came since the receiver fell silent or was disconnected.
+  bool ohneEmpfang() const { return ohneEmpfang_; }
   // Both profiles start again at the left (double click on the profile box).
   void profileZuruecksetzen() { profil_.zuruecksetzen(); }
 
@@ -64,6 +67,10 @@ class GpsAnzeigeblock {
  private:
   void rohdaten(QByteArrayView satz);
   void tempoNull();
+  // Nothing the receiver last sent stands as current: its lines (position, altitude, fix time,
+  // satellites, HDOP) are emptied, and until a sentence comes again the sky view shows no
+  // satellite and the HDOP bar no bar.
+  void empfangWeg();
   void uhrUndStatus();
   void block(bool mitKilometer);
   // `GPS_Bgrad` and `GPS_Lgrad` from the last position sentence, in the chosen format.
@@ -102,6 +109,7 @@ class GpsAnzeigeblock {
   bool kompassNeu_ = false;
   bool ggaNeu_ = false;          // a GGA was evaluated in this call
   bool anzeigeGezeigt_ = false;  // `AnzeigeGezeigt`
+  bool ohneEmpfang_ = false;     // no sentence since the receiver fell silent or was disconnected
   double profilTempo_ = 0;       // `ProfilTempo`
 };
 

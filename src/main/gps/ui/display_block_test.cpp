@@ -92,21 +92,60 @@ TEST_F(GpsAnzeigeblockTest, EveryPositionFillsTheCoordinateLabelsInTheChosenForm
 TEST_F(GpsAnzeigeblockTest, AnEndedConnectionLeavesNoFrozenValues) {
   check(42, true);  // the system line
   check(43, true);  // the satellites line
+  check(48, true);  // the altitude line
   window.values().texts.SprachTexte[40][kTextColumn] = QStringLiteral("Sat #1/#2/#3");
+  for (const int wait : {33, 36, 37}) window.values().texts.SprachTexte[wait][kTextColumn] = QStringLiteral("Fix #1");
   satz("GPGSV,1,1,02,03,40,090,40,07,30,180,35");
   satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
   satz("GPVTG,054.7,T,034.4,M,019.4,N,036.0,K");
-  for (const char* name : {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS"}) EXPECT_FALSE(label(name).isEmpty()) << name;
+  const char* const receiverLines[] = {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS", "GPS_Bgrad",
+                                       "GPS_Lgrad",      "GPS_Hoehe",   "GPS_FIX"};
+  for (const char* name : receiverLines) EXPECT_FALSE(label(name).isEmpty()) << name;
   EXPECT_NE(label("Geschwindigkeit2"), QStringLiteral("0"));
-  const QString position = label("GPS_Bgrad");
+  EXPECT_FALSE(anzeige.ohneEmpfang());
 
   window.values().GPSAktiv = false;
   anzeige.getrennt();
-  for (const char* name : {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS"}) EXPECT_EQ(label(name), QString()) << name;
+  for (const char* name : receiverLines) EXPECT_EQ(label(name), QString()) << name;
   EXPECT_EQ(label("Geschwindigkeit2"), QStringLiteral("0"));
   EXPECT_TRUE(label("Geschwindigkeit").startsWith(QStringLiteral("0 ")));
   EXPECT_EQ(anzeige.Tachoanzeige(), 0);
-  EXPECT_EQ(label("GPS_Bgrad"), position) << "the last position stays";
+  EXPECT_TRUE(anzeige.ohneEmpfang());
+}
+
+// A receiver fallen silent: the status and both speed labels say so ([Text] 34 and [Text] 2),
+// the system line stays, the rest of what it sent is taken off until a sentence comes again.
+TEST_F(GpsAnzeigeblockTest, ASilentReceiverLeavesNoFrozenValues) {
+  check(42, true);
+  check(43, true);
+  check(48, true);
+  auto& texte = window.values().texts.SprachTexte;
+  texte[2][kTextColumn] = QStringLiteral("Fehler");
+  texte[34][kTextColumn] = QStringLiteral("Keine GPS-Verbindung");
+  texte[40][kTextColumn] = QStringLiteral("Sat #1/#2/#3");
+  for (const int wait : {33, 36, 37}) texte[wait][kTextColumn] = QStringLiteral("Fix #1");
+  satz("GPGSV,1,1,02,03,40,090,40,07,30,180,35");
+  satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  satz("GPVTG,054.7,T,034.4,M,019.4,N,036.0,K");
+  const QString system = label("GPS_DGPS");
+  ASSERT_FALSE(system.isEmpty());
+  ASSERT_FALSE(label("GPS_FIX").isEmpty());
+
+  anzeige.ausfall();
+  EXPECT_EQ(label("GPS_Status"), QStringLiteral("Keine GPS-Verbindung"));
+  EXPECT_EQ(label("Geschwindigkeit"), QStringLiteral("Fehler"));
+  EXPECT_EQ(label("Geschwindigkeit2"), QStringLiteral("Fehler"));
+  EXPECT_EQ(anzeige.Tachoanzeige(), 0);
+  for (const char* name : {"GPS_Satelliten", "GPS_Empfang", "GPS_Bgrad", "GPS_Lgrad", "GPS_Hoehe", "GPS_FIX"}) {
+    EXPECT_EQ(label(name), QString()) << name;
+  }
+  EXPECT_EQ(label("GPS_DGPS"), system);
+  EXPECT_TRUE(anzeige.ohneEmpfang());
+
+  satz("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  EXPECT_FALSE(anzeige.ohneEmpfang());
+  EXPECT_FALSE(label("GPS_Bgrad").isEmpty());
+  EXPECT_FALSE(label("GPS_Hoehe").isEmpty());
 }
 
 TEST_F(GpsAnzeigeblockTest, TheProfilesStepByTheModeChosenInTheSettings) {
