@@ -2,9 +2,12 @@
 // on the same extract with its ids spread as in a real country extract, on a small piece cut
 // from it (an import's fixed cost) and on a file four times its size made from it, against
 // mkgmap --route on the same files in the same run. Each import runs in a child process of its
-// own, so its peak memory (VmHWM) is its own. Five rounds, alternating import and mkgmap;
-// medians. Both programs run on the same two cores (the first two this process may use), so
-// that the peer's threads get no more of the machine than the import. Figures go to stdout.
+// own, so its peak memory (VmHWM) is its own. The extract and the small piece are imported also
+// as the clients ask for them, through geoloom on a private bus: StartImport until WorkEnde 2 (the
+// import tool; import_feedgate_s) and ImportOSM until its answer (the map window;
+// import_program_s). Five rounds, alternating the ways of importing and mkgmap; medians. All
+// programs run on the same two cores (the first two this process may use), so that the peer's
+// threads get no more of the machine than the import. Figures go to stdout.
 //
 //   bench_import [OSM file, default the shared Liechtenstein extract] [folder for the files]
 //
@@ -12,11 +15,13 @@
 // program (in the build tree, on disk).
 
 #include "bench_support.h"
+#include "bus_import.h"
 #include "four_fold_file.h"
 #include "small_extract_file.h"
 #include "spread_ids_file.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
+#include "platform/dbus/testing/private_session_bus.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QCoreApplication>
@@ -175,16 +180,35 @@ int main(int argc, char* argv[]) {
   }
   const int cores = pinToFirstCores();
   if (cores == 0) std::fprintf(stderr, "could not pin the programs to the same cores\n");
+  // Started after the pinning, so that the servers it starts run on the same cores.
+  korvian::dbus::testing::PrivateSessionBus bus;
+  if (!bus.isRunning()) {
+    std::fprintf(stderr, "no private bus: %s\n", qPrintable(bus.error()));
+    return 1;
+  }
   const QString mkgmap = QStandardPaths::findExecutable(QStringLiteral("mkgmap"));
   if (mkgmap.isEmpty()) std::fprintf(stderr, "mkgmap not found on PATH: no mkgmap_s and no ratio\n");
 
   std::vector<double> importSeconds, peaks, mkgmapRuns, fourSeconds, fourPeaks, spreadSeconds, mkgmapSpreadRuns,
       smallSeconds, mkgmapSmallRuns;
+  std::map<QString, std::vector<double>> clientSeconds;  // by figure name
+  bool clientsFailed = false;
+  // The imports of a file as the clients ask for them over the bus.
+  const auto clientImports = [&](const QString& file, const QString& suffix) {
+    for (const auto& [call, name] : {std::pair{ImportCall::StartImport, "import_feedgate"}, std::pair{ImportCall::ImportOSM, "import_program"}}) {
+      if (const auto seconds = BusImportSeconds(bus, call, file, work.filePath(QStringLiteral("client")))) {
+        clientSeconds[QString::fromLatin1(name) + suffix].push_back(*seconds);
+      } else {
+        clientsFailed = true;
+      }
+    }
+  };
   std::map<QString, double> figures;
   for (int round = 0; round < kRounds; ++round) {
     figures = importInChild(plain, work.filePath(QStringLiteral("single")));
     importSeconds.push_back(figures[QStringLiteral("seconds")]);
     peaks.push_back(figures[QStringLiteral("peak")]);
+    clientImports(plain, QStringLiteral("_s"));
     if (!mkgmap.isEmpty()) {
       if (const auto seconds = mkgmapSeconds(mkgmap, plain, work.filePath(QStringLiteral("mkgmap")))) {
         mkgmapRuns.push_back(*seconds);
@@ -198,6 +222,7 @@ int main(int argc, char* argv[]) {
       }
     }
     smallSeconds.push_back(importInChild(small, work.filePath(QStringLiteral("small"))).at(QStringLiteral("seconds")));
+    clientImports(small, QStringLiteral("_small_s"));
     if (!mkgmap.isEmpty()) {
       if (const auto seconds = mkgmapSeconds(mkgmap, small, work.filePath(QStringLiteral("mkgmap")))) {
         mkgmapSmallRuns.push_back(*seconds);
@@ -219,11 +244,12 @@ int main(int argc, char* argv[]) {
   print("import_spread_s", median(spreadSeconds), "s");
   if (!mkgmapSpreadRuns.empty()) print("mkgmap_spread_s", median(mkgmapSpreadRuns), "s");
   print("import_small_s", median(smallSeconds), "s");
+  for (const auto& [name, seconds] : clientSeconds) print(qPrintable(name), median(seconds), "s");
   if (!mkgmapSmallRuns.empty()) print("mkgmap_small_s", median(mkgmapSmallRuns), "s");
   print("import_4x_s", median(fourSeconds), "s");
   print("peak_4x_mb", median(fourPeaks), "MB");
   if (!mkgmapSmallRuns.empty()) print("ratio_small", median(smallSeconds) / median(mkgmapSmallRuns), "");
   if (!mkgmapSpreadRuns.empty()) print("ratio_spread", median(spreadSeconds) / median(mkgmapSpreadRuns), "");
   if (!mkgmapRuns.empty()) print("ratio", median(importSeconds) / median(mkgmapRuns), "");
-  return 0;
+  return clientsFailed ? 1 : 0;
 }

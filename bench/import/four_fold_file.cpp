@@ -1,77 +1,51 @@
 #include "four_fold_file.h"
 
-#include <QFile>
-#include <QRegularExpression>
+#include "mapserver/import/testing/osm_elements.h"
 
 namespace {
+
+using korvian::mapserver::testing::ForEachOsmElement;
+using korvian::mapserver::testing::OsmElement;
+using korvian::mapserver::testing::OsmWriter;
 
 constexpr int kCopies = 4;
 constexpr qint64 kIdOffset = 500000000;  // keeps way and relation ids within 32 bits
 
-enum class Part { Nodes, Ways, Relations };
+QString shiftedId(const QString& id, int copy) { return QString::number(id.toLongLong() + copy * kIdOffset); }
 
-Part partOf(const QByteArray& line, Part current) {
-  const QByteArray trimmed = line.trimmed();
-  if (trimmed.startsWith("<node")) return Part::Nodes;
-  if (trimmed.startsWith("<way")) return Part::Ways;
-  if (trimmed.startsWith("<relation")) return Part::Relations;
-  return current;
-}
-
-QByteArray shifted(QByteArray line, int copy) {
-  static const QRegularExpression ids(QStringLiteral(R"re(\b(id|ref)="(-?\d+)")re"));
-  static const QRegularExpression lon(QStringLiteral(R"re(\blon="(-?[\d.]+)")re"));
-  QString text = QString::fromUtf8(line);
-  QString out;
-  qsizetype at = 0;
-  for (auto match = ids.globalMatch(text); match.hasNext();) {
-    const auto m = match.next();
-    out += text.mid(at, m.capturedStart() - at) + m.captured(1) + QStringLiteral("=\"") +
-           QString::number(m.captured(2).toLongLong() + copy * kIdOffset) + u'"';
-    at = m.capturedEnd();
+// The element of the given copy: ids and references offset, shifted copy degrees east.
+void shift(OsmElement& element, int copy) {
+  element.setValue(u"id", shiftedId(element.value(u"id"), copy));
+  if (const QString lon = element.value(u"lon"); !lon.isEmpty()) {
+    element.setValue(u"lon", QString::number(lon.toDouble() + copy, 'f', 7));
   }
-  text = out + text.mid(at);
-  if (const auto m = lon.match(text); m.hasMatch()) {
-    text.replace(m.capturedStart(1), m.capturedLength(1), QString::number(m.captured(1).toDouble() + copy, 'f', 7));
+  for (OsmElement::Child& child : element.children) {
+    if (const QString ref = OsmElement::valueOf(child.attributes, u"ref"); !ref.isEmpty()) {
+      OsmElement::setValue(child.attributes, u"ref", shiftedId(ref, copy));
+    }
   }
-  return text.toUtf8();
 }
 
 }  // namespace
 
 bool writeFourFoldFile(const QString& plainExtract, const QString& output) {
-  QFile out(output);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write("<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n");
-  for (const Part wanted : {Part::Nodes, Part::Ways, Part::Relations}) {
+  OsmWriter out;
+  if (!out.open(output)) return false;
+  for (const QString& wanted : {QStringLiteral("node"), QStringLiteral("way"), QStringLiteral("relation")}) {
     for (int copy = 0; copy < kCopies; ++copy) {
-      QFile in(plainExtract);
-      if (!in.open(QIODevice::ReadOnly)) return false;
-      Part part = Part::Nodes;
-      bool inElement = false;
-      while (!in.atEnd()) {
-        const QByteArray line = in.readLine();
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith("<bounds") && wanted == Part::Nodes && copy == 0) {
-          static const QRegularExpression maxlon(QStringLiteral(R"re(maxlon="(-?[\d.]+)")re"));
-          QString bounds = QString::fromUtf8(line);
-          if (const auto m = maxlon.match(bounds); m.hasMatch()) {
-            bounds.replace(m.capturedStart(1), m.capturedLength(1),
-                           QString::number(m.captured(1).toDouble() + kCopies - 1, 'f', 7));
+      const bool read = ForEachOsmElement(plainExtract, [&](OsmElement& element) {
+        if (element.name == QLatin1String("bounds") && wanted == QLatin1String("node") && copy == 0) {
+          if (const QString maxlon = element.value(u"maxlon"); !maxlon.isEmpty()) {
+            element.setValue(u"maxlon", QString::number(maxlon.toDouble() + kCopies - 1, 'f', 7));
           }
-          out.write(bounds.toUtf8());
-          continue;
+          out.write(element);
+        } else if (element.name == wanted) {
+          shift(element, copy);
+          out.write(element);
         }
-        if (!inElement) part = partOf(line, part);
-        const bool opens = trimmed.startsWith("<node") || trimmed.startsWith("<way") || trimmed.startsWith("<relation");
-        if (opens) inElement = !trimmed.endsWith("/>");
-        const bool closes = trimmed.startsWith("</node") || trimmed.startsWith("</way") || trimmed.startsWith("</relation");
-        const bool member = opens || inElement || closes;
-        if (closes) inElement = false;
-        if (member && part == wanted) out.write(shifted(line, copy));
-      }
+      });
+      if (!read) return false;
     }
   }
-  out.write("</osm>\n");
-  return out.error() == QFile::NoError;
+  return out.close();
 }

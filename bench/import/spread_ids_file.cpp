@@ -1,7 +1,6 @@
 #include "spread_ids_file.h"
 
-#include <QFile>
-#include <QRegularExpression>
+#include "mapserver/import/testing/osm_elements.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,10 @@
 #include <vector>
 
 namespace {
+
+using korvian::mapserver::testing::ForEachOsmElement;
+using korvian::mapserver::testing::OsmElement;
+using korvian::mapserver::testing::OsmWriter;
 
 enum Kind { kNode, kWay, kRelation, kKinds };
 
@@ -20,33 +23,6 @@ std::optional<Kind> kindNamed(QStringView name) {
   if (name == u"way") return kWay;
   if (name == u"relation") return kRelation;
   return std::nullopt;
-}
-
-// The id of the element a line opens, or the object its way point or member refers to.
-struct IdInLine {
-  Kind kind;
-  bool defines;  // the element's own id, not a reference
-  qsizetype start;
-  qsizetype length;
-};
-
-std::optional<IdInLine> idInLine(const QString& line) {
-  static const QRegularExpression element(QStringLiteral(R"re(^\s*<(node|way|relation|nd|member)\b)re"));
-  static const QRegularExpression id(QStringLiteral(R"re(\bid="(-?\d+)")re"));
-  static const QRegularExpression ref(QStringLiteral(R"re(\bref="(-?\d+)")re"));
-  static const QRegularExpression type(QStringLiteral(R"re(\btype="(node|way|relation)")re"));
-  const auto opened = element.match(line);
-  if (!opened.hasMatch()) return std::nullopt;
-  const QString name = opened.captured(1);
-  const bool defines = name != QLatin1String("nd") && name != QLatin1String("member");
-  std::optional<Kind> kind = kindNamed(name);
-  if (name == QLatin1String("member")) {
-    const auto typed = type.match(line);
-    if (typed.hasMatch()) kind = kindNamed(typed.capturedView(1));
-  }
-  const auto number = (defines ? id : ref).match(line);
-  if (!kind || !number.hasMatch()) return std::nullopt;
-  return IdInLine{*kind, defines, number.capturedStart(1), number.capturedLength(1)};
 }
 
 // The ids of one kind of object, spread over a range in their order.
@@ -73,25 +49,24 @@ class IdSpread {
 }  // namespace
 
 bool writeSpreadIdsFile(const QString& plainExtract, const QString& output) {
-  QFile in(plainExtract);
-  if (!in.open(QIODevice::ReadOnly)) return false;
   std::array<IdSpread, kKinds> spreads;
-  while (!in.atEnd()) {
-    const QString line = QString::fromUtf8(in.readLine());
-    if (const auto id = idInLine(line); id && id->defines) {
-      spreads[id->kind].add(line.mid(id->start, id->length).toLongLong());
-    }
-  }
+  const bool counted = ForEachOsmElement(plainExtract, [&](OsmElement& element) {
+    if (const auto kind = kindNamed(element.name)) spreads[*kind].add(element.value(u"id").toLongLong());
+  });
+  if (!counted) return false;
   for (int kind = 0; kind < kKinds; ++kind) spreads[kind].spreadOver(kRanges[kind]);
-  QFile out(output);
-  if (!out.open(QIODevice::WriteOnly) || !in.seek(0)) return false;
-  while (!in.atEnd()) {
-    QString line = QString::fromUtf8(in.readLine());
-    if (const auto id = idInLine(line)) {
-      const qint64 spread = spreads[id->kind](line.mid(id->start, id->length).toLongLong());
-      line.replace(id->start, id->length, QString::number(spread));
+  const auto spread = [&](Kind kind, const QString& id) { return QString::number(spreads[kind](id.toLongLong())); };
+  OsmWriter out;
+  if (!out.open(output)) return false;
+  const bool read = ForEachOsmElement(plainExtract, [&](OsmElement& element) {
+    if (const auto kind = kindNamed(element.name)) element.setValue(u"id", spread(*kind, element.value(u"id")));
+    for (OsmElement::Child& child : element.children) {
+      const bool member = child.name == QLatin1String("member");
+      if (!member && child.name != QLatin1String("nd")) continue;
+      const auto kind = kindNamed(member ? OsmElement::valueOf(child.attributes, u"type") : child.name);
+      if (kind) OsmElement::setValue(child.attributes, u"ref", spread(*kind, OsmElement::valueOf(child.attributes, u"ref")));
     }
-    out.write(line.toUtf8());
-  }
-  return out.error() == QFile::NoError && in.error() == QFile::NoError;
+    out.write(element);
+  });
+  return out.close() && read;
 }

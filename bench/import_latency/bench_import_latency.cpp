@@ -4,6 +4,7 @@
 // into a fresh program folder. Usage: bench_import_latency [file.osm(.bz2|.gz)]
 
 #include "bench_support.h"
+#include "mapserver/core/geoloom_names.h"
 #include "mapserver/core/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
@@ -26,6 +27,7 @@ using korvian::dbus::testing::PrivateSessionBus;
 
 constexpr int kRuns = 5;
 constexpr int kReadEveryMs = 20;
+constexpr int kServerEndMs = 60000;
 
 struct Waits {
   double maxMs = 0;
@@ -40,15 +42,14 @@ void pause(int ms) {
   loop.exec();
 }
 
-Waits oneRun(PrivateSessionBus& bus, const QString& osm, int run) {
-  QTemporaryDir folder;
-  QDir(folder.path()).mkpath(QStringLiteral("Maps/OSM"));
+// The import and the reads; both objects are released on return.
+Waits importWhileReading(PrivateSessionBus& bus, const QString& osm, const QString& folder, int run) {
   OSMDataProxy importer(bus.connect(QStringLiteral("importer%1").arg(run)));
   OSMDataProxy reader(bus.connect(QStringLiteral("reader%1").arg(run)));
   Waits waits;
   if (!importer.isValid() || !reader.isValid()) return waits;
-  importer.setAktDir(folder.path());
-  reader.setAktDir(folder.path());
+  importer.setAktDir(folder);
+  reader.setAktDir(folder);
   bool ended = false;
   QObject::connect(&importer, &OSMDataProxy::WorkEnde, [&](quint8 code, const QString&) { ended = ended || code == 2; });
   importer.StartImport(osm);
@@ -64,6 +65,20 @@ Waits oneRun(PrivateSessionBus& bus, const QString& osm, int run) {
   std::sort(samples.begin(), samples.end());
   waits.maxMs = samples.back();
   waits.p95Ms = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  return waits;
+}
+
+// One run into a fresh program folder. A released object is closed down when the server gets to
+// it, and writes into the folder then (the main database that the close-down of a writable
+// object opens, the error log of a job still pending): the folder is removed once the server has
+// closed both objects down and left the bus, never while it writes there.
+Waits oneRun(PrivateSessionBus& bus, const QString& osm, int run) {
+  QTemporaryDir folder;
+  QDir(folder.path()).mkpath(QStringLiteral("Maps/OSM"));
+  const Waits waits = importWhileReading(bus, osm, folder.path(), run);
+  if (!bus.waitForName(QString::fromLatin1(korvian::kGeoloomService), false, kServerEndMs)) {
+    std::fprintf(stderr, "run %d: the server did not end\n", run + 1);
+  }
   return waits;
 }
 

@@ -50,13 +50,14 @@ class TableSteps {
   int failures_ = 0;
 };
 
-void insertRows(int mode, dao::Database& db, TableSteps& steps) {
-  if (mode == kModeInfo) {
+// The rows a table is made with (the InfoDB row of a new file is written by makeFile).
+void insertRows(const QString& table, dao::Database& db, TableSteps& steps) {
+  if (table == QLatin1String("Licence")) {
     steps.run([&] {
       db.Execute(QStringLiteral("INSERT INTO [Licence] VALUES (?,?,?)"),
                  {kLicenceText, kLicenceSource, kLicenceLink});
     });
-  } else if (mode == kModeLevelInfo) {
+  } else if (table == QLatin1String("LevelInfo")) {
     for (int level = 1; level <= 15; ++level) {
       steps.run([&] {
         db.Execute(QStringLiteral("INSERT INTO [LevelInfo] VALUES (?,?,?,?,?,?)"),
@@ -71,12 +72,31 @@ dao::Workspace workspaceFor(int mode, const SchemaContext& context) {
   return dao::DBEngine::instance().Workspaces(0);
 }
 
-// Modes 1 and 15: an existing file is opened as it is; a new one gets its tables.
+// A tile holding only some of its tables (a killed import of an earlier version could leave
+// one) gets the missing ones, made as in a new tile. One holding none is left as it is: it
+// stands for a missing tile (bare_tiles.h).
+void completeTile(dao::Database& db, SchemaContext& context, TableSteps& steps) {
+  if (db.TableDefs().Count() == 0) return;
+  for (const int part : PartsOfMode(kModeTile)) {
+    for (const TableDefinition& table : TablesOfMode(part)) {
+      if (db.TableDefs().Contains(table.name)) continue;
+      steps.run([&] { AppendTable(db, table); });
+      insertRows(table.name, db, steps);
+      if (table.name == QLatin1String("InfoDB")) {
+        steps.run([&] { InsertInfoRow(db, context.serverVersion, context.today, QStringLiteral("Create"), QString()); });
+      }
+    }
+  }
+}
+
+// Modes 1 and 15: an existing file is opened as it is (a tile's missing tables made); a new one
+// gets its tables.
 void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContext& context,
               TableSteps& steps) {
   dao::Workspace workspace = workspaceFor(mode, context);
   if (DateiExistiert(fileName)) {
     steps.run([&] { db = workspace.OpenDatabase(fileName); });
+    if (mode == kModeTile && db.IsOpen()) completeTile(db, context, steps);
     return;
   }
   steps.run([&] { db = workspace.CreateDatabase(fileName); });
@@ -107,8 +127,9 @@ int MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContex
   } else if (mode == kModeCache) {
     for (int part : PartsOfMode(mode)) steps.add(MakeTable(part, db, {}, context));
   } else {
-    for (const TableDefinition& table : TablesOfMode(mode)) steps.run([&] { AppendTable(db, table); });
-    insertRows(mode, db, steps);
+    const std::vector<TableDefinition> tables = TablesOfMode(mode);
+    for (const TableDefinition& table : tables) steps.run([&] { AppendTable(db, table); });
+    for (const TableDefinition& table : tables) insertRows(table.name, db, steps);
   }
   if (steps.runner().lastError() != 0) {
     context.lastError += QStringLiteral("*MakeTable Error: %1/%2")

@@ -18,7 +18,8 @@ struct SchemaContext {
 };
 
 // The one maker of the map databases' tables. mode selects what it makes (map_tables.h); modes 1
-// and 15 create or open the file fileName into db, every other mode works on the open db. Each
+// and 15 create or open the file fileName into db (an existing tile that lacks some of its
+// tables gets them), every other mode works on the open db. Each
 // failing step is skipped; the last failure of this call (not of the calls it makes for the
 // modes a composite mode runs) is appended to lastError as "*MakeTable Error: N/text".
 // Returns the number of failed steps, those of the modes it runs included, not counting a table

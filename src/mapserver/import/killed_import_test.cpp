@@ -5,6 +5,7 @@
 #include "common/tile_name.h"
 #include "mapserver/core/bare_tiles.h"
 #include "mapserver/core/import_marker.h"
+#include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "mapserver/import/testing/map_rows.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <utility>
+#include <vector>
 
 namespace korvian::mapserver {
 namespace {
@@ -152,6 +155,55 @@ TEST(KilledImportTest, ATileWithoutItsTablesCountsAsMissingWhereTheFolderIsOpene
     EXPECT_GT(tablesOf(tile), 0);
     const QStringList streets = testing::tableRows(tile).at(QStringLiteral("Streets"));
     EXPECT_TRUE(streets.join(u' ').contains(QStringLiteral("Dorfstrasse")));
+  }
+}
+
+// What a kill of an earlier version could leave while it made a tile's tables: a tile holding
+// only some of them. An import into it completes the tile and gives the rows of an import into
+// a new tile.
+TEST(KilledImportTest, ATileWithOnlySomeOfItsTablesIsCompletedByTheNextImport) {
+  korvian::testing::coreApplication();
+  OSMData::setImportJobFactory(&makeImportRun);
+  ProgramFolder fresh;
+  const QString osm = QDir(fresh.path()).filePath(QStringLiteral("village.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(osm, kVillage));
+  {
+    OSMData server;
+    server.setAktDir(fresh.path());
+    ASSERT_TRUE(server.ImportOSM(osm)) << server.LastError().toStdString();
+  }
+  const auto expected = testing::tableRows(QDir(fresh.maps()).filePath(QStringLiteral("TL100947.mdb")));
+
+  const std::vector<int> allButNavData{kModeNodes, kModeStreets, kModeLevels, kModeInfo, kModeLevelInfo,
+                                       kModeNavRestrictions, kModeNavSigns, kModeTilePoi};
+  const std::pair<const char*, std::vector<int>> cases[] = {{"all but NavData", allButNavData},
+                                                            {"the first three kinds", {kModeNodes, kModeStreets, kModeLevels}}};
+  for (const auto& [what, modes] : cases) {
+    SCOPED_TRACE(what);
+    ProgramFolder folder;
+    const QString tile = QDir(folder.maps()).filePath(QStringLiteral("TL100947.mdb"));
+    {
+      OSMData maker;
+      maker.setAktDir(folder.path());
+      dao::Database db = dao::DBEngine::instance().CreateDatabase(tile);
+      for (const int mode : modes) ASSERT_EQ(maker.MakeTable(mode, db), 0) << maker.LastError().toStdString();
+      db.Close();
+    }
+    ASSERT_TRUE(korvian::testing::writeFile(QDir(folder.path()).filePath(QStringLiteral("village.osm")), kVillage));
+
+    OSMData server;
+    server.setAktDir(folder.path());
+    ASSERT_TRUE(server.ImportOSM(QDir(folder.path()).filePath(QStringLiteral("village.osm")))) << server.LastError().toStdString();
+    EXPECT_EQ(InterruptedImports(folder.maps()).join(u','), QString());
+    server.OSMDBMain(false);
+    const auto completed = testing::tableRows(tile);
+    ASSERT_EQ(completed.size(), expected.size());
+    for (const auto& [table, rows] : expected) {
+      ASSERT_TRUE(completed.count(table)) << table.toStdString();
+      if (table != QLatin1String("InfoDB")) {
+        EXPECT_EQ(completed.at(table), rows) << table.toStdString();
+      }
+    }
   }
 }
 

@@ -51,13 +51,14 @@ class Snapper {
           const std::unordered_set<std::int32_t>& leaveOut)
       : server_(server), rows_(rows), lon_(lon), lat_(lat), kind_(kind), course_(course), leaveOut_(leaveOut) {}
 
-  col_NavPoint run() {
+  col_NavPoint run(std::optional<SnapSection>* section) {
     const bool road = kind_ != SnapKind::Place;
     for (const Tile& tile : TilesOfBox(lon_, lat_, road ? kRoadBox : kPlaceBox)) {
       if (!rows_.open(tile.lon, tile.lat)) continue;
       for (int level = road ? 15 : 14; level >= 1; --level) readLevel(tile, level, road);
     }
     if (road) nameStreet();
+    if (section) *section = takenSection();
     return result_;
   }
 
@@ -86,11 +87,15 @@ class Snapper {
     // A row is measured only when it could be taken.
     if (!IsSnapTarget(row.typ) || leaveOut_.count(row.wayId) || !(nearestPossibleKm(row, segmentStart) < best_)) return;
     double d = Km(row.lat, row.lon, lat_, lon_);
+    const TileRow* onSection = nullptr;
     if (segmentStart) {
       const double section = SystemAPI::GiveSegDistance(
           static_cast<float>(lon_ / 100000.0), static_cast<float>(lat_ / 100000.0), static_cast<float>(segmentStart->lon / 100000.0),
           static_cast<float>(segmentStart->lat / 100000.0), static_cast<float>(row.lon / 100000.0), static_cast<float>(row.lat / 100000.0));
-      d = std::min(d, section);
+      if (section < d) {
+        d = section;
+        onSection = segmentStart;
+      }
     }
     if (kind_ == SnapKind::Start && course_ != kKeinKurs) {
       double diff = std::fabs(SystemAPI::GiveAngle(static_cast<float>(lon_), static_cast<float>(lat_), static_cast<float>(row.lon),
@@ -101,7 +106,34 @@ class Snapper {
     if (d < best_) {
       takeRow(row, level, d);
       result_.WayID = row.wayId;
+      if (onSection) sectionStart_ = *onSection;
     }
+  }
+
+  // The section of the road point taken, when it was measured to one: the position's foot on it
+  // in the plane (longitude scaled to the latitude), its share of the section's length to either
+  // end.
+  std::optional<SnapSection> takenSection() const {
+    if (!sectionStart_ || result_.NodeID == 0) return std::nullopt;
+    const TileRow& a = *sectionStart_;
+    const double scale = std::cos(lat_ / 100000.0 * std::numbers::pi / 180);
+    const double abLon = (result_.Lon - a.lon) * scale;
+    const double abLat = result_.Lat - a.lat;
+    const double length = abLon * abLon + abLat * abLat;
+    const double t = length > 0 ? std::clamp(((lon_ - a.lon) * scale * abLon + (lat_ - a.lat) * abLat) / length, 0.0, 1.0) : 0.0;
+    const double km = Km(a.lat, a.lon, result_.Lat, result_.Lon);
+    SnapSection section;
+    section.before.Lon = static_cast<float>(a.lon);
+    section.before.Lat = static_cast<float>(a.lat);
+    section.before.NodeID = a.nodeId;
+    section.before.Level = result_.Level;
+    section.before.TypID = a.typ;
+    section.before.WayID = a.wayId;
+    section.before.StreetID = a.streetId;
+    section.before.Strasse = result_.Strasse;
+    section.kmToBefore = t * km;
+    section.kmToSnapped = (1 - t) * km;
+    return section;
   }
 
   // A lower bound of the distance in km of a row (of the section from segmentStart to it) from
@@ -128,6 +160,7 @@ class Snapper {
   void takeRow(const TileRow& row, int level, double d) {
     best_ = d;
     result_ = {};
+    sectionStart_.reset();
     result_.Lon = static_cast<float>(row.lon);
     result_.Lat = static_cast<float>(row.lat);
     result_.NodeID = row.nodeId;
@@ -151,13 +184,14 @@ class Snapper {
   double best_ = 100000;
   const TileRow* previous_ = nullptr;
   col_NavPoint result_;
+  std::optional<TileRow> sectionStart_;  // the section's earlier point, when the row taken was measured to it
 };
 
 }  // namespace
 
 col_NavPoint SearchNextNode(OSMData& server, TileRows& rows, std::int32_t lon, std::int32_t lat, SnapKind kind, int course,
-                            const std::unordered_set<std::int32_t>& leaveOut) {
-  return Snapper(server, rows, lon, lat, kind, course, leaveOut).run();
+                            const std::unordered_set<std::int32_t>& leaveOut, std::optional<SnapSection>* section) {
+  return Snapper(server, rows, lon, lat, kind, course, leaveOut).run(section);
 }
 
 }  // namespace korvian::mapserver::routing

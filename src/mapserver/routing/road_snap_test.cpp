@@ -85,6 +85,42 @@ TEST_F(RoadSnapTest, NearestRoadPoint) {
   EXPECT_EQ(snap(lon, north(5), SnapKind::Destination).NodeID, 0) << "nothing within the box";
 }
 
+// Where a snap lies on its section, each end's share of it; a position on a road point lies on
+// no section.
+TEST_F(RoadSnapTest, TheSectionASnapLiesOn) {
+  constexpr std::int32_t lon = 950000;
+  constexpr std::int32_t lat = 4750000;
+  const auto north = [](double km) { return lat + static_cast<std::int32_t>(km * kLatPerKm); };
+  dao::Database db = tile(QStringLiteral("TL100947"));
+  point(db, 5, 1, 1, kSecondary, lon + 66, north(-0.5));
+  point(db, 5, 1, 2, kSecondary, lon + 66, north(0.5));
+  db.Close();
+
+  const struct {
+    const char* what;
+    std::int32_t lat;
+    double toBefore;
+  } beside[] = {{"beside the middle", north(0), 0.5}, {"0.3 km south of it", north(-0.3), 0.2}, {"0.4 km north", north(0.4), 0.9}};
+  for (const auto& [what, atLat, toBefore] : beside) {
+    std::optional<SnapSection> section;
+    const col_NavPoint snapped = SearchNextNode(*server_, rows_, lon, atLat, SnapKind::Start, kKeinKurs, {}, &section);
+    EXPECT_EQ(snapped.NodeID, 1002) << what;
+    ASSERT_TRUE(section) << what;
+    EXPECT_EQ(section->before.NodeID, 1001) << what;
+    EXPECT_EQ(section->before.WayID, 1) << what;
+    EXPECT_EQ(section->before.TypID, kSecondary + 1) << what;
+    EXPECT_NEAR(section->kmToBefore, toBefore, 0.01) << what;
+    EXPECT_NEAR(section->kmToBefore + section->kmToSnapped, 1, 0.01) << what;
+  }
+
+  for (const std::int32_t atLat : {north(-0.5), north(0.5)}) {
+    std::optional<SnapSection> section = SnapSection{};
+    const col_NavPoint snapped = SearchNextNode(*server_, rows_, lon + 66, atLat, SnapKind::Start, kKeinKurs, {}, &section);
+    EXPECT_EQ(snapped.NodeID, atLat == north(0.5) ? 1002 : 1001);
+    EXPECT_FALSE(section) << "a start on a road point starts there";
+  }
+}
+
 TEST_F(RoadSnapTest, WithoutACourseTheNearestRoadWinsInEitherDirection) {
   constexpr std::int32_t lon = 950000;
   constexpr std::int32_t lat = 4750000;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -248,6 +249,40 @@ TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {
     EXPECT_TRUE(written.count(rows)) << "Nav seen with " << rows << " rows";
   }
   EXPECT_TRUE(seen.count(longRows) && seen.count(shortRows)) << "the reader saw both routes";
+}
+
+// The route table's rows: number, position, node, way, type, street, name, instruction.
+QStringList NavRowsOf(const QString& aktDir) {
+  QStringList rows;
+  dao::Database cache =
+      dao::DBEngine::instance().Workspaces(0).OpenDatabase(QDir(aktDir).filePath(QStringLiteral("Maps/OSM/OSMCache.tmp")), false, true);
+  dao::Recordset nav = cache.OpenRecordset(
+      QStringLiteral("SELECT Number, Lon, Lat, NodeID, WayID, TypID, StreetID, Strasse, Anweisung, Winkel FROM Nav ORDER BY Number"),
+      dao::dbOpenForwardOnly);
+  for (; !nav.Eof(); nav.MoveNext()) {
+    QStringList fields;
+    for (int f = 0; f < nav.FieldCount(); ++f) fields << nav.Fields(f).toString();
+    rows << fields.join(u'|');
+  }
+  nav.Close();
+  cache.Close();
+  return rows;
+}
+
+// The rows of the requested start and destination hold no way, type or street of their own,
+// also after a route from elsewhere: the route table of a request is the one a fresh object
+// writes for it, its instructions too.
+TEST_F(LiechtensteinRouteTest, ARouteAfterAnotherIsWrittenAsOnAFreshObject) {
+  ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
+  ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
+  const QStringList after = NavRowsOf(import_.folder()->path());
+
+  server_ = testing::NewRouteServer(import_.folder()->path());
+  ASSERT_EQ(route(kVaduz, kSchaan).last(), 3);
+  const QStringList fresh = NavRowsOf(import_.folder()->path());
+  ASSERT_GE(fresh.size(), 3);
+  EXPECT_TRUE(fresh.front().startsWith(QStringLiteral("1|%1|%2|0|0|0|0||").arg(kVaduz.lon).arg(kVaduz.lat))) << fresh.front().toStdString();
+  EXPECT_EQ(after.join(u'\n').toStdString(), fresh.join(u'\n').toStdString());
 }
 
 // Every road of the extract that only its motorcar or motor_vehicle tag closes to cars, driven

@@ -25,15 +25,16 @@ constexpr qint64 kInterimAfterMs = 250;
 // before it gives up: each costs a snap and a walk over the piece.
 constexpr int kMaxPiecesLeftOut = 8;
 
-col_NavPoint CopyOf(const col_NavPoint& point) {
-  col_NavPoint copy;
-  copy.Lat = point.Lat;
-  copy.Lon = point.Lon;
-  copy.StreetID = point.StreetID;
-  copy.WayID = point.WayID;
-  copy.TypID = point.TypID;
-  copy.NodeID = point.NodeID;
-  return copy;
+// The point as requested: its position and the node id given with it (0: none). The node, way,
+// type and street that StartID and EndID still hold from the request before are not the
+// request's: on the rows of the requested start and destination they would name the previous
+// route's roads.
+col_NavPoint RequestedPoint(const col_NavPoint& point, double givenNodeID) {
+  col_NavPoint requested;
+  requested.Lat = point.Lat;
+  requested.Lon = point.Lon;
+  requested.NodeID = givenNodeID;
+  return requested;
 }
 
 }  // namespace
@@ -63,6 +64,8 @@ void RoutePlanner::StartNav(qint32 startLon, qint32 endLon, qint32 startLat, qin
   endID_.Lon = static_cast<float>(endLon);
   if (startNodeID != 0) startID_->NodeID = startNodeID;
   if (endNodeID != 0) endID_.NodeID = endNodeID;
+  givenStartNode_ = startNodeID;
+  givenEndNode_ = endNodeID;
   server_.setStopCache(true);
   if (!server_.TimerNav().hasJob()) {
     stage_ = Stage::Snap;
@@ -102,12 +105,14 @@ void RoutePlanner::snap() {
   }
   server_.setStatusTxt(QStringLiteral("#1..."));
   server_.setStopCache(true);
-  startOrig_ = CopyOf(*startID_);
+  startOrig_ = RequestedPoint(*startID_, givenStartNode_);
   const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
-  startID_ = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung());
+  startID_ = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung(), {},
+                            &startSection_);
+  if (NavRichtung() != kKeinKurs) startSection_.reset();
   const bool unchanged = endOrig_ && endOrig_->Lat == endID_.Lat && endOrig_->Lon == endID_.Lon && endID_.NodeID > 0;
   if (!unchanged) {
-    endOrig_ = CopyOf(endID_);
+    endOrig_ = RequestedPoint(endID_, givenEndNode_);
     endID_ = SearchNextNode(server_, snapRows_, whole(endID_.Lon), whole(endID_.Lat), SnapKind::Destination);
   }
   startLeftOut_.clear();
@@ -139,7 +144,7 @@ void RoutePlanner::beginSearch() {
   const SearchOptions options{server_.NoMaut(),        server_.Routenwahl(), NavRichtung(),
                               &CountRichtung(),        town(startCity),      town(endCity_),
                               static_cast<int>(server_.SystemMode()), ApproachTarget(server_, *startID_, airKm),
-                              server_.dmode()};
+                              server_.dmode(),          startSection_};
   // In debug mode the nodes the search meets are shown beside the route.
   if (server_.dmode()) WriteRouteTable(server_, {});
   search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
@@ -166,10 +171,12 @@ bool RoutePlanner::snapOffIsolatedPieces() {
     col_NavPoint moved;
     if (startPiece && (!endPiece || startPiece->nodes <= endPiece->nodes)) {
       startLeftOut_.insert(startPiece->ways.begin(), startPiece->ways.end());
+      std::optional<SnapSection> section;
       moved = SearchNextNode(server_, snapRows_, whole(startOrig_->Lon), whole(startOrig_->Lat), SnapKind::Start, NavRichtung(),
-                             startLeftOut_);
+                             startLeftOut_, &section);
       if (moved.NodeID <= 0) return false;
       *startID_ = moved;
+      startSection_ = NavRichtung() == kKeinKurs ? section : std::nullopt;
     } else {
       endLeftOut_.insert(endPiece->ways.begin(), endPiece->ways.end());
       moved = SearchNextNode(server_, snapRows_, whole(endOrig_->Lon), whole(endOrig_->Lat), SnapKind::Destination, 0, endLeftOut_);

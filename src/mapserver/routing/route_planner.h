@@ -21,6 +21,7 @@
 // snapped again.
 
 #include "mapserver/core/route_planner_control.h"
+#include "mapserver/routing/road_snap.h"
 #include "mapserver/routing/route_search.h"
 #include "mapserver/routing/route_table.h"
 #include "mapserver/routing/tile_rows.h"
@@ -69,6 +70,10 @@ class RoutePlanner final : public RoutePlannerControl {
   col_NavPoint endID_;
   std::optional<col_NavPoint> startOrig_;
   std::optional<col_NavPoint> endOrig_;
+  // Without a course: the section the start lies on, whose both ends the search starts from.
+  std::optional<SnapSection> startSection_;
+  double givenStartNode_ = 0;  // the node ids the request came with (0: none)
+  double givenEndNode_ = 0;
   col_NavPoint endCity_;
   // Ways of pieces that led nowhere, never snapped to again in this request.
   std::unordered_set<std::int32_t> startLeftOut_;

@@ -19,6 +19,9 @@ double Km(double lat1, double lon1, double lat2, double lon2) {
   return SystemAPI::Entfernung(lat1 / 100000, lon1 / 100000, lat2 / 100000, lon2 / 100000);
 }
 
+// The node id of the foot of a start on its section (no OSM node has it).
+constexpr double kFootNode = -1;
+
 // The heap order of the open nodes: a is taken after b (a higher rank, or met later).
 constexpr auto kLater = [](const auto& a, const auto& b) { return a.rank > b.rank || (a.rank == b.rank && a.order > b.order); };
 
@@ -40,6 +43,7 @@ RouteSearch::RouteSearch(OSMData& server, RoadGraph& graph, TileRows& rows, WayS
   area_.endCity = options_.endCity;
   heading_.emplace(options_.course, airKm_, options_.countRichtung ? *options_.countRichtung : ownCount_);
   graph_.addPoint(start);
+  if (options_.startSection) graph_.addPoint(options_.startSection->before);
   graph_.addPoint(end);
   if (options_.approach.NodeID > 0 && options_.approach.NodeID != start.NodeID) phase_ = Phase::Approach;
   seed();
@@ -53,6 +57,21 @@ void RouteSearch::seed() {
   current_ = -1;
   Label first;
   first.at = WayNodeOf(start_);
+  if (options_.startSection) {
+    // The foot of the start on its section: closed at once, left towards both ends.
+    const SnapSection& section = *options_.startSection;
+    const WayNode before = WayNodeOf(section.before);
+    const double total = section.kmToBefore + section.kmToSnapped;
+    const double share = total > 0 ? section.kmToBefore / total : 0;
+    first.at.nodeId = kFootNode;
+    first.at.lon = before.lon + (first.at.lon - before.lon) * share;
+    first.at.lat = before.lat + (first.at.lat - before.lat) * share;
+    first.closed = true;
+    labels_.push_back(first);
+    relax(0, WayNodeOf(start_), before, -1, section.kmToBefore);
+    relax(0, before, WayNodeOf(start_), 1, section.kmToSnapped);
+    return;
+  }
   labels_.push_back(first);
   byNode_[keyOf(first.at)] = 0;
   pushOpen(0, 0, 0);
@@ -187,7 +206,7 @@ bool RouteSearch::turnForbidden(const Label& at, std::int32_t toWay) {
   return rules_.forbidden(at.at.lon, at.at.lat, at.at.nodeId, at.at.wayId, toWay);
 }
 
-void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int direction) {
+void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int direction, std::optional<double> knownKm) {
   const Label& origin = labels_[static_cast<std::size_t>(from)];
   StepRoad road;
   road.typId = to.typNr;
@@ -202,7 +221,8 @@ void RouteSearch::relax(int from, const WayNode& entry, const WayNode& to, int d
   road.lon = to.lon;
   road.lat = to.lat;
   const StepSpeed speed = GetFaktor(road, options_.noMaut, sections_[static_cast<std::size_t>(section_)].WertStrTyp, &area_);
-  std::optional<double> along = rows_.along(origin.at.lon, origin.at.lat, WayLevel(entry.typNr), entry.wayId, entry.typNr, to.typNr);
+  std::optional<double> along = knownKm;
+  if (!along) along = rows_.along(origin.at.lon, origin.at.lat, WayLevel(entry.typNr), entry.wayId, entry.typNr, to.typNr);
   if (!along) along = shapes_.along(entry.wayId, entry.typNr, origin.at.lon, origin.at.lat, PointNumber(entry.typNr), PointNumber(to.typNr));
   const double km = along.value_or(Km(origin.at.lat, origin.at.lon, to.lat, to.lon));
   const std::optional<StepTime> time = StepHours(km, speed, entry.streetId);
@@ -300,6 +320,7 @@ std::vector<col_NavPoint> RouteSearch::pathTo(int last) const {
   std::vector<col_NavPoint> nodes;
   for (int index = last; index >= 0; index = labels_[static_cast<std::size_t>(index)].parent) {
     const Label& label = labels_[static_cast<std::size_t>(index)];
+    if (label.at.nodeId == kFootNode) continue;  // the route's rows begin with the requested start
     col_NavPoint point;
     point.Lon = static_cast<float>(label.at.lon);
     point.Lat = static_cast<float>(label.at.lat);

@@ -3,6 +3,7 @@
 #include "mapserver/core/nav_point.h"
 #include "mapserver/routing/nav_row.h"
 #include "mapserver/routing/road_graph.h"
+#include "mapserver/routing/road_snap.h"
 #include "mapserver/routing/route_sections.h"
 #include "mapserver/routing/step_cost.h"
 #include "mapserver/routing/tile_rows.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct SearchOptions {
   int pauseMs = 0;               // a sleep before each expansion (the client's SystemMode)
   col_NavPoint approach;         // the junction to head for first (road_node_search.h); NodeID 0: none
   bool debugRows = false;        // keep a route-table row of every node met (takeDebugRows)
+  // The section the start lies on, for a vehicle without a course: the search then starts from
+  // both of its ends, each with its share of the section's length, as if left from the foot.
+  std::optional<SnapSection> startSection;
 };
 
 // One route search from a snapped start to a snapped destination over the junction graph: a
@@ -121,7 +126,9 @@ class RouteSearch {
   NodeKey keyOf(const WayNode& node);
   std::vector<col_NavPoint> pathTo(int last) const;
   void expand(int index);
-  void relax(int from, const WayNode& entry, const WayNode& to, int direction);
+  // A step from the node of label from over the way row entry to the next point to: km when
+  // known, else read along the way.
+  void relax(int from, const WayNode& entry, const WayNode& to, int direction, std::optional<double> knownKm = std::nullopt);
   bool turnForbidden(const Label& at, std::int32_t toWay);
   double airFromStart(double lon, double lat) const;
   void debugRow(const WayNode& node, double hours, double gesamt);
@@ -148,7 +155,7 @@ class RouteSearch {
   Phase phase_ = Phase::Main;
   double continueUpToKm_ = 0;  // the continuation's reach: km of air from the start
   std::uint64_t met_ = 0;
-  std::vector<Label> labels_;
+  std::vector<Label> labels_;  // with a start section, the first is its foot, a point of no node
   std::unordered_map<NodeKey, int, NodeKeyHash> byNode_;
   std::vector<Open> open_;    // a heap on (rank, order)
   std::vector<Open> parked_;  // the open nodes set aside while the search goes on from the approach junction
