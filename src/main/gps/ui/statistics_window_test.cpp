@@ -81,7 +81,7 @@ TEST_F(StatisticsWindowTest, AveragesAndRecordsShowInTheirFormats) {
   EXPECT_EQ(fenster().Wert(43)->text(), "9,3 s");
   EXPECT_EQ(fenster().Wert(44)->text(), QLocale().toString(QDate(2026, 3, 2), QLocale::ShortFormat));
   EXPECT_EQ(fenster().Wert(26)->text(), "") << "an empty slot shows nothing";
-  EXPECT_TRUE(fenster().windowTitle().endsWith(" / 1 Tage")) << fenster().windowTitle().toStdString();
+  EXPECT_TRUE(fenster().windowTitle().endsWith(" / 1 Tag")) << fenster().windowTitle().toStdString();
   EXPECT_EQ(fenster().Command2()->text(), "&Reset");
   EXPECT_FALSE(fenster().Frame(5)->title().isEmpty());
 
