@@ -99,10 +99,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
     SmallScreenProgram::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     speedCameraHintRead();
-    // The receiver on COM 18 at 4800 baud, found without a port search.
-    storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
-    storeSetting(SettingsArray::Werte, 210, QString::number(testing::kGpsCom));
-    storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+    receiverOn(testing::kGpsCom);
     // The window in front before an announcement returns as soon as a second has passed.
     storeSetting(SettingsArray::Werte, 219, QStringLiteral("0"));
   }

@@ -69,9 +69,7 @@ class InstrumentRows : public testing::SmallScreenProgram {
   // The receiver on COM 18 at 4800 baud, as the user set it up, with the satellite lines and the
   // sky view switched on.
   static void receiverOnItsPort() {
-    storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
-    storeSetting(SettingsArray::Werte, 210, QString::number(kGpsCom));
-    storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+    receiverOn(kGpsCom);
     for (const int check : {42, 43, 70}) storeSetting(SettingsArray::Check, check, QStringLiteral("1"));
   }
 

@@ -278,9 +278,7 @@ TEST_P(MapImportRows, ARoutesLoadingLineGoesWhenItIsFoundAndItsRemainingLineWhen
   storeSetting(SettingsArray::Werte, kHome + 1, QStringLiteral("9.5090"));
   storeSetting(SettingsArray::Werte, kHome + 2, QStringLiteral("Schaan"));
   // A receiver on COM18, found without a search.
-  storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
-  storeSetting(SettingsArray::Werte, 210, QString::number(testing::kGpsCom));
-  storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+  receiverOn(testing::kGpsCom);
 
   runProgram([&](GPSWindow& window) {
     for (QWidget* shown : testing::visibleWindows()) {

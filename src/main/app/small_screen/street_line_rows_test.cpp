@@ -82,9 +82,7 @@ class StreetLineRows : public testing::SmallScreenProgram {
 };
 
 TEST_P(StreetLineRows, TheCurrentStreetShowsTheApostropheOfTheMap) {
-  storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
-  storeSetting(SettingsArray::Werte, 210, QString::number(kGpsCom));
-  storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+  receiverOn(kGpsCom);
   speedCameraHintRead();
   runProgram([&](GPSWindow& window) {
     ASSERT_TRUE(placed(window));

@@ -168,6 +168,13 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
                               QString::number(number), text);
   }
 
+  // Before a start: the receiver on `com` at 4800 baud, found without a port search.
+  static void receiverOn(int com) {
+    storeSetting(SettingsArray::Check, 200, QStringLiteral("0"));
+    storeSetting(SettingsArray::Werte, 210, QString::number(com));
+    storeSetting(SettingsArray::Werte, 211, QStringLiteral("4800,n,8,1"));
+  }
+
   // Before a start: the speed-camera notice of every start was read ("Blitzerhinweis gelesen").
   static void speedCameraHintRead() {
     constexpr int kSpeedCameraHintRead = 250;
