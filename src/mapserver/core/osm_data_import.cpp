@@ -1,7 +1,6 @@
-// OSMData's import members: ImportOSM starts its run at once and answers when it ends;
-// StartImport returns at once, starts the run on the next pass of the event loop and raises
-// WorkEnde 2 at its end. One import per object at a time; another request is refused with its
-// reason in LastError, never queued behind or run inside the first.
+// OSMData's import members: ImportOSM starts its run at once and answers when it ends,
+// StartImport runs it on the import timer's next tick and raises WorkEnde 2. One import per object at a time; another request is
+// refused with its reason in LastError, never queued behind or run inside the first.
 #include "mapserver/core/osm_data.h"
 
 #include "platform/dbus/delayed_reply.h"
@@ -97,7 +96,7 @@ void OSMData::StartImport(const QString& XMLImportFile) {
       ReportReleasedFailure(QStringLiteral("OSM Import Error\r\n%1\r\nPlease look into %2").arg(lastError_, ErrorLog::path(aktDir_)));
     }
   });
-  timerImport_.arm(std::move(job), std::nullopt, QStringLiteral("StartImport"), JobTimer::FirstTick::AtOnce);
+  timerImport_.arm(std::move(job), std::nullopt, QStringLiteral("StartImport"));
 }
 
 }  // namespace korvian::mapserver

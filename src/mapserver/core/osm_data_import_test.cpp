@@ -36,10 +36,9 @@ class ImportStartTest : public testing::MapFolderTest {
   int startedWithMs = -1;
 };
 
-// Neither way of asking for an import waits for the import timer's 750 ms, which were most of a
-// small extract's import: ImportOSM runs at once, StartImport (the import tool's way) on the
-// next pass of the loop.
-TEST_F(ImportStartTest, ImportOSMAndStartImportRunAtOnce) {
+// ImportOSM is the client's whole import: its run starts at once, not after the import timer's
+// 750 ms, which were most of a small extract's import. StartImport keeps the timer's tick.
+TEST_F(ImportStartTest, ImportOSMRunsAtOnceStartImportOnTheTimersTick) {
   auto server = newServer();
   EXPECT_TRUE(server->ImportOSM(QStringLiteral("any.osm")));
   EXPECT_EQ(startedWithMs, 0);
@@ -47,9 +46,8 @@ TEST_F(ImportStartTest, ImportOSMAndStartImportRunAtOnce) {
   startedWithMs = -1;
   QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
   server->StartImport(QStringLiteral("any.osm"));
-  EXPECT_EQ(startedWithMs, -1) << "StartImport returns before its run";
   ASSERT_TRUE(ended.wait(10000));
-  EXPECT_EQ(startedWithMs, 0);
+  EXPECT_EQ(startedWithMs, 750);
 }
 
 }  // namespace
