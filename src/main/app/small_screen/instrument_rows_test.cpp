@@ -78,13 +78,7 @@ class InstrumentRows : public testing::SmallScreenProgram {
   void runOnMainWindow(const std::function<void(GPSWindow&)>& during) {
     receiverOnItsPort();
     speedCameraHintRead();  // else its notice follows the closed welcome pages
-    runProgram([&](GPSWindow& window) {
-      ASSERT_TRUE(placed(window));
-      for (QWidget* shown : testing::visibleWindows()) {
-        if (shown != &window) shown->close();
-      }
-      during(window);
-    });
+    SmallScreenProgram::runOnMainWindow(during);
   }
 
   // The window as it draws itself. The main window draws its labels into its picture on the

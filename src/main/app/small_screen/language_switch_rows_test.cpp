@@ -33,16 +33,6 @@ class LanguageSwitchRows : public testing::SmallScreenProgram {
     speedCameraHintRead();
   }
 
-  void runOnMainWindow(const std::function<void(GPSWindow&)>& during) {
-    runProgram([&](GPSWindow& window) {
-      ASSERT_TRUE(placed(window));
-      for (QWidget* shown : testing::visibleWindows()) {
-        if (shown != &window) shown->close();
-      }
-      during(window);
-    });
-  }
-
   // Picks the language item `caption` and waits until the program speaks `language`.
   static void switchTo(GPSWindow& window, const QString& caption, const QString& language) {
     const int item = testing::languageItem(window.menus(), caption);

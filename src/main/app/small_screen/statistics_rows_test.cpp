@@ -59,17 +59,6 @@ class StatisticsRows : public testing::SmallScreenProgram {
     receiverOn(testing::kGpsCom);
   }
 
-  // Runs the program with only its main window open.
-  void runOnMainWindow(const std::function<void(GPSWindow&)>& during) {
-    runProgram([&](GPSWindow& window) {
-      ASSERT_TRUE(placed(window));
-      for (QWidget* shown : testing::visibleWindows()) {
-        if (shown != &window) shown->close();
-      }
-      during(window);
-    });
-  }
-
   // "Statistik" of the Extras menu, once the window manager placed it.
   Statistik* openStatistics(GPSWindow& window) {
     window.menus().click(MenuArray::MExtra, kStatisticsMenuItem);

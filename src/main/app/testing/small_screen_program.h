@@ -162,6 +162,17 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
     program.endBySignal();
   }
 
+  // Starts the program and runs `during` with only its main window left open, once placed.
+  void runOnMainWindow(const std::function<void(GPSWindow&)>& during) {
+    runProgram([&](GPSWindow& window) {
+      ASSERT_TRUE(placed(window));
+      for (QWidget* shown : visibleWindows()) {
+        if (shown != &window) shown->close();
+      }
+      during(window);
+    });
+  }
+
   // A setting as the settings dialog stores it, before a start.
   static void storeSetting(SettingsArray array, int number, const QString& text) {
     Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramKey + u'\\' + registrySubkey(array),
