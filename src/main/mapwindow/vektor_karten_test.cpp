@@ -113,10 +113,14 @@ TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedraws
   karten->garminKarteWaehlen(QFileInfo(img).completeBaseName());
   EXPECT_EQ(QFileInfo(werte.settings.EinstWerte[1][121]).canonicalFilePath(), QFileInfo(img).canonicalFilePath());
   EXPECT_TRUE(protokoll.contains(QStringLiteral("Timer_Start aus")));
-  // The view request goes out on the refresh tick; the reader answers with 6, 2 and 1.
+  // The view request goes out on the refresh tick; the reader answers with 6, then 2 at the end
+  // of its first run and 1; on a slow machine an interim 1 comes before the 2.
+  const auto gezeichnetMitStufen = [&] {
+    return protokoll.contains(QStringLiteral("zeichne")) && karten->GarminStufen() != vorher;
+  };
   QElapsedTimer uhr;
   uhr.start();
-  while (!protokoll.contains(QStringLiteral("zeichne")) && uhr.elapsed() < 120000) {
+  while (!gezeichnetMitStufen() && uhr.elapsed() < 120000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     if (!karten->Timer_LoadOSMCache().isActive()) {
       welt.kompositor.Timer_LoadOSMCache.an = true;
