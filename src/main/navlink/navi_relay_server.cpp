@@ -94,6 +94,7 @@ void NaviRelayServer::anmelden(QTcpSocket* verbindung, const RelayRahmen& rahmen
   // A restarted relay replaces the one before.
   if (relay_) relay_->abort();
   relay_ = verbindung;
+  relay_->write(relayRahmen(relay::Art::Angenommen));
 }
 
 void NaviRelayServer::rahmenAusfuehren(const RelayRahmen& rahmen) {

@@ -17,7 +17,7 @@ namespace korvian {
 // choice. The port and a new random token go into the relay file, which only this user can
 // read; the relay in the prefix reads it and sends the token first. A connection without the
 // right token within kTokenZeitMs, or with a broken frame, is closed; one relay is linked at a
-// time. When kHoechstWartend connections wait for their token, the oldest of them makes room for
+// time, and told so. When kHoechstWartend connections wait for their token, the oldest of them makes room for
 // a new one, so that connections held open by another process cannot keep the relay out; a
 // waiting connection whose token has come is linked, never made to make room. The relay's
 // windows are the link's peers "wine:<handle in hex>".

@@ -73,6 +73,9 @@ class NaviRelayServerTest : public ::testing::Test {
     EXPECT_TRUE(relay->verbunden());
     relay->rahmen(relay::Art::Token, token_);
     EXPECT_TRUE(waitUntil([&] { return server_.relayVerbunden(); }));
+    // The relay learns that it is linked before anything else comes.
+    const std::optional<RelayRahmen> angenommen = relay->empfangen();
+    EXPECT_TRUE(angenommen && angenommen->art == relay::Art::Angenommen && angenommen->koerper.isEmpty());
     return relay;
   }
 

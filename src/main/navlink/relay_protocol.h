@@ -7,7 +7,8 @@
 //
 // A frame: the length of kind and body (4 bytes, little-endian), the kind (1 byte), the body.
 // Window handles and numbers in a body are 4 bytes, little-endian. The relay's first frame is
-// the token of the relay file; the program answers nothing before it has seen the right one.
+// the token of the relay file; the program answers nothing before it has seen the right one, and
+// then Angenommen first: only a relay that got it is linked.
 namespace korvian::relay {
 
 inline constexpr int kLaengenBytes = 4;
@@ -25,6 +26,7 @@ enum class Art : std::uint8_t {
   AnkuendigenAlle = 16,  // post both registered messages to every top-level window
   CopyDataAn = 17,       // u32 target window, u32 dwData, the payload: a WM_COPYDATA to it
   FensterBefehl = 18,    // u32 wParam, a title (UTF-8): a WM_COMMAND to the top-level window of that title
+  Angenommen = 19,       // empty: the token was right, the relay is linked
 };
 
 inline constexpr char kAnnounceServerToClient[] = "NCK_AnnounceServerToClient";

@@ -23,6 +23,11 @@ constexpr UINT kSocketNachricht = WM_APP + 1;
 constexpr UINT_PTR kFensterPruefung = 1;
 constexpr UINT kPruefungMs = 1000;
 constexpr UINT kSendeZeitMs = 2000;
+// How often the relay connects and shows its token before it gives up, the pause between two
+// tries, and how long it waits for the program's answer to the token.
+constexpr int kAnmeldeVersuche = 10;
+constexpr DWORD kVersuchPauseMs = 200;
+constexpr long kAntwortWarteS = 10;
 
 SOCKET verbindung = INVALID_SOCKET;
 HWND eigenesFenster = nullptr;
@@ -69,12 +74,15 @@ bool allesSenden(const std::string& bytes) {
   return true;
 }
 
+std::string rahmen(Art art, const std::string& koerper) {
+  std::string bytes;
+  u32Anhaengen(bytes, static_cast<std::uint32_t>(koerper.size() + 1));
+  bytes.push_back(static_cast<char>(art));
+  return bytes + koerper;
+}
+
 void rahmenSenden(Art art, const std::string& koerper) {
-  std::string rahmen;
-  u32Anhaengen(rahmen, static_cast<std::uint32_t>(koerper.size() + 1));
-  rahmen.push_back(static_cast<char>(art));
-  rahmen += koerper;
-  if (!allesSenden(rahmen)) PostQuitMessage(1);
+  if (!allesSenden(rahmen(art, koerper))) PostQuitMessage(1);
 }
 
 void fensterMerken(HWND fenster) { bekannteFenster.insert(fenster); }
@@ -215,6 +223,7 @@ bool relayDateiLesen(const char* pfad, unsigned short& port, std::string& token)
 }
 
 bool verbinden(unsigned short port) {
+  if (verbindung != INVALID_SOCKET) closesocket(verbindung);
   verbindung = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (verbindung == INVALID_SOCKET) return false;
   sockaddr_in adresse{};
@@ -222,6 +231,38 @@ bool verbinden(unsigned short port) {
   adresse.sin_port = htons(port);
   adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   return connect(verbindung, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+}
+
+// Waits for the program's answer to the token; what follows the answer stays in `eingang`.
+bool angenommen() {
+  for (;;) {
+    fd_set lesbar;
+    FD_ZERO(&lesbar);
+    FD_SET(verbindung, &lesbar);
+    timeval warte{kAntwortWarteS, 0};
+    if (select(0, &lesbar, nullptr, nullptr, &warte) <= 0) return false;
+    char puffer[4096];
+    const int n = recv(verbindung, puffer, sizeof puffer, 0);
+    if (n <= 0) return false;
+    eingang.insert(eingang.end(), puffer, puffer + n);
+    const std::size_t antwort = korvian::relay::kLaengenBytes + 1;
+    if (eingang.size() < antwort) continue;
+    const bool ja = u32Lesen(eingang.data()) == 1 && static_cast<Art>(eingang[antwort - 1]) == Art::Angenommen;
+    eingang.erase(eingang.begin(), eingang.begin() + static_cast<std::ptrdiff_t>(antwort));
+    return ja;
+  }
+}
+
+// Connects and shows the token until the program takes the relay. The program may close a
+// connection before it has read the token (when another local process floods its port, the
+// oldest waiting connections make room), so a closed one is tried again.
+bool anmelden(unsigned short port, const std::string& token) {
+  for (int versuch = 0; versuch < kAnmeldeVersuche; ++versuch) {
+    if (versuch > 0) Sleep(kVersuchPauseMs);
+    eingang.clear();
+    if (verbinden(port) && allesSenden(rahmen(Art::Token, token)) && angenommen()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -238,11 +279,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   WSADATA wsa;
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0 || !verbinden(port)) {
-    std::fprintf(stderr, "message_relay: cannot connect to port %u\n", port);
+  // Its window comes only once the relay is linked: what the programs in the prefix send to it
+  // goes nowhere else.
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0 || !anmelden(port, token)) {
+    std::fprintf(stderr, "message_relay: not taken by the program on port %u\n", port);
     return 3;
   }
-  rahmenSenden(Art::Token, token);
 
   announceServer = RegisterWindowMessageA(korvian::relay::kAnnounceServerToClient);
   announceClient = RegisterWindowMessageA(korvian::relay::kAnnounceClientToServer);
@@ -260,6 +302,8 @@ int main(int argc, char** argv) {
     return 4;
   }
   SetTimer(eigenesFenster, kFensterPruefung, kPruefungMs, nullptr);
+  // What came with the program's answer.
+  eingangLesen();
 
   MSG nachricht;
   int ergebnis = 0;

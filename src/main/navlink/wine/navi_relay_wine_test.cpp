@@ -5,6 +5,7 @@
 #include "main/navlink/navi_link_records.h"
 #include "main/navlink/navi_relay_process.h"
 #include "main/navlink/navi_relay_server.h"
+#include "main/navlink/testing/connect_flood.h"
 
 #include <QFile>
 #include <QProcess>
@@ -194,6 +195,28 @@ TEST_F(NaviRelayWineTest, EveryMessageKindCrossesTheRelayBothWays) {
   ASSERT_TRUE(waitUntil([&] { return link_.navigator().isEmpty() && link_.client().isEmpty(); }));
   EXPECT_EQ(status_.Verbindung, 0);
   EXPECT_TRUE(gescheitert_.isEmpty());
+}
+
+TEST_F(NaviRelayWineTest, TheRelayLinksAndStaysLinkedWhileAnotherProcessFloodsThePort) {
+  const testing::ConnectFlood flut(server_.port());
+  ASSERT_TRUE(waitUntil([&] { return flut.opened() > 10 * NaviRelayServer::kHoechstWartend; }));
+  navigatorStarten({QStringLiteral("1=answer:2:") + longs({0, 10000, 600}).toHex(), QStringLiteral("11=quit")});
+  ASSERT_TRUE(relay_.starten(relayDatei_));
+  ASSERT_TRUE(waitUntil([&] { return server_.relayVerbunden(); })) << "the relay never showed its token";
+  ASSERT_TRUE(waitUntil([&] { return !link_.navigator().isEmpty(); }))
+      << navigator_.alles().toStdString() << "relay restarts: " << relay_.neustarts();
+
+  // The flood goes on with many times the connections that may wait; the link holds.
+  const int vorher = flut.opened();
+  ASSERT_TRUE(waitUntil([&] { return flut.opened() > vorher + 10 * NaviRelayServer::kHoechstWartend; }));
+  ASSERT_TRUE(link_.NaviSenden(1));
+  ASSERT_TRUE(waitUntil([&] { return status_.RestMeter == 10000; })) << navigator_.alles().toStdString();
+  EXPECT_TRUE(server_.relayVerbunden());
+  EXPECT_EQ(relay_.neustarts(), 0);
+  EXPECT_TRUE(gescheitert_.isEmpty());
+
+  ASSERT_TRUE(link_.NaviSenden(11));
+  ASSERT_TRUE(waitUntil([&] { return navigator_.prozess().state() == QProcess::NotRunning; }));
 }
 
 TEST_F(NaviRelayWineTest, ARelayWithoutTheRightTokenIsRefusedRestartedOnceAndReported) {
