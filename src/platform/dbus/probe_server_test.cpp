@@ -444,6 +444,21 @@ TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
   EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }
 
+TEST_F(ProbeServerTest, AServerWhoseBusStopsEndsAfterTheProbeTime) {
+  QProcessEnvironment environment = serverEnvironment();
+  environment.insert(testing::kProbeBusTimeoutVariable, "3000");
+  bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
+  ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+  auto probe = create("client");
+  ASSERT_EQ(probe->call("Echo", {4}).arguments().value(0).toInt(), 4);
+  // The connection stays open with nothing unread, and nothing moves on it.
+  bus_->hold(true);
+  EXPECT_TRUE(processEnded()) << milestones();
+  bus_->hold(false);
+  auto fresh = create("other");
+  EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
+}
+
 }  // namespace
 }  // namespace korvian::dbus
 

@@ -190,15 +190,16 @@ void ServerHost::checkBus() {
   }
   // The answer waits behind what the bus still delivers (a large message takes seconds to read
   // and decode): bytes read or work done by the bus thread since the last look are a sign of
-  // life. A connection that no longer reads leaves its unread bytes, the answer among them, as
-  // they were, and its thread idle.
+  // life, and so is the answer read but not yet handed to this thread. A connection that no
+  // longer reads leaves its unread bytes, the answer among them, as they were, and a bus that no
+  // longer answers (a stopped daemon) sends nothing at all; either way the thread stays idle.
   const ConnectionActivity now = connectionActivity(bus_);
-  const bool moved = now.unreadBytes != lastLook_.unreadBytes ||
+  const bool moved = probe_.isFinished() || now.unreadBytes != lastLook_.unreadBytes ||
                      now.busThreadCpuNs - lastLook_.busThreadCpuNs >= kWorkingCpuNs;
   lastLook_ = now;
   if (moved) {
     quietFor_.start();
-  } else if (now.unreadBytes != 0 && quietFor_.hasExpired(busProbeTimeoutMs_)) {
+  } else if (quietFor_.hasExpired(busProbeTimeoutMs_)) {
     loseBus();
   }
 }
@@ -212,8 +213,8 @@ void ServerHost::probeBus() {
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
   // Without a time-out of its own: checkBus() decides when waiting means the bus is lost.
-  auto* watcher = new QDBusPendingCallWatcher(
-      bus_.asyncCall(question, std::numeric_limits<int>::max()), this);
+  probe_ = bus_.asyncCall(question, std::numeric_limits<int>::max());
+  auto* watcher = new QDBusPendingCallWatcher(probe_, this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
     watcher->deleteLater();
     probePending_ = false;

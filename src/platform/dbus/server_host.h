@@ -78,8 +78,9 @@
 //   was created within the start-up grace time after activation; busLost() when the bus
 //   connection dropped or no longer reads (a question to the bus every 2 s; its answer waits
 //   behind what the bus still delivers, so while it is awaited, bytes read from the socket or
-//   work of Qt's D-Bus thread are a sign of life: lost is a connection whose unread bytes stay
-//   as they were, with that thread idle, for the probe time-out), and the server then ends. The server decides when to end (at once, or
+//   work of Qt's D-Bus thread are a sign of life: lost is a connection on which nothing moves,
+//   its unread bytes as they were (none, when the bus stopped) and that thread idle, for the
+//   probe time-out), and the server then ends. The server decides when to end (at once, or
 //   after a job) and then calls retire(): the well-known name is given up, so the next client
 //   activates a fresh process, calls that were already on their way are still served, and
 //   retired() follows once no object is left; quit on retired().
@@ -105,7 +106,9 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QElapsedTimer>
 #include <QObject>
@@ -187,6 +190,7 @@ class ServerHost : public QObject, protected QDBusContext {
   int startupGraceMs_ = 60000;
   int busProbeTimeoutMs_ = 20000;
   bool probePending_ = false;
+  QDBusPendingCall probe_{QDBusPendingCall::fromError(QDBusError())};
   bool busLost_ = false;
   ConnectionActivity lastLook_;
   QElapsedTimer quietFor_;  // since the connection last read or worked

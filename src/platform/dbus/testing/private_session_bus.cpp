@@ -115,7 +115,12 @@ PrivateSessionBus::~PrivateSessionBus() {
   stop();
 }
 
+void PrivateSessionBus::hold(bool held) {
+  if (daemon_.state() == QProcess::Running) ::kill(static_cast<pid_t>(daemon_.processId()), held ? SIGSTOP : SIGCONT);
+}
+
 QString PrivateSessionBus::stop(int serverEndTimeoutMs) {
+  hold(false);
   // What runs below the daemon now is every server it started that has not ended: orphans stay
   // below a subreaper.
   const QList<qint64> servers = daemon_.state() == QProcess::Running ? descendantsOf(daemon_.processId()) : QList<qint64>();

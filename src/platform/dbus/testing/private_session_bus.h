@@ -47,6 +47,9 @@ class PrivateSessionBus {
   // still running serverEndTimeoutMs after the bus ended is killed and fails the test; the
   // reason is returned too (empty when all ended).
   QString stop(int serverEndTimeoutMs = kServerEndTimeoutMs);
+  // Stops the daemon (SIGSTOP) or lets it go on: its connections stay open, but nothing moves on
+  // them. stop() lets it go on first.
+  void hold(bool held);
   // Waits (running events) until the name has an owner or has none; false after timeoutMs.
   bool waitForName(const QString& name, bool owned, int timeoutMs);
 
