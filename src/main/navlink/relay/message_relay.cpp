@@ -74,7 +74,7 @@ bool allesSenden(const std::string& bytes) {
   return true;
 }
 
-std::string rahmen(Art art, const std::string& koerper) {
+std::string rahmenBytes(Art art, const std::string& koerper) {
   std::string bytes;
   u32Anhaengen(bytes, static_cast<std::uint32_t>(koerper.size() + 1));
   bytes.push_back(static_cast<char>(art));
@@ -82,7 +82,7 @@ std::string rahmen(Art art, const std::string& koerper) {
 }
 
 void rahmenSenden(Art art, const std::string& koerper) {
-  if (!allesSenden(rahmen(art, koerper))) PostQuitMessage(1);
+  if (!allesSenden(rahmenBytes(art, koerper))) PostQuitMessage(1);
 }
 
 void fensterMerken(HWND fenster) { bekannteFenster.insert(fenster); }
@@ -260,7 +260,7 @@ bool anmelden(unsigned short port, const std::string& token) {
   for (int versuch = 0; versuch < kAnmeldeVersuche; ++versuch) {
     if (versuch > 0) Sleep(kVersuchPauseMs);
     eingang.clear();
-    if (verbinden(port) && allesSenden(rahmen(Art::Token, token)) && angenommen()) return true;
+    if (verbinden(port) && allesSenden(rahmenBytes(Art::Token, token)) && angenommen()) return true;
   }
   return false;
 }
