@@ -158,10 +158,10 @@ TEST_P(StreetLineRows, TheMapWindowNamesTheStreetWithTheApostrophe) {
     StreetTexts shown;
     ASSERT_TRUE(waitUntil([&] { return (shown = streetTexts(drawn.texts())).complete(); }))
         << "the map window drew no " << shown.missing();
-    EXPECT_EQ(*shown.header, kStreet);
+    EXPECT_EQ(shown.header->toStdString(), kStreet.toStdString());
     EXPECT_TRUE(shown.bottomLine->endsWith(QStringLiteral(" - ") + kStreet)) << shown.bottomLine->toStdString();
-    EXPECT_EQ(*shown.label, kStreet);
-    EXPECT_EQ(shown.withAcute, QStringList{});
+    EXPECT_EQ(shown.label->toStdString(), kStreet.toStdString());
+    EXPECT_TRUE(shown.withAcute.isEmpty()) << shown.withAcute.join(u'|').toStdString();
     // The shot waits for the street under the line (the map draws it when its server has it).
     auto* field = map->findChild<KartenFeld*>();
     ASSERT_NE(field, nullptr);
