@@ -11,6 +11,7 @@
 #include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/poi_window.h"
+#include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/track_seite.h"
@@ -269,7 +270,9 @@ void theChosenGarminMapIsDrawn(ProgramMapRowsTest& t) {
   QTest::mouseClick(list, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return list->view()->isVisible(); })) << "the list did not open";
   const Kompositor& compositor = map->kompositor();
-  ASSERT_TRUE(waitUntil([&] { return !compositor.Basiskarte().isNull(); })) << "no map drawn";
+  const auto* field = map->findChild<KartenFeld*>();
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return compositor.Basiskarte().size() == field->size(); })) << "no map drawn";
   const QImage without = compositor.Basiskarte().copy();
   testing::saveScreenshot(without, QStringLiteral("without"));
   QTest::keyClick(list->view(), Qt::Key_Return);  // the map the list opened on
