@@ -1,5 +1,6 @@
 // cGraphics: text drawing and measuring.
 #include "common/drawing/colour.h"
+#include "common/drawing/drawn_texts.h"
 #include "common/drawing/font.h"
 #include "common/drawing/font_substitution.h"
 #include "common/drawing/graphics.h"
@@ -72,6 +73,7 @@ void cGraphics::drawLines(QPainter& painter, const LaidText& laid, const QColor&
   painter.setPen(colour);
   for (const LaidLine& line : laid.lines) {
     painter.drawText(line.baseline, line.text);
+    noteDrawnText(painter, line.text, line.baseline);
   }
   painter.restore();
 }
@@ -299,6 +301,7 @@ void cGraphics::TextOutput(qint32 X, qint32 Y, qint16 Winkel, float Size, quint8
   ZHdc->setFont(font);
   ZHdc->setPen(Qt::black);
   ZHdc->drawText(QPointF(0, metrics.ascent()), Text);
+  noteDrawnText(*ZHdc, Text, QPointF(0, metrics.ascent()));
   ZHdc->restore();
 }
 

@@ -1,13 +1,17 @@
 #include "common/drawing/graphics.h"
 
+#include "common/drawing/drawn_texts.h"
 #include "common/drawing/font.h"
 #include "common/drawing/testsupport/canvas.h"
 #include "common/drawing/testsupport/gui_test_app.h"
 #include "common/drawing/testsupport/pixel_probe.h"
 #include "common/drawing/testsupport/test_colours.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -245,6 +249,34 @@ TEST_F(GraphicsText, OpaqueLabelFillsItsBackground) {
   ASSERT_EQ(canvas.graphics.DrawLabel(label, font), GdiOk);
   EXPECT_TRUE(pixelIs(canvas.image(), 100, 36, kGreenArgb));
   EXPECT_TRUE(pixelIs(canvas.image(), 100, 45, kWhite));
+}
+
+// A watch reads the lines as they were drawn: each line of a text, a text box's line, a label turned
+// along its segment, with their places on the picture; drawings outside its life are not noted.
+TEST_F(GraphicsText, AWatchNotesEachLineDrawnWithItsPlaceAndTurn) {
+  Canvas canvas(200, 200);
+  canvas.graphics.DrawString(QStringLiteral("vorher"), 0, font, 0, 0, 10, 10);
+  std::vector<DrawnText> drawn;
+  {
+    const DrawnTextWatch watch;
+    canvas.graphics.DrawString(QStringLiteral("oben\nunten"), 0, font, 0, 0, 10, 10, 150, 0);
+    canvas.graphics.DrawTextBox(QStringLiteral("Kopf"), 0xFFFFFF, 0, font, true, 0, 150, 200, 0, true, false, false,
+                                true);
+    canvas.graphics.DrawStringAngle(QStringLiteral("Weg"), 0, font, 0, 0, 0, 100, 20, 100, 180);
+    drawn = watch.texts();
+  }
+  canvas.graphics.DrawString(QStringLiteral("nachher"), 0, font, 0, 0, 10, 10);
+  QStringList texts;
+  for (const DrawnText& d : drawn) texts << d.text;
+  ASSERT_EQ(texts.size(), 4) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("oben"), QStringLiteral("unten"), QStringLiteral("Kopf"),
+                                 QStringLiteral("Weg")}));
+  for (const DrawnText& d : drawn) EXPECT_EQ(d.device, QSize(200, 200)) << d.text.toStdString();
+  EXPECT_GT(drawn[1].baseline.y(), drawn[0].baseline.y());  // the second line below the first
+  EXPECT_NEAR(drawn[2].baseline.y(), 165, 8);               // in its box from 150 down
+  EXPECT_EQ(drawn[2].angle, 0);
+  EXPECT_NEAR(std::abs(drawn[3].angle), 90, 0.5);           // along the upright segment
+  EXPECT_NEAR(drawn[3].baseline.x(), 100, 20);
 }
 
 }  // namespace

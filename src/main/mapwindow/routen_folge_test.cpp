@@ -208,11 +208,17 @@ TEST(RoutenFolgeTabelle, ReadsRoutePointsInOrderFromTheDisplayCache) {
     db.Execute(rein, {1, 950100, 4710100, 5.0, 1, QVariant()});
     db.Execute(rein, {2, 950200, 4710200, 6.0, 20, QVariant()});  // a debug point of the search
     db.Execute(rein, {4, 950400, 4710400, 8.0, 2, QVariant()});
+    // The map stores "´" for the apostrophe of a name; the guidance shows the apostrophe.
+    db.Execute(QStringLiteral("INSERT INTO Nav (Number, Lon, Lat, NodeID, TypID, StreetID, Status, Winkel, PTime, "
+                              "PDist, Strasse, Anweisung) VALUES (5, 950500, 4710500, 9, 301050000, 1234503, 1, "
+                              "100000090, 0.7, 1.9, 'Avinguda d\u00B4Enclar', '64|51|Consell d\u00B4Europa')"));
     db.Close();
   }
   std::vector<NavPunkt> zeilen;
   ASSERT_TRUE(leser(0, [&](const NavPunkt& p) { zeilen.push_back(p); }));
-  ASSERT_EQ(zeilen.size(), 3u);
+  ASSERT_EQ(zeilen.size(), 4u);
+  EXPECT_EQ(zeilen[3].Strasse, QStringLiteral("Avinguda d'Enclar"));
+  EXPECT_EQ(zeilen[3].Anweisung.value_or(QString()), QStringLiteral("64|51|Consell d'Europa"));
   EXPECT_EQ(zeilen[0].Number, 1);
   EXPECT_FALSE(zeilen[0].Anweisung.has_value());
   EXPECT_EQ(zeilen[1].Number, 3);
@@ -223,7 +229,7 @@ TEST(RoutenFolgeTabelle, ReadsRoutePointsInOrderFromTheDisplayCache) {
   EXPECT_EQ(zeilen[2].Status, 2);
   zeilen.clear();
   ASSERT_TRUE(leser(3, [&](const NavPunkt& p) { zeilen.push_back(p); }));
-  EXPECT_EQ(zeilen.size(), 2u);
+  EXPECT_EQ(zeilen.size(), 3u);
 }
 
 }  // namespace

@@ -95,7 +95,12 @@ void RoutenOverlay::obereBoxen(Zeichnung& z) {
 
 void RoutenOverlay::untereZeilen(Zeichnung& z) {
   const float L = l_.navi.Anweisung.size() >= 2 ? 50 : -1;
-  const float h = static_cast<float>(Fix(1.2 * z.hoehe(l_.zielInfo(), z.W - L)));
+  const QString info = l_.zielInfo();
+  QString fahrt = l_.fahrtInfo();
+  if (!l_.strasse.Name.isEmpty()) fahrt += QStringLiteral(" - ") + l_.strasse.Name;
+  // The lines are as high as the route line; without a route (no text) as the trip line, which
+  // would else lie below the picture.
+  const float h = static_cast<float>(Fix(1.2 * z.hoehe(info.isEmpty() ? fahrt : info, z.W - L)));
   const auto zeile = [&](const QString& text) {
     z.B -= h;
     z.g.DrawBox(kBox, static_cast<qint32>(L), static_cast<qint32>(z.B), static_cast<qint32>(z.W - L),
@@ -103,12 +108,7 @@ void RoutenOverlay::untereZeilen(Zeichnung& z) {
     z.g.DrawString(text, kWeiss, z.schrift, 2, 0, static_cast<qint32>(L), static_cast<qint32>(z.B + h / 10),
                    static_cast<qint32>(z.W - L), static_cast<qint32>(h));
   };
-  if (isSet(l_.settings.EinstCheck, kFahrtZeile)) {
-    QString fahrt = l_.fahrtInfo();
-    if (!l_.strasse.Name.isEmpty()) fahrt += QStringLiteral(" - ") + l_.strasse.Name;
-    zeile(fahrt);
-  }
-  const QString info = l_.zielInfo();
+  if (isSet(l_.settings.EinstCheck, kFahrtZeile)) zeile(fahrt);
   if (isSet(l_.settings.EinstCheck, kRoutenZeile) && !info.isEmpty()) zeile(info);
 }
 

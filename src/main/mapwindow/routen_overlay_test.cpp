@@ -350,5 +350,19 @@ TEST_F(RoutenOverlayTest, AStatusTextShowsWhenNoPanelIs) {
   EXPECT_TRUE(rotbraun);
 }
 
+// Without a route there is no route line, and the trip line with the street is as high as its own
+// text: it lies on the picture's bottom edge.
+TEST_F(RoutenOverlayTest, WithoutARouteTheTripLineLiesOnThePicture) {
+  navi.Anweisung.clear();
+  RoutenOverlay::Lage l = lage();
+  l.zielInfo = [] { return QString(); };
+  RoutenOverlay overlay(std::move(l));
+  const QImage bild = zeichne(overlay);
+  int oben = kH;
+  while (oben > 0 && dunkel(bild.pixelColor(3, oben - 1))) --oben;  // left of its centred text
+  EXPECT_GT(kH - oben, 10) << "no line at the bottom";
+  EXPECT_LT(kH - oben, 60);
+}
+
 }  // namespace
 }  // namespace korvian

@@ -1,6 +1,6 @@
 // The running program driven as a user, with what it shows on the map and beside it: way points
-// of an imported day, the export of that day, the mini POI window. One row per effect, each in a
-// program of its own.
+// of an imported day, the export of that day, the mini POI window, the places and a Garmin map on
+// the map. One row per effect, each in a program of its own.
 
 #include "main/app/testing/program_fixture.h"
 #include "main/app/testing/program_rows.h"
@@ -11,6 +11,7 @@
 #include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/poi_window.h"
+#include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/orte_datenbank.h"
 #include "main/mapwindow/orte_import.h"
 #include "main/mapwindow/track_seite.h"
@@ -18,13 +19,17 @@
 #include "main/poi/warnung.h"
 #include "main/traffic/meldungs_liste.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -234,8 +239,56 @@ void placesShowOnAMapWithoutVectorData(ProgramMapRowsTest& t) {
   testing::saveScreenshot(map->kompositor().fensterBild());
 }
 
+// How many pixels of two pictures of one size differ.
+qsizetype differingPixels(const QImage& a, const QImage& b) {
+  qsizetype differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  }
+  return differing;
+}
+
+// A Garmin map the user put into the program's Garmin folder and chose in the map window's list
+// is drawn: around the vehicle's last place (Vaduz) the map, at the window's first zoom, shows
+// the country's border and its main road where, before the choice, it showed what the program
+// draws without it.
+void theChosenGarminMapIsDrawn(ProgramMapRowsTest& t) {
+  constexpr qsizetype kDrawnPixels = 300;  // the border alone takes more
+  constexpr int kReaderMs = 180000;        // the Garmin server reads the map and fills its cache
+  const QString img = testing::sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img"));
+  if (!QFileInfo::exists(img)) KORVIAN_MISSING_SHARED_DATA() << img.toStdString();
+  const QString folder = QDir(t.programFolder()).filePath(QStringLiteral("Maps/Garmin"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(img, QDir(folder).filePath(QStringLiteral("Liechtenstein.img"))));
+  Zielfenster* map = openTheMap(t);
+  ASSERT_NE(map, nullptr);
+  auto* list = map->findChild<QComboBox*>(QStringLiteral("ComboGarmin"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->findText(QStringLiteral("Liechtenstein")), 0);
+  // The press on the search page keeps the window from switching to its full view meanwhile.
+  QTest::mouseClick(list, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return list->view()->isVisible(); })) << "the list did not open";
+  const Kompositor& compositor = map->kompositor();
+  const auto* field = map->findChild<KartenFeld*>();
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return compositor.Basiskarte().size() == field->size(); })) << "no map drawn";
+  const QImage without = compositor.Basiskarte().copy();
+  testing::saveScreenshot(without, QStringLiteral("without"));
+  QTest::keyClick(list->view(), Qt::Key_Return);  // the map the list opened on
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const QImage& now = compositor.Basiskarte();
+        return now.size() == without.size() && differingPixels(now, without) >= kDrawnPixels;
+      },
+      kReaderMs))
+      << "the picture shows no Garmin map";
+  testing::saveScreenshot(compositor.Basiskarte(), QStringLiteral("with"));
+}
+
 const testing::ProgramRow<ProgramMapRowsTest> kMapRows[] = {
     {"PlacesShowOnAMapWithoutVectorData", placesShowOnAMapWithoutVectorData},
+    {"TheChosenGarminMapIsDrawn", theChosenGarminMapIsDrawn},
     {"WayPointsShowOnTheMap", wayPointsShowOnTheMap},
     {"ExportLeavesOutWhatTheFileNeverGave", exportLeavesOutWhatTheFileNeverGave},
     {"MiniPoiWindowShowsTheNearestPoi", miniPoiWindowShowsTheNearestPoi},

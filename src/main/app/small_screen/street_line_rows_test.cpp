@@ -1,23 +1,29 @@
-// The current-street line of the map window on the car-PC screens: a drive replayed through a
+// The street's name on the map window on the car-PC screens: a drive replayed through a
 // pseudo-terminal along a street of an imported map whose name the import stores with "´" for
-// its apostrophe; the line names the street with the apostrophe the map's label has. The
-// screenshots lie in screenshots/street_line/<row>/<size>/.
+// its apostrophe; the header, the bottom line and the label along the street, as the window
+// draws them, name the street with the apostrophe. The screenshots lie in
+// screenshots/street_line/<row>/<size>/.
 
+#include "common/drawing/drawn_texts.h"
 #include "common/testing/test_files.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
-#include "main/mapwindow/vektor_karten.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/shell/main_menus.h"
 
 #include <QDir>
 #include <QImage>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace korvian {
 namespace {
@@ -76,14 +82,56 @@ bool streetDrawn(const QImage& map) {
   return others > 50;
 }
 
+constexpr char16_t kAcute = u'\u00B4';  // the map's apostrophe
+const QString kStreet = QStringLiteral("Avinguda d'Enclar");
+
+// The street's name as the map window drew it, the last of each place, and every drawn text that
+// kept the map's apostrophe.
+struct StreetTexts {
+  std::optional<QString> header;      // the current-street box at the top
+  std::optional<QString> bottomLine;  // the trip line on the picture: distance, time, " - ", the street
+  std::optional<QString> label;       // along the street, upright on the map turned by the course
+  QStringList withAcute;
+
+  bool complete() const { return header && bottomLine && label; }
+  std::string missing() const {
+    QStringList names;
+    if (!header) names << QStringLiteral("header");
+    if (!bottomLine) names << QStringLiteral("bottom line");
+    if (!label) names << QStringLiteral("label");
+    return names.join(u", ").toStdString();
+  }
+};
+
+StreetTexts streetTexts(const std::vector<DrawnText>& drawn) {
+  StreetTexts found;
+  for (const DrawnText& d : drawn) {
+    if (d.text.contains(kAcute)) found.withAcute << d.text;
+    const QString read = QString(d.text).replace(kAcute, u'\'');
+    const bool level = std::abs(d.angle) < 1;
+    const double height = d.device.height();
+    if (read == kStreet && level && d.baseline.y() < height / 4) {
+      found.header = d.text;
+    } else if (read.endsWith(QStringLiteral(" - ") + kStreet) && level && d.baseline.y() > height / 2 &&
+               d.baseline.y() < height) {
+      found.bottomLine = d.text;
+    } else if (read == kStreet && std::abs(std::abs(d.angle) - 90) < 1) {
+      found.label = d.text;
+    }
+  }
+  return found;
+}
+
 class StreetLineRows : public testing::SmallScreenProgram {
  protected:
   StreetLineRows() : SmallScreenProgram(QStringLiteral("street_line/") + testing::rowName()) {}
 };
 
-TEST_P(StreetLineRows, TheCurrentStreetShowsTheApostropheOfTheMap) {
+TEST_P(StreetLineRows, TheMapWindowNamesTheStreetWithTheApostrophe) {
   receiverOn(kGpsCom);
   speedCameraHintRead();
+  constexpr int kTripLineWithStreet = 107;  // "Aktuelle Strasse - Fahrtstrecke - Dauer"
+  storeSetting(SettingsArray::Check, kTripLineWithStreet, QStringLiteral("1"));
   runProgram([&](GPSWindow& window) {
     ASSERT_TRUE(placed(window));
     for (QWidget* shown : testing::visibleWindows()) {
@@ -97,6 +145,7 @@ TEST_P(StreetLineRows, TheCurrentStreetShowsTheApostropheOfTheMap) {
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 
     testing::ModalBoxGuard boxes;
+    const DrawnTextWatch drawn;
     testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, driveAlongTheStreet(), 64);
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     window.menus().click(MenuArray::MGPS, kConnectMenuItem);
@@ -106,9 +155,13 @@ TEST_P(StreetLineRows, TheCurrentStreetShowsTheApostropheOfTheMap) {
     Zielfenster* map = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "no map window";
     ASSERT_TRUE(placed(*map));
-    const AktStrasseRec& street = map->vektor().AktStrasse().rec;
-    EXPECT_TRUE(waitUntil([&] { return !street.Name.isEmpty(); })) << "no current street";
-    EXPECT_EQ(street.Name, QStringLiteral("Avinguda d'Enclar"));
+    StreetTexts shown;
+    ASSERT_TRUE(waitUntil([&] { return (shown = streetTexts(drawn.texts())).complete(); }))
+        << "the map window drew no " << shown.missing();
+    EXPECT_EQ(shown.header->toStdString(), kStreet.toStdString());
+    EXPECT_TRUE(shown.bottomLine->endsWith(QStringLiteral(" - ") + kStreet)) << shown.bottomLine->toStdString();
+    EXPECT_EQ(shown.label->toStdString(), kStreet.toStdString());
+    EXPECT_TRUE(shown.withAcute.isEmpty()) << shown.withAcute.join(u'|').toStdString();
     // The shot waits for the street under the line (the map draws it when its server has it).
     auto* field = map->findChild<KartenFeld*>();
     ASSERT_NE(field, nullptr);
