@@ -48,6 +48,10 @@ void JobTimer::tick() {
     ended_(std::nullopt, nullptr);
     return;
   }
+  if (armed_->job.waits && armed_->job.waits()) {
+    timer_.start(0);
+    return;
+  }
   bool finished = false;
   std::optional<VbError> error = trapped(armed_->name, [this, &finished] { finished = runSlice(); });
   if (!error && !finished) {

@@ -40,6 +40,9 @@ struct MapJob {
   std::function<bool()> step;
   // Ends the job after the last step: the values of the reply.
   std::function<QList<QVariant>()> finish;
+  // When set and true, a tick runs no step and ticks again at once (a job that must not run
+  // inside another job's yield waits for its end).
+  std::function<bool()> waits{};
 };
 
 class JobTimer {

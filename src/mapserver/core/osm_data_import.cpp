@@ -1,6 +1,8 @@
-// OSMData's import members: ImportOSM starts its run at once and answers when it ends,
-// StartImport runs it on the import timer's next tick and raises WorkEnde 2. One import per object at a time; another request is
-// refused with its reason in LastError, never queued behind or run inside the first.
+// OSMData's import members: ImportOSM starts its run at once and answers when it ends;
+// StartImport returns at once, starts the run on the next pass of the event loop and raises
+// WorkEnde 2 at its end. One import per object at a time; another request is refused with its
+// reason in LastError, never queued behind or run inside the first. A run does not start inside
+// a display-cache step's yield.
 #include "mapserver/core/osm_data.h"
 
 #include "platform/dbus/delayed_reply.h"
@@ -62,6 +64,13 @@ MapJob OSMData::importJob(const QString& file, std::function<void(bool)> ended) 
             run->reset();
             ended(succeeded);
             return QList<QVariant>{succeeded};
+          },
+          // A tick that comes while a display-cache step yields waits for the step's end, which
+          // would otherwise clear the import's LastError and StopCache; the step is asked to stop.
+          [this] {
+            if (!displayCache_->CacheBusy()) return false;
+            stopCache_ = true;
+            return true;
           }};
 }
 
@@ -96,7 +105,7 @@ void OSMData::StartImport(const QString& XMLImportFile) {
       ReportReleasedFailure(QStringLiteral("OSM Import Error\r\n%1\r\nPlease look into %2").arg(lastError_, ErrorLog::path(aktDir_)));
     }
   });
-  timerImport_.arm(std::move(job), std::nullopt, QStringLiteral("StartImport"));
+  timerImport_.arm(std::move(job), std::nullopt, QStringLiteral("StartImport"), JobTimer::FirstTick::AtOnce);
 }
 
 }  // namespace korvian::mapserver

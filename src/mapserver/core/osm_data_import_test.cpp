@@ -1,8 +1,10 @@
 #include "common/testing/core_application.h"
+#include "common/testing/event_wait.h"
 #include "mapserver/core/import_job.h"
 #include "mapserver/core/testing/map_folder.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,9 +38,10 @@ class ImportStartTest : public testing::MapFolderTest {
   int startedWithMs = -1;
 };
 
-// ImportOSM is the client's whole import: its run starts at once, not after the import timer's
-// 750 ms, which were most of a small extract's import. StartImport keeps the timer's tick.
-TEST_F(ImportStartTest, ImportOSMRunsAtOnceStartImportOnTheTimersTick) {
+// Neither way of asking for an import waits for the import timer's 750 ms, which were most of a
+// small extract's import: ImportOSM runs at once, StartImport (the import tool's way) on the
+// next pass of the loop.
+TEST_F(ImportStartTest, ImportOSMAndStartImportRunAtOnce) {
   auto server = newServer();
   EXPECT_TRUE(server->ImportOSM(QStringLiteral("any.osm")));
   EXPECT_EQ(startedWithMs, 0);
@@ -46,9 +49,57 @@ TEST_F(ImportStartTest, ImportOSMRunsAtOnceStartImportOnTheTimersTick) {
   startedWithMs = -1;
   QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
   server->StartImport(QStringLiteral("any.osm"));
+  EXPECT_EQ(startedWithMs, -1) << "StartImport returns before its run";
   ASSERT_TRUE(ended.wait(10000));
-  EXPECT_EQ(startedWithMs, 750);
+  EXPECT_EQ(startedWithMs, 0);
 }
 
+// An import that fails at once, as a file that is no extract does.
+class FailingImport final : public ImportJob {
+ public:
+  explicit FailingImport(OSMData& server) : server_(server) {}
+  bool step() override {
+    server_.setLastError(QStringLiteral("Error while Import: syntax error"));
+    return true;
+  }
+  bool succeeded() const override { return false; }
+
+ private:
+  OSMData& server_;
+};
+
+// A display-cache step that is running; its yields let the server's loop run.
+class RunningCacheStep final : public DisplayCacheControl {
+ public:
+  bool CacheBusy() const override { return busy; }
+  bool busy = false;
+};
+
+// The map page starts an import while a display-cache step yields: the import's tick in that
+// yield waits for the step's end, which empties LastError, so that the import's error is still
+// there when its WorkEnde 2 is heard (the page showed "Import beendet" for a failed import).
+TEST_F(ImportStartTest, AnImportStartedDuringACacheStepKeepsItsErrorPastTheStepsEnd) {
+  OSMData::setImportJobFactory([](OSMData& server, const QString&) { return std::make_unique<FailingImport>(server); });
+  auto server = newServer();
+  RunningCacheStep cacheStep;
+  server->setDisplayCache(&cacheStep);
+  QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
+  QSignalSpy importTicks(&server->TimerImport().timer(), &QTimer::timeout);
+
+  cacheStep.busy = true;
+  server->StartImport(QStringLiteral("Notizen.osm"));
+  // The step yields until the import timer has ticked in one of its yields.
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !importTicks.isEmpty(); }));
+  EXPECT_TRUE(server->StopCache()) << "the step is not asked to stop";
+  // Its normal end.
+  server->setStopCache(false);
+  server->setLastError(QString());
+  cacheStep.busy = false;
+
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !ended.isEmpty(); }));
+  EXPECT_EQ(server->LastError().toStdString(), "Error while Import: syntax error");
+  EXPECT_FALSE(korvian::testing::waitUntil([&] { return ended.size() > 1 || server->TimerImport().hasJob(); }, 0));
+  server->setDisplayCache(nullptr);
+}
 }  // namespace
 }  // namespace korvian::mapserver

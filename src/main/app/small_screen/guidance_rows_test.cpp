@@ -1,7 +1,8 @@
 // Guidance on the car-PC screens as the user drives it: the Liechtenstein map imported by the
 // map server, a receiver replaying a drive through a pseudo-terminal, the destination typed into
 // the map window's search and "Navigation" pressed; the window manager of the private X display
-// decides which window is in front. The screenshots lie in screenshots/guidance/<row>/<size>/.
+// decides which window is in front. Also the route a vehicle gets while it stands. The
+// screenshots lie in screenshots/guidance/<row>/<size>/.
 
 #include "common/distance.h"
 #include "common/testing/prepared_folder.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -89,6 +91,22 @@ QByteArray drivingToTheFirstTurn(const std::vector<NavPunkt>& route) {
   }
   const NavPunkt& turn = route[std::min(i, route.size() - 1)];
   return sentences + standingAt(turn.Lon / 1e5, turn.Lat / 1e5, kStandingFixes, second + 1);
+}
+
+double kmBetween(const NavPunkt& a, const NavPunkt& b) {
+  return SystemAPI::Entfernung(a.Lat / 1e5, a.Lon / 1e5, b.Lat / 1e5, b.Lon / 1e5);
+}
+
+// The plane distance in km from p to the stretch a-b (longitude scaled to the latitude).
+double kmToStretch(const NavPunkt& p, const NavPunkt& a, const NavPunkt& b) {
+  const double scale = std::cos(p.Lat / 1e5 * kRadiansPerDegree);
+  const double ax = (a.Lon - p.Lon) * scale, ay = a.Lat - p.Lat;
+  const double bx = (b.Lon - p.Lon) * scale, by = b.Lat - p.Lat;
+  const double dx = bx - ax, dy = by - ay;
+  const double length = dx * dx + dy * dy;
+  const double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
+  constexpr double kKmPerDegree = 111.32;
+  return std::hypot(ax + t * dx, ay + t * dy) / 1e5 * kKmPerDegree;
 }
 
 class GuidanceRows : public testing::SmallScreenProgram {
@@ -184,6 +202,62 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
     EXPECT_EQ(QApplication::activeWindow(), map)
         << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
     EXPECT_TRUE(map->isVisible());
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+// The vehicle stands (speed 0, no course) in Vaduz 10 m beside a two-way road, drawn from
+// north-west to south-east, and "Home" (Schaan, to the north-west) is pressed on the map window:
+// the route the program holds leaves towards the road's north-western end, never to its later
+// point in the road's drawing and back past the vehicle.
+TEST_P(GuidanceRows, AStandingVehicleLeavesTowardsTheBetterEndOfItsRoad) {
+  constexpr double kBesideLon = 9.52678, kBesideLat = 47.13732;  // 47°08'14.35" Nord
+  NavPunkt onTheRoad;  // its foot on the road
+  onTheRoad.Lon = 952666;
+  onTheRoad.Lat = 4713728;
+  constexpr int kHome = 110;  // latitude, longitude, name
+  storeSetting(SettingsArray::Werte, kHome, QStringLiteral("47.1660"));
+  storeSetting(SettingsArray::Werte, kHome + 1, QStringLiteral("9.5090"));
+  storeSetting(SettingsArray::Werte, kHome + 2, QStringLiteral("Schaan"));
+  runProgram([&](GPSWindow& window) {
+    for (QWidget* shown : testing::visibleWindows()) {
+      if (shown != &window) shown->close();
+    }
+    installTheMap();
+    if (HasFatalFailure()) return;
+    const testing::ModalBoxGuard boxes;  // the outage once the fixes end
+    constexpr int kStandingFixesForTheSearch = 600;
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom,
+                                      standingAt(kBesideLon, kBesideLat, kStandingFixesForTheSearch), kSlowPiece);
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text().startsWith(u"47°08'14"); }))
+        << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
+
+    pressKey(window, Qt::Key_K);
+    Zielfenster* map = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
+    ASSERT_TRUE(placed(*map));
+    auto* home = map->findChild<QPushButton*>(QStringLiteral("Home"));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->isEnabled()) << "no installed map";
+    QTest::mouseClick(home, Qt::LeftButton);
+    const NaviStatusRec& navi = window.values().NaviStatus;
+    ASSERT_TRUE(waitUntil([&] { return navi.Fuehrung == 3; }, kDriveMs)) << "no route to Home";
+    shootScreen(QStringLiteral("Route im Stand"));
+
+    std::vector<NavPunkt> route;
+    navTabelle(programFolder())(0, [&](const NavPunkt& row) { route.push_back(row); });
+    ASSERT_GT(route.size(), 3u);
+    QString start;
+    for (size_t i = 0; i < 4; ++i) start += QStringLiteral(" %1,%2").arg(route[i].Lon).arg(route[i].Lat);
+    // Past its first 25 m the route comes no nearer than 3 m to where the vehicle stands.
+    double along = 0;
+    for (size_t i = 1; i + 1 < route.size(); ++i) {
+      along += kmBetween(route[i - 1], route[i]);
+      EXPECT_FALSE(along > 0.025 && kmToStretch(onTheRoad, route[i], route[i + 1]) < 0.003)
+          << "the route passes the vehicle again after " << along << " km; it starts" << start.toStdString();
+    }
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
   });
 }
