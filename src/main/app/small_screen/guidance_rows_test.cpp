@@ -52,8 +52,8 @@ constexpr double kStepKm = 0.04;     // between two fixes of the drive
 constexpr qsizetype kSlowPiece = 24;  // bytes a tick of the line: a fix about every half second
 constexpr int kPastTheReturnMs = 2500;
 constexpr int kDriveMs = 60000;  // to the first announcement, with the route found
-constexpr int kStandingFixes = 12;
-constexpr int kSignColumn = 50;  // the turn panel's column on the left, pixels  // at the turn: the map is drawn on, past the return time
+constexpr int kStandingFixes = 12;  // at the turn: the map is drawn on, past the return time
+constexpr int kSignColumn = 50;  // the turn panel's column on the left, pixels
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
@@ -149,7 +149,8 @@ class GuidanceRows : public testing::SmallScreenProgram {
     const QFontMetrics metrics(turnFont(*picture, width));
     const QString turn = QStringLiteral("Jetzt halb links abbiegen auf ");
     QString name = QStringLiteral("Äulestrasse");
-    for (const QString& word : QStringLiteral("bis zur Avinguda del Consell d'Europa (CG3/4) und weiter Richtung Schaan").split(u' ')) {
+    const QString more = QStringLiteral("bis zur Avinguda del Consell d'Europa (CG3/4) und weiter Richtung Schaan");
+    for (const QString& word : more.split(u' ')) {
       if (metrics.horizontalAdvance(turn + name + u' ' + word) > width - 15) break;
       name += u' ' + word;
     }
@@ -157,7 +158,8 @@ class GuidanceRows : public testing::SmallScreenProgram {
       ADD_FAILURE() << name.toStdString() << " wraps nowhere at " << width;
       return {};
     }
-    QDirIterator files(QDir(programFolder()).filePath(QStringLiteral("Maps/OSM")), {QStringLiteral("*.mdb")}, QDir::Files);
+    QDirIterator files(QDir(programFolder()).filePath(QStringLiteral("Maps/OSM")), {QStringLiteral("*.mdb")},
+                       QDir::Files);
     int renamed = 0;
     while (files.hasNext()) {
       dao::Database db = dao::DBEngine::instance().OpenDatabase(files.next());
@@ -285,7 +287,9 @@ TEST_P(GuidanceRows, TheTurnPanelKeepsAWrappedStreetNameOffTheLinesAndTheSign) {
     auto* picture = map->findChild<KartenFeld*>();
     ASSERT_NE(picture, nullptr);
     QImage shown;
-    const auto orange = [](const QColor& c) { return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60; };
+    const auto orange = [](const QColor& c) {
+      return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60;
+    };
     const auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
     ASSERT_TRUE(waitUntil(
         [&] {

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QWindow>
@@ -441,7 +442,9 @@ TEST_P(InstrumentRows, TheSkyViewOfManySatellitesKeepsItsCaptionsApart) {
     small.setPixelSize(static_cast<int>(std::lround((small.pointSizeF() - 2) * 96 / 72)));
     const QFontMetrics metrics(small);
     int widest = 0;
-    for (const char* name : {"C88", "E88", "R88", "888", "J8"}) widest = std::max(widest, metrics.horizontalAdvance(QLatin1String(name)));
+    for (const char* name : {"C88", "E88", "R88", "888", "J8"}) {
+      widest = std::max(widest, metrics.horizontalAdvance(QLatin1String(name)));
+    }
     const int high = metrics.tightBoundingRect(QStringLiteral("C88R")).height();
     int captions = 0;
     for (const QRect& ink : inkBoxes(sky)) {
