@@ -266,6 +266,43 @@ TEST_P(FirstStartRows, TheQuickStartMenuComesWithItsSettingOnceAReceiverIsSetUp)
   }
 }
 
+// The full-screen start menu at 800x480 under the window manager, as a user with a receiver set
+// up meets it at the start: Esc pressed on it is the main window's key (no full screen to leave
+// and no connection to end here), so the menu stays; its close tile on the second page closes it.
+TEST_P(FirstStartRows, TheStartMenuPassesEscToTheMainWindowAndClosesByItsTile) {
+  constexpr int kQuickStartMenu = 150;
+  constexpr int kReceiverPort = 210;
+  constexpr int kNextPageTile = 8;  // "»" on the first page
+  constexpr int kCloseTile = 4;     // on the second page
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("LastDate"),
+                            QStringLiteral("01.12.2026"));
+  speedCameraHintRead();
+  storeSetting(SettingsArray::Check, kQuickStartMenu, QStringLiteral("1"));
+  storeSetting(SettingsArray::Werte, kReceiverPort, QStringLiteral("1"));
+  runProgram([&](GPSWindow&) {
+    Demoscreen* menu = visibleWindowOf<Demoscreen>();
+    ASSERT_TRUE(menu != nullptr && menu->mode() == Demoscreen::Mode::Menu);
+    ASSERT_TRUE(placed(*menu));
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu, testing::kEventWaitMs));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(menu->isVisible()) << "Esc closed the start menu";
+    shootScreen(QStringLiteral("nach_Esc"));
+
+    const auto press = [&](int tile) {
+      const QRect area = menu->DImage(tile).rect;
+      ASSERT_TRUE(menu->DImage(tile).visible) << tile;
+      QTest::mouseClick(menu, Qt::LeftButton, {}, (QPointF(area.center()) * menu->shownScale()).toPoint());
+    };
+    press(kNextPageTile);
+    ASSERT_EQ(menu->page(), 2);
+    shootWindow(*menu, QStringLiteral("zweite_Seite"));
+    const QPointer<Demoscreen> shown(menu);
+    press(kCloseTile);
+    EXPECT_TRUE(waitUntil([&] { return shown.isNull() || !shown->isVisible(); })) << "the close tile left the menu open";
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, FirstStartRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
                          testing::sizeName);
 

@@ -6,19 +6,26 @@
 
 #include "common/distance.h"
 #include "common/testing/prepared_folder.h"
+#include "common/vb_error.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
+#include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/routen_folge.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/zielfenster.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/shell/main_menus.h"
 #include "main/shell/window_control.h"
+#include "platform/dao/dao.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,7 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace korvian {
@@ -45,6 +54,7 @@ constexpr qsizetype kSlowPiece = 24;  // bytes a tick of the line: a fix about e
 constexpr int kPastTheReturnMs = 2500;
 constexpr int kDriveMs = 60000;  // to the first announcement, with the route found
 constexpr int kStandingFixes = 12;  // at the turn: the map is drawn on, past the return time
+constexpr int kSignColumn = 50;  // the turn panel's column on the left, pixels
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
@@ -134,21 +144,59 @@ class GuidanceRows : public testing::SmallScreenProgram {
     ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
     installed.write("[OSMMap]\r\nName=Liechtenstein\r\nDate=2013-08-03\r\nImport=Setup\r\n");
   }
-};
 
-// The user looks at the instruments while the map window shows the guidance: the announcement of
-// the next turn brings the map window in front, and the instrument window does not come back over
-// it once the return time has passed.
-TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
-  runProgram([&](GPSWindow& window) {
-    for (QWidget* shown : testing::visibleWindows()) {
-      if (shown != &window) shown->close();
+  // The font of the turn panel on a map picture `width` pixels wide.
+  static QFont turnFont(const QWidget& picture, int width) {
+    QFont font = picture.font();
+    font.setPixelSize(static_cast<int>(std::lround(std::min(20.0, 5 + width / 70.0) * 96 / 72)));
+    return font;
+  }
+
+  // Gives the street of the route's first turn, in every map database that names streets, a
+  // long name like those of a mountain town's main roads: as long as makes the turn's text
+  // ("Jetzt halb links abbiegen auf ...") fit the map's width but not the width right of the
+  // sign's column, in the font the map window draws with. Returns the name.
+  QString renameTheFirstTurnsStreet(const Zielfenster& map) {
+    const QWidget* picture = map.findChild<KartenFeld*>();
+    if (picture == nullptr) {
+      ADD_FAILURE() << "no map picture";
+      return {};
     }
-    installTheMap();
-    if (HasFatalFailure()) return;
-    const testing::ModalBoxGuard boxes;  // the outage once the drive ends
-    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 4),
-                                      kSlowPiece);
+    const int width = map.width() - 2 * picture->x();  // in the full view, where the guidance is drawn
+    const QFontMetrics metrics(turnFont(*picture, width));
+    const QString turn = QStringLiteral("Jetzt halb links abbiegen auf ");
+    QString name = QStringLiteral("Äulestrasse");
+    const QString more = QStringLiteral("bis zur Avinguda del Consell d'Europa (CG3/4) und weiter Richtung Schaan");
+    for (const QString& word : more.split(u' ')) {
+      if (metrics.horizontalAdvance(turn + name + u' ' + word) > width - 15) break;
+      name += u' ' + word;
+    }
+    if (metrics.horizontalAdvance(turn + name) < width - kSignColumn + 15) {
+      ADD_FAILURE() << name.toStdString() << " wraps nowhere at " << width;
+      return {};
+    }
+    QDirIterator files(QDir(programFolder()).filePath(QStringLiteral("Maps/OSM")), {QStringLiteral("*.mdb")},
+                       QDir::Files);
+    int renamed = 0;
+    while (files.hasNext()) {
+      dao::Database db = dao::DBEngine::instance().OpenDatabase(files.next());
+      try {
+        db.Execute(QStringLiteral("UPDATE Streets SET Name=? WHERE Name=?"), {name, QStringLiteral("Äulestrasse")});
+        ++renamed;
+      } catch (const VbError&) {
+        // a database without streets
+      }
+      db.Close();
+    }
+    EXPECT_GT(renamed, 0);
+    return name;
+  }
+
+  // Connects the receiver standing in Vaduz, then in the map window's search chooses Schaan as
+  // the destination and presses "Navigation"; `map` is the map window once the guidance runs.
+  // `beforeTheSearch` sees the map window first.
+  void guideToSchaan(GPSWindow& window, testing::CaptureReceiver& receiver, Zielfenster*& map,
+                     const std::function<void(Zielfenster&)>& beforeTheSearch = {}) {
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
     ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; }))
@@ -156,9 +204,9 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
 
     // The map window, its search: "Schaan" as the destination, then "Navigation".
     pressKey(window, Qt::Key_K);
-    Zielfenster* map = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
     ASSERT_TRUE(placed(*map));
+    if (beforeTheSearch) beforeTheSearch(*map);
     auto* place = map->findChild<QComboBox*>(QStringLiteral("SuchBox"));
     auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
     auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
@@ -183,13 +231,37 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
     QTest::mouseClick(navigation, Qt::LeftButton);
     // "Abbrechen" while the map server searches the route, then the guidance runs.
     ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
+  }
+
+  std::vector<NavPunkt> theRoute() const {
+    std::vector<NavPunkt> route;
+    navTabelle(programFolder())(0, [&](const NavPunkt& row) { route.push_back(row); });
+    return route;
+  }
+};
+
+// The user looks at the instruments while the map window shows the guidance: the announcement of
+// the next turn brings the map window in front, and the instrument window does not come back over
+// it once the return time has passed.
+TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
+  runProgram([&](GPSWindow& window) {
+    for (QWidget* shown : testing::visibleWindows()) {
+      if (shown != &window) shown->close();
+    }
+    installTheMap();
+    if (HasFatalFailure()) return;
+    const testing::ModalBoxGuard boxes;  // the outage once the drive ends
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 4),
+                                      kSlowPiece);
+    Zielfenster* map = nullptr;
+    guideToSchaan(window, receiver, map);
+    if (HasFatalFailure()) return;
 
     // The user goes to the instrument window (the window manager is asked to activate it); then
     // drives the route.
     window.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
-    std::vector<NavPunkt> route;
-    navTabelle(programFolder())(0, [&](const NavPunkt& row) { route.push_back(row); });
+    const std::vector<NavPunkt> route = theRoute();
     ASSERT_GT(route.size(), 2u);
     receiver.add(drivingToTheFirstTurn(route));
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == map; }, kDriveMs))
@@ -257,6 +329,86 @@ TEST_P(GuidanceRows, AStandingVehicleLeavesTowardsTheBetterEndOfItsRoad) {
       along += kmBetween(route[i - 1], route[i]);
       EXPECT_FALSE(along > 0.025 && kmToStretch(onTheRoad, route[i], route[i + 1]) < 0.003)
           << "the route passes the vehicle again after " << along << " km; it starts" << start.toStdString();
+    }
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+// The turn panel at 800x480 with a long street name that wraps: no line of text is drawn over
+// another (each line of white text in the boxes at the bottom is one line high) and no text lies
+// under the sign's column on the left.
+TEST_P(GuidanceRows, TheTurnPanelKeepsAWrappedStreetNameOffTheLinesAndTheSign) {
+  runProgram([&](GPSWindow& window) {
+    for (QWidget* shown : testing::visibleWindows()) {
+      if (shown != &window) shown->close();
+    }
+    installTheMap();
+    if (HasFatalFailure()) return;
+    const testing::ModalBoxGuard boxes;  // the outage once the drive ends
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 4),
+                                      kSlowPiece);
+    Zielfenster* map = nullptr;
+    QString longName;
+    guideToSchaan(window, receiver, map, [&](Zielfenster& shown) { longName = renameTheFirstTurnsStreet(shown); });
+    if (HasFatalFailure() || longName.isEmpty()) return;
+    const std::vector<NavPunkt> route = theRoute();
+    ASSERT_GT(route.size(), 2u);
+    ASSERT_TRUE(std::any_of(route.begin(), route.end(), [&](const NavPunkt& p) { return p.Strasse == longName; }));
+    receiver.add(drivingToTheFirstTurn(route));
+
+    // The map picture once the panel's arrow stands in the sign's column.
+    auto* picture = map->findChild<KartenFeld*>();
+    ASSERT_NE(picture, nullptr);
+    QImage shown;
+    const auto orange = [](const QColor& c) {
+      return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60;
+    };
+    const auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          if (window.values().NaviStatus.Ansagestufe < 2) return false;
+          shown = picture->grab().toImage();
+          for (int y = shown.height() / 2; y < shown.height(); ++y) {
+            for (int x = 0; x < kSignColumn; ++x) {
+              if (orange(shown.pixelColor(x, y))) return true;
+            }
+          }
+          return false;
+        },
+        kDriveMs))
+        << "no turn panel";
+    shootScreen(QStringLiteral("Abbiegetafel"));
+    shown.save(QDir(shots_).filePath(QStringLiteral("Karte.png")));
+
+    // The dark boxes reach from the panel's top to the bottom of the picture.
+    const int w = shown.width(), h = shown.height();
+    const auto dark = [&](int y) { return shown.pixelColor(w - 2, y).lightness() < 110; };
+    int top = h - 1;
+    for (int y = h - 1; y >= 0 && (dark(y) || (y >= 2 && (dark(y - 1) || dark(y - 2)))); --y) {
+      if (dark(y)) top = y;
+    }
+    std::vector<std::pair<int, int>> lines;  // first and last row of each line of text
+    for (int y = top; y < h; ++y) {
+      bool text = false;
+      for (int x = kSignColumn + 2; x < w && !text; ++x) text = white(shown.pixelColor(x, y));
+      if (!text) continue;
+      if (lines.empty() || lines.back().second != y - 1) lines.push_back({y, y});
+      lines.back().second = y;
+    }
+    for (const auto& [first, last] : lines) {
+      for (int y = first; y <= last; ++y) {
+        for (int x = 0; x < kSignColumn - 2; ++x) {
+          ASSERT_FALSE(white(shown.pixelColor(x, y))) << "text under the sign's column at " << x << "," << y;
+        }
+      }
+    }
+    ASSERT_GE(lines.size(), 3u) << "the route line and a wrapped turn text, from row " << top;
+    // A line's ink (the dots of its umlauts apart) reaches from the top of "k" or "(" to the
+    // bottom of "g" or ")" at most.
+    const int lineHeight = QFontMetrics(turnFont(*picture, w)).tightBoundingRect(QStringLiteral("Akg()")).height() + 1;
+    for (const auto& [first, last] : lines) {
+      if (last - first < 3) continue;  // umlaut dots
+      EXPECT_LE(last - first + 1, lineHeight) << "lines over one another in rows " << first << ".." << last;
     }
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
   });

@@ -24,12 +24,15 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QPointF>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -38,9 +41,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace korvian {
 namespace {
@@ -357,6 +363,96 @@ TEST_P(InstrumentRows, TheSkyViewWithoutSatellitesKeepsItsCentreFree) {
       }
     }
     EXPECT_EQ(covered, 0) << "the text covers the red centre";
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_EQ(boxes.closed(), QStringList{});
+  });
+}
+
+// The boxes around the white strokes of the captions in the sky view's picture: pixels lighter
+// in every channel than every disc (the lightest, grey, is 170), its two circles (the horizon
+// and 45 degrees, drawn in white too) left out. Strokes that touch, or stand one pixel apart (the
+// letters of one caption), share a box.
+std::vector<QRect> inkBoxes(const WindowControl& box) {
+  const QImage drawn = box.pixmap().toImage();
+  const int w = drawn.width();
+  const QPointF centre(drawn.width() / 2.0, drawn.height() / 2.0);
+  const double horizon = 0.9 * std::min(centre.x(), centre.y());
+  const auto ink = [&](int x, int y) {
+    const double r = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+    if (std::abs(r - horizon) < 2 || std::abs(r - horizon / 2) < 2) return false;
+    const QColor c = drawn.pixelColor(x, y);
+    return std::min({c.red(), c.green(), c.blue()}) >= 175;
+  };
+  std::vector<int> parent(static_cast<size_t>(w) * drawn.height(), -1);
+  const std::function<int(int)> root = [&](int i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!ink(x, y)) continue;
+      const int here = y * w + x;
+      parent[here] = here;
+      for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{-2, 0}, std::pair{-2, -1}, std::pair{-1, -1}, std::pair{0, -1},
+                                   std::pair{1, -1}, std::pair{2, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || nx >= w || ny < 0 || parent[ny * w + nx] < 0) continue;
+        parent[root(ny * w + nx)] = root(here);
+      }
+    }
+  }
+  std::map<int, QRect> boxes;
+  for (int i = 0; i < static_cast<int>(parent.size()); ++i) {
+    if (parent[i] < 0) continue;
+    QRect& r = boxes[root(i)];
+    r = r.united(QRect(i % w, i / w, 1, 1));
+  }
+  std::vector<QRect> result;
+  for (const auto& [key, r] : boxes) result.push_back(r);
+  return result;
+}
+
+// A receiver of four systems with some forty satellites in view: in the sky view no caption
+// stands over another. A caption is a patch of ink no higher than a line and no wider than the
+// widest satellite name; captions written over one another make a patch that is higher or wider.
+// The receiver's GSA lines are left out: the ring of a used satellite's disc would join its
+// caption's ink.
+TEST_P(InstrumentRows, TheSkyViewOfManySatellitesKeepsItsCaptionsApart) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/ublox-neo-m9n-nmea.log"));
+  runOnMainWindow([&](GPSWindow& window) {
+    testing::ModalBoxGuard boxes;
+    QByteArray withoutGsa;
+    for (const QByteArray& line :
+         testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/ublox-neo-m9n-nmea.log"))).split('\n')) {
+      if (!line.contains("GSA,")) withoutGsa += line + '\n';
+    }
+    testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, withoutGsa);
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    const WindowControl& sky = *window.control(QStringLiteral("Anzeige_Sats"));
+    static const QRegularExpression inView(QStringLiteral("sichtbar (\\d+)"));
+    ASSERT_TRUE(waitUntil([&] { return inView.match(label(window, "GPS_Satelliten")).captured(1).toInt() >= 35; }))
+        << label(window, "GPS_Satelliten").toStdString();
+    const qint64 before = sky.pixmap().cacheKey();
+    ASSERT_TRUE(waitUntil([&] { return sky.pixmap().cacheKey() != before; }));
+    shootWindow(window, QStringLiteral("viele_Satelliten"));
+    sky.pixmap().save(QDir(shots_).filePath(QStringLiteral("Himmel.png")));
+
+    // Beyond sixteen satellites the captions are two points smaller than the box's font; the
+    // box draws a point as 96 / 72 pixels.
+    QFont small = sky.font();
+    small.setPixelSize(static_cast<int>(std::lround((small.pointSizeF() - 2) * 96 / 72)));
+    const QFontMetrics metrics(small);
+    int widest = 0;
+    for (const char* name : {"C88", "E88", "R88", "888", "J8"}) {
+      widest = std::max(widest, metrics.horizontalAdvance(QLatin1String(name)));
+    }
+    const int high = metrics.tightBoundingRect(QStringLiteral("C88R")).height();
+    int captions = 0;
+    for (const QRect& ink : inkBoxes(sky)) {
+      if (ink.width() >= 3) ++captions;
+      EXPECT_LE(ink.width(), widest + 2) << "captions over one another at " << testing::describe(ink).toStdString();
+      EXPECT_LE(ink.height(), high + 2) << "captions over one another at " << testing::describe(ink).toStdString();
+    }
+    EXPECT_GE(captions, 5) << "too few captions to tell";
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_EQ(boxes.closed(), QStringList{});
   });

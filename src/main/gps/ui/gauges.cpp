@@ -2,9 +2,13 @@
 
 #include "main/gps/ui/picture_box.h"
 
+#include <QPointF>
+#include <QRectF>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace korvian {
 namespace {
@@ -187,29 +191,54 @@ QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinste
   const double faktor = (radius - cx / 50) / 90;
   const auto& eintraege = satelliten.eintraege();
   // A satellite in view whose place never came is counted, not drawn.
-  const auto gezeichnet = std::count_if(eintraege.begin(), eintraege.end(),
-                                        [](const Satellit& s) { return s.sichtbar && s.platziert; });
-  // A receiver of several systems shows many more satellites: smaller discs keep them apart.
-  const double punkt = fs * (gezeichnet > kVieleSatelliten ? 13 : 18);
-  const double schriftKleiner = gezeichnet > kVieleSatelliten ? -2 : 0;
-  bool einer = false;
+  std::vector<const Satellit*> platziert;
   for (const Satellit& sat : eintraege) {
-    if (!sat.sichtbar) continue;
-    einer = true;
-    if (!sat.platziert) continue;
-    const double a = radiant(sat.azimut);
-    const double x = cx + std::sin(a) * (sat.hoehe - 90) * faktor;
-    const double y = cy - std::cos(a) * (sat.hoehe - 90) * faktor;
-    k.scheibe(x, y, punkt, satellitenFarbe(sat.signal));
-    if (sat.genutzt) k.kreis(x, y, punkt, kasten.vordergrund);
-    const QString text = satellitenName(sat);
-    k.text(text, x - k.textBreite(text, false, schriftKleiner) / 2, y - k.textHoehe(false, schriftKleiner) / 2,
-           kasten.vordergrund, false, schriftKleiner);
-    if (!e.zusatz) continue;
-    const QString zusatz = e.signalAlsZusatz ? QString::number(std::lround(sat.signal))
-                                             : QStringLiteral("%1/%2").arg(sat.hoehe).arg(sat.azimut);
-    k.text(zusatz, x - k.textBreite(zusatz, false, -2) / 2, y + punkt, e.zusatzFarbe, false, -2);
+    if (sat.sichtbar && sat.platziert) platziert.push_back(&sat);
   }
+  // A receiver of several systems shows many more satellites: smaller discs keep them apart.
+  const bool viele = std::ssize(platziert) > kVieleSatelliten;
+  const double punkt = fs * (viele ? 13 : 18);
+  const double schriftKleiner = viele ? -2 : 0;
+  // The discs first, then the captions: a disc drawn later would cover a caption before it.
+  const auto ort = [&](const Satellit& sat) {
+    const double a = radiant(sat.azimut);
+    return QPointF(cx + std::sin(a) * (sat.hoehe - 90) * faktor, cy - std::cos(a) * (sat.hoehe - 90) * faktor);
+  };
+  for (const Satellit* sat : platziert) {
+    const QPointF p = ort(*sat);
+    k.scheibe(p.x(), p.y(), punkt, satellitenFarbe(sat->signal));
+    if (sat->genutzt) k.kreis(p.x(), p.y(), punkt, kasten.vordergrund);
+  }
+  // Captions never stand over one another: the used satellites and then the strongest get
+  // theirs first, and a caption with no room left is not written (its disc shows the satellite).
+  std::stable_sort(platziert.begin(), platziert.end(), [](const Satellit* a, const Satellit* b) {
+    return a->genutzt != b->genutzt ? a->genutzt : a->signal > b->signal;
+  });
+  std::vector<QRectF> belegt;
+  constexpr double kLuecke = 30;  // two pixels between two captions
+  const auto frei = [&](const QRectF& feld) {
+    const QRectF mitLuecke = feld.adjusted(-kLuecke, -kLuecke, kLuecke, kLuecke);
+    return std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(mitLuecke); });
+  };
+  for (const Satellit* sat : platziert) {
+    const QPointF p = ort(*sat);
+    const QString text = satellitenName(*sat);
+    const double w = k.textBreite(text, false, schriftKleiner);
+    const double h = k.textHoehe(false, schriftKleiner);
+    const QRectF feld(p.x() - w / 2, p.y() - h / 2, w, h);
+    if (!frei(feld)) continue;
+    belegt.push_back(feld);
+    k.text(text, feld.left(), feld.top(), kasten.vordergrund, false, schriftKleiner);
+    if (!e.zusatz) continue;
+    const QString zusatz = e.signalAlsZusatz ? QString::number(std::lround(sat->signal))
+                                             : QStringLiteral("%1/%2").arg(sat->hoehe).arg(sat->azimut);
+    const QRectF zusatzFeld(p.x() - k.textBreite(zusatz, false, -2) / 2, p.y() + punkt, k.textBreite(zusatz, false, -2),
+                            k.textHoehe(false, -2));
+    if (!frei(zusatzFeld)) continue;
+    belegt.push_back(zusatzFeld);
+    k.text(zusatz, zusatzFeld.left(), zusatzFeld.top(), e.zusatzFarbe, false, -2);
+  }
+  const bool einer = std::any_of(eintraege.begin(), eintraege.end(), [](const Satellit& s) { return s.sichtbar; });
   if (!einer) {
     // Below the red centre, which would hide the text's middle.
     const QString& text = e.keinSignal;
