@@ -135,12 +135,19 @@ bool Warnung::gdiModus() const { return dienste_.Zeichenmodus() < kPlainMode; }
 void Warnung::Form_Load() {
   dienste_.vordergrundMerken();
   const SettingsArrays& s = dienste_.settings();
-  if (istZahl(wert(s, kWertOben))) {
+  const bool platzGespeichert = istZahl(wert(s, kWertOben));
+  if (platzGespeichert) {
     move(ganzeZahl(Val(wert(s, kWertLinks)) / kTwipsPerPixel), ganzeZahl(Val(wert(s, kWertOben)) / kTwipsPerPixel));
   } else {
     move(0, kStartOben / kTwipsPerPixel);
   }
   Beschriftung();
+  // Without a place of the user's own or the ini file's, the empty bar goes where it hides none of
+  // the main window's instruments.
+  if (!platzGespeichert && !layout_.fensterPosition) {
+    const int balken = ganzeZahl(static_cast<double>(kLeerHoeheTwips) / kTwipsPerPixel);
+    if (const std::optional<QPoint> frei = dienste_.freierPlatz(QSize(width(), balken))) move(*frei);
+  }
   if (gdiModus()) zeichnenObjekteAnlegen();
   Anzeigen(kLeer);  // until the message list gives it a record
 }
