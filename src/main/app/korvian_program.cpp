@@ -72,6 +72,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.gps().setClockSetter(&clockSetter_);
   parts_.setMenus(&menus_);
   noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
+  menuParts_.setZeichnen([this] { parts_.drawGdiParts(); });
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.naviWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };

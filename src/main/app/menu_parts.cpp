@@ -74,6 +74,14 @@ void MenuParts::setXPortNr(int port) { gps_.setXPortNr(port); }
 
 void MenuParts::Pause(int ms) { korvian::Pause(ms); }
 
+void MenuParts::refreshInstrumentWindow() {
+  ProgramValues& values = window_.values();
+  values.AnzeigeAuftrag = 2;
+  if (!values.GPSAktiv) gps_.Ablauf();
+  // The labels are drawn into the window's picture.
+  if (zeichnen_) zeichnen_();
+}
+
 std::optional<SplitterWahl> MenuParts::askSplitterPorts(const SplitterWahl& current) {
   return SplitterDialog::fragen(current, window_.values().texts.german(), &window_);
 }

@@ -5,6 +5,7 @@
 #include "main/shell/menu_targets.h"
 #include "platform/forwarding_setup.h"
 
+#include <functional>
 #include <memory>
 
 namespace korvian {
@@ -45,6 +46,8 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   // The POI warning window of POI menu item 2.
   void setPoiWarnung(PoiWarnungParts* warnung) { poiWarnung_ = warnung; }
   void setHousekeeping(HousekeepingParts* housekeeping) { housekeeping_ = housekeeping; }
+  // The instrument window's drawing of its labels (`GDIZeichnen`).
+  void setZeichnen(std::function<void()> zeichnen) { zeichnen_ = std::move(zeichnen); }
 
   // MenuTargets
   void ComCheck() override;
@@ -56,6 +59,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   int XPortNr() const override;
   void setXPortNr(int port) override;
   void Pause(int ms) override;
+  void refreshInstrumentWindow() override;
   bool poiWarningShown() const override;
   void showPoiWarning() override;
   void unloadPoiWarning() override;
@@ -114,6 +118,7 @@ class MenuParts final : public MenuTargets, public KeyTargets {
   PoiParts* poi_ = nullptr;
   PoiWarnungParts* poiWarnung_ = nullptr;
   HousekeepingParts* housekeeping_ = nullptr;
+  std::function<void()> zeichnen_;
   Kartenfenster& karte_;
   InternetParts& internet_;
   TrafficWindowParts& traffic_;

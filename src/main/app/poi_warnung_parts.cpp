@@ -9,7 +9,11 @@
 #include "main/shell/window_control.h"
 #include "main/traffic/window/tmc_info.h"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace korvian {
 
@@ -120,6 +124,20 @@ void PoiWarnungParts::touchMenue(int menuNummer) {
 
 void PoiWarnungParts::fehlerMeldung(const QString& titel, const QString& text) {
   QMessageBox::critical(nullptr, titel, text);
+}
+
+// The middle of the menu bar's room past its last item: away from the edges, where a window
+// opened over the main window has its scroll bar or its own captions.
+std::optional<QPoint> PoiWarnungParts::freierPlatz(const QSize& groesse) const {
+  const QMenuBar* leiste = window_.menuBar();
+  if (leiste == nullptr || !leiste->isVisible()) return std::nullopt;
+  int belegt = 0;
+  for (QAction* item : leiste->actions()) {
+    if (item->isVisible()) belegt = std::max(belegt, leiste->actionGeometry(item).right() + 1);
+  }
+  const int frei = leiste->width() - belegt;
+  if (frei < groesse.width()) return std::nullopt;
+  return leiste->mapToGlobal(QPoint(belegt + (frei - groesse.width()) / 2, 0));
 }
 
 }  // namespace korvian

@@ -70,6 +70,7 @@ class PoiWarnungParts final : public TmcPoiWarnung, public MiniPoiFenster, priva
   void hauptfensterHerholen() override;
   void touchMenue(int menuNummer) override;
   void fehlerMeldung(const QString& titel, const QString& text) override;
+  std::optional<QPoint> freierPlatz(const QSize& groesse) const override;
 
   GPSWindow& window_;
   const MeldungsListe& meldungen_;

@@ -89,6 +89,9 @@ QImage maskiert(const QImage& bild) {
   return ergebnis;
 }
 
+// The height of the empty state's bar.
+int leerBalkenPixel() { return ganzeZahl(static_cast<double>(Warnung::kLeerHoeheTwips) / kTwipsPerPixel); }
+
 // The close box: a red square with a white cross.
 void schliessfeld(QPainter& p, const QRect& feld) {
   p.setPen(QPen(Qt::white, 1));
@@ -135,12 +138,18 @@ bool Warnung::gdiModus() const { return dienste_.Zeichenmodus() < kPlainMode; }
 void Warnung::Form_Load() {
   dienste_.vordergrundMerken();
   const SettingsArrays& s = dienste_.settings();
-  if (istZahl(wert(s, kWertOben))) {
+  const bool platzGespeichert = istZahl(wert(s, kWertOben));
+  if (platzGespeichert) {
     move(ganzeZahl(Val(wert(s, kWertLinks)) / kTwipsPerPixel), ganzeZahl(Val(wert(s, kWertOben)) / kTwipsPerPixel));
   } else {
     move(0, kStartOben / kTwipsPerPixel);
   }
   Beschriftung();
+  // Without a place of the user's own or the ini file's, the empty bar goes where it hides none of
+  // the main window's instruments.
+  if (!platzGespeichert && !layout_.fensterPosition) {
+    if (const std::optional<QPoint> frei = dienste_.freierPlatz(QSize(width(), leerBalkenPixel()))) move(*frei);
+  }
   if (gdiModus()) zeichnenObjekteAnlegen();
   Anzeigen(kLeer);  // until the message list gives it a record
 }
@@ -205,7 +214,7 @@ void Warnung::Anzeigen(int AT) {
     entf_ = QStringLiteral("-");
     const QList<bool>& optionen = dienste_.settings().EinstOptions;
     if (isSet(optionen, kOptionLeerBalken)) {
-      const int balken = ganzeZahl(static_cast<double>(kLeerHoeheTwips) / kTwipsPerPixel);
+      const int balken = leerBalkenPixel();
       balken_ = leerBalkenLayout(layout_, balken);
       imBalken_ = true;
       hoeheSetzen(balken);

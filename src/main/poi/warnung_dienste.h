@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace korvian {
 
@@ -37,6 +41,9 @@ class WarnungDienste {
   virtual void touchMenue(int menuNummer) = 0;
   // A message box with an error icon.
   virtual void fehlerMeldung(const QString& titel, const QString& text) = 0;
+  // Where a window of `groesse` (pixels) covers nothing the main window shows: in the menu bar
+  // past its items, the window's top at the bar's; none when the bar is hidden or has no such room.
+  virtual std::optional<QPoint> freierPlatz(const QSize& groesse) const = 0;
 };
 
 }  // namespace korvian

@@ -34,6 +34,10 @@ class FakeWarnungDienste : public WarnungDienste {
   void hauptfensterHerholen() override {}
   void touchMenue(int nummer) override { touch = nummer; }
   void fehlerMeldung(const QString& titel, const QString& text) override { meldungen_.push_back(titel + ": " + text); }
+  std::optional<QPoint> freierPlatz(const QSize& groesse) const override {
+    gefragt = groesse;
+    return frei;
+  }
 
   testing::PoiTestInstallation setup;
   MeldungsListe liste;
@@ -47,6 +51,8 @@ class FakeWarnungDienste : public WarnungDienste {
   int geschlossen = 0;
   int poiListe = 0;
   int touch = 0;
+  std::optional<QPoint> frei;
+  mutable QSize gefragt;
 
   FakeWarnungDienste() {
     setup.settings.EinstOptions = QList<bool>(300, false);
@@ -167,6 +173,23 @@ TEST_F(WarnungTest, InactiveIniKeepsTheDesignLayoutAndTheStoredPlace) {
   EXPECT_EQ(w->pos(), QPoint(20, 100));
   EXPECT_EQ(w->layout().entf.rect, WarnungLayout{}.entf.rect);
   EXPECT_EQ(w->width(), 220);
+}
+
+// Without a place of its own the bar takes the main window's free place, else the fixed one; a
+// stored place and an active ini layout keep theirs.
+TEST_F(WarnungTest, WithoutAPlaceOfItsOwnTheBarTakesTheMainWindowsFreePlace) {
+  d.frei = QPoint(580, 22);
+  EXPECT_EQ(fenster()->pos(), QPoint(580, 22));
+  EXPECT_EQ(d.gefragt, QSize(220, 19)) << "the room asked for is the empty bar's";
+  d.frei.reset();
+  EXPECT_EQ(fenster()->pos(), QPoint(0, 133));
+  d.frei = QPoint(580, 22);
+  d.ini("[MiniPoiWindow]\nActive=1\nWindowLeft=10\nWindowTop=30\n");
+  EXPECT_EQ(fenster()->pos(), QPoint(10, 30));
+  d.ini("[MiniPoiWindow]\nActive=0\n");
+  d.setup.settings.EinstWerte[1][208] = "1500";
+  d.setup.settings.EinstWerte[1][209] = "300";
+  EXPECT_EQ(fenster()->pos(), QPoint(20, 100));
 }
 
 TEST_F(WarnungTest, ActiveIniLayoutAndRefusedNegativeColours) {

@@ -66,6 +66,7 @@ void MainWindowMenus::connect(std::function<void()> orderlyEnd) {
             return;
           }
           applyInstrumentCaptions(window_, templates_);
+          targets_.refreshInstrumentWindow();
         },
         Qt::QueuedConnection);
   });

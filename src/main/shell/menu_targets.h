@@ -34,6 +34,9 @@ class MenuTargets {
   virtual void setXPortNr(int port) = 0;
   // `GPSWindow.Pause`: waits while events run (0: only the pending ones).
   virtual void Pause(int ms) = 0;
+  // A display refresh of the instrument window: its status lines and gauges drawn anew from the
+  // current language and settings (at once while the loop is off, else with its next sentence).
+  virtual void refreshInstrumentWindow() = 0;
 
   // POI management.
   virtual bool poiWarningShown() const = 0;  // the mini POI display `Warnung`

@@ -5,6 +5,7 @@
 #include "common/testing/event_wait.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/designs/demoscreen.h"
+#include "main/gps/ui/statistics_window.h"
 #include "main/poi/warnung.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/hint_dialog.h"
@@ -12,8 +13,14 @@
 #include "main/shell/settings_store.h"
 #include "platform/registry.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -24,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace korvian {
@@ -50,6 +58,31 @@ int lightPixels(const QImage& drawn, const QRect& area) {
 }
 
 constexpr int kReadableTextPixels = 40;  // a word of a few letters
+
+// What a window shows, on the screen: its labels with a text or a picture, its buttons and scroll
+// bars and its menu bar's items, each with its name.
+std::vector<std::pair<QString, QRect>> shownContent(QWidget& window) {
+  std::vector<std::pair<QString, QRect>> shown;
+  const auto onScreen = [](const QWidget& part, const QRect& inside) {
+    return QRect(part.mapToGlobal(inside.topLeft()), inside.size());
+  };
+  for (QWidget* part : window.findChildren<QWidget*>()) {
+    if (!part->isVisible() || part->window() != &window) continue;
+    const auto* label = qobject_cast<QLabel*>(part);
+    const bool control = qobject_cast<QAbstractButton*>(part) != nullptr ||
+                         qobject_cast<QAbstractSlider*>(part) != nullptr;
+    const bool showsSomething =
+        label != nullptr ? !label->text().trimmed().isEmpty() || !label->pixmap().isNull() : control;
+    if (showsSomething) shown.emplace_back(part->objectName(), onScreen(*part, part->rect()));
+  }
+  if (auto* main = qobject_cast<QMainWindow*>(&window); main != nullptr && main->menuBar()->isVisible()) {
+    const QMenuBar& bar = *main->menuBar();
+    for (QAction* item : bar.actions()) {
+      if (item->isVisible()) shown.emplace_back(item->text(), onScreen(bar, bar.actionGeometry(item)));
+    }
+  }
+  return shown;
+}
 
 class FirstStartRows : public testing::SmallScreenProgram {
  protected:
@@ -227,6 +260,31 @@ TEST_P(FirstStartRows, TheMiniPoiWindowShowsNoPoiAndStaysOnTop) {
     pressKey(window, Qt::Key_F11);
     EXPECT_TRUE(waitUntil([&] { return shown.isNull() || !shown->isVisible(); })) << "F11 leaves the mini window open";
     EXPECT_FALSE(window.menus().ticked(MenuArray::MPOI, 2));
+  });
+}
+
+// The empty mini POI window beside an open statistics window: it covers nothing that the main
+// window or the statistics window shows (labels with a text or a picture, buttons, menu items).
+TEST_P(FirstStartRows, TheEmptyMiniPoiWindowCoversNoWindowsContent) {
+  constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
+  speedCameraHintRead();
+  runOnMainWindow([&](GPSWindow& window) {
+    window.menus().click(MenuArray::MExtra, kStatisticsItem);
+    Statistik* statistics = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (statistics = visibleWindowOf<Statistik>()) != nullptr; })) << "no statistics";
+    ASSERT_TRUE(placed(*statistics));
+    pressKey(window, Qt::Key_F11);
+    Warnung* mini = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (mini = visibleWindowOf<Warnung>()) != nullptr; })) << "F11 shows none";
+    ASSERT_TRUE(placed(*mini));
+    shootScreen(QStringLiteral("Mini POI neben der Statistik"));
+    const QRect bar = frameOf(*mini);
+    for (QWidget* other : {static_cast<QWidget*>(&window), static_cast<QWidget*>(statistics)}) {
+      for (const auto& [name, shown] : shownContent(*other)) {
+        EXPECT_FALSE(bar.intersects(shown)) << "the mini window at " << describe(bar).toStdString() << " covers "
+                                            << name.toStdString() << " at " << describe(shown).toStdString();
+      }
+    }
   });
 }
 

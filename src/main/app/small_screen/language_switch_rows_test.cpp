@@ -8,11 +8,15 @@
 #include "main/shell/settings_dialog.h"
 #include "main/shell/window_control.h"
 
+#include <QImage>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace korvian {
 namespace {
@@ -48,17 +52,51 @@ class LanguageSwitchRows : public testing::SmallScreenProgram {
 };
 
 // Without a receiver the instrument window says so in the language just chosen, to English and
-// back to German, without a restart.
+// back to German, without a restart: the status, the fix line, the altitude values and the sky
+// view's text.
 TEST_P(LanguageSwitchRows, TheInstrumentWindowFollowsTheLanguageBothWays) {
   runOnMainWindow([&](GPSWindow& window) {
-    ASSERT_EQ(label(window, "GPS_Status"), QStringLiteral("Keine GPS-Verbindung"));
+    const struct {
+      const char* label;
+      const char* german;
+      const char* english;
+    } lines[] = {
+        {"GPS_Status", "Keine GPS-Verbindung", "No GPS connection"},
+        {"GPS_FIX", "Warte auf Satelliten: ", "Waiting for satellites: "},
+        {"Hoehenwerte", "Noch keine Höhenwerte", "No altitude values yet"},
+    };
+    const auto showLanguage = [&](bool english) {
+      for (const auto& line : lines) {
+        const QString expected = QString::fromUtf8(english ? line.english : line.german);
+        EXPECT_TRUE(waitUntil([&] { return label(window, line.label).startsWith(expected); }))
+            << line.label << ": \"" << label(window, line.label).toStdString() << "\"";
+      }
+    };
+    // The window draws its labels into its picture, and the sky view without satellites writes
+    // its text into its own: the places of the German texts as the window shows them.
+    const char* places[] = {"GPS_Status", "GPS_FIX", "Hoehenwerte", "Anzeige_Sats"};
+    showLanguage(false);
+    std::map<std::string, QRect> where;
+    for (const char* place : places) {
+      const WindowControl& control = *window.control(QString::fromLatin1(place));
+      where[place] = QRect(control.mapTo(&window, QPoint()), control.size());
+    }
+    const auto shown = [&](const char* place) {
+      return window.grab(where[place]).toImage();
+    };
+    std::map<std::string, QImage> german;
+    for (const char* place : places) german[place] = shown(place);
     switchTo(window, QStringLiteral("English"), QStringLiteral("english"));
-    EXPECT_TRUE(waitUntil([&] { return label(window, "GPS_Status") == QLatin1String("No GPS connection"); }))
-        << label(window, "GPS_Status").toStdString();
+    showLanguage(true);
+    for (const char* place : places) {
+      EXPECT_TRUE(waitUntil([&] { return shown(place) != german[place]; })) << place << " still shows German";
+    }
     shootScreen(QStringLiteral("English"));
     switchTo(window, QStringLiteral("German"), QStringLiteral("german"));
-    EXPECT_TRUE(waitUntil([&] { return label(window, "GPS_Status") == QLatin1String("Keine GPS-Verbindung"); }))
-        << label(window, "GPS_Status").toStdString();
+    showLanguage(false);
+    for (const char* place : places) {
+      EXPECT_TRUE(waitUntil([&] { return shown(place) == german[place]; })) << place << " does not show German again";
+    }
     shootScreen(QStringLiteral("Deutsch"));
   });
 }

@@ -13,6 +13,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ using testing::waitUntil;
 constexpr int kStatisticsMenuItem = 5;  // "Statistik" of the Extras menu
 constexpr int kGpsConnectItem = 2;      // "GPS verbinden"
 constexpr int kLowestAltitude = 33, kHighestAltitude = 31;
+constexpr int kChartFrame = 5;
 constexpr int kDriveWaitMs = 30000;
 
 // One second of a receiver that sends its RMC before its GGA: at `metres` with `satellites` in
@@ -89,6 +91,15 @@ TEST_P(StatisticsRows, ADayInTheMountainsShowsItsLowestAltitudeAndOneDay) {
     EXPECT_TRUE(statistics->Wert(kHighestAltitude)->text().startsWith(QStringLiteral("11")))
         << statistics->Wert(kHighestAltitude)->text().toStdString();
     EXPECT_TRUE(statistics->windowTitle().endsWith(QStringLiteral(" / 1 Tag"))) << statistics->windowTitle().toStdString();
+    // The chart's caption counts its one day alike; the monthly and yearly times under a day
+    // name no days.
+    EXPECT_TRUE(statistics->Frame(kChartFrame)->title().endsWith(QStringLiteral(" / 1 Tag")))
+        << statistics->Frame(kChartFrame)->title().toStdString();
+    const QRegularExpression underADay(QStringLiteral("^\\d\\d:\\d\\d h$"));
+    for (const int time : {17, 18, 23, 24}) {
+      EXPECT_TRUE(underADay.match(statistics->Wert(time)->text()).hasMatch())
+          << "Wert " << time << ": \"" << statistics->Wert(time)->text().toStdString() << "\"";
+    }
     statistics->close();
   });
 }

@@ -273,8 +273,20 @@ void Statistik::StatLesen() {
 
 // The day-count phrase of the caption; one day has a phrase of its own ("1 Tag").
 QString Statistik::tageVorlage() const {
-  const QString tage = values_.texts.text(16, kSpokenColumn);
-  return tabelle_.tageImZeitraum == 1 ? sprache(QStringLiteral("82"), tage) : tage;
+  return einzahl(QStringLiteral("82"), values_.texts.text(16, kSpokenColumn), tabelle_.tageImZeitraum);
+}
+
+// A text that counts: for a count of one the singular under `key`, else `mehrzahl`.
+QString Statistik::einzahl(const QString& key, const QString& mehrzahl, qint64 anzahl) const {
+  return anzahl == 1 ? sprache(key, mehrzahl) : mehrzahl;
+}
+
+// The format of a value; a time with a day count names no day under one day and one day in the
+// singular, where the language file gives these formats.
+QString Statistik::wertFormat(int key, const QString& tageszahl) const {
+  const QString format = sprache(QString::number(key), {});
+  if (tageszahl == QLatin1String("0")) return sprache(QStringLiteral("85"), format);
+  return einzahl(QStringLiteral("86"), format, tageszahl.toLongLong());
 }
 
 QString Statistik::wertText(const QVariant& wert, const QString& format) const {
@@ -307,7 +319,7 @@ void Statistik::Wertelesen() {
   const QString tempo = texte.text(meilen ? 8 : 9, kTextColumn);
   const QList<QVariant>& swerte = values_.settings.EinstSWerte;
   const auto beschriften = [&](QLabel* label, QVariant wert, int key, const QString& tageszahl) {
-    const QString format = sprache(QString::number(key), {});
+    const QString format = wertFormat(key, tageszahl);
     label->setText(SystemAPI::TextVorlage(vorlagen_, wertText(wert, format), strecke, tempo, {}, tageszahl));
   };
   for (const int i : wert_.indexes()) {
@@ -356,11 +368,14 @@ void Statistik::StatGrafik() {
   };
   const QString von = kurz(spalten_.erster());
   const QString bis = kurz(spalten_.letzter);
+  // One day or month is counted in the singular.
+  const int monate = tabelle_.StatMonatswerte;
+  const int tage = spalten_.anzahl;
   frame_.at(5)->setTitle(zeitraum() == StatZeitraum::Monate12
-                             ? SystemAPI::TextVorlage(vorlagen_, vorlageMonate_, von, bis,
-                                                      QString::number(tabelle_.StatMonatswerte), label_.at(6)->text())
-                             : SystemAPI::TextVorlage(vorlagen_, vorlageTage_, von, bis,
-                                                      QString::number(spalten_.anzahl)));
+                             ? SystemAPI::TextVorlage(vorlagen_, einzahl(QStringLiteral("84"), vorlageMonate_, monate),
+                                                      von, bis, QString::number(monate), label_.at(6)->text())
+                             : SystemAPI::TextVorlage(vorlagen_, einzahl(QStringLiteral("83"), vorlageTage_, tage), von,
+                                                      bis, QString::number(tage)));
 }
 
 void Statistik::Reset() {

@@ -85,6 +85,8 @@ class Statistik : public QWidget {
   QString sprache(const QString& key, const QString& vorgabe) const;
   QString wertText(const QVariant& wert, const QString& format) const;
   QString tageVorlage() const;
+  QString einzahl(const QString& key, const QString& mehrzahl, qint64 anzahl) const;
+  QString wertFormat(int key, const QString& tageszahl) const;
   StatZeitraum zeitraum() const;
   StatTexte statTexte() const;
 

@@ -92,6 +92,21 @@ TEST_F(StatisticsWindowTest, AveragesAndRecordsShowInTheirFormats) {
   testing::saveScreenshot(bild, QStringLiteral("statistics_window"));
 }
 
+// Times of the averages name their days as many as there are: none under one day, one day in
+// the singular; the chart's caption counts a single day or month in the singular too.
+TEST_F(StatisticsWindowTest, DayCountsReadAsSpoken) {
+  tag({2026, 4, 1}, 100, 1);  // an hour's drive, a quarter of an hour standing
+  fenster().SCheck()->setChecked(false);
+  fenster().laden();
+  const std::pair<int, const char*> zeiten[] = {
+      {17, "1 Tag, 06:00 h"}, {18, "15 Tage, 05:00 h"}, {23, "07:30 h"}, {24, "3 Tage, 19:00 h"}};
+  for (const auto& [wert, text] : zeiten) EXPECT_EQ(fenster().Wert(wert)->text(), text) << "Wert " << wert;
+  EXPECT_TRUE(fenster().Frame(5)->title().endsWith(" / 1 Tag")) << fenster().Frame(5)->title().toStdString();
+  fenster().OptJahr()->click();
+  EXPECT_TRUE(fenster().Frame(5)->title().endsWith(" / 1 Monat - täglich"))
+      << fenster().Frame(5)->title().toStdString();
+}
+
 // Dates follow the interface's language, not the system's locale ("Dez", not "Dec", in German).
 TEST_F(StatisticsWindowTest, DatesFollowTheInterfacesLanguage) {
   QLocale::setDefault(QLocale::c());

@@ -37,6 +37,7 @@ class FakeMenuTargets final : public MenuTargets {
     note("setXPortNr(" + QString::number(port) + ")");
   }
   void Pause(int ms) override { note("Pause(" + QString::number(ms) + ")"); }
+  void refreshInstrumentWindow() override { note("refreshInstrumentWindow"); }
 
   bool poiWarningShown() const override { return warningShown; }
   void showPoiWarning() override {
