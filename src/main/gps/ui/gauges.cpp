@@ -209,11 +209,11 @@ QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinste
     k.scheibe(p.x(), p.y(), punkt, satellitenFarbe(sat->signal));
     if (sat->genutzt) k.kreis(p.x(), p.y(), punkt, kasten.vordergrund);
   }
-  // Captions never stand over one another: the used satellites and then the strongest get
-  // theirs first, and a caption with no room left is not written (its disc shows the satellite).
-  std::stable_sort(platziert.begin(), platziert.end(), [](const Satellit* a, const Satellit* b) {
-    return a->genutzt != b->genutzt ? a->genutzt : a->signal > b->signal;
-  });
+  // Captions never stand over one another: the strongest signals get theirs first, and a caption
+  // with no room left is not written (its disc shows the satellite). Which are used changes only
+  // the rings, not the captions.
+  std::stable_sort(platziert.begin(), platziert.end(),
+                   [](const Satellit* a, const Satellit* b) { return a->signal > b->signal; });
   std::vector<QRectF> belegt;
   constexpr double kLuecke = 30;  // two pixels between two captions
   const auto frei = [&](const QRectF& feld) {
