@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace korvian::mapserver::routing {
 namespace {
@@ -194,29 +198,59 @@ TEST_F(LiechtensteinRouteTest, NodesOfTheRouteAreOnIt) {
   EXPECT_FALSE(server_->NavReRoute(onRoute, 2));
 }
 
+// A search hands out no interim route in its first quarter second; one that lasts longer hands
+// out its partial routes as it goes. The test runs the route timer's ticks until the interim
+// route arrives: a slow machine only makes the search last longer.
 TEST_F(LiechtensteinRouteTest, LongerSearchesHandOutInterimRoutes) {
-  std::vector<std::pair<int, double>> interim;  // rows in Nav and the estimated km at each code 4
-  const QMetaObject::Connection connection = QObject::connect(server_.get(), &OSMData::WorkEnde, [&](quint8 code, const QString&) {
-    if (code == 4) interim.emplace_back(static_cast<int>(readNav().numbers.size()), server_->EndID().EntfSeitStart);
-  });
-  server_->setSystemMode(5);  // 5 ms a node: a search of some hundred nodes takes seconds
-  const testing::RouteEvents events = route(kBalzers, kRuggell);
-  QObject::disconnect(connection);
-  ASSERT_EQ(events.last(), 3);
-  ASSERT_FALSE(interim.empty()) << "a long search over 20 km";
-  for (const auto& [code, text] : events.events) {
+  constexpr qint64 kNoInterimRouteMs = 250;
+  constexpr int kHangMs = 120000;
+  // The roads are read once: the request's time is then nearly all the search's.
+  ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
+  struct Interim {
+    int rows;
+    double km;
+    QString text;
+    qint64 ms;  // after the request
+  };
+  std::vector<Interim> interim;
+  int end = 0;
+  QElapsedTimer sinceRequest;
+  const QObject listener;  // ends the connection before what it fills
+  QObject::connect(server_.get(), &OSMData::WorkEnde, &listener, [&](quint8 code, const QString& text) {
     if (code == 4) {
-      EXPECT_TRUE(text.startsWith(QStringLiteral("#1 ")) && text.contains(QStringLiteral("% - "))) << text.toStdString();
+      interim.push_back({static_cast<int>(readNav().numbers.size()), server_->EndID().EntfSeitStart, text, sinceRequest.elapsed()});
     }
-  }
-  for (const auto& [rows, km] : interim) {
-    EXPECT_GE(rows, 3) << "the partial route stands in Nav";
-    EXPECT_GT(km, 0);
+    if (code == 3 || code == 5) end = code;
+  });
+  const QDeadlineTimer ceiling(kHangMs);
+  const auto tickUntil = [&](const std::function<bool()>& arrived) {
+    while (!arrived() && server_->TimerNav().hasJob() && !ceiling.hasExpired()) server_->TimerNav().tick();
+  };
+  // 1 ms a node: the search of some hundred nodes outlasts the quarter second on any machine,
+  // and passes the first interim threshold well within it.
+  server_->setSystemMode(1);
+  sinceRequest.start();
+  server_->StartNav(kBalzers.lon, kRuggell.lon, kBalzers.lat, kRuggell.lat, 0);
+  tickUntil([&] { return !interim.empty(); });
+  ASSERT_FALSE(interim.empty()) << (end != 0 ? "a search over 20 km ended without an interim route" : "the search hangs");
+  EXPECT_GE(interim.front().ms, kNoInterimRouteMs) << "an interim route within the first quarter second";
+  tickUntil([&] { return end != 0; });
+  ASSERT_EQ(end, 3) << "the search hangs or fails";
+  for (const Interim& route : interim) {
+    EXPECT_TRUE(route.text.startsWith(QStringLiteral("#1 ")) && route.text.contains(QStringLiteral("% - "))) << route.text.toStdString();
+    EXPECT_GE(route.rows, 3) << "the partial route stands in Nav";
+    EXPECT_GT(route.km, 0);
   }
 
-  // A short search ends well within the time before an interim route, even in a slow build.
-  server_->setSystemMode(0);
-  EXPECT_FALSE(route(kVaduz, kSchaan).has(4)) << "a quick search hands out the whole route only";
+  // A search of few nodes hands out the whole route only, also when it lasts longer than a
+  // quarter second (20 ms a node).
+  server_->setSystemMode(20);
+  QElapsedTimer shortSearch;
+  shortSearch.start();
+  const testing::RouteEvents events = route(kVaduz, kSchaan);
+  ASSERT_GE(shortSearch.elapsed(), kNoInterimRouteMs);
+  EXPECT_EQ(events.last(), 3);
+  EXPECT_FALSE(events.has(4)) << "a search of few nodes hands out the whole route only";
 }
 
 TEST_F(LiechtensteinRouteTest, AReaderInAnotherProcessSeesTheOldRouteOrTheNew) {

@@ -1,11 +1,12 @@
 #pragma once
 
-// The program on a car-PC screen (800x480, 1024x600): a private X display of the test's size
-// with a window manager, the real program object started in the test's own home (as often as a
-// row needs), the windows it shows and screenshots of the whole screen below the build folder
-// (screenshots/<folder>/<size>/).
+// The program on a car-PC screen (800x480, 1024x600): a private X display with a window manager,
+// one for all rows of the test program, set to the row's screen size; the real program object
+// started in the test's own home (as often as a row needs), the windows it shows and screenshots
+// of the whole screen below the build folder (screenshots/<folder>/<size>/).
 
 #include "common/testing/event_wait.h"
+#include "common/testing/test_program_end.h"
 #include "main/app/korvian_program.h"
 #include "main/shell/gps_window.h"
 #include "main/shell/settings_catalogue.h"
@@ -14,12 +15,14 @@
 #include "platform/port_table.h"
 #include "platform/registry.h"
 #include "platform/testing/private_x_display.h"
+#include "platform/testing/x_screen_size.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
+#include <QList>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -80,6 +83,39 @@ Window* visibleWindowOf() {
 // The item "Weitere Einstellungen..." of the settings menu.
 inline constexpr int kMoreSettingsItem = 20;
 
+// One display serves every row of the test program, at the largest car-PC screen; each row sets
+// its own screen size on it.
+inline constexpr QSize kLargestCarPcScreen{1024, 600};
+
+inline XScreenSize& carPcScreenSize() {
+  static std::unique_ptr<XScreenSize> sizes = [] {
+    atTestProgramEnd([] { sizes.reset(); });
+    return std::make_unique<XScreenSize>(privateXDisplay().name());
+  }();
+  return *sizes;
+}
+
+// The numbers of a root window property as xprop prints them ("NAME(CARDINAL) = 0, 0, 800, 480").
+inline QList<int> rootNumbers(const QString& property) {
+  const QString line = QString::fromLatin1(privateXDisplay().run(QStringLiteral("xprop"), {QStringLiteral("-root"), property}));
+  QList<int> numbers;
+  for (const QString& number : line.section(u'=', 1).split(u',', Qt::SkipEmptyParts)) numbers.append(number.trimmed().toInt());
+  return numbers;
+}
+
+// Waits until the window manager and the application have taken the screen size: the window
+// manager's desktop has it, and the application's screen has it with the window manager's work
+// area.
+inline bool screenTaken(QSize size) {
+  return waitUntil([size] {
+    const QList<int> desktop = rootNumbers(QStringLiteral("_NET_DESKTOP_GEOMETRY"));
+    const QList<int> area = rootNumbers(QStringLiteral("_NET_WORKAREA"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return desktop == QList<int>{size.width(), size.height()} && area.size() >= 4 && screen->geometry().size() == size &&
+           screen->availableGeometry() == QRect(area[0], area[1], area[2], area[3]);
+  });
+}
+
 inline std::string sizeName(const ::testing::TestParamInfo<QSize>& info) {
   return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
@@ -108,11 +144,13 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
     // The display's own reason, before an application on it is made.
-    ASSERT_TRUE(privateXDisplay(GetParam()).ready()) << privateXDisplay().error().toStdString();
-    x11Application(GetParam());
+    ASSERT_TRUE(privateXDisplay(kLargestCarPcScreen).ready()) << privateXDisplay().error().toStdString();
+    ASSERT_TRUE(carPcScreenSize().set(GetParam())) << carPcScreenSize().error().toStdString();
+    x11Application(kLargestCarPcScreen);
     ASSERT_TRUE(privateXDisplay().ready()) << privateXDisplay().error().toStdString();
+    ASSERT_TRUE(screenTaken(GetParam())) << "the window manager or the application keeps the screen of "
+                                         << describe(QGuiApplication::primaryScreen()->geometry()).toStdString();
     screen_ = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), GetParam());
     shots_ = QStringLiteral(KORVIAN_BUILD_DIR "/screenshots/%1/%2x%3")
                  .arg(shotsFolder_)
                  .arg(GetParam().width())
@@ -150,7 +188,9 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
 
   // Starts the program in the test's home, runs `during` and ends it as SIGTERM does.
   void runProgram(const std::function<void(GPSWindow&)>& during) {
-    KorvianProgram program(QDBusConnection::sessionBus(),
+    // A connection of its own to this row's bus: the process's default session bus stays on the
+    // bus of the first row that used it, which ends with that row.
+    KorvianProgram program(bus_->connect(QStringLiteral("korvian-program")),
                            QDBusConnection::connectToBus(QStringLiteral("unix:path=") + home_.filePath("no-system-bus"),
                                                          QStringLiteral("korvian-no-system-bus")),
                            QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR));
