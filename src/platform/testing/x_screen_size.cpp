@@ -99,7 +99,7 @@ bool XScreenSize::apply(QSize size) {
   // The screen holds the output's picture at every moment: it grows before the output and
   // shrinks after it. The millimetres keep the display's resolution.
   const QSize now = rootSize(display);
-  const auto millimetres = [display](int pixels, int screenPixels, int screenMm) {
+  const auto millimetres = [](int pixels, int screenPixels, int screenMm) {
     return static_cast<int>(std::lround(static_cast<double>(pixels) * screenMm / screenPixels));
   };
   const auto setScreen = [&](QSize to) {
