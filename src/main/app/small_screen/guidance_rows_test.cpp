@@ -244,10 +244,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
 // the next turn brings the map window in front, and the instrument window does not come back over
 // it once the return time has passed.
 TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
-  runProgram([&](GPSWindow& window) {
-    for (QWidget* shown : testing::visibleWindows()) {
-      if (shown != &window) shown->close();
-    }
+  runOnMainWindow([&](GPSWindow& window) {
     installTheMap();
     if (HasFatalFailure()) return;
     const testing::ModalBoxGuard boxes;  // the outage once the drive ends
@@ -291,10 +288,7 @@ TEST_P(GuidanceRows, AStandingVehicleLeavesTowardsTheBetterEndOfItsRoad) {
   storeSetting(SettingsArray::Werte, kHome, QStringLiteral("47.1660"));
   storeSetting(SettingsArray::Werte, kHome + 1, QStringLiteral("9.5090"));
   storeSetting(SettingsArray::Werte, kHome + 2, QStringLiteral("Schaan"));
-  runProgram([&](GPSWindow& window) {
-    for (QWidget* shown : testing::visibleWindows()) {
-      if (shown != &window) shown->close();
-    }
+  runOnMainWindow([&](GPSWindow& window) {
     installTheMap();
     if (HasFatalFailure()) return;
     const testing::ModalBoxGuard boxes;  // the outage once the fixes end
@@ -338,10 +332,7 @@ TEST_P(GuidanceRows, AStandingVehicleLeavesTowardsTheBetterEndOfItsRoad) {
 // another (each line of white text in the boxes at the bottom is one line high) and no text lies
 // under the sign's column on the left.
 TEST_P(GuidanceRows, TheTurnPanelKeepsAWrappedStreetNameOffTheLinesAndTheSign) {
-  runProgram([&](GPSWindow& window) {
-    for (QWidget* shown : testing::visibleWindows()) {
-      if (shown != &window) shown->close();
-    }
+  runOnMainWindow([&](GPSWindow& window) {
     installTheMap();
     if (HasFatalFailure()) return;
     const testing::ModalBoxGuard boxes;  // the outage once the drive ends
