@@ -62,6 +62,13 @@ ServerHost::~ServerHost() {
     bus_.unregisterObject(rootPath_);
     if (nameOwned_) bus_.unregisterService(serviceName_);
   }
+  // An object may let events run as it closes down, and a retiring object's end then erases it
+  // from retiring_: each object leaves its map before it is destroyed, and an ending host
+  // reports nothing.
+  blockSignals(true);
+  for (auto* objects : {&objects_, &retiring_}) {
+    while (!objects->empty()) objects->extract(objects->begin());
+  }
 }
 
 void ServerHost::addClass(const QString& className, Factory factory) {

@@ -1,6 +1,7 @@
 #include "platform/dbus/server_host.h"
 
 #include "common/testing/event_wait.h"
+#include "platform/dbus/release_hook.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,26 @@ class ChangeListener : public QObject {
   void onChanged(int value) { values.append(value); }
 };
 
+// An object whose job outlasts its release. Destroyed, it lets events run as a map object's
+// close-down does, and the jobs of the other lingering objects end meanwhile.
+class Lingering : public QObject, public ReleaseHook {
+ public:
+  using Jobs = std::vector<std::pair<const Lingering*, std::function<void()>>>;
+  explicit Lingering(Jobs* jobs) : jobs_(jobs) {}
+  ~Lingering() override {
+    Jobs others;
+    for (auto& job : std::exchange(*jobs_, {})) {
+      if (job.first != this) others.push_back(std::move(job));
+    }
+    for (const auto& [object, done] : others) done();
+    QCoreApplication::processEvents();
+  }
+  void release(std::function<void()> done) override { jobs_->emplace_back(this, std::move(done)); }
+
+ private:
+  Jobs* jobs_;
+};
+
 using korvian::testing::waitUntil;
 
 // Runs the server side on a thread of its own, as a server process would: clients block on
@@ -74,6 +97,7 @@ class HostThread : public QThread {
 
   std::atomic<int> alive{0};
   std::atomic<int> objects{0};
+  std::atomic<int> retiring{0};
   std::atomic<int> idle{0};
   std::atomic<int> retired{0};
   std::atomic<bool> ready{false};
@@ -83,19 +107,24 @@ class HostThread : public QThread {
   void run() override {
     const QString connectionName = QStringLiteral("server");
     {
+      Lingering::Jobs lingeringJobs;  // outlives the host, which destroys the objects
       ServerHost host(QDBusConnection::connectToBus(address_, connectionName), kHostTestService);
       host.addClass("Counter", [this] {
         auto counter = std::make_unique<Counter>(&alive);
         new CounterAdaptor(counter.get());
         return counter;
       });
+      host.addClass("Lingering", [&lingeringJobs] { return std::make_unique<Lingering>(&lingeringJobs); });
       QObject::connect(&host, &ServerHost::idle, [this, &host] {
         ++idle;
         if (retireWhenIdle) host.retire();
       });
       QObject::connect(&host, &ServerHost::retired, [this] { ++retired; });
       QTimer watch;
-      QObject::connect(&watch, &QTimer::timeout, [&] { objects = host.objectCount(); });
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        objects = host.objectCount();
+        retiring = host.retiringCount();
+      });
       watch.start(5);
       QString error;
       if (host.start(&error)) {
@@ -299,6 +328,19 @@ TEST_F(ServerHostTest, AServerWithoutAnyObjectReportsIdleAfterTheGraceTime) {
   QString error;
   ASSERT_TRUE(lonely.start(&error)) << error.toStdString();
   EXPECT_TRUE(waitUntil([&] { return idle; }));
+}
+
+// A server that ends while released objects still finish their jobs: the first one destroyed
+// lets events run, in which the others' jobs end and report it.
+TEST_F(ServerHostTest, AServerEndingWhileReleasedObjectsFinishTheirJobsEndsCleanly) {
+  std::vector<std::unique_ptr<RemoteObject>> objects;
+  for (int i = 0; i < 4; ++i) objects.push_back(create("clientA", "Lingering"));
+  ASSERT_TRUE(waitUntil([&] { return server_.objects == 4; }));
+  objects.clear();
+  ASSERT_TRUE(waitUntil([&] { return server_.objects == 0 && server_.retiring == 4; }));
+  server_.quit();
+  ASSERT_TRUE(server_.wait(60000));
+  EXPECT_EQ(server_.idle, 0) << "nothing was left before the end";
 }
 
 class RetiringServerHostTest : public ServerHostTest {
