@@ -43,67 +43,66 @@ class RoadSnapTest : public mapserver::testing::MapFolderTest {
     return SearchNextNode(*server_, rows_, lon, lat, kind, course);
   }
 
+  // The position the tests snap from, and a latitude km north of it (south when negative).
+  static constexpr std::int32_t kLon = 950000;
+  static constexpr std::int32_t kLat = 4750000;
+  static std::int32_t north(double km) { return kLat + static_cast<std::int32_t>(km * kLatPerKm); }
+
   std::unique_ptr<OSMData> server_ = newServer();
   TileRows rows_{*server_};
 };
 
 TEST_F(RoadSnapTest, NearestRoadPoint) {
-  constexpr std::int32_t lon = 950000;
-  constexpr std::int32_t lat = 4750000;
-  const auto north = [](double km) { return lat + static_cast<std::int32_t>(km * kLatPerKm); };
   dao::Database db = tile(QStringLiteral("TL100947"));
   // A section of way 1 passing 0.05 km east of the position, its points 0.5 km north and south.
-  point(db, 5, 1, 1, kSecondary, lon + 66, north(-0.5));
-  point(db, 5, 1, 2, kSecondary, lon + 66, north(0.5));
-  point(db, 5, 2, 1, kSecondary, lon, north(-0.2));         // a lone point 0.2 km south
-  point(db, 12, 3, 1, kSecondary, lon + 2000, north(1));    // equal distance on two levels
-  point(db, 7, 4, 1, kSecondary, lon + 2000, north(1));
-  point(db, 5, 5, 1, kNoAccess, lon + 300, north(0.9));     // no access: never a target
-  point(db, 5, 6, 1, kOneWayToll, lon + 3000, north(-0.9));  // one-way toll road: a target
+  point(db, 5, 1, 1, kSecondary, kLon + 66, north(-0.5));
+  point(db, 5, 1, 2, kSecondary, kLon + 66, north(0.5));
+  point(db, 5, 2, 1, kSecondary, kLon, north(-0.2));         // a lone point 0.2 km south
+  point(db, 12, 3, 1, kSecondary, kLon + 2000, north(1));    // equal distance on two levels
+  point(db, 7, 4, 1, kSecondary, kLon + 2000, north(1));
+  point(db, 5, 5, 1, kNoAccess, kLon + 300, north(0.9));     // no access: never a target
+  point(db, 5, 6, 1, kOneWayToll, kLon + 3000, north(-0.9));  // one-way toll road: a target
   db.Close();
 
-  const col_NavPoint section = snap(lon, lat, SnapKind::Destination);
+  const col_NavPoint section = snap(kLon, kLat, SnapKind::Destination);
   EXPECT_EQ(section.NodeID, 1002) << "the section beats the lone point";
   EXPECT_EQ(section.Level, 5);
   EXPECT_EQ(section.WayID, 1);
   EXPECT_EQ(section.TypID, kSecondary + 2);
 
-  const col_NavPoint exact = snap(lon, north(-0.2), SnapKind::Destination);
+  const col_NavPoint exact = snap(kLon, north(-0.2), SnapKind::Destination);
   EXPECT_EQ(exact.NodeID, 2001);
 
-  const col_NavPoint tie = snap(lon + 2000, north(1) + 30, SnapKind::Destination);
+  const col_NavPoint tie = snap(kLon + 2000, north(1) + 30, SnapKind::Destination);
   EXPECT_EQ(tie.NodeID, 3001) << "the higher level is read first";
 
-  EXPECT_EQ(snap(lon + 300, north(0.9), SnapKind::Destination).WayID, 1) << "a road without access is skipped";
-  EXPECT_EQ(snap(lon + 3000, north(-0.9), SnapKind::Destination).NodeID, 6001);
+  EXPECT_EQ(snap(kLon + 300, north(0.9), SnapKind::Destination).WayID, 1) << "a road without access is skipped";
+  EXPECT_EQ(snap(kLon + 3000, north(-0.9), SnapKind::Destination).NodeID, 6001);
 
-  const col_NavPoint ahead = snap(lon, north(-0.05), SnapKind::Start, 180);
+  const col_NavPoint ahead = snap(kLon, north(-0.05), SnapKind::Start, 180);
   EXPECT_EQ(ahead.NodeID, 2001) << "due south is ahead on a course south";
-  const col_NavPoint behind = snap(lon, north(-0.05), SnapKind::Start, 0);
+  const col_NavPoint behind = snap(kLon, north(-0.05), SnapKind::Start, 0);
   EXPECT_EQ(behind.WayID, 1) << "points behind count 1 km farther";
 
-  EXPECT_EQ(snap(lon, north(5), SnapKind::Destination).NodeID, 0) << "nothing within the box";
+  EXPECT_EQ(snap(kLon, north(5), SnapKind::Destination).NodeID, 0) << "nothing within the box";
 }
 
 // Where a snap lies on its section, each end's share of it; a position on a road point lies on
 // no section.
 TEST_F(RoadSnapTest, TheSectionASnapLiesOn) {
-  constexpr std::int32_t lon = 950000;
-  constexpr std::int32_t lat = 4750000;
-  const auto north = [](double km) { return lat + static_cast<std::int32_t>(km * kLatPerKm); };
   dao::Database db = tile(QStringLiteral("TL100947"));
-  point(db, 5, 1, 1, kSecondary, lon + 66, north(-0.5));
-  point(db, 5, 1, 2, kSecondary, lon + 66, north(0.5));
+  point(db, 5, 1, 1, kSecondary, kLon + 66, north(-0.5));
+  point(db, 5, 1, 2, kSecondary, kLon + 66, north(0.5));
   db.Close();
 
   const struct {
     const char* what;
-    std::int32_t lat;
+    std::int32_t kLat;
     double toBefore;
   } beside[] = {{"beside the middle", north(0), 0.5}, {"0.3 km south of it", north(-0.3), 0.2}, {"0.4 km north", north(0.4), 0.9}};
   for (const auto& [what, atLat, toBefore] : beside) {
     std::optional<SnapSection> section;
-    const col_NavPoint snapped = SearchNextNode(*server_, rows_, lon, atLat, SnapKind::Start, kKeinKurs, {}, &section);
+    const col_NavPoint snapped = SearchNextNode(*server_, rows_, kLon, atLat, SnapKind::Start, kKeinKurs, {}, &section);
     EXPECT_EQ(snapped.NodeID, 1002) << what;
     ASSERT_TRUE(section) << what;
     EXPECT_EQ(section->before.NodeID, 1001) << what;
@@ -115,24 +114,21 @@ TEST_F(RoadSnapTest, TheSectionASnapLiesOn) {
 
   for (const std::int32_t atLat : {north(-0.5), north(0.5)}) {
     std::optional<SnapSection> section = SnapSection{};
-    const col_NavPoint snapped = SearchNextNode(*server_, rows_, lon + 66, atLat, SnapKind::Start, kKeinKurs, {}, &section);
+    const col_NavPoint snapped = SearchNextNode(*server_, rows_, kLon + 66, atLat, SnapKind::Start, kKeinKurs, {}, &section);
     EXPECT_EQ(snapped.NodeID, atLat == north(0.5) ? 1002 : 1001);
     EXPECT_FALSE(section) << "a start on a road point starts there";
   }
 }
 
 TEST_F(RoadSnapTest, WithoutACourseTheNearestRoadWinsInEitherDirection) {
-  constexpr std::int32_t lon = 950000;
-  constexpr std::int32_t lat = 4750000;
-  const auto north = [](double km) { return lat + static_cast<std::int32_t>(km * kLatPerKm); };
   dao::Database db = tile(QStringLiteral("TL100947"));
-  point(db, 5, 1, 1, kSecondary, lon, north(-0.1));  // near, due south
-  point(db, 5, 2, 1, kSecondary, lon, north(0.5));   // farther, due north
+  point(db, 5, 1, 1, kSecondary, kLon, north(-0.1));  // near, due south
+  point(db, 5, 2, 1, kSecondary, kLon, north(0.5));   // farther, due north
   db.Close();
 
-  EXPECT_EQ(snap(lon, lat, SnapKind::Start, 0).WayID, 2) << "on a course north the road behind counts 1 km farther";
-  EXPECT_EQ(snap(lon, lat, SnapKind::Start, 180).WayID, 1);
-  EXPECT_EQ(snap(lon, lat, SnapKind::Start, kKeinKurs).WayID, 1) << "standing, the nearest road is taken";
+  EXPECT_EQ(snap(kLon, kLat, SnapKind::Start, 0).WayID, 2) << "on a course north the road behind counts 1 km farther";
+  EXPECT_EQ(snap(kLon, kLat, SnapKind::Start, 180).WayID, 1);
+  EXPECT_EQ(snap(kLon, kLat, SnapKind::Start, kKeinKurs).WayID, 1) << "standing, the nearest road is taken";
 }
 
 TEST_F(RoadSnapTest, NeighbouringTileAndChangedFiles) {
