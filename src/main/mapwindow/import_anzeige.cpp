@@ -31,7 +31,6 @@ ImportAnzeige::ImportAnzeige(QLabel& zeile, const LanguageTexts& texte, std::fun
 
 void ImportAnzeige::laeuft(const QString& datei) {
   datei_ = datei;
-  figurGezeigt_ = false;
   zeige(kTextLaeuft, datei, QString(), false);
   QTimer::singleShot(0, &zeile_, [this] { insBild(); });
   takt_.start();
@@ -58,9 +57,13 @@ void ImportAnzeige::fortschritt() {
   liest_ = false;
   if (datei_.isEmpty() || status.isEmpty()) return;
   zeige(kTextLaeuft, datei_, status, false);
-  // The figures make the line taller: its new lines come into view once.
-  if (!figurGezeigt_) QTimer::singleShot(0, &zeile_, [this] { insBild(); });
-  figurGezeigt_ = true;
+  // Texts with more lines (the figures after "Clearing old OSM-Data..") make the line taller:
+  // its new lines come into view.
+  if (textHoehe() > hoeheImBild_) QTimer::singleShot(0, &zeile_, [this] { insBild(); });
+}
+
+int ImportAnzeige::textHoehe() const {
+  return zeile_.hasHeightForWidth() ? zeile_.heightForWidth(zeile_.width()) : zeile_.sizeHint().height();
 }
 
 void ImportAnzeige::zeige(int text, const QString& datei, const QString& zweiteZeile, bool fehler) {
@@ -89,6 +92,7 @@ void ImportAnzeige::breiteBegrenzen() {
 void ImportAnzeige::insBild() {
   // A new text's size reaches the page's layout through posted requests: lay it out first.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  hoeheImBild_ = textHoehe();
   for (QWidget* w = zeile_.parentWidget(); w != nullptr; w = w->parentWidget()) {
     auto* seite = qobject_cast<QScrollArea*>(w);
     if (seite == nullptr || seite->widget() == nullptr) continue;

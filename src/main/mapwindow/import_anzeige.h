@@ -34,9 +34,12 @@ class ImportAnzeige {
 
  private:
   void fortschritt();
-  // Scrolls the map page so that the line shows (at the start, at the first figure and at the
-  // end, not at each figure, so that the user may scroll away meanwhile).
+  // Scrolls the map page so that the line shows (at the start, whenever its text needs more
+  // lines than it had in view, and at the end, not at each figure, so that the user may scroll
+  // away meanwhile).
   void insBild();
+  // The height the line's text needs at its width.
+  int textHoehe() const;
   void zeige(int text, const QString& datei, const QString& zweiteZeile, bool fehler);
   void breiteBegrenzen();
 
@@ -46,7 +49,7 @@ class ImportAnzeige {
   QTimer takt_;
   QString datei_;
   bool liest_ = false;
-  bool figurGezeigt_ = false;
+  int hoeheImBild_ = 0;  // the line's text height when it was last brought into view
 };
 
 }  // namespace korvian

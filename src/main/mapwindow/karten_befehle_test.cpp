@@ -19,8 +19,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +403,41 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   osm.fehlerJeDatei = {QString(), QStringLiteral("bad file")};
   befehle->CButton_Click(21);
   EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Balzers\nbad file");
+}
+
+// On a small screen the line lies below the page's visible part: the page scrolls to it at the
+// start, and again when the server's texts need more lines than the line had in view (a
+// one-line step such as clearing the old data, then the figures).
+TEST_F(KartenBefehleTest, TheImportLineStaysInViewWhenTheServersTextsGrow) {
+  werte.texts.SprachTexte[ImportAnzeige::kTextLaeuft][kTextColumn] = QStringLiteral("Import l\u00E4uft: #1");
+  QScrollArea seite;
+  seite.setWidgetResizable(true);
+  seite.resize(320, 120);
+  auto* inhalt = new QWidget;
+  auto* spalte = new QVBoxLayout(inhalt);
+  spalte->addSpacing(400);
+  auto* zeile = new QLabel;
+  spalte->addWidget(zeile);
+  spalte->addStretch();
+  seite.setWidget(inhalt);
+  seite.show();
+  ImportAnzeige anzeige(*zeile, werte.texts, [this]() -> OSMDataApi* { return &osm; });
+  KartenBefehle::Steuerelemente s;
+  s.importAnzeige = &anzeige;
+  befehle->setzeSteuerelemente(s);
+  const auto unterkanteImBild = [&] {
+    const QPoint unten = zeile->mapTo(seite.viewport(), QPoint(0, zeile->height() - 1));
+    return seite.viewport()->rect().contains(QPoint(0, unten.y()));
+  };
+
+  dateien = {"/m/Vaduz.osm.gz"};
+  befehle->CButton_Click(21);
+  osm.statusTxt = QStringLiteral("Clearing old OSM-Data..");
+  ASSERT_TRUE(testing::waitUntil([&] { return zeile->text().endsWith(QStringLiteral("Data..")) && unterkanteImBild(); }))
+      << zeile->text().toStdString();
+  osm.statusTxt = QStringLiteral("Import Read/Save: 5000/3 Cities + 12 POIs\r\nOpenStreetMap Data under ODbL");
+  ASSERT_TRUE(testing::waitUntil([&] { return zeile->text().endsWith(QStringLiteral("ODbL")); }));
+  EXPECT_TRUE(testing::waitUntil(unterkanteImBild)) << "the figures' lines lay below the page's visible part";
 }
 
 TEST_F(KartenBefehleTest, CoordinatesPlacesAndTheRouteReport) {
