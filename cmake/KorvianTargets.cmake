@@ -41,7 +41,11 @@ function(korvian_tests)
   # Precompiled, the prelude takes some hundred megabytes per test program with full debug
   # information, so only builds that ask for precompiled headers get it.
   set(prelude "${CMAKE_SOURCE_DIR}/cmake/test_prelude.h")
-  if(KORVIAN_PRECOMPILED_HEADERS)
+  if(KORVIAN_PRECOMPILED_HEADERS AND KORVIAN_FUZZING)
+    # clang takes a precompiled header whatever other macros a target defines, so the sanitized
+    # build compiles the prelude once, with the test main (see src/common).
+    target_precompile_headers(${name} REUSE_FROM korvian_test_main)
+  elseif(KORVIAN_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} PRIVATE "${prelude}")
   else()
     target_compile_options(${name} PRIVATE "SHELL:-include ${prelude}")
@@ -93,6 +97,10 @@ function(korvian_precompile_headers dir)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(shared ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(shared)
       continue()
     endif()
     get_target_property(sources ${target} SOURCES)
