@@ -40,8 +40,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -384,6 +384,13 @@ class GuidanceRows : public testing::SmallScreenProgram {
       for (int y = h - 1; y >= 0 && (dark(y) || (y >= 2 && (dark(y - 1) || dark(y - 2)))); --y) {
         if (dark(y)) top = y;
       }
+      const QFont font = turnFont(*picture, w);
+      if (standKm > 0) {
+        // A dark map beside the boxes (a park) would seem a box: they begin at the distance line
+        // as drawn.
+        const int ascent = QFontMetrics(font).ascent();
+        top = std::max(top, static_cast<int>(distanceLines(drawn.texts(), longName).back().baseline.y()) - ascent - 2);
+      }
       std::vector<std::pair<int, int>> lines;  // first and last row of each line of text
       for (int y = top; y < h; ++y) {
         bool text = false;
@@ -406,7 +413,6 @@ class GuidanceRows : public testing::SmallScreenProgram {
       }
       // A line's ink (the dots of its umlauts apart) reaches from the top of "k" or "(" to the
       // bottom of "g" or ")" at most.
-      const QFont font = turnFont(*picture, w);
       const int lineHeight = QFontMetrics(font).tightBoundingRect(QStringLiteral("Akg()")).height() + 1;
       for (const auto& [first, last] : lines) {
         if (last - first < 3) continue;  // umlaut dots
@@ -596,18 +602,29 @@ TEST_P(GuidanceRows, TheRouteHeaderNamesTheEndOfTheRouteStartedLast) {
       for (const NavPunkt& row : route) {
         if (!row.Strasse.isEmpty()) end = row.Strasse;
       }
-      std::optional<QString> header;
+      // The header: the line drawn highest on the map picture, in its box at the top; the last
+      // one drawn.
+      const QWidget* picture = map->findChild<KartenFeld*>();
+      ASSERT_NE(picture, nullptr);
+      const QString expected = QStringLiteral("Schaan / ") + end;
+      QString header;
       {
         const DrawnTextWatch drawn;
-        ASSERT_TRUE(waitUntil([&] {
-          for (const DrawnText& d : drawn.texts()) {
-            if (std::abs(d.angle) < 1 && d.baseline.y() < d.device.height() / 4.0 && d.text.contains(u" / ")) header = d.text;
+        EXPECT_TRUE(waitUntil([&] {
+          const std::vector<DrawnText> texts = drawn.texts();
+          const auto level = [&](const DrawnText& d) { return d.device == picture->size() && std::abs(d.angle) < 1; };
+          double highest = std::numeric_limits<double>::max();
+          for (const DrawnText& d : texts) {
+            if (level(d)) highest = std::min(highest, d.baseline.y());
           }
-          return header.has_value();
-        })) << "no route header";
+          for (const DrawnText& d : texts) {
+            if (level(d) && d.baseline.y() < highest + 1) header = d.text;
+          }
+          return header == expected;
+        })) << "the header reads \"" << header.toStdString() << "\" with " << street.toStdString()
+            << " chosen; the route ends on " << end.toStdString();
       }
       shootScreen(street);
-      EXPECT_EQ(*header, QStringLiteral("Schaan / ") + end) << "chosen " << street.toStdString();
     }
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
   });
