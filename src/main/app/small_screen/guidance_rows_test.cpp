@@ -149,7 +149,7 @@ double kmToStretch(const NavPunkt& p, const NavPunkt& a, const NavPunkt& b) {
   return std::hypot(ax + t * dx, ay + t * dy) / 1e5 * kKmPerDegree;
 }
 
-// The lines of the turn panel's distance text ("In 150 m halb links abbiegen auf ...") among the
+// The lines of the turn panel's distance text ("In 150 m links abbiegen auf ...") among the
 // drawn texts: each line that starts with "In" and a number of metres, and the lines drawn right
 // after it that hold the rest of the street's name `name`.
 std::vector<DrawnText> distanceLines(const std::vector<DrawnText>& drawn, const QString& name) {
@@ -316,8 +316,9 @@ class GuidanceRows : public testing::SmallScreenProgram {
     ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
   }
 
-  // The route to Schaan driven to its first turn, whose street is named `length` long: the
-  // turn panel in the map picture keeps its lines apart and off the sign's column on the left.
+  // The route driven to the turn whose street is named `length` long (to the turn, or to 150 m
+  // ahead of it for the distance line): the turn panel in the map picture keeps its lines apart
+  // and off the sign's column on the left.
   // Checked on the picture (each line of white text in the boxes at the bottom is one line high,
   // none in the column) and on the lines of the distance text ("In 150 m ...") as the panel
   // hands them to its painter: the column's box is drawn over the text, so that a letter under
@@ -573,8 +574,8 @@ TEST_P(GuidanceRows, TheTurnPanelKeepsAWrappedStreetNameOffTheLinesAndTheSign) {
   driveToTheTurnPanel(LongName::WrapsBesideTheSign);
 }
 
-// The same with a street name that makes the distance line ("In 150 m halb links abbiegen auf
-// ...") fill the room right of the sign's column: its first letter stays right of the column.
+// The same with a street name that makes the distance line ("In 150 m links abbiegen auf ...")
+// fill the room right of the sign's column: its first letter stays right of the column.
 TEST_P(GuidanceRows, TheTurnPanelKeepsAFullDistanceLineRightOfTheSign) {
   driveToTheTurnPanel(LongName::FillsTheRoomBesideTheSign);
 }
