@@ -5,6 +5,8 @@
 // screenshots lie in screenshots/guidance/<row>/<size>/.
 
 #include "common/distance.h"
+#include "common/drawing/drawn_texts.h"
+#include "common/drawing/text_layout.h"
 #include "common/testing/prepared_folder.h"
 #include "common/vb_error.h"
 #include "main/app/testing/capture_receiver.h"
@@ -29,6 +31,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -55,6 +60,18 @@ constexpr int kPastTheReturnMs = 2500;
 constexpr int kDriveMs = 60000;  // to the first announcement, with the route found
 constexpr int kStandingFixes = 12;  // at the turn: the map is drawn on, past the return time
 constexpr int kSignColumn = 50;  // the turn panel's column on the left, pixels
+// A centred line of the turn panel at most this much narrower than its room right of the sign's
+// column starts less than half of it right of the column.
+constexpr int kFullLine = 20;
+
+constexpr double kDistanceLineKm = 0.15;  // ahead of the turn: "In 150 m ..."
+
+// How long the rows of the turn panel name a turn's street: the first turn of the route to
+// Schaan, half left into Äulestrasse 30 m from the start, with its text ("Jetzt ...") wrapping
+// right of the sign's column but fitting the map's width; or the turn left into Marianumstrasse
+// 2 km along the route to Gapetschstrasse, with its distance line ("In 150 m ...") filling the
+// room right of the column on one line.
+enum class LongName { WrapsBesideTheSign, FillsTheRoomBesideTheSign };
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
@@ -81,13 +98,27 @@ QByteArray standingAt(double lon, double lat, int fixes, int second = 0) {
   return sentences;
 }
 
-// Fixes along the route rows at kKmh, one every kStepKm, up to the first turn that the route
-// announces; the car stands there.
-QByteArray drivingToTheFirstTurn(const std::vector<NavPunkt>& route) {
+double kmBetween(const NavPunkt& a, const NavPunkt& b) {
+  return SystemAPI::Entfernung(a.Lat / 1e5, a.Lon / 1e5, b.Lat / 1e5, b.Lon / 1e5);
+}
+
+// The row of the first turn that the route announces past its start, else its last row.
+size_t firstTurn(const std::vector<NavPunkt>& route) {
+  size_t turn = 2;
+  while (turn + 1 < route.size() && !route[turn].Anweisung) ++turn;
+  return std::min(turn, route.size() - 1);
+}
+
+// Fixes along the route rows at kKmh, one every kStepKm, up to the row `turn`, or to the last fix
+// at least `beforeKm` ahead of it; the car stands there.
+QByteArray drivingToTheTurn(const std::vector<NavPunkt>& route, size_t turn, double beforeKm = 0) {
+  double ahead = 0;  // km to the turn
+  for (size_t i = 1; i <= turn; ++i) ahead += kmBetween(route[i - 1], route[i]);
   QByteArray sentences;
   int second = 0;
-  size_t i = 1;
-  for (; i < route.size(); ++i) {
+  double lon = route[0].Lon / 1e5, lat = route[0].Lat / 1e5;
+  bool there = false;
+  for (size_t i = 1; i <= turn && !there; ++i) {
     const double lon0 = route[i - 1].Lon / 1e5, lat0 = route[i - 1].Lat / 1e5;
     const double lon1 = route[i].Lon / 1e5, lat1 = route[i].Lat / 1e5;
     const double km = SystemAPI::Entfernung(lat0, lon0, lat1, lon1);
@@ -95,16 +126,15 @@ QByteArray drivingToTheFirstTurn(const std::vector<NavPunkt>& route) {
     const double course = std::fmod(360 + std::atan2(east, lat1 - lat0) / kRadiansPerDegree, 360);
     const int steps = std::max(1, static_cast<int>(km / kStepKm));
     for (int s = 1; s <= steps; ++s) {
-      sentences += fixSentences(lon0 + (lon1 - lon0) * s / steps, lat0 + (lat1 - lat0) * s / steps, kKmh, course, ++second);
+      there = ahead - km / steps < beforeKm - 1e-9;
+      if (there) break;
+      ahead -= km / steps;
+      lon = lon0 + (lon1 - lon0) * s / steps;
+      lat = lat0 + (lat1 - lat0) * s / steps;
+      sentences += fixSentences(lon, lat, kKmh, course, ++second);
     }
-    if (i > 1 && route[i].Anweisung) break;
   }
-  const NavPunkt& turn = route[std::min(i, route.size() - 1)];
-  return sentences + standingAt(turn.Lon / 1e5, turn.Lat / 1e5, kStandingFixes, second + 1);
-}
-
-double kmBetween(const NavPunkt& a, const NavPunkt& b) {
-  return SystemAPI::Entfernung(a.Lat / 1e5, a.Lon / 1e5, b.Lat / 1e5, b.Lon / 1e5);
+  return sentences + standingAt(lon, lat, kStandingFixes, second + 1);
 }
 
 // The plane distance in km from p to the stretch a-b (longitude scaled to the latitude).
@@ -117,6 +147,21 @@ double kmToStretch(const NavPunkt& p, const NavPunkt& a, const NavPunkt& b) {
   const double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
   constexpr double kKmPerDegree = 111.32;
   return std::hypot(ax + t * dx, ay + t * dy) / 1e5 * kKmPerDegree;
+}
+
+// The lines of the turn panel's distance text ("In 150 m links abbiegen auf ...") among the
+// drawn texts: each line that starts with "In" and a number of metres, and the lines drawn right
+// after it that hold the rest of the street's name `name`.
+std::vector<DrawnText> distanceLines(const std::vector<DrawnText>& drawn, const QString& name) {
+  static const QRegularExpression kDistance(QStringLiteral("^In \\d+ m "));
+  std::vector<DrawnText> lines;
+  bool inText = false;
+  for (const DrawnText& d : drawn) {
+    const QString text = d.text.trimmed();
+    inText = kDistance.match(d.text).hasMatch() || (inText && !text.isEmpty() && name.contains(text));
+    if (inText) lines.push_back(d);
+  }
+  return lines;
 }
 
 class GuidanceRows : public testing::SmallScreenProgram {
@@ -152,22 +197,22 @@ class GuidanceRows : public testing::SmallScreenProgram {
     return font;
   }
 
-  // Gives the street of the route's first turn, in every map database that names streets, a
-  // long name like those of a mountain town's main roads: as long as makes the turn's text
-  // ("Jetzt halb links abbiegen auf ...") fit the map's width but not the width right of the
-  // sign's column, in the font the map window draws with. Returns the name.
-  QString renameTheFirstTurnsStreet(const Zielfenster& map) {
-    const QWidget* picture = map.findChild<KartenFeld*>();
-    if (picture == nullptr) {
-      ADD_FAILURE() << "no map picture";
-      return {};
-    }
-    const int width = map.width() - 2 * picture->x();  // in the full view, where the guidance is drawn
-    const QFontMetrics metrics(turnFont(*picture, width));
+  // The lines of a text of the turn panel on a map picture `width` pixels wide, laid out as the
+  // panel lays it out in the room right of the sign's column.
+  static std::vector<LaidLine> besideTheSign(const QWidget& picture, int width, const QString& text) {
+    return layoutText(text, turnFont(picture, width), nullptr, QRectF(0, 0, width - kSignColumn, 0), TextAlign::Center,
+                      TextAlign::Near)
+        .lines;
+  }
+
+  // The words of `whole` from the first on as far as makes the turn's text ("Jetzt halb links
+  // abbiegen auf ...") fit the map's width but not the room right of the sign's column.
+  static QString wrapsBesideTheSign(const QWidget& picture, int width, const QString& whole) {
+    const QFontMetrics metrics(turnFont(picture, width));
     const QString turn = QStringLiteral("Jetzt halb links abbiegen auf ");
-    QString name = QStringLiteral("Äulestrasse");
-    const QString more = QStringLiteral("bis zur Avinguda del Consell d'Europa (CG3/4) und weiter Richtung Schaan");
-    for (const QString& word : more.split(u' ')) {
+    const QStringList words = whole.split(u' ');
+    QString name = words.first();
+    for (const QString& word : words.mid(1)) {
       if (metrics.horizontalAdvance(turn + name + u' ' + word) > width - 15) break;
       name += u' ' + word;
     }
@@ -175,13 +220,51 @@ class GuidanceRows : public testing::SmallScreenProgram {
       ADD_FAILURE() << name.toStdString() << " wraps nowhere at " << width;
       return {};
     }
+    return name;
+  }
+
+  // The longest start of `whole` that keeps the distance line ("In 150 m links abbiegen auf
+  // ...") on one line in the room right of the sign's column: it fills the room to within a
+  // letter, closer than kFullLine.
+  static QString fillsTheRoomBesideTheSign(const QWidget& picture, int width, const QString& whole) {
+    const QString distance = QStringLiteral("In 150 m links abbiegen auf ");
+    QString name;
+    for (qsizetype n = 1; n <= whole.size(); ++n) {
+      const QString longer = whole.left(n).trimmed();
+      if (besideTheSign(picture, width, distance + longer).size() > 1) break;
+      name = longer;
+    }
+    const std::vector<LaidLine> lines = besideTheSign(picture, width, distance + name);
+    if (lines.size() != 1 || lines.front().width < width - kSignColumn - kFullLine + 2) {
+      ADD_FAILURE() << name.toStdString() << " fills no line at " << width;
+      return {};
+    }
+    return name;
+  }
+
+  // Gives the street of the turn of `length`, in every map database that names streets, a long
+  // name like those of a mountain town's main roads, in the font the map window draws with.
+  // Returns the name.
+  QString renameTheTurnsStreet(const Zielfenster& map, LongName length) {
+    const QWidget* picture = map.findChild<KartenFeld*>();
+    if (picture == nullptr) {
+      ADD_FAILURE() << "no map picture";
+      return {};
+    }
+    const int width = map.width() - 2 * picture->x();  // in the full view, where the guidance is drawn
+    const QString street =
+        length == LongName::WrapsBesideTheSign ? QStringLiteral("Äulestrasse") : QStringLiteral("Marianumstrasse");
+    const QString whole = street + QStringLiteral(" bis zur Avinguda del Consell d'Europa (CG3/4) und weiter Richtung Schaan");
+    const QString name = length == LongName::WrapsBesideTheSign ? wrapsBesideTheSign(*picture, width, whole)
+                                                                : fillsTheRoomBesideTheSign(*picture, width, whole);
+    if (name.isEmpty()) return {};
     QDirIterator files(QDir(programFolder()).filePath(QStringLiteral("Maps/OSM")), {QStringLiteral("*.mdb")},
                        QDir::Files);
     int renamed = 0;
     while (files.hasNext()) {
       dao::Database db = dao::DBEngine::instance().OpenDatabase(files.next());
       try {
-        db.Execute(QStringLiteral("UPDATE Streets SET Name=? WHERE Name=?"), {name, QStringLiteral("Äulestrasse")});
+        db.Execute(QStringLiteral("UPDATE Streets SET Name=? WHERE Name=?"), {name, street});
         ++renamed;
       } catch (const VbError&) {
         // a database without streets
@@ -233,6 +316,162 @@ class GuidanceRows : public testing::SmallScreenProgram {
     ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
   }
 
+  // The route driven to the turn whose street is named `length` long (to the turn, or to 150 m
+  // ahead of it for the distance line): the turn panel in the map picture keeps its lines apart
+  // and off the sign's column on the left.
+  // Checked on the picture (each line of white text in the boxes at the bottom is one line high,
+  // none in the column) and on the lines of the distance text ("In 150 m ...") as the panel
+  // hands them to its painter: the column's box is drawn over the text, so that a letter under
+  // it is dark in the picture.
+  void driveToTheTurnPanel(LongName length) {
+    runOnMainWindow([&](GPSWindow& window) {
+      installTheMap();
+      if (HasFatalFailure()) return;
+      const testing::ModalBoxGuard boxes;  // the outage once the drive ends
+      testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom,
+                                        standingAt(kVaduzLon, kVaduzLat, 4), kSlowPiece);
+      Zielfenster* map = nullptr;
+      QString longName;
+      guideToSchaan(window, receiver, map, [&](Zielfenster& shown) { longName = renameTheTurnsStreet(shown, length); });
+      if (HasFatalFailure() || longName.isEmpty()) return;
+      if (length == LongName::FillsTheRoomBesideTheSign) guideToTheStreet(*map, QStringLiteral("Gapetschstrasse"));
+      if (HasFatalFailure()) return;
+      const std::vector<NavPunkt> route = theRoute();
+      ASSERT_GT(route.size(), 2u);
+      size_t turn = firstTurn(route);
+      double standKm = 0;
+      if (length == LongName::FillsTheRoomBesideTheSign) {
+        const auto into = std::find_if(route.begin(), route.end(),
+                                       [&](const NavPunkt& p) { return p.Anweisung && p.Anweisung->endsWith(longName); });
+        ASSERT_NE(into, route.end()) << "no turn into " << longName.toStdString();
+        turn = static_cast<size_t>(into - route.begin());
+        standKm = kDistanceLineKm;
+      }
+      ASSERT_TRUE(std::any_of(route.begin(), route.end(), [&](const NavPunkt& p) { return p.Strasse == longName; }));
+      const DrawnTextWatch drawn;
+      receiver.add(drivingToTheTurn(route, turn, standKm));
+
+      // The map picture once the panel's arrow stands in the sign's column, with the distance
+      // line where the car stands before the turn.
+      auto* picture = map->findChild<KartenFeld*>();
+      ASSERT_NE(picture, nullptr);
+      QImage shown;
+      const auto orange = [](const QColor& c) {
+        return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60;
+      };
+      const auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
+      ASSERT_TRUE(waitUntil(
+          [&] {
+            const int stage = window.values().NaviStatus.Ansagestufe;
+            if (stage < 2) return false;
+            if (standKm > 0 && (stage != 2 || distanceLines(drawn.texts(), longName).empty())) return false;
+            shown = picture->grab().toImage();
+            for (int y = shown.height() / 2; y < shown.height(); ++y) {
+              for (int x = 0; x < kSignColumn; ++x) {
+                if (orange(shown.pixelColor(x, y))) return true;
+              }
+            }
+            return false;
+          },
+          kDriveMs))
+          << "no turn panel";
+      shootScreen(QStringLiteral("Abbiegetafel"));
+      shown.save(QDir(shots_).filePath(QStringLiteral("Karte.png")));
+
+      // The dark boxes reach from the panel's top to the bottom of the picture.
+      const int w = shown.width(), h = shown.height();
+      const auto dark = [&](int y) { return shown.pixelColor(w - 2, y).lightness() < 110; };
+      int top = h - 1;
+      for (int y = h - 1; y >= 0 && (dark(y) || (y >= 2 && (dark(y - 1) || dark(y - 2)))); --y) {
+        if (dark(y)) top = y;
+      }
+      const QFont font = turnFont(*picture, w);
+      if (standKm > 0) {
+        // A dark map beside the boxes (a park) would seem a box: they begin at the distance line
+        // as drawn.
+        const int ascent = QFontMetrics(font).ascent();
+        top = std::max(top, static_cast<int>(distanceLines(drawn.texts(), longName).back().baseline.y()) - ascent - 2);
+      }
+      std::vector<std::pair<int, int>> lines;  // first and last row of each line of text
+      for (int y = top; y < h; ++y) {
+        bool text = false;
+        for (int x = kSignColumn + 2; x < w && !text; ++x) text = white(shown.pixelColor(x, y));
+        if (!text) continue;
+        if (lines.empty() || lines.back().second != y - 1) lines.push_back({y, y});
+        lines.back().second = y;
+      }
+      for (const auto& [first, last] : lines) {
+        for (int y = first; y <= last; ++y) {
+          for (int x = 0; x < kSignColumn - 2; ++x) {
+            ASSERT_FALSE(white(shown.pixelColor(x, y))) << "text under the sign's column at " << x << "," << y;
+          }
+        }
+      }
+      if (length == LongName::WrapsBesideTheSign) {
+        ASSERT_GE(lines.size(), 3u) << "the route line and a wrapped turn text, from row " << top;
+      } else {
+        ASSERT_GE(lines.size(), 2u) << "the route line and the turn text, from row " << top;
+      }
+      // A line's ink (the dots of its umlauts apart) reaches from the top of "k" or "(" to the
+      // bottom of "g" or ")" at most.
+      const int lineHeight = QFontMetrics(font).tightBoundingRect(QStringLiteral("Akg()")).height() + 1;
+      for (const auto& [first, last] : lines) {
+        if (last - first < 3) continue;  // umlaut dots
+        EXPECT_LE(last - first + 1, lineHeight) << "lines over one another in rows " << first << ".." << last;
+      }
+
+      if (length == LongName::FillsTheRoomBesideTheSign) {
+        // The distance line's first letter, as the panel handed the line to its painter, right of
+        // the column; so near to it (less than half of kFullLine) that the line fills its room.
+        const std::vector<DrawnText> distance = distanceLines(drawn.texts(), longName);
+        ASSERT_FALSE(distance.empty());
+        const QFontMetricsF metrics(font);
+        const auto inkLeft = [&](const DrawnText& line) { return line.baseline.x() + metrics.leftBearing(line.text[0]); };
+        const DrawnText& leftmost =
+            *std::min_element(distance.begin(), distance.end(),
+                              [&](const DrawnText& a, const DrawnText& b) { return inkLeft(a) < inkLeft(b); });
+        EXPECT_GE(inkLeft(leftmost), kSignColumn)
+            << "the first letter of \"" << leftmost.text.toStdString() << "\" at x " << inkLeft(leftmost)
+            << " lies under the sign's column (x < " << kSignColumn << ")";
+        EXPECT_LT(inkLeft(leftmost), kSignColumn + kFullLine / 2)
+            << "no distance line fills its room: the nearest to the column is \"" << leftmost.text.toStdString()
+            << "\" at x " << inkLeft(leftmost);
+      }
+      window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+    });
+  }
+
+  // With the guidance running in the full view, the user goes back to the search page
+  // ("Starten"), ends the guidance ("Navigation beenden"), chooses `street` of the place chosen
+  // before in the street list and presses "Navigation"; returns once the route to it runs.
+  void guideToTheStreet(Zielfenster& map, const QString& street) {
+    auto* back = map.findChild<QPushButton*>(QStringLiteral("Starten"));
+    auto* navigation = map.findChild<QPushButton*>(QStringLiteral("Navigation"));
+    auto* streetBox = map.findChild<QComboBox*>(QStringLiteral("SuchStr"));
+    auto* streets = map.findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
+    ASSERT_TRUE(back != nullptr && navigation != nullptr && streetBox != nullptr && streets != nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigation->isVisible(); })) << "no search page";
+    ASSERT_EQ(navigation->text(), u"Navigation beenden");
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation starten"; })) << navigation->text().toStdString();
+    QTest::mouseClick(streetBox->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(streetBox->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(streetBox->lineEdit(), street.left(5));
+    QListWidgetItem* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      const QList<QListWidgetItem*> items = streets->findItems(street, Qt::MatchExactly);
+      found = items.isEmpty() ? nullptr : items.first();
+      return found != nullptr;
+    })) << (streets->count() > 0 ? streets->item(0)->text().toStdString() : std::string("no street"));
+    streets->scrollToItem(found);
+    QTest::mouseClick(streets->viewport(), Qt::LeftButton, Qt::NoModifier, streets->visualItemRect(found).center());
+    ASSERT_TRUE(waitUntil([&] { return streets->currentItem() != nullptr && streets->currentItem()->text() == street; }));
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, kDriveMs))
+        << navigation->text().toStdString();
+  }
+
   std::vector<NavPunkt> theRoute() const {
     std::vector<NavPunkt> route;
     navTabelle(programFolder())(0, [&](const NavPunkt& row) { route.push_back(row); });
@@ -260,7 +499,7 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
     const std::vector<NavPunkt> route = theRoute();
     ASSERT_GT(route.size(), 2u);
-    receiver.add(drivingToTheFirstTurn(route));
+    receiver.add(drivingToTheTurn(route, firstTurn(route)));
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == map; }, kDriveMs))
         << "the announcement did not bring the map window in front";
     shootScreen(QStringLiteral("Ansage"));
@@ -332,74 +571,61 @@ TEST_P(GuidanceRows, AStandingVehicleLeavesTowardsTheBetterEndOfItsRoad) {
 // another (each line of white text in the boxes at the bottom is one line high) and no text lies
 // under the sign's column on the left.
 TEST_P(GuidanceRows, TheTurnPanelKeepsAWrappedStreetNameOffTheLinesAndTheSign) {
+  driveToTheTurnPanel(LongName::WrapsBesideTheSign);
+}
+
+// The same with a street name that makes the distance line ("In 150 m links abbiegen auf ...")
+// fill the room right of the sign's column: its first letter stays right of the column.
+TEST_P(GuidanceRows, TheTurnPanelKeepsAFullDistanceLineRightOfTheSign) {
+  driveToTheTurnPanel(LongName::FillsTheRoomBesideTheSign);
+}
+
+// A street of Schaan chosen in the map window's search after a route to Schaan, the route to it
+// started, then another street: the route header at the top of the map names each time the
+// chosen place and the street by which the route reaches its end, that of the route started last.
+TEST_P(GuidanceRows, TheRouteHeaderNamesTheEndOfTheRouteStartedLast) {
   runOnMainWindow([&](GPSWindow& window) {
     installTheMap();
     if (HasFatalFailure()) return;
-    const testing::ModalBoxGuard boxes;  // the outage once the drive ends
-    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 4),
+    const testing::ModalBoxGuard boxes;  // the outage once the fixes end
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 600),
                                       kSlowPiece);
     Zielfenster* map = nullptr;
-    QString longName;
-    guideToSchaan(window, receiver, map, [&](Zielfenster& shown) { longName = renameTheFirstTurnsStreet(shown); });
-    if (HasFatalFailure() || longName.isEmpty()) return;
-    const std::vector<NavPunkt> route = theRoute();
-    ASSERT_GT(route.size(), 2u);
-    ASSERT_TRUE(std::any_of(route.begin(), route.end(), [&](const NavPunkt& p) { return p.Strasse == longName; }));
-    receiver.add(drivingToTheFirstTurn(route));
-
-    // The map picture once the panel's arrow stands in the sign's column.
-    auto* picture = map->findChild<KartenFeld*>();
-    ASSERT_NE(picture, nullptr);
-    QImage shown;
-    const auto orange = [](const QColor& c) {
-      return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60;
-    };
-    const auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          if (window.values().NaviStatus.Ansagestufe < 2) return false;
-          shown = picture->grab().toImage();
-          for (int y = shown.height() / 2; y < shown.height(); ++y) {
-            for (int x = 0; x < kSignColumn; ++x) {
-              if (orange(shown.pixelColor(x, y))) return true;
-            }
-          }
-          return false;
-        },
-        kDriveMs))
-        << "no turn panel";
-    shootScreen(QStringLiteral("Abbiegetafel"));
-    shown.save(QDir(shots_).filePath(QStringLiteral("Karte.png")));
-
-    // The dark boxes reach from the panel's top to the bottom of the picture.
-    const int w = shown.width(), h = shown.height();
-    const auto dark = [&](int y) { return shown.pixelColor(w - 2, y).lightness() < 110; };
-    int top = h - 1;
-    for (int y = h - 1; y >= 0 && (dark(y) || (y >= 2 && (dark(y - 1) || dark(y - 2)))); --y) {
-      if (dark(y)) top = y;
-    }
-    std::vector<std::pair<int, int>> lines;  // first and last row of each line of text
-    for (int y = top; y < h; ++y) {
-      bool text = false;
-      for (int x = kSignColumn + 2; x < w && !text; ++x) text = white(shown.pixelColor(x, y));
-      if (!text) continue;
-      if (lines.empty() || lines.back().second != y - 1) lines.push_back({y, y});
-      lines.back().second = y;
-    }
-    for (const auto& [first, last] : lines) {
-      for (int y = first; y <= last; ++y) {
-        for (int x = 0; x < kSignColumn - 2; ++x) {
-          ASSERT_FALSE(white(shown.pixelColor(x, y))) << "text under the sign's column at " << x << "," << y;
-        }
+    guideToSchaan(window, receiver, map);
+    if (HasFatalFailure()) return;
+    for (const QString& street : {QStringLiteral("Gapetschstrasse"), QStringLiteral("Wiesengass")}) {
+      guideToTheStreet(*map, street);
+      if (HasFatalFailure()) return;
+      // The street of the route's last named row: the one by which the route reaches its end.
+      const std::vector<NavPunkt> route = theRoute();
+      ASSERT_GT(route.size(), 1u);
+      QString end;
+      for (const NavPunkt& row : route) {
+        if (!row.Strasse.isEmpty()) end = row.Strasse;
       }
-    }
-    ASSERT_GE(lines.size(), 3u) << "the route line and a wrapped turn text, from row " << top;
-    // A line's ink (the dots of its umlauts apart) reaches from the top of "k" or "(" to the
-    // bottom of "g" or ")" at most.
-    const int lineHeight = QFontMetrics(turnFont(*picture, w)).tightBoundingRect(QStringLiteral("Akg()")).height() + 1;
-    for (const auto& [first, last] : lines) {
-      if (last - first < 3) continue;  // umlaut dots
-      EXPECT_LE(last - first + 1, lineHeight) << "lines over one another in rows " << first << ".." << last;
+      // The header: the line drawn highest on the map picture, in its box at the top; the last
+      // one drawn.
+      const QWidget* picture = map->findChild<KartenFeld*>();
+      ASSERT_NE(picture, nullptr);
+      const QString expected = QStringLiteral("Schaan / ") + end;
+      QString header;
+      {
+        const DrawnTextWatch drawn;
+        EXPECT_TRUE(waitUntil([&] {
+          const std::vector<DrawnText> texts = drawn.texts();
+          const auto level = [&](const DrawnText& d) { return d.device == picture->size() && std::abs(d.angle) < 1; };
+          double highest = std::numeric_limits<double>::max();
+          for (const DrawnText& d : texts) {
+            if (level(d)) highest = std::min(highest, d.baseline.y());
+          }
+          for (const DrawnText& d : texts) {
+            if (level(d) && d.baseline.y() < highest + 1) header = d.text;
+          }
+          return header == expected;
+        })) << "the header reads \"" << header.toStdString() << "\" with " << street.toStdString()
+            << " chosen; the route ends on " << end.toStdString();
+      }
+      shootScreen(street);
     }
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
   });
