@@ -24,8 +24,9 @@ inline constexpr long kHeldMessageBytes = kMaxMessageBytes;
 // receives a larger one than it takes; the server refuses one over kMaxMessageBytes itself,
 // message_size.h), but reads no further while the messages held reach kHeldMessageBytes, so that
 // a flood stays with the bus until the server has answered what it holds, and the bus delivers
-// every client's calls in turn. Every place that lets a message go on the server's own thread
-// calls resumeReading() afterwards.
+// every client's calls in turn. A call whose reply is delayed counts as held until it is answered.
+// A large message let go on the server's own thread is followed by resumeReading(), and the
+// host's bus check calls it for any other.
 void boundHeldMessages(const QDBusConnection& bus);
 
 // Makes Qt's D-Bus thread watch the connection's socket again if libdbus means to read it:
