@@ -451,8 +451,7 @@ TEST_F(PlainProbeServerTest, AFloodHoldsTheServerToItsBoundAndAnotherClientIsAns
   ASSERT_GT(pid, 0u);
   const qint64 before = residentBytes(pid);
   const QString go = log_.filePath("go");
-  QDBusPendingCall held =
-      start("flooder", *flooder, "HoldUntil", {go}, testing::kProbeService);
+  QDBusPendingCall held = start("flooder", *flooder, "HoldUntil", {go}, testing::kProbeService);
   constexpr qsizetype kMessageBytes = 15 * 1024 * 1024;
   const QString text(kMessageBytes, u'y');
   QList<QDBusPendingCall> flood;
@@ -462,7 +461,8 @@ TEST_F(PlainProbeServerTest, AFloodHoldsTheServerToItsBoundAndAnotherClientIsAns
   }
   // The bus answers the flooder once it has taken everything sent before: the whole flood now
   // waits for the server, which reads it while its loop is held as far as it reads at all.
-  ASSERT_TRUE(bus_->connect("flooder").interface()->isServiceRegistered("org.korvian.Nobody").isValid());
+  QDBusConnectionInterface& daemon = *bus_->connect("flooder").interface();
+  ASSERT_TRUE(daemon.isServiceRegistered("org.korvian.Nobody").isValid());
   QDBusPendingCall otherCall = start("other", *other, "Echo", {9}, testing::kProbeService);
   ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
 
