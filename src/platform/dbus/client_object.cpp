@@ -4,6 +4,7 @@
 #include "platform/dbus/adaptor_introspection.h"
 #include "platform/dbus/adaptor_properties.h"
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/connection_limits.h"
 #include "platform/dbus/delayed_reply.h"
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/release_hook.h"
@@ -50,9 +51,16 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
     return true;
   }
   const qint64 bytes = estimatedSize(message);
-  // Once the large message is let go, the heap's free pages go back to the system.
+  // Once the large message is let go, the heap's free pages go back to the system, and the
+  // connection reads again if it stopped at what it may hold.
   if (bytes >= kTrimAfterBytes) {
-    QMetaObject::invokeMethod(this, [] { malloc_trim(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [connection] {
+          malloc_trim(0);
+          resumeReading(connection);
+        },
+        Qt::QueuedConnection);
   }
   if (bytes > kMaxMessageBytes) {
     if (message.isReplyRequired()) connection.send(tooLargeReply(message, bytes));

@@ -7,8 +7,9 @@ namespace korvian::dbus {
 
 // The largest message our servers and clients send or take. libdbus drops a connection that
 // receives a message over 32 MiB, and stops reading one whose received messages exceed 63 MiB
-// (a Qt connection never starts reading again): the limit stays well below both. A server's
-// connection lifts both (connection_limits.h), so that it refuses larger messages itself.
+// (a Qt connection starts again only as connection_limits.h has it): the limit stays well below
+// both. A server's connection takes messages up to the protocol's largest, so that it refuses
+// larger ones itself, and bounds what it holds (connection_limits.h).
 inline constexpr qint64 kMaxMessageBytes = 16 * 1024 * 1024;
 
 // The error a message over the limit is answered with.

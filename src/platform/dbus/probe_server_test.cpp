@@ -3,6 +3,7 @@
 
 #include "common/testing/event_wait.h"
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/connection_limits.h"
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/testing/private_session_bus.h"
@@ -55,8 +56,8 @@ class ProbeServerTest : public ::testing::Test {
 
   // A call sent without waiting for its reply.
   QDBusPendingCall start(const QString& client, const RemoteObject& probe, const char* member,
-                         const QList<QVariant>& arguments = {}) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, probe.path(), kProbeInterface,
+                         const QList<QVariant>& arguments = {}, const QString& service = kService) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, probe.path(), kProbeInterface,
                                                        member);
     call.setArguments(arguments);
     return bus_->connect(client).asyncCall(call, RemoteObject::kNoTimeout);
@@ -347,8 +348,9 @@ TEST_F(ProbeServerTest, ACallJustOverTheLimitIsRefusedAndTheNextCallIsServed) {
 }
 
 // A Set of the probe's property to a text, sent to the running server without waiting.
-QDBusPendingCall setCountToText(QDBusConnection client, const QString& path, const QString& text) {
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, path,
+QDBusPendingCall setCountToText(QDBusConnection client, const QString& path, const QString& text,
+                                const QString& service = kService) {
+  QDBusMessage call = QDBusMessage::createMethodCall(service, path,
                                                      "org.freedesktop.DBus.Properties", "Set");
   call.setArguments({QString(kProbeInterface), QString("Count"),
                      QVariant::fromValue(QDBusVariant(text))});
@@ -384,38 +386,101 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   EXPECT_EQ(flooder->call("Echo", {8}).arguments().value(0).toInt(), 8);
 }
 
-// The server's resident memory in bytes.
-qint64 residentBytes(uint pid) {
+// A figure of the server's memory in bytes: "VmRSS:" (resident now) or "VmHWM:" (its peak).
+qint64 memoryFigure(uint pid, const QByteArray& field) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    if (line.startsWith(field)) {
+      return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
   }
   return -1;
 }
 
-TEST_F(ProbeServerTest, TheMemoryOfLargeMessagesGoesBackOnceTheyAreAnswered) {
-  // The plain server, as the real ones run; a sanitized build's allocator would keep what is
-  // freed in its quarantine.
-  QProcessEnvironment environment = serverEnvironment();
-  const QString sanitizerOptions = environment.value("ASAN_OPTIONS");
-  environment.insert("ASAN_OPTIONS", sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") +
-                                         "quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
-  bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
-  ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
-  const RemoteObject probe(bus_->connect("client"), testing::kProbeService, "Probe",
-                           kProbeInterface);
-  ASSERT_TRUE(probe.isValid()) << probe.lastError().toStdString();
-  const uint pid = bus_->connect("client").interface()->servicePid(testing::kProbeService).value();
+qint64 residentBytes(uint pid) { return memoryFigure(pid, "VmRSS:"); }
+
+// The tests of memory use the plain server, as the real ones run: a sanitized build's allocator
+// would keep what is freed in its quarantine.
+class PlainProbeServerTest : public ProbeServerTest {
+ protected:
+  void SetUp() override {
+    QProcessEnvironment environment = serverEnvironment();
+    const QString sanitizerOptions = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS",
+                       sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") +
+                           "quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+    bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
+    ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+  }
+
+  std::unique_ptr<RemoteObject> createPlain(const QString& client) {
+    auto probe = std::make_unique<RemoteObject>(bus_->connect(client), testing::kProbeService,
+                                                "Probe", kProbeInterface);
+    EXPECT_TRUE(probe->isValid()) << probe->lastError().toStdString();
+    return probe;
+  }
+
+  uint serverPid() {
+    return bus_->connect("client").interface()->servicePid(testing::kProbeService).value();
+  }
+};
+
+TEST_F(PlainProbeServerTest, TheMemoryOfLargeMessagesGoesBackOnceTheyAreAnswered) {
+  const auto probe = createPlain("client");
+  ASSERT_TRUE(probe->isValid());
+  const uint pid = serverPid();
   ASSERT_GT(pid, 0u);
   const qint64 before = residentBytes(pid);
   const QString text(15 * 1024 * 1024, u'y');
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(probe.call("Echo", {text}).type(), QDBusMessage::ErrorMessage);  // not a number
+    EXPECT_EQ(probe->call("Echo", {text}).type(), QDBusMessage::ErrorMessage);  // not a number
   }
   constexpr qint64 kSlackBytes = 32 * 1024 * 1024;
   EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }, 5000))
       << (residentBytes(pid) - before) / 1024 / 1024 << " MiB more than before the calls";
+}
+
+// A flood that arrives while the server's loop is held is not all read at once: the connection
+// stops reading at what it may hold and the bus keeps the rest, which the server reads as it
+// answers. Another client's call waits its turn and is answered.
+TEST_F(PlainProbeServerTest, AFloodHoldsTheServerToItsBoundAndAnotherClientIsAnswered) {
+  auto flooder = createPlain("flooder");
+  auto other = createPlain("other");
+  const uint pid = serverPid();
+  ASSERT_GT(pid, 0u);
+  const qint64 before = residentBytes(pid);
+  const QString go = log_.filePath("go");
+  QDBusPendingCall held = start("flooder", *flooder, "HoldUntil", {go}, testing::kProbeService);
+  constexpr qsizetype kMessageBytes = 15 * 1024 * 1024;
+  const QString text(kMessageBytes, u'y');
+  QList<QDBusPendingCall> flood;
+  for (int i = 0; i < 20; ++i) {
+    flood.append(
+        setCountToText(bus_->connect("flooder"), flooder->path(), text, testing::kProbeService));
+  }
+  // The bus answers the flooder once it has taken everything sent before: the whole flood now
+  // waits for the server, which reads it while its loop is held as far as it reads at all.
+  QDBusConnectionInterface& daemon = *bus_->connect("flooder").interface();
+  ASSERT_TRUE(daemon.isServiceRegistered("org.korvian.Nobody").isValid());
+  QDBusPendingCall otherCall = start("other", *other, "Echo", {9}, testing::kProbeService);
+  ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+
+  ASSERT_TRUE(finished(held));
+  ASSERT_TRUE(finished(otherCall)) << milestones();
+  EXPECT_EQ(otherCall.reply().arguments().value(0).toInt(), 9)
+      << otherCall.error().message().toStdString();
+  for (QDBusPendingCall& call : flood) {
+    ASSERT_TRUE(finished(call));
+    EXPECT_TRUE(call.error().message().contains("property Count takes"))
+        << call.error().message().toStdString();
+  }
+  // Held at most: what the connection may hold and the message that reached it, each with
+  // Qt's decoded text of twice its size, and one more being read.
+  const qint64 ceiling = 4 * (kHeldMessageBytes + kMessageBytes);
+  const qint64 peak = memoryFigure(pid, "VmHWM:") - before;
+  EXPECT_LT(peak, ceiling) << peak / 1024 / 1024 << " MiB over the server's memory before";
+  EXPECT_EQ(flooder->call("Echo", {8}).arguments().value(0).toInt(), 8);
 }
 
 TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
@@ -428,18 +493,12 @@ TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
   auto probe = create("client");
   bool gone = false;
   probe->onServerGone([&] { gone = true; });
-  // Over the receive limit set for this test: the server's connection stops reading. It may
-  // start again when the message happens to be let go on Qt's own thread, so more follow.
-  const QString overTheLimit(2 * 1024 * 1024, u'x');
-  QTimer sender;
-  QObject::connect(&sender, &QTimer::timeout, [&] {
-    setCountToText(bus_->connect("client"), probe->path(), overTheLimit);
-  });
-  sender.start(500);
-  setCountToText(bus_->connect("client"), probe->path(), overTheLimit);
+  // A call kept unanswered, over the receive limit set for this test: the server's connection
+  // stops reading for good.
+  start("client", *probe, "Keep", {QString(2 * 1024 * 1024, u'x')});
+  start("client", *probe, "Echo", {1});
   // The deaf server gives up its name (it ends), so the proxy reports it gone.
   ASSERT_TRUE(waitUntil([&] { return gone; }, 2 * kProcessTimeoutMs)) << milestones();
-  sender.stop();
   auto fresh = create("client");
   EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }

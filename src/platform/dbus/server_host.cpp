@@ -80,7 +80,7 @@ bool ServerHost::start(QString* error) {
     *error = QStringLiteral("no bus connection: %1").arg(bus_.lastError().message());
     return false;
   }
-  readEveryMessage(bus_);
+  boundHeldMessages(bus_);
   if (!bus_.registerObject(rootPath_, this, QDBusConnection::ExportScriptableSlots)) {
     *error = QStringLiteral("cannot export %1").arg(rootPath_);
     return false;
@@ -191,6 +191,8 @@ void ServerHost::checkBus() {
     loseBus();
     return;
   }
+  // For a message let go elsewhere than after a large call (client_object.cpp).
+  resumeReading(bus_);
   if (!probePending_) {
     probeBus();
     return;

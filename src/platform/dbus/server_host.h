@@ -49,8 +49,9 @@
 //   Coordinate). A reply is limited to kMaxMessageBytes (message_size.h): a larger one is
 //   answered with org.korvian.Error.TooLarge instead of costing the server its connection; send
 //   bulk data in pieces or through a file. A call over that limit is refused the same way before
-//   the object sees it, and a proxy does not send one. The server's connection reads every
-//   message the bus delivers (connection_limits.h), so no flood of large calls stops it reading.
+//   the object sees it, and a proxy does not send one. The server's connection reads no
+//   further while the messages it holds unanswered reach kHeldMessageBytes (connection_limits.h):
+//   a flood waits with the bus and is read as it is answered, other clients' calls in turn.
 //
 // Errors
 //   A slot raises a numbered error by throwing VbError: the caller gets org.korvian.Error.Err

@@ -119,4 +119,11 @@ QList<Coordinate> ProbeAdaptor::Route(int pairs) {
 
 QByteArray ProbeAdaptor::Bytes(int count) { return QByteArray(count, 'x'); }
 
+void ProbeAdaptor::HoldUntil(const QString& file) {
+  const QDeadlineTimer ceiling(120000);
+  while (!QFile::exists(file) && !ceiling.hasExpired()) QThread::msleep(10);
+}
+
+void ProbeAdaptor::Keep(const QString&) { kept_.append(replyLater()); }
+
 }  // namespace korvian::dbus::testing

@@ -97,6 +97,11 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   void Twice(int& Value);
   QList<Coordinate> Route(int pairs);
   QByteArray Bytes(int count);
+  // Holds the server's loop, as a handler that overruns would, until the file exists (at most
+  // two minutes): what clients send meanwhile waits to be answered.
+  void HoldUntil(const QString& file);
+  // Keeps the call, and its text, unanswered until the object goes.
+  void Keep(const QString& text);
   void Ping() { emit Pinged(++count_); }
 
  signals:
@@ -106,6 +111,7 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
  private:
   Probe* probe_;
   int count_ = 0;
+  QList<DelayedReply> kept_;
 };
 
 }  // namespace korvian::dbus::testing
