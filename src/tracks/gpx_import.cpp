@@ -5,6 +5,7 @@
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
 #include "platform/xml_text.h"
+#include "tracks/file_bytes.h"
 #include "tracks/gpx_creator.h"
 #include "tracks/gpx_element_groups.h"
 #include "tracks/gpx_import_number.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -247,8 +249,8 @@ pugi::xml_node firstItemBelowTheRoot(const ElementGroups& found, const pugi::xml
 
 // Plain ASCII without NUL bytes reads the same in every encoding that could be declared for it,
 // so it is parsed as UTF-8 as it stands, without a conversion; other bytes say their encoding.
-pugi::xml_encoding encodingOf(const QByteArray& bytes) {
-  const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
+pugi::xml_encoding encodingOf(const FileBytes& bytes) {
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte > 0 && byte < 0x80;
   });
@@ -269,16 +271,16 @@ int lineOfFileAt(QFile& file, std::ptrdiff_t offset) {
 
 qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   QFile file(XMLFileName);
-  QByteArray bytes;
+  std::optional<FileBytes> bytes;
   pugi::xml_document document;
   pugi::xml_parse_result parsed;
   if (file.open(QIODevice::ReadOnly)) {
-    bytes = file.readAll();
+    bytes.emplace(file);
     // Default parsing (no document type processing, nothing fetched), in the bytes as read and
     // with each element's text kept in the element: fresh memory costs a process more than the
     // parsing itself, and this halves what a file of points needs.
-    parsed = document.load_buffer_inplace(bytes.data(), static_cast<size_t>(bytes.size()),
-                                          pugi::parse_default | pugi::parse_embed_pcdata, encodingOf(bytes));
+    parsed = document.load_buffer_inplace(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_embed_pcdata,
+                                          encodingOf(*bytes));
   } else {
     parsed.status = pugi::status_file_not_found;
   }
