@@ -257,6 +257,10 @@ pugi::xml_encoding encodingOf(const FileBytes& bytes) {
   return ascii ? pugi::encoding_utf8 : pugi::encoding_auto;
 }
 
+// A long track is written in pieces while it is read, so that no more than about this many of
+// its points are held at once: fresh memory costs a process more than writing a piece.
+constexpr std::size_t kPointsPerPiece = 10000;
+
 int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
   const auto end = bytes.cbegin() + std::clamp<std::ptrdiff_t>(offset, 0, bytes.size());
   return 1 + static_cast<int>(std::count(bytes.cbegin(), end, '\n'));
@@ -326,11 +330,17 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       const QDateTime now = calendarTime(clock_->now());
       // Each track's row gets the box of its own points.
       resetBox();
+      // After a piece that was not written whole the rest of the track waits for its end.
+      bool inPieces = true;
       for (std::size_t i = group.begin; i < group.end; ++i) {
         ++counter;
         const TrackPointRecord point = trackPointOf(found.items()[i], now, zeitZone_, layout, runner);
         Add(point);
         widenBox(*point);
+        if (inPieces && punkte_.size() >= kPointsPerPiece) {
+          inPieces = saveTrackPiece(table);
+          pumpEvents();
+        }
       }
       pumpEvents();
       bool stored = false;
