@@ -9,8 +9,9 @@ namespace korvian {
 
 // The bytes of an open file from its current position to its end, writable, for parsing in
 // place. A fresh process pays the kernel for every page it touches first, and a file of many
-// megabytes would cost thousands of such first touches; its bytes therefore lie in memory of
-// their own, which the kernel may back with huge pages.
+// megabytes would cost thousands of such first touches; the bytes of a file of at least a huge
+// page therefore lie in memory of their own, which the kernel may back with huge pages. Smaller
+// files and files without a size (pipes, devices) are read onto the heap.
 class FileBytes {
  public:
   // Reads the file; a file that cannot be read gives the bytes read before the failure.
@@ -25,8 +26,11 @@ class FileBytes {
   std::size_t size() const { return size_; }
 
  private:
-  QByteArray streamed_;  // the bytes of a file without a size (a pipe, a device)
-  char* data_ = streamed_.data();
+  // False when no such memory could be had.
+  bool readIntoMemoryOfItsOwn(QFile& file, std::size_t length);
+
+  QByteArray small_;  // the bytes when they lie on the heap
+  char* data_ = small_.data();
   std::size_t mapped_ = 0;  // length of the memory of its own, 0 when there is none
   std::size_t size_ = 0;
 };
