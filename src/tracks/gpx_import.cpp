@@ -257,8 +257,8 @@ pugi::xml_encoding encodingOf(const FileBytes& bytes) {
   return ascii ? pugi::encoding_utf8 : pugi::encoding_auto;
 }
 
-// A long track is written in pieces while it is read, so that no more than about this many of
-// its points are held at once: fresh memory costs a process more than writing a piece.
+// A long track or list of way points is written in pieces while it is read, so that no more
+// than about this many of its points are held at once: fresh memory costs a process more than writing a piece.
 constexpr std::size_t kPointsPerPiece = 10000;
 
 int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
@@ -364,9 +364,17 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   importTracks(routes, routePoints);
 
   const QDateTime now = calendarTime(clock_->now());
+  // Way points too are written in pieces until one piece is not written whole; its failure is
+  // met again by the last save.
+  bool wayPointsInPieces = true;
   for (const pugi::xml_node& node : wayPointNodes.items()) {
     ++wayPoints;
     Add(wayPointOf(node, now, zeitZone_, layout, lastStoredTrack, runner));
+    if (wayPointsInPieces && punkte_.size() >= kPointsPerPiece) {
+      StepRunner piece;
+      wayPointsInPieces = piece.run([&] { saveWayPoints(table, {}); }) && punkte_.empty();
+      pumpEvents();
+    }
   }
   if (wayPoints > 0) {
     pumpEvents();

@@ -521,6 +521,25 @@ TEST_F(GpxImportTest, ALongTrackIsWrittenWhileReadAndStoredWhole) {
   EXPECT_EQ(back->Item(kPoints + 1)->TrackNr(), 2);
 }
 
+// A long list of way points is written while it is read; every one arrives, in order.
+TEST_F(GpxImportTest, ALongListOfWayPointsIsWrittenWhileRead) {
+  constexpr int kPoints = 25000;
+  QByteArray wayPoints;
+  for (int i = 1; i <= kPoints; ++i) {
+    wayPoints += "<wpt lat=\"47\" lon=\"8\"><name>P" + QByteArray::number(i) + "</name></wpt>";
+  }
+  auto store = importer();
+  qint32 mostHeld = 0;
+  store->setEventPump([&] { mostHeld = std::max(mostHeld, store->Count()); });
+  EXPECT_EQ(store->ImportGPX(gpxFile(QStringLiteral("viele.gpx"), gpx(wayPoints))), kPoints);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from viele.gpx :\r/ 25000 WayPoints")) << store->LastError().toStdString();
+  EXPECT_LT(mostHeld, kPoints / 2);
+  auto back = importer();
+  ASSERT_TRUE(back->LoadWayPoints(QStringLiteral("viele"), 0, kPoints + 1));
+  ASSERT_EQ(back->Count(), kPoints);
+  for (int i = 1; i <= kPoints; ++i) ASSERT_EQ(back->Item(i)->Name(), QStringLiteral("P%1").arg(i)) << i;
+}
+
 // Altitude and time that a file never gave are not exported as 0 and as the moment of the
 // import; points of a table from before the import keep theirs.
 TEST_F(GpxImportTest, ValuesNeverReceivedStayOutOfTheExport) {
