@@ -5,6 +5,7 @@
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
 #include "platform/xml_text.h"
+#include "tracks/file_bytes.h"
 #include "tracks/gpx_creator.h"
 #include "tracks/gpx_element_groups.h"
 #include "tracks/gpx_import_number.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -247,13 +249,17 @@ pugi::xml_node firstItemBelowTheRoot(const ElementGroups& found, const pugi::xml
 
 // Plain ASCII without NUL bytes reads the same in every encoding that could be declared for it,
 // so it is parsed as UTF-8 as it stands, without a conversion; other bytes say their encoding.
-pugi::xml_encoding encodingOf(const QByteArray& bytes) {
-  const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
+pugi::xml_encoding encodingOf(const FileBytes& bytes) {
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte > 0 && byte < 0x80;
   });
   return ascii ? pugi::encoding_utf8 : pugi::encoding_auto;
 }
+
+// A long track or list of way points is written in pieces while it is read, so that no more
+// than about this many of its points are held at once: fresh memory costs a process more than writing a piece.
+constexpr std::size_t kPointsPerPiece = 10000;
 
 int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
   const auto end = bytes.cbegin() + std::clamp<std::ptrdiff_t>(offset, 0, bytes.size());
@@ -269,16 +275,16 @@ int lineOfFileAt(QFile& file, std::ptrdiff_t offset) {
 
 qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   QFile file(XMLFileName);
-  QByteArray bytes;
+  std::optional<FileBytes> bytes;
   pugi::xml_document document;
   pugi::xml_parse_result parsed;
   if (file.open(QIODevice::ReadOnly)) {
-    bytes = file.readAll();
+    bytes.emplace(file);
     // Default parsing (no document type processing, nothing fetched), in the bytes as read and
     // with each element's text kept in the element: fresh memory costs a process more than the
     // parsing itself, and this halves what a file of points needs.
-    parsed = document.load_buffer_inplace(bytes.data(), static_cast<size_t>(bytes.size()),
-                                          pugi::parse_default | pugi::parse_embed_pcdata, encodingOf(bytes));
+    parsed = document.load_buffer_inplace(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_embed_pcdata,
+                                          encodingOf(*bytes));
   } else {
     parsed.status = pugi::status_file_not_found;
   }
@@ -324,11 +330,17 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       const QDateTime now = calendarTime(clock_->now());
       // Each track's row gets the box of its own points.
       resetBox();
+      // After a piece that was not written whole the rest of the track waits for its end.
+      bool inPieces = true;
       for (std::size_t i = group.begin; i < group.end; ++i) {
         ++counter;
         const TrackPointRecord point = trackPointOf(found.items()[i], now, zeitZone_, layout, runner);
         Add(point);
         widenBox(*point);
+        if (inPieces && punkte_.size() >= kPointsPerPiece) {
+          inPieces = saveTrackPiece(table);
+          pumpEvents();
+        }
       }
       pumpEvents();
       bool stored = false;
@@ -352,9 +364,17 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   importTracks(routes, routePoints);
 
   const QDateTime now = calendarTime(clock_->now());
+  // Way points too are written in pieces until one piece is not written whole; its failure is
+  // met again by the last save.
+  bool wayPointsInPieces = true;
   for (const pugi::xml_node& node : wayPointNodes.items()) {
     ++wayPoints;
     Add(wayPointOf(node, now, zeitZone_, layout, lastStoredTrack, runner));
+    if (wayPointsInPieces && punkte_.size() >= kPointsPerPiece) {
+      StepRunner piece;
+      wayPointsInPieces = piece.run([&] { saveWayPoints(table, {}); }) && punkte_.empty();
+      pumpEvents();
+    }
   }
   if (wayPoints > 0) {
     pumpEvents();

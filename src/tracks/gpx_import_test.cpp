@@ -476,6 +476,70 @@ TEST_F(GpxImportTest, EveryWayPointOfALongListIsStoredInOrder) {
   }
 }
 
+// A long track is written while it is read, not held whole: its rows, its track row and the next
+// track come out as from a short one. One point late in the track lacks its altitude, so the
+// column for missing values first appears after part of the track is written.
+TEST_F(GpxImportTest, ALongTrackIsWrittenWhileReadAndStoredWhole) {
+  constexpr int kPoints = 25000;
+  constexpr int kLacking = 22222;
+  const QDateTime start = at(2014, 5, 1, 0);
+  QByteArray points;
+  for (int i = 0; i < kPoints; ++i) {
+    points += "<trkpt lat=\"" + QByteArray::number(47 + (i / 1000) * 0.25) + "\" lon=\"" +
+              QByteArray::number((i % 1000) * 0.25 - 100) + "\">" +
+              (i == kLacking ? QByteArray() : "<ele>" + QByteArray::number(i % 500) + "</ele>") + "<time>" +
+              start.addSecs(i).toString(Qt::ISODate).toLatin1() + "</time></trkpt>";
+  }
+  const QString file = gpxFile(QStringLiteral("lang.gpx"),
+                               gpx("<trk><name>Lang</name><trkseg>" + points + "</trkseg></trk>" + track("Kurz", 3)));
+  auto store = importer();
+  qint32 mostHeld = 0;
+  store->setEventPump([&] { mostHeld = std::max(mostHeld, store->Count()); });
+  EXPECT_EQ(store->ImportGPX(file), kPoints + 3);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from lang.gpx :\r25003 TrackPoints ")) << store->LastError().toStdString();
+  EXPECT_LT(mostHeld, kPoints / 2);
+  EXPECT_EQ(store->TrackAnzahl(), 3);
+  EXPECT_EQ(trackNumbers(QStringLiteral("lang")), (QStringList{"1:Lang", "2:Kurz"}));
+  const QList<QVariantList> rows = query(QStringLiteral("SELECT Start, Ende, TopLon, TopLat, BotLon, BotLat FROM [Trackdetail] "
+                                                        "WHERE TrackNr = '1'"), {}, QStringLiteral("Track_Import.res"));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0][0].toDateTime(), start);
+  EXPECT_EQ(rows[0][1].toDateTime(), start.addSecs(kPoints - 1));
+  EXPECT_EQ(rows[0].mid(2), (QVariantList{-100.0, 53.0, 149.75, 47.0}));
+
+  auto back = loaded(QStringLiteral("lang"));
+  ASSERT_EQ(back->Count(), kPoints + 3);
+  for (int i = 0; i < kPoints; ++i) {
+    const col_TrackPoints& point = *back->Item(i + 1);
+    ASSERT_EQ(point.Zeit(), start.addSecs(i)) << i;
+    ASSERT_EQ(point.X(), static_cast<float>((i % 1000) * 0.25 - 100)) << i;
+    ASSERT_EQ(point.Y(), static_cast<float>(47 + (i / 1000) * 0.25)) << i;
+    ASSERT_EQ(point.TrackNr(), 1) << i;
+    ASSERT_EQ(point.HoeheEmpfangen(), i != kLacking) << i;
+    ASSERT_EQ(point.hoehe(), i == kLacking ? 0 : i % 500) << i;
+  }
+  EXPECT_EQ(back->Item(kPoints + 1)->TrackNr(), 2);
+}
+
+// A long list of way points is written while it is read; every one arrives, in order.
+TEST_F(GpxImportTest, ALongListOfWayPointsIsWrittenWhileRead) {
+  constexpr int kPoints = 25000;
+  QByteArray wayPoints;
+  for (int i = 1; i <= kPoints; ++i) {
+    wayPoints += "<wpt lat=\"47\" lon=\"8\"><name>P" + QByteArray::number(i) + "</name></wpt>";
+  }
+  auto store = importer();
+  qint32 mostHeld = 0;
+  store->setEventPump([&] { mostHeld = std::max(mostHeld, store->Count()); });
+  EXPECT_EQ(store->ImportGPX(gpxFile(QStringLiteral("viele.gpx"), gpx(wayPoints))), kPoints);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from viele.gpx :\r/ 25000 WayPoints")) << store->LastError().toStdString();
+  EXPECT_LT(mostHeld, kPoints / 2);
+  auto back = importer();
+  ASSERT_TRUE(back->LoadWayPoints(QStringLiteral("viele"), 0, kPoints + 1));
+  ASSERT_EQ(back->Count(), kPoints);
+  for (int i = 1; i <= kPoints; ++i) ASSERT_EQ(back->Item(i)->Name(), QStringLiteral("P%1").arg(i)) << i;
+}
+
 // Altitude and time that a file never gave are not exported as 0 and as the moment of the
 // import; points of a table from before the import keep theirs.
 TEST_F(GpxImportTest, ValuesNeverReceivedStayOutOfTheExport) {

@@ -191,6 +191,9 @@ class TrackPoint {
   bool appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number,
                        bool withMissing);
   void closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end);
+  // Writes the oldest held points of a track still being read into its table, keeping the
+  // track open; false when not every one of them found its place or a failure was reported.
+  bool saveTrackPiece(const QString& table);
   bool deleteTable(const QString& table);
   bool deleteStep(const std::function<void()>& statement);
   // SaveWayPoints raising its second failure to the caller.

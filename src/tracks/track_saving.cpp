@@ -91,6 +91,13 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
   if (runner.lastError() != 0) lastError_ += QStringLiteral("*") + failureText(QStringLiteral("SaveTrack Error: "), runner);
 }
 
+bool TrackPoint::saveTrackPiece(const QString& table) {
+  const QString reported = lastError_;
+  const std::size_t held = punkte_.size();
+  SaveTrackPoints(false, table);
+  return lastError_ == reported && punkte_.size() == std::min(held, kKeptAfterBatch);
+}
+
 bool TrackPoint::ensurePointTable(StepRunner& runner, const QString& table) {
   bool exists = false;
   if (!runner.run([&] {

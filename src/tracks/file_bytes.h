@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cstddef>
+
+namespace korvian {
+
+// The bytes of an open file from its current position to its end, writable, for parsing in
+// place. A fresh process pays the kernel for every page it touches first, and a file of many
+// megabytes would cost thousands of such first touches; the bytes of a file of at least a huge
+// page therefore lie in memory of their own, which the kernel may back with huge pages. Smaller
+// files and files without a size (pipes, devices) are read onto the heap.
+class FileBytes {
+ public:
+  // Reads the file; a file that cannot be read gives the bytes read before the failure.
+  explicit FileBytes(QFile& file);
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  char* data() { return data_; }
+  const char* begin() const { return data_; }
+  const char* end() const { return data_ + size_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  // False when no such memory could be had.
+  bool readIntoMemoryOfItsOwn(QFile& file, std::size_t length);
+
+  QByteArray small_;  // the bytes when they lie on the heap
+  char* data_ = small_.data();
+  std::size_t mapped_ = 0;  // length of the memory of its own, 0 when there is none
+  std::size_t size_ = 0;
+};
+
+}  // namespace korvian
