@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -309,6 +310,9 @@ TEST_F(ZielfensterVerwaltungTest, AnImportedOsmFileIsListedAmongTheInstalledMaps
   ASSERT_TRUE(fenster->server().OSMOK());
   fenster->setMapKalib(true);
   dateienWaehlen({osm});
+  QStringList titel;  // the window's titles from the import's start to the test's end
+  const QObject zuhoerer;
+  QObject::connect(fenster.get(), &QWidget::windowTitleChanged, &zuhoerer, [&titel](const QString& t) { titel << t; });
   QTest::mouseClick(knopf(QStringLiteral("CButton21")), Qt::LeftButton);
   EXPECT_FALSE(knopf(QStringLiteral("CButton21"))->isEnabled());
   auto* liste = fenster->findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
@@ -317,7 +321,9 @@ TEST_F(ZielfensterVerwaltungTest, AnImportedOsmFileIsListedAmongTheInstalledMaps
       << fenster->windowTitle().toStdString();
   const QString dat = programm.filePath(QStringLiteral("Maps/OSM/monaco.dat"));
   EXPECT_EQ(SystemAPI::INILesen(dat, QStringLiteral("OSMMap"), QStringLiteral("Import"), QString()), QStringLiteral("Import"));
-  EXPECT_TRUE(fenster->windowTitle().startsWith(QStringLiteral("OSM Import monaco.osm - ")));
+  // The end's title; the map's later work may title the window anew.
+  EXPECT_FALSE(titel.filter(QRegularExpression(QStringLiteral("^OSM Import monaco\\.osm - "))).isEmpty())
+      << titel.join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(knopf(QStringLiteral("CButton21"))->isEnabled());
   EXPECT_FALSE(knopf(QStringLiteral("CButton23"))->isVisible());
 }

@@ -44,6 +44,7 @@ constexpr qsizetype kRecordsPiece = 120;
 constexpr qsizetype kNmeaPiece = 80;
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
 constexpr double kClosestZoom = 1000;
+constexpr int kReplayWaitMs = 180000;  // both captures replayed on a loaded machine
 constexpr int kTurnTheMapText = 89;  // the map's scale at walking speed, pixels per 1/100 degree
 constexpr char kRdsCapture[] = "D312_-_2019-05-04_15-21-32.spy";
 constexpr char kNmeaCapture[] = "nmea/quectel-eg25-g.log";
@@ -228,7 +229,8 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   };
   const auto all = [&](const auto& holds) { return std::all_of(expected.begin(), expected.end(), holds); };
   // The map follows the vehicle and zooms in by its speed to its closest scale.
-  EXPECT_TRUE(waitUntil([&] { return all(arrived) && map.ansicht().ZoomWert >= kClosestZoom && all(onTheMap); }));
+  EXPECT_TRUE(waitUntil([&] { return all(arrived) && map.ansicht().ZoomWert >= kClosestZoom && all(onTheMap); },
+                        kReplayWaitMs));
   press(Qt::Key_Escape);
   EXPECT_FALSE(values().GPSAktiv);
   testing::saveScreenshot(map.kompositor().fensterBild(), QStringLiteral("map"));

@@ -42,6 +42,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,21 @@ std::vector<DrawnText> distanceLines(const std::vector<DrawnText>& drawn, const 
     if (inText) lines.push_back(d);
   }
   return lines;
+}
+
+// The baseline of the highest line of the turn panel last drawn on a picture `height` high: the
+// panel is drawn from its route line ("Entfernung ...") at the bottom upwards, in the picture's
+// lower half, after the map's own texts.
+std::optional<double> highestPanelLine(const std::vector<DrawnText>& drawn, int height) {
+  const auto routeLine = std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnText& d) {
+    return d.text.trimmed().startsWith(QStringLiteral("Entfernung"));
+  });
+  if (routeLine == drawn.rend()) return std::nullopt;
+  double highest = routeLine->baseline.y();
+  for (auto d = routeLine.base(); d != drawn.end(); ++d) {
+    if (d->angle == 0 && d->baseline.y() >= height / 2.0) highest = std::min(highest, d->baseline.y());
+  }
+  return highest;
 }
 
 class GuidanceRows : public testing::SmallScreenProgram {
@@ -356,6 +372,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
       auto* picture = map->findChild<KartenFeld*>();
       ASSERT_NE(picture, nullptr);
       QImage shown;
+      std::vector<DrawnText> shownTexts;  // the texts drawn until the picture was taken
       const auto orange = [](const QColor& c) {
         return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60;
       };
@@ -366,6 +383,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
             if (stage < 2) return false;
             if (standKm > 0 && (stage != 2 || distanceLines(drawn.texts(), longName).empty())) return false;
             shown = picture->grab().toImage();
+            shownTexts = drawn.texts();
             for (int y = shown.height() / 2; y < shown.height(); ++y) {
               for (int x = 0; x < kSignColumn; ++x) {
                 if (orange(shown.pixelColor(x, y))) return true;
@@ -386,6 +404,11 @@ class GuidanceRows : public testing::SmallScreenProgram {
         if (dark(y)) top = y;
       }
       const QFont font = turnFont(*picture, w);
+      // A dark map above the boxes would seem a box too: they begin at the panel's highest line as
+      // last drawn.
+      if (const std::optional<double> highest = highestPanelLine(shownTexts, h)) {
+        top = std::max(top, static_cast<int>(*highest) - QFontMetrics(font).ascent() - 2);
+      }
       if (standKm > 0) {
         // A dark map beside the boxes (a park) would seem a box: they begin at the distance line
         // as drawn.

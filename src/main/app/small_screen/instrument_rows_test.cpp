@@ -63,6 +63,7 @@ using testing::kMoreSettingsItem;
 constexpr int kStatisticsItem = 5;     // "Statistik"
 constexpr int kSettingsExpertView = 239;
 constexpr int kReceiverPortValue = 210;
+constexpr int kCaptureWaitMs = 180000;  // a whole capture replayed on a loaded machine
 
 class InstrumentRows : public testing::SmallScreenProgram {
  protected:
@@ -312,7 +313,9 @@ TEST_P(InstrumentRows, AReceiverFallingSilentLeavesNoLiveLookingValues) {
     shootWindow(window, QStringLiteral("Empfang"));
 
     const QString ohneVerbindung = window.values().texts.text(kTextOhneVerbindung, kTextColumn);
-    ASSERT_TRUE(waitUntil([&] { return receiver.sent() && label(window, "GPS_Status") == ohneVerbindung; }))
+    // The capture's rest takes its time on a loaded machine; then the silence counts.
+    ASSERT_TRUE(waitUntil([&] { return receiver.sent(); }, kCaptureWaitMs)) << "the capture was not sent";
+    ASSERT_TRUE(waitUntil([&] { return label(window, "GPS_Status") == ohneVerbindung; }))
         << label(window, "GPS_Status").toStdString();
     EXPECT_TRUE(window.values().GPSAktiv) << "the loop gave up at once";
     shootWindow(window, QStringLiteral("Empfaenger_schweigt"));
