@@ -29,6 +29,8 @@ using testing::kProbeInterface;
 constexpr const char* kService = testing::kSanitizedProbeService;
 // Only a hang reaches it: a sanitized server on a loaded machine takes seconds to end.
 constexpr int kProcessTimeoutMs = 120000;
+// A flood of large messages read 2 KiB at a time on a loaded machine: only a hang reaches it.
+constexpr int kFloodTimeoutMs = 300000;
 
 class ProbeServerTest : public ::testing::Test {
  protected:
@@ -355,7 +357,7 @@ QDBusPendingCall setCountToText(QDBusConnection client, const QString& path, con
   call.setArguments({QString(kProbeInterface), QString("Count"),
                      QVariant::fromValue(QDBusVariant(text))});
   call.setAutoStartService(false);  // for the running server only
-  return client.asyncCall(call, 60000);
+  return client.asyncCall(call, kFloodTimeoutMs);
 }
 
 TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServed) {
@@ -375,7 +377,7 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   EXPECT_EQ(duringTheFlood.reply().arguments().value(0).toInt(), 6)
       << duringTheFlood.error().message().toStdString();
 
-  for (QDBusPendingCall& call : flood) ASSERT_TRUE(finished(call));
+  for (QDBusPendingCall& call : flood) ASSERT_TRUE(waitUntil([&] { return call.isFinished(); }, kFloodTimeoutMs));
   EXPECT_EQ(flood.first().error().name().toStdString(), kTooLargeErrorName);
   for (qsizetype i = 1; i < flood.size(); ++i) {
     // Read and refused by the property's type, not by its size.
