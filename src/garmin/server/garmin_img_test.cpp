@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -115,7 +116,12 @@ TEST_F(GarminImgTest, EachRealMapOpensWithTheEventsInOrder) {
     const double lon = (test.reader.LeftLon() + test.reader.RightLon()) / 2 * 100000;
     const double lat = (test.reader.BotLat() + test.reader.TopLat()) / 2 * 100000;
     EXPECT_EQ(test.view(lon + 500, lat + 500, lon - 500, lat - 500, 0), 1) << name;
-    EXPECT_EQ(test.codes(), (std::vector<int>{2, 1})) << name;
+    // Its levels, then the redraw; a run that passes 2.5 s on a loaded machine redraws in between
+    // before the levels as well.
+    const std::vector<int> codes = test.codes();
+    const auto levels = std::find(codes.begin(), codes.end(), 2);
+    EXPECT_TRUE(std::all_of(codes.begin(), levels, [](int code) { return code == 1; })) << name;
+    EXPECT_EQ(std::vector<int>(levels, codes.end()), (std::vector<int>{2, 1})) << name;
   }
 }
 
