@@ -34,6 +34,7 @@ namespace korvian {
 namespace {
 
 constexpr int kWaitMs = 30000;
+constexpr int kImportWaitMs = 300000;  // a whole extract imported on a loaded machine
 
 // The desktop's notification service, as far as the server uses it.
 class FakeNotifications : public QObject {
@@ -148,7 +149,7 @@ TEST_F(ImportBusTest, ClientsLeavingTogetherLeaveAnotherClientsImportRunning) {
       windows.append(window);
     }
     for (const QString& window : windows) bus_.disconnect(window);
-    QDeadlineTimer deadline(kWaitMs);
+    QDeadlineTimer deadline(kImportWaitMs);
     const auto importEnded = [&] {
       return std::any_of(ends.begin(), ends.end(), [](const QList<QVariant>& event) { return event.at(0).toInt() == 2; });
     };
@@ -177,7 +178,7 @@ TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecover
     window.setAktDir(folder_.path());
     window.StartImport(osm);
     // Half-way: the nodes are stored and the first tile is being written.
-    QDeadlineTimer deadline(kWaitMs);
+    QDeadlineTimer deadline(kImportWaitMs);
     while (!deadline.hasExpired() && !(QFileInfo::exists(maps + QStringLiteral("/TL100947.mdb")) && window.StatusTxt().contains(QStringLiteral("Way")))) {
       QThread::msleep(20);
     }
