@@ -516,6 +516,9 @@ TEST_F(ProbeServerTest, AServerWhoseBusStopsEndsAfterTheProbeTime) {
   bus_->hold(true);
   EXPECT_TRUE(processEnded()) << milestones();
   bus_->hold(false);
+  // The bus takes in the ended server's hang-up before the next call starts a new one.
+  QDBusConnectionInterface* names = bus_->connect("other").interface();
+  ASSERT_TRUE(waitUntil([&] { return !names->isServiceRegistered(kService).value(); }));
   auto fresh = create("other");
   EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }
