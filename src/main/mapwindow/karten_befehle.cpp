@@ -412,9 +412,10 @@ void KartenBefehle::eineDatei(const QString& pfad) {
     if (s_.abbrechen != nullptr) s_.abbrechen->show();
     d_.vektorOption(false);
     osm->setReadOnly(false);
-    osm->StartImport(pfad);
+    // The call waits with events running: a file that fails at once ends (WorkEnde) within it.
     ImportDatei = pfad;
     if (s_.importAnzeige != nullptr) s_.importAnzeige->laeuft(pfad);
+    osm->StartImport(pfad);
     return;
   }
   if (verwaltung_ != nullptr) verwaltung_->bildKalibrieren(pfad);

@@ -398,6 +398,17 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   befehle->WorkEnde(2);
   EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Vaduz\nError while Import: not well-formed");
 
+  // A file that fails at once ends while the start's call still waits: the line shows its end.
+  osm.fehlerJeDatei.clear();
+  dateien = {"/m/Notizen.osm"};
+  osm.beimStart = [this] {
+    osm.lastError = QStringLiteral("Error while Import: not well-formed");
+    befehle->WorkEnde(2);
+  };
+  befehle->CButton_Click(21);
+  osm.beimStart = nullptr;
+  EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Notizen\nError while Import: not well-formed");
+
   // Several files are imported one after another: the line ends with the last one's outcome.
   dateien = {"/m/Schaan.osm", "/m/Balzers.osm.bz2"};
   osm.fehlerJeDatei = {QString(), QStringLiteral("bad file")};

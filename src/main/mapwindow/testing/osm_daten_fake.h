@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace korvian::testing {
 
 // A map server object in the test's process: records the calls; a maintenance call or an import
@@ -49,7 +51,10 @@ class OsmDatenFake final : public OSMDataApi {
     auftrag(QStringLiteral("ImportOSM ") + datei);
     return fehler.isEmpty();
   }
-  void StartImport(const QString& datei) override { aufrufe << QStringLiteral("StartImport ") + datei; }
+  void StartImport(const QString& datei) override {
+    aufrufe << QStringLiteral("StartImport ") + datei;
+    if (beimStart) beimStart();
+  }
   void SetZielBild(double, double, double, double, qint16) override {}
   void StartCache(qint16) override {}
   void StartLoadStreets() override {}
@@ -65,6 +70,7 @@ class OsmDatenFake final : public OSMDataApi {
   bool readOnly = true;
   bool stopCache = false;
   QString fehler;
+  std::function<void()> beimStart;  // StartImport: what arrives while the call waits
   QStringList fehlerJeDatei;  // ImportOSM: one error text per call, in order (empty = OK)
   QStringList aufrufe;
 
