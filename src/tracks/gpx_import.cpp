@@ -371,8 +371,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     ++wayPoints;
     Add(wayPointOf(node, now, zeitZone_, layout, lastStoredTrack, runner));
     if (wayPointsInPieces && punkte_.size() >= kPointsPerPiece) {
-      StepRunner piece;
-      wayPointsInPieces = piece.run([&] { saveWayPoints(table, {}); }) && punkte_.empty();
+      wayPointsInPieces = saveWayPointPiece(table);
       pumpEvents();
     }
   }

@@ -198,6 +198,9 @@ class TrackPoint {
   bool deleteStep(const std::function<void()>& statement);
   // SaveWayPoints raising its second failure to the caller.
   void saveWayPoints(const QString& trackTable, const QString& saveTable);
+  // Writes the way points held while a file is still being read; false when not every one was
+  // written (a failure is met again by the last save).
+  bool saveWayPointPiece(const QString& trackTable);
 
   const Clock* clock_;
   EventPump pump_;

@@ -71,6 +71,11 @@ void TrackPoint::SaveWayPoints(const QString& TrackTable, const QString& SaveTab
   }
 }
 
+bool TrackPoint::saveWayPointPiece(const QString& trackTable) {
+  StepRunner piece;
+  return piece.run([&] { saveWayPoints(trackTable, {}); }) && punkte_.empty();
+}
+
 void TrackPoint::saveWayPoints(const QString& trackTable, const QString& saveTable) {
   if (punkte_.empty()) return;
   if (!ensureOpen()) return;
