@@ -1,12 +1,35 @@
 # Helpers every folder uses to declare its targets.
 
-# korvian_sources(<var> [DIR <dir>]): the .cpp files of a folder (not recursive) without its tests.
+# korvian_subfolders(<names...>): the folder's files lie in these subfolders (one concern each)
+# as well as in the folder itself; korvian_sources and korvian_tests of the folder gather them all
+# into its one library and its one test program.
+function(korvian_subfolders)
+  set_property(DIRECTORY PROPERTY KORVIAN_SUBFOLDERS ${ARGN})
+endfunction()
+
+# korvian_folder_globs(<var> <dir> <pattern>): <dir>/<pattern>, and the same in each subfolder
+# that korvian_subfolders names when <dir> is the current folder.
+function(korvian_folder_globs var dir pattern)
+  set(globs "${dir}/${pattern}")
+  if(dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    get_property(subfolders DIRECTORY PROPERTY KORVIAN_SUBFOLDERS)
+    foreach(subfolder IN LISTS subfolders)
+      list(APPEND globs "${dir}/${subfolder}/${pattern}")
+    endforeach()
+  endif()
+  set(${var} ${globs} PARENT_SCOPE)
+endfunction()
+
+# korvian_sources(<var> [DIR <dir>]): the .cpp files of a folder (not recursive, but with the
+# subfolders of korvian_subfolders) without its tests.
 function(korvian_sources var)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h")
+  korvian_folder_globs(cpp_globs "${ARG_DIR}" "*.cpp")
+  korvian_folder_globs(h_globs "${ARG_DIR}" "*.h")
+  file(GLOB sources CONFIGURE_DEPENDS ${cpp_globs} ${h_globs})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
@@ -14,8 +37,8 @@ endfunction()
 # korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
 #               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>] [LOCK <resource>]
 #               [COST <n>]):
-# one test program for all <name>_test.cpp files of the folder, named after the folder
-# (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own. COST
+# one test program for all <name>_test.cpp files of the folder (with its korvian_subfolders),
+# named after the folder (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own. COST
 # makes ctest start the folder's tests early when it has no timings of its own yet (a fresh
 # build): minutes-long tests then do not run on alone at the end. Tests holding the same LOCK
 # never run at the same time.
@@ -24,7 +47,8 @@ function(korvian_tests)
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
+  korvian_folder_globs(test_globs "${ARG_DIR}" "*_test.cpp")
+  file(GLOB tests CONFIGURE_DEPENDS ${test_globs})
   if(NOT tests)
     return()
   endif()
