@@ -34,16 +34,43 @@ function(korvian_sources var)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
+# korvian_discover_suites(<target> LABEL <label> [FIXTURES <f...>] [COST <n>] [LOCK <resource>]):
+# after each build of <target>, one ctest test per GoogleTest suite of it
+# (cmake/KorvianTestSuites.cmake); the variable <target>_TESTS names them for the scripts that
+# ctest reads afterwards.
+set(KORVIAN_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KorvianTestSuites.cmake")
+function(korvian_discover_suites target)
+  cmake_parse_arguments(ARG "" "LABEL;COST;LOCK" "FIXTURES" ${ARGN})
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            "-DTEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" "-DCTEST_FILE=${tests_file}"
+            "-DTEST_LIST=${target}_TESTS" "-DLABELS=${ARG_LABEL}" "-DFIXTURES=${ARG_FIXTURES}"
+            "-DCOST=${ARG_COST}" "-DLOCK=${ARG_LOCK}" -P "${KORVIAN_TEST_SUITES_SCRIPT}"
+    BYPRODUCTS "${tests_file}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS [==[${tests_file}]==])\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
 # korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
 #               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>] [LOCK <resource>]
-#               [COST <n>]):
+#               [COST <n>] [EACH_TEST_ALONE]):
 # one test program for all <name>_test.cpp files of the folder (with its korvian_subfolders),
-# named after the folder (src/garmin/img -> garmin_img_tests); ctest still lists and runs each test on its own. COST
-# makes ctest start the folder's tests early when it has no timings of its own yet (a fresh
-# build): minutes-long tests then do not run on alone at the end. Tests holding the same LOCK
-# never run at the same time.
+# named after the folder (src/garmin/img -> garmin_img_tests). ctest runs each GoogleTest suite
+# in a process of its own, named after the suite: a sanitized process's start and end cost more
+# than most tests. With EACH_TEST_ALONE (the program's rows) it runs each test on its own, named
+# <suite>.<test>. COST makes ctest start the folder's tests early when it has no timings of its
+# own yet (a fresh build): minutes-long tests then do not run on alone at the end. Tests holding
+# the same LOCK never run at the same time.
 function(korvian_tests)
-  cmake_parse_arguments(ARG "" "LABEL;DIR;COST;LOCK" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "LABEL;DIR;COST;LOCK" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -100,9 +127,14 @@ function(korvian_tests)
   if(ARG_LOCK)
     list(APPEND extra_properties RESOURCE_LOCK ${ARG_LOCK})
   endif()
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_properties}
-    DISCOVERY_TIMEOUT 60)
+  if(ARG_EACH_TEST_ALONE)
+    gtest_discover_tests(${name}
+      PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_properties}
+      DISCOVERY_TIMEOUT 60)
+  else()
+    korvian_discover_suites(${name} LABEL "${ARG_LABEL}" FIXTURES "${ARG_FIXTURES}"
+      COST "${ARG_COST}" LOCK "${ARG_LOCK}")
+  endif()
   # The discovery splits a property's list into separate arguments, so the environment is set on
   # the discovered tests by a script that ctest reads after the discovery's own.
   if(ARG_ENV)
