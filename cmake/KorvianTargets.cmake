@@ -34,19 +34,21 @@ function(korvian_sources var)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# korvian_discover_suites(<target> LABEL <label> [FIXTURES <f...>] [COST <n>] [LOCK <resource>]):
-# after each build of <target>, one ctest test per GoogleTest suite of it
-# (cmake/KorvianTestSuites.cmake); the variable <target>_TESTS names them for the scripts that
-# ctest reads afterwards.
+# korvian_discover_suites(<target> LABEL <label> [FIXTURES <f...>] [COST <n>] [LOCK <resource>]
+#                         [ALONE <suites...>]):
+# after each build of <target>, one ctest test per GoogleTest suite of it, or per test of the
+# suites in ALONE (cmake/KorvianTestSuites.cmake); the variable <target>_TESTS names them for the
+# scripts that ctest reads afterwards.
 set(KORVIAN_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KorvianTestSuites.cmake")
 function(korvian_discover_suites target)
-  cmake_parse_arguments(ARG "" "LABEL;COST;LOCK" "FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;COST;LOCK" "FIXTURES;ALONE" ${ARGN})
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${target}>"
             "-DTEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" "-DCTEST_FILE=${tests_file}"
             "-DTEST_LIST=${target}_TESTS" "-DLABELS=${ARG_LABEL}" "-DFIXTURES=${ARG_FIXTURES}"
-            "-DCOST=${ARG_COST}" "-DLOCK=${ARG_LOCK}" -P "${KORVIAN_TEST_SUITES_SCRIPT}"
+            "-DCOST=${ARG_COST}" "-DLOCK=${ARG_LOCK}" "-DALONE=${ARG_ALONE}"
+            -P "${KORVIAN_TEST_SUITES_SCRIPT}"
     BYPRODUCTS "${tests_file}"
     VERBATIM)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
@@ -61,16 +63,18 @@ endfunction()
 
 # korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
 #               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>] [LOCK <resource>]
-#               [COST <n>] [EACH_TEST_ALONE]):
+#               [COST <n>] [EACH_TEST_ALONE] [EACH_TEST_ALONE_IN <suites...>]):
 # one test program for all <name>_test.cpp files of the folder (with its korvian_subfolders),
 # named after the folder (src/garmin/img -> garmin_img_tests). ctest runs each GoogleTest suite
 # in a process of its own, named after the suite: a sanitized process's start and end cost more
 # than most tests. With EACH_TEST_ALONE (the program's rows) it runs each test on its own, named
-# <suite>.<test>. COST makes ctest start the folder's tests early when it has no timings of its
+# <suite>.<test>; EACH_TEST_ALONE_IN does so for the suites named (tests that need a process of
+# their own). COST makes ctest start the folder's tests early when it has no timings of its
 # own yet (a fresh build): minutes-long tests then do not run on alone at the end. Tests holding
 # the same LOCK never run at the same time.
 function(korvian_tests)
-  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "LABEL;DIR;COST;LOCK" "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "LABEL;DIR;COST;LOCK"
+    "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES;EACH_TEST_ALONE_IN" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -133,7 +137,7 @@ function(korvian_tests)
       DISCOVERY_TIMEOUT 60)
   else()
     korvian_discover_suites(${name} LABEL "${ARG_LABEL}" FIXTURES "${ARG_FIXTURES}"
-      COST "${ARG_COST}" LOCK "${ARG_LOCK}")
+      COST "${ARG_COST}" LOCK "${ARG_LOCK}" ALONE ${ARG_EACH_TEST_ALONE_IN})
   endif()
   # The discovery splits a property's list into separate arguments, so the environment is set on
   # the discovered tests by a script that ctest reads after the discovery's own.

@@ -1,8 +1,9 @@
 # Run at build time by korvian_tests: lists the test program's tests and writes one ctest test
-# per GoogleTest suite (all of the suite's tests in one process), with the given properties.
+# per GoogleTest suite (all of the suite's tests in one process), with the given properties; the
+# suites named in ALONE get one ctest test per test instead (<suite>.<test>).
 #   -D TEST_EXECUTABLE=<program> -D TEST_WORKING_DIR=<dir> -D CTEST_FILE=<file to write>
 #   -D TEST_LIST=<variable naming the tests> -D LABELS=<labels> [-D FIXTURES=<fixtures>]
-#   [-D COST=<n>] [-D LOCK=<resource>]
+#   [-D COST=<n>] [-D LOCK=<resource>] [-D ALONE=<suites>]
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -16,7 +17,7 @@ if(NOT result EQUAL 0)
 endif()
 
 # A suite's line ends with its dot (and a type parameter's comment); its tests' lines are
-# indented. A suite of only disabled tests is left out: disabled tests are not run.
+# indented (with a value parameter's comment). Disabled tests are not run.
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites)
@@ -24,37 +25,45 @@ set(suite)
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ ].*)\\.( +#.*)?$")
     set(suite "${CMAKE_MATCH_1}")
+    string(MAKE_C_IDENTIFIER "${suite}" key)
   elseif(line MATCHES "^  ([^ #]+)" AND suite)
-    if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
+    set(test "${CMAKE_MATCH_1}")
+    if(NOT test MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
       list(APPEND suites "${suite}")
+      list(APPEND tests_of_${key} "${test}")
     endif()
   endif()
 endforeach()
 list(REMOVE_DUPLICATES suites)
 
-# ctest's ceiling grows with the suite's tests (a minute each beyond the first's ten), up to half
-# an hour: only a hang reaches it.
-set(script "")
+# name, filter and number of tests of each ctest test
+set(names)
 foreach(suite IN LISTS suites)
-  set(count 0)
-  set(in_suite FALSE)
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^([^ ].*)\\.( +#.*)?$")
-      set(in_suite FALSE)
-      if(CMAKE_MATCH_1 STREQUAL suite)
-        set(in_suite TRUE)
-      endif()
-    elseif(in_suite AND line MATCHES "^  [^ #]" AND NOT line MATCHES "^  DISABLED_")
-      math(EXPR count "${count} + 1")
-    endif()
-  endforeach()
-  math(EXPR timeout "600 + 60 * (${count} - 1)")
+  string(MAKE_C_IDENTIFIER "${suite}" key)
+  if(suite IN_LIST ALONE)
+    foreach(test IN LISTS tests_of_${key})
+      list(APPEND names "${suite}.${test}")
+      set(filter_${suite}.${test} "${suite}.${test}")
+      set(count_${suite}.${test} 1)
+    endforeach()
+  else()
+    list(APPEND names "${suite}")
+    set(filter_${suite} "${suite}.*")
+    list(LENGTH tests_of_${key} count_${suite})
+  endif()
+endforeach()
+
+# ctest's ceiling grows with a suite's tests (a minute each beyond the first's ten), up to half an
+# hour: only a hang reaches it.
+set(script "")
+foreach(name IN LISTS names)
+  math(EXPR timeout "600 + 60 * (${count_${name}} - 1)")
   if(timeout GREATER 1800)
     set(timeout 1800)
   endif()
   string(APPEND script
-    "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter_${name}}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
     "  LABELS [==[${LABELS}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout}\n"
     "  SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   if(FIXTURES)
@@ -68,5 +77,5 @@ foreach(suite IN LISTS suites)
   endif()
   string(APPEND script ")\n")
 endforeach()
-string(APPEND script "set(${TEST_LIST} [==[${suites}]==])\n")
+string(APPEND script "set(${TEST_LIST} [==[${names}]==])\n")
 file(WRITE "${CTEST_FILE}" "${script}")

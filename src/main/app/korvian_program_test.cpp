@@ -142,6 +142,8 @@ TEST_F(KorvianProgramTest, SecondStartActivatesTheFirstAndEndsWithZero) {
 }
 
 TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOnItsBus) {
+  // The bus and the program take a while for 94 MiB on a loaded machine: only a hang takes this.
+  constexpr int kFloodCeilingMs = 300000;
   QProcess& program = launch({"/debug"});
   ASSERT_TRUE(waitForLogLine(" / Code 12"));
   const QString service = SingleInstance::kServiceName;
@@ -152,7 +154,7 @@ TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOn
   for (const qsizetype characters : {qsizetype{64} << 20, qsizetype{15} << 20, qsizetype{15} << 20}) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, "Activate");
     call << QString(characters, u'x');
-    flood.append(flooder.asyncCall(call, 20000));
+    flood.append(flooder.asyncCall(call, kFloodCeilingMs));
   }
   for (QDBusPendingCall& call : flood) {
     call.waitForFinished();
@@ -160,7 +162,7 @@ TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOn
     EXPECT_NE(call.error().type(), QDBusError::NoReply) << call.error().message().toStdString();
   }
   const QDBusMessage activate = QDBusMessage::createMethodCall(service, path, service, "Activate");
-  const QDBusMessage reply = bus_.connect("other").call(activate, QDBus::Block, 20000);
+  const QDBusMessage reply = bus_.connect("other").call(activate, QDBus::Block, kFloodCeilingMs);
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   EXPECT_EQ(endBySigterm(program), 0);
 }

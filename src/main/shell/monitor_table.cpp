@@ -11,6 +11,12 @@
 namespace korvian {
 namespace {
 
+// The application when it has screens: a core application (a server, a test) has none, and
+// qGuiApp would cast it regardless.
+QGuiApplication* guiApplication() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
 // How far the point lies outside the rectangle, squared; 0 inside.
 qint64 squaredDistance(const QRect& area, QPoint point) {
   const auto outside = [](qint64 value, qint64 low, qint64 high) {
@@ -25,7 +31,7 @@ qint64 squaredDistance(const QRect& area, QPoint point) {
 
 std::vector<ScreenArea> applicationScreens() {
   std::vector<ScreenArea> areas;
-  if (qGuiApp == nullptr) return areas;
+  if (guiApplication() == nullptr) return areas;
   for (const QScreen* screen : QGuiApplication::screens()) {
     areas.push_back({screen->geometry(), screen->availableGeometry()});
   }
@@ -33,11 +39,12 @@ std::vector<ScreenArea> applicationScreens() {
 }
 
 MonitorTabelle::MonitorTabelle(ScreenSource screens) : screens_(std::move(screens)) {
-  if (qGuiApp == nullptr) return;
+  QGuiApplication* const application = guiApplication();
+  if (application == nullptr) return;
   screenChanges_.push_back(
-      QObject::connect(qGuiApp, &QGuiApplication::screenAdded, [this] { invalidate(); }));
+      QObject::connect(application, &QGuiApplication::screenAdded, [this] { invalidate(); }));
   screenChanges_.push_back(
-      QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, [this] { invalidate(); }));
+      QObject::connect(application, &QGuiApplication::screenRemoved, [this] { invalidate(); }));
 }
 
 MonitorTabelle::~MonitorTabelle() {

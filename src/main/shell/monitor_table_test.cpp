@@ -1,5 +1,7 @@
 #include "main/shell/monitor_table.h"
 
+#include "common/testing/core_application.h"
+
 #include <gtest/gtest.h>
 
 namespace korvian {
@@ -63,6 +65,15 @@ TEST(MonitorTableTest, AtMostFourMonitors) {
   });
   EXPECT_EQ(table.GesamtBildschirm(), QRect(0, 0, 6000, 1500));
   EXPECT_EQ(table.BildschirmBereich(QPoint(6000, 0)), QRect(4500, 0, 1500, 1500));  // the fourth
+}
+
+// A process without screens (a core application) gets neither screens nor a watch on them; the
+// application is no screen application and must not be taken for one.
+TEST(MonitorTableUnderACoreApplicationTest, HasNoScreensAndWatchesNone) {
+  testing::coreApplication();
+  MonitorTabelle table;
+  EXPECT_TRUE(applicationScreens().empty());
+  EXPECT_EQ(table.BildschirmBereich(QPoint(0, 0)), QRect());
 }
 
 }  // namespace

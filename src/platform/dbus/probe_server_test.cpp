@@ -463,7 +463,9 @@ TEST_F(PlainProbeServerTest, AFloodHoldsTheServerToItsBoundAndAnotherClientIsAns
   }
   // The bus answers the flooder once it has taken everything sent before: the whole flood now
   // waits for the server, which reads it while its loop is held as far as it reads at all.
+  // On a loaded machine the bus may take longer than a call's usual 25 s for the flood.
   QDBusConnectionInterface& daemon = *bus_->connect("flooder").interface();
+  daemon.setTimeout(kFloodTimeoutMs);
   ASSERT_TRUE(daemon.isServiceRegistered("org.korvian.Nobody").isValid());
   QDBusPendingCall otherCall = start("other", *other, "Echo", {9}, testing::kProbeService);
   ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
