@@ -258,7 +258,8 @@ pugi::xml_encoding encodingOf(const FileBytes& bytes) {
   return ascii ? pugi::encoding_utf8 : pugi::encoding_auto;
 }
 
-// The parsed tree of a file takes about twice its bytes; the arena grows beyond where needed.
+// The parsed tree of a file of points takes two to three times its bytes; the arena grows past
+// its first piece where needed, and memory it never touches costs nothing.
 constexpr std::size_t kTreeBytesPerFileByte = 3;
 
 // A long track or list of way points is written in pieces while it is read, so that no more

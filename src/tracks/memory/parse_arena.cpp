@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <utility>
 
 namespace korvian {
@@ -53,18 +54,27 @@ void* ParseArena::allocate(std::size_t size) {
   const std::size_t aligned = std::max(kAlignment, (size + kAlignment - 1) / kAlignment * kAlignment);
   if (pieces_.empty() || pieces_.back().size() - used_ < aligned) {
     if (failed_) return nullptr;
-    HugePageMemory piece(std::max(nextPieceSize_, aligned));
-    if (!piece.data()) {
+    if (!addPiece(std::max(nextPieceSize_, aligned))) {
       failed_ = true;
       return nullptr;
     }
-    nextPieceSize_ = piece.size() <= SIZE_MAX / 2 ? piece.size() * 2 : piece.size();
-    pieces_.push_back(std::move(piece));
-    used_ = 0;
   }
   void* memory = pieces_.back().data() + used_;
   used_ += aligned;
   return memory;
+}
+
+bool ParseArena::addPiece(std::size_t size) noexcept {
+  HugePageMemory piece(size);
+  if (!piece.data()) return false;
+  try {
+    pieces_.push_back(std::move(piece));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  nextPieceSize_ = pieces_.back().size() <= SIZE_MAX / 2 ? pieces_.back().size() * 2 : pieces_.back().size();
+  used_ = 0;
+  return true;
 }
 
 bool ParseArena::contains(const void* pointer) const {

@@ -45,6 +45,9 @@ class ParseArena {
   };
 
  private:
+  // False when the piece could not be had.
+  bool addPiece(std::size_t size) noexcept;
+
   std::vector<HugePageMemory> pieces_;
   std::size_t nextPieceSize_;
   std::size_t used_ = 0;  // bytes given out of the last piece
