@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tracks/memory/huge_page_memory.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -16,7 +18,6 @@ class FileBytes {
  public:
   // Reads the file; a file that cannot be read gives the bytes read before the failure.
   explicit FileBytes(QFile& file);
-  ~FileBytes();
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
@@ -26,12 +27,11 @@ class FileBytes {
   std::size_t size() const { return size_; }
 
  private:
-  // False when no such memory could be had.
-  bool readIntoMemoryOfItsOwn(QFile& file, std::size_t length);
+  void readIntoOwnMemory(QFile& file, std::size_t length);
 
-  QByteArray small_;  // the bytes when they lie on the heap
+  QByteArray small_;     // the bytes when they lie on the heap
+  HugePageMemory own_;   // the bytes when they lie in memory of their own
   char* data_ = small_.data();
-  std::size_t mapped_ = 0;  // length of the memory of its own, 0 when there is none
   std::size_t size_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "tracks/gpx_element_groups.h"
 #include "tracks/gpx_import_number.h"
 #include "tracks/gpx_table_name.h"
+#include "tracks/memory/parse_arena.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
@@ -257,6 +258,10 @@ pugi::xml_encoding encodingOf(const FileBytes& bytes) {
   return ascii ? pugi::encoding_utf8 : pugi::encoding_auto;
 }
 
+// The parsed tree of a file of points takes two to three times its bytes; the arena grows past
+// its first piece where needed, and memory it never touches costs nothing.
+constexpr std::size_t kTreeBytesPerFileByte = 3;
+
 // A long track or list of way points is written in pieces while it is read, so that no more
 // than about this many of its points are held at once: fresh memory costs a process more than writing a piece.
 constexpr std::size_t kPointsPerPiece = 10000;
@@ -276,13 +281,16 @@ int lineOfFileAt(QFile& file, std::ptrdiff_t offset) {
 qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   QFile file(XMLFileName);
   std::optional<FileBytes> bytes;
+  std::optional<ParseArena> arena;  // outlives the document
   pugi::xml_document document;
   pugi::xml_parse_result parsed;
   if (file.open(QIODevice::ReadOnly)) {
     bytes.emplace(file);
     // Default parsing (no document type processing, nothing fetched), in the bytes as read and
-    // with each element's text kept in the element: fresh memory costs a process more than the
-    // parsing itself, and this halves what a file of points needs.
+    // with each element's text kept in the element, the tree in an arena of its own: fresh
+    // memory costs a process more than the parsing itself.
+    arena.emplace(bytes->size() * kTreeBytesPerFileByte);
+    const ParseArena::Use use(*arena);
     parsed = document.load_buffer_inplace(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_embed_pcdata,
                                           encodingOf(*bytes));
   } else {
