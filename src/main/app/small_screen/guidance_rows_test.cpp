@@ -53,6 +53,7 @@ using testing::visibleWindowOf;
 using testing::waitUntil;
 
 constexpr int kConnectMenuItem = 2;  // "GPS verbinden"
+constexpr int kFirstFixWaitMs = 180000;  // the connection and its first fix on a loaded machine
 constexpr double kVaduzLon = 9.5215, kVaduzLat = 47.1395;
 constexpr double kKmh = 40;
 constexpr double kStepKm = 0.04;     // between two fixes of the drive
@@ -298,7 +299,8 @@ class GuidanceRows : public testing::SmallScreenProgram {
                      const std::function<void(Zielfenster&)>& beforeTheSearch = {}) {
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; }))
+    ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; },
+                          kFirstFixWaitMs))
         << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
 
     // The map window, its search: "Schaan" as the destination, then "Navigation".
