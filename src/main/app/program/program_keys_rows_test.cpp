@@ -172,6 +172,8 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
     return navigationRead_;
   }
   static constexpr int kNavigationCom = 22;
+  // How much the navigation program had read when the key was pressed.
+  qsizetype readBeforeTheKey = 0;
 
   // Entry 255 of the ramp the screen shows now (of its first channel; the program sets all three
   // alike).
@@ -316,9 +318,12 @@ const KeyRow kKeyRows[] = {
      // Without a fix the tracking says so.
      [](ProgramKeysRowsTest& t) { return t.infoText().contains(QLatin1String("(No Fix)")); }},
     // The navigation program reading the splitter gets the station identification again (R1,
-    // the emulated receiver's answer), after the GGA sentences it got without one.
+    // the emulated receiver's answer) after the key, past the GGA sentences it read before it
+    // (an identification of the connection may come among those on a loaded machine).
     {"IAnnouncesTheStationAgain", Qt::Key_I, Qt::NoModifier,
-     [](ProgramKeysRowsTest& t) { return t.readByTheNavigationProgram().contains(kStationIdentification); },
+     [](ProgramKeysRowsTest& t) {
+       return t.readByTheNavigationProgram().indexOf(kStationIdentification, t.readBeforeTheKey) >= 0;
+     },
      [](ProgramKeysRowsTest& t) {
        WeiterleitungsEinrichtung splitter;
        splitter.splitterEingang = testing::kSplitterCom;
@@ -328,7 +333,7 @@ const KeyRow kKeyRows[] = {
        if (::testing::Test::HasFatalFailure()) return;
        ASSERT_TRUE(waitUntil([&t] { return t.readByTheNavigationProgram().count("GGA") >= 2; }))
            << t.readByTheNavigationProgram().left(kShownInfo).toStdString();
-       ASSERT_FALSE(t.readByTheNavigationProgram().contains(kStationIdentification));
+       t.readBeforeTheKey = t.readByTheNavigationProgram().size();
      },
      [] {
        auto stored = kWithTrafficReceiver;

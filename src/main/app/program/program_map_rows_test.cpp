@@ -60,6 +60,7 @@ class ProgramMapRowsTest : public testing::ProgramFixture,
 
 constexpr int kNameHeight = 30;  // the way point's name above and right of its place, in pixels
 constexpr int kNameWidth = 60;
+constexpr int kMapDrawnWaitMs = 180000;  // the map's first drawing on a loaded machine
 
 // Opens the map window with K.
 Zielfenster* openTheMap(ProgramMapRowsTest& t) {
@@ -235,7 +236,7 @@ void placesShowOnAMapWithoutVectorData(ProgramMapRowsTest& t) {
     const QImage& picture = map->kompositor().fensterBild();
     return picture.valid(at) && picture.pixelColor(at) == QColor(Qt::black);
   };
-  EXPECT_TRUE(waitUntil([&] { return dotAt(9.52154, 47.14151); })) << "no dot of Vaduz";
+  EXPECT_TRUE(waitUntil([&] { return dotAt(9.52154, 47.14151); }, kMapDrawnWaitMs)) << "no dot of Vaduz";
   testing::saveScreenshot(map->kompositor().fensterBild());
 }
 

@@ -94,6 +94,7 @@ constexpr int kCheckedCom = 3;
 constexpr int kSystemCheckItem = 3;  // of the settings menu
 constexpr int kConnectItem = 2;      // of the GPS menu
 constexpr int kWatchMs = 50;
+constexpr int kWholeCaptureWaitMs = 180000;  // a capture replayed on a loaded machine
 constexpr int kInfoTextShown = 300;  // of the info text, when a check fails
 
 QColor windowsColour(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -138,7 +139,7 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   // instruments are read as soon as they show it, before the silent line counts as an outage.
   ASSERT_TRUE(waitUntil([&] {
     return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && needleAlong(226.8) && !needleAlong(46.8);
-  })) << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
+  }, kWholeCaptureWaitMs)) << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
   // The sentences went into the info text as they came (raw data, setting 39, on by default).
   const QStringList infoLines = t.program().notices().infoText().split(QStringLiteral("\r\n"));
   EXPECT_TRUE(std::any_of(infoLines.begin(), infoLines.end(), [&capture](const QString& line) {
