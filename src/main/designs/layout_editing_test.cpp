@@ -11,8 +11,7 @@ namespace korvian {
 namespace {
 
 using testing::EditingFixture;
-
-QRect rectOf(const WindowControl& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+using testing::rectOf;
 
 class LayoutEditingTest : public EditingFixture {};
 

@@ -72,7 +72,7 @@ class ShippedDesignsTest : public testing::DesignFixture, public ::testing::With
   QString designFile(const char* name) const { return path(QStringLiteral("Design/%1.kvd").arg(QLatin1String(name))); }
 };
 
-QRect rectOf(const WindowControl& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+using testing::rectOf;
 bool shown(const WindowControl& c) { return c.Visible() || c.Tag() == QLatin1String("1"); }
 
 TEST_P(ShippedDesignsTest, ANewUserSeesARealInstrumentWindow) {

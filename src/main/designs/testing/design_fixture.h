@@ -8,6 +8,7 @@
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include <memory>
 
 namespace korvian::testing {
+
+// A control's place and size in twips.
+inline QRect rectOf(const WindowControl& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
 
 // An instrument window with its design side over a fresh program folder and settings store.
 class DesignFixture : public ::testing::Test {
