@@ -19,8 +19,9 @@
 namespace korvian {
 namespace {
 
-struct Programm : testing::VerkehrsProgramm {
-  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit) : VerkehrsProgramm(pfad, prompts, zeit) {
+struct PoiWarnungProgramm : testing::VerkehrsProgramm {
+  PoiWarnungProgramm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit)
+      : VerkehrsProgramm(pfad, prompts, zeit) {
     window.values().GrafikModus = 10;
     gps.setMiniPoiFenster(&warnung);
     verkehrsfenster.nachbarn().warnung = &warnung;
@@ -29,7 +30,7 @@ struct Programm : testing::VerkehrsProgramm {
   PoiWarnungParts warnung{window, meldungen, gps.fix(), verkehrsfenster};
 };
 
-using PoiWarnungPartsTest = testing::ProgrammTeileTest<Programm>;
+using PoiWarnungPartsTest = testing::ProgrammTeileTest<PoiWarnungProgramm>;
 
 TEST_F(PoiWarnungPartsTest, ListRefreshShowsTheFirstNearPoiUntilTheCloseBox) {
   const int i = p.meldungen.eintragAnhaengen();

@@ -33,8 +33,8 @@ namespace {
 constexpr int kPoiWarnungen = 240;
 
 // The main window with the parts the traffic window lives among.
-struct Programm : testing::VerkehrsProgramm {
-  Programm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit)
+struct VerkehrsfensterProgramm : testing::VerkehrsProgramm {
+  VerkehrsfensterProgramm(const QString& pfad, WindowPrompts* prompts, ClockShift& zeit)
       : VerkehrsProgramm(pfad, prompts, zeit), poi(window, vorlagen, meldungen, zeit, gps.fix(), verkehrsfenster) {
     ProgramValues& values = window.values();
     values.texts.SprachTexte[81][kTextColumn] = QStringLiteral("Menü");
@@ -49,7 +49,7 @@ struct Programm : testing::VerkehrsProgramm {
   PoiParts poi;
 };
 
-using TrafficWindowPartsTest = testing::ProgrammTeileTest<Programm>;
+using TrafficWindowPartsTest = testing::ProgrammTeileTest<VerkehrsfensterProgramm>;
 
 TEST_F(TrafficWindowPartsTest, ShownInItsPlacementsAndClosedAgain) {
   struct Fall {
@@ -210,7 +210,7 @@ TEST_F(TrafficWindowPartsTest, DesignFilesCarryTheTrafficWindow) {
   EXPECT_EQ(SystemAPI::INILesen(datei, "TMCGeschwindigkeit", "FontSize"), u"18");
 
   QTemporaryDir zweiter;
-  Programm frisch{zweiter.path(), &prompts, zeit};
+  VerkehrsfensterProgramm frisch{zweiter.path(), &prompts, zeit};
   TMCInfo& neu = frisch.verkehrsfenster.fenster();
   neu.show();
   neu.setGeometry(10, 10, 500, 300);
