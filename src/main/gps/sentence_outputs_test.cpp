@@ -17,7 +17,7 @@
 namespace korvian {
 namespace {
 
-constexpr int kSplitterCom = 17;
+using testing::kSplitterCom;
 
 // One run of the loop's outputs over a splitter port that is a real PTY, read through its
 // master side, and a log in a folder of its own.
