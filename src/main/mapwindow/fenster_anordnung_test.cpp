@@ -31,7 +31,7 @@ TEST(FensterAnordnungTest, TheLayoutRulesByWindowSizeAndView) {
   };
   for (const Fall& f : faelle) {
     const FensterAnordnung a = ordneFensterAn(f.innen, f.minimiert, f.vollansicht);
-    SCOPED_TRACE(testing::Message() << f.innen.width() << "x" << f.innen.height() << " voll " << f.vollansicht);
+    SCOPED_TRACE(::testing::Message() << f.innen.width() << "x" << f.innen.height() << " voll " << f.vollansicht);
     EXPECT_EQ(a.anordnen, f.anordnen);
     EXPECT_EQ(a.breiteMindestens, f.breiteMindestens);
     EXPECT_EQ(a.karte, f.karte);

@@ -1,5 +1,6 @@
 #include "common/testing/widget_application.h"
 #include "main/mapwindow/kalibrier_rahmen.h"
+#include "main/mapwindow/testing/kalibrier_masse.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace korvian {
 namespace {
 
-constexpr KalibMasse kMasse{1000, 800, 400, 300};
+using testing::kMasse;
 
 class KalibrierRahmenTest : public testing::WidgetApplicationFirst, public ::testing::Test {
  protected:

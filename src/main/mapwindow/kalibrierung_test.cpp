@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 #include "main/mapwindow/kalibrierung.h"
 #include "main/mapwindow/maps_ini.h"
+#include "main/mapwindow/testing/kalibrier_masse.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@
 namespace korvian {
 namespace {
 
-// A picture of 1000 x 800 pixels in a map box of 400 x 300.
-constexpr KalibMasse kMasse{1000, 800, 400, 300};
+using testing::kMasse;
 
 std::array<PunktMarke, 4> marken(const Kalibrierung& k) {
   return {k.marke(1), k.marke(2), k.marke(3), k.marke(4)};

@@ -8,6 +8,7 @@
 #include "main/mapwindow/staaten_liste.h"
 #include "main/mapwindow/such_karten_datenbanken.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
+#include "main/mapwindow/testing/such_eintrag_texte.h"
 #include "main/mapwindow/testing/such_fenster_fake.h"
 #include "main/mapwindow/ziel_suche.h"
 #include "mapserver/import/testing/poi_definitions.h"
@@ -39,11 +40,7 @@ constexpr char kKarte[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 // Langgasse and Kirchgasse.
 constexpr SuchBoxGrenzen kUnterdorf{949000, 951000, 4705000, 4707000};
 
-QStringList texte(const QList<SuchEintrag>& eintraege) {
-  QStringList t;
-  for (const SuchEintrag& e : eintraege) t << e.text;
-  return t;
-}
+using testing::texte;
 
 class StrassenDesOrtsTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "main/traffic/tmcdb/tmc_db_writer.h"
 #include "platform/dao/dao.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
+#include "main/mapwindow/testing/such_eintrag_texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,7 @@ namespace {
 
 using testing::kPasswort;
 
-QStringList texte(const QList<SuchEintrag>& eintraege) {
-  QStringList t;
-  for (const SuchEintrag& e : eintraege) t << e.text;
-  return t;
-}
+using testing::texte;
 
 class SuchDatenbankenTest : public ::testing::Test {
  protected:
