@@ -5,7 +5,7 @@
 #include "common/vb_error.h"
 #include "main/mapwindow/akt_strasse.h"
 #include "main/shell/notice_sink.h"
-#include "main/mapwindow/such_text.h"
+#include "main/mapwindow/strassen_apostroph.h"
 #include "main/mapwindow/vektor_beschriftung.h"
 #include "main/mapwindow/vektor_quelle.h"
 #include "main/mapwindow/vektor_zeichner.h"

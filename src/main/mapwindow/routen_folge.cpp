@@ -5,7 +5,7 @@
 #include "common/navigation.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
-#include "main/mapwindow/such_text.h"
+#include "main/mapwindow/strassen_apostroph.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "platform/dao/dao.h"
 

@@ -1,6 +1,7 @@
 #include "main/mapwindow/such_text.h"
 
 #include "common/vb_val.h"
+#include "main/mapwindow/strassen_apostroph.h"
 #include "platform/dao/jet_functions.h"
 
 #include <QStringList>
@@ -17,7 +18,6 @@ constexpr qsizetype kNummerBereich = 6;
 constexpr char16_t kTastenApostroph = u'\'';
 constexpr char16_t kApostrophe[] = {u'\'', u'\u2019', u'\u00B4', u'`', u'\u02BC'};
 constexpr char16_t kKleinesAe = u'\u00E4';
-constexpr char16_t kAkut = u'\u00B4';
 
 bool istApostroph(QChar c) { return std::find(std::begin(kApostrophe), std::end(kApostrophe), c.unicode()) != std::end(kApostrophe); }
 
@@ -83,8 +83,6 @@ int suchVerzoegerungMs(bool tastaturSichtbar, int leistungsKlasse) {
 int tastaturVerzoegerungMs(int startMs, int proZeichenMs, qsizetype textLaenge) {
   return std::max<qint64>(kKuerzesteSuchVerzoegerungMs, startMs - proZeichenMs * textLaenge);
 }
-
-QString mitApostroph(QString name) { return name.replace(QChar(kAkut), QChar(kTastenApostroph)); }
 
 QString strassenName(const QString& name, bool deutsch) {
   if (!name.startsWith(QLatin1Char('|'))) return mitApostroph(name);

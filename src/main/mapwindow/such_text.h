@@ -44,10 +44,6 @@ inline constexpr int kKuerzesteSuchVerzoegerungMs = 50;
 // character, 0 or less the key's character `zeichen`; other codes change nothing.
 QString tastenEingabe(QString text, int taste, const QString& zeichen);
 
-// A street name as shown: the acute accent that stands for an apostrophe in stored names (the
-// import's street table keeps quotes and apostrophes so) shows as the apostrophe the map draws.
-QString mitApostroph(QString name);
-
 // The shown text of a street or place name "|name|English|import language": the import-language
 // name in German when it has one, else the name, with the English one in parentheses behind (or
 // alone when the other is empty). A plain name stays as it is, but for its apostrophes.
