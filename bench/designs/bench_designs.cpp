@@ -5,16 +5,16 @@
 //   bench_designs [runs, default 20]   prints the median of the runs
 
 #include "bench_support.h"
-#include "main/designs/instrument_design.h"
-#include "main/designs/touchscreen.h"
-#include "main/designs/touchscreen_loader.h"
+#include "main/designs/instrument/instrument_design.h"
+#include "main/designs/touchscreen/touchscreen.h"
+#include "main/designs/touchscreen/touchscreen_loader.h"
 #include "main/designs/testing/design_load_parts.h"
 #include "main/designs/testing/fake_design_host.h"
 #include "main/designs/testing/fake_touchscreen_host.h"
 #include "main/designs/testing/shipped_designs.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/settings_arrays.h"
-#include "main/shell/settings_loading.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/shell/settings/settings_loading.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 

@@ -7,8 +7,8 @@
 #include "bench_support.h"
 #include "gpsdecode_run.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/log_evaluation.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/gps/logs/log_evaluation.h"
+#include "main/gps/nmea/nmea_evaluation.h"
 #include "main/gps/ui/kml_export.h"
 #include "main/shell/testing/fixed_template_environment.h"
 

@@ -15,15 +15,15 @@
 // Usage: bench_mapdraw   (the input is the shared Liechtenstein data)
 
 #include "bench_support.h"
-#include "main/mapwindow/orte_datenbank.h"
-#include "main/mapwindow/orte_import.h"
-#include "main/mapwindow/staaten_liste.h"
-#include "main/mapwindow/such_karten_datenbanken.h"
+#include "main/mapwindow/search/orte_datenbank.h"
+#include "main/mapwindow/search/orte_import.h"
+#include "main/mapwindow/search/staaten_liste.h"
+#include "main/mapwindow/search/such_karten_datenbanken.h"
+#include "main/mapwindow/search/ziel_suche.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/such_fenster_fake.h"
 #include "main/mapwindow/testing/vektor_fenster.h"
-#include "main/mapwindow/ziel_suche.h"
 #include "mapserver/core/osm_data_proxy.h"
 
 #include <QApplication>

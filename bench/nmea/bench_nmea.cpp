@@ -8,7 +8,7 @@
 
 #include "bench_support.h"
 #include "gpsdecode_run.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/gps/nmea/nmea_evaluation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,11 +6,11 @@
 #include "bench_support.h"
 #include "common/ini_file.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/poi/poi_anzeige.h"
-#include "main/poi/poi_import.h"
+#include "main/poi/window/poi_anzeige.h"
+#include "main/poi/import/poi_import.h"
 #include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 //   bench_settings_save [runs per mode, default 5]   prints the median of the runs
 
 #include "bench_support.h"
-#include "main/shell/end_save.h"
-#include "main/shell/gps_window.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/notices/window_prompts.h"
+#include "main/shell/start_end/end_save.h"
 #include "main/shell/testing/fake_end_save_parts.h"
-#include "main/shell/window_prompts.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
 

@@ -4,10 +4,10 @@
 // scale (draw_ms_s1) and every road of the view at the largest (draw_ms_s31, 45,001 rows read).
 #include "bench_support.h"
 #include "common/debug_log.h"
-#include "main/mapwindow/interne_karte.h"
 #include "main/mapwindow/testing/lineare_karte.h"
 #include "main/mapwindow/testing/orts_tabelle.h"
 #include "main/mapwindow/testing/verkehrs_quellen_fake.h"
+#include "main/mapwindow/traffic_layer/interne_karte.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 // window's importer, with two places always found near it.
 
 #include "fuzz/support/fuzz_input.h"
-#include "main/mapwindow/kalibrier_dateien.h"
-#include "main/mapwindow/karten_import.h"
+#include "main/mapwindow/picture_maps/kalibrier_dateien.h"
+#include "main/mapwindow/picture_maps/karten_import.h"
 
 #include <QFileInfo>
 

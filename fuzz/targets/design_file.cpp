@@ -3,10 +3,10 @@
 #include "common/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/widget_application.h"
-#include "main/designs/instrument_design.h"
+#include "main/designs/instrument/instrument_design.h"
 #include "main/designs/testing/fake_design_host.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 

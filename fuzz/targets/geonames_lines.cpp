@@ -1,6 +1,6 @@
 // GeoNames cities files: every line read as a place of the cities database.
 #include "fuzz/support/fuzz_input.h"
-#include "main/mapwindow/orte_zeile.h"
+#include "main/mapwindow/search/orte_zeile.h"
 
 #include <cstdlib>
 

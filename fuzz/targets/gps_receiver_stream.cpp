@@ -2,8 +2,8 @@
 // are cut out, then every complete sentence is framed and the rest is cut to its tail. The
 // first byte chooses the chunk size.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/nmea_evaluation.h"
-#include "main/gps/tmc_records.h"
+#include "main/gps/loop/tmc_records.h"
+#include "main/gps/nmea/nmea_evaluation.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The internet traffic file Data/TMC/TMCInternet.dat, fetched from outside: every record read is
 // a whole receiver record of the internet PI, and nothing is read without a data time.
 #include "fuzz/support/fuzz_input.h"
-#include "main/traffic/internet_tmc_datei.h"
+#include "main/traffic/reception/internet_tmc_datei.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {

@@ -2,8 +2,8 @@
 // (gps.settings, Profile.info, skin files): whatever the bytes, an edit keeps every line end and
 // every line it does not name, and an edit of nothing gives the same bytes back.
 #include "fuzz/support/fuzz_input.h"
-#include "main/navlink/key_value_lines.h"
-#include "main/navlink/navi_file_edit.h"
+#include "main/navlink/program_settings/key_value_lines.h"
+#include "main/navlink/program_settings/navi_file_edit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {

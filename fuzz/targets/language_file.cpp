@@ -1,7 +1,7 @@
 // Language files, which users translate and edit: the texts, captions and version are loaded.
 #include "common/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
-#include "main/shell/language_file.h"
+#include "main/shell/languages/language_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<256 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {

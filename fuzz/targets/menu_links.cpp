@@ -2,7 +2,7 @@
 // an http(s) address with a host, and only a fallback that is one.
 #include "common/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
-#include "main/shell/menu_links.h"
+#include "main/shell/menus/menu_links.h"
 
 #include <QUrl>
 

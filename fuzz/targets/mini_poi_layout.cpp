@@ -2,7 +2,7 @@
 // byte is the [MiniPoiWindow] section's file (Korvian.ini), the rest the colours of the
 // background pictures (Colors.ini); the layout step reads both.
 #include "fuzz/support/fuzz_input.h"
-#include "main/poi/warnung_layout.h"
+#include "main/poi/warning/warnung_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {

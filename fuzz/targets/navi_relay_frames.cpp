@@ -2,7 +2,7 @@
 // the pieces the stream arrives in, the rest is cut into frames whose bodies are read as the
 // program reads them (window, dwData, payload).
 #include "fuzz/support/fuzz_input.h"
-#include "main/navlink/navi_relay_frames.h"
+#include "main/navlink/link/navi_relay_frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<262144>(data, size, [](korvian::fuzz::FuzzInput input) {

@@ -2,7 +2,7 @@
 // whether the navigator owns the receiver, the second a seed for the chunk sizes; the rest is
 // the reply stream, cut into lines in chunks as TCP may deliver it, each line read as a reply.
 #include "fuzz/support/fuzz_input.h"
-#include "main/navlink/navi_tcp_reply.h"
+#include "main/navlink/link/navi_tcp_reply.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // chunk is evaluated sentence by sentence, an over-full buffer is cut to its tail. The first
 // two bytes choose the settings and the chunk sizes.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/gps/nmea/nmea_evaluation.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // An NMEA log file played back: lines with TMC receiver records read from the file and fed
 // into the receive buffer at the pace of the log's seconds, then evaluated.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/nmea_evaluation.h"
-#include "main/gps/playback_pacing.h"
+#include "main/gps/logs/playback_pacing.h"
+#include "main/gps/nmea/nmea_evaluation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<65536>(data, size, [](korvian::fuzz::FuzzInput input) {

@@ -3,8 +3,8 @@
 // geocoder's pasted answer, whose lines go on as POI lines.
 #include "common/text_encoding.h"
 #include "fuzz/support/fuzz_input.h"
-#include "main/poi/adress_liste.h"
-#include "main/poi/poi_line.h"
+#include "main/poi/import/adress_liste.h"
+#include "main/poi/store/poi_line.h"
 
 #include <cstdlib>
 

@@ -6,9 +6,9 @@
 #include "common/drawing/graphics.h"
 #include "common/drawing/pixel_formats.h"
 #include "fuzz/support/fuzz_input.h"
-#include "main/poi/vezez_daten.h"
-#include "main/poi/vezez_zeichnung.h"
-#include "main/shell/language_texts.h"
+#include "main/poi/warning/vezez_daten.h"
+#include "main/poi/warning/vezez_zeichnung.h"
+#include "main/shell/languages/language_texts.h"
 
 #include <QGuiApplication>
 

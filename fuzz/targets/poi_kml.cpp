@@ -1,9 +1,9 @@
 // KML files converted into the intermediate import files, for speed cameras and for other
 // groups (first byte), and the lines read back as the import reads them.
 #include "fuzz/support/fuzz_input.h"
-#include "main/poi/kml_conversion.h"
-#include "main/poi/poi_line.h"
-#include "main/poi/speed_camera_list.h"
+#include "main/poi/import/kml_conversion.h"
+#include "main/poi/import/speed_camera_list.h"
+#include "main/poi/store/poi_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<256 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {

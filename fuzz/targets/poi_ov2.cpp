@@ -1,7 +1,7 @@
 // OV2 POI files, read record by record and turned into the rows the import stores.
 #include "fuzz/support/fuzz_input.h"
-#include "main/poi/ov2_reader.h"
-#include "main/poi/poi_line.h"
+#include "main/poi/import/ov2_reader.h"
+#include "main/poi/store/poi_line.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 // text as a speed-camera list.
 #include "common/text_encoding.h"
 #include "fuzz/support/fuzz_input.h"
-#include "main/poi/poi_line.h"
-#include "main/poi/speed_camera_list.h"
+#include "main/poi/import/speed_camera_list.h"
+#include "main/poi/store/poi_line.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // What a port sent while the port search listened to it, in the chunks of the listening rounds.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/port_search.h"
+#include "main/gps/receiver/port_search.h"
 
 #include <cstddef>
 #include <cstdint>

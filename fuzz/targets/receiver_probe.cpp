@@ -1,6 +1,6 @@
 // What the GPS port sent while the receiver dialog looked at it, in the chunks of its looks.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/receiver_probe.h"
+#include "main/gps/receiver/receiver_probe.h"
 
 #include <cstddef>
 #include <cstdint>

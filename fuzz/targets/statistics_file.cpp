@@ -1,7 +1,7 @@
 // Lines of a monthly statistics file, which users may edit: every line that reads as a record
 // is written again and must read back as the same record.
 #include "fuzz/support/fuzz_input.h"
-#include "main/gps/statistics_file.h"
+#include "main/gps/statistics/statistics_file.h"
 
 #include <cstdio>
 #include <cstdlib>

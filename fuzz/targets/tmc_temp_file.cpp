@@ -2,7 +2,7 @@
 // written: what is read stays within the table, and every entry read is written again and
 // must read back as one entry.
 #include "fuzz/support/fuzz_input.h"
-#include "main/traffic/tmc_temp_datei.h"
+#include "main/traffic/messages/tmc_temp_datei.h"
 
 #include <cmath>
 #include <cstdio>

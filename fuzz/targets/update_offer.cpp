@@ -2,7 +2,7 @@
 // languages against a fixed own version.
 #include "common/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
-#include "main/shell/update_offer.h"
+#include "main/shell/internet/update_offer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // rest a title as a window reports it (UTF-8). The title is searched by the pattern in both
 // case modes and by the navigation programs' patterns.
 #include "fuzz/support/fuzz_input.h"
-#include "main/shell/title_pattern.h"
-#include "main/shell/window_search.h"
+#include "main/shell/window_services/title_pattern.h"
+#include "main/shell/window_services/window_search.h"
 #include "platform/testing/fake_window_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

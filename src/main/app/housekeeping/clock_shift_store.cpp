@@ -2,7 +2,7 @@
 
 #include "common/vb_val.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/shell/settings_store.h"
+#include "main/shell/settings/settings_store.h"
 #include "platform/registry.h"
 
 namespace korvian {

@@ -3,9 +3,9 @@
 #include "common/vb_rounding.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
 #include "main/app/housekeeping/sun_times.h"
-#include "main/shell/notice_sink.h"
-#include "main/shell/settings_store.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/shell/notices/notice_sink.h"
+#include "main/shell/settings/settings_store.h"
 #include "platform/display_gamma.h"
 #include "platform/registry.h"
 

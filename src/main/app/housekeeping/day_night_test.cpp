@@ -2,8 +2,8 @@
 
 #include "main/app/housekeeping/sun_times.h"
 #include "main/app/housekeeping/testing/recording_windows.h"
-#include "main/shell/settings_arrays.h"
-#include "main/shell/settings_store.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/shell/settings/settings_store.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_display_gamma.h"

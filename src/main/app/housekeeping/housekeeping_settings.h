@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/vb_val.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/settings/settings_arrays.h"
 
 namespace korvian {
 

@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "common/step_runner.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/settings/settings_arrays.h"
 
 namespace korvian {
 namespace {

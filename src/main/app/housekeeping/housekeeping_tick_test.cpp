@@ -4,7 +4,7 @@
 #include "common/step_runner.h"
 #include "common/vb_error.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "platform/system_clock_setter.h"
 
 #include <gtest/gtest.h>

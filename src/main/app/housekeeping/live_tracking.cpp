@@ -6,9 +6,9 @@
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
-#include "main/shell/internet_transfers.h"
-#include "main/shell/notice_sink.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/internet/internet_transfers.h"
+#include "main/shell/notices/notice_sink.h"
+#include "main/shell/languages/text_templates.h"
 
 #include <QDir>
 #include <QFile>

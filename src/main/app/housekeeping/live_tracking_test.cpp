@@ -8,8 +8,8 @@
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/app/housekeeping/testing/recording_windows.h"
-#include "main/shell/internet_transfers.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/internet/internet_transfers.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
 

@@ -5,7 +5,7 @@
 #include "common/vb_val.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
-#include "main/shell/program_values.h"
+#include "main/shell/main_window/program_values.h"
 
 #include <QDir>
 

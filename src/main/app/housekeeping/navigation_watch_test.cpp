@@ -3,8 +3,8 @@
 #include "common/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/clock_shift_store.h"
-#include "main/shell/program_values.h"
-#include "main/shell/settings_store.h"
+#include "main/shell/main_window/program_values.h"
+#include "main/shell/settings/settings_store.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_clock_setter.h"
 

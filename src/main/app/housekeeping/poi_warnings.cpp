@@ -4,9 +4,9 @@
 #include "common/vb_rounding.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
-#include "main/shell/notice_sink.h"
-#include "main/shell/text_templates.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/shell/notices/notice_sink.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/app/housekeeping/testing/recording_windows.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "main/app/housekeeping/station_records.h"
 
 #include "common/clock.h"
-#include "main/shell/language_texts.h"
-#include "main/shell/notice_sink.h"
-#include "main/shell/settings_arrays.h"
-#include "main/traffic/verkehrs_zustand.h"
+#include "main/shell/languages/language_texts.h"
+#include "main/shell/notices/notice_sink.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/traffic/reception/verkehrs_zustand.h"
 
 namespace korvian {
 namespace {

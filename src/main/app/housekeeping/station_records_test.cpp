@@ -2,9 +2,9 @@
 
 #include "common/clock.h"
 #include "main/app/housekeeping/testing/recording_windows.h"
-#include "main/shell/language_texts.h"
-#include "main/shell/settings_arrays.h"
-#include "main/traffic/verkehrs_zustand.h"
+#include "main/shell/languages/language_texts.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/traffic/reception/verkehrs_zustand.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "download/maker_addresses.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
-#include "main/shell/language_texts.h"
-#include "main/shell/notice_sink.h"
-#include "main/traffic/meldungs_liste.h"
-#include "main/traffic/verkehrs_zustand.h"
+#include "main/shell/languages/language_texts.h"
+#include "main/shell/notices/notice_sink.h"
+#include "main/traffic/messages/meldungs_liste.h"
+#include "main/traffic/reception/verkehrs_zustand.h"
 
 #include <QDir>
 #include <QFileInfo>

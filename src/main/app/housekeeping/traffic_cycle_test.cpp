@@ -4,10 +4,10 @@
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/testing/fake_traffic_window.h"
 #include "main/app/housekeeping/testing/recording_windows.h"
-#include "main/shell/language_texts.h"
-#include "main/shell/settings_arrays.h"
-#include "main/traffic/meldungs_liste.h"
-#include "main/traffic/verkehrs_zustand.h"
+#include "main/shell/languages/language_texts.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/traffic/messages/meldungs_liste.h"
+#include "main/traffic/reception/verkehrs_zustand.h"
 #include "platform/system_clock_setter.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/app/housekeeping/traffic_cycle.h"
-#include "main/shell/internet_transfers.h"
+#include "main/shell/internet/internet_transfers.h"
 
 #include <functional>
 

@@ -6,10 +6,10 @@
 
 #include "download/fetchling_names.h"
 #include "main/shell/gps_values/clock_shift.h"
+#include "main/shell/internet/update_check.h"
 #include "main/shell/testing/bus_transfer_fixture.h"
-#include "main/shell/update_check.h"
-#include "main/traffic/meldungs_liste.h"
-#include "main/traffic/verkehrs_zustand.h"
+#include "main/traffic/messages/meldungs_liste.h"
+#include "main/traffic/reception/verkehrs_zustand.h"
 #include "platform/system_clock_setter.h"
 
 #include <QDBusConnectionInterface>

@@ -3,7 +3,7 @@
 
 #include "main/app/testing/program_fixture.h"
 
-#include "main/shell/notice_channel.h"
+#include "main/shell/notices/notice_channel.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 
 #include "common/testing/named_control.h"
 #include "common/testing/test_files.h"
-#include "main/poi/export_dienste.h"
-#include "main/shell/language_file.h"
+#include "main/poi/export/export_dienste.h"
+#include "main/shell/languages/language_file.h"
 #include "platform/jet/testing/mdb_tools.h"
 #include "platform/port_table.h"
 #include "platform/registry_store.h"

@@ -6,8 +6,8 @@
 #include "main/app/testing/program_rows.h"
 
 #include "main/app/testing/modal_box_guard.h"
-#include "main/designs/design_menu.h"
-#include "main/shell/main_menus.h"
+#include "main/designs/instrument/design_menu.h"
+#include "main/shell/menus/main_menus.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

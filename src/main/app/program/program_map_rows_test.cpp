@@ -11,13 +11,13 @@
 #include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/poi_window.h"
-#include "main/mapwindow/karten_feld.h"
-#include "main/mapwindow/orte_datenbank.h"
-#include "main/mapwindow/orte_import.h"
-#include "main/mapwindow/track_seite.h"
-#include "main/mapwindow/zielfenster.h"
-#include "main/poi/warnung.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/mapwindow/search/orte_datenbank.h"
+#include "main/mapwindow/search/orte_import.h"
+#include "main/mapwindow/track_page/track_seite.h"
+#include "main/mapwindow/window/karten_feld.h"
+#include "main/mapwindow/window/zielfenster.h"
+#include "main/poi/warning/warnung.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

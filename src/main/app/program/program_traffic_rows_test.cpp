@@ -5,7 +5,7 @@
 
 #include "main/app/testing/program_fixture.h"
 
-#include "main/app/traffic_window_parts.h"
+#include "main/app/traffic_poi/traffic_window_parts.h"
 
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
@@ -13,12 +13,12 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/gps/testing/capture_replay.h"
-#include "main/mapwindow/meldungs_symbol.h"
-#include "main/mapwindow/zielfenster.h"
-#include "main/shell/window_control.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/mapwindow/traffic_layer/meldungs_symbol.h"
+#include "main/mapwindow/window/zielfenster.h"
+#include "main/shell/main_window/window_control.h"
+#include "main/traffic/database/tmc_datenbank.h"
+#include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/testing/tmc_capture_replay.h"
-#include "main/traffic/tmc_datenbank.h"
 #include "main/traffic/tmcdb/tmcdb_run.h"
 #include "main/traffic/window/tmc_info.h"
 

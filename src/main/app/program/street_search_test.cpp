@@ -7,7 +7,7 @@
 
 #include "common/testing/test_files.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
-#include "main/mapwindow/zielfenster.h"
+#include "main/mapwindow/window/zielfenster.h"
 
 #include <QComboBox>
 #include <QDir>

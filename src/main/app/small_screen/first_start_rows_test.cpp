@@ -4,13 +4,13 @@
 
 #include "common/testing/event_wait.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/designs/demoscreen.h"
+#include "main/designs/start_pages/demoscreen.h"
 #include "main/gps/ui/statistics_window.h"
-#include "main/poi/warnung.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/hint_dialog.h"
-#include "main/shell/main_menus.h"
-#include "main/shell/settings_store.h"
+#include "main/poi/warning/warnung.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/menus/main_menus.h"
+#include "main/shell/notices/hint_dialog.h"
+#include "main/shell/settings/settings_store.h"
 #include "platform/registry.h"
 
 #include <QAbstractButton>

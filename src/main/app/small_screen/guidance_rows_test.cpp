@@ -12,13 +12,13 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/mapwindow/karten_feld.h"
-#include "main/mapwindow/routen_folge.h"
+#include "main/mapwindow/guidance/routen_folge.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
-#include "main/mapwindow/zielfenster.h"
+#include "main/mapwindow/window/karten_feld.h"
+#include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/gps_values/nmea_checksum.h"
-#include "main/shell/main_menus.h"
-#include "main/shell/window_control.h"
+#include "main/shell/main_window/window_control.h"
+#include "main/shell/menus/main_menus.h"
 #include "platform/dao/dao.h"
 
 #include <QComboBox>

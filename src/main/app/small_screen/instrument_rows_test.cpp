@@ -10,16 +10,16 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/gps/status_texts.h"
+#include "main/gps/receiver/status_texts.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/receiver_dialog.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/shell/gps_values/nmea_checksum.h"
-#include "main/navlink/system_check.h"
-#include "main/shell/main_menus.h"
-#include "main/shell/settings_dialog.h"
-#include "main/shell/settings_store.h"
-#include "main/shell/window_control.h"
+#include "main/navlink/system_check/system_check.h"
+#include "main/shell/menus/main_menus.h"
+#include "main/shell/settings_dialog/settings_dialog.h"
+#include "main/shell/settings/settings_store.h"
+#include "main/shell/main_window/window_control.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>

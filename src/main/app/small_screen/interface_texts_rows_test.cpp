@@ -4,10 +4,10 @@
 
 #include "common/testing/event_wait.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/designs/demoscreen.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/main_menus.h"
-#include "main/shell/settings_dialog.h"
+#include "main/designs/start_pages/demoscreen.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/menus/main_menus.h"
+#include "main/shell/settings_dialog/settings_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/shell/main_menus.h"
-#include "main/shell/settings_dialog.h"
-#include "main/shell/window_control.h"
+#include "main/shell/main_window/window_control.h"
+#include "main/shell/menus/main_menus.h"
+#include "main/shell/settings_dialog/settings_dialog.h"
 
 #include <QImage>
 #include <QRadioButton>

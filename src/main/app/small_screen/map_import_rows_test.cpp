@@ -12,10 +12,10 @@
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
 #include "main/gps/testing/drive_log.h"
-#include "main/mapwindow/zielfenster.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/main_menus.h"
-#include "main/shell/window_control.h"
+#include "main/mapwindow/window/zielfenster.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/window_control.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QApplication>

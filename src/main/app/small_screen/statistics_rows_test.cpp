@@ -5,11 +5,11 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/gps/statistics_values.h"
+#include "main/gps/statistics/statistics_values.h"
 #include "main/gps/testing/pty_reads.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/shell/gps_values/nmea_checksum.h"
-#include "main/shell/main_menus.h"
+#include "main/shell/menus/main_menus.h"
 
 #include <QGroupBox>
 #include <QLabel>

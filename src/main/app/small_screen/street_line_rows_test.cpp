@@ -9,11 +9,11 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/mapwindow/karten_feld.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
-#include "main/mapwindow/zielfenster.h"
+#include "main/mapwindow/window/karten_feld.h"
+#include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/gps_values/nmea_checksum.h"
-#include "main/shell/main_menus.h"
+#include "main/shell/menus/main_menus.h"
 
 #include <QDir>
 #include <QImage>

@@ -7,8 +7,8 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/whole_captions.h"
 #include "main/app/testing/small_screen_program.h"
-#include "main/mapwindow/zielfenster.h"
-#include "main/shell/gps_window.h"
+#include "main/mapwindow/window/zielfenster.h"
+#include "main/shell/main_window/gps_window.h"
 #include "main/traffic/window/tmc_info.h"
 
 #include <QScrollArea>

@@ -5,8 +5,8 @@
 
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_clock_setter.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/testing/widget_application.h"
-#include "main/designs/instrument_design.h"
+#include "main/designs/instrument/instrument_design.h"
 #include "main/designs/testing/fake_design_host.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 

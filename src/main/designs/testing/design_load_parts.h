@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/designs/instrument_design.h"
-#include "main/shell/settings_loading.h"
+#include "main/designs/instrument/instrument_design.h"
+#include "main/shell/settings/settings_loading.h"
 
 namespace korvian::testing {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "main/designs/design_menu.h"
-#include "main/designs/design_switch.h"
-#include "main/designs/format_menu.h"
-#include "main/designs/layout_editing.h"
+#include "main/designs/instrument/design_menu.h"
+#include "main/designs/instrument/design_switch.h"
+#include "main/designs/instrument/format_menu.h"
+#include "main/designs/instrument/layout_editing.h"
 #include "main/designs/testing/design_fixture.h"
 #include "main/designs/testing/design_load_parts.h"
 #include "main/designs/testing/fake_design_editing_host.h"
 #include "main/designs/testing/shipped_designs.h"
-#include "main/shell/language_file.h"
-#include "main/shell/notice_sink.h"
-#include "main/shell/settings_loading.h"
+#include "main/shell/languages/language_file.h"
+#include "main/shell/notices/notice_sink.h"
+#include "main/shell/settings/settings_loading.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/designs/design_editing_host.h"
-#include "main/designs/station_memory.h"
+#include "main/designs/instrument/design_editing_host.h"
+#include "main/designs/instrument/station_memory.h"
 
 #include <QAction>
 #include <QMenu>

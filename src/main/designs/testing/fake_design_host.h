@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/designs/design_host.h"
+#include "main/designs/instrument/design_host.h"
 
 #include <QStringList>
 

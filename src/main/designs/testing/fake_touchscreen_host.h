@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/designs/touchscreen_host.h"
+#include "main/designs/touchscreen/touchscreen_host.h"
 
 #include <QMap>
 #include <QStringList>

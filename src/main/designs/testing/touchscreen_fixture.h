@@ -2,11 +2,11 @@
 
 #include "common/testing/widget_application.h"
 #include "main/designs/testing/fake_touchscreen_host.h"
-#include "main/designs/touchscreen.h"
-#include "main/designs/touchscreen_loader.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/main_menus.h"
-#include "main/shell/settings_arrays.h"
+#include "main/designs/touchscreen/touchscreen.h"
+#include "main/designs/touchscreen/touchscreen_loader.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/menus/main_menus.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"
 

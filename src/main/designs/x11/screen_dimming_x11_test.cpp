@@ -1,11 +1,11 @@
 // The dimming window against a real X server: an Xvfb with openbox of the test's own, with and
 // without the compositing manager picom.
-#include "main/designs/screen_dimming.h"
+#include "main/designs/dimming/screen_dimming.h"
 
 #include "common/testing/event_wait.h"
-#include "main/designs/window_services_dimming_host.h"
-#include "main/shell/settings_arrays.h"
-#include "main/shell/window_services.h"
+#include "main/designs/dimming/window_services_dimming_host.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/shell/window_services/window_services.h"
 #include "platform/registry.h"
 #include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/private_x_display.h"

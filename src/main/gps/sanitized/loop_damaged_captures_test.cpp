@@ -2,8 +2,8 @@
 // and the splitter, over damaged copies of real captures. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer, so a memory fault fails the test.
 #include "main/shell/gps_values/nmea_checksum.h"
-#include "main/gps/port_reading.h"
-#include "main/gps/sentence_outputs.h"
+#include "main/gps/receiver/port_reading.h"
+#include "main/gps/loop/sentence_outputs.h"
 
 #include "common/testing/byte_mutations.h"
 #include "common/testing/core_application.h"

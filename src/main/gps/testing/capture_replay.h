@@ -4,8 +4,8 @@
 
 #include "common/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/nmea_buffer.h"
-#include "main/gps/nmea_evaluation.h"
+#include "main/gps/nmea/nmea_buffer.h"
+#include "main/gps/nmea/nmea_evaluation.h"
 #include "platform/system_clock_setter.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // The GPS connection over the port surroundings of the tests, with every other neighbour faked
 // and a fixed clock.
 
-#include "main/gps/gps_connection.h"
+#include "main/gps/receiver/gps_connection.h"
 #include "main/gps/testing/port_environment.h"
 #include "platform/testing/fake_clock_setter.h"
 

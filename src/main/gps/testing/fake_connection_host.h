@@ -2,7 +2,7 @@
 
 // Fakes of the main window and the neighbours the GPS connection talks to.
 
-#include "main/gps/gps_connection_host.h"
+#include "main/gps/receiver/gps_connection_host.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // A connection side for tests of the GPS loop's control: it notes what the loop asks of it in
 // order, and disconnecting toggles the loop's `GPSAktiv` as the GPS menu does.
 
-#include "main/gps/gps_loop_connection.h"
+#include "main/gps/receiver/gps_loop_connection.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // and its outputs, the port records (never opened here), the program values and a connection
 // side that notes what the loop asks of it.
 
-#include "main/gps/gps_loop_control.h"
+#include "main/gps/loop/gps_loop_control.h"
 #include "main/gps/testing/fake_loop_connection.h"
 #include "platform/port_table.h"
 

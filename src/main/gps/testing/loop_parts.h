@@ -5,8 +5,8 @@
 // the evaluation on a manual clock and the sentence outputs with their NMEA log.
 
 #include "common/clock.h"
-#include "main/gps/port_reading.h"
-#include "main/gps/sentence_outputs.h"
+#include "main/gps/loop/sentence_outputs.h"
+#include "main/gps/receiver/port_reading.h"
 #include "main/gps/testing/pty_reads.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "platform/port_table.h"

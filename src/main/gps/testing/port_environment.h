@@ -8,7 +8,7 @@
 #include "common/testing/core_application.h"
 #include "main/shell/gps_values/gps_connection_state.h"
 #include "main/shell/gps_values/gps_ports.h"
-#include "main/gps/gps_settings.h"
+#include "main/gps/receiver/gps_settings.h"
 #include "main/gps/testing/fake_connection_host.h"
 #include "platform/registry.h"
 

@@ -2,12 +2,12 @@
 
 #include "common/vb_dates.h"
 #include "common/vb_val.h"
-#include "main/gps/coordinate_display.h"
-#include "main/gps/status_texts.h"
+#include "main/gps/nmea/coordinate_display.h"
+#include "main/gps/receiver/status_texts.h"
 #include "main/gps/ui/display_texts.h"
 #include "main/gps/ui/gauges.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/shell/main_window/gps_window.h"
 
 #include <QPixmap>
 #include <QTime>

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "common/clock.h"
-#include "main/gps/acceleration_timing.h"
-#include "main/gps/display_values.h"
-#include "main/gps/gradient_measurement.h"
+#include "main/gps/statistics/acceleration_timing.h"
+#include "main/gps/statistics/display_values.h"
+#include "main/gps/statistics/gradient_measurement.h"
 #include "main/shell/gps_values/measurement_texts.h"
-#include "main/gps/nmea_buffer.h"
-#include "main/gps/nmea_evaluation.h"
-#include "main/gps/profile_buffers.h"
-#include "main/gps/statistics_values.h"
+#include "main/gps/nmea/nmea_buffer.h"
+#include "main/gps/nmea/nmea_evaluation.h"
+#include "main/gps/statistics/profile_buffers.h"
+#include "main/gps/statistics/statistics_values.h"
 #include "main/gps/ui/profile_view.h"
-#include "main/shell/measurement_texts_language.h"
+#include "main/shell/languages/measurement_texts_language.h"
 
 #include <QString>
 

@@ -4,12 +4,12 @@
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/nmea_checksum.h"
-#include "main/gps/statistics_values.h"
+#include "main/gps/statistics/statistics_values.h"
 #include "main/gps/ui/gauges.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/program_template_environment.h"
-#include "main/shell/settings_arrays.h"
-#include "main/shell/window_control.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/main_window/program_template_environment.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/shell/main_window/window_control.h"
 #include "platform/system_clock_setter.h"
 
 #include <gtest/gtest.h>

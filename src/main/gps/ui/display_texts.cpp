@@ -2,7 +2,7 @@
 
 #include "common/vb_format.h"
 #include "main/gps/ui/gauges.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
 
 #include <algorithm>
 #include <cmath>

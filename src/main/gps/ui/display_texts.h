@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/satellite_table.h"
+#include "main/gps/nmea/satellite_table.h"
 #include "main/shell/gps_values/gps_fix.h"
 
 #include <QString>

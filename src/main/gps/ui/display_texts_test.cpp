@@ -1,6 +1,6 @@
 #include "main/gps/ui/display_texts.h"
 
-#include "main/gps/nmea_fields.h"
+#include "main/gps/nmea/nmea_fields.h"
 #include "main/shell/testing/fixed_template_environment.h"
 
 #include <QLocale>

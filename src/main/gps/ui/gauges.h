@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/gps/satellite_table.h"
+#include "main/gps/nmea/satellite_table.h"
 #include "main/gps/ui/instrument_box.h"
 
 #include <QImage>

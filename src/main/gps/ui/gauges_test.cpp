@@ -1,7 +1,7 @@
 #include "main/gps/ui/gauges.h"
 
 #include "common/testing/widget_application.h"
-#include "main/gps/nmea_fields.h"
+#include "main/gps/nmea/nmea_fields.h"
 
 #include <gtest/gtest.h>
 

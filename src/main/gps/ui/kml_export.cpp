@@ -2,7 +2,7 @@
 
 #include "common/vb_format.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 #include "common/vb_format.h"
 #include "main/gps/ui/dialog_font.h"
 #include "main/gps/ui/kml_export.h"
-#include "main/shell/program_values.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/shell/main_window/program_values.h"
 #include "platform/program_start.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/log_evaluation.h"
+#include "main/gps/logs/log_evaluation.h"
 
 #include <QDialog>
 

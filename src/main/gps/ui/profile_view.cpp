@@ -1,7 +1,7 @@
 #include "main/gps/ui/profile_view.h"
 
 #include "common/drawing/colour.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

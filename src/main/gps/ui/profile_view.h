@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/shell/gps_values/measurement_texts.h"
-#include "main/gps/profile_buffers.h"
+#include "main/gps/statistics/profile_buffers.h"
 #include "main/gps/ui/instrument_box.h"
 
 #include <QImage>

@@ -1,11 +1,11 @@
 #include "main/gps/ui/receiver_dialog.h"
 
 #include "common/ini_file.h"
-#include "main/gps/receiver_commands.h"
+#include "main/gps/receiver/receiver_commands.h"
 #include "main/shell/gps_values/tmc_frames.h"
 #include "main/gps/ui/dialog_font.h"
-#include "main/gps/whole_write.h"
-#include "main/shell/text_templates.h"
+#include "main/gps/receiver/whole_write.h"
+#include "main/shell/languages/text_templates.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "main/gps/gps_connection_host.h"
+#include "main/gps/receiver/gps_connection_host.h"
 #include "main/shell/gps_values/gps_connection_state.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/gps_values/gps_ports.h"
-#include "main/gps/gps_settings.h"
-#include "main/gps/receiver_probe.h"
+#include "main/gps/receiver/gps_settings.h"
+#include "main/gps/receiver/receiver_probe.h"
 #include "main/gps/ui/receiver_dialog_prompts.h"
 
 #include <QDialog>

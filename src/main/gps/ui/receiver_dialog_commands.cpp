@@ -1,7 +1,7 @@
 #include "main/gps/ui/receiver_dialog.h"
 
-#include "main/gps/receiver_commands.h"
-#include "main/shell/text_templates.h"
+#include "main/gps/receiver/receiver_commands.h"
+#include "main/shell/languages/text_templates.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

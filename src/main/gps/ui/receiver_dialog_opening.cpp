@@ -1,6 +1,6 @@
 #include "main/gps/ui/receiver_dialog_opening.h"
 
-#include "main/gps/gps_connection.h"
+#include "main/gps/receiver/gps_connection.h"
 
 namespace korvian {
 namespace {

@@ -4,7 +4,7 @@
 #include "common/testing/widget_application.h"
 #include "main/gps/testing/connection_bench.h"
 #include "main/gps/testing/pty_receiver.h"
-#include "main/shell/language_file.h"
+#include "main/shell/languages/language_file.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/language_test_files.h"
 

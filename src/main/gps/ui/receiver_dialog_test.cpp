@@ -5,11 +5,11 @@
 #include "common/testing/shared_data.h"
 #include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
-#include "main/gps/receiver_commands.h"
+#include "main/gps/receiver/receiver_commands.h"
 #include "main/gps/testing/port_environment.h"
 #include "main/gps/testing/pty_receiver.h"
 #include "main/shell/gps_values/tmc_frames.h"
-#include "main/shell/language_file.h"
+#include "main/shell/languages/language_file.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/language_test_files.h"
 

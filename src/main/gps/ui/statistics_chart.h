@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/gps/statistics_table.h"
+#include "main/gps/statistics/statistics_table.h"
 
 #include <QImage>
 #include <QLocale>

@@ -5,13 +5,13 @@
 #include "common/vb_dates.h"
 #include "common/vb_format.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/gps/trip_statistics.h"
+#include "main/gps/statistics/trip_statistics.h"
 #include "main/gps/ui/dialog_font.h"
-#include "main/shell/key_forwarder.h"
-#include "main/shell/program_values.h"
-#include "main/shell/qt_translations.h"
-#include "main/shell/text_templates.h"
-#include "main/shell/window_prompts.h"
+#include "main/shell/window_services/key_forwarder.h"
+#include "main/shell/main_window/program_values.h"
+#include "main/shell/languages/qt_translations.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/shell/notices/window_prompts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "main/gps/statistics_table.h"
+#include "main/gps/statistics/statistics_table.h"
 #include "main/gps/ui/statistics_chart.h"
-#include "main/shell/control_array.h"
+#include "main/shell/main_window/control_array.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/notice_sink.h"
+#include "main/shell/notices/notice_sink.h"
 
 #include <QList>
 #include <QStringList>

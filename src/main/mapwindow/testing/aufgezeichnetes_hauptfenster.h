@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/hauptfenster_teile.h"
+#include "main/mapwindow/window/hauptfenster_teile.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/track_seite.h"
+#include "main/mapwindow/track_page/track_seite.h"
 
 namespace korvian::testing {
 

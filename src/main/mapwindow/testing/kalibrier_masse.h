@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/kalibrierung.h"
+#include "main/mapwindow/picture_maps/kalibrierung.h"
 
 namespace korvian::testing {
 

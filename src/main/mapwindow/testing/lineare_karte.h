@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/mapwindow/karten_ansicht.h"
-#include "main/mapwindow/karten_ebenen.h"
+#include "main/mapwindow/view/karten_ansicht.h"
+#include "main/mapwindow/view/karten_ebenen.h"
 
 #include <QColor>
 #include <QImage>

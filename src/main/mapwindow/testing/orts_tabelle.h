@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/traffic/tmc_datenbank.h"
+#include "main/traffic/database/tmc_datenbank.h"
 #include "main/traffic/tmcdb/tmc_db_writer.h"
 
 #include <QDir>

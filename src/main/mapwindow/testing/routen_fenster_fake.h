@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/routen_steuerung.h"
+#include "main/mapwindow/guidance/routen_steuerung.h"
 
 namespace korvian::testing {
 

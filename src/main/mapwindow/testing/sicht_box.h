@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/karten_ansicht.h"
+#include "main/mapwindow/view/karten_ansicht.h"
 
 #include <cmath>
 

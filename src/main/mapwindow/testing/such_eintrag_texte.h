@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/such_datenbanken.h"
+#include "main/mapwindow/search/such_datenbanken.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mapwindow/ziel_suche.h"
+#include "main/mapwindow/search/ziel_suche.h"
 
 #include <QList>
 #include <QPair>

@@ -2,12 +2,12 @@
 
 #include "common/clock.h"
 #include "common/debug_log.h"
-#include "main/mapwindow/garmin_karte.h"
-#include "main/mapwindow/osm_karte.h"
-#include "main/mapwindow/vektor_karte.h"
+#include "main/mapwindow/vector_drawing/garmin_karte.h"
+#include "main/mapwindow/vector_drawing/osm_karte.h"
+#include "main/mapwindow/vector_drawing/vektor_karte.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/weltkarten_kompositor.h"
-#include "main/mapwindow/zoom_tabelle.h"
+#include "main/mapwindow/view/zoom_tabelle.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "main/mapwindow/verkehrs_quellen.h"
-#include "main/traffic/meldungs_liste.h"
-#include "main/traffic/tmc_datenbank.h"
+#include "main/mapwindow/traffic_layer/verkehrs_quellen.h"
+#include "main/traffic/database/tmc_datenbank.h"
+#include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/window/pic_list.h"
 #include "main/traffic/window/tmc_bilder.h"
 

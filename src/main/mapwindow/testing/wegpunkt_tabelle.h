@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/mapwindow/wegpunkt_poi.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/mapwindow/track_page/wegpunkt_poi.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 namespace korvian::testing {
 

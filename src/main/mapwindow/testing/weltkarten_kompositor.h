@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/debug_log.h"
-#include "main/mapwindow/kartenbild.h"
-#include "main/mapwindow/kompositor.h"
+#include "main/mapwindow/picture_maps/kartenbild.h"
+#include "main/mapwindow/view/kompositor.h"
 
 #include <QTemporaryDir>
 

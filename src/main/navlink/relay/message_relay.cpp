@@ -3,7 +3,7 @@
 // programs send to its window to the program over a loopback connection, and sends the
 // program's records to their windows. Argument: the relay file (Windows path), holding the
 // program's port on its first line and the token on its second.
-#include "main/navlink/relay_protocol.h"
+#include "main/navlink/link/relay_protocol.h"
 
 #include <winsock2.h>
 #include <windows.h>

@@ -10,7 +10,7 @@
 //   /hosted           show the window, titled as a navigation program the navigation window
 //                     hosts ("Garmin Mobile PC test"), and end when it is closed
 // It ends by itself after a minute (hosted after five).
-#include "main/navlink/relay_protocol.h"
+#include "main/navlink/link/relay_protocol.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/testing/widget_application.h"
-#include "main/navlink/navi_configuration.h"
-#include "main/navlink/system_check.h"
+#include "main/navlink/program_settings/navi_configuration.h"
+#include "main/navlink/system_check/system_check.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"

@@ -6,9 +6,9 @@
 
 #include "common/pause.h"
 #include "common/testing/event_wait.h"
-#include "main/gps/nmea_buffer.h"
-#include "main/navlink/navi_window.h"
-#include "main/shell/program_values.h"
+#include "main/gps/nmea/nmea_buffer.h"
+#include "main/navlink/hosting_window/navi_window.h"
+#include "main/shell/main_window/program_values.h"
 #include "main/shell/testing/fake_player_notices.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"

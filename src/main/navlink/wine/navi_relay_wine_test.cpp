@@ -1,10 +1,10 @@
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/little_endian_bytes.h"
-#include "main/navlink/navi_link.h"
-#include "main/navlink/navi_link_records.h"
-#include "main/navlink/navi_relay_process.h"
-#include "main/navlink/navi_relay_server.h"
+#include "main/navlink/link/navi_link.h"
+#include "main/navlink/link/navi_link_records.h"
+#include "main/navlink/link/navi_relay_process.h"
+#include "main/navlink/link/navi_relay_server.h"
 #include "main/navlink/testing/connect_flood.h"
 
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "common/ini_file.h"
 #include "common/pause.h"
 #include "common/vb_error.h"
-#include "main/poi/export_dateien.h"
-#include "main/poi/export_lauf.h"
-#include "main/poi/export_ziel.h"
+#include "main/poi/export/export_dateien.h"
+#include "main/poi/export/export_lauf.h"
+#include "main/poi/export/export_ziel.h"
 #include "main/poi/mapfactor/mapfactor_datenbank.h"
-#include "main/poi/poi_store.h"
+#include "main/poi/store/poi_store.h"
 #include "platform/wineprefix/wine_prefix.h"
 
 #include <QDir>

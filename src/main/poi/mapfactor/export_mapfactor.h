@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/poi/export_dienste.h"
+#include "main/poi/export/export_dienste.h"
 #include "main/poi/mapfactor/mapfactor_konfiguration.h"
 
 #include <QImage>

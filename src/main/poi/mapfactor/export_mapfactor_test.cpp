@@ -4,7 +4,7 @@
 
 #include "main/poi/mapfactor/export_mapfactor.h"
 
-#include "main/poi/export_suche.h"
+#include "main/poi/export/export_suche.h"
 #include "main/poi/testing/export_fixture.h"
 #include "platform/jet/testing/mdb_tools.h"
 #include "platform/registry.h"

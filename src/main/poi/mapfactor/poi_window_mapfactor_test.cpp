@@ -1,14 +1,14 @@
 // The POI window's Export button with DiggerQT located: the group chosen in the window goes to
 // MapFactor under the window's display name, with the window's picture as its icon.
 
-#include "main/poi/poi_import_window.h"
+#include "main/poi/window/poi_import_window.h"
 
 #include "common/testing/named_control.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/poi/poi_anzeige.h"
+#include "main/poi/window/poi_anzeige.h"
 #include "main/poi/testing/export_fixture.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/messages/meldungs_liste.h"
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>

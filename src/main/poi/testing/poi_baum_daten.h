@@ -3,7 +3,7 @@
 // A small POI definition database of three levels in a temporary program folder, for the tests
 // of the POI tree, its filter and the map information.
 
-#include "main/shell/notice_sink.h"
+#include "main/shell/notices/notice_sink.h"
 #include "platform/dao/dao.h"
 
 #include <QDir>

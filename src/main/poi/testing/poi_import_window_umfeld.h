@@ -4,12 +4,12 @@
 // the POI display the import refreshes and a GPS fix.
 
 #include "common/testing/widget_application.h"
-#include "main/poi/poi_anzeige.h"
-#include "main/poi/poi_import_window.h"
 #include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"
+#include "main/poi/window/poi_anzeige.h"
+#include "main/poi/window/poi_import_window.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 namespace korvian::testing {
 

@@ -5,10 +5,10 @@
 
 #include "common/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/poi/poi_import.h"
-#include "main/shell/language_file.h"
-#include "main/shell/settings_arrays.h"
-#include "main/shell/text_templates.h"
+#include "main/poi/import/poi_import.h"
+#include "main/shell/languages/language_file.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/shell/languages/text_templates.h"
 #include "platform/registry.h"
 
 #include <QDir>

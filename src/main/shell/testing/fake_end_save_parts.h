@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/vb_error.h"
-#include "main/shell/end_save.h"
+#include "main/shell/start_end/end_save.h"
 
 #include <QStringList>
 

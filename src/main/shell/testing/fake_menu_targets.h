@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/shell/gps_window.h"
-#include "main/shell/menu_targets.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/menus/menu_targets.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/player_notices.h"
+#include "main/shell/player/player_notices.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "main/shell/hint_dialog.h"
-#include "main/shell/settings_dialog_parts.h"
-#include "main/shell/settings_pickers.h"
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/shell/notices/hint_dialog.h"
+#include "main/shell/settings_dialog/settings_dialog_parts.h"
+#include "main/shell/settings_dialog/settings_pickers.h"
 
 #include <QStringList>
 

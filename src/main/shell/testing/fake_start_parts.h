@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/start_parts.h"
+#include "main/shell/start_end/start_parts.h"
 
 #include <QFile>
 #include <QFileInfo>

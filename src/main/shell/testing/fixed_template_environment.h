@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/text_templates.h"
+#include "main/shell/languages/text_templates.h"
 
 namespace korvian::testing {
 

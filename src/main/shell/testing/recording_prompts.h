@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/window_prompts.h"
+#include "main/shell/notices/window_prompts.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/settings_arrays.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fake_settings_dialog_parts.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/registry.h"

@@ -5,11 +5,11 @@
 #include "common/testing/widget_application.h"
 #include "download/ftp_account.h"
 #include "download/testing/local_servers.h"
-#include "main/shell/gps_window.h"
-#include "main/shell/internet_transfers.h"
-#include "main/shell/notice_sink.h"
+#include "main/shell/internet/internet_transfers.h"
+#include "main/shell/internet/update_check.h"
+#include "main/shell/main_window/gps_window.h"
+#include "main/shell/notices/notice_sink.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "main/shell/update_check.h"
 #include "platform/registry.h"
 
 #include <QTemporaryDir>

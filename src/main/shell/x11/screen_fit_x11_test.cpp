@@ -1,6 +1,6 @@
 // Fitting windows to the screen on a real X server with a window manager, whose frames are only
 // known once it has framed a window.
-#include "main/shell/screen_fit.h"
+#include "main/shell/window_services/screen_fit.h"
 
 #include "common/testing/event_wait.h"
 #include "platform/testing/private_x_display.h"

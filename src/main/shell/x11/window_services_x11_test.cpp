@@ -1,5 +1,5 @@
 // The window services against a real X server: an Xvfb with openbox of the test's own.
-#include "main/shell/window_services.h"
+#include "main/shell/window_services/window_services.h"
 
 #include "common/testing/event_wait.h"
 #include "platform/testing/private_x_display.h"

@@ -4,9 +4,9 @@
 
 #include "common/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/shell/settings_arrays.h"
-#include "main/traffic/meldungs_liste.h"
-#include "main/traffic/tmc_auswertung.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/traffic/messages/meldungs_liste.h"
+#include "main/traffic/reception/tmc_auswertung.h"
 #include "platform/system_clock_setter.h"
 
 #include <memory>

@@ -6,8 +6,8 @@
 
 #include "common/testing/shared_data.h"
 #include "main/traffic/testing/tmc_decoder_fixture.h"
-#include "main/traffic/rds_zeichen.h"
-#include "main/traffic/tmc_auswertung.h"
+#include "main/traffic/reception/rds_zeichen.h"
+#include "main/traffic/reception/tmc_auswertung.h"
 
 #include <QFile>
 #include <QRegularExpression>

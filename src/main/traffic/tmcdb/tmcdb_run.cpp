@@ -1,11 +1,11 @@
 #include "main/traffic/tmcdb/tmcdb_run.h"
 
-#include "main/traffic/tmc_datenbank.h"
+#include "main/traffic/database/tmc_datenbank.h"
+#include "main/traffic/database/traffic_settings.h"
 #include "main/traffic/tmcdb/event_lists.h"
 #include "main/traffic/tmcdb/list_error.h"
 #include "main/traffic/tmcdb/location_list.h"
 #include "main/traffic/tmcdb/tmc_db_writer.h"
-#include "main/traffic/traffic_settings.h"
 #include "platform/program_folder.h"
 
 #include <QCommandLineParser>

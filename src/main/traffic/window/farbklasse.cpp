@@ -1,9 +1,9 @@
 #include "main/traffic/window/farbklasse.h"
 
 #include "common/vb_val.h"
-#include "main/shell/settings_arrays.h"
-#include "main/traffic/meldung.h"
-#include "main/traffic/stichworte.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/traffic/messages/meldung.h"
+#include "main/traffic/messages/stichworte.h"
 
 namespace korvian {
 

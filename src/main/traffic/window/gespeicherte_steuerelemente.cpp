@@ -1,6 +1,6 @@
 #include "main/traffic/window/gespeicherte_steuerelemente.h"
 
-#include "main/shell/window_control.h"
+#include "main/shell/main_window/window_control.h"
 
 #include "common/drawing/colour.h"
 #include "common/vb_rounding.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/control_values.h"
+#include "main/shell/main_window/control_values.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/gps_window.h"
+#include "main/shell/main_window/gps_window.h"
 #include "main/traffic/window/tmc_nachbarn.h"
 
 namespace korvian {

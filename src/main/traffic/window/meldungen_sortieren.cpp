@@ -1,6 +1,6 @@
 #include "main/traffic/window/meldungen_sortieren.h"
 
-#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 namespace korvian {
 namespace {

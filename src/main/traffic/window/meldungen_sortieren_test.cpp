@@ -1,4 +1,4 @@
-#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/window/meldungen_sortieren.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "common/drawing/colour.h"
 #include "common/vb_val.h"
-#include "main/shell/settings_arrays.h"
-#include "main/shell/text_templates.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/window/farbklasse.h"
 #include "main/traffic/window/filter_text.h"
 #include "main/traffic/window/meldungs_text.h"

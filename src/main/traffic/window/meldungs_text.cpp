@@ -2,8 +2,8 @@
 
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
-#include "main/shell/text_templates.h"
-#include "main/traffic/meldung.h"
+#include "main/shell/languages/text_templates.h"
+#include "main/traffic/messages/meldung.h"
 #include "main/traffic/window/titel_umbruch.h"
 
 namespace korvian {

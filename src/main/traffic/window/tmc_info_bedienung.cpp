@@ -4,11 +4,11 @@
 
 #include "common/drawing/colour.h"
 #include "common/vb_rounding.h"
-#include "main/shell/key_forwarder.h"
-#include "main/shell/language_texts.h"
-#include "main/shell/settings_arrays.h"
-#include "main/shell/window_control.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/shell/languages/language_texts.h"
+#include "main/shell/main_window/window_control.h"
+#include "main/shell/settings/settings_arrays.h"
+#include "main/shell/window_services/key_forwarder.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 
 #include "common/vb_rounding.h"
 #include "main/traffic/window/schrift_einpassen.h"
-#include "main/shell/window_control.h"
+#include "main/shell/main_window/window_control.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "main/traffic/window/tmc_info.h"
 
 #include "common/testing/widget_application.h"
-#include "main/shell/window_control.h"
+#include "main/shell/main_window/window_control.h"
 #include "main/traffic/window/testing/fake_nachbarn.h"
 #include "main/traffic/window/testing/tmc_fenster_test_setup.h"
 #include "platform/registry.h"

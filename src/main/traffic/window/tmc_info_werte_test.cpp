@@ -3,10 +3,10 @@
 #include "common/testing/widget_application.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "main/shell/window_control.h"
-#include "main/shell/window_values.h"
+#include "main/shell/main_window/window_control.h"
+#include "main/shell/main_window/window_values.h"
 #include "main/traffic/window/hauptfenster_steuerwerte.h"
-#include "main/app/poi_anzeige_gruppen.h"
+#include "main/app/traffic_poi/poi_anzeige_gruppen.h"
 #include "main/traffic/window/testing/tmc_fenster_test_setup.h"
 #include "main/traffic/window/tmc_info.h"
 

@@ -1,7 +1,7 @@
 #include "main/traffic/window/twips_geometrie.h"
 
 #include "common/vb_rounding.h"
-#include "main/shell/window_control.h"
+#include "main/shell/main_window/window_control.h"
 
 #include <QWidget>
 

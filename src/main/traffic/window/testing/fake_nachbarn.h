@@ -2,8 +2,8 @@
 
 // Recording fakes of the traffic window's neighbours.
 
-#include "main/shell/control_values.h"
-#include "main/traffic/meldung.h"
+#include "main/shell/main_window/control_values.h"
+#include "main/traffic/messages/meldung.h"
 #include "main/traffic/window/tmc_nachbarn.h"
 
 #include <QDir>

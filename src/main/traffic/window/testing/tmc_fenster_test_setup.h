@@ -4,7 +4,7 @@
 // the colours of the message classes, and a message table, for the traffic window's tests.
 
 #include "main/poi/testing/poi_test_setup.h"
-#include "main/traffic/meldungs_liste.h"
+#include "main/traffic/messages/meldungs_liste.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,182 @@
+#include "main/app/wiring/korvian_program.h"
+
+#include "common/debug_log.h"
+#include "common/pause.h"
+#include "platform/dbus/connection_limits.h"
+#include "platform/espeak_voice.h"
+#include "platform/user_names.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QScopedValueRollback>
+#include <QSessionManager>
+
+namespace korvian {
+namespace {
+
+constexpr int kStartBoxCheckMs = 50;
+
+VoiceCreation createEspeakVoice() {
+  VoiceCreation created;
+  created.voice = EspeakVoice::create(QString(), &created.error);
+  created.notInstalled = created.voice == nullptr;
+  return created;
+}
+
+}  // namespace
+
+KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder,
+                               std::unique_ptr<DisplayGamma> gamma)
+    : sessionBus_(sessionBus),
+      instance_(std::move(sessionBus)),
+      clockSetter_(systemBus),
+      clockShift_(systemClock(), clockSetter_),
+      noticeView_(window_),
+      notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
+      volume_(mixer_, [](int ms) { Pause(ms); }),
+      parts_(window_, &instance_, clockShift_, sound_, sessionBus_, std::move(gamma)),
+      players_(window_, parts_.gps(), notices_, volume_, parts_.windowServices(), sessionBus_),
+      templates_(window_.values(), parts_.fix()),
+      settingsWindow_(window_, parts_, templates_),
+      systemCheck_(window_, parts_.gps(), mixer_, templates_),
+      demoscreens_(window_, parts_.windowServices(), parts_.fix(), templates_),
+      menuParts_(window_, parts_.gps(), notices_, parts_.kartenfenster(), parts_.internet(), parts_.trafficWindow(),
+                 templates_, settingsWindow_, systemCheck_, parts_.windowServices(), demoscreens_,
+                 parts_.naviWindow()),
+      splitterSetup_(menuParts_.loopSplitter()),
+      menus_(window_, menuParts_, templates_, parts_.fix(), splitterSetup_),
+      keys_(window_, menuParts_, templates_, programDebugLog()),
+      keyFilter_(window_, keys_),
+      powerEvents_(window_, parts_, &notices_),
+      sleepHook_(std::move(systemBus), powerEvents_),
+      lifecycle_(window_, parts_,
+                 StartServices{&instance_, &notices_, &sleepHook_, createEspeakVoice,
+                               std::move(templateFolder),
+                               greetingUserName(userLoginName(), userFullName())}) {
+  // Other clients may send it anything: a large message must not stop it reading its bus.
+  dbus::readEveryMessage(sessionBus_);
+  window_.values().clockShift = &clockShift_;
+  qApp->installEventFilter(&screenFitter_);
+  parts_.setSoundVolume(&volume_);
+  parts_.setPlayers(&players_);
+  menuParts_.setPlayers(&players_.control());
+  menuParts_.setPoi(&parts_.poi());
+  menuParts_.setPoiWarnung(&parts_.poiWarnung());
+  menuParts_.setHousekeeping(&parts_.housekeeping());
+  parts_.setSystemCheck(&systemCheck_);
+  window_.setNoticeSink(&notices_);
+  window_.installEventFilter(this);
+  parts_.connectGpsMenus();
+  parts_.gps().setNotices(&notices_);
+  parts_.gps().setClockSetter(&clockSetter_);
+  parts_.setMenus(&menus_);
+  noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
+  menuParts_.setZeichnen([this] { parts_.drawGdiParts(); });
+  parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.naviWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.poiWarnung().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  parts_.mapWindowParts().einstellungen = [this](int seite) { menuParts_.OpenEinstellungen(seite); };
+  parts_.setDemoscreens(&demoscreens_);
+  parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
+  parts_.windowServices().setTrayHandler(
+      [this](int button, int shift, int x, int y) { menus_.TrayBild_MouseMove(button, shift, x, y); });
+  menus_.connect([this] {
+    if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
+  });
+  parts_.setOrderlyEnd([this] { menus_.Menu_Click(16); });
+  DesignEditingParts& editing = parts_.designEditing();
+  editing.keyDown = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  editing.openSettings = [this] { settingsWindow_.OpenEinstellungen(0); };
+  editing.applySettings = [this] { settingsWindow_.EinstUmsetzen(); };
+  connect(&instance_, &SingleInstance::activated, this, [this] {
+    if (window_.values().DebugModus) SystemAPI::DebugAusgabe(QString(), QStringLiteral("Activate"));
+    if (window_.isMinimized()) window_.showNormal();
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+  });
+  connect(&signals_, &TerminationSignals::received, this, &KorvianProgram::endBySignal);
+  startBoxCloser_.setInterval(kStartBoxCheckMs);
+  connect(&startBoxCloser_, &QTimer::timeout, this, &KorvianProgram::declineStartBox);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &KorvianProgram::commitData);
+}
+
+KorvianProgram::~KorvianProgram() {
+  qApp->removeEventFilter(&screenFitter_);
+  window_.removeEventFilter(this);
+}
+
+int KorvianProgram::run(const QStringList& arguments) {
+  if (!start(arguments)) return 0;
+  const QScopedValueRollback running(running_, true);
+  return QApplication::exec();
+}
+
+bool KorvianProgram::start(const QStringList& arguments) {
+  loading_ = true;
+  const ProgramLifecycle::Outcome started = lifecycle_.Load(CommandLine(arguments));
+  loading_ = false;
+  startBoxCloser_.stop();
+  if (started == ProgramLifecycle::Outcome::Ended) return false;
+  parts_.naviLink().anmelden(sessionBus_);
+  if (endRequested_) {
+    lifecycle_.Beenden(true);
+    lifecycle_.Unload();
+    return false;
+  }
+  return true;
+}
+
+bool KorvianProgram::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::Close) {
+    if (lifecycle_.ended()) return false;
+    event->ignore();
+    if (lifecycle_.QueryUnload(0)) finish();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void KorvianProgram::endBySignal() {
+  if (loading_) {
+    endRequested_ = true;
+    declineStartBox();
+    startBoxCloser_.start();
+    return;
+  }
+  if (lifecycle_.ended()) return;
+  lifecycle_.Beenden(true);
+  finish();
+}
+
+void KorvianProgram::declineStartBox() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (box == nullptr) return;
+  if (auto* dialog = qobject_cast<QDialog*>(box)) {
+    dialog->reject();
+  } else {
+    box->close();
+  }
+}
+
+void KorvianProgram::commitData(QSessionManager& manager) {
+  if (lifecycle_.ended() || !manager.allowsInteraction()) return;
+  if (lifecycle_.QueryUnload(2)) {
+    manager.release();
+    finish();
+  } else {
+    manager.cancel();
+  }
+}
+
+void KorvianProgram::finish() {
+  lifecycle_.Unload();
+  window_.close();
+  // Leaves run()'s loop only. Outside it, exit() would make every later event loop of the
+  // process (a dialog's, a box's) return at once.
+  if (running_) QApplication::exit(0);
+}
+
+}  // namespace korvian

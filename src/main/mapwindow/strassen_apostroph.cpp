@@ -1,7 +1,0 @@
-#include "main/mapwindow/strassen_apostroph.h"
-
-namespace korvian {
-
-QString mitApostroph(QString name) { return name.replace(QChar(u'\u00B4'), QChar(u'\'')); }
-
-}  // namespace korvian

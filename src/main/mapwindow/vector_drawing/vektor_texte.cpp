@@ -1,0 +1,222 @@
+// The text and symbol layers of a vector drawing: road labels and shields, place nodes, POI
+// icons and the debug route points.
+#include "main/mapwindow/vector_drawing/vektor_beschriftung.h"
+#include "main/mapwindow/vector_drawing/vektor_zeichner.h"
+
+#include "common/drawing/font.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvian {
+
+namespace {
+
+constexpr qint32 kWeiss = 0xFFFFFF;
+constexpr qint32 kBlau = 0xFF0000;
+constexpr qint32 kGelb = 0xFFFF;
+constexpr qint32 kSchwarz = 0;
+const QString kArial = QStringLiteral("Arial");
+// A shield's box reaches this far beyond its text (its frame).
+constexpr qreal kSchildRand = 2;
+
+constexpr qint32 farbwert(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+qint32 argb(const QColor& c) { return static_cast<qint32>(c.rgba()); }
+
+QSizeF textGroesse(const QString& text, float groesse) {
+  QFont f(kArial);
+  f.setPointSizeF(groesse > 0 ? groesse : 1);
+  const QFontMetricsF m(f);
+  return {m.horizontalAdvance(text), m.height()};
+}
+
+float abstand(QPointF a, QPointF b) { return static_cast<float>(std::hypot(a.x() - b.x(), a.y() - b.y())); }
+
+}  // namespace
+
+const cFont& VektorZeichner::schrift(float groesse) {
+  font_.Dispose();
+  font_.CreateFont(kArial, groesse > 0 ? groesse : 1);
+  return font_;
+}
+
+void VektorZeichner::setzeSchrift(float groesse) {
+  schriftGroesse_ = groesse;
+  const QSizeF g = textGroesse(QString(), groesse);
+  th_ = static_cast<float>(g.height());
+}
+
+bool VektorZeichner::schildPlatzBelegt(const QRectF& box) const {
+  return std::any_of(schildBoxen_.begin(), schildBoxen_.end(), [&](const QRectF& da) { return da.intersects(box); });
+}
+
+VektorZeichner::Schild* VektorZeichner::schildFuer(const QString& nummer, bool& ohneLabel) {
+  ohneLabel = false;
+  for (Schild& s : schilder_) {
+    if (s.nummer != nummer) continue;
+    ohneLabel = s.anzahl > 20.0 / zoom_;
+    return &s;
+  }
+  schilder_.push_back({nummer, QPointF(-h_, -w_), 1});
+  return &schilder_.back();
+}
+
+void VektorZeichner::beschrifte(const VektorWeg& weg) {
+  const int c = weg.typ.klasse;
+  const int l = weg.level;
+  const int n = static_cast<int>(weg.punkte.size());
+  QString name = weg.name;
+  QString nummer = weg.nummer;
+  Schild ohneNummer{QString(), QPointF(-h_, -w_), 1};
+  Schild* schild = &ohneNummer;
+  if (lage_.debugModus) {
+    nummer = QString::number(weg.typId);
+    name = QString::number(weg.wayId);
+    setzeSchrift(s_ / 5 + 4);
+    schilder_.assign(1, Schild{nummer, QPointF(-h_, -w_), 1});
+    schild = &schilder_.front();
+  } else if (!nummer.isEmpty()) {
+    nummer = kurzeStrassenNummer(nummer, zoom_);
+    bool ohneLabel = false;
+    schild = schildFuer(nummer, ohneLabel);
+    if (ohneLabel) return;
+    if (c == 48) setzeSchrift(s_ / 5 + 7);
+    if (c == 45 || c == 46) setzeSchrift(s_ / 12 + 5);
+  } else if (zoom_ < 12 || name.isEmpty()) {
+    return;
+  } else {
+    setzeSchrift(s_ / 18 + 4);
+  }
+  const auto messe = [&] {
+    const QSizeF g = textGroesse(name, schriftGroesse_);
+    tw_ = static_cast<float>(g.width());
+    th_ = static_cast<float>(g.height());
+  };
+  messe();
+  const qint32 textFarbe = weg.typ.gruppe > 4 ? farbwert(120, 120, 120) : kSchwarz;
+  const bool fernstrasse = (zoom_ > 11 && c == 46) || c == 48;
+  for (int i = 1; i <= n - 1; ++i) {
+    const QPointF a(weg.punkte[static_cast<size_t>(i - 1)].X, weg.punkte[static_cast<size_t>(i - 1)].Y);
+    const QPointF b(weg.punkte[static_cast<size_t>(i)].X, weg.punkte[static_cast<size_t>(i)].Y);
+    if (!(a.x() > 0 && a.y() > 0 && b.x() < w_ && b.y() < h_)) continue;
+    bool hier = false;
+    if (fernstrasse) {
+      hier = abstand(a, schild->zuletzt) > h_ / 2;
+      if (!hier) i += 5;
+    } else {
+      hier = kontext_.ansicht.ZoomWert > 1000 || abstand(a, b) > tw_ * static_cast<float>(l) / 15;
+    }
+    if (!hier) {
+      if (i == n / 2 && c < 46) {
+        setzeSchrift(s_ / 30 + 4);
+        messe();
+      }
+      continue;
+    }
+    const QPointF mitte = (a + b) / 2;
+    cGraphics& oben = ebene(bereich_.hi);
+    if (lage_.zeichenmodus == 10) {
+      const cFont& f = schrift(schriftGroesse_);
+      const auto links = static_cast<float>(mitte.x()) - tw_ / 2;
+      const auto top = static_cast<float>(mitte.y()) + th_;
+      if (c == 48) {
+        oben.DrawTextBox(name, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
+      } else if (c == 46) {
+        oben.DrawTextBox(name, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
+      } else {
+        oben.DrawTextBox(name, textFarbe, kGelb, f, false, links, top, 0, 0, false, false, true, false);
+      }
+      i += 30 - l;
+      continue;
+    }
+    if (zoom_ < 15 && !nummer.isEmpty()) {
+      const QSizeF r = textGroesse(nummer, schriftGroesse_);
+      const auto links = static_cast<float>(mitte.x() - r.width() / 2);
+      const auto top = static_cast<float>(mitte.y() + r.height());
+      if (c == 46 || c == 48) {
+        // The box as drawn (its bottom at top), with its border.
+        const QRectF box = QRectF(links, top - r.height(), r.width(), r.height()).adjusted(-kSchildRand, -kSchildRand, kSchildRand, kSchildRand);
+        // A shield that would cover another is moved along the way: at overview zoom the
+        // numbers of neighbouring roads would pile up.
+        if (schildPlatzBelegt(box)) continue;
+        const cFont& f = schrift(schriftGroesse_);
+        if (c == 48) oben.DrawTextBox(nummer, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
+        if (c == 46) oben.DrawTextBox(nummer, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
+        schildBoxen_.push_back(box);
+      }
+      schild->zuletzt = b;
+      ++schild->anzahl;
+    }
+    if (zoom_ > 12) {
+      setzeSchrift(s_ / 18 + 4);
+      if (i + 2 < n) i += 2;
+    } else {
+      name.clear();
+    }
+    if (!name.isEmpty()) {
+      float o = -(s_ / static_cast<float>(l + 1) + 2);
+      o = th_ / o + o / 2;
+      const cFont& f = schrift(schriftGroesse_);
+      ebene(bereich_.hi - 1).DrawStringAngle(name, textFarbe, f, 2, schriftGroesse_, o, static_cast<float>(a.x()),
+                                             static_cast<float>(a.y()), static_cast<float>(b.x()),
+                                             static_cast<float>(b.y()));
+    }
+    i += 30 - l;
+  }
+}
+
+void VektorZeichner::zeichneOrt(const VektorOrt& ort) {
+  cGraphics& g = ebene(bereich_.hi);
+  const float z = ort.groesse;
+  const auto x = static_cast<float>(ort.pixel.x());
+  const auto y = static_cast<float>(ort.pixel.y());
+  if (ort.punkt) g.DrawCircle(x, y, z / 2.5F, z / 2.5F, argb(ort.farbe), true);
+  if (ort.hausnummer) {
+    g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, schrift(z), false, x, y - z, 0, 0, true, true, false, true);
+    return;
+  }
+  if (kontext_.ansicht.AktKarte != 0 || z > 10) {
+    const QString pfad = QString::number(++pfadNummer_);
+    g.PathCreate(pfad);
+    g.PathAddString(pfad, ort.text, schrift(1.35F * z), 2, 0, static_cast<qint32>(x),
+                    static_cast<qint32>(std::lround(y - 1.75F * z)));
+    g.PathDraw(pfad, static_cast<qint32>(qRgba(240, 240, 240, 0xC0)), argb(ort.farbe), 2, 1, 0, true);
+    g.PathClear(pfad);
+    return;
+  }
+  g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, schrift(z), false, x, y - 1.75F * z, 0, 0, true, true, false, true);
+}
+
+bool VektorZeichner::zeichnePoi(QPointF pixel, int poiId, const QString& iconName, const QString& poiInfo,
+                                const QString& name) {
+  const QString datei = poiIconDatei(lage_.programmPfad, poiId, iconName, poiInfo,
+                                     [](const QString& pfad) { return QFileInfo::exists(pfad); });
+  cBitmap icon;
+  if (icon.LoadFromFile(datei) != 0 || icon.handle() == 0) return false;
+  const auto w = static_cast<qint32>(std::lround(0.24F * s_));
+  const auto h = static_cast<qint32>(std::lround(0.2775F * s_));
+  const auto x = static_cast<qint32>(pixel.x());
+  const auto y = static_cast<qint32>(pixel.y());
+  cGraphics& g = ebene(bereich_.hi);
+  g.DrawImageRectI(icon.handle(), x - w / 2, y - h, w, h);
+  icon.Dispose();
+  if (kontext_.ansicht.ZoomWert > 1000 && !name.isEmpty()) {
+    g.DrawTextBox(name, kBlau, kGelb, schrift(s_ / 20), false, static_cast<float>(x), static_cast<float>(y - h), 0, 0,
+                  false, false, false, true);
+  }
+  return true;
+}
+
+void VektorZeichner::zeichneRoutenpunkt(QPointF pixel, const QString& text) {
+  cGraphics& g = ebene(bereich_.hi);
+  const qint32 farbe = static_cast<qint32>(qRgba(50, 50, 80, 0x50));
+  const auto x = static_cast<float>(pixel.x());
+  const auto y = static_cast<float>(pixel.y());
+  g.DrawCircle(x, y, 3.2F, 3.2F, farbe, true);
+  if (zoom_ > 14) g.DrawTextBox(text, farbe, kGelb, schrift(s_ / 15), false, x, y - 14, 0, 0, true, true, false, true);
+}
+
+}  // namespace korvian

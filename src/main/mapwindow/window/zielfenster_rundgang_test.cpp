@@ -1,0 +1,189 @@
+// The map window used as a person would on Liechtenstein: a place typed and chosen, "Navigation"
+// clicked, the map zoomed out, and the window's picture looked at.
+#include "common/debug_log.h"
+#include "common/osm_map_descriptor.h"
+#include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
+#include "common/testing/widget_application.h"
+#include "main/shell/gps_values/gps_fix.h"
+#include "main/mapwindow/window/karten_feld.h"
+#include "main/mapwindow/guidance/routen_folge.h"
+#include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
+#include "main/mapwindow/testing/aufgezeichnetes_hauptfenster.h"
+#include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
+#include "main/mapwindow/testing/liechtenstein_karten.h"
+#include "main/mapwindow/testing/wegpunkt_tabelle.h"
+#include "main/mapwindow/testing/zielfenster_umfeld.h"
+#include "main/mapwindow/window/zielfenster.h"
+#include "main/shell/main_window/program_values.h"
+#include "main/shell/testing/recording_prompts.h"
+#include "platform/registry.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace korvian {
+namespace {
+
+constexpr double kVaduzLon = 9.52150, kVaduzLat = 47.13950;
+const QColor kHauptstrasse(250, 250, 0);
+
+bool aehnlich(QColor a, QColor b, int toleranz) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= toleranz;
+}
+
+// The window pixel of a point (degrees) on the map picture.
+QPoint fensterPixel(Zielfenster& fenster, QWidget& karte, double lon, double lat) {
+  const BildPunkt b = fenster.ansicht().KoordZuBild(static_cast<float>(lon), static_cast<float>(lat), BildModus::Fensterpixel);
+  return karte.mapTo(&fenster, QPoint(qRound(b.x), qRound(b.y)));
+}
+
+class ZielfensterRundgangTest : public ::testing::Test, protected testing::ZielfensterUmfeld {
+ protected:
+  void SetUp() override {
+    KORVIAN_NEED_LIECHTENSTEIN(karten);
+    // The imported extract as an installed map, so "Navigation" is enabled.
+    OSMMapsSave(QDir(karten.pfad()).filePath(QStringLiteral("Maps/OSM")), QStringLiteral("liechtenstein.osm.bz2"),
+                QDate(2026, 12, 1));
+    werte.ProgrammPfad = karten.pfad();
+    werte.settings.EinstWerte[1] = QStringList(300, QString());
+    werte.settings.EinstWerte[1][25] = QStringLiteral("13");
+    werte.settings.EinstCheck = QList<bool>(300, false);
+    for (int c : {101, 102}) werte.settings.EinstCheck[c] = true;  // the destination box at the top
+    werte.texts.ButtonTexte[1] = QStringLiteral("Abbrechen");
+    werte.texts.ButtonTexte[31] = QStringLiteral("Route");
+    werte.texts.ButtonTexte[32] = QStringLiteral("Beenden");
+    fix.Laenge = kVaduzLon;
+    fix.Breite = kVaduzLat;
+    fix.Richtung = 0;
+  }
+
+  // The servers report through the event loop.
+  static testing::LiechtensteinKarten& mitAnwendung() {
+    testing::widgetApplication();
+    return testing::LiechtensteinKarten::get();
+  }
+
+  testing::LiechtensteinKarten& karten = mitAnwendung();
+  QTemporaryDir store;
+  Registry::ScopedStoreFolder storeFolder{store.path()};
+};
+
+TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOverTheMap) {
+  const std::unique_ptr<Zielfenster> fenster =
+      oeffneZielfenster(karten.bus().connect(QStringLiteral("rundgang")), false, QRect());
+  fenster->resize(1024, 768);
+  fenster->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
+  ASSERT_TRUE(fenster->server().OSMOK());
+
+  auto* ort = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));
+  auto* orte = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
+  auto* navigation = fenster->findChild<QPushButton*>(QStringLiteral("Navigation"));
+  ASSERT_TRUE(ort != nullptr && orte != nullptr && navigation != nullptr);
+  ASSERT_TRUE(navigation->isEnabled()) << "an installed map enables route requests";
+
+  QTest::mouseClick(ort->lineEdit(), Qt::LeftButton);
+  QTest::keyClicks(ort, QStringLiteral("Schaan"));
+  ASSERT_TRUE(testing::waitUntil([&] { return orte->count() > 0 && orte->item(0)->text().startsWith(QStringLiteral("Schaan")); }))
+      << orte->count();
+  orte->scrollToItem(orte->item(0));
+  QTest::mouseClick(orte->viewport(), Qt::LeftButton, {}, orte->visualItemRect(orte->item(0)).center());
+  // The first entry (the places come in postcode order: Schaanwald before Schaan) is the
+  // destination, a place of the country away from Vaduz.
+  const QString gewaehlt = orte->item(0)->text();
+  EXPECT_TRUE(werte.ZielPunkt.Laenge * 1e5 > testing::LiechtensteinKarten::kWest &&
+              werte.ZielPunkt.Laenge * 1e5 < testing::LiechtensteinKarten::kOst)
+      << gewaehlt.toStdString() << " " << werte.ZielPunkt.Laenge;
+  EXPECT_GT(std::abs(werte.ZielPunkt.Breite.toDouble() - kVaduzLat), 0.02) << gewaehlt.toStdString();
+
+  QTest::mouseClick(navigation, Qt::LeftButton);
+  ASSERT_TRUE(testing::waitUntil([&] { return werte.NaviStatus.Fuehrung == 3; }))
+      << "Fuehrung " << int(werte.NaviStatus.Fuehrung);
+  std::vector<NavPunkt> route;
+  navTabelle(karten.pfad())(0, [&](const NavPunkt& p) { route.push_back(p); });
+  ASSERT_GT(route.size(), 5u);
+
+  QPushButton* zoomMinus = nullptr;
+  for (QPushButton* knopf : fenster->findChildren<QPushButton*>()) {
+    if (knopf->text() == QLatin1String("Zoom -")) zoomMinus = knopf;
+  }
+  ASSERT_NE(zoomMinus, nullptr);
+  const int stufeVorher = fenster->ansicht().ZoomStufe;
+  QTest::mouseClick(zoomMinus, Qt::LeftButton);
+  QTest::mouseClick(zoomMinus, Qt::LeftButton);
+  EXPECT_EQ(fenster->ansicht().ZoomStufe, stufeVorher - 4);  // two levels a press
+
+  QWidget* karte = fenster->findChild<KartenFeld*>();
+  ASSERT_NE(karte, nullptr);
+  const auto routenPunkteBlau = [&](const QImage& bild) {
+    int blau = 0;
+    for (const NavPunkt& p : route) {
+      const QPoint q = fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5);
+      if (!karte->geometry().contains(q)) continue;
+      const QColor c = bild.pixelColor(q);
+      if (c.blue() - std::max(c.red(), c.green()) >= 40) ++blau;
+    }
+    return blau;
+  };
+  // The view settles on the vehicle once the route's drawing and the zoom have been taken in.
+  const auto gpsImBild = [&] { return karte->geometry().contains(fensterPixel(*fenster, *karte, kVaduzLon, kVaduzLat)); };
+  QImage bild;
+  ASSERT_TRUE(testing::waitUntil([&] {
+    bild = fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return routenPunkteBlau(bild) >= 5 && gpsImBild();
+  })) << routenPunkteBlau(bild) << " route points drawn, vehicle in view: " << gpsImBild();
+  testing::saveScreenshot(bild, QStringLiteral("zielfenster_rundgang"));
+  EXPECT_EQ(bild.size(), QSize(1024, 768));
+
+  // A primary road's pixel far from the route keeps its yellow.
+  const QImage basis = fenster->kompositor().Basiskarte();
+  std::optional<QPoint> strasse;
+  for (int y = 40; y < basis.height() - 40 && !strasse; y += 3) {
+    for (int x = 40; x < basis.width() - 40 && !strasse; x += 3) {
+      if (!aehnlich(basis.pixelColor(x, y), kHauptstrasse, 6)) continue;
+      const QPoint q = karte->mapTo(fenster.get(), QPoint(x, y));
+      const bool fern = std::all_of(route.begin(), route.end(), [&](const NavPunkt& p) {
+        return (fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5) - q).manhattanLength() > 60;
+      });
+      if (fern) strasse = q;
+    }
+  }
+  ASSERT_TRUE(strasse.has_value()) << "no primary road off the route in the view";
+  EXPECT_TRUE(aehnlich(bild.pixelColor(*strasse), kHauptstrasse, 20)) << bild.pixelColor(*strasse).name().toStdString();
+
+  // The vehicle symbol covers the GPS position: the pixel is neither the map below nor blank.
+  const QPoint gps = fensterPixel(*fenster, *karte, kVaduzLon, kVaduzLat);
+  ASSERT_TRUE(karte->geometry().contains(gps));
+  const QPoint gpsAufKarte = karte->mapFrom(fenster.get(), gps);
+  EXPECT_FALSE(aehnlich(bild.pixelColor(gps), basis.pixelColor(gpsAufKarte), 30))
+      << bild.pixelColor(gps).name().toStdString() << " over " << basis.pixelColor(gpsAufKarte).name().toStdString();
+
+  // The destination box across the top of the map is dark.
+  const QColor oben = bild.pixelColor(karte->mapTo(fenster.get(), QPoint(karte->width() / 2, 3)));
+  EXPECT_LT(oben.red() + oben.green() + oben.blue(), 3 * 110) << oben.name().toStdString();
+
+  // Not blank: the map shows many colours.
+  QSet<QRgb> farben;
+  for (int y = 0; y < bild.height(); y += 8) {
+    for (int x = 0; x < bild.width(); x += 8) farben.insert(bild.pixel(x, y));
+  }
+  EXPECT_GT(farben.size(), 20);
+
+  navigation->click();
+  EXPECT_EQ(werte.NaviStatus.Fuehrung, 0);
+}
+
+}  // namespace
+}  // namespace korvian

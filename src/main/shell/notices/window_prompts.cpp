@@ -1,0 +1,94 @@
+#include "main/shell/notices/window_prompts.h"
+
+#include "main/shell/languages/language_texts.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+
+namespace korvian {
+
+namespace {
+
+constexpr int kYesCaption = 2;  // [Buttons]
+constexpr int kNoCaption = 3;
+
+// "Log (*.log,*.txt,*.*)|*.log;*.txt;*.*" -> "Log (*.log *.txt *)"; several pairs of name and
+// patterns become several filters.
+QString qtFilter(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString name = parts[i].section(u'(', 0, 0).trimmed();
+    QStringList muster = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    muster.replaceInStrings(QStringLiteral("*.*"), QStringLiteral("*"));
+    filters.append(name + QStringLiteral(" (") + muster.join(u' ') + u')');
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> gewaehlt(const QString& pfad) {
+  return pfad.isEmpty() ? std::nullopt : std::optional<QString>(pfad);
+}
+
+}  // namespace
+
+std::optional<QString> WindowPrompts::saveFileName(const QString&, const QString&, const QString&) {
+  return std::nullopt;
+}
+
+std::optional<QString> WindowPrompts::openFileName(const QString&, const QString&) {
+  return std::nullopt;
+}
+
+std::optional<QFont> WindowPrompts::chooseFont(const QFont&) { return std::nullopt; }
+
+std::optional<QColor> WindowPrompts::chooseColour(const QColor&) { return std::nullopt; }
+
+void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
+  if (icon == Icon::Critical) {
+    QMessageBox::critical(parent_, title, text);
+  } else if (icon == Icon::Warning) {
+    QMessageBox::warning(parent_, title, text);
+  } else {
+    QMessageBox::information(parent_, title, text);
+  }
+}
+
+bool WidgetPrompts::askYesNo(const QString& title, const QString& question) {
+  QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent_);
+  if (texts_ != nullptr) {
+    for (const auto& [button, key] : {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption}}) {
+      if (!texts_->ButtonTexte[key].isEmpty()) box.button(button)->setText(texts_->ButtonTexte[key]);
+    }
+  }
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> WidgetPrompts::saveFileName(const QString& proposal, const QString& filter,
+                                                   const QString& folder) {
+  return gewaehlt(QFileDialog::getSaveFileName(parent_, QString(), QDir(folder).filePath(proposal),
+                                               qtFilter(filter)));
+}
+
+std::optional<QString> WidgetPrompts::openFileName(const QString& filter, const QString& folder) {
+  return gewaehlt(QFileDialog::getOpenFileName(parent_, QString(), folder, qtFilter(filter)));
+}
+
+std::optional<QFont> WidgetPrompts::chooseFont(const QFont& current) {
+  bool chosen = false;
+  const QFont font = QFontDialog::getFont(&chosen, current, parent_);
+  return chosen ? std::optional<QFont>(font) : std::nullopt;
+}
+
+std::optional<QColor> WidgetPrompts::chooseColour(const QColor& current) {
+  const QColor colour = QColorDialog::getColor(current, parent_);
+  return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+}
+
+}  // namespace korvian
