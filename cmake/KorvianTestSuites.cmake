@@ -36,33 +36,17 @@ foreach(line IN LISTS lines)
 endforeach()
 list(REMOVE_DUPLICATES suites)
 
-# name, filter and number of tests of each ctest test
-set(names)
-foreach(suite IN LISTS suites)
-  string(MAKE_C_IDENTIFIER "${suite}" key)
-  if(suite IN_LIST ALONE)
-    foreach(test IN LISTS tests_of_${key})
-      list(APPEND names "${suite}.${test}")
-      set(filter_${suite}.${test} "${suite}.${test}")
-      set(count_${suite}.${test} 1)
-    endforeach()
-  else()
-    list(APPEND names "${suite}")
-    set(filter_${suite} "${suite}.*")
-    list(LENGTH tests_of_${key} count_${suite})
-  endif()
-endforeach()
-
-# ctest's ceiling grows with a suite's tests (a minute each beyond the first's ten), up to half an
-# hour: only a hang reaches it.
+# One ctest test: its name, the tests it runs, and how many. ctest's ceiling grows with the
+# tests (a minute each beyond the first's ten), up to half an hour: only a hang reaches it.
 set(script "")
-foreach(name IN LISTS names)
-  math(EXPR timeout "600 + 60 * (${count_${name}} - 1)")
+set(names)
+function(add_ctest_test name filter count)
+  math(EXPR timeout "600 + 60 * (${count} - 1)")
   if(timeout GREATER 1800)
     set(timeout 1800)
   endif()
   string(APPEND script
-    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter_${name}}]==])\n"
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
     "  LABELS [==[${LABELS}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout}\n"
     "  SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
@@ -76,6 +60,21 @@ foreach(name IN LISTS names)
     string(APPEND script " RESOURCE_LOCK [==[${LOCK}]==]")
   endif()
   string(APPEND script ")\n")
+  list(APPEND names "${name}")
+  set(script "${script}" PARENT_SCOPE)
+  set(names "${names}" PARENT_SCOPE)
+endfunction()
+
+foreach(suite IN LISTS suites)
+  string(MAKE_C_IDENTIFIER "${suite}" key)
+  if(suite IN_LIST ALONE)
+    foreach(test IN LISTS tests_of_${key})
+      add_ctest_test("${suite}.${test}" "${suite}.${test}" 1)
+    endforeach()
+  else()
+    list(LENGTH tests_of_${key} count)
+    add_ctest_test("${suite}" "${suite}.*" ${count})
+  endif()
 endforeach()
 string(APPEND script "set(${TEST_LIST} [==[${names}]==])\n")
 file(WRITE "${CTEST_FILE}" "${script}")
