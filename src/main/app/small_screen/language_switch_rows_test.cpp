@@ -8,6 +8,7 @@
 #include "main/shell/menus/main_menus.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QRadioButton>
 #include <QTest>

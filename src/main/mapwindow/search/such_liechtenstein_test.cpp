@@ -78,8 +78,12 @@ class SuchLiechtensteinTest : public ::testing::Test {
       return std::any_of(ende.begin(), ende.end(), [](const QList<QVariant>& e) { return e.value(0).toInt() == 10; });
     }));
     server.StopAfter();
-    // The search reads the streets only once the released server has closed the cache.
-    ASSERT_TRUE(testing::waitUntil([&] { return testing::kartenDateienFrei(karten.pfad()); }));
+    ASSERT_TRUE(cacheFreigegeben());
+  }
+
+  // The search reads the streets only once the stopped server has closed the cache.
+  bool cacheFreigegeben() const {
+    return testing::waitUntil([&] { return testing::kartenDateienFrei(karten.pfad()); });
   }
 
   // The streets listed for the chosen place with the map shown around it, without postcodes.
@@ -142,6 +146,7 @@ TEST_F(SuchLiechtensteinTest, TheLoadedStreetsOfVaduzAreListedWithTheHouseNumber
     return std::any_of(ende.begin(), ende.end(), [](const QList<QVariant>& e) { return e.value(0).toInt() == 10; });
   }));
   server.StopAfter();
+  ASSERT_TRUE(cacheFreigegeben());
   suche.strassenGeladen();
   EXPECT_EQ(suche.suchStrTag, QStringLiteral("TRUE"));
   EXPECT_EQ(fenster.timer, 500);
