@@ -63,21 +63,19 @@ endfunction()
 
 # korvian_tests(LABEL <label> LIBS <libs...> [DIR <dir>] [ENV <k=v...>] [DEPENDS <targets...>]
 #               [DEFINITIONS <k=v...>] [FIXTURES <ctest fixtures...>] [LOCK <resource>]
-#               [COST <n>] [EACH_TEST_ALONE] [EACH_TEST_ALONE_IN <suites...>]
-#               [IN_PROCESSES <n>]):
+#               [COST <n>] [EACH_TEST_ALONE_IN <suites...>] [IN_PROCESSES <n>]):
 # one test program for all <name>_test.cpp files of the folder (with its korvian_subfolders),
 # named after the folder (src/garmin/img -> garmin_img_tests). ctest runs each GoogleTest suite
 # in a process of its own, named after the suite: a sanitized process's start and end cost more
-# than most tests. With EACH_TEST_ALONE it runs each test on its own, named <suite>.<test>;
-# EACH_TEST_ALONE_IN does so for the suites named (tests that need a process of their own).
-# IN_PROCESSES <n> (the program's rows) runs all tests in n processes, named
+# than most tests. EACH_TEST_ALONE_IN runs each test of the suites named on its own, named
+# <suite>.<test> (tests that need a process of their own). IN_PROCESSES <n> (the program's rows) runs all tests in n processes, named
 # <program>.Shard<k>of<n>, each every n-th test one after another: state that outlives one
 # test (a static, a flag of Qt's, a screen size) fails the tests after it. COST makes ctest
 # start the folder's tests early when it has no timings of its own yet (a fresh build):
 # minutes-long tests then do not run on alone at the end. Tests holding the same LOCK never run
 # at the same time.
 function(korvian_tests)
-  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "LABEL;DIR;COST;LOCK;IN_PROCESSES"
+  cmake_parse_arguments(ARG "" "LABEL;DIR;COST;LOCK;IN_PROCESSES"
     "LIBS;ENV;EXTRA_SOURCES;DEPENDS;DEFINITIONS;FIXTURES;EACH_TEST_ALONE_IN" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -125,17 +123,17 @@ function(korvian_tests)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  set(extra_properties)
-  if(ARG_FIXTURES)
-    list(APPEND extra_properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
-  endif()
-  if(ARG_COST)
-    list(APPEND extra_properties COST ${ARG_COST})
-  endif()
-  if(ARG_LOCK)
-    list(APPEND extra_properties RESOURCE_LOCK ${ARG_LOCK})
-  endif()
   if(ARG_IN_PROCESSES)
+    set(extra_properties)
+    if(ARG_FIXTURES)
+      list(APPEND extra_properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
+    endif()
+    if(ARG_COST)
+      list(APPEND extra_properties COST ${ARG_COST})
+    endif()
+    if(ARG_LOCK)
+      list(APPEND extra_properties RESOURCE_LOCK ${ARG_LOCK})
+    endif()
     # GoogleTest's sharding: process k runs the k-th test and every n-th after it. As for the
     # other tests, GoogleTest's skip marker in the output makes ctest count a skip; the ceiling
     # catches only a hang.
@@ -151,14 +149,8 @@ function(korvian_tests)
     endforeach()
     return()
   endif()
-  if(ARG_EACH_TEST_ALONE)
-    gtest_discover_tests(${name}
-      PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_properties}
-      DISCOVERY_TIMEOUT 60)
-  else()
-    korvian_discover_suites(${name} LABEL "${ARG_LABEL}" FIXTURES "${ARG_FIXTURES}"
-      COST "${ARG_COST}" LOCK "${ARG_LOCK}" ALONE ${ARG_EACH_TEST_ALONE_IN})
-  endif()
+  korvian_discover_suites(${name} LABEL "${ARG_LABEL}" FIXTURES "${ARG_FIXTURES}"
+    COST "${ARG_COST}" LOCK "${ARG_LOCK}" ALONE ${ARG_EACH_TEST_ALONE_IN})
   # The discovery splits a property's list into separate arguments, so the environment is set on
   # the discovered tests by a script that ctest reads after the discovery's own.
   if(ARG_ENV)
