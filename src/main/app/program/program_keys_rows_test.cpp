@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -174,6 +175,19 @@ class ProgramKeysRowsTest : public testing::ProgramFixture, public ::testing::Wi
   static constexpr int kNavigationCom = 22;
   // How much the navigation program had read when the key was pressed.
   qsizetype readBeforeTheKey = 0;
+  // For a failure: what the navigation program read after the key, its receiver records in hex.
+  std::string readAfterTheKey() {
+    if (readBeforeTheKey == 0) return {};
+    const QByteArray after = readByTheNavigationProgram().mid(readBeforeTheKey);
+    QByteArray records;
+    for (qsizetype at = after.indexOf('?'); at >= 0 && at + 9 < after.size(); at = after.indexOf('?', at + 1)) {
+      if (after[at + 9] != '?') continue;
+      records += after.mid(at, 10).toHex() + ' ';
+      at += 9;
+    }
+    return "; after the key the navigation program read " + std::to_string(after.size()) + " bytes, " +
+           std::to_string(after.count("GGA")) + " GGA sentences and the records " + records.toStdString();
+  }
 
   // Entry 255 of the ramp the screen shows now (of its first channel; the program sets all three
   // alike).
@@ -365,7 +379,8 @@ TEST_P(ProgramKeysRowsTest, Row) {
   row.before(*this);
   if (HasFatalFailure()) return;
   press(row.key, row.modifiers);
-  EXPECT_TRUE(waitUntil([&] { return row.acted(*this); })) << "info text: " << infoText().left(kShownInfo).toStdString();
+  EXPECT_TRUE(waitUntil([&] { return row.acted(*this); }))
+      << "info text: " << infoText().left(kShownInfo).toStdString() << readAfterTheKey();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramKeysRowsTest, ::testing::ValuesIn(kKeyRows), testing::RowName());

@@ -8,6 +8,7 @@
 #include "common/drawing/drawn_texts.h"
 #include "common/drawing/text_layout.h"
 #include "common/testing/prepared_folder.h"
+#include "common/testing/screenshot.h"
 #include "common/vb_error.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
@@ -428,7 +429,9 @@ class GuidanceRows : public testing::SmallScreenProgram {
       for (const auto& [first, last] : lines) {
         for (int y = first; y <= last; ++y) {
           for (int x = 0; x < kSignColumn - 2; ++x) {
-            ASSERT_FALSE(white(shown.pixelColor(x, y))) << "text under the sign's column at " << x << "," << y;
+            ASSERT_FALSE(white(shown.pixelColor(x, y)))
+                << "text under the sign's column at " << x << "," << y << " (the boxes from row " << top << " of " << h
+                << "; picture: " << testing::saveScreenshot(shown, QStringLiteral("Karte")).toStdString() << ")";
           }
         }
       }

@@ -325,6 +325,7 @@ TEST_F(GpsLoopJoinTest, RecordsFromATrafficReceiverPtyReachTheDecoding) {
 TEST_F(GpsLoopJoinTest, RdsCapturesThroughTheLoopFillTheMessageTable) {
   constexpr int kTmcCom = 19;
   constexpr int kRecordsJeStueck = 12;
+  constexpr int kGehalten = 2;  // the hold state of a station the user keeps
   KORVIAN_NEED_SHARED_DATA(QStringLiteral("rds/D312_-_2019-05-04_15-21-32.spy"));
   const std::vector<testing::CaptureSatz> saetze = testing::captureLesen(QStringLiteral("D312_-_2019-05-04_15-21-32.spy"));
   ASSERT_FALSE(saetze.empty());
@@ -349,6 +350,11 @@ TEST_F(GpsLoopJoinTest, RdsCapturesThroughTheLoopFillTheMessageTable) {
   parts.playerTitel = [] { return QStringLiteral("Song"); };
   window.menus().click(MenuArray::MGPS, 2);
   ASSERT_TRUE(values.GPSAktiv);
+  // The capture is one station's and does not follow the tuning frames: the station is held, as
+  // the user holds it, or the search, free 20 s after the connection, would step on (and clear
+  // the name) wherever feeding the capture takes that long.
+  SenderZeile& erster = verkehr.zustand().SenderTabelle[1];
+  erster.abstimmung = kGehalten;
 
   const QByteArray nmea = testing::captureWithoutComments(testing::sharedDataPath(QStringLiteral("nmea/bu353s4.log")));
   qsizetype ab = 0;
@@ -376,11 +382,13 @@ TEST_F(GpsLoopJoinTest, RdsCapturesThroughTheLoopFillTheMessageTable) {
   };
   // The loop decodes the last records on its next ticks.
   testing::waitUntil([&] {
-    return rdsText(verkehr.zustand().SenderTabelle[1].name) == u"Bayern 2" &&
+    return rdsText(erster.name) == u"Bayern 2" &&
            std::all_of(erwartet.begin(), erwartet.end(), da);
   });
 
-  EXPECT_EQ(rdsText(verkehr.zustand().SenderTabelle[1].name), u"Bayern 2");
+  EXPECT_EQ(rdsText(erster.name), u"Bayern 2");
+  EXPECT_EQ(verkehr.zustand().SenderNr, 1);
+  EXPECT_EQ(erster.abstimmung, kGehalten);
   for (const auto& m : erwartet) EXPECT_TRUE(da(m)) << m.ereignis << " at " << m.ort;
   EXPECT_FALSE(label("RDS_Info").startsWith(u"Player: "));
 

@@ -127,6 +127,11 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
 
   QWidget* karte = fenster->findChild<KartenFeld*>();
   ASSERT_NE(karte, nullptr);
+  const auto routenPunkteImFeld = [&] {
+    return std::count_if(route.begin(), route.end(), [&](const NavPunkt& p) {
+      return karte->geometry().contains(fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5));
+    });
+  };
   const auto routenPunkteBlau = [&](const QImage& bild) {
     int blau = 0;
     for (const NavPunkt& p : route) {
@@ -140,11 +145,14 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
   // The view settles on the vehicle once the route's drawing and the zoom have been taken in.
   const auto gpsImBild = [&] { return karte->geometry().contains(fensterPixel(*fenster, *karte, kVaduzLon, kVaduzLat)); };
   QImage bild;
-  ASSERT_TRUE(testing::waitUntil([&] {
+  const bool gezeichnet = testing::waitUntil([&] {
     bild = fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return routenPunkteBlau(bild) >= 5 && gpsImBild();
-  })) << routenPunkteBlau(bild) << " route points drawn, vehicle in view: " << gpsImBild();
-  testing::saveScreenshot(bild, QStringLiteral("zielfenster_rundgang"));
+  });
+  const QString bildDatei = testing::saveScreenshot(bild, QStringLiteral("zielfenster_rundgang"));
+  ASSERT_TRUE(gezeichnet) << routenPunkteBlau(bild) << " of " << routenPunkteImFeld()
+                          << " route points in the map's field drawn, vehicle in view: " << gpsImBild()
+                          << ", zoom level " << fenster->ansicht().ZoomStufe << "; picture: " << bildDatei.toStdString();
   EXPECT_EQ(bild.size(), QSize(1024, 768));
 
   // A primary road's pixel far from the route keeps its yellow.
