@@ -83,8 +83,8 @@ class ProbeServerTest : public ::testing::Test {
   std::unique_ptr<testing::PrivateSessionBus> bus_;
 };
 
-bool finished(QDBusPendingCall& call) {
-  return waitUntil([&] { return call.isFinished(); }, kProcessTimeoutMs);
+bool finished(QDBusPendingCall& call, int ceilingMs = kProcessTimeoutMs) {
+  return waitUntil([&] { return call.isFinished(); }, ceilingMs);
 }
 
 TEST_F(ProbeServerTest, AnObjectReleasedWhileItsSlotRunsEventsIsDeletedAfterTheSlot) {
@@ -377,7 +377,7 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   EXPECT_EQ(duringTheFlood.reply().arguments().value(0).toInt(), 6)
       << duringTheFlood.error().message().toStdString();
 
-  for (QDBusPendingCall& call : flood) ASSERT_TRUE(waitUntil([&] { return call.isFinished(); }, kFloodTimeoutMs));
+  for (QDBusPendingCall& call : flood) ASSERT_TRUE(finished(call, kFloodTimeoutMs));
   EXPECT_EQ(flood.first().error().name().toStdString(), kTooLargeErrorName);
   for (qsizetype i = 1; i < flood.size(); ++i) {
     // Read and refused by the property's type, not by its size.
@@ -471,11 +471,12 @@ TEST_F(PlainProbeServerTest, AFloodHoldsTheServerToItsBoundAndAnotherClientIsAns
   ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
 
   ASSERT_TRUE(finished(held));
-  ASSERT_TRUE(finished(otherCall)) << milestones();
+  // The other call's turn comes after the flood sent before it.
+  ASSERT_TRUE(finished(otherCall, kFloodTimeoutMs)) << milestones();
   EXPECT_EQ(otherCall.reply().arguments().value(0).toInt(), 9)
       << otherCall.error().message().toStdString();
   for (QDBusPendingCall& call : flood) {
-    ASSERT_TRUE(finished(call));
+    ASSERT_TRUE(finished(call, kFloodTimeoutMs));
     EXPECT_TRUE(call.error().message().contains("property Count takes"))
         << call.error().message().toStdString();
   }
