@@ -299,6 +299,8 @@ class GuidanceRows : public testing::SmallScreenProgram {
   void guideToSchaan(GPSWindow& window, testing::CaptureReceiver& receiver, Zielfenster*& map,
                      const std::function<void(Zielfenster&)>& beforeTheSearch = {}) {
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    // Opening the port drops what the line held before: the few fixes go once the port is open.
+    receiver.holdUntil([&window] { return window.values().ports.GPSPort.Offen; });
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
     ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; },
                           kFirstFixWaitMs))
