@@ -8,8 +8,8 @@
 #include "platform/dao/dao.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace korvian::mapserver {
 
@@ -28,10 +28,13 @@ class ImportErrors {
   explicit ImportErrors(OSMData& server) : server_(server) {}
   void report(const QString& text);
   void log(const QString& text);
+  // `errors` with every text reported so far that it lacks: another user of the server's
+  // object (a display cache pass ending meanwhile) may have emptied LastError.
+  QString withReported(QString errors) const;
 
  private:
   OSMData& server_;
-  QSet<QString> reported_;
+  QStringList reported_;  // in the order reported
 };
 
 // Way points whose node neither the file nor the node store holds: left out of their ways.

@@ -169,7 +169,7 @@ bool ImportRun::step() {
     // A failure that no stage takes ends the run here, reported as its last stage would.
     errors_.report(QStringLiteral("Error while Import: ") + error.description());
     closeRunDatabases();
-    runErrors_ = server_.LastError();
+    runErrors_ = errors_.withReported(server_.LastError());
     end();
   }
   return stage_ == Stage::Done;
@@ -363,7 +363,7 @@ void ImportRun::finish() {
   server_.DBChangeList[0] = QStringLiteral("Go");
   server_.setStopCache(true);
   // The compaction empties LastError when it closes the main database; the run's errors stay.
-  runErrors_ = server_.LastError();
+  runErrors_ = errors_.withReported(server_.LastError());
   compaction_.emplace(server_, QString());
   stage_ = Stage::Compact;
 }

@@ -270,6 +270,25 @@ TEST_F(ImportRunTest, BrokenAndHostileFilesEndWithAClearErrorAndFetchNothing) {
   EXPECT_FALSE(listener.waitForNewConnection(0));
 }
 
+// A display cache pass that ends while the run goes on empties the object's LastError: a file
+// that is no extract still ends as a failure, with its error in the status.
+TEST_F(ImportRunTest, AFailedParseStaysAFailureWhenLastErrorIsEmptiedMeanwhile) {
+  const QString file = QDir(aktDir()).filePath(QStringLiteral("Notizen.osm"));
+  ASSERT_TRUE(korvian::testing::writeFile(file, "Einkaufsliste: Brot, Milch\n"));
+  auto server = newServer();
+  ImportRun run(*server, file);
+  while (server->LastError().isEmpty()) ASSERT_FALSE(run.step());
+  const QString reported = server->LastError();
+  EXPECT_TRUE(reported.startsWith(QStringLiteral("Error while Import: Import Error: "))) << reported.toStdString();
+  server->setLastError(QString());
+  while (!run.step()) {
+  }
+  EXPECT_FALSE(run.succeeded());
+  EXPECT_EQ(server->LastError(), reported);
+  EXPECT_TRUE(server->StatusTxt().endsWith(reported)) << server->StatusTxt().toStdString();
+  EXPECT_TRUE(tileFiles().isEmpty());
+}
+
 TEST_F(ImportRunTest, ASecondImportIsRefusedWhileOneIsPendingOrRunning) {
   const QString file = QDir(aktDir()).filePath(QStringLiteral("small.osm"));
   ASSERT_TRUE(korvian::testing::writeFile(file, "<osm><node id=\"1\" lat=\"1\" lon=\"1\"/></osm>"));
