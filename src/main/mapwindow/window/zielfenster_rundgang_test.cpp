@@ -127,20 +127,21 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
 
   QWidget* karte = fenster->findChild<KartenFeld*>();
   ASSERT_NE(karte, nullptr);
+  // A route point's window pixel, when it lies in the map's field.
+  const auto imFeld = [&](const NavPunkt& p) -> std::optional<QPoint> {
+    const QPoint q = fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5);
+    return karte->geometry().contains(q) ? std::optional(q) : std::nullopt;
+  };
   const auto routenPunkteImFeld = [&] {
-    return std::count_if(route.begin(), route.end(), [&](const NavPunkt& p) {
-      return karte->geometry().contains(fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5));
-    });
+    return std::count_if(route.begin(), route.end(), [&](const NavPunkt& p) { return imFeld(p).has_value(); });
   };
   const auto routenPunkteBlau = [&](const QImage& bild) {
-    int blau = 0;
-    for (const NavPunkt& p : route) {
-      const QPoint q = fensterPixel(*fenster, *karte, p.Lon / 1e5, p.Lat / 1e5);
-      if (!karte->geometry().contains(q)) continue;
-      const QColor c = bild.pixelColor(q);
-      if (c.blue() - std::max(c.red(), c.green()) >= 40) ++blau;
-    }
-    return blau;
+    return std::count_if(route.begin(), route.end(), [&](const NavPunkt& p) {
+      const std::optional<QPoint> q = imFeld(p);
+      if (!q) return false;
+      const QColor c = bild.pixelColor(*q);
+      return c.blue() - std::max(c.red(), c.green()) >= 40;
+    });
   };
   // The view settles on the vehicle once the route's drawing and the zoom have been taken in.
   const auto gpsImBild = [&] { return karte->geometry().contains(fensterPixel(*fenster, *karte, kVaduzLon, kVaduzLat)); };
