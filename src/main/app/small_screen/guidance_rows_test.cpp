@@ -33,7 +33,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRectF>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,7 +42,6 @@
 #include <functional>
 #include <limits>
 #include <numbers>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -152,34 +150,29 @@ double kmToStretch(const NavPunkt& p, const NavPunkt& a, const NavPunkt& b) {
   return std::hypot(ax + t * dx, ay + t * dy) / 1e5 * kKmPerDegree;
 }
 
-// The lines of the turn panel's distance text ("In 150 m links abbiegen auf ...") among the
-// drawn texts: each line that starts with "In" and a number of metres, and the lines drawn right
-// after it that hold the rest of the street's name `name`.
-std::vector<DrawnText> distanceLines(const std::vector<DrawnText>& drawn, const QString& name) {
-  static const QRegularExpression kDistance(QStringLiteral("^In \\d+ m "));
+// The lines of the turn panel in the frame last drawn: the panel is drawn right after its route
+// line ("Entfernung ...") at the bottom, above it, from its top line down; what comes after them
+// (the speed sign at the top, the next frame's map) is not the panel's.
+std::vector<DrawnText> lastTurnPanel(const std::vector<DrawnText>& drawn) {
+  const auto routeLine = std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnText& d) {
+    return d.text.trimmed().startsWith(QStringLiteral("Entfernung"));
+  });
   std::vector<DrawnText> lines;
-  bool inText = false;
-  for (const DrawnText& d : drawn) {
-    const QString text = d.text.trimmed();
-    inText = kDistance.match(d.text).hasMatch() || (inText && !text.isEmpty() && name.contains(text));
-    if (inText) lines.push_back(d);
+  if (routeLine == drawn.rend()) return lines;
+  for (auto d = routeLine.base(); d != drawn.end(); ++d) {
+    const double y = d->baseline.y();
+    const bool below = lines.empty() || y > lines.back().baseline.y();
+    if (d->angle != 0 || y >= routeLine->baseline.y() || !below) break;
+    lines.push_back(*d);
   }
   return lines;
 }
 
-// The baseline of the highest line of the turn panel last drawn on a picture `height` high: the
-// panel is drawn from its route line ("Entfernung ...") at the bottom upwards, in the picture's
-// lower half, after the map's own texts.
-std::optional<double> highestPanelLine(const std::vector<DrawnText>& drawn, int height) {
-  const auto routeLine = std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnText& d) {
-    return d.text.trimmed().startsWith(QStringLiteral("Entfernung"));
-  });
-  if (routeLine == drawn.rend()) return std::nullopt;
-  double highest = routeLine->baseline.y();
-  for (auto d = routeLine.base(); d != drawn.end(); ++d) {
-    if (d->angle == 0 && d->baseline.y() >= height / 2.0) highest = std::min(highest, d->baseline.y());
-  }
-  return highest;
+// The panel's lines as one text, as the user reads it.
+QString oneText(const std::vector<DrawnText>& lines) {
+  QStringList texts;
+  for (const DrawnText& d : lines) texts << d.text.trimmed();
+  return texts.join(u' ');
 }
 
 class GuidanceRows : public testing::SmallScreenProgram {
@@ -377,18 +370,26 @@ class GuidanceRows : public testing::SmallScreenProgram {
       auto* picture = map->findChild<KartenFeld*>();
       ASSERT_NE(picture, nullptr);
       QImage shown;
-      std::vector<DrawnText> shownTexts;  // the texts drawn until the picture was taken
+      std::vector<DrawnText> panel;  // the turn panel's lines in the picture
       const auto orange = [](const QColor& c) {
         return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60;
       };
       const auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
+      // The panel of the turn into the renamed street (another turn's panel may come first).
+      const auto theTurnsPanel = [&](const std::vector<DrawnText>& lines) {
+        const QString text = oneText(lines);
+        return text.contains(longName) && (standKm == 0 || text.startsWith(QStringLiteral("In ")));
+      };
+      QString lastPanelText;
       ASSERT_TRUE(waitUntil(
           [&] {
             const int stage = window.values().NaviStatus.Ansagestufe;
-            if (stage < 2) return false;
-            if (standKm > 0 && (stage != 2 || distanceLines(drawn.texts(), longName).empty())) return false;
+            if (stage < 2 || (standKm > 0 && stage != 2)) return false;
+            // The texts of the frame shown: frames are drawn and shown at once on this thread.
+            panel = lastTurnPanel(drawn.texts());
+            lastPanelText = oneText(panel);
+            if (!theTurnsPanel(panel)) return false;
             shown = picture->grab().toImage();
-            shownTexts = drawn.texts();
             for (int y = shown.height() / 2; y < shown.height(); ++y) {
               for (int x = 0; x < kSignColumn; ++x) {
                 if (orange(shown.pixelColor(x, y))) return true;
@@ -397,7 +398,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
             return false;
           },
           kDriveMs))
-          << "no turn panel";
+          << "no turn panel into " << longName.toStdString() << "; the last: \"" << lastPanelText.toStdString() << '"';
       shootScreen(QStringLiteral("Abbiegetafel"));
       shown.save(QDir(shots_).filePath(QStringLiteral("Karte.png")));
 
@@ -408,18 +409,10 @@ class GuidanceRows : public testing::SmallScreenProgram {
       for (int y = h - 1; y >= 0 && (dark(y) || (y >= 2 && (dark(y - 1) || dark(y - 2)))); --y) {
         if (dark(y)) top = y;
       }
+      // A dark map above or beside the boxes (a park) would seem a box too: they begin at the
+      // panel's top line as drawn.
       const QFont font = turnFont(*picture, w);
-      // A dark map above the boxes would seem a box too: they begin at the panel's highest line as
-      // last drawn.
-      if (const std::optional<double> highest = highestPanelLine(shownTexts, h)) {
-        top = std::max(top, static_cast<int>(*highest) - QFontMetrics(font).ascent() - 2);
-      }
-      if (standKm > 0) {
-        // A dark map beside the boxes (a park) would seem a box: they begin at the distance line
-        // as drawn.
-        const int ascent = QFontMetrics(font).ascent();
-        top = std::max(top, static_cast<int>(distanceLines(drawn.texts(), longName).back().baseline.y()) - ascent - 2);
-      }
+      top = std::max(top, static_cast<int>(panel.front().baseline.y()) - QFontMetrics(font).ascent() - 2);
       std::vector<std::pair<int, int>> lines;  // first and last row of each line of text
       for (int y = top; y < h; ++y) {
         bool text = false;
@@ -453,12 +446,10 @@ class GuidanceRows : public testing::SmallScreenProgram {
       if (length == LongName::FillsTheRoomBesideTheSign) {
         // The distance line's first letter, as the panel handed the line to its painter, right of
         // the column; so near to it (less than half of kFullLine) that the line fills its room.
-        const std::vector<DrawnText> distance = distanceLines(drawn.texts(), longName);
-        ASSERT_FALSE(distance.empty());
         const QFontMetricsF metrics(font);
         const auto inkLeft = [&](const DrawnText& line) { return line.baseline.x() + metrics.leftBearing(line.text[0]); };
         const DrawnText& leftmost =
-            *std::min_element(distance.begin(), distance.end(),
+            *std::min_element(panel.begin(), panel.end(),
                               [&](const DrawnText& a, const DrawnText& b) { return inkLeft(a) < inkLeft(b); });
         EXPECT_GE(inkLeft(leftmost), kSignColumn)
             << "the first letter of \"" << leftmost.text.toStdString() << "\" at x " << inkLeft(leftmost)
