@@ -58,7 +58,7 @@ constexpr double kKmh = 40;
 constexpr double kStepKm = 0.04;     // between two fixes of the drive
 constexpr qsizetype kSlowPiece = 24;  // bytes a tick of the line: a fix about every half second
 constexpr int kPastTheReturnMs = 2500;
-constexpr int kDriveMs = 60000;  // to the first announcement, with the route found
+constexpr int kDriveMs = 300000;  // a drive of up to 2 km to its turn on a loaded machine, with the route found
 constexpr int kStandingFixes = 12;  // at the turn: the map is drawn on, past the return time
 constexpr int kSignColumn = 50;  // the turn panel's column on the left, pixels
 // A centred line of the turn panel at most this much narrower than its room right of the sign's
@@ -66,6 +66,9 @@ constexpr int kSignColumn = 50;  // the turn panel's column on the left, pixels
 constexpr int kFullLine = 20;
 
 constexpr double kDistanceLineKm = 0.15;  // ahead of the turn: "In 150 m ..."
+// Short of the turn, where "Jetzt ..." stands until the car turns: on the turn's own point the
+// route's next stretch is as near as the last, and the guidance may pass on to the next turn.
+constexpr double kShortOfTheTurnKm = 0.01;
 
 // How long the rows of the turn panel name a turn's street: the first turn of the route to
 // Schaan, half left into Äulestrasse 30 m from the start, with its text ("Jetzt ...") wrapping
@@ -330,7 +333,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
     ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
   }
 
-  // The route driven to the turn whose street is named `length` long (to the turn, or to 150 m
+  // The route driven to the turn whose street is named `length` long (to just short of it, or to 150 m
   // ahead of it for the distance line): the turn panel in the map picture keeps its lines apart
   // and off the sign's column on the left.
   // Checked on the picture (each line of white text in the boxes at the bottom is one line high,
@@ -352,9 +355,10 @@ class GuidanceRows : public testing::SmallScreenProgram {
       if (HasFatalFailure()) return;
       const std::vector<NavPunkt> route = theRoute();
       ASSERT_GT(route.size(), 2u);
+      const bool distanceLine = length == LongName::FillsTheRoomBesideTheSign;
       size_t turn = firstTurn(route);
-      double standKm = 0;
-      if (length == LongName::FillsTheRoomBesideTheSign) {
+      double standKm = kShortOfTheTurnKm;
+      if (distanceLine) {
         const auto into = std::find_if(route.begin(), route.end(),
                                        [&](const NavPunkt& p) { return p.Anweisung && p.Anweisung->endsWith(longName); });
         ASSERT_NE(into, route.end()) << "no turn into " << longName.toStdString();
@@ -378,13 +382,13 @@ class GuidanceRows : public testing::SmallScreenProgram {
       // The panel of the turn into the renamed street (another turn's panel may come first).
       const auto theTurnsPanel = [&](const std::vector<DrawnText>& lines) {
         const QString text = oneText(lines);
-        return text.contains(longName) && (standKm == 0 || text.startsWith(QStringLiteral("In ")));
+        return text.contains(longName) && (!distanceLine || text.startsWith(QStringLiteral("In ")));
       };
       QString lastPanelText;
       ASSERT_TRUE(waitUntil(
           [&] {
             const int stage = window.values().NaviStatus.Ansagestufe;
-            if (stage < 2 || (standKm > 0 && stage != 2)) return false;
+            if (stage < 2 || (distanceLine && stage != 2)) return false;
             // The texts of the frame shown: frames are drawn and shown at once on this thread.
             panel = lastTurnPanel(drawn.texts());
             lastPanelText = oneText(panel);
@@ -398,7 +402,8 @@ class GuidanceRows : public testing::SmallScreenProgram {
             return false;
           },
           kDriveMs))
-          << "no turn panel into " << longName.toStdString() << "; the last: \"" << lastPanelText.toStdString() << '"';
+          << "no turn panel into " << longName.toStdString() << "; the last: \"" << lastPanelText.toStdString()
+          << "\", announcement stage " << window.values().NaviStatus.Ansagestufe;
       shootScreen(QStringLiteral("Abbiegetafel"));
       shown.save(QDir(shots_).filePath(QStringLiteral("Karte.png")));
 
