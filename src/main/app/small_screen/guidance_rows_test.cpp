@@ -153,13 +153,14 @@ double kmToStretch(const NavPunkt& p, const NavPunkt& a, const NavPunkt& b) {
   return std::hypot(ax + t * dx, ay + t * dy) / 1e5 * kKmPerDegree;
 }
 
+// The route line at the bottom of a frame of the guidance ("Entfernung ...").
+bool isRouteLine(const DrawnText& d) { return d.text.trimmed().startsWith(QStringLiteral("Entfernung")); }
+
 // The lines of the turn panel in the frame last drawn: the panel is drawn right after its route
 // line ("Entfernung ...") at the bottom, above it, from its top line down; what comes after them
 // (the speed sign at the top, the next frame's map) is not the panel's.
 std::vector<DrawnText> lastTurnPanel(const std::vector<DrawnText>& drawn) {
-  const auto routeLine = std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnText& d) {
-    return d.text.trimmed().startsWith(QStringLiteral("Entfernung"));
-  });
+  const auto routeLine = std::find_if(drawn.rbegin(), drawn.rend(), isRouteLine);
   std::vector<DrawnText> lines;
   if (routeLine == drawn.rend()) return lines;
   for (auto d = routeLine.base(); d != drawn.end(); ++d) {
@@ -169,6 +170,11 @@ std::vector<DrawnText> lastTurnPanel(const std::vector<DrawnText>& drawn) {
     lines.push_back(*d);
   }
   return lines;
+}
+
+// How many route lines ("Entfernung ...") were drawn: one a frame of the guidance.
+qsizetype routeLines(const std::vector<DrawnText>& drawn) {
+  return std::count_if(drawn.begin(), drawn.end(), isRouteLine);
 }
 
 // The panel's lines as one text, as the user reads it.
@@ -403,7 +409,9 @@ class GuidanceRows : public testing::SmallScreenProgram {
           },
           kDriveMs))
           << "no turn panel into " << longName.toStdString() << "; the last: \"" << lastPanelText.toStdString()
-          << "\", announcement stage " << window.values().NaviStatus.Ansagestufe;
+          << "\", announcement stage " << int{window.values().NaviStatus.Ansagestufe} << ", the drive "
+          << (receiver.sent() ? "sent" : "not yet sent") << ", frames with a route line: " << routeLines(drawn.texts()) << "; picture: "
+          << testing::saveScreenshot(picture->grab().toImage(), QStringLiteral("Karte")).toStdString();
       shootScreen(QStringLiteral("Abbiegetafel"));
       shown.save(QDir(shots_).filePath(QStringLiteral("Karte.png")));
 
