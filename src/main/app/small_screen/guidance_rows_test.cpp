@@ -410,7 +410,10 @@ class GuidanceRows : public testing::SmallScreenProgram {
           kDriveMs))
           << "no turn panel into " << longName.toStdString() << "; the last: \"" << lastPanelText.toStdString()
           << "\", announcement stage " << int{window.values().NaviStatus.Ansagestufe} << ", the drive "
-          << (receiver.sent() ? "sent" : "not yet sent") << ", frames with a route line: " << routeLines(drawn.texts()) << "; picture: "
+          << (receiver.sent() ? "sent" : "not yet sent") << ", frames with a route line: " << routeLines(drawn.texts()) << ", the guidance on the stretch to route point "
+          << window.values().NaviStatus.Punkt << " with the turn of point " << window.values().NaviStatus.AnweisungPunkt
+          << " (the checked turn's point " << route[turn].Number << "), route state "
+          << int{window.values().NaviStatus.Neuberechnung} << "; picture: "
           << testing::saveScreenshot(picture->grab().toImage(), QStringLiteral("Karte")).toStdString();
       shootScreen(QStringLiteral("Abbiegetafel"));
       shown.save(QDir(shots_).filePath(QStringLiteral("Karte.png")));
