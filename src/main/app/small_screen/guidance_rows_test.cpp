@@ -362,15 +362,11 @@ class GuidanceRows : public testing::SmallScreenProgram {
       const std::vector<NavPunkt> route = theRoute();
       ASSERT_GT(route.size(), 2u);
       const bool distanceLine = length == LongName::FillsTheRoomBesideTheSign;
-      size_t turn = firstTurn(route);
-      double standKm = kShortOfTheTurnKm;
-      if (distanceLine) {
-        const auto into = std::find_if(route.begin(), route.end(),
-                                       [&](const NavPunkt& p) { return p.Anweisung && p.Anweisung->endsWith(longName); });
-        ASSERT_NE(into, route.end()) << "no turn into " << longName.toStdString();
-        turn = static_cast<size_t>(into - route.begin());
-        standKm = kDistanceLineKm;
-      }
+      const auto into = std::find_if(route.begin(), route.end(),
+                                     [&](const NavPunkt& p) { return p.Anweisung && p.Anweisung->endsWith(longName); });
+      ASSERT_NE(into, route.end()) << "no turn into " << longName.toStdString();
+      const auto turn = static_cast<size_t>(into - route.begin());
+      const double standKm = distanceLine ? kDistanceLineKm : kShortOfTheTurnKm;
       ASSERT_TRUE(std::any_of(route.begin(), route.end(), [&](const NavPunkt& p) { return p.Strasse == longName; }));
       const DrawnTextWatch drawn;
       receiver.add(drivingToTheTurn(route, turn, standKm));
