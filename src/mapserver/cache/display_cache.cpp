@@ -96,8 +96,21 @@ void DisplayCache::cacheStep() {
   runStep();
 }
 
+QString DisplayCache::anotherJobsError() const {
+  const QString error = cache_.server.LastError();
+  return error == ownError_ ? QString() : error;
+}
+
+void DisplayCache::endOwnStep(const QString& anotherJobsError) {
+  OSMData& server = cache_.server;
+  const QString left = server.LastError();
+  ownError_ = left == anotherJobsError ? QString() : left;
+  if (left.isEmpty()) server.setLastError(anotherJobsError);
+}
+
 void DisplayCache::runStep() {
   OSMData& server = cache_.server;
+  const QString othersError = anotherJobsError();
   StepCount running;
   double filled = 0;
   double named = 0;
@@ -140,6 +153,7 @@ void DisplayCache::runStep() {
     }
   }
   server.setStopCache(false);
+  endOwnStep(othersError);
   if (changed) {
     emit server.WorkEnde(1, server.StatusTxt());
   } else if (cache_.CacheStage < 10) {
@@ -155,7 +169,9 @@ void DisplayCache::streetJob() {
     server.TimerStreets().timer().start();
     return;
   }
+  const QString othersError = anotherJobsError();
   LoadCacheStreets(cache_, cache_.ziel);
+  endOwnStep(othersError);
   emit server.WorkEnde(10, server.StatusTxt());
 }
 

@@ -37,10 +37,17 @@ class DisplayCache final : public DisplayCacheControl {
  private:
   QTimer& timer() { return cache_.server.Timer1().timer(); }
   void runStep();
+  // The cache's own steps empty LastError as they open databases. What another job left there
+  // since (an import's failure, which its client reads after the import's end, the end that arms
+  // these steps) stays for that client; what the cache's own last step reported is the steps' to
+  // clear.
+  QString anotherJobsError() const;
+  void endOwnStep(const QString& anotherJobsError);
   bool viewInsideHeldBoxes() const;
   void disconnectTimers();
 
   CacheContext cache_;
+  QString ownError_;  // what the last step reported in LastError, "" for none
   QMetaObject::Connection stepTick_;
   QMetaObject::Connection streetTick_;
   QMetaObject::Connection closed_;

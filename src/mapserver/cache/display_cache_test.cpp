@@ -428,6 +428,20 @@ TEST_F(LiechtensteinCacheTest, CacheWaysNamesTheWaitingWaysAndDropsWhatItCannotU
   EXPECT_EQ(server_->ObjectCollection.Count(), 1) << "the entry after the failing one waits for the next step";
 }
 
+// An import's failure stays in LastError through the cache steps its end arms (their opening of
+// databases empties LastError), until its client has read it.
+TEST_F(LiechtensteinCacheTest, CacheStepsKeepAnImportsErrorForItsClient) {
+  const QString importError = QStringLiteral("Error while Import: Import Error: syntax error");
+  server_->setLastError(importError);
+  server_->SetZielBild(kVaduz.west, kVaduz.north, kVaduz.east, kVaduz.south, 12);
+  for (int step = 0; step < 3; ++step) {
+    server_->StartCache(1);  // a step at stage 10
+    cache_->cacheStep();      // the next stage's
+    cache_->streetJob();
+    EXPECT_EQ(server_->LastError(), importError) << "after step " << step;
+  }
+}
+
 TEST(CacheFillTest, ACitiesDatabaseWithoutCitiesEndsTheCityCopy) {
   korvian::testing::coreApplication();
   QTemporaryDir folder;
