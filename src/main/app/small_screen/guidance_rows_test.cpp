@@ -406,8 +406,9 @@ class GuidanceRows : public testing::SmallScreenProgram {
           kDriveMs))
           << "no turn panel into " << longName.toStdString() << "; the last: \"" << lastPanelText.toStdString()
           << "\", announcement stage " << int{window.values().NaviStatus.Ansagestufe} << ", the drive "
-          << (receiver.sent() ? "sent" : "not yet sent") << ", frames with a route line: " << routeLines(drawn.texts()) << ", the guidance on the stretch to route point "
-          << window.values().NaviStatus.Punkt << " with the turn of point " << window.values().NaviStatus.AnweisungPunkt
+          << (receiver.sent() ? "sent" : "not yet sent") << ", frames with a route line: " << routeLines(drawn.texts())
+          << ", the guidance on the stretch to route point " << window.values().NaviStatus.Punkt
+          << " with the turn of point " << window.values().NaviStatus.AnweisungPunkt
           << " (the checked turn's point " << route[turn].Number << "), route state "
           << int{window.values().NaviStatus.Neuberechnung} << "; picture: "
           << testing::saveScreenshot(picture->grab().toImage(), QStringLiteral("Karte")).toStdString();
