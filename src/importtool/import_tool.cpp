@@ -2,6 +2,7 @@
 
 #include "common/osm_map_descriptor.h"
 #include "common/path_functions.h"
+#include "mapserver/core/import_end_text.h"
 #include "mapserver/core/osm_data_proxy.h"
 
 #include <QCloseEvent>
@@ -154,7 +155,7 @@ void ImportTool::TOSMInfo_Timer() {
   LOSM->setText(status + QLatin1Char('\n') + fehler);
 }
 
-void ImportTool::WorkEnde(quint8 ergebnis, const QString& /*text*/) {
+void ImportTool::WorkEnde(quint8 ergebnis, const QString& text) {
   if (!OSMOK()) return;
   if (ergebnis == 1) {
     const QString fehler = EventOSMUpdater->LastError();
@@ -164,11 +165,11 @@ void ImportTool::WorkEnde(quint8 ergebnis, const QString& /*text*/) {
     }
   } else if (ergebnis == 2) {
     if (jobStatus_ == kImportGestartet) {
-      const QString fehler = EventOSMUpdater->LastError();
+      const QString fehler = importFailure(text);
       if (!fehler.isEmpty()) {
         LInfo->setText(LInfo->text() + QStringLiteral("OSM Import - ") + fehler);
       } else {
-        LInfo->setText(LInfo->text() + QStringLiteral("OSM Import - ") + EventOSMUpdater->StatusTxt());
+        LInfo->setText(LInfo->text() + QStringLiteral("OSM Import - ") + text);
         QDir().mkpath(osmOrdner(programmOrdner_));
         OSMMapsSave(osmOrdner(programmOrdner_), MapFileTxt->text(), clock_.now().date());
       }

@@ -103,7 +103,8 @@ class OSMDataApi : public QObject {
   // why) while another import is pending or running.
   virtual bool ImportOSM(const QString& XMLFileName) = 0;
   // Queues the file for the import timer and returns at once; the import's end raises
-  // WorkEnde 2 with StatusTxt. Refused (LastError says why) while an import is pending or running.
+  // WorkEnde 2 with StatusTxt, which says whether it failed (import_end_text.h). Refused
+  // (LastError says why) while an import is pending or running.
   virtual void StartImport(const QString& XMLImportFile) = 0;
   // The box the map shows (1/100000 degree: west, north, east, south; fractions dropped) and
   // its level 1 to 15, which the display cache shall hold. Starts nothing.

@@ -5,6 +5,7 @@
 // a display-cache step's yield.
 #include "mapserver/core/osm_data.h"
 
+#include "mapserver/core/import_end_text.h"
 #include "platform/dbus/delayed_reply.h"
 
 #include <QCoreApplication>
@@ -59,9 +60,12 @@ MapJob OSMData::importJob(const QString& file, std::function<void(bool)> ended) 
             *failed = true;
             return true;
           },
-          [run, failed, ended = std::move(ended)] {
+          [this, run, failed, ended = std::move(ended)] {
             const bool succeeded = !*failed && (*run)->succeeded();
             run->reset();
+            // Every failure's end text carries its errors (a run that threw, a main database
+            // that did not open), as the end of a completed run's does.
+            if (!succeeded) statusTxt_ = importEndText(statusTxt_, lastError_);
             ended(succeeded);
             return QList<QVariant>{succeeded};
           },

@@ -1,5 +1,7 @@
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
+#include "common/vb_error.h"
+#include "mapserver/core/import_end_text.h"
 #include "mapserver/core/import_job.h"
 #include "mapserver/core/testing/map_folder.h"
 
@@ -101,5 +103,55 @@ TEST_F(ImportStartTest, AnImportStartedDuringACacheStepKeepsItsErrorPastTheSteps
   EXPECT_FALSE(korvian::testing::waitUntil([&] { return ended.size() > 1 || server->TimerImport().hasJob(); }, 0));
   server->setDisplayCache(nullptr);
 }
+
+// An import that shows a progress text of two lines, then fails the way the table asks.
+class BrokenImport final : public ImportJob {
+ public:
+  enum class Failure { None, Reported, Thrown };
+  BrokenImport(OSMData& server, Failure failure) : server_(server), failure_(failure) {}
+  bool step() override {
+    server_.setStatusTxt(QStringLiteral("Import Read/Save: 5000/3 Cities\r\nOpenStreetMap Data under ODbL"));
+    if (failure_ == Failure::Thrown) throw VbError(3043, QStringLiteral("Disk or network error."));
+    if (failure_ == Failure::Reported) server_.setLastError(QStringLiteral("Error while Import: syntax error\r\n (1/Zeile: 1)"));
+    if (failure_ == Failure::None) server_.setStatusTxt(QStringLiteral("Import(Update): 1(0) Cities / 0(0) POIs / 0(0) Ways - OK"));
+    return true;
+  }
+  bool succeeded() const override { return failure_ == Failure::None; }
+
+ private:
+  OSMData& server_;
+  Failure failure_;
+};
+
+// The map window hears the end after its own calls may have emptied LastError: the end's text
+// alone tells it whether the import failed and why, however the run failed.
+TEST_F(ImportStartTest, TheEndsTextSaysWhetherAndWhyTheImportFailed) {
+  using Failure = BrokenImport::Failure;
+  const struct {
+    Failure failure;
+    const char* firstLine;
+    const char* failureText;
+  } cases[] = {
+      {Failure::None, "Import(Update): 1(0) Cities / 0(0) POIs / 0(0) Ways - OK", ""},
+      {Failure::Reported, "Import Read/Save: 5000/3 Cities", "Error while Import: syntax error\r\n (1/Zeile: 1)"},
+      {Failure::Thrown, "Import Read/Save: 5000/3 Cities", "Error while Import: Disk or network error."},
+  };
+  for (const auto& item : cases) {
+    OSMData::setImportJobFactory([&item](OSMData& server, const QString&) {
+      return std::make_unique<BrokenImport>(server, item.failure);
+    });
+    auto server = newServer();
+    QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
+    server->StartImport(QStringLiteral("Notizen.osm"));
+    ASSERT_TRUE(ended.wait(10000)) << item.firstLine;
+    ASSERT_EQ(ended.size(), 1);
+    ASSERT_EQ(ended.first().at(0).value<quint8>(), 2);
+    const QString text = ended.first().at(1).toString();
+    server->setLastError(QString());  // a call that empties it before the client reads it
+    EXPECT_EQ(importFailure(text).toStdString(), item.failureText) << text.toStdString();
+    EXPECT_EQ(text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), item.firstLine);
+  }
+}
+
 }  // namespace
 }  // namespace korvian::mapserver

@@ -2,6 +2,7 @@
 
 #include "common/vb_error.h"
 #include "mapserver/core/error_log.h"
+#include "mapserver/core/import_end_text.h"
 #include "mapserver/core/master_data.h"
 #include "mapserver/core/osm_data.h"
 #include "mapserver/core/side_databases.h"
@@ -377,9 +378,7 @@ void ImportRun::end() {
   // A file another client holds (the map window's main database, a tile it shows) stays as it
   // was, whole; the run's data is complete, so this is a line of the error log, not its failure.
   if (!notCompacted.isEmpty()) errors_.log(QStringLiteral("Not compacted: ") + notCompacted.join(QStringLiteral(", ")));
-  QString status = finalStatus();
-  if (!server_.LastError().isEmpty()) status += QStringLiteral("\r\n") + server_.LastError();
-  server_.setStatusTxt(status);
+  server_.setStatusTxt(importEndText(finalStatus(), server_.LastError()));
   server_.FehlerLog();
   succeeded_ = server_.LastError().isEmpty();
   if (marker_ && succeeded_) marker_->completed();

@@ -34,7 +34,24 @@ QByteArray SenderSaetze::R3() const {
   return satz({0x3F, 0x00, 0x00, 0x46, f, 0x01, 0x55, 0x00, 0x00, 0x3F});
 }
 
+// The identification goes out in seconds divisible by 3. A tick late on a loaded machine can
+// skip a second (ticks at 2.998 and 4.003): a due second among the skipped ones counts, so that
+// every third second still sends it; after a longer gap only the current second does.
+bool SenderSaetze::identifikationFaellig(int sekunde) {
+  constexpr int kMinute = 60;
+  constexpr int kLaengsteLuecke = 3;
+  const int vorige = vorigeSekunde_;
+  vorigeSekunde_ = sekunde;
+  const int luecke = vorige < 0 ? 1 : (sekunde - vorige + kMinute) % kMinute;
+  const int sekunden = luecke >= 1 && luecke <= kLaengsteLuecke ? luecke : 1;  // that the tick stands for
+  for (int zurueck = 0; zurueck < sekunden; ++zurueck) {
+    if ((sekunde - zurueck + kMinute) % 3 == 0) return true;
+  }
+  return false;
+}
+
 void SenderSaetze::schritt(int S, int sekunde, int naviTyp, bool ausgabe, QByteArray& TMCEmulPuffer) {
+  const bool identifikation = identifikationFaellig(sekunde);
   if (verkehr_.SenderNr <= 0 || !isSet(settings_.EinstCheck, kTmcEmpfaenger) ||
       !isSet(settings_.EinstCheck, kTmcAnSplitter) || !ausgabe) {
     return;
@@ -53,7 +70,7 @@ void SenderSaetze::schritt(int S, int sekunde, int naviTyp, bool ausgabe, QByteA
       wiederholungen = 1;
     }
   }
-  if (sekunde % 3 == 0 && wiederholungen > 0) TMCEmulPuffer += kR1 + kR2 + R3() + R3();
+  if (identifikation && wiederholungen > 0) TMCEmulPuffer += kR1 + kR2 + R3() + R3();
   if ((S - 1) % 3 == 0 && wiederholungen > 0) {
     TMCEmulPuffer += R3();
     --wiederholungen;

@@ -19,7 +19,8 @@ class SenderSaetze {
                NoticeSink& hinweise, const Clock& uhr)
       : settings_(settings), verkehr_(verkehr), texte_(texte), hinweise_(hinweise), uhr_(uhr) {}
 
-  // ausgabe: the splitter port is open or a log is played back.
+  // sekunde: the clock's second of the tick. ausgabe: the splitter port is open or a log is
+  // played back.
   void schritt(int S, int sekunde, int naviTyp, bool ausgabe, QByteArray& TMCEmulPuffer);
 
   // Repeats of the station identification; the keyboard handler sets 2, the GPS loop 1.
@@ -32,11 +33,14 @@ class SenderSaetze {
   QByteArray R3() const;
 
  private:
+  bool identifikationFaellig(int sekunde);
+
   const SettingsArrays& settings_;
   VerkehrsZustand& verkehr_;
   const LanguageTexts& texte_;
   NoticeSink& hinweise_;
   const Clock& uhr_;
+  int vorigeSekunde_ = -1;  // the previous tick's second
 };
 
 }  // namespace korvian

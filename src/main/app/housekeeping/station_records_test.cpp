@@ -81,6 +81,28 @@ TEST_F(StationRecordsTest, StoredGroupsReplaceTheFixedOnes) {
   EXPECT_FALSE(run(2, 2, 3).isEmpty());
 }
 
+// The key's two repeats on ticks late enough to skip a second: the identification due in the
+// skipped second goes out on the next tick, once; after a long gap only the tick's own second
+// counts.
+TEST_F(StationRecordsTest, TheIdentificationDueInASkippedSecondGoesOutOnTheNextTick) {
+  const QByteArray R3 = saetze_.R3();
+  const QByteArray identifikation = SenderSaetze::kR1 + SenderSaetze::kR2 + R3 + R3;
+  saetze_.wiederholungen = 2;
+  const struct {
+    int S, sekunde;
+    QByteArray erwartet;
+  } ticks[] = {
+      {1, 58, R3}, {2, 59, {}}, {3, 1, identifikation}, {4, 2, R3}, {5, 10, {}}, {6, 11, {}},
+  };
+  for (const auto& tick : ticks) {
+    SCOPED_TRACE(tick.sekunde);
+    EXPECT_EQ(run(tick.S, tick.sekunde, 0).toHex(' ').toStdString(), tick.erwartet.toHex(' ').toStdString());
+  }
+  saetze_.wiederholungen = 1;
+  EXPECT_TRUE(run(8, 16, 0).isEmpty()) << "12 and 15 lie in a gap of five seconds";
+  EXPECT_EQ(run(9, 18, 0).toHex(' ').toStdString(), identifikation.toHex(' ').toStdString());
+}
+
 TEST_F(StationRecordsTest, NothingWithoutSplitterOrSettings) {
   EXPECT_TRUE(run(10, 12, 3, false).isEmpty());
   settings_.EinstCheck[218] = false;

@@ -4,6 +4,7 @@
 #include "main/mapwindow/downloads/box_download.h"
 #include "main/shell/internet/internet_transfers.h"
 #include "main/shell/notices/notice_sink.h"
+#include "mapserver/core/import_end_text.h"
 #include "mapserver/core/osm_data_proxy.h"
 
 #include <QDir>
@@ -107,11 +108,11 @@ void BoxDownload::EventDownload_InetDownload(quint8 Ergebnis, qint16 Ziel) {
   fenster_.downloadKnopf(true);
 }
 
-void BoxDownload::WorkEnde(quint8 Ergebnis, const QString& /*Text*/) {
+void BoxDownload::WorkEnde(quint8 Ergebnis, const QString& Text) {
   if (Ergebnis != 2 || !importiert_ || !server_) return;
   importiert_ = false;
   server_->setReadOnly(true);
-  if (server_->LastError().isEmpty()) {
+  if (importFailure(Text).isEmpty()) {
     const QString zeile = OSMMapsSave(QDir(programmOrdner_).filePath(QStringLiteral("Maps/OSM")), ImportDatei_,
                                       clock_.now().date());
     if (!zeile.isEmpty()) fenster_.installierteKarte(zeile);

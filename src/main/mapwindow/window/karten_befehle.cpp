@@ -7,6 +7,7 @@
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/downloads/import_anzeige.h"
 #include "main/mapwindow/view/karten_ansicht.h"
+#include "mapserver/core/import_end_text.h"
 #include "mapserver/core/osm_data_api.h"
 #include "main/mapwindow/picture_maps/karten_verwaltung.h"
 #include "main/shell/notices/notice_sink.h"
@@ -325,13 +326,13 @@ bool KartenBefehle::osmImport(const QString& datei, QString& fehler) {
   return fehler.isEmpty();
 }
 
-void KartenBefehle::WorkEnde(quint8 ergebnis) {
+void KartenBefehle::WorkEnde(quint8 ergebnis, const QString& text) {
   if (ergebnis != 2 || ImportDatei.isEmpty()) return;
   if (s_.abbrechen != nullptr) s_.abbrechen->hide();
   const QString datei = QFileInfo(ImportDatei).fileName();
   OSMDataApi* osm = d_.osm();
-  const QString fehler = osm != nullptr ? osm->LastError() : QStringLiteral("OSM-Modul lost");
-  const QString status = osm != nullptr ? osm->StatusTxt() : QString();
+  const QString fehler = osm != nullptr ? importFailure(text) : QStringLiteral("OSM-Modul lost");
+  const QString status = osm != nullptr ? text : QString();
   if (s_.importAnzeige != nullptr) s_.importAnzeige->ende(ImportDatei, status, fehler);
   if (fehler.isEmpty()) {
     d_.notices.Hinweis(status, kKategorieErgebnis, true, kHinweisSekunden);

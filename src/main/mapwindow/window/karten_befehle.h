@@ -103,8 +103,9 @@ class KartenBefehle {
   void CButton_Click(int index);
   // The right button on Home (9) or Favorit (16) empties that destination.
   void CButton_MouseDown(int index, bool rechts);
-  // The map server's WorkEnde: code 2 ends the import started for ImportDatei.
-  void WorkEnde(quint8 ergebnis);
+  // The map server's WorkEnde: code 2 ends the import started for ImportDatei; its text says
+  // what the import wrote or why it failed.
+  void WorkEnde(quint8 ergebnis, const QString& text);
   // Whether a maintenance call or an import is waiting for the map server.
   bool wartet() const { return wartet_; }
 

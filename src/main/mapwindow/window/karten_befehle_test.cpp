@@ -328,11 +328,14 @@ TEST_F(KartenBefehleTest, TheEndOfAStartedImportRecordsTheMapOrTellsTheError) {
   // The window's read-only object would cancel the import at once.
   EXPECT_FALSE(osm.readOnly);
   EXPECT_FALSE(durchsuchen.isEnabled());
-  befehle->WorkEnde(1);  // a cache event is no end of the import
+  befehle->WorkEnde(1, QString());  // a cache event is no end of the import
   EXPECT_EQ(befehle->ImportDatei, QStringLiteral("/m/Vaduz.osm"));
 
+  // The end's text decides; LastError may hold another job's error by the time the end is heard.
   osm.statusTxt = QStringLiteral("Import OK - 1234 Ways");
-  befehle->WorkEnde(2);
+  osm.lastError = QStringLiteral("OSM Cache -> disk I/O error(3043)");
+  befehle->WorkEnde(2, QStringLiteral("Import OK - 1234 Ways"));
+  ASSERT_FALSE(verwaltung.aufrufe.isEmpty()) << "the imported map is not recorded";
   EXPECT_EQ(verwaltung.aufrufe.last(), QStringLiteral("osm Vaduz.osm"));
   EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - Import OK - 1234 Ways"));
   EXPECT_EQ(hinweise.texte.last(), QStringLiteral("Import OK - 1234 Ways"));
@@ -343,16 +346,18 @@ TEST_F(KartenBefehleTest, TheEndOfAStartedImportRecordsTheMapOrTellsTheError) {
   // A second end without an import of the window does nothing.
   const QStringList bisher = verwaltung.aufrufe;
   const qsizetype titelBisher = titel.size();
-  befehle->WorkEnde(2);
+  befehle->WorkEnde(2, QStringLiteral("Import OK - 1234 Ways"));
   EXPECT_EQ(verwaltung.aufrufe, bisher);
   EXPECT_EQ(titel.size(), titelBisher);
 
-  // A failed import records nothing and tells the server's error.
+  // A failed import records nothing and tells the server's error, also when a call since its end
+  // has emptied LastError.
   befehle->CButton_Click(21);
-  osm.lastError = QStringLiteral("no OSM file");
-  befehle->WorkEnde(2);
+  osm.lastError.clear();
+  befehle->WorkEnde(2, QStringLiteral("Import(Update): 0(0) Cities / 0(0) POIs / 0(0) Ways - OK\r\nno OSM file\r\n (line 1)"));
   EXPECT_EQ(verwaltung.aufrufe.count(QStringLiteral("osm Vaduz.osm")), 1);
-  EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - OK no OSM file"));
+  EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - OK no OSM file\r\n (line 1)"));
+  EXPECT_EQ(hinweise.texte.last(), QStringLiteral("no OSM file\r\n (line 1)"));
   EXPECT_EQ(hinweise.kategorien.last(), 3);
   EXPECT_TRUE(osm.lastError.isEmpty());
 }
@@ -382,7 +387,7 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   })) << zeile.text().toStdString();
 
   osm.statusTxt = QStringLiteral("Import(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
-  befehle->WorkEnde(2);
+  befehle->WorkEnde(2, osm.statusTxt);
   EXPECT_EQ(zeile.text().toStdString(), "Import beendet: Vaduz\nImport(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
   // The server's text read after the end leaves the result standing. A tick still due comes
   // before a timer started now with a longer interval.
@@ -395,7 +400,7 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   befehle->CButton_Click(21);
   osm.statusTxt = QStringLiteral("Import(Update): 0(0) Cities / 0(0) POIs / 0(0) Ways - OK\r\nError while Import: not well-formed");
   osm.lastError = QStringLiteral("Error while Import: not well-formed");
-  befehle->WorkEnde(2);
+  befehle->WorkEnde(2, osm.statusTxt);
   EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Vaduz\nError while Import: not well-formed");
 
   // A file that fails at once ends while the start's call still waits: the line shows its end.
@@ -403,7 +408,7 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   dateien = {"/m/Notizen.osm"};
   osm.beimStart = [this] {
     osm.lastError = QStringLiteral("Error while Import: not well-formed");
-    befehle->WorkEnde(2);
+    befehle->WorkEnde(2, QStringLiteral("Start OSM Import\n/m/Notizen.osm\r\nError while Import: not well-formed"));
   };
   befehle->CButton_Click(21);
   osm.beimStart = nullptr;

@@ -226,7 +226,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   connect(&server_, &KartenServer::WorkEnde, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
       osmEreignis(ergebnis, text);
-      befehle_->WorkEnde(ergebnis);
+      befehle_->WorkEnde(ergebnis, text);
       strassenSucheWeiter(ergebnis);
       if (ereignisse_ != nullptr) ereignisse_->WorkEnde(ergebnis, text);
       constexpr quint8 kServerEndet = 8;
