@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
 #include "download/testing/local_servers.h"
 #include "download/web_download_proxy.h"
@@ -153,6 +154,25 @@ TEST_F(BoxDownloadLaufTest, AMissingAnswerIsADownloadError) {
   EXPECT_EQ(osm_->StatusTxt(), QString());
   EXPECT_TRUE(fenster_.knopf);
   EXPECT_FALSE(QFile::exists(QDir(programm_.path()).filePath(QStringLiteral("Maps/OSM/Box 07,4_43,7.dat"))));
+}
+
+// An answer that is no map: its import fails and nothing is recorded, also when a call since the
+// import's end has emptied the map server's LastError before the download heard the end.
+TEST_F(BoxDownloadLaufTest, AnAnswerThatIsNoMapIsNotRecorded) {
+  QDir(www_.path()).mkpath(QStringLiteral("api"));
+  ASSERT_TRUE(testing::writeFile(QDir(www_.path()).filePath(QStringLiteral("api/xapi_meta")), "Einkaufsliste: Brot, Milch\n"));
+  ASSERT_NO_FATAL_FAILURE(starteServer());
+  lauf_.setzeServer(nullptr);
+  QObject::connect(osm_.get(), &OSMDataApi::WorkEnde, [this](quint8 code, const QString&) {
+    if (code == 2) osm_->setLastError(QString());
+  });
+  lauf_.setzeServer(osm_.get());
+  ASSERT_TRUE(lauf_.starten(box(7.41, 43.74, 0.02, 0.015), server()));
+  ASSERT_TRUE(testing::waitUntil([this] { return fenster_.aufrufe.contains(QStringLiteral("ende")); }, 5 * 60 * 1000))
+      << fenster_.aufrufe.join(u'|').toStdString();
+  EXPECT_EQ(fenster_.aufrufe.join(u'|').toStdString(), "import|ende");
+  EXPECT_FALSE(QFile::exists(QDir(programm_.path()).filePath(QStringLiteral("Maps/OSM/Box 07,4_43,7.dat"))));
+  EXPECT_TRUE(fenster_.knopf);
 }
 
 TEST_F(BoxDownloadLaufTest, EscCancelsTheDownload) {
