@@ -286,7 +286,9 @@ TEST_F(ImportBusTest, TheEndOfAnImportIsReportedOnceEveryMapFileIsWrittenAndClos
   // its own. The files stay unchanged all the same (below).
   const bool passBegun = std::any_of(openAtTheEnd.begin(), openAtTheEnd.end(),
                                      [](const QString& name) { return name.startsWith(QLatin1String("OSMCache")); });
-  if (!passBegun) EXPECT_EQ(openAtTheEnd.join(u' '), QString()) << "no file of the map open";
+  if (!passBegun) {
+    EXPECT_EQ(openAtTheEnd.join(u' '), QString()) << "no file of the map open";
+  }
   // The display cache's next pass opens the main database again.
   ASSERT_TRUE(events.wait(kWaitMs)) << "the display cache's pass after the import";
   const auto afterwards = mapDatabases(maps);
