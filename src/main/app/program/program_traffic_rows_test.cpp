@@ -37,11 +37,12 @@ using testing::waitUntil;
 
 constexpr int kTmcCom = 19;
 // The traffic receiver sends whole records, twelve at a time; the GPS receiver sends its
-// capture for about five times as long, so that the loop, which takes the traffic port's
-// records along with the GPS data, has them all, and the map has zoomed in on the vehicle,
-// before the GPS line falls silent.
+// capture for about ten times as long (about one position a second, as a receiver does), so
+// that the loop, which takes the traffic port's records along with the GPS data, has them all,
+// and the map has zoomed in on the vehicle, before the GPS line falls silent. The traffic
+// records begin only once the station is held, which a loaded machine can take long to show.
 constexpr qsizetype kRecordsPiece = 120;
-constexpr qsizetype kNmeaPiece = 80;
+constexpr qsizetype kNmeaPiece = 40;
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
 constexpr double kClosestZoom = 1000;
 constexpr int kReplayWaitMs = 180000;  // both captures replayed on a loaded machine

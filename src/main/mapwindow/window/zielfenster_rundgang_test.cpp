@@ -87,6 +87,12 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
   fenster->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
   ASSERT_TRUE(fenster->server().OSMOK());
+  // The follow mode takes the view back 12 and 17 s after a manual zoom (scrolling and rotating,
+  // then the zoom by speed). A loaded machine can take longer than that to route and draw; this
+  // walk looks at the view the user zoomed out to.
+  constexpr int kFolgenNichtInDiesemTest = 60 * 60 * 1000;
+  fenster->schalter().Timer_Fokus.intervallMs = kFolgenNichtInDiesemTest;
+  fenster->schalter().Timer_Zoom.intervallMs = kFolgenNichtInDiesemTest;
 
   auto* ort = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));
   auto* orte = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
