@@ -1,15 +1,40 @@
-// GPX files imported into a temporary track store of a scratch program folder.
+// GPX files imported into a temporary track store of a scratch program folder. An input with a
+// NUL byte is a pattern: "<head>\0<count: 2 bytes><body>\0<tail>" makes the file head, count
+// times body, tail, so that small inputs reach the import's pieces of 10,000 points and the
+// reading of files of several megabytes.
 #include "common/clock.h"
 #include "fuzz/support/fuzz_input.h"
 #include "platform/registry.h"
 #include "tracks/track_point.h"
+
+#include <algorithm>
+
+namespace {
+
+// The largest file a pattern makes.
+constexpr qsizetype kLargestFile = 6 * 1024 * 1024;
+
+QByteArray fileOf(korvian::fuzz::FuzzInput input) {
+  QByteArray file = input.takeUpTo('\0');
+  const int high = input.takeByte();
+  const int count = high << 8 | input.takeByte();
+  const QByteArray body = input.takeUpTo('\0');
+  if (!body.isEmpty()) {
+    const qsizetype repeats = std::min<qsizetype>(count, kLargestFile / body.size());
+    file.reserve(file.size() + repeats * body.size());
+    for (qsizetype i = 0; i < repeats; ++i) file += body;
+  }
+  return file + input.rest();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<128 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {
     using namespace korvian;
     static const Registry::ScopedStoreFolder settings(fuzz::scratchFolder().filePath(QStringLiteral("config")));
     static const ManualClock clock{QDateTime(QDate(2014, 3, 2), QTime(18, 0), Qt::UTC)};
-    const QString file = fuzz::scratchFile(QStringLiteral("import.gpx"), input.rest());
+    const QString file = fuzz::scratchFile(QStringLiteral("import.gpx"), fileOf(input));
     TrackPoint store(clock);
     store.setAktDir(fuzz::scratchFolder().path());
     store.setEventPump([] {});

@@ -2,8 +2,10 @@
 // to the way-point table. Files of earlier versions of the export are read as they were written.
 #include "common/path_functions.h"
 #include "common/step_runner.h"
+#include "common/user_input_pause.h"
 #include "common/vb_error.h"
 #include "common/vb_rounding.h"
+#include "platform/dao/held_writes.h"
 #include "platform/xml_text.h"
 #include "tracks/file_bytes.h"
 #include "tracks/gpx_creator.h"
@@ -321,6 +323,13 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   ElementGroups metadataDescriptions("metadata", "desc");
   collectGroups(document, {&tracks, &routes, &wayPointNodes, &metadataNames, &metadataDescriptions});
 
+  // While events run no tap of the user starts a second write into the store or reloads it.
+  const UserInputPause inputPause;
+  // The whole file or nothing: what the import writes reaches the database only at its end, so
+  // an import cut off at any moment leaves the database as it was.
+  std::optional<dao::HeldWrites> held;
+  if (ensureOpen()) held.emplace(db());
+
   StepRunner runner;
   const auto failureCheck = [&] {
     if (runner.lastError() == 0) return;
@@ -407,6 +416,10 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"), table + QStringLiteral(" - ") + textOf(name));
       SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(description));
     }
+  }
+  if (held && !runner.run([&] { held->Commit(); })) {
+    lastError_ = failureText(QStringLiteral("Error while Import: "), runner);
+    lastStoredTrack = -1;
   }
   punkte_ = std::move(callersPoints);
   if (lastStoredTrack < 0) trackAnzahl_ = callersTrackCount;

@@ -112,6 +112,20 @@ bool TrackPoint::LoadTrackPoints(const QString& TrackTable, qint16 TrackNr, qint
   return true;
 }
 
+QStringList TrackPoint::StoredTrackNumbers(const QString& TrackTable) {
+  QStringList numbers;
+  if (!ensureOpen()) return numbers;
+  StepRunner runner;
+  runner.run([&] {
+    dao::Recordset rows = db().OpenRecordset(
+        QStringLiteral("SELECT TrackNr FROM [Trackdetail] WHERE TrackTable = ? ORDER BY Val(TrackNr)"),
+        dao::dbOpenForwardOnly, 0, {TrackTable});
+    for (; !rows.Eof(); rows.MoveNext()) numbers.append(storedValueText(rows.Fields(QStringLiteral("TrackNr")).Value()));
+  });
+  if (runner.lastError() != 0) lastError_ = failureText(QStringLiteral("TrackInfo Error: "), runner);
+  return numbers;
+}
+
 QStringList TrackPoint::TrackInfo(const QString& TrackTable, const QString& Index) {
   QStringList info(kTrackInfoTexts);
   const bool plainNumber = Val(Index) != 0;

@@ -31,6 +31,7 @@ class Recordset;
 class TrackPoint {
  public:
   // Lets the caller's pending events run during long work (the GPX import, the compaction).
+  // The default lets timers and drawing run and keeps the user's input waiting.
   using EventPump = std::function<void()>;
 
   explicit TrackPoint(const Clock& clock = systemClock());
@@ -110,6 +111,10 @@ class TrackPoint {
   QStringList TrackInfo(const QString& TrackTable, const QString& Index);
   // Appends the points of a point table (TrackNr 0: every track), at most Anzahl (> 0).
   bool LoadTrackPoints(const QString& TrackTable, qint16 TrackNr, qint32 Anzahl);
+  // The numbers of the tracks of a point table that have their row in the track details, in
+  // numeric order; also those a load limited in points did not reach. Empty on a failure, which
+  // goes to LastError.
+  QStringList StoredTrackNumbers(const QString& TrackTable);
 
   // Deletes one track, or the whole point table for TrackNr 0. True when it went through.
   bool DeleteDB(const QString& TrackTable, qint16 TrackNr);
@@ -137,6 +142,9 @@ class TrackPoint {
   // points read. Every point of the file is stored (the recording filter and ReadOnly do not
   // apply), the first track follows the table's last one, and the caller's held points are
   // left out and held again afterwards. TrackAnzahl ends one after the last track stored.
+  // Everything it writes reaches the file at its end, in one transaction (other writes of this
+  // process to the same file join it): cut off before, it leaves the database as it was. The
+  // user's input to the program is dropped while it runs (UserInputPause).
   qint32 ImportGPX(const QString& XMLFileName);
 
   // The version the library records in its databases ("1.06").

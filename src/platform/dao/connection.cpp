@@ -236,7 +236,7 @@ void Connection::beginWrite() {
 }
 
 void Connection::commitBatch() {
-  if (!inBatch_ || transactionDepth_ > 0) return;
+  if (!inBatch_ || transactionDepth_ > 0 || holds_ > 0) return;
   const int rc = sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const int error = sqlite3_extended_errcode(db());
@@ -258,6 +258,34 @@ void Connection::discardBatch() {
 }
 
 void Connection::setTransactionDepth(int depth) { wantedDepth_ = depth; }
+
+void Connection::hold() {
+  raisePendingFailure();
+  commitBatch();
+  ++holds_;
+}
+
+void Connection::releaseHold(bool commit) {
+  if (holds_ == 0 || --holds_ > 0) return;
+  if (commit) {
+    try {
+      commitBatch();
+      return;
+    } catch (const VbError&) {
+      rollBackHeldBatch();
+      throw;
+    }
+  }
+  rollBackHeldBatch();
+}
+
+void Connection::rollBackHeldBatch() {
+  if (inBatch_) sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  inBatch_ = false;
+  transactionDepth_ = 0;
+  // Tables made under the hold are gone again.
+  forgetSchema();
+}
 
 void Connection::commitTransactionsAbove(int depth) {
   wantedDepth_ = std::min(wantedDepth_, depth);

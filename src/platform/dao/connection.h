@@ -85,6 +85,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void setTransactionDepth(int depth);
   void commitTransactionsAbove(int depth);
   void rollbackTransactionsAbove(int depth);
+  // Holds the batch (HeldWrites): while held it is committed nowhere, neither at event pumps
+  // nor at a close. hold() commits what was pending first, so the hold covers only what comes
+  // after; the last release commits the batch or rolls it back.
+  void hold();
+  void releaseHold(bool commit);
 
   // The next auto-increment value of a table, reserved in the file (inside the write batch, so
   // no other process can hand out the same value).
@@ -126,6 +131,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void allowWrites();
   void checkPassword(const QString& password);
   static void scheduleCommit();
+  void rollBackHeldBatch();
   void forgetSchema();
   void releaseTableByte(qint64 offset, bool exclusive);
   bool setTableByte(qint64 offset);
@@ -145,6 +151,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool inBatch_ = false;
   int transactionDepth_ = 0;  // savepoints open
   int wantedDepth_ = 0;       // transaction levels of the workspace
+  int holds_ = 0;             // HeldWrites on the file
   QByteArray passwordDigest_;  // of the last password that matched; null before any check
   std::optional<VbError> pendingFailure_;
   QHash<qint64, ByteHolders> tableBytes_;

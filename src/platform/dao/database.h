@@ -60,6 +60,7 @@ class Database {
  private:
   friend class Workspace;
   friend class DBEngine;
+  friend class HeldWrites;
   explicit Database(std::shared_ptr<detail::DatabaseState> state);
   detail::DatabaseState& state() const;
   std::shared_ptr<detail::DatabaseState> state_;

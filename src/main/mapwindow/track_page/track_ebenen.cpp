@@ -107,6 +107,7 @@ bool GespeicherteTrackEbene::imBild(const KartenAnsicht& ansicht) const {
 }
 
 bool GespeicherteTrackEbene::zeichne(KartenMalKontext& kontext) {
+  if (auswahl_.importLaeuft) return false;
   const float s = kontext.symbolMass;
   QString tag = auswahl_.TrackTabelle;
   QColor farbe;

@@ -25,6 +25,7 @@ struct TrackAuswahl {
   int GrafikModus = 0;     // 10: no drawing of tracks
   qint32 trackFarbe = 0;   // the track colour setting (a Windows colour)
   QString schriftName;     // the map picture's font
+  bool importLaeuft = false;  // a GPX import writes the page's track store: nothing reloads it
 };
 
 // The values of the track info label.

@@ -1,6 +1,7 @@
 #include "main/mapwindow/track_page/track_seite.h"
 
 #include "common/distance.h"
+#include "common/path_functions.h"
 #include "common/vb_format.h"
 #include "common/vb_rounding.h"
 #include "main/gps/nmea/nmea_evaluation.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace korvian {
@@ -263,9 +265,16 @@ void TrackSeite::LTrackList_Click() {
   if (wegpunkte_ > 0) LoadWPasPOI();
   if (ladePunkte()) {
     fuellen_ = true;
+    QSet<QString> gelistet;
     for (int i = 1; i <= daten_.TrackAnzahl(); ++i) {
       const QStringList info = daten_.TrackInfo(auswahl_.TrackTabelle, QStringLiteral("A") + QString::number(i));
       LTrackNr->addItem(TracklistenEintrag(info, QLocale::system()));
+      gelistet.insert(info.value(0));
+    }
+    // The tracks that the load's point limit did not reach, from their rows in the details.
+    for (const QString& nummer : daten_.StoredTrackNumbers(auswahl_.TrackTabelle)) {
+      if (gelistet.contains(nummer)) continue;
+      LTrackNr->addItem(TracklistenEintrag(daten_.TrackInfo(auswahl_.TrackTabelle, nummer), QLocale::system()));
     }
     fuellen_ = false;
     zeigeFehler(false);
@@ -331,6 +340,7 @@ void TrackSeite::LabelTrackInfo_Click() {
 }
 
 void TrackSeite::LoadWPasPOI() {
+  if (auswahl_.importLaeuft) return;
   WegpunktQuelle quelle;
   quelle.programmPfad = werte_.ProgrammPfad;
   quelle.dbFile = daten_.DBFile();
@@ -372,9 +382,27 @@ void TrackSeite::ImportTrack() {
   daten_.setReadOnly(true);
   daten_.setZeitZone(*zone);
   daten_.setTr_K(-1);
-  daten_.ImportGPX(*datei);
+  {
+    // While the import runs the page shows it and takes no input, and the map draws no stored
+    // track: nothing reloads or writes the store it writes.
+    const ImportLaeuft laeuft(*this, NurDateiname(*datei));
+    daten_.ImportGPX(*datei);
+  }
   zeigeFehler(true);
   InitTrackList();
+}
+
+TrackSeite::ImportLaeuft::ImportLaeuft(TrackSeite& seite, const QString& datei) : seite_(seite) {
+  seite_.auswahl_.importLaeuft = true;
+  seite_.setEnabled(false);
+  seite_.setCursor(Qt::WaitCursor);
+  seite_.LabelTrackInfo->setText(seite_.knopf(19)->text() + QLatin1Char(' ') + datei);
+}
+
+TrackSeite::ImportLaeuft::~ImportLaeuft() {
+  seite_.unsetCursor();
+  seite_.setEnabled(true);
+  seite_.auswahl_.importLaeuft = false;
 }
 
 void TrackSeite::zeigeTrackInfo(const TrackInfoWerte& werte) {

@@ -104,6 +104,18 @@ class TrackSeite final : public QWidget {
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
+  // The page while a GPX import runs: disabled, showing the file, no stored track drawn.
+  class ImportLaeuft {
+   public:
+    ImportLaeuft(TrackSeite& seite, const QString& datei);
+    ~ImportLaeuft();
+    ImportLaeuft(const ImportLaeuft&) = delete;
+    ImportLaeuft& operator=(const ImportLaeuft&) = delete;
+
+   private:
+    TrackSeite& seite_;
+  };
+
   void baueSteuerelemente();
   QList<QStringList> tabelle();
   QString importDatenbank() const;

@@ -1,5 +1,6 @@
 // The map window's joins of map management: the mode of the box `MapKalib`, the calibration
 // frame and its clicks on the map, the imports of calibrated maps and the frame "Map Download ".
+#include "common/user_input_pause.h"
 #include "main/mapwindow/downloads/karten_download_rahmen.h"
 #include "main/mapwindow/picture_maps/kalibrier_verwaltung.h"
 #include "main/mapwindow/search/orte_import.h"
@@ -110,7 +111,11 @@ void Zielfenster::DBUpdate_Click() {
   d.caption = [this](const QString& titel) { setWindowTitle(titel); };
   d.pumpEvents = [] { QCoreApplication::processEvents(); };
   setCursor(Qt::WaitCursor);
-  OrteImport(std::move(d)).DBUpdate(*datei);
+  {
+    // While the import lets events run, no tap reaches what writes or reloads the places.
+    const UserInputPause inputPause;
+    OrteImport(std::move(d)).DBUpdate(*datei);
+  }
   unsetCursor();
   kompositor_.basiskarteVerwerfen();
 }

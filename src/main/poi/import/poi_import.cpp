@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/file_functions.h"
 #include "common/ini_file.h"
+#include "common/user_input_pause.h"
 #include "common/vb_error.h"
 #include "common/vb_val.h"
 #include "main/poi/import/kml_conversion.h"
@@ -403,6 +404,8 @@ void PoiImport::ImportPOI(int dateiNummer) {
     if (!dienste_.prompts->askOkCancel(text(165, 2), hint)) return;
     dienste_.settings->EinstCheck[kBlitzerHinweis] = false;
   }
+  // While the import lets events run, no tap reaches what writes or reloads the POI store.
+  const UserInputPause inputPause;
   importEnabled = false;
   setInfo(dienste_.importTitel);
   if (dienste_.pumpEvents) dienste_.pumpEvents();

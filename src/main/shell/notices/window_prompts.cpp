@@ -2,6 +2,7 @@
 
 #include "main/shell/languages/language_texts.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -30,6 +31,13 @@ QString qtFilter(const QString& filter) {
     filters.append(name + QStringLiteral(" (") + muster.join(u' ') + u')');
   }
   return filters.join(QStringLiteral(";;"));
+}
+
+// File dialogs open over the window the user works in: one over the main window would bring the
+// main window in front of that window when it closes.
+QWidget* fensterDesNutzers(QWidget* sonst) {
+  QWidget* aktiv = QApplication::activeWindow();
+  return aktiv != nullptr ? aktiv : sonst;
 }
 
 std::optional<QString> gewaehlt(const QString& pfad) {
@@ -72,12 +80,12 @@ bool WidgetPrompts::askYesNo(const QString& title, const QString& question) {
 
 std::optional<QString> WidgetPrompts::saveFileName(const QString& proposal, const QString& filter,
                                                    const QString& folder) {
-  return gewaehlt(QFileDialog::getSaveFileName(parent_, QString(), QDir(folder).filePath(proposal),
+  return gewaehlt(QFileDialog::getSaveFileName(fensterDesNutzers(parent_), QString(), QDir(folder).filePath(proposal),
                                                qtFilter(filter)));
 }
 
 std::optional<QString> WidgetPrompts::openFileName(const QString& filter, const QString& folder) {
-  return gewaehlt(QFileDialog::getOpenFileName(parent_, QString(), folder, qtFilter(filter)));
+  return gewaehlt(QFileDialog::getOpenFileName(fensterDesNutzers(parent_), QString(), folder, qtFilter(filter)));
 }
 
 std::optional<QFont> WidgetPrompts::chooseFont(const QFont& current) {

@@ -1,0 +1,159 @@
+// A GPX import cut off at any moment (the car PC losing power) leaves the store as before the
+// import, or with the whole file; the next import of the file gives exactly one copy.
+
+#include "common/testing/test_files.h"
+#include "tracks/testing/track_store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvian {
+namespace {
+
+using testing::at;
+using testing::TrackStoreTest;
+
+// The child's settings: "<program folder>|<settings folder>|<file>|<pump to stop at>|<note file>".
+constexpr const char* kChildSetting = "KORVIAN_GPX_IMPORT_CHILD";
+
+std::unique_ptr<TrackPoint> importerIn(const QString& programFolder, const QString& database, const Clock& clock) {
+  auto store = std::make_unique<TrackPoint>(clock);
+  store->setAktDir(programFolder);
+  store->setDBFile(programFolder + QStringLiteral("/Log/Tracking/") + database);
+  store->Clear();
+  store->setReadOnly(true);
+  store->setTr_K(-1);
+  return store;
+}
+
+// In a child started with kChildSetting: imports the file and, at the event pump of the given
+// number, notes that it got there and waits to be killed.
+const int kImportChild = [] {
+  const char* setting = std::getenv(kChildSetting);
+  if (setting == nullptr) return 0;
+  const QStringList parts = QString::fromUtf8(setting).split(QLatin1Char('|'));
+  const Registry::ScopedStoreFolder settings(parts[1]);
+  const ManualClock clock(at(2025, 6, 1, 12));
+  auto store = importerIn(parts[0], QStringLiteral("Track_Import.res"), clock);
+  const int stopAt = parts[3].toInt();
+  int pumps = 0;
+  store->setEventPump([&] {
+    if (++pumps != stopAt) return;
+    QSaveFile note(parts[4]);
+    if (note.open(QIODevice::WriteOnly) && note.write("there") == 5) note.commit();
+    for (;;) ::pause();
+  });
+  store->ImportGPX(parts[2]);
+  std::_Exit(0);
+}();
+
+class GpxImportCutOffTest : public TrackStoreTest {
+ protected:
+  // Three tracks of which two are written in pieces, and way points.
+  QString longFile() const {
+    QByteArray body = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">";
+    const QDateTime start = at(2025, 6, 1, 8);
+    int second = 0;
+    for (const int points : {23000, 12000, 500}) {
+      body += "<trk><name>T" + QByteArray::number(points) + "</name><trkseg>";
+      for (int i = 0; i < points; ++i, ++second) {
+        body += "<trkpt lat=\"" + QByteArray::number(47 + i * 1e-5) + "\" lon=\"9.5\"><time>" +
+                start.addSecs(second).toString(Qt::ISODate).toLatin1() + "</time></trkpt>";
+      }
+      body += "</trkseg></trk>";
+    }
+    for (int i = 0; i < 30; ++i) body += "<wpt lat=\"47\" lon=\"9\"><name>W" + QByteArray::number(i) + "</name></wpt>";
+    body += "</gpx>\n";
+    const QString path = folder_.filePath(QStringLiteral("lang.gpx"));
+    testing::writeFile(path, body);
+    return path;
+  }
+
+  // What the store of a program folder holds of the table "lang": its tracks with their point
+  // counts and end times, and its way points, a line each.
+  static std::string contentOf(const QString& programFolder, const QString& database) {
+    const ManualClock clock(at(2025, 6, 1, 12));
+    auto store = importerIn(programFolder, database, clock);
+    QStringList content;
+    for (const QString& number : store->StoredTrackNumbers(QStringLiteral("lang"))) {
+      const QStringList info = store->TrackInfo(QStringLiteral("lang"), number);
+      store->Clear();
+      store->LoadTrackPoints(QStringLiteral("lang"), static_cast<qint16>(number.toInt()), 0);
+      content << number + QLatin1Char(' ') + info.value(3) + QLatin1Char(' ') + info.value(2) + QLatin1Char(' ') +
+                     QString::number(store->Count());
+    }
+    store->Clear();
+    store->LoadWayPoints(QStringLiteral("lang"), 0, 1000);
+    content << QStringLiteral("way points %1").arg(store->Count());
+    return content.join(QLatin1Char('\n')).toStdString();
+  }
+
+  // Runs the import in a child killed at the event pump of the given number.
+  void importKilledAt(const QString& file, int pump) const {
+    const QString note = folder_.filePath(QStringLiteral("there"));
+    QFile::remove(note);
+    const QByteArray setting = QStringList{programFolder(), folder_.filePath(QStringLiteral("config")), file,
+                                           QString::number(pump), note}
+                                   .join(QLatin1Char('|'))
+                                   .toUtf8();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv(kChildSetting, setting.constData(), 1);
+      ::execl("/proc/self/exe", "gpx-import-child", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // The ceiling only catches a hang.
+    const QDeadlineTimer ceiling(300000);
+    int status = 0;
+    while (!QFile::exists(note) && !ceiling.hasExpired() && ::waitpid(child, &status, WNOHANG) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const bool there = QFile::exists(note);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(there) << "the import never reached event pump " << pump;
+  }
+};
+
+TEST_F(GpxImportCutOffTest, AnImportKilledAnywhereLeavesNothingOrTheWholeFileAndTheNextGivesOneCopy) {
+  const QString file = longFile();
+  // The whole file as an import that runs to its end stores it, and how often it pumps events.
+  int pumps = 0;
+  {
+    auto whole = importerIn(programFolder(), QStringLiteral("Track_Whole.res"), clock_);
+    whole->setEventPump([&] { ++pumps; });
+    ASSERT_EQ(whole->ImportGPX(file), 35530);
+  }
+  const std::string wholeFile = contentOf(programFolder(), QStringLiteral("Track_Whole.res"));
+  ASSERT_EQ(std::count(wholeFile.begin(), wholeFile.end(), '\n'), 3) << wholeFile;
+  ASSERT_GE(pumps, 8);
+
+  const std::string nothing = "way points 0";
+  // Killed after the first piece, inside the first and the second track, between the tracks
+  // and just before the end.
+  for (const int pump : {1, 3, pumps / 2, pumps - 1}) {
+    SCOPED_TRACE(pump);
+    importKilledAt(file, pump);
+    EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), nothing);
+  }
+  auto again = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
+  again->setEventPump([] {});
+  EXPECT_EQ(again->ImportGPX(file), 35530);
+  again.reset();
+  EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), wholeFile);
+}
+
+}  // namespace
+}  // namespace korvian
