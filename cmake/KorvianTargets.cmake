@@ -1,4 +1,5 @@
 # Helpers every folder uses to declare its targets.
+include("${CMAKE_CURRENT_LIST_DIR}/KorvianTestVerdict.cmake")
 
 # korvian_subfolders(<names...>): the folder's files lie in these subfolders (one concern each)
 # as well as in the folder itself; korvian_sources and korvian_tests of the folder gather them all
@@ -135,8 +136,7 @@ function(korvian_tests)
       list(APPEND extra_properties RESOURCE_LOCK ${ARG_LOCK})
     endif()
     # GoogleTest's sharding: process k runs the k-th test and every n-th after it. As for the
-    # other tests, GoogleTest's skip marker in the output makes ctest count a skip; the ceiling
-    # catches only a hang.
+    # other tests, the exit code tells a skip from a failure; the ceiling catches only a hang.
     math(EXPR last_shard "${ARG_IN_PROCESSES} - 1")
     foreach(shard RANGE ${last_shard})
       math(EXPR number "${shard} + 1")
@@ -145,7 +145,7 @@ function(korvian_tests)
                       GTEST_SHARD_INDEX=${shard})
       add_test(NAME "${test_name}" COMMAND ${name})
       set_tests_properties("${test_name}" PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 2400
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ENVIRONMENT "${environment}" ${extra_properties})
+        ${KORVIAN_TEST_VERDICT_PROPERTIES} ENVIRONMENT "${environment}" ${extra_properties})
     endforeach()
     return()
   endif()
@@ -286,4 +286,41 @@ function(korvian_automoc_where_needed dir)
   foreach(subdir IN LISTS subdirs)
     korvian_automoc_where_needed("${subdir}")
   endforeach()
+endfunction()
+
+# korvian_write_built_sources(<dir> <file>): writes to <file> the .cpp files, one path a line,
+# that a target under <dir> compiles (or that a custom target names as its SOURCES), and those
+# left out only for want of an outside compiler (global property KORVIAN_SOURCES_WITHOUT_COMPILER).
+# scripts/check-layers fails for a source file of the tree that is in neither.
+function(korvian_write_built_sources dir file)
+  get_property(built GLOBAL PROPERTY KORVIAN_SOURCES_WITHOUT_COMPILER)
+  korvian_collect_built_sources("${dir}" built)
+  list(REMOVE_DUPLICATES built)
+  list(SORT built)
+  list(JOIN built "\n" text)
+  file(CONFIGURE OUTPUT "${file}" CONTENT "${text}\n" @ONLY)
+endfunction()
+
+function(korvian_collect_built_sources dir var)
+  set(found ${${var}})
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+      continue()
+    endif()
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.cpp$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" NORMALIZE)
+      list(APPEND found "${source}")
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    korvian_collect_built_sources("${subdir}" found)
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
 endfunction()

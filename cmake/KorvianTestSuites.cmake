@@ -5,6 +5,8 @@
 #   -D TEST_LIST=<variable naming the tests> -D LABELS=<labels> [-D FIXTURES=<fixtures>]
 #   [-D COST=<n>] [-D LOCK=<resource>] [-D ALONE=<suites>]
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/KorvianTestVerdict.cmake")
+list(JOIN KORVIAN_TEST_VERDICT_PROPERTIES " " verdict_properties)
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -49,7 +51,7 @@ function(add_ctest_test name filter count)
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
     "  LABELS [==[${LABELS}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout}\n"
-    "  SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+    "  ${verdict_properties}")
   if(FIXTURES)
     string(APPEND script " FIXTURES_REQUIRED [==[${FIXTURES}]==]")
   endif()

@@ -1,14 +1,15 @@
-// The guards of every test program's main, shown on this program run again with one of the
-// disabled helper tests below: a skip fails under KORVIAN_REQUIRE_TOOLS=1, and a sanitizer
-// report of a process the test started fails the test. The child's output is quoted with the
-// skip marker defused: the marker in a failing test's output would make ctest count it skipped.
+// The guards of every test program's main, shown on this program run again with some of the
+// disabled helper tests below: a skip fails under KORVIAN_REQUIRE_TOOLS=1, a skip beside a failure
+// ends the program as failed (ctest reads a skip only from kSkippedExitCode), and a sanitizer
+// report of a process the test started fails the test.
 
-#include "common/testing/quoted_test_output.h"
+#include "common/testing/skipped_exit_code.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,21 @@ namespace {
 struct GuardedRun {
   int exitCode = -1;
   QString output;
-  // The output for this test's own, which ctest reads.
-  std::string quoted() const { return testing::quotedTestOutput(output); }
+  std::string quoted() const { return output.toStdString(); }
 };
 
-GuardedRun runHelperTest(const QString& test, bool requireTools) {
+// Runs the helper tests named (without their suite and prefix) in one process.
+GuardedRun runHelperTests(const QStringList& tests, bool requireTools) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("KORVIAN_REQUIRE_TOOLS"));
   if (requireTools) environment.insert(QStringLiteral("KORVIAN_REQUIRE_TOOLS"), QStringLiteral("1"));
   QProcess self;
   self.setProcessEnvironment(environment);
   self.setProcessChannelMode(QProcess::MergedChannels);
+  QStringList filter;
+  for (const QString& test : tests) filter << QStringLiteral("TestProgramGuardHelpers.DISABLED_") + test;
   self.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-             {QStringLiteral("--gtest_filter=TestProgramGuardHelpers.DISABLED_") + test,
-              QStringLiteral("--gtest_also_run_disabled_tests")});
+             {QStringLiteral("--gtest_filter=") + filter.join(u':'), QStringLiteral("--gtest_also_run_disabled_tests")});
   if (!self.waitForFinished(60000)) return {};
   return {self.exitStatus() == QProcess::NormalExit ? self.exitCode() : -1, QString::fromLocal8Bit(self.readAll())};
 }
@@ -50,6 +52,8 @@ void childWrites(const char* text) {
 
 TEST(TestProgramGuardHelpers, DISABLED_SkipsForAMissingTool) { GTEST_SKIP() << "frobnicator is not installed"; }
 
+TEST(TestProgramGuardHelpers, DISABLED_Fails) { ADD_FAILURE() << "a fault of our own"; }
+
 TEST(TestProgramGuardHelpers, DISABLED_ChildReportsAFault) {
   childWrites("==4711==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010");
 }
@@ -59,31 +63,33 @@ TEST(TestProgramGuardHelpers, DISABLED_ChildWarnsOnly) {
 }
 
 TEST(TestProgramGuards, ASkipFailsWithItsReasonOnlyWhereToolsAreRequired) {
-  const GuardedRun relaxed = runHelperTest(QStringLiteral("SkipsForAMissingTool"), false);
-  EXPECT_EQ(relaxed.exitCode, 0) << relaxed.quoted();
-  EXPECT_TRUE(relaxed.output.contains(QString::fromLatin1(testing::kSkipMarker))) << relaxed.quoted();
-  // Quoted, the child's skip cannot make a failure of this test count as skipped (a failure here
-  // prints nothing of the quote, which would hold the marker).
-  EXPECT_EQ(relaxed.quoted().find(testing::kSkipMarker), std::string::npos);
-  EXPECT_NE(relaxed.quoted().find("frobnicator is not installed"), std::string::npos);
+  const GuardedRun relaxed = runHelperTests({QStringLiteral("SkipsForAMissingTool")}, false);
+  EXPECT_EQ(relaxed.exitCode, testing::kSkippedExitCode) << relaxed.quoted();
+  EXPECT_TRUE(relaxed.output.contains(QStringLiteral("frobnicator is not installed"))) << relaxed.quoted();
 
-  const GuardedRun strict = runHelperTest(QStringLiteral("SkipsForAMissingTool"), true);
+  const GuardedRun strict = runHelperTests({QStringLiteral("SkipsForAMissingTool")}, true);
   EXPECT_EQ(strict.exitCode, 1) << strict.quoted();
   EXPECT_TRUE(strict.output.contains(QStringLiteral("frobnicator is not installed"))) << strict.quoted();
   EXPECT_TRUE(strict.output.contains(QStringLiteral("[  FAILED  ] TestProgramGuardHelpers.DISABLED_SkipsForAMissingTool")))
       << strict.quoted();
-  // ctest would count the test as skipped again.
-  EXPECT_FALSE(strict.output.contains(QString::fromLatin1(testing::kSkipMarker))) << strict.quoted();
+}
+
+TEST(TestProgramGuards, ASkipBesideAFailureEndsTheProgramAsFailed) {
+  const GuardedRun mixed = runHelperTests({QStringLiteral("SkipsForAMissingTool"), QStringLiteral("Fails")}, false);
+  EXPECT_EQ(mixed.exitCode, 1) << mixed.quoted();
+  EXPECT_TRUE(mixed.output.contains(QStringLiteral("[  FAILED  ] TestProgramGuardHelpers.DISABLED_Fails")))
+      << mixed.quoted();
+  EXPECT_TRUE(mixed.output.contains(QStringLiteral("frobnicator is not installed"))) << mixed.quoted();
 }
 
 TEST(TestProgramGuards, ASanitizerReportOfAChildFailsTheTestAndAWarningDoesNot) {
-  const GuardedRun fault = runHelperTest(QStringLiteral("ChildReportsAFault"), false);
+  const GuardedRun fault = runHelperTests({QStringLiteral("ChildReportsAFault")}, false);
   EXPECT_EQ(fault.exitCode, 1) << fault.quoted();
   EXPECT_TRUE(fault.output.contains(QStringLiteral("ERROR: AddressSanitizer: heap-use-after-free"))) << fault.quoted();
   EXPECT_TRUE(fault.output.contains(QStringLiteral("[  FAILED  ] TestProgramGuardHelpers.DISABLED_ChildReportsAFault")))
       << fault.quoted();
 
-  const GuardedRun warning = runHelperTest(QStringLiteral("ChildWarnsOnly"), false);
+  const GuardedRun warning = runHelperTests({QStringLiteral("ChildWarnsOnly")}, false);
   EXPECT_EQ(warning.exitCode, 0) << warning.quoted();
   EXPECT_TRUE(warning.output.contains(QStringLiteral("failed to allocate"))) << "shown, not lost";
 }

@@ -1,11 +1,14 @@
 // The main of every test program. Beside GoogleTest's own it fails a test when a process the
 // test started wrote a sanitizer report, and, where KORVIAN_REQUIRE_TOOLS=1 (CI, whose machine
 // has every tool scripts/setup installs), when the test skipped: a skip there hides a fault.
+// A program whose tests passed with a skip among them exits with kSkippedExitCode, one with a
+// failure exits 1 whatever else skipped.
 // What the tests shared ends before the last look at the reports (test_program_end.h); the
 // processes the tests start end with the program even when it aborts.
 
 #include "common/testing/child_sanitizer_reports.h"
 #include "common/testing/helpers_end_with_the_program.h"
+#include "common/testing/skipped_exit_code.h"
 #include "common/testing/test_program_end.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,9 @@ int main(int argc, char** argv) {
   for (const std::string& report : reports.take()) {
     std::cerr << "a process a test started wrote a sanitizer report after the tests: " << report;
     result = 1;
+  }
+  if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) {
+    return korvian::testing::kSkippedExitCode;
   }
   return result;
 }

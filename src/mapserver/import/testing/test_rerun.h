@@ -3,7 +3,7 @@
 // A test that needs a process of its own (one it kills, one in namespaces of its own) runs itself
 // again: this test program, filtered to the test, with a variable that tells the child its part.
 
-#include "common/testing/quoted_test_output.h"
+#include "common/testing/skipped_exit_code.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,15 @@ struct RerunOutcome {
   bool passed() const {
     return ended && status == QProcess::NormalExit && exitCode == 0 && output.contains("[  PASSED  ] 1 test.");
   }
-  // The child skipped the test (a missing tool or shared file): the test skips too, since the
-  // quoted output no longer says so to ctest.
+  // The child skipped the test (a missing tool or shared file): the test skips too.
   bool skipped() const {
-    return ended && status == QProcess::NormalExit && exitCode == 0 && output.contains("[  SKIPPED ] 1 test");
+    return ended && status == QProcess::NormalExit && exitCode == korvian::testing::kSkippedExitCode;
   }
 };
 
 // Runs the current test again with variable set to value, started through the command wrapper
 // (a program and its arguments, before this program's path) when one is given. The child's
-// output becomes this test's output, its skip marker defused.
+// output becomes this test's output.
 inline RerunOutcome rerunThisTest(const QString& variable, const QString& value, const QStringList& wrapper = {},
                                   int timeoutMs = 300000) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -58,7 +57,7 @@ inline RerunOutcome rerunThisTest(const QString& variable, const QString& value,
   outcome.status = child.exitStatus();
   outcome.exitCode = child.exitCode();
   outcome.output = child.readAll();
-  std::cout << korvian::testing::quotedTestOutput(outcome.output) << std::flush;
+  std::cout << outcome.output.toStdString() << std::flush;
   return outcome;
 }
 
