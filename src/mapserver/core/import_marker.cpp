@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <set>
+#include <vector>
 
 namespace korvian::mapserver {
 namespace {
@@ -54,13 +56,52 @@ void removeNodeStore(const QString& mapFolder) {
   }
 }
 
-// Lists the file in the incomplete mark.
-void markIncomplete(const QString& mapFolder, const QString& file) {
+// An entry of the incomplete mark: the file, for a failed run followed by a tab and its error.
+struct IncompleteEntry {
+  QString file;
+  QString error;  // empty: interrupted
+};
+
+IncompleteEntry entryOf(const QString& line) {
+  const qsizetype tab = line.indexOf(u'\t');
+  if (tab < 0) return {line, {}};
+  return {line.left(tab).trimmed(), line.mid(tab + 1).trimmed()};
+}
+
+std::vector<IncompleteEntry> readEntries(const QString& mapFolder) {
+  std::vector<IncompleteEntry> entries;
+  for (const QString& line : readLines(QDir(mapFolder).filePath(kIncompleteMark))) entries.push_back(entryOf(line));
+  return entries;
+}
+
+// The error on one line of the mark, at most kMaxErrorLength characters.
+constexpr qsizetype kMaxErrorLength = 400;
+QString oneLine(const QString& error) {
+  QStringList parts;
+  for (const QString& part : error.split(QRegularExpression(QStringLiteral("[\r\n\t]+")), Qt::SkipEmptyParts)) {
+    if (!part.trimmed().isEmpty()) parts << part.trimmed();
+  }
+  QString line = parts.join(QStringLiteral(" / "));
+  if (line.size() > kMaxErrorLength) line = line.left(kMaxErrorLength - 3) + QStringLiteral("...");
+  return line;
+}
+
+// Lists the file in the incomplete mark, in place of what the mark said of it before: failed with
+// its error, or interrupted when error is empty.
+void markIncomplete(const QString& mapFolder, const QString& file, const QString& error = {}) {
   const QString path = QDir(mapFolder).filePath(kIncompleteMark);
-  QStringList files = readLines(path);
-  if (files.contains(file)) return;
-  files << file;
-  writeLines(path, files);
+  QStringList lines;
+  bool listed = false;
+  for (const QString& line : readLines(path)) {
+    if (entryOf(line).file != file) {
+      lines << line;
+    } else if (!listed) {
+      lines << (error.isEmpty() ? file : file + u'\t' + error);
+      listed = true;
+    }
+  }
+  if (!listed) lines << (error.isEmpty() ? file : file + u'\t' + error);
+  writeLines(path, lines);
 }
 
 }  // namespace
@@ -78,12 +119,21 @@ ImportMarker::~ImportMarker() {
   if (runningHere().count(keyOf(mapFolder_)) == 0) QFile::remove(QDir(mapFolder_).filePath(kRunningMark));
 }
 
-void ImportMarker::failed() { markIncomplete(mapFolder_, file_); }
+void ImportMarker::failed(const QString& error) {
+  const QString line = oneLine(error);
+  markIncomplete(mapFolder_, file_, line.isEmpty() ? QStringLiteral("?") : line);
+}
+
+void ImportMarker::interrupted() { markIncomplete(mapFolder_, file_); }
 
 void ImportMarker::completed() {
   const QString path = QDir(mapFolder_).filePath(kIncompleteMark);
-  QStringList files = readLines(path);
-  if (files.removeAll(file_) > 0) writeLines(path, files);
+  const QStringList lines = readLines(path);
+  QStringList kept;
+  for (const QString& line : lines) {
+    if (entryOf(line).file != file_) kept << line;
+  }
+  if (kept.size() != lines.size()) writeLines(path, kept);
 }
 
 bool RecoverInterruptedImport(const QString& mapFolder) {
@@ -101,15 +151,31 @@ bool RecoverInterruptedImport(const QString& mapFolder) {
 }
 
 QStringList InterruptedImports(const QString& mapFolder) {
-  return readLines(QDir(mapFolder).filePath(kIncompleteMark));
+  QStringList files;
+  for (const IncompleteEntry& entry : readEntries(mapFolder)) files << entry.file;
+  return files;
 }
 
 QString IncompleteMapText(const QString& mapFolder) {
-  const QStringList files = InterruptedImports(mapFolder);
-  if (files.isEmpty()) return {};
-  return QStringLiteral("Map incomplete: the import of %1 was interrupted; places may show without roads and "
-                        "routes may fail there until it is imported again")
-      .arg(files.join(QStringLiteral(", ")));
+  QStringList interrupted;
+  QStringList failed;
+  for (const IncompleteEntry& entry : readEntries(mapFolder)) {
+    if (entry.error.isEmpty()) {
+      interrupted << entry.file;
+    } else {
+      failed << QStringLiteral("the import of %1 failed: %2").arg(entry.file, entry.error);
+    }
+  }
+  if (interrupted.isEmpty() && failed.isEmpty()) return {};
+  QStringList what;
+  if (!interrupted.isEmpty()) {
+    what << QStringLiteral("the import of %1 was interrupted").arg(interrupted.join(QStringLiteral(", ")));
+  }
+  what += failed;
+  const QString until = failed.isEmpty() ? QStringLiteral("it is imported again")
+                                         : QStringLiteral("the file is imported without error");
+  return QStringLiteral("Map incomplete: %1; places may show without roads and routes may fail there until %2")
+      .arg(what.join(QStringLiteral("; ")), until);
 }
 
 }  // namespace korvian::mapserver

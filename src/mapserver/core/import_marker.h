@@ -7,7 +7,9 @@
 // this process removes it, so a mark found while no run of this process works on the folder
 // was left by a server that was killed. Its recovery removes the run's temporary node databases
 // and records the file in "Import.incomplete": the tiles it wrote may hold places without roads.
-// A run that fails after it began to write is recorded alike. While the map is incomplete, an
+// A run that fails after it began to write is recorded alike, with its error after a tab, so
+// that the message tells an interrupted import (import again) from a failed one (look at the
+// error). While the map is incomplete, an
 // object that opens the folder removes the tile files that stand for missing tiles
 // (bare_tiles.h). A later import of that file that ends without error takes it off the list again.
 
@@ -25,8 +27,12 @@ class ImportMarker {
 
   // The run ended without error: its file is complete in the map again.
   void completed();
-  // The run failed after it began to write: the map is incomplete until the file is imported again.
-  void failed();
+  // The run failed after it began to write: the map is incomplete until the file is imported
+  // without error. error: what the run reported.
+  void failed(const QString& error);
+  // The run was ended before its end (its object closed down): the map is incomplete until the
+  // file is imported again.
+  void interrupted();
 
  private:
   QString mapFolder_;
@@ -37,9 +43,10 @@ class ImportMarker {
 // removes the tiles that stand for missing ones (nothing while a run of this process is at work
 // there); true when it found a killed import.
 bool RecoverInterruptedImport(const QString& mapFolder);
-// The files whose import was interrupted, as the incomplete mark lists them.
+// The files whose import was interrupted or failed, as the incomplete mark lists them.
 QStringList InterruptedImports(const QString& mapFolder);
-// The message on a map with interrupted imports; empty for a complete map.
+// The message on a map with interrupted or failed imports, with the error of each failed one;
+// empty for a complete map.
 QString IncompleteMapText(const QString& mapFolder);
 
 }  // namespace korvian::mapserver

@@ -2,9 +2,11 @@
 
 #include "common/file_functions.h"
 #include "common/step_runner.h"
+#include "common/vb_error.h"
 #include "mapserver/core/map_tables.h"
 
 #include <functional>
+#include <optional>
 
 namespace korvian::mapserver {
 namespace {
@@ -21,14 +23,30 @@ constexpr int kEmptySouth = 9000000;
 
 }  // namespace
 
+namespace {
+
+// Appends the column to the table definition (on an appended table this adds the column).
+void appendColumn(dao::TableDef& table, const ColumnDefinition& column) {
+  dao::Field field = table.CreateField(column.name, column.type, column.width);
+  if (column.autoIncrement) field.setAttributes(dao::dbAutoIncrField);
+  if (column.zeroLength) field.setAllowZeroLength(true);
+  table.Fields().Append(field);
+}
+
+bool sameIndex(dao::Index index, const IndexDefinition& definition) {
+  const QStringList fields = index.FieldNames();
+  if (index.Primary() != definition.primary || fields.size() != definition.fields.size()) return false;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (fields[i].compare(definition.fields[i], Qt::CaseInsensitive) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void AppendTable(dao::Database& db, const TableDefinition& definition) {
   dao::TableDef table = db.CreateTableDef(definition.name);
-  for (const ColumnDefinition& column : definition.columns) {
-    dao::Field field = table.CreateField(column.name, column.type, column.width);
-    if (column.autoIncrement) field.setAttributes(dao::dbAutoIncrField);
-    if (column.zeroLength) field.setAllowZeroLength(true);
-    table.Fields().Append(field);
-  }
+  for (const ColumnDefinition& column : definition.columns) appendColumn(table, column);
   for (const IndexDefinition& index : definition.indexes) table.AppendIndex(index.name, index.fields, index.primary);
   db.TableDefs().Append(table);
 }
@@ -51,15 +69,17 @@ class TableSteps {
 };
 
 // The rows a table is made with (the InfoDB row of a new file is written by makeFile).
-void insertRows(const QString& table, dao::Database& db, TableSteps& steps) {
+using StepRun = std::function<void(const std::function<void()>&)>;
+
+void insertRows(const QString& table, dao::Database& db, const StepRun& run) {
   if (table == QLatin1String("Licence")) {
-    steps.run([&] {
+    run([&] {
       db.Execute(QStringLiteral("INSERT INTO [Licence] VALUES (?,?,?)"),
                  {kLicenceText, kLicenceSource, kLicenceLink});
     });
   } else if (table == QLatin1String("LevelInfo")) {
     for (int level = 1; level <= 15; ++level) {
-      steps.run([&] {
+      run([&] {
         db.Execute(QStringLiteral("INSERT INTO [LevelInfo] VALUES (?,?,?,?,?,?)"),
                    {level, kEmptyWest, kEmptyNorth, kEmptyEast, kEmptySouth, 1});
       });
@@ -72,21 +92,12 @@ dao::Workspace workspaceFor(int mode, const SchemaContext& context) {
   return dao::DBEngine::instance().Workspaces(0);
 }
 
-// A tile holding only some of its tables (a killed import of an earlier version could leave
-// one) gets the missing ones, made as in a new tile. One holding none is left as it is: it
-// stands for a missing tile (bare_tiles.h).
+// A tile holding some of its tables gets through CompleteTile what it lacks (a killed import of
+// an earlier version could leave tables without their indexes). One holding none is left as it
+// is: it stands for a missing tile (bare_tiles.h).
 void completeTile(dao::Database& db, SchemaContext& context, TableSteps& steps) {
   if (db.TableDefs().Count() == 0) return;
-  for (const int part : PartsOfMode(kModeTile)) {
-    for (const TableDefinition& table : TablesOfMode(part)) {
-      if (db.TableDefs().Contains(table.name)) continue;
-      steps.run([&] { AppendTable(db, table); });
-      insertRows(table.name, db, steps);
-      if (table.name == QLatin1String("InfoDB")) {
-        steps.run([&] { InsertInfoRow(db, context.serverVersion, context.today, QStringLiteral("Create"), QString()); });
-      }
-    }
-  }
+  steps.run([&] { CompleteTile(db, context); });
 }
 
 // Modes 1 and 15: an existing file is opened as it is (a tile's missing tables made); a new one
@@ -113,6 +124,55 @@ void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContex
 
 }  // namespace
 
+void CompleteTile(dao::Database& db, SchemaContext& context) {
+  StepRunner steps;
+  std::optional<VbError> first;
+  const auto run = [&](const std::function<void()>& step) {
+    if (steps.run(step) || first) return;
+    first.emplace(steps.lastError(), steps.lastErrorDescription());
+  };
+  for (const int part : PartsOfMode(kModeTile)) {
+    for (const TableDefinition& definition : TablesOfMode(part)) {
+      if (!db.TableDefs().Contains(definition.name)) {
+        run([&] { AppendTable(db, definition); });
+        insertRows(definition.name, db, run);
+        if (definition.name == QLatin1String("InfoDB")) {
+          run([&] { InsertInfoRow(db, context.serverVersion, context.today, QStringLiteral("Create"), QString()); });
+        }
+        continue;
+      }
+      dao::TableDef table = db.TableDefs()(definition.name);
+      for (const ColumnDefinition& column : definition.columns) {
+        if (!table.Fields().Contains(column.name)) run([&] { appendColumn(table, column); });
+      }
+      for (const IndexDefinition& index : definition.indexes) {
+        if (table.Indexes().Contains(index.name)) {
+          if (sameIndex(table.Indexes()(index.name), index)) continue;
+          run([&] { table.Indexes().Delete(index.name); });
+        }
+        run([&] { table.AppendIndex(index.name, index.fields, index.primary); });
+      }
+    }
+  }
+  if (first) throw *first;
+}
+
+bool IsWholeTile(dao::Database& db) {
+  for (const int part : PartsOfMode(kModeTile)) {
+    for (const TableDefinition& definition : TablesOfMode(part)) {
+      if (!db.TableDefs().Contains(definition.name)) return false;
+      dao::TableDef table = db.TableDefs()(definition.name);
+      for (const ColumnDefinition& column : definition.columns) {
+        if (!table.Fields().Contains(column.name)) return false;
+      }
+      for (const IndexDefinition& index : definition.indexes) {
+        if (!table.Indexes().Contains(index.name) || !sameIndex(table.Indexes()(index.name), index)) return false;
+      }
+    }
+  }
+  return true;
+}
+
 void InsertInfoRow(dao::Database& db, const QString& version, const QDate& day,
                    const QString& status, const QString& note) {
   const QDateTime date(day, QTime(0, 0), Qt::UTC);
@@ -129,7 +189,9 @@ int MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContex
   } else {
     const std::vector<TableDefinition> tables = TablesOfMode(mode);
     for (const TableDefinition& table : tables) steps.run([&] { AppendTable(db, table); });
-    for (const TableDefinition& table : tables) insertRows(table.name, db, steps);
+    for (const TableDefinition& table : tables) {
+      insertRows(table.name, db, [&](const std::function<void()>& step) { steps.run(step); });
+    }
   }
   if (steps.runner().lastError() != 0) {
     context.lastError += QStringLiteral("*MakeTable Error: %1/%2")

@@ -18,13 +18,20 @@ struct SchemaContext {
 };
 
 // The one maker of the map databases' tables. mode selects what it makes (map_tables.h); modes 1
-// and 15 create or open the file fileName into db (an existing tile that lacks some of its
-// tables gets them), every other mode works on the open db. Each
+// and 15 create or open the file fileName into db (an existing tile that holds some of its
+// tables is completed by CompleteTile), every other mode works on the open db. Each
 // failing step is skipped; the last failure of this call (not of the calls it makes for the
 // modes a composite mode runs) is appended to lastError as "*MakeTable Error: N/text".
 // Returns the number of failed steps, those of the modes it runs included, not counting a table
 // that exists already.
 int MakeTable(int mode, dao::Database& db, const QString& fileName, SchemaContext& context);
+
+// Gives a tile what it lacks of a whole one: its missing tables (with the rows they are made
+// with), columns and indexes; an index unlike its definition is made anew. Each failing step is
+// skipped; the first failure is raised once the rest were tried.
+void CompleteTile(dao::Database& db, SchemaContext& context);
+// Whether the tile holds every table, column and index of a whole one.
+bool IsWholeTile(dao::Database& db);
 
 // Appends one table with its columns and indexes to db (3010 when it exists).
 struct TableDefinition;

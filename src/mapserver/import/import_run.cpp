@@ -92,7 +92,7 @@ void ImportRun::writeReport(const QString& file, const QStringList& fields) {
 ImportRun::~ImportRun() {
   closeRunDatabases();
   // Ended before its end (the close-down of its object): what it wrote may be partial.
-  if (marker_ && wroteIntoMap()) marker_->failed();
+  if (marker_ && wroteIntoMap()) marker_->interrupted();
 }
 
 void ImportRun::closeRunDatabases() {
@@ -382,7 +382,7 @@ void ImportRun::end() {
   server_.FehlerLog();
   succeeded_ = server_.LastError().isEmpty();
   if (marker_ && succeeded_) marker_->completed();
-  if (marker_ && !succeeded_ && wroteIntoMap()) marker_->failed();
+  if (marker_ && !succeeded_ && wroteIntoMap()) marker_->failed(server_.LastError());
   marker_.reset();
   // The next job of the object starts as a new object's would: nothing of this run's files
   // (a batch a full disk refused, its failure) is left to meet it.

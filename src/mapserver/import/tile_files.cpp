@@ -3,9 +3,11 @@
 #include "common/tile_name.h"
 #include "common/vb_error.h"
 #include "mapserver/core/bare_tiles.h"
+#include "mapserver/core/make_table.h"
 #include "mapserver/core/map_tables.h"
 #include "mapserver/core/osm_data.h"
 #include "platform/dao/discard.h"
+#include "platform/dao/jet_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,27 +32,76 @@ dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
   if (onlyExisting && !QFileInfo::exists(file)) return nullptr;
   if (open_.size() >= kMaxOpen) closeAll();
   if (!QFileInfo::exists(file)) makeWhole(file);
-  dao::Database db = openFile(file);
-  if (HoldsNoTables(db)) {
+  std::optional<dao::Database> opened = openExisting(file);
+  if (!opened) {
     // left by a killed import of an earlier version: it stands for a missing tile
-    db.Close();
     RemoveDatabaseFile(file);
     if (onlyExisting) return nullptr;
     makeWhole(file);
-    db = openFile(file);
+    opened = openFile(file);
   }
   server_.AddChangedDB(file);
-  return &open_.emplace(tileName, db).first->second;
+  return &open_.emplace(tileName, *opened).first->second;
+}
+
+// The tile, whole: what it lacks is made (MakeTable); a tile whose own rows stand in the way of
+// that (a key over rows that repeat it) is made anew. Empty for a tile file without tables. A
+// failure of the disk or of a lock raises and leaves the tile as it was.
+std::optional<dao::Database> TileFiles::openExisting(const QString& file) {
+  dao::Database db = openFile(file);
+  if (HoldsNoTables(db)) {
+    db.Close();
+    return std::nullopt;
+  }
+  if (IsWholeTile(db)) return db;
+  QString scratch;
+  SchemaContext context{scratch, ServerVersion(), server_.clock().now().date(), std::nullopt};
+  try {
+    CompleteTile(db, context);
+    return db;
+  } catch (const VbError& error) {
+    db.Close();
+    if (!StandsInTheWay(error.number())) {
+      throw VbError(error.number(), QStringLiteral("%1 could not be repaired: %2").arg(QFileInfo(file).fileName(), error.description()));
+    }
+    remake(file, error.description());
+  }
+  return openFile(file);
+}
+
+// Failures that the tile's own content causes, which no second try mends.
+bool TileFiles::StandsInTheWay(int number) {
+  switch (number) {
+    case dao::errDuplicateKey:
+    case dao::errNullInKey:
+    case dao::errPrimaryKeyExists:
+    case dao::errIndexExists:
+    case dao::errFieldExists:
+    case dao::errFieldDefinedTwice:
+    case dao::errTypeConversion:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The tile made anew in the place of one that cannot be repaired; its rows are lost, which the
+// error log records.
+void TileFiles::remake(const QString& file, const QString& why) {
+  makeWhole(file);
+  server_.FehlerLog(QStringLiteral("%1 could not be repaired and was made anew: %2").arg(QFileInfo(file).fileName(), why));
 }
 
 dao::Database TileFiles::openFile(const QString& file) {
   dao::Database db;
   const QString before = server_.LastError();
-  server_.MakeTable(kModeTile, db, file);
+  const int failures = server_.MakeTable(kModeTile, db, file);
   if (!db.IsOpen()) {
     const QString failure = failureSince(before);
     throw VbError(3044, QStringLiteral("%1 could not be opened %2").arg(QFileInfo(file).fileName(), failure));
   }
+  // A repair that failed is judged by the caller on the tile itself.
+  if (failures > 0) failureSince(before);
   return db;
 }
 
@@ -75,7 +126,8 @@ void TileFiles::makeWhole(const QString& file) {
     RemoveDatabaseFile(unfinished);
     throw;
   }
-  // The tile is missing here: this removes only a log an earlier file of its name left beside it.
+  // The tile is missing here, or one that cannot be repaired is replaced; otherwise this removes
+  // only a log an earlier file of its name left beside it.
   RemoveDatabaseFile(file);
   if (!QFile::rename(unfinished, file)) {
     RemoveDatabaseFile(unfinished);

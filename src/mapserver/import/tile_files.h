@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace korvian::mapserver {
 
@@ -13,7 +14,8 @@ class OSMData;
 // The tile databases an import writes: opened (made with all their tables when missing) on first
 // use and queued for the routing table and the compaction. At most kMaxOpen stay open at once.
 // A new tile is made whole under a temporary name and renamed (bare_tiles.h); a tile file
-// without its tables counts as missing.
+// without its tables counts as missing; one that lacks some of its tables, columns or indexes is
+// completed, or made anew where its rows stand in the way.
 class TileFiles {
  public:
   static constexpr std::size_t kMaxOpen = 16;
@@ -34,6 +36,9 @@ class TileFiles {
   void closeAll();
 
  private:
+  std::optional<dao::Database> openExisting(const QString& file);
+  static bool StandsInTheWay(int number);
+  void remake(const QString& file, const QString& why);
   dao::Database openFile(const QString& file);
   void makeWhole(const QString& file);
   QString failureSince(const QString& before);

@@ -97,7 +97,8 @@ class Snapper {
         onSection = segmentStart;
       }
     }
-    if (kind_ == SnapKind::Start && course_ != kKeinKurs) {
+    // The course decides only between the directions a road allows: none on a one-way road.
+    if (kind_ == SnapKind::Start && course_ != kKeinKurs && !OneWay(FlagDigit(row.typ))) {
       double diff = std::fabs(SystemAPI::GiveAngle(static_cast<float>(lon_), static_cast<float>(lat_), static_cast<float>(row.lon),
                                                    static_cast<float>(row.lat)) - course_);
       if (diff > 180) diff = 360 - diff;

@@ -17,8 +17,8 @@ namespace korvian::mapserver::routing {
 enum class SnapKind : std::uint8_t {
   Destination = 0,  // the nearest road point or road section
   Place = 1,        // the nearest city, town or village
-  Start = 2,        // as Destination, points behind the course count 1 km farther (none
-                    // without a course, kKeinKurs)
+  Start = 2,        // as Destination, points of two-way roads behind the course count 1 km
+                    // farther (none without a course, kKeinKurs)
 };
 
 // Where a road snap lies between two points of a way: the way's point before the snapped one,

@@ -24,6 +24,7 @@ int PointNumber(std::int32_t typNr);
 
 inline bool OneWayAlong(int flag) { return flag == 1 || flag == 4 || flag == 7; }
 inline bool OneWayAgainst(int flag) { return flag == 2 || flag == 5 || flag == 8; }
+inline bool OneWay(int flag) { return OneWayAlong(flag) || OneWayAgainst(flag); }
 inline bool RestrictedAccess(int flag) { return flag >= 3 && flag <= 5; }
 inline bool Toll(int flag) { return flag >= 6 && flag <= 8; }
 inline constexpr int kNoAccess = 9;

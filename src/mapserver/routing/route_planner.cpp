@@ -6,6 +6,7 @@
 #include "mapserver/routing/road_node_search.h"
 #include "mapserver/routing/road_piece.h"
 #include "mapserver/routing/road_snap.h"
+#include "mapserver/routing/road_type.h"
 #include "mapserver/routing/route_status.h"
 #include "mapserver/routing/route_table.h"
 
@@ -38,6 +39,14 @@ col_NavPoint RequestedPoint(const col_NavPoint& point, double givenNodeID) {
 }
 
 }  // namespace
+
+// Whether the search leaves the start from the foot of the position on its road's section, each
+// way the road allows: without a course, and on a one-way road whatever the course (a course
+// against it would lead the route off against the road). Otherwise the course has chosen the
+// road point the route starts from.
+bool RoutePlanner::StartsFromItsSection(const col_NavPoint& start) {
+  return NavRichtung() == kKeinKurs || OneWay(FlagDigit(start.TypID));
+}
 
 int& RoutePlanner::NavRichtung() {
   static int course = 0;
@@ -109,7 +118,7 @@ void RoutePlanner::snap() {
   const auto whole = [](float value) { return static_cast<std::int32_t>(std::lround(value)); };
   startID_ = SearchNextNode(server_, snapRows_, whole(startID_->Lon), whole(startID_->Lat), SnapKind::Start, NavRichtung(), {},
                             &startSection_);
-  if (NavRichtung() != kKeinKurs) startSection_.reset();
+  if (!StartsFromItsSection(*startID_)) startSection_.reset();
   const bool unchanged = endOrig_ && endOrig_->Lat == endID_.Lat && endOrig_->Lon == endID_.Lon && endID_.NodeID > 0;
   if (!unchanged) {
     endOrig_ = RequestedPoint(endID_, givenEndNode_);
@@ -176,7 +185,7 @@ bool RoutePlanner::snapOffIsolatedPieces() {
                              startLeftOut_, &section);
       if (moved.NodeID <= 0) return false;
       *startID_ = moved;
-      startSection_ = NavRichtung() == kKeinKurs ? section : std::nullopt;
+      startSection_ = StartsFromItsSection(moved) ? section : std::nullopt;
     } else {
       endLeftOut_.insert(endPiece->ways.begin(), endPiece->ways.end());
       moved = SearchNextNode(server_, snapRows_, whole(endOrig_->Lon), whole(endOrig_->Lat), SnapKind::Destination, 0, endLeftOut_);

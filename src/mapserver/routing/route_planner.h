@@ -6,8 +6,10 @@
 // route job on the object's TimerNav; the job runs in steps of at most ~25 ms (job_timer.h), so
 // the server's loop serves calls in between, among them a cancelling StartNav and the release of
 // the object, which the search obeys at its next step.
-//   snap     the start (heading test against the course) and the destination, when it changed,
-//            to road points (road_snap.h); a point without a road: WorkEnde 1, ~1.5 s, then 5
+//   snap     the start (heading test against the course on two-way roads; on a one-way road
+//            the search leaves it only the way the road allows) and the destination, when it
+//            changed, to road points (road_snap.h); a point without a road: WorkEnde 1, ~1.5 s,
+//            then 5
 //   search   best-first over the junctions of the tiles' routing tables (route_search.h), first
 //            towards a motorway link or primary road near the start (road_node_search.h), with
 //            the progress text in StatusTxt every 20 expansions and, in searches of more than a
@@ -64,13 +66,15 @@ class RoutePlanner final : public RoutePlannerControl {
   void writeFailureRecord();
   QList<QVariant> finish();
   bool cancelled() const;
+  static bool StartsFromItsSection(const col_NavPoint& start);
 
   OSMData& server_;
   std::optional<col_NavPoint> startID_;
   col_NavPoint endID_;
   std::optional<col_NavPoint> startOrig_;
   std::optional<col_NavPoint> endOrig_;
-  // Without a course: the section the start lies on, whose both ends the search starts from.
+  // Without a course or on a one-way road: the section the start lies on, whose ends the search
+  // starts from.
   std::optional<SnapSection> startSection_;
   double givenStartNode_ = 0;  // the node ids the request came with (0: none)
   double givenEndNode_ = 0;

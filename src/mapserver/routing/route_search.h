@@ -32,8 +32,9 @@ struct SearchOptions {
   int pauseMs = 0;               // a sleep before each expansion (the client's SystemMode)
   col_NavPoint approach;         // the junction to head for first (road_node_search.h); NodeID 0: none
   bool debugRows = false;        // keep a route-table row of every node met (takeDebugRows)
-  // The section the start lies on, for a vehicle without a course: the search then starts from
-  // both of its ends, each with its share of the section's length, as if left from the foot.
+  // The section the start lies on, for a vehicle without a course or on a one-way road: the
+  // search then starts from its ends, each with its share of the section's length, as if left
+  // from the foot, and only towards those the road allows.
   std::optional<SnapSection> startSection;
 };
 
