@@ -46,6 +46,19 @@ CreateUnderFlood createUnderFlood(QDBusConnection newcomer, QDBusConnection floo
   const uint pid = newcomer.interface()->servicePid(target.service).value();
   if (pid == 0 || ::kill(static_cast<pid_t>(pid), SIGSTOP) != 0) return result;
   korvian::testing::waitUntil([&] { return stopped(pid); }, ceilingMs);
+  const QString text(kFloodTextChars, u'f');
+  const auto sendFlood = [&](int calls) {
+    for (int i = 0; i < calls; ++i) {
+      QDBusMessage set = QDBusMessage::createMethodCall(
+          target.service, target.path, QString::fromLatin1(kPropertiesInterface),
+          QStringLiteral("Set"));
+      set << target.interfaceName << target.property << QVariant::fromValue(QDBusVariant(text));
+      set.setAutoStartService(false);
+      result.flood.append(flooder.asyncCall(set, ceilingMs));
+    }
+    routed(flooder, ceilingMs);
+  };
+  sendFlood(kFloodCallsAhead);
   QDBusMessage create = QDBusMessage::createMethodCall(
       target.service, factoryPath(target.service), QString::fromLatin1(kFactoryInterface),
       QStringLiteral("CreateObject"));
@@ -53,16 +66,7 @@ CreateUnderFlood createUnderFlood(QDBusConnection newcomer, QDBusConnection floo
   create.setAutoStartService(false);
   const QDBusPendingCall created = newcomer.asyncCall(create, ceilingMs);
   routed(newcomer, ceilingMs);
-  const QString text(kFloodTextChars, u'f');
-  for (int i = 0; i < kFloodCalls; ++i) {
-    QDBusMessage set = QDBusMessage::createMethodCall(target.service, target.path,
-                                                      QString::fromLatin1(kPropertiesInterface),
-                                                      QStringLiteral("Set"));
-    set << target.interfaceName << target.property << QVariant::fromValue(QDBusVariant(text));
-    set.setAutoStartService(false);
-    result.flood.append(flooder.asyncCall(set, ceilingMs));
-  }
-  routed(flooder, ceilingMs);
+  sendFlood(kFloodCallsBehind);
   QElapsedTimer clock;
   clock.start();
   ::kill(static_cast<pid_t>(pid), SIGCONT);

@@ -22,10 +22,11 @@ struct FloodTarget {
 
 // A flood call's text: a little below the largest call a server takes.
 inline constexpr qsizetype kFloodTextChars = 15 * 1024 * 1024;
-// Calls the bus routes behind the new client's CreateObject: more than a server's connection
-// holds, so that the bus keeps the rest, an answer to the server among them, until the server
-// has answered what it holds.
-inline constexpr int kFloodCalls = 3;
+// Calls the bus routes ahead of the new client's CreateObject, which the server reads and
+// answers first, and behind it: more than a server's connection holds, so that the bus keeps the
+// rest, an answer to the server among them, until the server has answered what it holds.
+inline constexpr int kFloodCallsAhead = 2;
+inline constexpr int kFloodCallsBehind = 3;
 
 struct CreateUnderFlood {
   QDBusMessage reply;  // of CreateObject; none (invalid) when it did not come before the ceiling
@@ -34,9 +35,9 @@ struct CreateUnderFlood {
 };
 
 // The new client's CreateObject of className, routed while the server process is stopped
-// (SIGSTOP), and behind it a flood that the flooder sends to the target; then the server goes on
-// and reads the flood as it makes the object. Waits (running events) for the reply up to
-// ceilingMs.
+// (SIGSTOP) between two parts of a flood that the flooder sends to the target; then the server
+// goes on, and makes the object while the flood behind it is held. Waits (running events) for
+// the reply up to ceilingMs.
 CreateUnderFlood createUnderFlood(QDBusConnection newcomer, QDBusConnection flooder,
                                   const FloodTarget& target, const QString& className,
                                   int ceilingMs);
