@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <climits>
+
 #include <algorithm>
 
 namespace korvian {
@@ -18,7 +20,20 @@ QString NurDateiname(const QString& pfad) {
   return separator < 0 ? pfad : pfad.mid(separator + 1);
 }
 
-QString relativeFolderError(const QString& folder) {
+qsizetype maxPathBytes() { return PATH_MAX - 1; }
+
+QString pathLengthError(const QString& name, const QString& path) {
+  // A character takes one UTF-8 byte at least: a longer text need not be converted to know.
+  if (path.size() <= maxPathBytes() && path.toUtf8().size() <= maxPathBytes()) return {};
+  return QStringLiteral("%1 is longer than the system takes (%2 bytes at most)")
+      .arg(name)
+      .arg(maxPathBytes());
+}
+
+QString baseFolderError(const QString& folder) {
+  if (QString tooLong = pathLengthError(QStringLiteral("AktDir"), folder); !tooLong.isEmpty()) {
+    return tooLong;
+  }
   if (folder.isEmpty() || QDir::isAbsolutePath(folder)) return {};
   return QStringLiteral("AktDir must be an absolute folder, not \"%1\"").arg(folder);
 }

@@ -31,5 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Maps/OSM/Köln.dat", "Maps/OSM/", "Köln.dat"},
                       PathCase{"dir.d/file", "dir.d/", "file"}));
 
+TEST(BaseFolderError, RefusesARelativeFolderAndOneLongerThanTheSystemTakes) {
+  EXPECT_EQ(baseFolderError(QString()), QString());
+  EXPECT_EQ(baseFolderError(QStringLiteral("/home/user/Korvian")), QString());
+  EXPECT_EQ(baseFolderError(QStringLiteral("Korvian")), QStringLiteral("AktDir must be an absolute folder, not \"Korvian\""));
+  const QString longest = QLatin1Char('/') + QString(maxPathBytes() - 1, u'a');
+  EXPECT_EQ(baseFolderError(longest), QString());
+  const QString tooLong = QStringLiteral("AktDir is longer than the system takes (%1 bytes at most)").arg(maxPathBytes());
+  EXPECT_EQ(baseFolderError(longest + u'a'), tooLong);
+  // Counted in bytes of UTF-8: two each.
+  EXPECT_EQ(baseFolderError(QLatin1Char('/') + QString(maxPathBytes() / 2 + 1, u'\u00e4')), tooLong);
+  EXPECT_EQ(baseFolderError(QString(100000000, u'x')), tooLong);
+}
+
 }  // namespace
 }  // namespace korvian

@@ -2,6 +2,17 @@
 
 #include "common/text_encoding.h"
 
+namespace korvian {
+
+QString textExcerpt(const QString& text) {
+  if (text.size() <= kExcerptChars) return text;
+  qsizetype kept = kExcerptChars;
+  if (text[kept - 1].isHighSurrogate()) --kept;  // no half of a character
+  return QStringLiteral("%1... (%2 characters)").arg(text.left(kept)).arg(text.size());
+}
+
+}  // namespace korvian
+
 namespace korvian::SystemAPI {
 
 QString OhneAmpersand(const QString& text) {

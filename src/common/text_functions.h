@@ -3,6 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+namespace korvian {
+
+// A text as a message repeats it: whole up to kExcerptChars characters, else its start and how
+// long it was, so that no message grows with what a caller sent.
+inline constexpr qsizetype kExcerptChars = 200;
+QString textExcerpt(const QString& text);
+
+}  // namespace korvian
+
 namespace korvian::SystemAPI {
 
 // The text without any "&" (menu accelerator marks).

@@ -25,5 +25,15 @@ TEST(TextFunctions, AnsiTextOfAGivenLengthKeepsNulsAndStaysInTheBuffer) {
   EXPECT_EQ(TextAusZeiger(puffer, 100), QString::fromUtf16(u"ab\0cd", 5));
 }
 
+TEST(TextFunctions, AnExcerptKeepsAShortTextAndCutsALongOneWithItsLength) {
+  const QString shortest(kExcerptChars, u'a');
+  EXPECT_EQ(textExcerpt(shortest), shortest);
+  const QString excerpt = textExcerpt(QString(1000000, u'b'));
+  EXPECT_EQ(excerpt, QString(kExcerptChars, u'b') + QStringLiteral("... (1000000 characters)"));
+  // No half of a character at the cut.
+  const QString surrogates = QString(kExcerptChars - 1, u'c') + QString::fromUtf16(u"\U0001F600x");
+  EXPECT_TRUE(textExcerpt(surrogates).startsWith(QString(kExcerptChars - 1, u'c') + QStringLiteral("...")));
+}
+
 }  // namespace
 }  // namespace korvian::SystemAPI

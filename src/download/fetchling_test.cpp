@@ -11,6 +11,7 @@
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/server_host.h"
+#include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -362,6 +364,49 @@ TEST_F(FetchlingTest, AMessageOverTheBusLimitIsRefusedAndTheServerGoesOn) {
   const QDBusMessage reply = bus_->connect("client").call(set, QDBus::Block, 60000);
   EXPECT_EQ(reply.errorName().toStdString(), dbus::kTooLargeErrorName);
   EXPECT_EQ(owned.property("URL").toString(), http_->url("Update.ini"));
+}
+
+// Values longer than they can mean are refused with the reason in ErrorTxt, and not kept.
+TEST_F(FetchlingTest, AnAddressOrPathLongerThanItCanBeIsRefused) {
+  const QString longPath = QDir::tempPath() + QLatin1Char('/') + QString(PATH_MAX, u'p');
+  auto proxy = download("client", http_->url("Update.ini"), QDir(config_.path()).filePath("u.ini"), 1);
+  proxy->setURL(http_->url("Update.ini") + "?" + QString(kMaxUrlChars, u'q'));
+  EXPECT_EQ(proxy->URL(), QString());
+  EXPECT_EQ(proxy->ErrorTxt(), QStringLiteral("URL is longer than %1 characters").arg(kMaxUrlChars));
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> set;
+    std::function<QString()> get;
+  } paths[] = {
+      {"TargetFile", [&](const QString& v) { proxy->setTargetFile(v); }, [&] { return proxy->TargetFile(); }},
+      {"UpLoadFile", [&](const QString& v) { proxy->setUpLoadFile(v); }, [&] { return proxy->UpLoadFile(); }},
+      {"ZielUpload", [&](const QString& v) { proxy->setZielUpload(v); }, [&] { return proxy->ZielUpload(); }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    path.set(longPath);
+    EXPECT_EQ(path.get(), QString());
+    EXPECT_EQ(proxy->ErrorTxt(), QStringLiteral("%1 is longer than the system takes (%2 bytes at most)")
+                                     .arg(path.name)
+                                     .arg(PATH_MAX - 1));
+  }
+  // What fits is kept.
+  proxy->setURL(http_->url("Update.ini"));
+  EXPECT_EQ(proxy->URL(), http_->url("Update.ini"));
+}
+
+// The server asks the bus nothing that waits behind a flood its connection holds.
+TEST_F(FetchlingTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
+  constexpr int kFloodCeilingMs = 300000;
+  const dbus::RemoteObject flooder(bus_->connect("flooder"), kFetchlingService, "WebDownload",
+                                   kWebDownloadInterface);
+  ASSERT_TRUE(flooder.isValid()) << flooder.lastError().toStdString();
+  const dbus::testing::FloodTarget target{kFetchlingService, flooder.path(), kWebDownloadInterface,
+                                          "Target"};
+  EXPECT_EQ(dbus::testing::objectMadeUnderFloodFails(bus_->connect("newcomer"), bus_->connect("flooder"),
+                                                     target, "WebDownload", kFloodCeilingMs)
+                .toStdString(),
+            "");
 }
 
 TEST(FetchlingOffline, AProxyWithoutServerIsInvalidAndHarmless) {

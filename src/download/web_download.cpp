@@ -1,6 +1,7 @@
 #include "download/web_download.h"
 
 #include "common/file_functions.h"
+#include "common/path_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,34 @@ WebDownload::~WebDownload() = default;
 void WebDownload::StartDownload() { arm(Job::DownloadPending); }
 
 void WebDownload::StartUpload() { arm(Job::UploadPending); }
+
+void WebDownload::setTargetFile(const QString& file) {
+  keep(targetFile_, file, pathLengthError(QStringLiteral("TargetFile"), file));
+}
+
+void WebDownload::setURL(const QString& url) {
+  keep(url_, url,
+       url.size() > kMaxUrlChars
+           ? QStringLiteral("URL is longer than %1 characters").arg(kMaxUrlChars)
+           : QString());
+}
+
+void WebDownload::setUpLoadFile(const QString& file) {
+  keep(upLoadFile_, file, pathLengthError(QStringLiteral("UpLoadFile"), file));
+}
+
+void WebDownload::setZielUpload(const QString& folder) {
+  keep(zielUpload_, folder, pathLengthError(QStringLiteral("ZielUpload"), folder));
+}
+
+void WebDownload::keep(QString& member, const QString& value, const QString& tooLong) {
+  if (tooLong.isEmpty()) {
+    member = value;
+    return;
+  }
+  member.clear();
+  errorTxt_ = tooLong;
+}
 
 bool WebDownload::exist(const QString& Datei) const { return DateiExistiert(Datei); }
 

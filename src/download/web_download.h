@@ -15,7 +15,8 @@ namespace korvian {
 // ZielUpload on the configured upload server. Jobs run on the object's own 100 ms timer, one at
 // a time, without blocking the process (an upload runs on a thread of its own). Every outcome
 // arrives as InetDownload; releasing the object cancels its running job. MaxTime (seconds),
-// when above 0, is the longest a download may take; otherwise the default limit holds.
+// when above 0, is the longest a download may take; otherwise the default limit holds. A URL
+// over kMaxUrlChars or a path longer than the system takes is refused: ErrorTxt says why.
 class WebDownload final : public WebDownloadApi {
   Q_OBJECT
 
@@ -26,15 +27,15 @@ class WebDownload final : public WebDownloadApi {
   quint8 Target() const override { return target_; }
   void setTarget(quint8 target) override { target_ = target; }
   QString TargetFile() const override { return targetFile_; }
-  void setTargetFile(const QString& file) override { targetFile_ = file; }
+  void setTargetFile(const QString& file) override;
   QString URL() const override { return url_; }
-  void setURL(const QString& url) override { url_ = url; }
+  void setURL(const QString& url) override;
   double MaxTime() const override { return maxTime_; }
   void setMaxTime(double seconds) override { maxTime_ = seconds; }
   QString UpLoadFile() const override { return upLoadFile_; }
-  void setUpLoadFile(const QString& file) override { upLoadFile_ = file; }
+  void setUpLoadFile(const QString& file) override;
   QString ZielUpload() const override { return zielUpload_; }
-  void setZielUpload(const QString& folder) override { zielUpload_ = folder; }
+  void setZielUpload(const QString& folder) override;
   QString ErrorTxt() const override { return errorTxt_; }
   void setErrorTxt(const QString& text) override { errorTxt_ = text; }
 
@@ -57,6 +58,9 @@ class WebDownload final : public WebDownloadApi {
   bool busy() const { return running_ || uploading_; }
   void downloadFinished(const DownloadOutcome& outcome);
   void uploadFinished(const QString& error);
+  // Keeps value in member, or refuses it (the member emptied, the reason in ErrorTxt) when it is
+  // longer than it can mean.
+  void keep(QString& member, const QString& value, const QString& tooLong);
   // Keeps the job's error text and raises InetDownload.
   void finish(const QString& error);
 

@@ -5,6 +5,9 @@
 
 namespace korvian {
 
+// The longest URL a download object takes: longer than web servers take in a request line.
+inline constexpr qsizetype kMaxUrlChars = 8192;
+
 // The interface of a download object: the server class WebDownload and the client proxy
 // WebDownloadProxy both offer it, so callers and their tests can use either.
 //

@@ -75,7 +75,7 @@ void Garmin_IMG::raise(quint8 code, const QString& text) {
 }
 
 void Garmin_IMG::setAktDir(const QString& folder) {
-  if (const QString refused = relativeFolderError(folder); !refused.isEmpty()) {
+  if (const QString refused = baseFolderError(folder); !refused.isEmpty()) {
     lastError_ = QStringLiteral("GarminMap: Error / ") + refused;
     raise(5, lastError_);
     return;

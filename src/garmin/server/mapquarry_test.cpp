@@ -6,6 +6,8 @@
 #include "garmin/server/cache_database.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "platform/dao/dao.h"
+#include "platform/dbus/remote_object.h"
+#include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace korvian::garmin {
@@ -130,6 +133,34 @@ TEST_F(MapquarryTest, ARelativeAktDirIsRefused) {
   EXPECT_EQ(events_.front().second,
             QStringLiteral("GarminMap: Error / AktDir must be an absolute folder, not \"Maps/Garmin\""));
   EXPECT_EQ(proxy->AktDir(), QString());
+}
+
+TEST_F(MapquarryTest, AnAktDirLongerThanThePathsTheSystemTakesIsRefused) {
+  auto proxy = std::make_unique<GarminImgProxy>(bus_->connect(QStringLiteral("window")));
+  QObject::connect(proxy.get(), &GarminImgApi::GarminEvent,
+                   [this](quint8 code, const QString& text) { events_.emplace_back(code, text); });
+  proxy->setAktDir(aktDir_.path() + QLatin1Char('/') + QString(PATH_MAX, u'd'));
+  ASSERT_TRUE(waitForEvent(5));
+  EXPECT_EQ(events_.front().second,
+            QStringLiteral("GarminMap: Error / AktDir is longer than the system takes (%1 bytes at most)")
+                .arg(PATH_MAX - 1));
+  EXPECT_EQ(proxy->AktDir(), QString());
+}
+
+// The server asks the bus nothing that waits behind a flood its connection holds.
+TEST_F(MapquarryTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
+  constexpr int kFloodCeilingMs = 300000;
+  const QString service = QString::fromLatin1(kMapquarryService);
+  const dbus::RemoteObject flooder(bus_->connect(QStringLiteral("flooder")), service, QStringLiteral("Garmin_IMG"),
+                                   QString::fromLatin1(kGarminImgInterface));
+  ASSERT_TRUE(flooder.isValid()) << flooder.lastError().toStdString();
+  const dbus::testing::FloodTarget target{service, flooder.path(), QString::fromLatin1(kGarminImgInterface),
+                                          QStringLiteral("FileReady")};
+  EXPECT_EQ(dbus::testing::objectMadeUnderFloodFails(bus_->connect(QStringLiteral("newcomer")),
+                                                     bus_->connect(QStringLiteral("flooder")), target,
+                                                     QStringLiteral("Garmin_IMG"), kFloodCeilingMs)
+                .toStdString(),
+            "");
 }
 
 }  // namespace

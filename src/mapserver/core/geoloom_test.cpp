@@ -1,6 +1,8 @@
 #include "common/testing/core_application.h"
 #include "mapserver/core/geoloom_names.h"
 #include "mapserver/core/osm_data_proxy.h"
+#include "platform/dbus/remote_object.h"
+#include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <csignal>
 #include <set>
 
@@ -106,6 +109,32 @@ TEST_F(GeoloomTest, ARelativeAktDirIsRefused) {
   EXPECT_EQ(proxy->LastError(), QStringLiteral("AktDir must be an absolute folder, not \"Korvian\""));
   proxy->setAktDir(folder_.path());
   EXPECT_EQ(proxy->AktDir(), folder_.path());
+}
+
+TEST_F(GeoloomTest, AnAktDirLongerThanThePathsTheSystemTakesIsRefused) {
+  auto proxy = std::make_unique<OSMDataProxy>(bus_.connect(QStringLiteral("window")));
+  ASSERT_TRUE(proxy->isValid()) << proxy->LastError().toStdString();
+  proxy->setAktDir(folder_.path());
+  proxy->setAktDir(folder_.path() + QLatin1Char('/') + QString(PATH_MAX, u'd'));
+  EXPECT_EQ(proxy->AktDir(), folder_.path());
+  EXPECT_EQ(proxy->LastError(),
+            QStringLiteral("AktDir is longer than the system takes (%1 bytes at most)").arg(PATH_MAX - 1));
+}
+
+// The server asks the bus nothing that waits behind a flood its connection holds.
+TEST_F(GeoloomTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
+  constexpr int kFloodCeilingMs = 300000;
+  const QString service = QString::fromLatin1(kGeoloomService);
+  const dbus::RemoteObject flooder(bus_.connect(QStringLiteral("flooder")), service, QStringLiteral("OSMData"),
+                                   QString::fromLatin1(kOSMDataInterface));
+  ASSERT_TRUE(flooder.isValid()) << flooder.lastError().toStdString();
+  const dbus::testing::FloodTarget target{service, flooder.path(), QString::fromLatin1(kOSMDataInterface),
+                                          QStringLiteral("SystemMode")};
+  EXPECT_EQ(dbus::testing::objectMadeUnderFloodFails(bus_.connect(QStringLiteral("newcomer")),
+                                                     bus_.connect(QStringLiteral("flooder")), target,
+                                                     QStringLiteral("OSMData"), kFloodCeilingMs)
+                .toStdString(),
+            "");
 }
 
 TEST_F(GeoloomTest, ReleasingTheLastObjectEndsTheServer) {

@@ -81,7 +81,7 @@ void OSMData::OSMDBMain(bool openClose) {
 }
 
 void OSMData::setAktDir(dbus::SetterArgument<QString> value) {
-  if (const QString refused = relativeFolderError(value); !refused.isEmpty()) {
+  if (const QString refused = baseFolderError(value); !refused.isEmpty()) {
     lastError_ = refused;
     return;
   }

@@ -1,5 +1,6 @@
 #include "platform/dbus/adaptor_properties.h"
 
+#include "common/text_functions.h"
 #include "platform/dbus/adaptor_members.h"
 
 #include <QDBusError>
@@ -31,7 +32,8 @@ QDBusMessage unknownProperty(const QDBusMessage& call) {
   const QList<QVariant> arguments = call.arguments();
   return call.createErrorReply(
       QDBusError::UnknownProperty,
-      QStringLiteral("no property %1.%2").arg(arguments[0].toString(), arguments[1].toString()));
+      QStringLiteral("no property %1.%2")
+          .arg(textExcerpt(arguments[0].toString()), textExcerpt(arguments[1].toString())));
 }
 
 // Get(s interface, s name) -> v value
@@ -64,6 +66,13 @@ QDBusMessage set(QObject& object, const QDBusMessage& call) {
                                  QStringLiteral("property %1 takes \"%2\"")
                                      .arg(QLatin1String(property->meta.name()), signatureOf(type)));
   }
+  if (value->metaType() == QMetaType::fromType<QString>() &&
+      value->toString().size() > kMaxPropertyTextChars) {
+    return call.createErrorReply(QDBusError::InvalidArgs,
+                                 QStringLiteral("property %1 takes at most %2 characters")
+                                     .arg(QLatin1String(property->meta.name()))
+                                     .arg(kMaxPropertyTextChars));
+  }
   if (!property->meta.write(property->target, *value)) {
     return call.createErrorReply(QDBusError::Failed,
                                  QStringLiteral("property %1 was not written")
@@ -78,7 +87,7 @@ QDBusMessage getAll(QObject& object, const QDBusMessage& call) {
   const auto interfaces = interfacesOf(object, interfaceName);
   if (interfaces.empty()) {
     return call.createErrorReply(QDBusError::UnknownInterface,
-                                 QStringLiteral("no interface %1").arg(interfaceName));
+                                 QStringLiteral("no interface %1").arg(textExcerpt(interfaceName)));
   }
   QVariantMap values;
   for (const ExportedInterface& exported : interfaces) {

@@ -5,6 +5,10 @@
 
 namespace korvian::dbus {
 
+// The longest text a property takes: more than any path, address or message a client sets, and
+// a bound on what one client makes a server keep.
+inline constexpr qsizetype kMaxPropertyTextChars = 64 * 1024;
+
 // Answers a call of org.freedesktop.DBus.Properties (Get, Set, GetAll) with the properties the
 // object's exported interfaces declare. Set takes a value of the property's own D-Bus type, or
 // an integer of another width that fits.

@@ -1,5 +1,6 @@
 #include "platform/dbus/client_object.h"
 
+#include "common/text_functions.h"
 #include "platform/dbus/adaptor_calls.h"
 #include "platform/dbus/adaptor_introspection.h"
 #include "platform/dbus/adaptor_properties.h"
@@ -46,7 +47,7 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
     if (message.isReplyRequired()) {
       connection.send(message.createErrorReply(
           QDBusError::AccessDenied,
-          QStringLiteral("%1 belongs to another client").arg(message.path())));
+          QStringLiteral("%1 belongs to another client").arg(textExcerpt(message.path()))));
     }
     return true;
   }

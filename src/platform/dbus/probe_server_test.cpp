@@ -2,15 +2,19 @@
 // started by activation on a private bus.
 
 #include "common/testing/event_wait.h"
+#include "platform/dbus/adaptor_properties.h"
 #include "platform/dbus/bus_errors.h"
 #include "platform/dbus/connection_limits.h"
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/remote_object.h"
+#include "platform/dbus/server_host.h"
+#include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/dbus/testing/probe.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QFile>
 #include <QTemporaryDir>
@@ -386,6 +390,76 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   }
   EXPECT_EQ(other->call("Echo", {7}).arguments().value(0).toInt(), 7);
   EXPECT_EQ(flooder->call("Echo", {8}).arguments().value(0).toInt(), 8);
+}
+
+// The server asks the bus nothing that waits behind a flood its connection holds: an object made
+// for a new client while the flood behind its CreateObject is held stays that client's.
+TEST_F(ProbeServerTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
+  auto flooder = create("flooder");
+  const testing::FloodTarget target{kService, flooder->path(), kProbeInterface, "Count"};
+  EXPECT_EQ(testing::objectMadeUnderFloodFails(bus_->connect("newcomer"), bus_->connect("flooder"),
+                                               target, "Probe", kFloodTimeoutMs)
+                .toStdString(),
+            "")
+      << milestones();
+}
+
+// What a caller sent comes back in an error only as an excerpt: a reply never outgrows its call
+// (one over the bus's limit would cost the server its connection).
+TEST_F(ProbeServerTest, AnErrorRepeatsOnlyAnExcerptOfTheCallersArgument) {
+  auto probe = create("client");
+  const QString longName(1024 * 1024, u'n');
+  QDBusConnection client = bus_->connect("client");
+  const auto factoryCall = [&](const char* member, const QVariant& argument) {
+    return testing::callObject(client, kService, factoryPath(kService), kFactoryInterface, member,
+                               {argument}, kProcessTimeoutMs);
+  };
+  const auto propertyCall = [&](const char* member, const QList<QVariant>& arguments) {
+    return testing::callObject(client, kService, probe->path(),
+                               "org.freedesktop.DBus.Properties", member, arguments,
+                               kProcessTimeoutMs);
+  };
+  const struct {
+    const char* name;
+    QDBusMessage reply;
+  } cases[] = {
+      {"release of an unknown path",
+       factoryCall("ReleaseObject", QVariant::fromValue(QDBusObjectPath("/" + longName)))},
+      {"unknown class", factoryCall("CreateObject", longName)},
+      {"unknown property", propertyCall("Get", {QString(kProbeInterface), longName})},
+      {"unknown interface", propertyCall("GetAll", {longName})},
+  };
+  for (const auto& refused : cases) {
+    SCOPED_TRACE(refused.name);
+    EXPECT_EQ(refused.reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_LT(refused.reply.errorMessage().size(), 1024);
+    EXPECT_TRUE(refused.reply.errorMessage().contains("nnn... ("))
+        << refused.reply.errorMessage().toStdString();
+  }
+  EXPECT_EQ(probe->call("Echo", {6}).arguments().value(0).toInt(), 6);
+}
+
+// One client keeps a bounded number of objects, and texts no longer than a property takes.
+TEST_F(ProbeServerTest, WhatOneClientMakesTheServerKeepIsBounded) {
+  std::vector<std::unique_ptr<RemoteObject>> kept;
+  for (int i = 0; i < kMaxObjectsPerClient; ++i) kept.push_back(create("greedy"));
+  const RemoteObject refused(bus_->connect("greedy"), kService, "Probe", kProbeInterface);
+  EXPECT_FALSE(refused.isValid());
+  EXPECT_TRUE(refused.lastError().contains(
+      QStringLiteral("at most %1 objects").arg(kMaxObjectsPerClient)))
+      << refused.lastError().toStdString();
+  auto other = create("other");
+  EXPECT_EQ(other->call("Echo", {2}).arguments().value(0).toInt(), 2);
+  kept.pop_back();  // released before the next call of the client is read
+  EXPECT_TRUE(create("greedy")->isValid());
+
+  const QString longest(kMaxPropertyTextChars, u'l');
+  ASSERT_TRUE(other->setProperty("Label", longest)) << other->lastError().toStdString();
+  EXPECT_FALSE(other->setProperty("Label", longest + u'l'));
+  EXPECT_TRUE(other->lastError().contains(
+      QStringLiteral("Label takes at most %1 characters").arg(kMaxPropertyTextChars)))
+      << other->lastError().toStdString();
+  EXPECT_EQ(other->property("Label").toString().size(), kMaxPropertyTextChars);
 }
 
 // A figure of the server's memory in bytes: "VmRSS:" (resident now) or "VmHWM:" (its peak).

@@ -3,9 +3,9 @@
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/server_host.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QEventLoop>
 
@@ -122,8 +122,19 @@ void RemoteObject::watchServer() {
       owner_, bus_, QDBusServiceWatcher::WatchForUnregistration);
   QObject::connect(serverWatcher_.get(), &QDBusServiceWatcher::serviceUnregistered,
                    serverWatcher_.get(), [this] { serverGone(); });
-  // The server may have ended before the watch was in place.
-  if (!bus_.interface()->isServiceRegistered(owner_).value()) serverGone();
+  // The server may have ended before the watch was in place. Asked without waiting: a flood
+  // that this process reads would hold the answer back.
+  QDBusMessage question = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+  question << owner_;
+  auto* asked = new QDBusPendingCallWatcher(bus_.asyncCall(question), serverWatcher_.get());
+  QObject::connect(asked, &QDBusPendingCallWatcher::finished, serverWatcher_.get(),
+                   [this, asked] {
+                     asked->deleteLater();
+                     const QDBusPendingReply<bool> present = *asked;
+                     if (present.isValid() && !present.value()) serverGone();
+                   });
 }
 
 void RemoteObject::serverGone() {

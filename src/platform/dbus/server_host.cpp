@@ -1,5 +1,6 @@
 #include "platform/dbus/server_host.h"
 
+#include "common/text_functions.h"
 #include "platform/dbus/bus_errors.h"
 #include "platform/dbus/connection_activity.h"
 #include "platform/dbus/connection_limits.h"
@@ -7,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,6 +25,14 @@ constexpr int kActivityLookIntervalMs = 250;
 // microseconds).
 constexpr qint64 kWorkingCpuNs = 1000000;
 constexpr char kStarterConnectionName[] = "korvian-activation-bus";
+// libdbus takes this time-out for none.
+constexpr int kNoQuestionTimeout = std::numeric_limits<int>::max();
+
+QDBusMessage busQuestion(const QString& member) {
+  return QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), member);
+}
 
 }  // namespace
 
@@ -56,11 +66,11 @@ ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, Q
 
 ServerHost::~ServerHost() {
   for (const auto& [path, entry] : objects_) bus_.unregisterObject(path);
-  // Retiring objects went off the bus when they were released. A bus that no longer answers
-  // would hold each blocking call below for its whole time-out.
+  // Retiring objects went off the bus when they were released. The name is given up without
+  // waiting for the answer, which a bus that no longer answers or a held flood would delay.
   if (bus_.isConnected() && !busLost_) {
     bus_.unregisterObject(rootPath_);
-    if (nameOwned_) bus_.unregisterService(serviceName_);
+    if (nameOwned_) bus_.send(nameRelease());
   }
   // An object may let events run as it closes down, and a retiring object's end then erases it
   // from retiring_: each object leaves its map before it is destroyed, and an ending host
@@ -98,21 +108,47 @@ bool ServerHost::start(QString* error) {
 
 void ServerHost::retire() {
   startupTimer_.stop();
-  if (nameOwned_ && bus_.isConnected()) bus_.unregisterService(serviceName_);
+  const auto reportWhenNothingLeft = [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (nothingLeft()) emit retired();
+    });
+  };
+  if (!nameOwned_ || !bus_.isConnected()) {
+    reportWhenNothingLeft();
+    return;
+  }
   nameOwned_ = false;
-  // Calls routed to this process before the name went are already queued; they run first.
-  QTimer::singleShot(0, this, [this] {
-    if (nothingLeft()) emit retired();
-  });
+  // Calls routed to this process before the name went reach it before the bus's answer, and
+  // run first. The answer may wait behind a held flood: nobody waits for it.
+  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(nameRelease(), kNoQuestionTimeout),
+                                              this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [watcher, reportWhenNothingLeft] {
+            watcher->deleteLater();
+            reportWhenNothingLeft();
+          });
+}
+
+QDBusMessage ServerHost::nameRelease() const {
+  QDBusMessage release = busQuestion(QStringLiteral("ReleaseName"));
+  release << serviceName_;
+  return release;
 }
 
 QDBusObjectPath ServerHost::CreateObject(const QString& className) {
   const auto factory = factories_.find(className);
   if (factory == factories_.end()) {
-    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no class %1").arg(className));
+    sendErrorReply(QDBusError::InvalidArgs,
+                   QStringLiteral("no class %1").arg(textExcerpt(className)));
     return {};
   }
   const QString owner = calledFromDBus() ? message().service() : QString();
+  if (!owner.isEmpty() && objectsOf(owner) >= kMaxObjectsPerClient) {
+    sendErrorReply(QDBusError::LimitsExceeded,
+                   QStringLiteral("a client keeps at most %1 objects of this server")
+                       .arg(kMaxObjectsPerClient));
+    return {};
+  }
   const QString path =
       QStringLiteral("%1/%2/%3").arg(rootPath_, className).arg(nextObjectNumber_++);
   std::unique_ptr<QObject> object;
@@ -142,7 +178,7 @@ void ServerHost::ReleaseObject(const QDBusObjectPath& path) {
   const QString caller = calledFromDBus() ? message().service() : QString();
   if (entry == objects_.end() || entry->second->owner() != caller) {
     sendErrorReply(QDBusError::InvalidArgs,
-                   QStringLiteral("no object %1 of this client").arg(path.path()));
+                   QStringLiteral("no object %1 of this client").arg(textExcerpt(path.path())));
     return;
   }
   release(entry);
@@ -151,8 +187,19 @@ void ServerHost::ReleaseObject(const QDBusObjectPath& path) {
 void ServerHost::watchClient(const QString& owner) {
   if (clientWatcher_.watchedServices().contains(owner)) return;
   clientWatcher_.addWatchedService(owner);
-  // The client may have left before the watch was in place.
-  if (!bus_.interface()->isServiceRegistered(owner).value()) releaseClient(owner);
+  // The client may have left before the watch was in place. The question goes after the watch,
+  // so the bus answers it knowing whether the watch will tell of the leaving. Its answer may come
+  // behind a flood that the connection holds until this thread has answered it: nobody waits for
+  // it, and no time-out takes an unanswered question for a client that left.
+  QDBusMessage question = busQuestion(QStringLiteral("NameHasOwner"));
+  question << owner;
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus_.asyncCall(question, kNoQuestionTimeout), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, owner] {
+    watcher->deleteLater();
+    const QDBusPendingReply<bool> present = *watcher;
+    if (present.isValid() && !present.value()) releaseClient(owner);
+  });
 }
 
 void ServerHost::releaseClient(const QString& owner) {
@@ -174,14 +221,17 @@ void ServerHost::release(std::map<QString, std::unique_ptr<ClientObject>>::itera
   const QString owner = entry->second->owner();
   ClientObject& retiring = *retiring_.emplace(path, std::move(entry->second)).first->second;
   objects_.erase(entry);
-  const bool ownerHasMore =
-      std::any_of(objects_.begin(), objects_.end(),
-                  [&](const auto& other) { return other.second->owner() == owner; });
-  if (!ownerHasMore && !owner.isEmpty()) clientWatcher_.removeWatchedService(owner);
+  if (objectsOf(owner) == 0 && !owner.isEmpty()) clientWatcher_.removeWatchedService(owner);
   retiring.retire([this, path] {
     retiring_.erase(path);
     if (nothingLeft()) emit idle();
   });
+}
+
+int ServerHost::objectsOf(const QString& owner) const {
+  return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [&](const auto& entry) {
+    return entry.second->owner() == owner;
+  }));
 }
 
 bool ServerHost::nothingLeft() const { return objects_.empty() && retiring_.empty(); }
@@ -218,11 +268,8 @@ void ServerHost::probeBus() {
   lastLook_ = connectionActivity(bus_);
   quietFor_.start();
   busCheckTimer_.setInterval(kActivityLookIntervalMs);
-  const QDBusMessage question = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
   // Without a time-out of its own: checkBus() decides when waiting means the bus is lost.
-  probe_ = bus_.asyncCall(question, std::numeric_limits<int>::max());
+  probe_ = bus_.asyncCall(busQuestion(QStringLiteral("GetId")), kNoQuestionTimeout);
   auto* watcher = new QDBusPendingCallWatcher(probe_, this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
     watcher->deleteLater();

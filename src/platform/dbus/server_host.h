@@ -31,6 +31,11 @@
 //     CreateObject(s className) -> o path    a new object for the calling client, at
 //                                            "/org/korvian/<Server>/<Class>/<n>"
 //     ReleaseObject(o path)                  only the creating client may release it
+//   A client keeps at most kMaxObjectsPerClient objects; CreateObject past that is refused with
+//   org.freedesktop.DBus.Error.LimitsExceeded. A property takes a text of at most
+//   kMaxPropertyTextChars (adaptor_properties.h); a server class refuses what is longer than
+//   its value can mean (a path longer than the system takes). An error text repeats what a
+//   caller sent only as an excerpt (textExcerpt()), so no reply outgrows its call.
 //   Each object belongs to the client (unique bus name) that created it, and no other client
 //   reaches it: the object is registered as a ClientObject (client_object.h), a virtual object
 //   that answers any call from another sender (adaptor methods, Properties Get/Set/GetAll,
@@ -68,6 +73,12 @@
 //   replyLater() (delayed_reply.h) and sends it, or an error, when the job ends; the loop serves
 //   other calls, CreateObject included, meanwhile. A slot that lets events run (a nested loop)
 //   is safe too, but must expect other calls of its own object inside it.
+//
+// Questions to the bus
+//   No call on the server's thread waits for the bus: while the connection holds a flood that
+//   only this thread lets go, the answer would wait behind it. The host follows the clients'
+//   leaving by the bus's NameOwnerChanged signals, and asks whether a new client is still there,
+//   and gives up its name, without waiting for the answer.
 //
 // Release and the end of the process
 //   An object is released by ReleaseObject or when its client leaves the bus (crash included).
@@ -121,6 +132,10 @@
 #include <memory>
 
 namespace korvian::dbus {
+
+// The most objects of one server a client keeps at a time: more than a program needs, and a
+// bound on what one client makes a server hold.
+inline constexpr int kMaxObjectsPerClient = 16;
 
 // The name of the factory interface every server exports.
 inline constexpr char kFactoryInterface[] = "org.korvian.Server";
@@ -177,7 +192,9 @@ class ServerHost : public QObject, protected QDBusContext {
   void checkBus();
   void probeBus();
   void loseBus();
+  int objectsOf(const QString& owner) const;
   bool nothingLeft() const;
+  QDBusMessage nameRelease() const;
 
   QDBusConnection bus_;
   QString serviceName_;

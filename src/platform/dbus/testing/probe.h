@@ -74,12 +74,15 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.korvian.Probe.Probe")
   Q_PROPERTY(int Count READ Count WRITE setCount)
+  Q_PROPERTY(QString Label READ Label WRITE setLabel)
 
  public:
   explicit ProbeAdaptor(Probe* probe);
 
   int Count() const { return count_; }
   void setCount(int count) { count_ = count; }
+  QString Label() const { return label_; }
+  void setLabel(const QString& label) { label_ = label; }
 
  public slots:
   int Echo(int value) { return value; }
@@ -111,6 +114,7 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
  private:
   Probe* probe_;
   int count_ = 0;
+  QString label_;
   QList<DelayedReply> kept_;
 };
 
