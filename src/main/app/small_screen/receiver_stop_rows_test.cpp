@@ -127,7 +127,10 @@ class ReceiverStopRows : public testing::SmallScreenProgram {
   // Nothing the receiver sent stands in the window: none of its lines, neither as text nor drawn
   // in the window's picture, and no satellite in the sky view.
   static void expectNoReceivedValues(const GPSWindow& window, const char* when) {
+    // The clock may show its caption ([Text] 49, "Uhrzeit"), as before any reception.
+    const QString clockCaption = window.values().texts.text(49, kTextColumn);
     for (const char* line : kReceivedLines) {
+      if (QLatin1String(line) == QLatin1String("Uhrzeit") && shown(window, line) == clockCaption) continue;
       EXPECT_EQ(shown(window, line).trimmed().toStdString(), "") << when << ": " << line;
       EXPECT_EQ(drawnPixels(window, line), 0) << when << ": " << line << " stays drawn";
     }

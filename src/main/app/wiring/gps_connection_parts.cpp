@@ -345,7 +345,7 @@ void GpsConnectionParts::wire(Parts& p) {
     p.anzeige.zeigerZeichnen();
   };
   f.ausfallAnzeigen = [&p] { p.anzeige.ausfall(); };
-  f.empfangBeendet = [&p] { p.anzeige.getrennt(); };
+  f.empfangBeendet = [&p] { p.anzeige.schleifeBeendet(); };
   f.rohdatenVoranstellen = [daten = label("GPS_Daten")](const QString& text) {
     if (daten != nullptr) daten->setText(text + daten->text());
   };

@@ -68,6 +68,7 @@ void GpsAnzeigeblock::nachSatz(const AuswertungsErgebnis& ergebnis) {
   if (ergebnis.pruefsummeStimmt) rohdaten(ergebnis.satz);
   if (ergebnis.art != AuswertungsErgebnis::Art::Ausgewertet) return;
   ohneEmpfang_ = false;
+  empfangGehabt_ = true;
   // A GNS taken in place of GGA counts as one.
   if (auswertung_.zustand.GGAGesehen) ggaNeu_ = true;
   uhrUndStatus();
@@ -75,7 +76,7 @@ void GpsAnzeigeblock::nachSatz(const AuswertungsErgebnis& ergebnis) {
 }
 
 void GpsAnzeigeblock::auffrischen(int auftrag) {
-  if (ohneEmpfang_) {
+  if (ohneEmpfang_ && empfangGehabt_) {
     // Nothing came since the reception stopped: the receiver's lines stay empty.
     setzen("GPS_Status", ohneVerbindungText(text(kTextOhneVerbindung)));
     if (auftrag == 1) kilometer();

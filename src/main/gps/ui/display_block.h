@@ -45,6 +45,11 @@ class GpsAnzeigeblock {
   // The reception ended (disconnect, a dialog taking the port, the loop's end): the speed shows
   // 0 and what the receiver last sent is taken off (see `empfangWeg`).
   void getrennt();
+  // The loop ended (also after a display refresh without reception): what a receiver sent is
+  // taken off as at a disconnect, unless it already is.
+  void schleifeBeendet() {
+    if (empfangGehabt_ && !ohneEmpfang_) getrennt();
+  }
   // A new connection: mean and highest speed back to 0.
   void verbindungBeginnt() { tempo_.zuruecksetzen(); }
   // The port was opened: the next display block is the first.
@@ -117,6 +122,8 @@ class GpsAnzeigeblock {
   bool ggaNeu_ = false;          // a GGA was evaluated in this call
   bool anzeigeGezeigt_ = false;  // `AnzeigeGezeigt`
   bool ohneEmpfang_ = false;     // no sentence since the receiver fell silent or was disconnected
+  // A sentence was taken since the program started; before it a refresh shows the waiting texts.
+  bool empfangGehabt_ = false;
   double profilTempo_ = 0;       // `ProfilTempo`
 };
 

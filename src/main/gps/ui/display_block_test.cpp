@@ -157,6 +157,7 @@ TEST_F(GpsAnzeigeblockTest, ARefreshAfterTheReceptionStoppedBringsNoReceivedValu
   check(48, true);
   auto& texte = window.values().texts.SprachTexte;
   texte[34][kTextColumn] = QStringLiteral("Keine GPS-Verbindung");
+  texte[40][kTextColumn] = QStringLiteral("Sat #1/#2/#3");
   for (const int wait : {33, 36, 37}) texte[wait][kTextColumn] = QStringLiteral("Fix #1");
   int gezeichnet = 0;
   anzeige.labelsZeichnen = [&gezeichnet] { ++gezeichnet; };
@@ -181,6 +182,25 @@ TEST_F(GpsAnzeigeblockTest, ARefreshAfterTheReceptionStoppedBringsNoReceivedValu
       EXPECT_EQ(label("GPS_Status"), QStringLiteral("Keine GPS-Verbindung"));
     }
   }
+}
+
+// Every loop call without a connection ends as the loop's end does: a refresh before anything
+// was received keeps its waiting text, while what a receiver sent goes with the loop's end.
+TEST_F(GpsAnzeigeblockTest, TheLoopsEndTakesOffOnlyWhatAReceiverSent) {
+  for (const int wait : {33, 36, 37}) window.values().texts.SprachTexte[wait][kTextColumn] = QStringLiteral("Fix #1");
+  window.values().GPSAktiv = false;
+  anzeige.auffrischen(1);
+  ASSERT_TRUE(label("GPS_FIX").startsWith(QStringLiteral("Fix "))) << label("GPS_FIX").toStdString();
+  anzeige.schleifeBeendet();
+  EXPECT_TRUE(label("GPS_FIX").startsWith(QStringLiteral("Fix "))) << label("GPS_FIX").toStdString();
+
+  window.values().GPSAktiv = true;
+  satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  ASSERT_FALSE(label("GPS_Bgrad").isEmpty());
+  window.values().GPSAktiv = false;
+  anzeige.schleifeBeendet();
+  EXPECT_EQ(label("GPS_Bgrad"), QString());
+  EXPECT_EQ(label("GPS_FIX"), QString());
 }
 
 TEST_F(GpsAnzeigeblockTest, TheProfilesStepByTheModeChosenInTheSettings) {
