@@ -31,6 +31,8 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <QScrollArea>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,25 @@ class MapImportRows : public testing::SmallScreenProgram {
     return zeile.isVisible();
   }
 
+  // The text lines of the label as it wraps its text in its width.
+  static QStringList umbrocheneZeilen(const QLabel& zeile) {
+    QStringList zeilen;
+    const int breite = zeile.contentsRect().width() - 2 * zeile.margin();
+    for (const QString& absatz : zeile.text().split(u'\n')) {
+      QTextLayout satz(absatz, zeile.font());
+      QTextOption umbruch;
+      umbruch.setWrapMode(QTextOption::WordWrap);
+      satz.setTextOption(umbruch);
+      satz.beginLayout();
+      for (QTextLine teil = satz.createLine(); teil.isValid(); teil = satz.createLine()) {
+        teil.setLineWidth(breite);
+        zeilen << absatz.mid(teil.textStart(), teil.textLength());
+      }
+      satz.endLayout();
+    }
+    return zeilen;
+  }
+
   // The line's right edge lies inside the visible part of the page it scrolls in.
   static bool rechtsImBild(const QLabel& zeile) {
     for (QWidget* w = zeile.parentWidget(); w != nullptr; w = w->parentWidget()) {
@@ -229,9 +250,16 @@ TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsNam
           << gezeigt.join(QStringLiteral(" | ")).toStdString();
       // At its end: what it wrote.
       static const QRegularExpression ergebnis(
-          QStringLiteral("^Import beendet: Liechtenstein\nImport\\(Update\\): \\d+\\(\\d+\\) Cities / \\d+\\(\\d+\\) POIs / "
-                         "([1-9]\\d*)\\(\\d+\\) Ways - OK$"));
+          QStringLiteral("^Import beendet: Liechtenstein\nImport\\(Update\\): \\d+\\(\\d+\\)[ \\x{00A0}]Cities / "
+                         "\\d+\\(\\d+\\)[ \\x{00A0}]POIs / ([1-9]\\d*)\\(\\d+\\)[ \\x{00A0}]Ways - OK$"));
       EXPECT_TRUE(ergebnis.match(gezeigt.last()).hasMatch()) << gezeigt.last().toStdString();
+      // Where the line wraps, each count stays with the word it counts ("341(0)" above "POIs"
+      // read as two values).
+      const QStringList zeilen = umbrocheneZeilen(*map.findChild<QLabel*>(QStringLiteral("ImportStatus")));
+      static const QRegularExpression zahlAmEnde(QStringLiteral("\\d(\\(\\d+\\))?$"));
+      for (const QString& teil : zeilen) {
+        EXPECT_FALSE(zahlAmEnde.match(teil.trimmed()).hasMatch()) << zeilen.join(u'|').toStdString();
+      }
       // The installed maps name it without ".osm.gz".
       auto* installiert = map.findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
       ASSERT_NE(installiert, nullptr);

@@ -335,12 +335,17 @@ void GpsConnectionParts::wire(Parts& p) {
   f.pause = [](int ms) { Pause(ms); };
   f.nachrichten = [] { QCoreApplication::processEvents(); };
   f.anzeigeAuffrischen = [&p](int auftrag) { p.anzeige.auffrischen(auftrag); };
-  f.satzAnzeigen = [&p](const AuswertungsErgebnis& ergebnis) { p.anzeige.nachSatz(ergebnis); };
+  f.satzAnzeigen = [&p](const AuswertungsErgebnis& ergebnis) {
+    const bool erster = !p.anzeige.anzeigeGezeigt();
+    p.anzeige.nachSatz(ergebnis);
+    if (erster && p.anzeige.anzeigeGezeigt()) p.connection.empfangBeginnt();
+  };
   f.zeigerZeichnen = [this, &p] {
     if (miniPoi_ != nullptr && miniPoi_->gezeigt()) miniPoi_->WarnEntf(window_.values().texts.text(2, kTextColumn));
     p.anzeige.zeigerZeichnen();
   };
   f.ausfallAnzeigen = [&p] { p.anzeige.ausfall(); };
+  f.empfangBeendet = [&p] { p.anzeige.schleifeBeendet(); };
   f.rohdatenVoranstellen = [daten = label("GPS_Daten")](const QString& text) {
     if (daten != nullptr) daten->setText(text + daten->text());
   };
@@ -383,6 +388,9 @@ void GpsConnectionParts::wire(Parts& p) {
   l.uhrzeitText = [this] { return vorlagen_.now().time().toString(QStringLiteral("HH:mm:ss")); };
 
   p.anzeige.infoFrei = [&p] { return p.takt.InfoZeit == 0; };
+  p.anzeige.labelsZeichnen = [this] {
+    if (labelsZeichnen) labelsZeichnen();
+  };
   p.anzeige.infoVoranstellen = [this](const QString& zeile) {
     if (notices_ != nullptr) notices_->infoVoranstellen(zeile);
   };
@@ -411,6 +419,10 @@ void GpsConnectionParts::TMCEingabeAnhaengen(const QByteArray& saetze) { parts()
 
 void GpsConnectionParts::Ablauf() {
   run([](GpsConnection& c) { c.Ablauf(); });
+}
+
+void GpsConnectionParts::empfangUnterbrochen() {
+  if (parts_) parts_->anzeige.ausfall();
 }
 
 void GpsConnectionParts::standortdienstFreigeben() {

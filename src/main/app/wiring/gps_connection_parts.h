@@ -88,9 +88,13 @@ class GpsConnectionParts {
   // connection.
   std::function<QString()> playerTitel;
   std::function<void()> lautstaerkeReferenzMerken;
+  // Draws the instrument window's labels into its picture (`GDIZeichnen`).
+  std::function<void()> labelsZeichnen;
 
   // The location service released (the program's end).
   void standortdienstFreigeben();
+  // The ports were closed under the running loop (suspend): nothing received stays shown.
+  void empfangUnterbrochen();
 
   void MGPS_Click(int index);
   // `Ablauf`: starts the loop, or with a display order refreshes once.

@@ -435,7 +435,8 @@ TEST_F(GpsLoopJoinTest, PlaybackThroughTheRecordingMenuAndBackToLive) {
   EXPECT_TRUE(prompts.boxes.contains(u"question|Wiedergabe|Zurück zum Empfang?"))
       << "title, then the question: " << prompts.boxes.join(u'\n').toStdString();
   EXPECT_EQ(gelesen, pruefbareZeilen(daten));
-  EXPECT_EQ(label("GPS_DGPS"), u"System: GPS GLONASS ");
+  // The playback's end takes off what it showed, its satellite systems too.
+  EXPECT_EQ(label("GPS_DGPS"), u"");
   EXPECT_FALSE(window.values().GPSAktiv);
   EXPECT_TRUE(window.values().LogAbspielDatei.isEmpty());
 }

@@ -52,6 +52,7 @@ ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, co
   karten_.setzeFuehrung(&kartenFuehrung_);
   karten_.setzeTransfers(&internet_.transfers());
   gps_.setVerkehr(&traffic_);
+  gps_.labelsZeichnen = [this] { design_.drawing().GDIZeichnen(); };
   internet_.setTrafficSide(&trafficWindow_);
   housekeeping_.setTrafficWindow(&trafficWindow_);
   traffic_.senderSaetzeWiederholen = [this] { housekeeping_.senderGewechselt(); };

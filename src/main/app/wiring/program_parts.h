@@ -135,6 +135,7 @@ class ProgramParts final : public StartParts {
   void TouchscreenZeigen() override { windowServices_.services().TouchscreenZeigen(true); }
   void unloadTouchBar() override { windowServices_.touch().loader().unload(); }
   void resetTouchInterface() override { windowServices_.touch().loader().reset(); }
+  void gpsEmpfangUnterbrochen() override { gps_.empfangUnterbrochen(); }
   // The message link to navigation and client programs.
   NaviLinkParts& naviLink() { return naviLink_; }
   // The window that hosts the integrated navigation program.

@@ -145,6 +145,8 @@ TEST_F(SleepHookTest, SleepSavesBeforeTheLockGoesAndWakeRestartsAndTakesANewLock
   EXPECT_EQ(window_.timer(MainTimer::AblaufTimer).interval(), 5000);
   EXPECT_FALSE(window_.timer(MainTimer::SplitterTimer).isActive());
   EXPECT_TRUE(parts_.calls.contains("resetTouchInterface"));
+  // What the receiver sent before the ports closed does not stand as current.
+  EXPECT_TRUE(parts_.calls.contains("gpsEmpfangUnterbrochen"));
 
   announceSleep(false);
   ASSERT_TRUE(waitForLocks(1));

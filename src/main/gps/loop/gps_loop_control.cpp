@@ -180,6 +180,8 @@ GpsLoopControl::Weiter GpsLoopControl::portsWiederOeffnen() {
 void GpsLoopControl::langerAusfall() {
   GpsAuswertungsZustand& z = auswertung_.zustand;
   puffer_.clear();
+  // After standby the counter skips the outage display reset: what was received before it goes.
+  if (w_.GPSPortNr != kStandortdienst && fenster.ausfallAnzeigen) fenster.ausfallAnzeigen();
   if (fenster.rohdatenVoranstellen) fenster.rohdatenVoranstellen(text(0) + QStringLiteral("\r\n\r\n"));
   nachrichten();
   warten(4000);
@@ -372,6 +374,7 @@ void GpsLoopControl::aufrufEnde() {
 void GpsLoopControl::schleifenEnde() {
   GpsAuswertungsZustand& z = auswertung_.zustand;
   spur(QStringLiteral("25"));
+  if (fenster.empfangBeendet) fenster.empfangBeendet();
   if (z.ZeitGleichZaehler >= kOhneZeitGrenze && !einstellungen.fehlerhinweiseUeberspringen &&
       fenster.meldung) {
     fenster.meldung(text(113), text(112));

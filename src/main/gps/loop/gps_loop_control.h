@@ -62,6 +62,7 @@ struct GpsLoopFenster {
   std::function<void(const AuswertungsErgebnis&)> satzAnzeigen;  // labels after a sentence
   std::function<void()> zeigerZeichnen;          // the gauges, once per call
   std::function<void()> ausfallAnzeigen;         // status and speed labels show "no GPS"
+  std::function<void()> empfangBeendet;          // the loop ended: no received value stays shown
   std::function<void(const QString&)> rohdatenVoranstellen;  // in front of `GPS_Daten`
   std::function<void()> fahrabschnittBeenden;    // statistics: no current driving period
   std::function<void(const QString&)> logPfadSetzen;  // value 45: a new log file's path

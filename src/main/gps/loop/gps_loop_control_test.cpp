@@ -186,7 +186,8 @@ TEST_F(GpsLoopControlTest, StandbyRunsTheLongOutageAndReopensThePorts) {
   clock.advanceMs(3600 * 1000);
   ereignisse.clear();
   tick();
-  EXPECT_EQ(ereignisse.mid(0, 3), (QStringList{"raw M0", "pause 4000", "pause 3000"}));
+  // What was received before the standby goes first (the counter skips the outage display).
+  EXPECT_EQ(ereignisse.mid(0, 4), (QStringList{"no GPS shown", "raw M0", "pause 4000", "pause 3000"}));
   ASSERT_EQ(gamma.ramps.size(), 1u);
   EXPECT_EQ(gamma.ramps[0], identityGammaRamp());
   EXPECT_EQ(GammaStand, 0);

@@ -211,6 +211,8 @@ AuswertungsErgebnis NmeaAuswertung::NMEA_Auswertung(NmeaPuffer& puffer,
 }
 
 void NmeaAuswertung::portGeoeffnet() {
+  systemZuletzt_.fill(std::nullopt);
+  systeme = {};
   ggaEmpfangen_ = false;
   hoeheEmpfangen_ = false;
   zustand.ZeitGleichZaehler = 0;
@@ -249,22 +251,17 @@ void NmeaAuswertung::systemMerken(QByteArrayView satz, Satzart satzart, const Nm
   // A GSA's system number names its system whatever the talker.
   const int gsaSystem = satzart == Satzart::GSA ? gsaSystemNummer(felder) : 0;
   const int system = gsaSystem != 0 ? gsaSystem : talkerSystemNummer(satz.sliced(1, 2));
-  switch (system) {
-    case 1:
-      systeme.SystemGPS = true;
-      break;
-    case 2:
-      systeme.SystemGLONASS = true;
-      break;
-    case 3:
-      systeme.SystemGalileo = true;
-      break;
-    case 4:
-      systeme.SystemBeiDou = true;
-      break;
-    default:
-      break;
-  }
+  const qint64 jetzt = zeit_.tickMs();
+  if (system >= 1 && system <= static_cast<int>(systemZuletzt_.size())) systemZuletzt_[system - 1] = jetzt;
+  // A system that fell silent (another receiver, or it lost its satellites) is no longer named.
+  const auto frisch = [&](int nummer) {
+    const std::optional<qint64>& zuletzt = systemZuletzt_[nummer - 1];
+    return zuletzt.has_value() && jetzt - *zuletzt <= kSystemFrischMs;
+  };
+  systeme.SystemGPS = frisch(1);
+  systeme.SystemGLONASS = frisch(2);
+  systeme.SystemGalileo = frisch(3);
+  systeme.SystemBeiDou = frisch(4);
 }
 
 void NmeaAuswertung::zeitfeld(QByteArrayView feld) {

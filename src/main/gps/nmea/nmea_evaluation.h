@@ -11,7 +11,9 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace korvian {
@@ -74,7 +76,9 @@ class NmeaAuswertung : public GpsAuswertungsWerte {
   HinweisFunktion hinweis;
   GpsAuswertungsZustand zustand;
   SatTabelle satelliten;
+  // The systems that sent within the last `kSystemFrischMs` since the port was opened.
   Satellitensysteme systeme;
+  static constexpr qint64 kSystemFrischMs = 10000;
 
  private:
   void systemMerken(QByteArrayView satz, Satzart satzart, const NmeaFields& felder);
@@ -106,6 +110,9 @@ class NmeaAuswertung : public GpsAuswertungsWerte {
   bool ggaEmpfangen_ = false;  // GGA came since the port was opened: GNS is not taken
   bool hoeheEmpfangen_ = false;
   std::string satz_;
+  // Tick of the last sentence of GPS, GLONASS, Galileo and BeiDou; empty: none since the port
+  // was opened.
+  std::array<std::optional<qint64>, 4> systemZuletzt_;
 };
 
 }  // namespace korvian

@@ -207,6 +207,28 @@ TEST_F(NmeaAuswertungTest, SystemsAreOnlyThoseThatSentData) {
   EXPECT_FALSE(auswertung.systeme.SystemBeiDou);
 }
 
+// A system is named while it sends: one silent for longer than the freshness span goes from the
+// names, and a newly opened port starts with none (another receiver may be on it).
+TEST_F(NmeaAuswertungTest, SystemsFallSilentAndANewPortStartsWithNone) {
+  const QByteArray beide = satz("GPGSV,1,1,01,05,40,100,35") + satz("GLGSV,1,1,01,70,20,200,30");
+  auswerten(beide + satz("GAGSV,1,1,01,11,20,200,30"));
+  ASSERT_TRUE(auswertung.systeme.SystemGalileo);
+  clock.advanceMs(NmeaAuswertung::kSystemFrischMs);
+  auswerten(beide);
+  EXPECT_TRUE(auswertung.systeme.SystemGalileo) << "still within the span";
+  clock.advanceMs(1);
+  auswerten(beide);
+  EXPECT_FALSE(auswertung.systeme.SystemGalileo);
+  EXPECT_TRUE(auswertung.systeme.SystemGPS && auswertung.systeme.SystemGLONASS);
+
+  auswertung.portGeoeffnet();
+  const Satellitensysteme& s = auswertung.systeme;
+  EXPECT_FALSE(s.SystemGPS || s.SystemGLONASS || s.SystemGalileo || s.SystemBeiDou);
+  auswerten(satz("GPGSV,1,1,01,05,40,100,35"));
+  EXPECT_TRUE(s.SystemGPS);
+  EXPECT_FALSE(s.SystemGLONASS);
+}
+
 TEST_F(NmeaAuswertungTest, FramingPassesUnknownTalkersOnAndStopsAtTmcRecords) {
   const QByteArray tmc("?\x00\x00SRECORD?", 10);
   const auto ergebnisse = auswerten(satz("PGRME,15.0,M") + "$PSRF,1*00\r\n" + kGga.chopped(2) +

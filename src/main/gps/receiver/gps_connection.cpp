@@ -537,6 +537,13 @@ void GpsConnection::ComCheck() {
   if (f.menueText(GpsMenue::MGPS, kGpsVerbinden) == text(23, 0)) MGPS_Click(kGpsVerbinden);
 }
 
+void GpsConnection::empfangBeginnt() {
+  GpsVerbindungsFenster& f = teile_.fenster;
+  const QString verbinden = teile_.stand.ProgrammName + QStringLiteral(" - ") + SystemAPI::OhneAmpersand(text(22, 0));
+  const QString titel = f.titel();
+  if (titel.startsWith(verbinden)) f.setzeTitel(teile_.stand.ProgrammName + titel.mid(verbinden.size()));
+}
+
 // ---- What the loop asks of the connection ----
 
 bool GpsConnection::verbunden() const {

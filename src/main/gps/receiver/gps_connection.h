@@ -53,6 +53,8 @@ class GpsConnection final : public GpsLoopConnection {
   int NMEA_INIT() override;
   // Finds and checks the GPS port and leaves the connection off.
   void ComCheck();
+  // The receiver is received: the title no longer says that the connection is being made.
+  void empfangBeginnt();
   void ComPortAuto() { suche_.ComPortAuto(); }
 
   void MLOG_Click(int index) override;

@@ -68,6 +68,7 @@ void GpsAnzeigeblock::nachSatz(const AuswertungsErgebnis& ergebnis) {
   if (ergebnis.pruefsummeStimmt) rohdaten(ergebnis.satz);
   if (ergebnis.art != AuswertungsErgebnis::Art::Ausgewertet) return;
   ohneEmpfang_ = false;
+  empfangGehabt_ = true;
   // A GNS taken in place of GGA counts as one.
   if (auswertung_.zustand.GGAGesehen) ggaNeu_ = true;
   uhrUndStatus();
@@ -75,8 +76,14 @@ void GpsAnzeigeblock::nachSatz(const AuswertungsErgebnis& ergebnis) {
 }
 
 void GpsAnzeigeblock::auffrischen(int auftrag) {
-  uhrUndStatus();
-  if (auftrag == 1) block(true);
+  if (ohneEmpfang_ && empfangGehabt_) {
+    // Nothing came since the reception stopped: the receiver's lines stay empty.
+    setzen("GPS_Status", ohneVerbindungText(text(kTextOhneVerbindung)));
+    if (auftrag == 1) kilometer();
+  } else {
+    uhrUndStatus();
+    if (auftrag == 1) block(true);
+  }
   zeigerZeichnen(true);
 }
 
@@ -90,17 +97,20 @@ void GpsAnzeigeblock::ausfall() {
 void GpsAnzeigeblock::getrennt() {
   tempoNull();
   tacho();
-  setzen("GPS_DGPS", QString());
   empfangWeg();
   if (check(kCheckSatPositionen) && auswertung_.zustand.GSVEmpfangen) satelliten();
   if (check(kCheckEmpfangsbalken)) empfang();
 }
 
 void GpsAnzeigeblock::empfangWeg() {
-  for (const char* zeile : {"GPS_Bgrad", "GPS_Lgrad", "GPS_Hoehe", "GPS_FIX", "GPS_Satelliten", "GPS_Empfang"}) {
+  for (const char* zeile : {"GPS_Bgrad", "GPS_Lgrad", "GPS_Hoehe", "GPS_FIX", "GPS_Satelliten", "GPS_Empfang",
+                            "GPS_DGPS", "Uhrzeit"}) {
     setzen(zeile, QString());
   }
   ohneEmpfang_ = true;
+  // The housekeeping tick that draws the labels into the window's picture may be off (a dialog
+  // took the port): the picture loses them now.
+  if (labelsZeichnen) labelsZeichnen();
 }
 
 void GpsAnzeigeblock::tempoNull() {
@@ -144,9 +154,9 @@ void GpsAnzeigeblock::uhrUndStatus() {
 
 void GpsAnzeigeblock::block(bool mitKilometer) {
   const GpsAuswertungsZustand& z = auswertung_.zustand;
-  const AnzeigetextEinstellungen e{.meilen = check(kCheckMeilen), .geoid = check(kCheckGeoid)};
+  const AnzeigetextEinstellungen e = anzeigetextEinstellungen();
   if (mitKilometer) {
-    setzen("Kilometer", Anzeigetexte::kilometer(vorlagen_, auswertung_.fix, e));
+    kilometer();
     koordinaten();
   }
   if (check(kCheckSatInfo)) setzen("GPS_Satelliten", Anzeigetexte::satelliten(vorlagen_, z, auswertung_.satelliten));
@@ -166,6 +176,14 @@ void GpsAnzeigeblock::block(bool mitKilometer) {
   setzen("Geschwindigkeit2", QString::number(std::lround(gross)));
   if (z.FixQualitaet != 0) messen();
   anzeigeGezeigt_ = true;
+}
+
+AnzeigetextEinstellungen GpsAnzeigeblock::anzeigetextEinstellungen() const {
+  return {.meilen = check(kCheckMeilen), .geoid = check(kCheckGeoid)};
+}
+
+void GpsAnzeigeblock::kilometer() {
+  setzen("Kilometer", Anzeigetexte::kilometer(vorlagen_, auswertung_.fix, anzeigetextEinstellungen()));
 }
 
 void GpsAnzeigeblock::koordinaten() {

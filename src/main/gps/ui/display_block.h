@@ -9,6 +9,7 @@
 #include "main/gps/nmea/nmea_evaluation.h"
 #include "main/gps/statistics/profile_buffers.h"
 #include "main/gps/statistics/statistics_values.h"
+#include "main/gps/ui/display_texts.h"
 #include "main/gps/ui/profile_view.h"
 #include "main/shell/languages/measurement_texts_language.h"
 
@@ -41,9 +42,14 @@ class GpsAnzeigeblock {
   // The receiver is silent: the status and speed labels say so, and what it last sent is
   // taken off (see `empfangWeg`).
   void ausfall();
-  // The connection ended: the speed shows 0, the system line is emptied and what the receiver
-  // last sent is taken off (see `empfangWeg`).
+  // The reception ended (disconnect, a dialog taking the port, the loop's end): the speed shows
+  // 0 and what the receiver last sent is taken off (see `empfangWeg`).
   void getrennt();
+  // The loop ended (also after a display refresh without reception): what a receiver sent is
+  // taken off as at a disconnect, unless it already is.
+  void schleifeBeendet() {
+    if (empfangGehabt_ && !ohneEmpfang_) getrennt();
+  }
   // A new connection: mean and highest speed back to 0.
   void verbindungBeginnt() { tempo_.zuruecksetzen(); }
   // The port was opened: the next display block is the first.
@@ -63,16 +69,22 @@ class GpsAnzeigeblock {
   // each sentence in front of the notices' info text too.
   std::function<bool()> infoFrei;
   std::function<void(const QString&)> infoVoranstellen;
+  // Draws the labels into the window's picture at once.
+  std::function<void()> labelsZeichnen;
 
  private:
   void rohdaten(QByteArrayView satz);
   void tempoNull();
   // Nothing the receiver last sent stands as current: its lines (position, altitude, fix time,
-  // satellites, HDOP) are emptied, and until a sentence comes again the sky view shows no
-  // satellite and the HDOP bar no bar.
+  // satellites, HDOP, satellite systems, its clock) are emptied, and until a sentence comes
+  // again the sky view shows no satellite, the HDOP bar no bar, and a display refresh brings
+  // none of them back.
   void empfangWeg();
   void uhrUndStatus();
   void block(bool mitKilometer);
+  AnzeigetextEinstellungen anzeigetextEinstellungen() const;
+  // `Kilometer`: the distances of the day and in total.
+  void kilometer();
   // `GPS_Bgrad` and `GPS_Lgrad` from the last position sentence, in the chosen format.
   void koordinaten();
   void tacho();
@@ -110,6 +122,8 @@ class GpsAnzeigeblock {
   bool ggaNeu_ = false;          // a GGA was evaluated in this call
   bool anzeigeGezeigt_ = false;  // `AnzeigeGezeigt`
   bool ohneEmpfang_ = false;     // no sentence since the receiver fell silent or was disconnected
+  // A sentence was taken since the program started; before it a refresh shows the waiting texts.
+  bool empfangGehabt_ = false;
   double profilTempo_ = 0;       // `ProfilTempo`
 };
 

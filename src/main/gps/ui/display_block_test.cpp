@@ -114,7 +114,8 @@ TEST_F(GpsAnzeigeblockTest, AnEndedConnectionLeavesNoFrozenValues) {
 }
 
 // A receiver fallen silent: the status and both speed labels say so ([Text] 34 and [Text] 2),
-// the system line stays, the rest of what it sent is taken off until a sentence comes again.
+// what it sent is taken off until a sentence comes again, its satellite systems and its clock
+// included.
 TEST_F(GpsAnzeigeblockTest, ASilentReceiverLeavesNoFrozenValues) {
   check(42, true);
   check(43, true);
@@ -127,25 +128,79 @@ TEST_F(GpsAnzeigeblockTest, ASilentReceiverLeavesNoFrozenValues) {
   satz("GPGSV,1,1,02,03,40,090,40,07,30,180,35");
   satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
   satz("GPVTG,054.7,T,034.4,M,019.4,N,036.0,K");
-  const QString system = label("GPS_DGPS");
-  ASSERT_FALSE(system.isEmpty());
+  ASSERT_FALSE(label("GPS_DGPS").isEmpty());
   ASSERT_FALSE(label("GPS_FIX").isEmpty());
+  ASSERT_FALSE(label("Uhrzeit").isEmpty());
 
   anzeige.ausfall();
   EXPECT_EQ(label("GPS_Status"), QStringLiteral("Keine GPS-Verbindung"));
   EXPECT_EQ(label("Geschwindigkeit"), QStringLiteral("Fehler"));
   EXPECT_EQ(label("Geschwindigkeit2"), QStringLiteral("Fehler"));
   EXPECT_EQ(anzeige.Tachoanzeige(), 0);
-  for (const char* name : {"GPS_Satelliten", "GPS_Empfang", "GPS_Bgrad", "GPS_Lgrad", "GPS_Hoehe", "GPS_FIX"}) {
+  for (const char* name :
+       {"GPS_Satelliten", "GPS_Empfang", "GPS_Bgrad", "GPS_Lgrad", "GPS_Hoehe", "GPS_FIX", "GPS_DGPS", "Uhrzeit"}) {
     EXPECT_EQ(label(name), QString()) << name;
   }
-  EXPECT_EQ(label("GPS_DGPS"), system);
   EXPECT_TRUE(anzeige.ohneEmpfang());
 
   satz("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
   EXPECT_FALSE(anzeige.ohneEmpfang());
   EXPECT_FALSE(label("GPS_Bgrad").isEmpty());
   EXPECT_FALSE(label("GPS_Hoehe").isEmpty());
+}
+
+// A display refresh (a language switch, settings applied) after the reception stopped brings
+// none of the receiver's values back; the window's picture is drawn afresh when they go.
+TEST_F(GpsAnzeigeblockTest, ARefreshAfterTheReceptionStoppedBringsNoReceivedValueBack) {
+  check(42, true);
+  check(43, true);
+  check(48, true);
+  auto& texte = window.values().texts.SprachTexte;
+  texte[34][kTextColumn] = QStringLiteral("Keine GPS-Verbindung");
+  texte[40][kTextColumn] = QStringLiteral("Sat #1/#2/#3");
+  for (const int wait : {33, 36, 37}) texte[wait][kTextColumn] = QStringLiteral("Fix #1");
+  int gezeichnet = 0;
+  anzeige.labelsZeichnen = [&gezeichnet] { ++gezeichnet; };
+  satz("GPGSV,1,1,02,03,40,090,40,07,30,180,35");
+  satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  const char* const receiverLines[] = {"GPS_Satelliten", "GPS_Empfang", "GPS_DGPS", "GPS_Bgrad", "GPS_Lgrad",
+                                       "GPS_Hoehe",      "GPS_FIX",     "Uhrzeit"};
+  for (const char* name : receiverLines) ASSERT_FALSE(label(name).isEmpty()) << name;
+
+  for (const bool verbunden : {true, false}) {
+    window.values().GPSAktiv = verbunden;
+    if (verbunden) {
+      anzeige.ausfall();  // given up later, and then the language switched
+    } else {
+      anzeige.getrennt();
+    }
+    EXPECT_EQ(gezeichnet, verbunden ? 1 : 2);
+    window.values().GPSAktiv = false;
+    for (const int auftrag : {1, 2}) {
+      anzeige.auffrischen(auftrag);
+      for (const char* name : receiverLines) EXPECT_EQ(label(name), QString()) << name << " after refresh " << auftrag;
+      EXPECT_EQ(label("GPS_Status"), QStringLiteral("Keine GPS-Verbindung"));
+    }
+  }
+}
+
+// Every loop call without a connection ends as the loop's end does: a refresh before anything
+// was received keeps its waiting text, while what a receiver sent goes with the loop's end.
+TEST_F(GpsAnzeigeblockTest, TheLoopsEndTakesOffOnlyWhatAReceiverSent) {
+  for (const int wait : {33, 36, 37}) window.values().texts.SprachTexte[wait][kTextColumn] = QStringLiteral("Fix #1");
+  window.values().GPSAktiv = false;
+  anzeige.auffrischen(1);
+  ASSERT_TRUE(label("GPS_FIX").startsWith(QStringLiteral("Fix "))) << label("GPS_FIX").toStdString();
+  anzeige.schleifeBeendet();
+  EXPECT_TRUE(label("GPS_FIX").startsWith(QStringLiteral("Fix "))) << label("GPS_FIX").toStdString();
+
+  window.values().GPSAktiv = true;
+  satz("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  ASSERT_FALSE(label("GPS_Bgrad").isEmpty());
+  window.values().GPSAktiv = false;
+  anzeige.schleifeBeendet();
+  EXPECT_EQ(label("GPS_Bgrad"), QString());
+  EXPECT_EQ(label("GPS_FIX"), QString());
 }
 
 TEST_F(GpsAnzeigeblockTest, TheProfilesStepByTheModeChosenInTheSettings) {

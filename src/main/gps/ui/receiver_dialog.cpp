@@ -214,6 +214,7 @@ EmpfaengerBefund GPSEmpf::runden() {
     teile_.comms.ComOeffnen(port);
     schreiben(ReceiverCommands::ubxSoftwareReset());
     befund = {};
+    gehoert_ = {};
     teile_.stand.TMCAktiv = false;
     if (!runde(befund)) break;
     if (befund.art == 5 || !befund.liste.isEmpty()) break;
@@ -231,7 +232,7 @@ bool GPSEmpf::runde(EmpfaengerBefund& befund) {
     if (++blicke % 10 == 0) lComPort_->setText(lComPort_->text() + QLatin1Char('.'));
     if (bereit_) return false;
     pause(teile_.takt.leseMs);
-    if (puffer.size() > 60 && befund.auswerten(puffer, teile_.systeme)) {
+    if (puffer.size() > 60 && befund.auswerten(puffer, gehoert_)) {
       lComPort_->setText(text(130) + QString::number(1 + 3 * befund.saetze) + QLatin1Char('%'));
     }
     if (befund.tmcEmpfaenger) teile_.stand.TMCAktiv = true;
@@ -271,7 +272,9 @@ bool GPSEmpf::ergebnisZeigen(const EmpfaengerBefund& befund) {
   }
 
   teile_.stand.GPSPortNr = port.PortNr;
-  const Satellitensysteme& s = teile_.systeme;
+  // The systems of the receiver at hand, not those an earlier drive left in the flags.
+  teile_.systeme = gehoert_;
+  const Satellitensysteme& s = gehoert_;
   QString nmea = text(135) + kZeile + befund.liste + kZeile + kZeile + QStringLiteral("Sat-System: ") + kZeile;
   if (s.SystemGPS) nmea += QStringLiteral("GPS ");
   if (s.SystemGLONASS) nmea += QStringLiteral("GLONASS ");

@@ -137,6 +137,7 @@ class GPSEmpf : public QDialog {
   bool bereit_ = true;
   bool sirfBinaer_ = false;
   int chipTyp_ = 0;
+  Satellitensysteme gehoert_;  // the talkers of the probing round
   QByteArray befehlspuffer_;  // the last SiRF command built; sent again by a button that builds none
   QString ubloxText_;
   bool aktiviert_ = false;

@@ -130,9 +130,11 @@ class GPSEmpfTest : public ::testing::Test,
 };
 
 // The stored rate 38400 is probed first and hears nothing; the 4800 round lists the sentences
-// and leaves the buttons of a SiRF receiver in NMEA mode.
+// (and the systems of this GPS receiver, not those an earlier drive left) and leaves the buttons
+// of a SiRF receiver in NMEA mode.
 TEST_F(GPSEmpfTest, NmeaAt4800IsFoundAfterThe38400Round) {
   settings.EinstWerte[1][211] = QStringLiteral("38400,n,8,1");
+  systeme = {.SystemGPS = true, .SystemGLONASS = true, .SystemGalileo = true, .SystemBeiDou = true};
   const auto receiver = empfaenger(Empfaenger::Nmea4800);
   const auto d = dialog();
   d->Activate();

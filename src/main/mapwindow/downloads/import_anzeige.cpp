@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 
 namespace korvian {
@@ -13,9 +14,12 @@ namespace {
 
 constexpr int kRand = 4;  // pixels kept around the line when the page scrolls to it
 
-// The server writes CR LF between the lines of its texts.
+// The server writes CR LF between the lines of its texts. A count stays on one line with the
+// word it counts ("341(0) POIs"): the blank between them does not break.
 QString alsZeilen(QString text) {
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  static const QRegularExpression zahlVorWort(QStringLiteral("(\\d(?:\\(\\d+\\))?) (?=[^\\s/-])"));
+  text.replace(zahlVorWort, QStringLiteral("\\1\u00A0"));
   return text.trimmed();
 }
 

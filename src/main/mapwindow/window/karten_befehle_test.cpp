@@ -383,12 +383,14 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   osm.statusTxt = QStringLiteral("Import Read/Save: 5000/3 Cities + 12 POIs\r\nOpenStreetMap Data under ODbL");
   EXPECT_TRUE(testing::waitUntil([&] {
     return zeile.text() ==
-           QStringLiteral("Import l\u00E4uft: Vaduz\nImport Read/Save: 5000/3 Cities + 12 POIs\nOpenStreetMap Data under ODbL");
+           QStringLiteral("Import l\u00E4uft: Vaduz\nImport Read/Save: 5000/3\u00A0Cities + 12\u00A0POIs\nOpenStreetMap Data under ODbL");
   })) << zeile.text().toStdString();
 
   osm.statusTxt = QStringLiteral("Import(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
   befehle->WorkEnde(2, osm.statusTxt);
-  EXPECT_EQ(zeile.text().toStdString(), "Import beendet: Vaduz\nImport(Update): 3(0) Cities / 12(0) POIs / 345(0) Ways - OK");
+  // A count and the word it counts are kept on one line.
+  EXPECT_EQ(zeile.text(),
+            QStringLiteral("Import beendet: Vaduz\nImport(Update): 3(0)\u00A0Cities / 12(0)\u00A0POIs / 345(0)\u00A0Ways - OK"));
   // The server's text read after the end leaves the result standing. A tick still due comes
   // before a timer started now with a longer interval.
   osm.statusTxt = QStringLiteral("Import Read/Save: 6000/3 Cities + 12 POIs");

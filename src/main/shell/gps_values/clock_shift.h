@@ -24,6 +24,8 @@ class ClockShift {
 
   QDateTime ZeitJetzt() const;
   QTime UhrzeitJetzt() const;
+  // The tick count of the clock below the shift.
+  qint64 tickMs() const { return clock_.tickMs(); }
   // Shifts the machine's clock forward by UhrVersatzStunden + 1 hours. The shift is recorded
   // only when the clock was set.
   void UhrVorstellen();

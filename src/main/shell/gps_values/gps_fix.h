@@ -25,7 +25,7 @@ struct GpsFix {
   bool kursGueltig() const { return Geschwindigkeit > kKursAbGeschwindigkeit; }
 };
 
-// Which satellite systems sent data since the program started.
+// Which satellite systems are received: those that sent data lately.
 struct Satellitensysteme {
   bool SystemGPS = false;
   bool SystemGLONASS = false;

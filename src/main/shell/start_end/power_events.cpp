@@ -47,6 +47,7 @@ void PowerEvents::suspend() {
     loop.stop();
     Pause(kPortWaitMs, clock);
     closeGpsPorts();
+    parts_.gpsEmpfangUnterbrochen();
     Pause(kAfterCloseWaitMs, clock);
     loop.setInterval(kStandbyLoopIntervalMs);
   }

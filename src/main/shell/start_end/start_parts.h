@@ -48,6 +48,7 @@ class StartParts : public SettingsLoadParts, public EndSaveParts {
 
   // Suspend and resume.
   virtual void resetTouchInterface() = 0;  // touch menu values -1, no bar, touch window unloaded
+  virtual void gpsEmpfangUnterbrochen() = 0;  // the GPS ports closed: nothing received stays shown
   virtual bool mapWindowLoaded() const = 0;
   virtual void mapWindowAwake(bool awake) = 0;          // its map timer and server events
 

@@ -59,6 +59,7 @@ class FakeStartParts final : public StartParts {
   void SoundVol(int percent) override { record("SoundVol", percent); }
   void unloadOtherWindows() override { record("unloadOtherWindows"); }
   void resetTouchInterface() override { record("resetTouchInterface"); }
+  void gpsEmpfangUnterbrochen() override { record("gpsEmpfangUnterbrochen"); }
   bool mapWindowLoaded() const override { return mapLoaded; }
   void mapWindowAwake(bool awake) override { record("mapWindowAwake", awake); }
   bool InternetUpdate(int mode) override { return record("InternetUpdate", mode), reachable; }
