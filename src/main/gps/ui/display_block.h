@@ -38,6 +38,9 @@ class GpsAnzeigeblock {
   void zeigerZeichnen(bool auffrischen = false);
   // A display refresh without reception (`AnzeigeAuftrag` 1 or 2).
   void auffrischen(int auftrag);
+  // The language was switched: the lines that show a value take their texts again at once
+  // (without reception they would wait for the next sentence).
+  void spracheNeu();
   // The receiver is silent: the status and speed labels say so, and what it last sent is
   // taken off (see `empfangWeg`).
   void ausfall();
@@ -72,6 +75,8 @@ class GpsAnzeigeblock {
   // satellite and the HDOP bar no bar.
   void empfangWeg();
   void uhrUndStatus();
+  // The settings show the altitude or speed profile (and its altitude values).
+  bool profilGezeigt() const;
   void block(bool mitKilometer);
   // `GPS_Bgrad` and `GPS_Lgrad` from the last position sentence, in the chosen format.
   void koordinaten();
