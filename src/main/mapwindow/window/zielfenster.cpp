@@ -808,9 +808,8 @@ void Zielfenster::changeEvent(QEvent* event) {
 bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (knopfRechtsklick(objekt, ereignis)) return true;
   if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
-  // A touch of the set-up page, by the mouse or by typing, keeps the window there.
-  if ((ereignis->type() == QEvent::MouseButtonPress || ereignis->type() == QEvent::KeyPress) &&
-      objekt->isWidgetType() && SSTab->widget(0)->isAncestorOf(static_cast<QWidget*>(objekt))) {
+  if (ereignis->type() == QEvent::MouseButtonPress && objekt->isWidgetType() &&
+      SSTab->widget(0)->isAncestorOf(static_cast<QWidget*>(objekt))) {
     Timer_Start.stop();
   }
   if (ereignis->type() == QEvent::FocusIn) suchFokus(objekt, static_cast<QFocusEvent*>(ereignis)->reason());
