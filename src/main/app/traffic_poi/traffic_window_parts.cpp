@@ -200,4 +200,10 @@ void TrafficWindowParts::geschwindigkeit(const QString& text) {
 
 int TrafficWindowParts::InternetTMCStatus() const { return traffic_.zustand().empfang.internetIndex; }
 
+void TrafficWindowParts::beschriftungNeu() {
+  if (!geladen()) return;
+  fenster_->Form_Load();
+  fenster_->TMC_Meldungen_anzeigen();
+}
+
 }  // namespace korvian

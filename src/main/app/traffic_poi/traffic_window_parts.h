@@ -48,6 +48,9 @@ class TrafficWindowParts final : public TrafficDownloadSide, public PoiMeldungsf
   void normalisieren();
   // `Form_Unload` and closed (program end, "/reset").
   void entladen();
+  // A switch of the language: a loaded window takes its captions again (`Form_Load`) and its
+  // title with the message list.
+  void beschriftungNeu();
   // The window's neighbours among the program's parts (POI groups, navigation links, window
   // services, notices, players, dialogs), set before it is loaded; menus and stored values are
   // its own.

@@ -415,6 +415,8 @@ void GpsConnectionParts::verbindeVerkehr(Parts& p) {
 
 bool GpsConnectionParts::anzeigeGezeigt() { return parts().anzeige.anzeigeGezeigt(); }
 
+void GpsConnectionParts::anzeigeSpracheNeu() { parts().anzeige.spracheNeu(); }
+
 void GpsConnectionParts::TMCEingabeAnhaengen(const QByteArray& saetze) { parts().leser.TMCEingabe += saetze; }
 
 void GpsConnectionParts::Ablauf() {

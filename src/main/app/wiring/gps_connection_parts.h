@@ -82,6 +82,8 @@ class GpsConnectionParts {
   bool miniPoiGezeigt() const { return miniPoi_ != nullptr && miniPoi_->gezeigt(); }
   // The instrument display has shown data since the port opened.
   bool anzeigeGezeigt();
+  // The language was switched: the instrument lines that show a value take its texts.
+  void anzeigeSpracheNeu();
   // Records the housekeeping hands to the virtual port with the next read (`TMCEingabe`).
   void TMCEingabeAnhaengen(const QByteArray& saetze);
   // The media players' song title ("" none), and their wave volume reference taken at a new

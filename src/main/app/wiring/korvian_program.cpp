@@ -74,6 +74,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   noticeView_.setZeichnen([this] { parts_.drawGdiParts(); });
   menuParts_.setZeichnen([this] { parts_.drawGdiParts(); });
   parts_.trafficWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
+  window_.setTrafficCaptionReload([this] { parts_.trafficWindow().beschriftungNeu(); });
   parts_.mapWindowParts().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.naviWindow().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
   parts_.poiWarnung().tastendruck = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };

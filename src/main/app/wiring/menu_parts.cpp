@@ -78,6 +78,8 @@ void MenuParts::refreshInstrumentWindow() {
   ProgramValues& values = window_.values();
   values.AnzeigeAuftrag = 2;
   if (!values.GPSAktiv) gps_.Ablauf();
+  // Lines that a running loop refreshes only with new data (altitude values, buffer fill).
+  gps_.anzeigeSpracheNeu();
   // The labels are drawn into the window's picture.
   if (zeichnen_) zeichnen_();
 }

@@ -87,6 +87,24 @@ void GpsAnzeigeblock::auffrischen(int auftrag) {
   zeigerZeichnen(true);
 }
 
+void GpsAnzeigeblock::spracheNeu() {
+  const GpsAuswertungsZustand& z = auswertung_.zustand;
+  const AnzeigetextEinstellungen e{.meilen = check(kCheckMeilen), .geoid = check(kCheckGeoid)};
+  // Only a line that shows something: what was taken off stays off.
+  const auto neu = [this](const char* name, const QString& inhalt) {
+    const WindowControl* label = control(name);
+    if (label != nullptr && !label->text().isEmpty()) setzen(name, inhalt);
+  };
+  neu("Kilometer", Anzeigetexte::kilometer(vorlagen_, auswertung_.fix, e));
+  if (check(kCheckSatInfo)) neu("GPS_Satelliten", Anzeigetexte::satelliten(vorlagen_, z, auswertung_.satelliten));
+  if (check(kCheckPuffer)) neu("Buffer", Anzeigetexte::puffer(vorlagen_, puffer_.size()));
+  neu("GPS_Empfang", Anzeigetexte::empfang(vorlagen_, z.HDOP));
+  if (check(kCheckHoehe)) neu("GPS_Hoehe", Anzeigetexte::hoehe(vorlagen_, z, e));
+  if (profilGezeigt()) neu("Hoehenwerte", profilAnzeige_.hoehenwerteText());
+}
+
+bool GpsAnzeigeblock::profilGezeigt() const { return (check(0) && check(2)) || check(50); }
+
 void GpsAnzeigeblock::ausfall() {
   setzen("GPS_Status", ohneVerbindungText(text(kTextOhneVerbindung)));
   for (const char* tempo : {"Geschwindigkeit", "Geschwindigkeit2"}) setzen(tempo, text(kTextFehler));
@@ -243,7 +261,7 @@ void GpsAnzeigeblock::zeigerZeichnen(bool auffrischen) {
 
 // A point while moving (and the first one), one last point when the vehicle just stopped.
 void GpsAnzeigeblock::profile(bool auffrischen) {
-  if (!((check(0) && check(2)) || check(50))) return;
+  if (!profilGezeigt()) return;
   WindowControl* box = control("Anzeige_Hoehe");
   if (box == nullptr || box->Width() <= 0 || box->Height() <= 0) return;
   const GpsFix& fix = auswertung_.fix;

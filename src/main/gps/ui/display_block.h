@@ -39,6 +39,9 @@ class GpsAnzeigeblock {
   void zeigerZeichnen(bool auffrischen = false);
   // A display refresh without reception (`AnzeigeAuftrag` 1 or 2).
   void auffrischen(int auftrag);
+  // The language was switched: the lines that show a value take their texts again at once
+  // (without reception they would wait for the next sentence).
+  void spracheNeu();
   // The receiver is silent: the status and speed labels say so, and what it last sent is
   // taken off (see `empfangWeg`).
   void ausfall();
@@ -81,6 +84,8 @@ class GpsAnzeigeblock {
   // none of them back.
   void empfangWeg();
   void uhrUndStatus();
+  // The settings show the altitude or speed profile (and its altitude values).
+  bool profilGezeigt() const;
   void block(bool mitKilometer);
   AnzeigetextEinstellungen anzeigetextEinstellungen() const;
   // `Kilometer`: the distances of the day and in total.

@@ -9,6 +9,7 @@
 #include "main/gps/ui/dialog_font.h"
 #include "main/shell/window_services/key_forwarder.h"
 #include "main/shell/main_window/program_values.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/qt_translations.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/notices/window_prompts.h"
@@ -209,19 +210,33 @@ QString Statistik::sprache(const QString& key, const QString& vorgabe) const {
 }
 
 void Statistik::laden() {
-  const LanguageTexts& texte = values_.texts;
   QWidget* haupt = haupt_.fenster;
   if (values_.DialogParameter.toInt() == kMenuDialog) {
     setProperty("Tag", QStringLiteral("Menu"));
     if (haupt) setGeometry(haupt->geometry());
-    command1_->setText(texte.text(81, kTextColumn));
-  } else {
-    if (property("Tag").toString().isEmpty() && haupt) move(haupt->geometry().center() - rect().center());
-    command1_->setText(texte.ButtonTexte[4]);
+  } else if (property("Tag").toString().isEmpty() && haupt) {
+    move(haupt->geometry().center() - rect().center());
   }
-  command2_->setText(texte.ButtonTexte[13]);
+  knopfTexte();
   Beschriftung();
   Datenerzeugen();
+}
+
+// Opened from the touch menu the close button leads back to it (text 81).
+void Statistik::knopfTexte() {
+  const LanguageTexts& texte = values_.texts;
+  const bool ausMenu = property("Tag").toString() == QLatin1String("Menu");
+  command1_->setText(ausMenu ? texte.text(81, kTextColumn) : texte.ButtonTexte[4]);
+  command2_->setText(texte.ButtonTexte[13]);
+}
+
+void Statistik::customEvent(QEvent* event) {
+  if (event->type() == languageSwitchedEvent()) {
+    knopfTexte();
+    Beschriftung();
+    Datenerzeugen();
+  }
+  QWidget::customEvent(event);
 }
 
 void Statistik::Beschriftung() {

@@ -79,9 +79,12 @@ class Statistik : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A switch of the language: the window's texts and values again in the new one.
+  void customEvent(QEvent* event) override;
 
  private:
   void aufbauen();
+  void knopfTexte();
   QString sprache(const QString& key, const QString& vorgabe) const;
   QString wertText(const QVariant& wert, const QString& format) const;
   QString tageVorlage() const;

@@ -19,7 +19,9 @@
 #include "main/mapwindow/guidance/ziel_info.h"
 #include "main/mapwindow/view/zoom_tabelle.h"
 #include "main/shell/notices/notice_sink.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/program_values.h"
+#include "main/shell/window_services/text_entry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -160,10 +162,27 @@ QString Zielfenster::zurueckText() const {
   return zurueck.isEmpty() ? QStringLiteral("Zur\u00FCck") : zurueck;
 }
 
+QString Zielfenster::startText() const {
+  const QString start = werte_.texts.text(52, kMenuCaptionColumn);
+  return start.isEmpty() ? QStringLiteral("Start") : start;
+}
+
+// Opened from the touch menu the button leads back to it (text 81).
+QString Zielfenster::schliessenText() const {
+  if (!tag_.isEmpty()) return text(81);
+  const QString schliessen = werte_.texts.ButtonTexte[4];
+  return schliessen.isEmpty() ? QStringLiteral("Schliessen") : schliessen;
+}
+
+QString Zielfenster::zoomNormalText() const {
+  return schalter_.ZoomNormalTag.isEmpty() ? QStringLiteral("Standard") : werte_.texts.ButtonTexte[33];
+}
+
 void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& notices,
                                      const DebugLog& log) {
   MapPic = new KartenFeld(this);
   SSTab = new QTabWidget(this);
+  SSTab->setObjectName(QStringLiteral("SSTab"));
   SSTab->addTab(baueSuchseite(), QStringLiteral("Ziel"));
   trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
@@ -201,8 +220,9 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   SKarte = new QCheckBox(QStringLiteral("Karte scrollen"), this);
   ZoomAuto = new QCheckBox(QStringLiteral("Autozoom"), this);
   SDrehen = new QCheckBox(QStringLiteral("drehen"), this);
-  Starten->setObjectName(QStringLiteral("Starten"));
-  SKarte->setObjectName(QStringLiteral("SKarte"));
+  const std::pair<QWidget*, const char*> namen[] = {
+      {Schliessen, "Schliessen"}, {Starten, "Starten"}, {SKarte, "SKarte"}, {ZoomAuto, "ZoomAuto"}, {SDrehen, "SDrehen"}};
+  for (const auto& [steuer, name] : namen) steuer->setObjectName(QLatin1String(name));
   MapPic->installEventFilter(this);
 
   Timer_ShowMap.setSingleShot(true);
@@ -382,13 +402,11 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   if (!ausMenu) {
     setGeometry(ladeFensterPlatz(QRect(100, 100, 650, 529)));
     tag_.clear();
-    Schliessen->setText(werte_.texts.ButtonTexte[4].isEmpty() ? QStringLiteral("Schliessen")
-                                                              : werte_.texts.ButtonTexte[4]);
   } else {
     tag_ = QStringLiteral("Menu");
     setGeometry(hauptPlatz);
-    Schliessen->setText(text(81));
   }
+  Schliessen->setText(schliessenText());
   kartenSeite_->MapsLesen(werte_.GrafikModus == kPlainDrawing);
   // Picture buttons, as on the system class that always has them.
   ShowButtons(*this);
@@ -652,8 +670,7 @@ void Zielfenster::nachZoom(ZoomFolge folge) {
     case ZoomFolge::Folgen:
       break;
   }
-  ZoomNormalKnopf->setText(schalter_.ZoomNormalTag.isEmpty() ? QStringLiteral("Standard")
-                                                              : werte_.texts.ButtonTexte[33]);
+  ZoomNormalKnopf->setText(zoomNormalText());
   schalterAbgleichen();
 }
 
@@ -703,9 +720,7 @@ void Zielfenster::Starten_Click() {
       zeigeZiel(QString());
     }
     SSTab->show();
-    Starten->setText(werte_.texts.text(52, kMenuCaptionColumn).isEmpty()
-                         ? QStringLiteral("Start")
-                         : werte_.texts.text(52, kMenuCaptionColumn));
+    Starten->setText(startText());
     if (isVisible()) SuchBox->setFocus();
   } else {
     schalter_.Timer_ShowMap.an = true;
@@ -761,6 +776,27 @@ void Zielfenster::zeigeKarteGanz(int index) {
   kompositor_.lage.ZielText.clear();
 }
 
+void Zielfenster::customEvent(QEvent* event) {
+  if (event->type() == languageSwitchedEvent()) beschrifteNeu();
+  QWidget::customEvent(event);
+}
+
+// The captions again in the language just switched to, as the window's state has them now;
+// the calibration keeps its own captions until it ends.
+void Zielfenster::beschrifteNeu() {
+  beschrifte();
+  Schliessen->setText(schliessenText());
+  ZoomNormalKnopf->setText(zoomNormalText());
+  // Without an installed map the list's one line says so.
+  if (MapOSMListBox->count() == 1 && !Navigation->isEnabled() &&
+      installierteKarten(QDir(werte_.ProgrammPfad).filePath(QStringLiteral("Maps/OSM"))).isEmpty()) {
+    MapOSMListBox->item(0)->setText(keineInstalliertenKarten(werte_.texts.german(), werte_.clock->now().date().year()));
+  }
+  if (MapKalib()) return;
+  Starten->setText(schalter_.Vollansicht ? zurueckText() : startText());
+  if (!werte_.EmbeddedModus) setWindowTitle(text(78));
+}
+
 void Zielfenster::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Activated: the place box takes the focus, unless calibrating or in the full view.
@@ -806,6 +842,11 @@ void Zielfenster::koordinatenGetippt() {
 }
 
 void Zielfenster::keyPressEvent(QKeyEvent* event) {
+  // A key that a text box left over stays there: typing is no shortcut.
+  if (takesTyping(focusWidget())) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
   // Esc cancels a running box download.
   if (event->key() == Qt::Key_Escape) downloadRahmen_->abbrechen();
   // Map-management mode has no key preview.

@@ -175,6 +175,7 @@ class Zielfenster final : public QWidget,
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void customEvent(QEvent* event) override;
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
@@ -206,6 +207,11 @@ class Zielfenster final : public QWidget,
   void followTick();
   QString text(int zeile) const;
   QString zurueckText() const;
+  QString startText() const;
+  QString schliessenText() const;
+  QString zoomNormalText() const;
+  // A switch of the language: every caption again in the new one.
+  void beschrifteNeu();
   // The map's mouse and keys (karten_maus_steuerung) joined to the window.
   void verbindeMaus();
   // A double click outside the full view: the point (1/100000 degree) becomes the destination.

@@ -394,7 +394,13 @@ TEST_F(ZielfensterTest, TheCoordinateBoxesTheCaptionTheKeysAndTheKeyboard) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
   EXPECT_TRUE(fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"))->hasFocus());
 
-  // Keys go to the main window's key handler unchanged.
+  // A key the place box leaves over stays with it; keys of the window elsewhere go to the main
+  // window's key handler unchanged.
+  QTest::keyClick(fenster.get(), Qt::Key_F5);
+  EXPECT_EQ(haupt.tasten, QList<int>{});
+  auto* start = fenster->findChild<QPushButton*>(QStringLiteral("Starten"));
+  start->setFocus();
+  ASSERT_TRUE(start->hasFocus());
   QTest::keyClick(fenster.get(), Qt::Key_F5);
   EXPECT_EQ(haupt.tasten, QList<int>{Qt::Key_F5});
 

@@ -3,6 +3,7 @@
 #include "common/vb_rounding.h"
 #include "main/gps/ui/dialog_font.h"
 #include "main/navlink/hosting_window/navi_window_start.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/window_prompts.h"
 #include "main/shell/window_services/virtual_keys.h"
@@ -144,12 +145,7 @@ void NaviWindow::laden() {
     setRahmenTwips(QRect(twips(haupt.x()), twips(haupt.y()), twips(haupt.width()), twips(haupt.height())));
     CButton(kHauptmenue)->setVisible(true);
   }
-  const QString schliessen = werte.texts.ButtonTexte[kButtonSchliessen];
-  Menu(4)->setText(schliessen);
-  CButton(kSchliessen)->setText(schliessen);
-  const QString hauptmenue = werte.texts.text(kTextHauptmenue, kTextColumn);
-  Menu(7)->setText(hauptmenue);
-  CButton(kHauptmenue)->setText(hauptmenue);
+  knopfTexte();
   CButton(kSchliessen)->setVisible(!tcpNavigator());
   vollbild_ = NaviVollbild::Aus;
   const QFont schrift =
@@ -165,6 +161,28 @@ void NaviWindow::laden() {
     u_.fragen.message(WindowPrompts::Icon::Critical, QStringLiteral("Navigation"), QString::fromUtf8(kNichtGestartet));
   }
   HotKeys();
+}
+
+void NaviWindow::knopfTexte() {
+  const LanguageTexts& texte = u_.werte.texts;
+  const QString schliessen = texte.ButtonTexte[kButtonSchliessen];
+  Menu(4)->setText(schliessen);
+  CButton(kSchliessen)->setText(schliessen);
+  const QString hauptmenue = texte.text(kTextHauptmenue, kTextColumn);
+  Menu(7)->setText(hauptmenue);
+  CButton(kHauptmenue)->setText(hauptmenue);
+}
+
+void NaviWindow::customEvent(QEvent* event) {
+  if (event->type() == languageSwitchedEvent()) {
+    knopfTexte();
+    // The full-screen button names its way back while the full screen is on.
+    if (vollbild_ != NaviVollbild::Aus) {
+      CButton(kVollbild)->setText(menuText(kTextVollbild) + QLatin1Char(' ') + menuText(kTextZurueck));
+      Menu(1)->setText(CButton(kVollbild)->text());
+    }
+  }
+  QMainWindow::customEvent(event);
 }
 
 void NaviWindow::positionLaden() {

@@ -129,6 +129,8 @@ class NaviWindow final : public QMainWindow,
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A switch of the language: the buttons' and menu's texts again.
+  void customEvent(QEvent* event) override;
 
  private:
   void knopfAnlegen(int index, const QString& text, int left, bool sichtbar);
@@ -143,6 +145,7 @@ class NaviWindow final : public QMainWindow,
   void mausTick();
   bool tcpNavigator() const;
   QString menuText(int nummer) const;
+  void knopfTexte();
 
   // The window in twips: left and top of its frame, outer width and height.
   QRect rahmenTwips() const;

@@ -11,6 +11,7 @@
 #include "common/vb_rounding.h"
 #include "main/poi/warning/ganze_zahl.h"
 #include "main/poi/warning/vezez_druck.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/traffic/messages/meldung.h"
 #include "platform/program_start.h"
@@ -119,10 +120,7 @@ void VEZEZInfo::Form_Load() {
     setPalette(farben);
     setAutoFillBackground(true);
   }
-  if (d_.texte != nullptr) {
-    butPrint_->setText(d_.texte->ButtonTexte[kButtonPrint]);
-    butClose_->setText(d_.texte->ButtonTexte[kButtonClose]);
-  }
+  knopfTexte();
   resize(px(kInnenBreite), px(kInnenHoehe));
   const auto lesen = [](const char* name, int aktuell) {
     return px(SystemAPI::ZahlAusText(ortLesen(name, aktuell * kTwipsPerPixel)));
@@ -134,6 +132,17 @@ void VEZEZInfo::Form_Load() {
   move(links, oben);
   resize(breite, hoehe);
   Form_Resize();
+}
+
+void VEZEZInfo::knopfTexte() {
+  if (d_.texte == nullptr) return;
+  butPrint_->setText(d_.texte->ButtonTexte[kButtonPrint]);
+  butClose_->setText(d_.texte->ButtonTexte[kButtonClose]);
+}
+
+void VEZEZInfo::customEvent(QEvent* event) {
+  if (event->type() == languageSwitchedEvent()) knopfTexte();
+  QWidget::customEvent(event);
 }
 
 void VEZEZInfo::resizeEvent(QResizeEvent* event) {

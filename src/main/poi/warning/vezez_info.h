@@ -76,12 +76,15 @@ class VEZEZInfo : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A switch of the language: the buttons' texts again.
+  void customEvent(QEvent* event) override;
 
  private:
   class Bildfeld;
   struct Zeichenobjekte;
 
   void Form_Load();
+  void knopfTexte();
   void Form_Unload();
   // Places the controls by the window's inner size.
   void Form_Resize();

@@ -11,6 +11,7 @@
 #include "main/poi/warning/ganze_zahl.h"
 #include "main/poi/warning/warnung_dienste.h"
 #include "main/poi/warning/warnung_text.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/window_services/virtual_keys.h"
@@ -223,6 +224,15 @@ void Warnung::Anzeigen(int AT) {
     }
   }
   zeichnen();
+}
+
+void Warnung::customEvent(QEvent* event) {
+  // The empty state's text in the language just switched to; a record's title is its own.
+  if (event->type() == languageSwitchedEvent() && aktuell_ == kLeer) {
+    info_ = dienste_.texte().text(kTextKeineDaten, kMessageColumn);
+    zeichnen();
+  }
+  QWidget::customEvent(event);
 }
 
 void Warnung::titelSetzen(const QString& titel) {

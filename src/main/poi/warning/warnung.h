@@ -65,6 +65,7 @@ class Warnung : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void customEvent(QEvent* event) override;
 
  private:
   enum class Steuerelement { Form, WarnPic, WarnRichtung, WarnEntf, WarnInfo, CClose };

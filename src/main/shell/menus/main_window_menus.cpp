@@ -2,6 +2,7 @@
 #include "main/shell/main_window/instrument_captions.h"
 
 #include "main/shell/languages/language_menu_click.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/menus/menu_links.h"
@@ -67,6 +68,7 @@ void MainWindowMenus::connect(std::function<void()> orderlyEnd) {
           }
           applyInstrumentCaptions(window_, templates_);
           targets_.refreshInstrumentWindow();
+          announceLanguageSwitch();
         },
         Qt::QueuedConnection);
   });

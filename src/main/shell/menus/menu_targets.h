@@ -35,7 +35,8 @@ class MenuTargets {
   // `GPSWindow.Pause`: waits while events run (0: only the pending ones).
   virtual void Pause(int ms) = 0;
   // A display refresh of the instrument window: its status lines and gauges drawn anew from the
-  // current language and settings (at once while the loop is off, else with its next sentence).
+  // current language and settings (at once while the loop is off, else with its next sentence);
+  // the lines that show a value take the current language at once.
   virtual void refreshInstrumentWindow() = 0;
 
   // POI management.

@@ -1,5 +1,6 @@
 #include "main/shell/start_end/about_box.h"
 
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/program_version.h"
@@ -88,7 +89,23 @@ void AboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+void AboutBox::customEvent(QEvent* event) {
+  if (event->type() == languageSwitchedEvent()) {
+    beschriften();
+    adjustSize();
+  }
+  QDialog::customEvent(event);
+}
+
 void AboutBox::activate() {
+  beschriften();
+  // Sized once the texts stand: sized before, the box kept empty strips or cut the system line.
+  adjustSize();
+  const QRect inner = window_.instrumentArea().geometry().translated(window_.geometry().topLeft());
+  move(inner.center() - rect().center());
+}
+
+void AboutBox::beschriften() {
   const LanguageTexts& texts = window_.values().texts;
   if (const QAction* info = window_.menus().item(MenuArray::Minfo, kInfoMenuItem)) {
     info_->setText(info->text());
@@ -99,10 +116,6 @@ void AboutBox::activate() {
   disclaimer_->setText(SystemAPI::TextVorlage(templates_, texts.text(102, kTextColumn)));
   title_->setText(window_.values().ProgrammName + QStringLiteral(" ") +
                   storedVersionText(kProgramVersion));
-  // Sized once the texts stand: sized before, the box kept empty strips or cut the system line.
-  adjustSize();
-  const QRect inner = window_.instrumentArea().geometry().translated(window_.geometry().topLeft());
-  move(inner.center() - rect().center());
 }
 
 void AboutBox::showInfo() {

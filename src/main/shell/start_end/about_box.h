@@ -35,10 +35,13 @@ class AboutBox : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A switch of the language: the texts again in the new one.
+  void customEvent(QEvent* event) override;
 
  private:
   // The texts and the place the box takes each time it is activated.
   void activate();
+  void beschriften();
   void showInfo();
 
   GPSWindow& window_;

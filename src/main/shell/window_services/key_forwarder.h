@@ -11,7 +11,8 @@ namespace korvian {
 
 // Forwards the key presses of a window and its controls to the main window's key handler as
 // virtual key codes and shift state (see virtualKeyOf, shiftStateOf), before the controls see
-// them. Keys without a code stay with the window.
+// them. Keys without a code, and every key while a text box of the window has the focus, stay
+// with the window.
 class KeyForwarder : public QObject {
  public:
   using KeyDown = std::function<void(int keyCode, int shift)>;
