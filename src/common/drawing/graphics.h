@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -121,6 +123,12 @@ class cGraphics : public GdiObject {
                      bool BackBox = false, float lLeft = 0, float lTop = 0, float lWidth = 0,
                      float lHeight = 0, bool TopisTop = false, bool ARGBColor = false,
                      bool Border = false, bool Center = false);
+  // What DrawStringAngle and DrawTextBox with these arguments cover, in device pixels (under no
+  // world transform): the text, and the box with its border. Empty for an empty text.
+  QPolygonF StringAngleArea(const QString& sText, const cFont& oFont, qint32 Center, float Left,
+                            float Top, float X1, float Y1, float x2, float y2);
+  QRectF TextBoxArea(const QString& sText, const cFont& oFont, bool BackBox, float lLeft,
+                     float lTop, float lWidth, float lHeight, bool TopisTop, bool Center);
   // Screen angle of the segment in whole degrees: down 0, left 90, right -90, up -180.
   static float GetWinkel(float X1, float Y1, float x2, float y2);
   void MeasureString(const QString& sText, const cFont& oFont, RectF& Boundingbox,

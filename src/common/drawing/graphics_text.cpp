@@ -47,6 +47,58 @@ RectF rectFOf(const QRectF& rect) {
           static_cast<float>(rect.width()), static_cast<float>(rect.height())};
 }
 
+// Where DrawStringAngle puts its text: turned about one end of the segment, the text's box in
+// the turned frame.
+struct AngleText {
+  QTransform turn;
+  QRectF layout;
+  TextAlign align = TextAlign::Near;
+};
+
+AngleText angleText(const QSizeF& measured, qint32 Center, float Left, float Top, float X1, float Y1, float x2,
+                    float y2) {
+  double angle = std::nearbyint(cGraphics::GetWinkel(X1, Y1, x2, y2) - 90.0);
+  QPointF origin(x2, y2);
+  if (angle < 180 && x2 > X1) {
+    angle += 180;
+    origin = QPointF(X1, Y1);
+  }
+  AngleText t;
+  t.turn.translate(origin.x(), origin.y());
+  t.turn.rotate(angle);
+  if (Center == 2) {
+    t.align = TextAlign::Center;
+    t.layout.setSize(measured);
+  } else if (std::abs(x2 - X1) > measured.width()) {
+    t.align = TextAlign::Far;
+    t.layout.setWidth(measured.width());
+  }
+  t.layout.moveTo(Left, angle <= 180 ? Top : -Top);
+  return t;
+}
+
+// DrawTextBox's text laid out, and its box (the background's place before its shift).
+struct TextBoxPlace {
+  LaidText laid;
+  QRectF box;
+  TextAlign align = TextAlign::Near;
+};
+
+TextBoxPlace textBoxPlace(const QString& sText, const QFont& font, const QPaintDevice* device, float lLeft,
+                          float lTop, float lWidth, float lHeight, bool TopisTop, bool Center) {
+  TextBoxPlace p;
+  p.laid = layoutText(sText, font, device, QRectF(lLeft, lTop, lWidth, lHeight), TextAlign::Near, TextAlign::Near);
+  p.box = p.laid.bounds;
+  if (!TopisTop) {
+    p.box.translate(0, -p.box.height());
+  }
+  if (Center) {
+    p.box.setWidth(lWidth);
+    p.align = TextAlign::Center;
+  }
+  return p;
+}
+
 }  // namespace
 
 qint32 cGraphics::drawLaidText(const QString& text, const QColor& colour, const cFont& font,
@@ -141,34 +193,33 @@ qint32 cGraphics::DrawStringAngle(const QString& sText, qint32 lColor, const cFo
   if (!painter) {
     return CurErr();
   }
-  double angle = std::nearbyint(GetWinkel(X1, Y1, x2, y2) - 90.0);
-  QPointF origin(x2, y2);
-  if (angle < 180 && x2 > X1) {
-    angle += 180;
-    origin = QPointF(X1, Y1);
-  }
-  painter->save();
-  painter->translate(origin);
-  painter->rotate(angle);
-
   RectF measured;
   qint32 characters = 0;
   qint32 lines = 0;
   MeasureString(sText, oFont, measured, characters, lines);
-  QRectF layout(0, 0, 0, 0);
-  TextAlign align = TextAlign::Near;
-  if (Center == 2) {
-    align = TextAlign::Center;
-    layout = rectOf(measured);
-  } else if (std::abs(x2 - X1) > measured.Width) {
-    align = TextAlign::Far;
-    layout.setWidth(measured.Width);
-  }
-  layout.moveTo(Left, angle <= 180 ? Top : -Top);
-  const qint32 status = drawLaidText(sText, colourOf(lColor, false), oFont, layout,
-                                     static_cast<int>(align), static_cast<int>(TextAlign::Near));
+  const AngleText t = angleText(QSizeF(measured.Width, measured.Height), Center, Left, Top, X1, Y1, x2, y2);
+  painter->save();
+  painter->setTransform(t.turn, true);
+  const qint32 status = drawLaidText(sText, colourOf(lColor, false), oFont, t.layout,
+                                     static_cast<int>(t.align), static_cast<int>(TextAlign::Near));
   painter->restore();
   return status;
+}
+
+QPolygonF cGraphics::StringAngleArea(const QString& sText, const cFont& oFont, qint32 Center,
+                                     float Left, float Top, float X1, float Y1, float x2,
+                                     float y2) {
+  RectF measured;
+  qint32 characters = 0;
+  qint32 lines = 0;
+  MeasureString(sText, oFont, measured, characters, lines);
+  if (sText.isEmpty() || measured.Width <= 0) {
+    return {};
+  }
+  const QSizeF size(measured.Width, measured.Height);
+  const AngleText t = angleText(size, Center, Left, Top, X1, Y1, x2, y2);
+  // The box is the text's size or narrower (no width: the text runs on from its left edge).
+  return t.turn.map(QPolygonF(QRectF(t.layout.topLeft(), size)));
 }
 
 qint32 cGraphics::DrawTextBox(const QString& sText, qint32 lColor, qint32 BackColor,
@@ -189,18 +240,9 @@ qint32 cGraphics::DrawTextBox(const QString& sText, qint32 lColor, qint32 BackCo
   const QColor fore = colourOf(lColor, ARGBColor);
   const QColor back = colourOf(BackColor, ARGBColor);
   const QFont qfont = deviceFont(oFont, *painter);
-  const LaidText laid = layoutText(sText, qfont, painter->device(),
-                                   QRectF(lLeft, lTop, lWidth, lHeight), TextAlign::Near,
-                                   TextAlign::Near);
-  QRectF box = laid.bounds;
-  if (!TopisTop) {
-    box.translate(0, -box.height());
-  }
-  TextAlign align = TextAlign::Near;
-  if (Center) {
-    box.setWidth(lWidth);
-    align = TextAlign::Center;
-  }
+  const TextBoxPlace place = textBoxPlace(sText, qfont, painter->device(), lLeft, lTop, lWidth, lHeight,
+                                          TopisTop, Center);
+  const QRectF& box = place.box;
   if (BackBox) {
     const QRectF background = box.translated(-1, -1);
     painter->fillRect(background, back);
@@ -212,10 +254,10 @@ qint32 cGraphics::DrawTextBox(const QString& sText, qint32 lColor, qint32 BackCo
   }
   if (lWidth == 0) {
     // Not wrapped: the lines need no second layout to be placed in their box.
-    drawLines(*painter, placeLaidText(laid, box, align, TextAlign::Near), fore, qfont);
+    drawLines(*painter, placeLaidText(place.laid, box, place.align, TextAlign::Near), fore, qfont);
     CheckStatus(GdiOk);
   } else {
-    drawLaidText(sText, fore, oFont, box, static_cast<int>(align),
+    drawLaidText(sText, fore, oFont, box, static_cast<int>(place.align),
                  static_cast<int>(TextAlign::Near));
   }
   if (lHeight == 0) {
@@ -225,6 +267,28 @@ qint32 cGraphics::DrawTextBox(const QString& sText, qint32 lColor, qint32 BackCo
     return static_cast<qint32>(std::nearbyint(box.top()));
   }
   return 0;
+}
+
+QRectF cGraphics::TextBoxArea(const QString& sText, const cFont& oFont, bool BackBox,
+                              float lLeft, float lTop, float lWidth, float lHeight,
+                              bool TopisTop, bool Center) {
+  QPainter* painter = sText.isEmpty() ? nullptr : painterOrFail();
+  if (!painter || oFont.handle() == 0) {
+    return {};
+  }
+  const TextBoxPlace place = textBoxPlace(sText, deviceFont(oFont, *painter), painter->device(), lLeft,
+                                          lTop, lWidth, lHeight, TopisTop, Center);
+  // The lines as placed in the box (a centred box of no width centres them on its left edge).
+  QRectF area;
+  for (const LaidLine& line : placeLaidText(place.laid, place.box, place.align, TextAlign::Near).lines) {
+    area |= QRectF(line.baseline.x(), line.baseline.y() - place.laid.ascent, line.width,
+                   place.laid.lineSpacing);
+  }
+  if (BackBox) {
+    // The background, shifted, and its border's line.
+    area |= place.box.translated(-1, -1).adjusted(-1, -1, 1, 1);
+  }
+  return area;
 }
 
 qint32 cGraphics::DrawLabel(const LabelLook& ctlControl, const cFont& oFont) {

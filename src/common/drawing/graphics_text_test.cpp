@@ -7,6 +7,8 @@
 #include "common/drawing/testsupport/pixel_probe.h"
 #include "common/drawing/testsupport/test_colours.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,55 @@ TEST_F(GraphicsText, StringAngleReadsTheSameBothWaysAlongTheSegment) {
   EXPECT_FALSE(box.isEmpty());
   EXPECT_NEAR(box.left(), 40, 6);   // starts at the left end
   EXPECT_GT(box.height(), 40);      // and climbs with the segment
+}
+
+// Whether every pixel of ink lies in the area, grown by `slack` pixels (antialiasing).
+bool inkInside(const QImage& image, const QPolygonF& area, qreal slack) {
+  QPainterPath grown;
+  grown.addPolygon(area);
+  QPainterPathStroker rand;
+  rand.setWidth(2 * slack);
+  grown = grown.united(rand.createStroke(grown));
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (!pixelIs(image, x, y, kWhite, 40) && !grown.contains(QPointF(x + 0.5, y + 0.5))) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(GraphicsText, AreasHoldWhatTheTextCallsDraw) {
+  struct Segment {
+    float x1, y1, x2, y2, top;
+  };
+  for (const Segment& s : {Segment{40, 160, 160, 60, 0}, Segment{160, 60, 40, 160, -12},
+                           Segment{100, 20, 100, 180, 6}, Segment{20, 100, 60, 100, -20}}) {
+    SCOPED_TRACE(testing::Message() << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2);
+    for (qint32 center : {0, 2}) {
+      Canvas canvas(200, 200);
+      canvas.graphics.DrawStringAngle(QStringLiteral("Hauptstrasse"), 0, font, center, 14, s.top, s.x1, s.y1,
+                                      s.x2, s.y2);
+      const QPolygonF area = canvas.graphics.StringAngleArea(QStringLiteral("Hauptstrasse"), font, center, 14,
+                                                             s.top, s.x1, s.y1, s.x2, s.y2);
+      ASSERT_FALSE(area.isEmpty());
+      EXPECT_TRUE(inkInside(canvas.image(), area, 1.5));
+      // Not much larger than the text: its box's area is the text's length by its height.
+      const QRect ink = inkBox(canvas.image());
+      EXPECT_LT(area.boundingRect().width(), ink.width() + 24);
+    }
+  }
+  Canvas box(200, 200);
+  box.graphics.DrawTextBox(QStringLiteral("28"), 0, 0xFFFF, font, true, 80, 100, 0, 0, false, false, true, false);
+  const QRectF shield = box.graphics.TextBoxArea(QStringLiteral("28"), font, true, 80, 100, 0, 0, false, false);
+  EXPECT_TRUE(inkInside(box.image(), QPolygonF(shield), 0.5));
+  EXPECT_NEAR(shield.bottom(), 100, 2);  // the box ends at the top given
+  Canvas centred(200, 200);
+  centred.graphics.DrawTextBox(QStringLiteral("Vaduz"), 0, 0xFFFF, font, false, 100, 50, 0, 0, true, false, false,
+                               true);
+  const QRectF name = centred.graphics.TextBoxArea(QStringLiteral("Vaduz"), font, false, 100, 50, 0, 0, true, true);
+  EXPECT_TRUE(inkInside(centred.image(), QPolygonF(name), 0.5));
+  EXPECT_NEAR(name.center().x(), 100, 2);
+  EXPECT_TRUE(centred.graphics.StringAngleArea(QString(), font, 2, 0, 0, 0, 0, 10, 10).isEmpty());
 }
 
 TEST(GraphicsTextOutput, RotatedTextTurnsCounterclockwiseAboutItsCorner) {

@@ -54,6 +54,7 @@ bool VektorKarte::zeichne(KartenMalKontext& kontext) {
   if (lage_.debugModus) log_.DebugAusgabe({}, QStringLiteral("SHOW %1 End / DB: True").arg(daten_.art()));
   db.Close();
   z.zusammensetzen();
+  letzte_ = {kontext.ansicht.ZoomStufe, z.beschriftungen()};
   return ergebnis && lesung->gelesen() > 0 && lesung->reicht();
 }
 

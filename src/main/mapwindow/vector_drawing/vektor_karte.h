@@ -1,10 +1,13 @@
 #pragma once
 
 #include "main/mapwindow/vector_drawing/akt_strasse.h"
+#include "main/mapwindow/vector_drawing/beschriftungs_platz.h"
 #include "main/mapwindow/vector_drawing/ebenen_bilder.h"
 #include "main/mapwindow/vector_drawing/vektor_daten.h"
 #include "main/mapwindow/vector_drawing/vektor_lage.h"
 #include "main/mapwindow/view/karten_ebenen.h"
+
+#include <vector>
 
 namespace korvian {
 
@@ -23,12 +26,20 @@ class VektorKarte final : public KartenEbene {
   // finds too little read.
   bool zeichne(KartenMalKontext& kontext) override;
 
+  // The labels of its last drawing, at that drawing's zoom step.
+  struct Beschriftet {
+    int zoom = 0;
+    std::vector<Beschriftung> beschriftungen;
+  };
+  const Beschriftet& letzteBeschriftung() const { return letzte_; }
+
  private:
   const VektorLage& lage_;
   AktuelleStrasse& strasse_;
   VektorDaten& daten_;
   const DebugLog& log_;
   EbenenBilder ebenen_;  // kept between drawings
+  Beschriftet letzte_;
 };
 
 }  // namespace korvian

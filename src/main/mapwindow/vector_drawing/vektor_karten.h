@@ -80,6 +80,9 @@ class VektorKarten final : public QObject,
   // The POI tree's filter for both renderers.
   void setzePoiFilter(PoiFilterWahl::Frage filter) { pois_.setze(std::move(filter)); }
 
+  // The renderers of the OSM and the Garmin map.
+  const VektorKarte& osmKarte() const { return osm_; }
+  const VektorKarte& garminKarte() const { return garmin_; }
   AktuelleStrasse& AktStrasse() { return strasse_; }
   const GarminStufenTabelle& GarminStufen() const { return stufen_; }
   QTimer& Timer_LoadOSMCache() { return timer_; }

@@ -20,8 +20,6 @@ constexpr qint32 kBlau = 0xFF0000;
 constexpr qint32 kGelb = 0xFFFF;
 constexpr qint32 kSchwarz = 0;
 const QString kArial = QStringLiteral("Arial");
-// A shield's box reaches this far beyond its text (its frame).
-constexpr qreal kSchildRand = 2;
 
 constexpr qint32 farbwert(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 qint32 argb(const QColor& c) { return static_cast<qint32>(c.rgba()); }
@@ -47,10 +45,6 @@ void VektorZeichner::setzeSchrift(float groesse) {
   schriftGroesse_ = groesse;
   const QSizeF g = textGroesse(QString(), groesse);
   th_ = static_cast<float>(g.height());
-}
-
-bool VektorZeichner::schildPlatzBelegt(const QRectF& box) const {
-  return std::any_of(schildBoxen_.begin(), schildBoxen_.end(), [&](const QRectF& da) { return da.intersects(box); });
 }
 
 VektorZeichner::Schild* VektorZeichner::schildFuer(const QString& nummer, bool& ohneLabel) {
@@ -98,6 +92,7 @@ void VektorZeichner::beschrifte(const VektorWeg& weg) {
   messe();
   const qint32 textFarbe = weg.typ.gruppe > 4 ? farbwert(120, 120, 120) : kSchwarz;
   const bool fernstrasse = (zoom_ > 11 && c == 46) || c == 48;
+  const bool schildKlasse = c == 46 || c == 48;
   for (int i = 1; i <= n - 1; ++i) {
     const QPointF a(weg.punkte[static_cast<size_t>(i - 1)].X, weg.punkte[static_cast<size_t>(i - 1)].Y);
     const QPointF b(weg.punkte[static_cast<size_t>(i)].X, weg.punkte[static_cast<size_t>(i)].Y);
@@ -109,6 +104,37 @@ void VektorZeichner::beschrifte(const VektorWeg& weg) {
     } else {
       hier = kontext_.ansicht.ZoomWert > 1000 || abstand(a, b) > tw_ * static_cast<float>(l) / 15;
     }
+    const QPointF mitte = (a + b) / 2;
+    const auto oben = [this]() -> cGraphics& { return ebene(bereich_.hi); };
+    // What goes onto this segment, each part only where it finds room; else the walk goes on.
+    std::optional<QPolygonF> kasten;  // the name's box in plain drawing, or the shield
+    std::optional<QPolygonF> zug;     // the name along the segment
+    const bool schlicht = lage_.zeichenmodus == 10;
+    const bool mitSchild = !schlicht && zoom_ < 15 && !nummer.isEmpty();
+    const float nameGroesse = s_ / 18 + 4;
+    float o = 0;  // the name's distance from the segment
+    if (hier && schlicht) {
+      kasten = QPolygonF(oben().TextBoxArea(name, schrift(schriftGroesse_), c == 46 || c == 48,
+                                          static_cast<float>(mitte.x()) - tw_ / 2,
+                                          static_cast<float>(mitte.y()) + th_, 0, 0, false, false));
+      hier = platz_.frei(BeschriftungsArt::Name, name, *kasten);
+    } else if (hier) {
+      if (mitSchild && schildKlasse) {
+        const QSizeF r = textGroesse(nummer, schriftGroesse_);
+        kasten = QPolygonF(oben().TextBoxArea(nummer, schrift(schriftGroesse_), true,
+                                            static_cast<float>(mitte.x() - r.width() / 2),
+                                            static_cast<float>(mitte.y() + r.height()), 0, 0, false, false));
+        hier = platz_.frei(BeschriftungsArt::Schild, nummer, *kasten);
+      }
+      if (hier && zoom_ > 12 && !name.isEmpty()) {
+        o = -(s_ / static_cast<float>(l + 1) + 2);
+        o = static_cast<float>(textGroesse(QString(), nameGroesse).height()) / o + o / 2;
+        zug = ebene(bereich_.hi - 1).StringAngleArea(name, schrift(nameGroesse), 2, nameGroesse, o,
+                                                   static_cast<float>(a.x()), static_cast<float>(a.y()),
+                                                   static_cast<float>(b.x()), static_cast<float>(b.y()));
+        hier = platz_.frei(BeschriftungsArt::Name, name, *zug);
+      }
+    }
     if (!hier) {
       if (i == n / 2 && c < 46) {
         setzeSchrift(s_ / 30 + 4);
@@ -116,53 +142,46 @@ void VektorZeichner::beschrifte(const VektorWeg& weg) {
       }
       continue;
     }
-    const QPointF mitte = (a + b) / 2;
-    cGraphics& oben = ebene(bereich_.hi);
-    if (lage_.zeichenmodus == 10) {
+    if (schlicht) {
       const cFont& f = schrift(schriftGroesse_);
       const auto links = static_cast<float>(mitte.x()) - tw_ / 2;
       const auto top = static_cast<float>(mitte.y()) + th_;
       if (c == 48) {
-        oben.DrawTextBox(name, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
+        oben().DrawTextBox(name, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
       } else if (c == 46) {
-        oben.DrawTextBox(name, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
+        oben().DrawTextBox(name, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
       } else {
-        oben.DrawTextBox(name, textFarbe, kGelb, f, false, links, top, 0, 0, false, false, true, false);
+        oben().DrawTextBox(name, textFarbe, kGelb, f, false, links, top, 0, 0, false, false, true, false);
       }
+      if (!name.isEmpty()) platz_.belege(BeschriftungsArt::Name, name, *kasten);
       i += 30 - l;
       continue;
     }
-    if (zoom_ < 15 && !nummer.isEmpty()) {
-      const QSizeF r = textGroesse(nummer, schriftGroesse_);
-      const auto links = static_cast<float>(mitte.x() - r.width() / 2);
-      const auto top = static_cast<float>(mitte.y() + r.height());
-      if (c == 46 || c == 48) {
-        // The box as drawn (its bottom at top), with its border.
-        const QRectF box = QRectF(links, top - r.height(), r.width(), r.height()).adjusted(-kSchildRand, -kSchildRand, kSchildRand, kSchildRand);
-        // A shield that would cover another is moved along the way: at overview zoom the
-        // numbers of neighbouring roads would pile up.
-        if (schildPlatzBelegt(box)) continue;
+    if (mitSchild) {
+      if (kasten) {
+        const QSizeF r = textGroesse(nummer, schriftGroesse_);
+        const auto links = static_cast<float>(mitte.x() - r.width() / 2);
+        const auto top = static_cast<float>(mitte.y() + r.height());
         const cFont& f = schrift(schriftGroesse_);
-        if (c == 48) oben.DrawTextBox(nummer, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
-        if (c == 46) oben.DrawTextBox(nummer, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
-        schildBoxen_.push_back(box);
+        if (c == 48) oben().DrawTextBox(nummer, kWeiss, kBlau, f, true, links, top, 0, 0, false, false, true, false);
+        if (c == 46) oben().DrawTextBox(nummer, kSchwarz, kGelb, f, true, links, top, 0, 0, false, false, true, false);
+        platz_.belege(BeschriftungsArt::Schild, nummer, *kasten);
       }
       schild->zuletzt = b;
       ++schild->anzahl;
     }
     if (zoom_ > 12) {
-      setzeSchrift(s_ / 18 + 4);
+      setzeSchrift(nameGroesse);
       if (i + 2 < n) i += 2;
     } else {
       name.clear();
     }
-    if (!name.isEmpty()) {
-      float o = -(s_ / static_cast<float>(l + 1) + 2);
-      o = th_ / o + o / 2;
+    if (zug) {
       const cFont& f = schrift(schriftGroesse_);
       ebene(bereich_.hi - 1).DrawStringAngle(name, textFarbe, f, 2, schriftGroesse_, o, static_cast<float>(a.x()),
                                              static_cast<float>(a.y()), static_cast<float>(b.x()),
                                              static_cast<float>(b.y()));
+      platz_.belege(BeschriftungsArt::Name, name, *zug);
     }
     i += 30 - l;
   }
@@ -173,8 +192,13 @@ void VektorZeichner::zeichneOrt(const VektorOrt& ort) {
   const float z = ort.groesse;
   const auto x = static_cast<float>(ort.pixel.x());
   const auto y = static_cast<float>(ort.pixel.y());
-  if (ort.punkt) g.DrawCircle(x, y, z / 2.5F, z / 2.5F, argb(ort.farbe), true);
+  if (ort.punkt) {
+    g.DrawCircle(x, y, z / 2.5F, z / 2.5F, argb(ort.farbe), true);
+    const qreal r = z / 2.5F;
+    platz_.belege(BeschriftungsArt::Ort, ort.text, QPolygonF(QRectF(x - r, y - r, 2 * r, 2 * r)));
+  }
   if (ort.hausnummer) {
+    // House numbers line the streets closely: road names may cross them.
     g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, schrift(z), false, x, y - z, 0, 0, true, true, false, true);
     return;
   }
@@ -184,10 +208,23 @@ void VektorZeichner::zeichneOrt(const VektorOrt& ort) {
     g.PathAddString(pfad, ort.text, schrift(1.35F * z), 2, 0, static_cast<qint32>(x),
                     static_cast<qint32>(std::lround(y - 1.75F * z)));
     g.PathDraw(pfad, static_cast<qint32>(qRgba(240, 240, 240, 0xC0)), argb(ort.farbe), 2, 1, 0, true);
+    std::vector<PointF> punkte;
+    std::vector<quint8> arten;
+    QPolygonF umriss;
+    for (qint32 k = 0, anzahl = g.PathGetData(pfad, punkte, arten); k < anzahl; ++k) {
+      umriss << QPointF(punkte[static_cast<size_t>(k)].X, punkte[static_cast<size_t>(k)].Y);
+    }
     g.PathClear(pfad);
+    // The outline's pen reaches a pixel beyond the letters.
+    if (!umriss.isEmpty()) {
+      platz_.belege(BeschriftungsArt::Ort, ort.text, QPolygonF(umriss.boundingRect().adjusted(-1, -1, 1, 1)));
+    }
     return;
   }
-  g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, schrift(z), false, x, y - 1.75F * z, 0, 0, true, true, false, true);
+  const cFont& f = schrift(z);
+  g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, f, false, x, y - 1.75F * z, 0, 0, true, true, false, true);
+  platz_.belege(BeschriftungsArt::Ort, ort.text,
+                QPolygonF(g.TextBoxArea(ort.text, f, false, x, y - 1.75F * z, 0, 0, true, true)));
 }
 
 bool VektorZeichner::zeichnePoi(QPointF pixel, int poiId, const QString& iconName, const QString& poiInfo,

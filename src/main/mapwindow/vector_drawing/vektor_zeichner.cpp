@@ -27,7 +27,8 @@ VektorZeichner::VektorZeichner(KartenMalKontext& kontext, const VektorLage& lage
       w_(kontext.ansicht.FeldBreite),
       h_(kontext.ansicht.FeldHoehe),
       bereich_(ebenenBereich(zoom_)),
-      ebenen_(ebenen) {
+      ebenen_(ebenen),
+      platz_(h_ / 2) {
   ebenen_.neueZeichnung();
 }
 

@@ -3,6 +3,7 @@
 #include "common/drawing/font.h"
 #include "common/drawing/gdi_types.h"
 #include "common/drawing/graphics.h"
+#include "main/mapwindow/vector_drawing/beschriftungs_platz.h"
 #include "main/mapwindow/vector_drawing/ebenen_bilder.h"
 #include "main/mapwindow/vector_drawing/osm_typ.h"
 #include "main/mapwindow/vector_drawing/vektor_lage.h"
@@ -73,8 +74,8 @@ class VektorZeichner {
 
   // Draws the layers from the first used one up to hi onto the window's picture.
   void zusammensetzen();
-  // The road-number shields drawn so far, in window pixels.
-  const std::vector<QRectF>& schildBoxen() const { return schildBoxen_; }
+  // The place names, road-number shields and road names drawn so far.
+  const std::vector<Beschriftung>& beschriftungen() const { return platz_.alle(); }
 
  private:
   struct Schild {
@@ -87,8 +88,6 @@ class VektorZeichner {
   void linie(int ebene, qint32 farbe, float breite, const VektorWeg& weg, qint32 caps);
   void zeichneFeldweg(const VektorWeg& weg, float w, int flagge);
   Schild* schildFuer(const QString& nummer, bool& ohneLabel);
-  // Whether a shield there would cover one already drawn.
-  bool schildPlatzBelegt(const QRectF& box) const;
   void setzeSchrift(float groesse);
   // The label font "Arial" at a size.
   const cFont& schrift(float groesse);
@@ -102,7 +101,7 @@ class VektorZeichner {
   EbenenBereich bereich_;
   EbenenBilder& ebenen_;
   std::vector<Schild> schilder_;
-  std::vector<QRectF> schildBoxen_;
+  BeschriftungsPlatz platz_;
   float schriftGroesse_ = 8.25F;
   float tw_ = 0;
   float th_ = 0;

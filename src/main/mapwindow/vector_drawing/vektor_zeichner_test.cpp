@@ -1,7 +1,9 @@
 #include "main/mapwindow/vector_drawing/vektor_zeichner.h"
 
+#include "common/drawing/drawn_texts.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
+#include "main/mapwindow/testing/gehaeufte_beschriftungen.h"
 #include "main/mapwindow/view/karten_ansicht.h"
 
 #include <QImage>
@@ -9,8 +11,146 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace korvian {
 namespace {
+
+constexpr int kBreite = 800;
+constexpr int kHoehe = 480;
+
+// A road of `klasse` at `level` through the points (window pixels).
+VektorWeg strasse(int klasse, int level, const QString& name, const QString& nummer, const std::vector<QPointF>& punkte) {
+  VektorWeg weg;
+  weg.typ.gruppe = 4;
+  weg.typ.klasse = klasse;
+  weg.level = level;
+  weg.name = name;
+  weg.nummer = nummer;
+  for (const QPointF& p : punkte) weg.punkte.push_back({static_cast<float>(p.x()), static_cast<float>(p.y())});
+  return weg;
+}
+
+// `segmente` segments of `laenge` pixels from `start` in the direction (dx, dy).
+std::vector<QPointF> gerade(QPointF start, qreal dx, qreal dy, int segmente, qreal laenge) {
+  std::vector<QPointF> punkte;
+  for (int i = 0; i <= segmente; ++i) punkte.push_back(start + QPointF(dx, dy) * laenge * i);
+  return punkte;
+}
+
+VektorOrt ort(const QString& name, QPointF pixel) {
+  VektorOrt o;
+  o.pixel = pixel;
+  o.text = name;
+  o.groesse = 14;
+  o.farbe = QColor(70, 0, 0, 0xCF);
+  o.punkt = true;
+  return o;
+}
+
+// One drawing of the vector renderer's text layers on an 800x480 map at a zoom step.
+class Zeichnung {
+ public:
+  explicit Zeichnung(int zoom) : bild_(kBreite, kHoehe, QImage::Format_ARGB32_Premultiplied) {
+    testing::widgetApplication();
+    bild_.fill(Qt::white);
+    ansicht_.ZoomStufe = zoom;
+    ansicht_.ZoomWert = 20;
+    ansicht_.FeldBreite = kBreite;
+    ansicht_.FeldHoehe = kHoehe;
+    maler_ = std::make_unique<QPainter>(&bild_);
+    kontext_ = std::make_unique<KartenMalKontext>(KartenMalKontext{*maler_, ansicht_, datenBox_, 15});
+    z_ = std::make_unique<VektorZeichner>(*kontext_, lage_, ebenen_);
+  }
+
+  VektorZeichner& zeichner() { return *z_; }
+  // Composites the layers and keeps the picture as the test's screenshot.
+  const QImage& fertig(const QString& name) {
+    z_->zusammensetzen();
+    maler_->end();
+    testing::saveScreenshot(bild_, name);
+    return bild_;
+  }
+
+ private:
+  QImage bild_;
+  KartenAnsicht ansicht_;
+  DatenBoxRec datenBox_;
+  VektorLage lage_;
+  EbenenBilder ebenen_;
+  std::unique_ptr<QPainter> maler_;
+  std::unique_ptr<KartenMalKontext> kontext_;
+  std::unique_ptr<VektorZeichner> z_;
+};
+
+int gezeichnet(const std::vector<DrawnText>& texte, const QString& text) {
+  int anzahl = 0;
+  for (const DrawnText& t : texte) anzahl += t.text == text ? 1 : 0;
+  return anzahl;
+}
+
+int aufgezeichnet(const std::vector<Beschriftung>& alle, const QString& text) {
+  int anzahl = 0;
+  for (const Beschriftung& b : alle) anzahl += b.text == text ? 1 : 0;
+  return anzahl;
+}
+
+TEST(VektorZeichnerBeschriftung, LabelsOfARoadAndOfItsNeighboursDoNotPileUp) {
+  const QString strasse38 = QStringLiteral("Herrengasse");
+  const QString landstrasse = QStringLiteral("Landstrasse");
+  struct Fall {
+    const char* was;
+    int zoom;
+    std::vector<VektorOrt> orte;
+    std::vector<VektorWeg> wege;
+    QString text;  // drawn at least once, at most `hoechstens` times
+    int hoechstens;
+  };
+  // A street split into ways at its crossings: three ways of two 35-pixel segments, one after
+  // the other, shorter together than half the picture.
+  std::vector<VektorWeg> folge;
+  for (int k = 0; k < 3; ++k) {
+    folge.push_back(strasse(38, 14, strasse38, {}, gerade(QPointF(100 + 70 * k, 200), 1, 0, 2, 35)));
+  }
+  // The same street as the map holds it at three levels, drawn over one another.
+  std::vector<VektorWeg> ebenen;
+  for (int level = 13; level <= 15; ++level) {
+    ebenen.push_back(strasse(38, level, strasse38, {}, gerade(QPointF(150, 260), 1, 0.2, 3, 60)));
+  }
+  // A main road of one number down the picture in short segments at overview zoom.
+  const std::vector<VektorWeg> spalte{strasse(46, 3, {}, QStringLiteral("28"), gerade(QPointF(400, 5), 0, 1, 156, 3))};
+  // A main road that leaves a town right under its name.
+  const std::vector<VektorOrt> vaduz{ort(QStringLiteral("Vaduz"), QPointF(400, 240))};
+  const std::vector<VektorWeg> ausDemOrt{
+      strasse(46, 3, {}, QStringLiteral("28"), gerade(QPointF(400, 205), 0, 1, 25, 10))};
+  // Two streets that cross, each labelled first at the crossing.
+  const std::vector<VektorWeg> kreuzung{
+      strasse(38, 13, landstrasse, {}, gerade(QPointF(300, 240), 1, 0, 6, 70)),
+      strasse(38, 13, QStringLiteral("Kirchstrasse"), {}, gerade(QPointF(300, 180), 0, 1, 4, 70))};
+  const Fall faelle[] = {
+      {"one street in ways one after the other", 14, {}, folge, strasse38, 1},
+      {"one street at three levels", 14, {}, ebenen, strasse38, 1},
+      {"a column of one number's shields", 9, {}, spalte, QStringLiteral("28"), 2},
+      {"a place's name over a shield", 9, vaduz, ausDemOrt, QStringLiteral("28"), 1},
+      {"crossing streets", 14, {}, kreuzung, QStringLiteral("Kirchstrasse"), 1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Zeichnung zeichnung(f.zoom);
+    const DrawnTextWatch texte;
+    for (const VektorOrt& o : f.orte) zeichnung.zeichner().zeichneOrt(o);
+    for (const VektorWeg& w : f.wege) zeichnung.zeichner().beschrifte(w);
+    const std::vector<Beschriftung> alle = zeichnung.zeichner().beschriftungen();
+    zeichnung.fertig(QString::fromLatin1(f.was).replace(u' ', u'_'));
+    EXPECT_EQ(testing::gehaeufteBeschriftungen(alle, kHoehe / 2.0), "");
+    const int mal = gezeichnet(texte.texts(), f.text);
+    EXPECT_GE(mal, 1) << f.text.toStdString();
+    EXPECT_LE(mal, f.hoechstens) << f.text.toStdString();
+    // What the labels record is what was drawn (places are outlines, not lines of text).
+    EXPECT_EQ(aufgezeichnet(alle, f.text), mal);
+    for (const VektorOrt& o : f.orte) EXPECT_EQ(aufgezeichnet(alle, o.text), 2) << "dot and name";
+  }
+}
 
 // Numbered roads side by side, as a motorway, its parallel main road and the main roads of the
 // valley lie at overview zoom: a few pixels apart, each of many short segments.
@@ -39,27 +179,14 @@ std::vector<VektorWeg> nachbarStrassen() {
 }
 
 TEST(VektorZeichnerSchilder, ShieldsOfNeighbouringRoadsAtOverviewZoomCoverNoOtherAndEachRoadKeepsOne) {
-  testing::widgetApplication();
-  QImage bild(800, 480, QImage::Format_ARGB32_Premultiplied);
-  bild.fill(Qt::white);
-  KartenAnsicht ansicht;
-  ansicht.ZoomStufe = 9;
-  ansicht.ZoomWert = 20;
-  ansicht.FeldBreite = static_cast<float>(bild.width());
-  ansicht.FeldHoehe = static_cast<float>(bild.height());
-  DatenBoxRec datenBox;
-  VektorLage lage;
-  EbenenBilder ebenen;
-  QPainter maler(&bild);
-  KartenMalKontext kontext{maler, ansicht, datenBox, 15};
-  VektorZeichner z(kontext, lage, ebenen);
+  Zeichnung zeichnung(9);
   const std::vector<VektorWeg> wege = nachbarStrassen();
-  for (const VektorWeg& weg : wege) z.beschrifte(weg);
-  z.zusammensetzen();
-  maler.end();
-  testing::saveScreenshot(bild, QStringLiteral("schilder_zoom9"));
-
-  const std::vector<QRectF>& schilder = z.schildBoxen();
+  for (const VektorWeg& weg : wege) zeichnung.zeichner().beschrifte(weg);
+  std::vector<QRectF> schilder;
+  for (const Beschriftung& b : zeichnung.zeichner().beschriftungen()) {
+    if (b.art == BeschriftungsArt::Schild) schilder.push_back(b.flaeche.boundingRect());
+  }
+  const QImage& bild = zeichnung.fertig(QStringLiteral("schilder_zoom9"));
   QStringList ueberdeckt;
   for (size_t i = 0; i < schilder.size(); ++i) {
     for (size_t j = i + 1; j < schilder.size(); ++j) {
