@@ -81,7 +81,7 @@ class GemalteTexte final : public QObject {
   const QStringList& texte() const { return texte_; }
 
   static bool zeigtFigur(const QString& text) {
-    static const QRegularExpression figur(QStringLiteral("\\n.*(\\d+/\\d+ Cities|\\d+%|\\d+ of \\d+)"),
+    static const QRegularExpression figur(QStringLiteral("\\n.*(\\d+/\\d+[ \\x{00A0}]Cities|\\d+%|\\d+ of \\d+)"),
                                           QRegularExpression::DotMatchesEverythingOption);
     return text.startsWith(QStringLiteral("Import l\u00E4uft: ")) && figur.match(text).hasMatch();
   }
