@@ -9,6 +9,7 @@
 #include "common/testing/test_files.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
+#include "main/app/testing/modal_of_menu.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/gps/receiver/status_texts.h"
 #include "main/gps/testing/capture_replay.h"
@@ -151,33 +152,11 @@ class InstrumentRows : public testing::SmallScreenProgram {
         << "the device's box is squeezed to " << device->height() << " pixels";
   }
 
-  // Opens a modal window of the type by the menu item; once it is on the screen and `ready`
-  // holds, `use` looks at it and closes it, and the click returns. Both run from within the
-  // window's own event loops, so neither may wait.
+  // withModalOfMenu; the window is closed when the click returns.
   template <class Dialog>
   void withDialog(GPSWindow& window, MenuArray array, int index, const std::function<bool(Dialog&)>& ready,
                   const std::function<void(Dialog&)>& use) {
-    bool used = false;
-    const QDeadlineTimer deadline(testing::kEventWaitMs);
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      Dialog* dialog = visibleWindowOf<Dialog>();
-      if (dialog == nullptr || used) return;
-      if (deadline.hasExpired()) {
-        ADD_FAILURE() << "the dialog never got ready";
-        used = true;
-        dialog->close();
-        return;
-      }
-      if (dialog->windowHandle() == nullptr || !dialog->windowHandle()->isExposed() || !ready(*dialog)) return;
-      used = true;
-      poll.stop();
-      use(*dialog);
-    });
-    poll.start();
-    window.menus().click(array, index);
-    EXPECT_TRUE(used) << "the menu showed no dialog";
+    testing::withModalOfMenu<Dialog>(window, array, index, ready, use);
     EXPECT_EQ(visibleWindowOf<Dialog>(), nullptr) << "the dialog stayed open";
   }
 };

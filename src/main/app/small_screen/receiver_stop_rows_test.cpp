@@ -10,6 +10,7 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/modal_box_guard.h"
+#include "main/app/testing/modal_of_menu.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/gps/receiver/status_texts.h"
 #include "main/gps/testing/capture_replay.h"
@@ -145,38 +146,11 @@ class ReceiverStopRows : public testing::SmallScreenProgram {
     shootWindow(window, name);
   }
 
-  // Opens the modal window of the type by the menu item; once it is on the screen and `ready`
-  // holds, `use` looks at it and closes it, and the click returns. A message box on the way is
-  // closed and its "title: text" kept in `boxes`.
+  // withModalOfMenu, closing the message boxes on the way and keeping their texts in `boxes`.
   template <class Dialog>
   static void withModal(GPSWindow& window, MenuArray array, int index, const std::function<bool(Dialog&)>& ready,
                         const std::function<void(Dialog&)>& use, QStringList& boxes) {
-    bool used = false;
-    const QDeadlineTimer deadline(testing::kEventWaitMs);
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
-        box->reject();
-        return;
-      }
-      Dialog* dialog = visibleWindowOf<Dialog>();
-      if (dialog == nullptr || used) return;
-      if (deadline.hasExpired()) {
-        ADD_FAILURE() << "the dialog never got ready";
-        used = true;
-        dialog->close();
-        return;
-      }
-      if (dialog->windowHandle() == nullptr || !dialog->windowHandle()->isExposed() || !ready(*dialog)) return;
-      used = true;
-      poll.stop();
-      use(*dialog);
-    });
-    poll.start();
-    window.menus().click(array, index);
-    EXPECT_TRUE(used) << "the menu showed no dialog";
+    testing::withModalOfMenu<Dialog>(window, array, index, ready, use, &boxes);
   }
 };
 
