@@ -208,13 +208,21 @@ function(korvian_sanitized_copy name library)
 endfunction()
 
 # korvian_prepared_folder_fixture(<fixture> <folder> <label> COMMAND <command...>): the ctest
-# fixture <fixture> whose setup test runs <command> to make <folder> once per test run (the
-# command moves it into place only when it is whole), and whose cleanup removes it. The tests that
-# require the fixture copy the folder instead of each making its own.
+# fixture <fixture> whose setup test runs <command> to make the run's own <folder> once per test
+# run (the command moves it into place only when it is whole), and whose cleanup removes it. The
+# tests that require the fixture copy the folder instead of each making its own. Each ctest run
+# has its own folder: cmake/in_run_folder.sh puts the run after its name, and the tests find it
+# by runFolder() (src/common/testing/run_folder.h).
 function(korvian_prepared_folder_fixture fixture folder label)
   cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
-  add_test(NAME ${fixture}_setup COMMAND ${ARG_COMMAND})
-  add_test(NAME ${fixture}_cleanup COMMAND "${CMAKE_COMMAND}" -E rm -rf "${folder}")
+  set(in_run sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/in_run_folder.sh" "${folder}")
+  # add_test() names a program target's file only as the first word.
+  list(POP_FRONT ARG_COMMAND program)
+  if(TARGET ${program})
+    set(program "$<TARGET_FILE:${program}>")
+  endif()
+  add_test(NAME ${fixture}_setup COMMAND ${in_run} ${program} ${ARG_COMMAND})
+  add_test(NAME ${fixture}_cleanup COMMAND ${in_run} "${CMAKE_COMMAND}" -E rm -rf "${folder}")
   # The tests of whole test programs wait for the setup: it starts first.
   set_tests_properties(${fixture}_setup PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 600 COST 10000
     LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -222,13 +230,14 @@ function(korvian_prepared_folder_fixture fixture folder label)
 endfunction()
 
 # korvian_wine_prefix_fixture(<fixture> <folder> <label> COMMAND <command...>): the ctest fixture
-# <fixture> whose setup test runs <command> to make a Wine prefix in <folder> once per test run,
-# and whose cleanup ends the prefix's wine server and removes the folder.
+# <fixture> whose setup test runs <command> to make a Wine prefix in the run's own <folder> once
+# per test run, and whose cleanup ends the prefix's wine server and removes the folder.
 function(korvian_wine_prefix_fixture fixture folder label)
   cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
-  add_test(NAME ${fixture}_setup COMMAND ${ARG_COMMAND})
+  set(in_run sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/in_run_folder.sh" "${folder}")
+  add_test(NAME ${fixture}_setup COMMAND ${in_run} ${ARG_COMMAND})
   add_test(NAME ${fixture}_cleanup
-    COMMAND sh -c "command -v wineserver >/dev/null && WINEPREFIX=\"$0\" wineserver -k; rm -rf \"$0\"; true"
+    COMMAND ${in_run} sh -c "command -v wineserver >/dev/null && WINEPREFIX=\"$0\" wineserver -k; rm -rf \"$0\"; true"
             "${folder}")
   set_tests_properties(${fixture}_setup PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 300 LABELS ${label})
   set_tests_properties(${fixture}_cleanup PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS ${label})

@@ -2,9 +2,10 @@
 
 // A folder that is slow to make (an imported map, filled caches) is made once per test run by a
 // ctest fixture's setup program and copied by each test that needs it, instead of each test
-// making its own. The tests find it through an environment variable; a test run by hand, without
-// the variable, makes its own folder as before.
+// making its own. The tests find it through an environment variable that names it without the
+// run (run_folder.h); a test run by hand, without the variable, makes its own folder as before.
 
+#include "common/testing/run_folder.h"
 #include "common/testing/shared_data.h"
 
 #include <QDir>
@@ -20,11 +21,13 @@
 
 namespace korvian::testing {
 
-// The prepared folder that the environment variable names, empty when it is not set or the
-// folder was not made.
+// This run's prepared folder that the environment variable names, empty when it is not set or
+// the folder was not made.
 inline QString preparedFolder(const char* variable) {
-  const QString folder = qEnvironmentVariable(variable);
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+  const QString base = qEnvironmentVariable(variable);
+  if (base.isEmpty()) return QString();
+  const QString folder = runFolder(base);
+  return QFileInfo(folder).isDir() ? folder : QString();
 }
 
 // Copies every file and folder below from into to (made when missing); false at the first

@@ -3,6 +3,7 @@
 // starts the message relay, links through it, and ends the relay when it ends.
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/run_folder.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/testing/private_x_display.h"
 
@@ -41,8 +42,8 @@ class ProgramWineRelayTest : public ::testing::Test {
     testing::coreApplication();
     if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) GTEST_SKIP() << "wine is not installed";
     if (!QFile::exists(kRelay)) GTEST_SKIP() << "x86_64-w64-mingw32-g++ is not installed: no Windows programs were built";
-    ASSERT_TRUE(QFile::exists(QStringLiteral(KORVIAN_WINE_X11_PREFIX "/system.reg")))
-        << "the fixture made no prefix at " KORVIAN_WINE_X11_PREFIX;
+    ASSERT_TRUE(QFile::exists(prefix_ + QStringLiteral("/system.reg")))
+        << "the fixture made no prefix at " << prefix_.toStdString();
     ASSERT_TRUE(testing::privateXDisplay().ready()) << testing::privateXDisplay().error().toStdString();
     ASSERT_TRUE(bus_.isRunning()) << bus_.error().toStdString();
   }
@@ -64,7 +65,7 @@ class ProgramWineRelayTest : public ::testing::Test {
     u.insert(QStringLiteral("DISPLAY"), testing::privateXDisplay().name());
     u.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.address());
     u.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + home_.filePath(QStringLiteral("no-system-bus")));
-    u.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(KORVIAN_WINE_X11_PREFIX));
+    u.insert(QStringLiteral("WINEPREFIX"), prefix_);
     u.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     return u;
   }
@@ -76,6 +77,7 @@ class ProgramWineRelayTest : public ::testing::Test {
     }, timeoutMs);
   }
 
+  const QString prefix_ = testing::runFolder(QStringLiteral(KORVIAN_WINE_X11_PREFIX));
   QTemporaryDir home_;
   dbus::testing::PrivateSessionBus bus_;
   QProcess korvian_;

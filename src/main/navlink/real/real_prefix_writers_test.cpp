@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/pe_image_builder.h"
+#include "common/testing/run_folder.h"
 #include "main/navlink/testing/navi_check_fixture.h"
 #include "platform/wineprefix/wine_registry.h"
 #include "platform/wineprefix/wine_server.h"
@@ -23,7 +24,7 @@ class RealPrefixWriters : public testing::NaviCheckTest {
     if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
       GTEST_SKIP() << "wine is not installed (apt-get install wine wine64)";
     }
-    const QString vorlage = QStringLiteral(KORVIAN_WINE_TEST_PREFIX);
+    const QString vorlage = korvian::testing::runFolder(QStringLiteral(KORVIAN_WINE_TEST_PREFIX));
     ASSERT_TRUE(QFileInfo::exists(vorlage + QStringLiteral("/system.reg")))
         << "wine is installed, but the fixture made no prefix at " << vorlage.toStdString() << " (run through ctest)";
     // Our prefix_ becomes a copy of the real one.

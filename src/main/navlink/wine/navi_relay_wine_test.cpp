@@ -1,6 +1,7 @@
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/little_endian_bytes.h"
+#include "common/testing/run_folder.h"
 #include "main/navlink/link/navi_link.h"
 #include "main/navlink/link/navi_link_records.h"
 #include "main/navlink/link/navi_relay_process.h"
@@ -58,7 +59,7 @@ class NaviRelayWineTest : public ::testing::Test {
     if (QStringLiteral(KORVIAN_MESSAGE_RELAY).isEmpty()) {
       GTEST_SKIP() << "x86_64-w64-mingw32-g++ is not installed: no Windows programs were built";
     }
-    ASSERT_TRUE(prefix_.vorhanden()) << "the fixture made no prefix at " KORVIAN_WINE_RELAY_PREFIX;
+    ASSERT_TRUE(prefix_.vorhanden()) << "the fixture made no prefix at " << prefix_.ordner().toStdString();
     server_.setLink(&link_);
     relayDatei_ = dir_.filePath(QStringLiteral("korvian/relay.txt"));
     ASSERT_TRUE(server_.starten(relayDatei_));
@@ -89,7 +90,7 @@ class NaviRelayWineTest : public ::testing::Test {
       },
       [this](const QString& text, int, bool, int) { hinweise_.append(text); },
       [](double zahl) { return QString::number(zahl); }}};
-  wine::WinePrefix prefix_{QStringLiteral(KORVIAN_WINE_RELAY_PREFIX)};
+  wine::WinePrefix prefix_{korvian::testing::runFolder(QStringLiteral(KORVIAN_WINE_RELAY_PREFIX))};
   QStringList gescheitert_;
   NaviRelayProzess relay_{prefix_, QStringLiteral(KORVIAN_MESSAGE_RELAY),
                           [this](const QString& grund) { gescheitert_.append(grund); }};

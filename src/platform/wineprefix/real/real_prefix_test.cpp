@@ -1,6 +1,7 @@
 // Against Debian's wine on the prefix the test run's fixture made (wineboot -i). Skips when wine
 // is missing; a missing prefix where wine is installed is a failure.
 #include "common/testing/core_application.h"
+#include "common/testing/run_folder.h"
 #include "platform/port_table.h"
 #include "platform/pty_port.h"
 #include "platform/registry.h"
@@ -62,7 +63,7 @@ class RealPrefix : public ::testing::Test {
     ASSERT_EQ(wineServerLaeuft(prefix_.ordner()), laeuft);
   }
 
-  WinePrefix prefix_{QStringLiteral(KORVIAN_WINE_TEST_PREFIX)};
+  WinePrefix prefix_{korvian::testing::runFolder(QStringLiteral(KORVIAN_WINE_TEST_PREFIX))};
 };
 
 TEST_F(RealPrefix, FoldersWritesWithAndWithoutServerAndAPublishedPair) {
