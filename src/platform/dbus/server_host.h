@@ -115,6 +115,7 @@
 
 #include "platform/dbus/client_object.h"
 #include "platform/dbus/connection_activity.h"
+#include "platform/dbus/server_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -143,15 +144,13 @@ inline constexpr char kFactoryInterface[] = "org.korvian.Server";
 // "/org/korvian/Fetchling" for "org.korvian.Fetchling".
 QString factoryPath(const QString& serviceName);
 
-// The bus a server answers on: the bus that activated it, else the session bus.
-QDBusConnection serverBus();
-
 class ServerHost : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.korvian.Server")
 
  public:
   using Factory = std::function<std::unique_ptr<QObject>()>;
+  using Connector = std::function<QDBusConnection()>;
 
   ServerHost(const QDBusConnection& bus, const QString& serviceName, QObject* parent = nullptr);
   ~ServerHost() override;
@@ -165,6 +164,9 @@ class ServerHost : public QObject, protected QDBusContext {
   // How long a question may stay unanswered while the connection reads nothing before busLost()
   // (default 20 s).
   void setBusProbeTimeoutMs(int ms) { busProbeTimeoutMs_ = ms; }
+  // Makes a new connection to the same bus when the bus library has closed this one
+  // (runServerProcess: connectServerBusAgain). Without it a closed connection is a lost bus.
+  void setConnectAgain(Connector connectAgain) { connectAgain_ = std::move(connectAgain); }
   // Exports the factory and takes the well-known name. False, with the reason, when either fails.
   bool start(QString* error);
   // Gives up the well-known name; retired() follows once queued calls are served and no object
@@ -185,8 +187,15 @@ class ServerHost : public QObject, protected QDBusContext {
   void retired();
   void busLost();
 
+ private slots:
+  void connectionClosed();
+
  private:
+  bool exportAll();
+  bool connectAgain();
+  void takeNameBack();
   void watchClient(const QString& owner);
+  void askWhetherPresent(const QString& owner);
   void releaseClient(const QString& owner);
   void release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry);
   void checkBus();
@@ -197,6 +206,8 @@ class ServerHost : public QObject, protected QDBusContext {
   QDBusMessage nameRelease() const;
 
   QDBusConnection bus_;
+  Connector connectAgain_;
+  int connectionNumber_ = 0;  // counts the connections, so a late answer on a closed one is ignored
   QString serviceName_;
   QString rootPath_;
   std::map<QString, Factory> factories_;
