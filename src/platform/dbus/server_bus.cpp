@@ -28,7 +28,9 @@ QDBusConnection connectionNamed(const QString& name) {
 
 QDBusConnection serverBus() {
   const QMutexLocker lock(&currentMutex);
-  if (currentName.isEmpty() && activated()) currentName = QString::fromLatin1(kStarterConnectionName);
+  if (currentName.isEmpty() && activated()) {
+    currentName = QString::fromLatin1(kStarterConnectionName);
+  }
   return connectionNamed(currentName);
 }
 

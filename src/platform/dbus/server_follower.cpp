@@ -114,8 +114,9 @@ void ServerFollower::lookAt(const QString& candidate) {
                                            QStringLiteral("Introspect"));
         introspect.setAutoStartService(false);
         ask(introspect, [this, candidate](const QDBusMessage& reply) {
-          const QString xml = reply.arguments().value(0).toString();
-          if (reply.type() == QDBusMessage::ReplyMessage && xml.contains(QStringLiteral("<interface name=\"%1\">").arg(interfaceName_))) {
+          const QString ours = QStringLiteral("<interface name=\"%1\">").arg(interfaceName_);
+          if (reply.type() == QDBusMessage::ReplyMessage &&
+              reply.arguments().value(0).toString().contains(ours)) {
             follow(candidate);
           } else {
             end();

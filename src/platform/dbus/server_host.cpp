@@ -178,7 +178,8 @@ void ServerHost::takeNameBack() {
             const QDBusPendingReply<uint> taken = *watcher;
             // A later connection asks again.
             if (number != connectionNumber_) return;
-            if (taken.isValid() && (taken.value() == kPrimaryOwner || taken.value() == kAlreadyOwner)) {
+            if (taken.isValid() &&
+                (taken.value() == kPrimaryOwner || taken.value() == kAlreadyOwner)) {
               return;
             }
             // A fresh server took the name meanwhile: this one serves its clients' objects on its
@@ -338,11 +339,11 @@ void ServerHost::probeBus() {
   auto* watcher = new QDBusPendingCallWatcher(probe_, this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, watcher, number = connectionNumber_] {
-    watcher->deleteLater();
-    if (number != connectionNumber_) return;
-    probePending_ = false;
-    if (!busLost_) busCheckTimer_.setInterval(kBusCheckIntervalMs);
-  });
+            watcher->deleteLater();
+            if (number != connectionNumber_) return;
+            probePending_ = false;
+            if (!busLost_) busCheckTimer_.setInterval(kBusCheckIntervalMs);
+          });
 }
 
 void ServerHost::loseBus() {

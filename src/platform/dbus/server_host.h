@@ -90,14 +90,15 @@
 //   none of its calls runs (a slot that lets events run, a delayed reply not yet sent).
 //   idle() is emitted when the last object has gone, retiring ones included, or when no object
 //   was created within the start-up grace time after activation; busLost() when the bus is gone
-//   (the connection dropped and connecting again fails) or the connection no longer reads (a question to the bus every 2 s; its answer waits
-//   behind what the bus still delivers, so while it is awaited, bytes read from the socket or
-//   work of Qt's D-Bus thread are a sign of life: lost is a connection on which nothing moves,
-//   its unread bytes as they were (none, when the bus stopped) and that thread idle, for the
-//   probe time-out), and the server then ends. The server decides when to end (at once, or
-//   after a job) and then calls retire(): the well-known name is given up, so the next client
-//   activates a fresh process, calls that were already on their way are still served, and
-//   retired() follows once no object is left; quit on retired().
+//   (the connection dropped and connecting again fails) or the connection no longer reads (a
+//   question to the bus every 2 s; its answer waits behind what the bus still delivers, so
+//   while it is awaited, bytes read from the socket or work of Qt's D-Bus thread are a sign of
+//   life: lost is a connection on which nothing moves, its unread bytes as they were (none, when
+//   the bus stopped) and that thread idle, for the probe time-out), and the server then ends.
+//   The server decides when to end (at once, or after a job) and then calls retire(): the
+//   well-known name is given up, so the next client activates a fresh process, calls that were
+//   already on their way are still served, and retired() follows once no object is left; quit
+//   on retired().
 //
 // Connecting again
 //   No message a client sends may take a server off the bus, but one at the protocol's largest

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ namespace {
 using korvian::testing::waitUntil;
 using testing::kProbeInterface;
 
-constexpr const char* kService = testing::kSanitizedProbeService;
+constexpr const char* kEdgeProbeService = testing::kSanitizedProbeService;
 // 128 MiB through the bus on a loaded machine: only a hang reaches it.
 constexpr int kEdgeTimeoutMs = 300000;
 
@@ -51,7 +52,7 @@ class ServerReconnectTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString(); }
 
   std::unique_ptr<RemoteObject> create(const QString& client) {
-    auto probe = std::make_unique<RemoteObject>(bus_->connect(client), kService, "Probe",
+    auto probe = std::make_unique<RemoteObject>(bus_->connect(client), kEdgeProbeService, "Probe",
                                                 kProbeInterface);
     EXPECT_TRUE(probe->isValid()) << probe->lastError().toStdString();
     return probe;
@@ -69,7 +70,7 @@ class ServerReconnectTest : public ::testing::Test {
   std::unique_ptr<testing::PrivateSessionBus> bus_;
 };
 
-TEST_F(ServerReconnectTest, AServerThatAMessageAtTheProtocolsEdgeCutsOffConnectsAgainWithItsClients) {
+TEST_F(ServerReconnectTest, AServerCutOffByAMessageAtTheProtocolsEdgeConnectsAgainWithItsClients) {
   using testing::kProtocolMaxMessageBytes;
   const struct {
     const char* name;
@@ -78,15 +79,16 @@ TEST_F(ServerReconnectTest, AServerThatAMessageAtTheProtocolsEdgeCutsOffConnects
   } cases[] = {
       {"a call of 128 MiB - 8 bytes to another client's object",
        [](const QString& objectPath) {
-         return testing::callOfTotalBytes(kService, objectPath, kProbeInterface, "Echo",
+         return testing::callOfTotalBytes(kEdgeProbeService, objectPath, kProbeInterface, "Echo",
                                           kProtocolMaxMessageBytes - 8);
        },
        true},
       // Delivered; its error repeats only an excerpt of the path, so the reply stays small.
       {"a release of a path that makes the call 128 MiB - 20 bytes",
        [](const QString&) {
-         return testing::pathCallOfTotalBytes(kService, factoryPath(kService), kFactoryInterface,
-                                              "ReleaseObject", kProtocolMaxMessageBytes - 20);
+         return testing::pathCallOfTotalBytes(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                              kFactoryInterface, "ReleaseObject",
+                                              kProtocolMaxMessageBytes - 20);
        },
        false},
   };
@@ -97,13 +99,13 @@ TEST_F(ServerReconnectTest, AServerThatAMessageAtTheProtocolsEdgeCutsOffConnects
   ASSERT_TRUE(keeper->connectSignal("Pinged", &heard, SLOT(onPinged(int))));
   ASSERT_TRUE(keeper->connectSignal("WorkDone", &heard, SLOT(onWorkDone())));
   QDBusConnectionInterface& names = *bus_->connect("observer").interface();
-  const uint pid = names.servicePid(kService).value();
+  const uint pid = names.servicePid(kEdgeProbeService).value();
   ASSERT_GT(pid, 0u);
   int round = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ++round;
-    const QString ownerBefore = names.serviceOwner(kService).value();
+    const QString ownerBefore = names.serviceOwner(kEdgeProbeService).value();
     const QString jobEnd = log_.filePath(QStringLiteral("end of job %1").arg(round));
     ASSERT_EQ(keeper->call("StartWorkUntil", {jobEnd}).type(), QDBusMessage::ReplyMessage);
     QDBusPendingCall edge =
@@ -116,10 +118,10 @@ TEST_F(ServerReconnectTest, AServerThatAMessageAtTheProtocolsEdgeCutsOffConnects
     // The same process holds the name, on a connection of its own when the old one was closed.
     QString ownerAfter;
     ASSERT_TRUE(waitUntil([&] {
-      ownerAfter = names.serviceOwner(kService).value();
+      ownerAfter = names.serviceOwner(kEdgeProbeService).value();
       return !ownerAfter.isEmpty() && (ownerAfter != ownerBefore) == c.cutOff;
     })) << milestones();
-    EXPECT_EQ(names.servicePid(kService).value(), pid);
+    EXPECT_EQ(names.servicePid(kEdgeProbeService).value(), pid);
 
     // The proxy follows the server to its new name (a call waits for that), the job started
     // before runs on to its end, and events reach the proxy.
@@ -135,6 +137,45 @@ TEST_F(ServerReconnectTest, AServerThatAMessageAtTheProtocolsEdgeCutsOffConnects
     auto newcomer = create(QStringLiteral("newcomer%1").arg(round));
     EXPECT_EQ(newcomer->call("Echo", {7}).arguments().value(0).toInt(), 7);
   }
+}
+
+// The bus tells the leaving of a client to the server's connection, but one that the bus library
+// closes before it reads that is not told: the server asks after each client once it has
+// connected again.
+TEST_F(ServerReconnectTest, AClientThatLeftWhileTheServerWasCutOffHasItsObjectReleased) {
+  auto keeper = create("keeper");
+  const QString leaverPath = bus_->createObject("leaver", kEdgeProbeService, "Probe");
+  ASSERT_FALSE(leaverPath.isEmpty());
+  const QString leaver = bus_->connect("leaver").baseService();
+  QDBusConnectionInterface& names = *bus_->connect("observer").interface();
+  names.setTimeout(kEdgeTimeoutMs);
+  const uint pid = names.servicePid(kEdgeProbeService).value();
+  const QString ownerBefore = names.serviceOwner(kEdgeProbeService).value();
+  // While the server is stopped, the bus queues for it the call at the edge and then the
+  // leaving of the client.
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+  QDBusConnection edge = bus_->connect("edge");
+  QDBusPendingCall edgeCall = edge.asyncCall(
+      testing::callOfTotalBytes(kEdgeProbeService, keeper->path(), kProbeInterface, "Echo",
+                                testing::kProtocolMaxMessageBytes - 8),
+      kEdgeTimeoutMs);
+  // The bus answers the edge client once it has taken everything sent before.
+  QDBusConnectionInterface& edgeBus = *edge.interface();
+  edgeBus.setTimeout(kEdgeTimeoutMs);
+  ASSERT_TRUE(edgeBus.isServiceRegistered("org.korvian.Nobody").isValid());
+  bus_->disconnect("leaver");
+  ASSERT_TRUE(waitUntil([&] { return !names.isServiceRegistered(leaver).value(); }));
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+
+  ASSERT_TRUE(waitUntil([&] { return edgeCall.isFinished(); }, kEdgeTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] {
+    const QString owner = names.serviceOwner(kEdgeProbeService).value();
+    return !owner.isEmpty() && owner != ownerBefore;
+  }));
+  EXPECT_EQ(names.servicePid(kEdgeProbeService).value(), pid);
+  EXPECT_TRUE(waitUntil([&] { return milestones() == "object gone\n"; })) << milestones();
+  EXPECT_EQ(keeper->call("Echo", {3}).arguments().value(0).toInt(), 3)
+      << keeper->lastError().toStdString();
 }
 
 }  // namespace
