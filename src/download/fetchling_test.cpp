@@ -1,5 +1,6 @@
 // fetchling started by D-Bus activation on a private bus, driven through WebDownloadProxy.
 
+#include "common/testing/event_wait.h"
 #include "common/testing/test_files.h"
 #include "download/download_settings.h"
 #include "download/fetchling_names.h"
@@ -11,6 +12,7 @@
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/server_host.h"
+#include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/registry.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
@@ -407,6 +410,38 @@ TEST_F(FetchlingTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
                                                      target, "WebDownload", kFloodCeilingMs)
                 .toStdString(),
             "");
+}
+
+// The bus adds the sender's name to a call at the protocol's largest size, and the bus library
+// closes the server's connection as it receives it: the server connects again, and its
+// client's object keeps its settings and downloads with its event.
+TEST_F(FetchlingTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsItOff) {
+  const QString target = local_.filePath("Update.ini");
+  auto proxy = download("client", http_->url("Update.ini"), target, 3);
+  ASSERT_TRUE(proxy->isValid());
+  QDBusConnectionInterface& names = *bus_->connect("observer").interface();
+  const uint pid = names.servicePid(kFetchlingService).value();
+  const QString ownerBefore = names.serviceOwner(kFetchlingService).value();
+  {
+    QDBusPendingCall edge = bus_->connect("edge").asyncCall(
+        dbus::testing::callOfTotalBytes(kFetchlingService, dbus::factoryPath(kFetchlingService),
+                                        dbus::kFactoryInterface, "CreateObject",
+                                        dbus::testing::kProtocolMaxMessageBytes - 8),
+        300000);
+    ASSERT_TRUE(korvian::testing::waitUntil([&] { return edge.isFinished(); }, 300000));
+  }
+  ASSERT_TRUE(korvian::testing::waitUntil([&] {
+    const QString owner = names.serviceOwner(kFetchlingService).value();
+    return !owner.isEmpty() && owner != ownerBefore;
+  }));
+  EXPECT_EQ(names.servicePid(kFetchlingService).value(), pid);
+  EXPECT_EQ(proxy->TargetFile(), target);
+  InetDownloadLog log(*proxy);
+  proxy->StartDownload();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 1);
+  EXPECT_EQ(readAll(target), kUpdate);
+  EXPECT_TRUE(proxy->isValid());
 }
 
 TEST(FetchlingOffline, AProxyWithoutServerIsInvalidAndHarmless) {

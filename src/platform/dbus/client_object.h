@@ -28,6 +28,8 @@ class ClientObject : public QDBusVirtualObject {
   ~ClientObject() override;
 
   const QString& owner() const { return owner_; }
+  // The connection its signals go out on from now on (the server's connection made again).
+  void setConnection(const QDBusConnection& bus) { signalRelay_.setConnection(bus); }
 
   // Called once the object is off the bus: runs its release hook, then whenGone from the event
   // loop when neither a call nor its job keeps it; the caller deletes it there.

@@ -1,6 +1,7 @@
 #include "platform/dbus/remote_object.h"
 
 #include "platform/dbus/message_size.h"
+#include "platform/dbus/server_follower.h"
 #include "platform/dbus/server_host.h"
 
 #include <QDBusObjectPath>
@@ -19,6 +20,13 @@ QString errorText(const QDBusMessage& reply) {
   return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
 }
 
+// The bus's answer to a call whose destination had no owner: the call reached nobody.
+bool undelivered(const QDBusMessage& reply) {
+  return reply.type() == QDBusMessage::ErrorMessage &&
+         (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+          reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"));
+}
+
 }  // namespace
 
 RemoteObject::RemoteObject(const QDBusConnection& bus, const QString& serviceName,
@@ -34,7 +42,7 @@ RemoteObject::RemoteObject(const QDBusConnection& bus, const QString& serviceNam
     lastError_ = QStringLiteral("the server gave no object");
     return;
   }
-  watchServer();
+  followServer();
 }
 
 RemoteObject::~RemoteObject() {
@@ -61,18 +69,45 @@ QDBusMessage RemoteObject::call(const QString& method, const QList<QVariant>& ar
 }
 
 bool RemoteObject::connectSignal(const QString& name, QObject* receiver, const char* slot) {
-  if (!isValid()) return false;
-  return bus_.connect(owner_, path_, interfaceName_, name, receiver, slot);
+  if (!isValid() || !bus_.connect(owner_, path_, interfaceName_, name, receiver, slot)) {
+    return false;
+  }
+  signalConnections_.push_back({name, receiver, slot});
+  return true;
 }
 
 QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& method,
                                 const QList<QVariant>& arguments, int timeoutMs) const {
-  if (!isValid()) {
+  const auto refused = [this] {
     return QDBusMessage::createError(
         QString::fromLatin1(serverGone_ ? kServerGoneErrorName : "org.korvian.Error.NoObject"),
         lastError_);
-  }
+  };
+  if (!awaitFollower()) return {};
+  if (!isValid()) return refused();
+  const QString sentTo = owner_;
+  const std::shared_ptr<bool> alive = alive_;
+  const QDBusMessage reply = send(sentTo, path_, interfaceName, method, arguments, timeoutMs);
+  if (!*alive || !undelivered(reply)) return reply;
+  // The server left the bus before the call reached it; it may have connected again.
+  if (sentTo == owner_ && follower_) follower_->ownerLeft();
+  if (!awaitFollower()) return {};
+  if (!isValid()) return refused();
+  if (owner_ == sentTo) return reply;
   return send(owner_, path_, interfaceName, method, arguments, timeoutMs);
+}
+
+bool RemoteObject::awaitFollower() const {
+  if (!follower_ || !follower_->isChecking()) return true;
+  QEventLoop loop;
+  QObject::connect(follower_.get(), &ServerFollower::followed, &loop, &QEventLoop::quit);
+  QObject::connect(follower_.get(), &ServerFollower::ended, &loop, &QEventLoop::quit);
+  const std::shared_ptr<bool> alive = alive_;
+  ++awaiting_;
+  loop.exec();
+  if (!*alive) return false;
+  --awaiting_;
+  return true;
 }
 
 QDBusMessage RemoteObject::send(const QString& serviceName, const QString& path,
@@ -96,9 +131,8 @@ QDBusMessage RemoteObject::send(const QString& serviceName, const QString& path,
     QDBusPendingCallWatcher watcher(pending);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-    if (serverWatcher_) {
-      QObject::connect(serverWatcher_.get(), &QDBusServiceWatcher::serviceUnregistered, &loop,
-                       &QEventLoop::quit);
+    if (follower_) {
+      QObject::connect(follower_.get(), &ServerFollower::ended, &loop, &QEventLoop::quit);
     }
     const std::shared_ptr<bool> alive = alive_;
     ++awaiting_;
@@ -117,34 +151,37 @@ QDBusMessage RemoteObject::send(const QString& serviceName, const QString& path,
   return reply;
 }
 
-void RemoteObject::watchServer() {
-  serverWatcher_ = std::make_unique<QDBusServiceWatcher>(
-      owner_, bus_, QDBusServiceWatcher::WatchForUnregistration);
-  QObject::connect(serverWatcher_.get(), &QDBusServiceWatcher::serviceUnregistered,
-                   serverWatcher_.get(), [this] { serverGone(); });
-  // The server may have ended before the watch was in place. Asked without waiting: a flood
-  // that this process reads would hold the answer back.
-  QDBusMessage question = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-  question << owner_;
-  auto* asked = new QDBusPendingCallWatcher(bus_.asyncCall(question), serverWatcher_.get());
-  QObject::connect(asked, &QDBusPendingCallWatcher::finished, serverWatcher_.get(),
-                   [this, asked] {
-                     asked->deleteLater();
-                     const QDBusPendingReply<bool> present = *asked;
-                     if (present.isValid() && !present.value()) serverGone();
+void RemoteObject::followServer() {
+  follower_ = std::make_unique<ServerFollower>(bus_, serviceName_, owner_, path_, interfaceName_);
+  QObject::connect(follower_.get(), &ServerFollower::followed, follower_.get(),
+                   [this](const QString& previousOwner, const QString& owner) {
+                     owner_ = owner;
+                     serverFollowed(previousOwner);
                    });
+  QObject::connect(follower_.get(), &ServerFollower::ended, follower_.get(),
+                   [this] { serverGone(); });
+}
+
+// Signals come from the server's new unique name.
+void RemoteObject::serverFollowed(const QString& previousOwner) {
+  std::erase_if(signalConnections_,
+                [](const SignalConnection& connection) { return connection.receiver.isNull(); });
+  for (const SignalConnection& connection : signalConnections_) {
+    bus_.disconnect(previousOwner, path_, interfaceName_, connection.name, connection.receiver,
+                    connection.slot.constData());
+    bus_.connect(owner_, path_, interfaceName_, connection.name, connection.receiver,
+                 connection.slot.constData());
+  }
 }
 
 void RemoteObject::serverGone() {
   if (serverGone_) return;
   serverGone_ = true;
   lastError_ = QStringLiteral("the server %1 has ended").arg(serviceName_);
-  // Queued on the watcher: dropped when this object is deleted first, and the handler may
+  // Queued on the follower: dropped when this object is deleted first, and the handler may
   // delete it.
   QMetaObject::invokeMethod(
-      serverWatcher_.get(),
+      follower_.get(),
       [this] {
         if (serverGoneHandler_) serverGoneHandler_();
       },

@@ -5,8 +5,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
+#include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -14,8 +15,11 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace korvian::dbus {
+
+class ServerFollower;
 
 // Client side of one server object: creates it through the server's factory (which starts the
 // server by activation when needed), calls its methods and properties, listens to its signals
@@ -26,8 +30,13 @@ namespace korvian::dbus {
 // client's timers, windows and signals go on while a server works; handlers that run during the
 // wait must guard against re-entry themselves (isAwaitingReply() tells them), and one may even
 // delete this object. A long member (kNoTimeout) called again on the object while one is
-// awaited fails at once with org.korvian.Error.Busy instead of stacking a second wait. The server that holds the object is watched: when it ends, the handler
-// given to onServerGone() runs from the event loop and every later call fails at once.
+// awaited fails at once with org.korvian.Error.Busy instead of stacking a second wait. The
+// server that holds the object is followed (server_follower.h): one whose connection the bus
+// library closed and that connected again keeps serving the object under its new unique name,
+// and signals come from there too (a call awaited at that moment fails with the bus's error; a
+// call the bus could not deliver because the old name had gone is sent again once the server is
+// found). When the server has ended, the handler given to onServerGone() runs from the event
+// loop and every later call fails at once.
 class RemoteObject {
  public:
   // The bus's own time-out (25 s), and none, for a member whose job runs for minutes.
@@ -97,9 +106,19 @@ class RemoteObject {
                     const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;
   QDBusMessage send(const QString& interfaceName, const QString& method,
                     const QList<QVariant>& arguments, int timeoutMs = kBusTimeout) const;
-  void watchServer();
+  void followServer();
+  // Runs events until the follower has found the server again or reported it ended; false when
+  // this object was deleted meanwhile.
+  bool awaitFollower() const;
+  void serverFollowed(const QString& previousOwner);
   void serverGone();
   void release();
+
+  struct SignalConnection {
+    QString name;
+    QPointer<QObject> receiver;
+    QByteArray slot;
+  };
 
   QDBusConnection bus_;
   QString serviceName_;
@@ -110,7 +129,8 @@ class RemoteObject {
   mutable int awaiting_ = 0;
   mutable bool awaitingLongMember_ = false;
   bool serverGone_ = false;
-  std::unique_ptr<QDBusServiceWatcher> serverWatcher_;
+  std::unique_ptr<ServerFollower> follower_;
+  std::vector<SignalConnection> signalConnections_;
   std::function<void()> serverGoneHandler_;
   // Tells a wait that this object was deleted by a handler that ran inside it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -24,9 +24,15 @@ constexpr int kActivityLookIntervalMs = 250;
 // The bus thread's processor time between two looks that counts as work (its idle wake-ups take
 // microseconds).
 constexpr qint64 kWorkingCpuNs = 1000000;
-constexpr char kStarterConnectionName[] = "korvian-activation-bus";
 // libdbus takes this time-out for none.
 constexpr int kNoQuestionTimeout = std::numeric_limits<int>::max();
+// RequestName: fail rather than wait in the queue for the name, and the answers that give it.
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
+constexpr uint kAlreadyOwner = 4;
+// What libdbus delivers on a connection it has closed itself.
+constexpr char kLocalPath[] = "/org/freedesktop/DBus/Local";
+constexpr char kLocalInterface[] = "org.freedesktop.DBus.Local";
 
 QDBusMessage busQuestion(const QString& member) {
   return QDBusMessage::createMethodCall(
@@ -38,14 +44,6 @@ QDBusMessage busQuestion(const QString& member) {
 
 QString factoryPath(const QString& serviceName) {
   return QLatin1Char('/') + QString(serviceName).replace(QLatin1Char('.'), QLatin1Char('/'));
-}
-
-QDBusConnection serverBus() {
-  if (qEnvironmentVariableIsSet("DBUS_STARTER_ADDRESS")) {
-    return QDBusConnection::connectToBus(QDBusConnection::ActivationBus,
-                                         QString::fromLatin1(kStarterConnectionName));
-  }
-  return QDBusConnection::sessionBus();
 }
 
 ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, QObject* parent)
@@ -90,8 +88,7 @@ bool ServerHost::start(QString* error) {
     *error = QStringLiteral("no bus connection: %1").arg(bus_.lastError().message());
     return false;
   }
-  boundHeldMessages(bus_);
-  if (!bus_.registerObject(rootPath_, this, QDBusConnection::ExportScriptableSlots)) {
+  if (!exportAll()) {
     *error = QStringLiteral("cannot export %1").arg(rootPath_);
     return false;
   }
@@ -126,6 +123,71 @@ void ServerHost::retire() {
           [watcher, reportWhenNothingLeft] {
             watcher->deleteLater();
             reportWhenNothingLeft();
+          });
+}
+
+// The factory and every live object at its path, on a connection that reads what this server
+// takes and tells when the bus library closes it.
+bool ServerHost::exportAll() {
+  boundHeldMessages(bus_);
+  bus_.connect(QString(), QString::fromLatin1(kLocalPath), QString::fromLatin1(kLocalInterface),
+               QStringLiteral("Disconnected"), this, SLOT(connectionClosed()));
+  if (!bus_.registerObject(rootPath_, this, QDBusConnection::ExportScriptableSlots)) return false;
+  return std::all_of(objects_.begin(), objects_.end(), [this](const auto& entry) {
+    return bus_.registerVirtualObject(entry.first, entry.second.get());
+  });
+}
+
+void ServerHost::connectionClosed() {
+  // After the closing has been handled on Qt's side.
+  QTimer::singleShot(0, this, [this] {
+    if (busCheckTimer_.isActive() && !bus_.isConnected()) checkBus();
+  });
+}
+
+bool ServerHost::connectAgain() {
+  if (!connectAgain_) return false;
+  const QDBusConnection fresh = connectAgain_();
+  if (!fresh.isConnected()) return false;
+  bus_ = fresh;
+  ++connectionNumber_;
+  probePending_ = false;
+  busCheckTimer_.setInterval(kBusCheckIntervalMs);
+  // Released objects stay off the bus, but their signals go on to their owners.
+  for (const auto* objects : {&objects_, &retiring_}) {
+    for (const auto& [path, object] : *objects) object->setConnection(bus_);
+  }
+  if (!exportAll()) return false;
+  clientWatcher_.setConnection(bus_);
+  // A client may have left while this process was off the bus.
+  for (const QString& owner : clientWatcher_.watchedServices()) askWhetherPresent(owner);
+  if (nameOwned_) takeNameBack();
+  qWarning("%s: the bus library closed the connection; connected again as %s",
+           qPrintable(serviceName_), qPrintable(bus_.baseService()));
+  return true;
+}
+
+void ServerHost::takeNameBack() {
+  QDBusMessage request = busQuestion(QStringLiteral("RequestName"));
+  request << serviceName_ << kDoNotQueue;
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus_.asyncCall(request, kNoQuestionTimeout), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, watcher, number = connectionNumber_] {
+            watcher->deleteLater();
+            const QDBusPendingReply<uint> taken = *watcher;
+            // A later connection asks again.
+            if (number != connectionNumber_) return;
+            if (taken.isValid() &&
+                (taken.value() == kPrimaryOwner || taken.value() == kAlreadyOwner)) {
+              return;
+            }
+            // A fresh server took the name meanwhile: this one serves its clients' objects on its
+            // unique name and retires once they are gone.
+            qWarning("%s: the name has another owner now; serving the objects left",
+                     qPrintable(serviceName_));
+            nameOwned_ = false;
+            if (nothingLeft()) emit idle();
           });
 }
 
@@ -187,10 +249,14 @@ void ServerHost::ReleaseObject(const QDBusObjectPath& path) {
 void ServerHost::watchClient(const QString& owner) {
   if (clientWatcher_.watchedServices().contains(owner)) return;
   clientWatcher_.addWatchedService(owner);
-  // The client may have left before the watch was in place. The question goes after the watch,
-  // so the bus answers it knowing whether the watch will tell of the leaving. Its answer may come
-  // behind a flood that the connection holds until this thread has answered it: nobody waits for
-  // it, and no time-out takes an unanswered question for a client that left.
+  askWhetherPresent(owner);
+}
+
+// The client may have left before the watch was in place. The question goes after the watch,
+// so the bus answers it knowing whether the watch will tell of the leaving. Its answer may come
+// behind a flood that the connection holds until this thread has answered it: nobody waits for
+// it, and no time-out takes an unanswered question for a client that left.
+void ServerHost::askWhetherPresent(const QString& owner) {
   QDBusMessage question = busQuestion(QStringLiteral("NameHasOwner"));
   question << owner;
   auto* watcher =
@@ -238,7 +304,7 @@ bool ServerHost::nothingLeft() const { return objects_.empty() && retiring_.empt
 
 void ServerHost::checkBus() {
   if (!bus_.isConnected()) {
-    loseBus();
+    if (!connectAgain()) loseBus();
     return;
   }
   // For a message let go elsewhere than after a large call (client_object.cpp).
@@ -271,11 +337,13 @@ void ServerHost::probeBus() {
   // Without a time-out of its own: checkBus() decides when waiting means the bus is lost.
   probe_ = bus_.asyncCall(busQuestion(QStringLiteral("GetId")), kNoQuestionTimeout);
   auto* watcher = new QDBusPendingCallWatcher(probe_, this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-    watcher->deleteLater();
-    probePending_ = false;
-    if (!busLost_) busCheckTimer_.setInterval(kBusCheckIntervalMs);
-  });
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, watcher, number = connectionNumber_] {
+            watcher->deleteLater();
+            if (number != connectionNumber_) return;
+            probePending_ = false;
+            if (!busLost_) busCheckTimer_.setInterval(kBusCheckIntervalMs);
+          });
 }
 
 void ServerHost::loseBus() {

@@ -20,7 +20,9 @@
 //   the interface class (name each Q_PROPERTY like its getter). A class that cannot carry the interface itself may have a
 //   QDBusAbstractAdaptor child with that class info instead, whose own members are exported (the
 //   probe server's ProbeAdaptor).
-//   In main(): ServerHost host(serverBus(), "org.korvian.<Server>");
+//   In main(): runServerProcess() (server_process.h) does what follows, given the classes:
+//              ServerHost host(serverBus(), "org.korvian.<Server>");
+//              host.setConnectAgain(&connectServerBusAgain);
 //              host.addClass("<Class>", [] { return std::make_unique<Class>(...); });
 //              connect idle() (to retire() when nothing keeps the server), retired() and
 //              busLost() to quit; host.start(&error). fetchling_main.cpp is the smallest
@@ -87,25 +89,49 @@
 //   when it has ended. The object is deleted, from the event loop, only once it has said done and
 //   none of its calls runs (a slot that lets events run, a delayed reply not yet sent).
 //   idle() is emitted when the last object has gone, retiring ones included, or when no object
-//   was created within the start-up grace time after activation; busLost() when the bus
-//   connection dropped or no longer reads (a question to the bus every 2 s; its answer waits
-//   behind what the bus still delivers, so while it is awaited, bytes read from the socket or
-//   work of Qt's D-Bus thread are a sign of life: lost is a connection on which nothing moves,
-//   its unread bytes as they were (none, when the bus stopped) and that thread idle, for the
-//   probe time-out), and the server then ends. The server decides when to end (at once, or
-//   after a job) and then calls retire(): the well-known name is given up, so the next client
-//   activates a fresh process, calls that were already on their way are still served, and
-//   retired() follows once no object is left; quit on retired().
+//   was created within the start-up grace time after activation; busLost() when the bus is gone
+//   (the connection dropped and connecting again fails) or the connection no longer reads (a
+//   question to the bus every 2 s; its answer waits behind what the bus still delivers, so
+//   while it is awaited, bytes read from the socket or work of Qt's D-Bus thread are a sign of
+//   life: lost is a connection on which nothing moves, its unread bytes as they were (none, when
+//   the bus stopped) and that thread idle, for the probe time-out), and the server then ends.
+//   The server decides when to end (at once, or after a job) and then calls retire(): the
+//   well-known name is given up, so the next client activates a fresh process, calls that were
+//   already on their way are still served, and retired() follows once no object is left; quit
+//   on retired().
+//
+// Connecting again
+//   No message a client sends may take a server off the bus, but one at the protocol's largest
+//   size (128 MiB) reaches the server over that size once the bus has added the sender's name,
+//   and libdbus, which takes nothing larger, closes the connection itself. The host hears of
+//   that at once (libdbus's Disconnected signal; the bus check finds it too) and, while the bus
+//   is there, connects again (setConnectAgain(); serverBus() then answers the new connection):
+//   the same limits, the factory and every live object at its own path (paths keep their
+//   numbers, objects their owners; released objects stay off the bus), the objects' signals and
+//   the watch of the clients on the new connection, a question whether each client is still
+//   there (one may have left meanwhile), and the well-known name taken back. Jobs run on (a map
+//   import on its timer, a download on its thread). A call that was awaited on the closed
+//   connection gets the bus's error (NoReply), and a signal sent as it closed is lost; anything
+//   that sends later (signals, delayed replies of later calls, the bus check, a desktop notice)
+//   takes the new connection. If a fresh server has taken the well-known name meanwhile, this
+//   process serves its objects on its unique name and retires as it does after idle.
 //
 // Client side
 //   RemoteObject (remote_object.h) under a proxy that derives from the interface class (see
 //   download/web_download_proxy.h). Calls and property access are sent
 //   asynchronously and awaited with the client's event loop running, with a per-call time-out
 //   (the bus's 25 s, or kNoTimeout for a member whose job runs for minutes); handlers that run
-//   during the wait guard against re-entry. Signals reach the proxy from the event loop. When
-//   the server process ends, the proxy turns that into its failure event (fetchling:
+//   during the wait guard against re-entry. Signals reach the proxy from the event loop. The
+//   proxy follows its server (server_follower.h): when the server's unique name leaves, the
+//   name's next owner is the same server if it is the same process and answers the client at
+//   the object's path, and calls and signals go on there (a call the bus could not deliver to
+//   the old name is sent again once the server is found; a signal that comes from the new name
+//   before that is lost). When the server process has ended (told at once), another process
+//   holds the name or the object is gone there, or the server has not come back within
+//   ServerFollower::kFollowTimeoutMs, the proxy turns that into its failure event (fetchling:
 //   InetDownload 2 with the reason in ErrorTxt) and every later call fails at once; a new proxy
-//   activates a new server.
+//   activates a new server. The follower never calls the well-known name, so it starts no
+//   server.
 //
 // Tests
 //   testing::PrivateSessionBus runs a bus of their own with the real session bus's limits that
@@ -115,6 +141,7 @@
 
 #include "platform/dbus/client_object.h"
 #include "platform/dbus/connection_activity.h"
+#include "platform/dbus/server_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -143,15 +170,13 @@ inline constexpr char kFactoryInterface[] = "org.korvian.Server";
 // "/org/korvian/Fetchling" for "org.korvian.Fetchling".
 QString factoryPath(const QString& serviceName);
 
-// The bus a server answers on: the bus that activated it, else the session bus.
-QDBusConnection serverBus();
-
 class ServerHost : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.korvian.Server")
 
  public:
   using Factory = std::function<std::unique_ptr<QObject>()>;
+  using Connector = std::function<QDBusConnection()>;
 
   ServerHost(const QDBusConnection& bus, const QString& serviceName, QObject* parent = nullptr);
   ~ServerHost() override;
@@ -165,6 +190,9 @@ class ServerHost : public QObject, protected QDBusContext {
   // How long a question may stay unanswered while the connection reads nothing before busLost()
   // (default 20 s).
   void setBusProbeTimeoutMs(int ms) { busProbeTimeoutMs_ = ms; }
+  // Makes a new connection to the same bus when the bus library has closed this one
+  // (runServerProcess: connectServerBusAgain). Without it a closed connection is a lost bus.
+  void setConnectAgain(Connector connectAgain) { connectAgain_ = std::move(connectAgain); }
   // Exports the factory and takes the well-known name. False, with the reason, when either fails.
   bool start(QString* error);
   // Gives up the well-known name; retired() follows once queued calls are served and no object
@@ -185,8 +213,15 @@ class ServerHost : public QObject, protected QDBusContext {
   void retired();
   void busLost();
 
+ private slots:
+  void connectionClosed();
+
  private:
+  bool exportAll();
+  bool connectAgain();
+  void takeNameBack();
   void watchClient(const QString& owner);
+  void askWhetherPresent(const QString& owner);
   void releaseClient(const QString& owner);
   void release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry);
   void checkBus();
@@ -197,6 +232,8 @@ class ServerHost : public QObject, protected QDBusContext {
   QDBusMessage nameRelease() const;
 
   QDBusConnection bus_;
+  Connector connectAgain_;
+  int connectionNumber_ = 0;  // counts the connections, so a late answer on a closed one is ignored
   QString serviceName_;
   QString rootPath_;
   std::map<QString, Factory> factories_;

@@ -22,6 +22,7 @@ int runServerProcess(int argc, char* argv[], const QString& processName, const Q
   QCoreApplication::setApplicationName(processName);
 
   ServerHost host(serverBus(), service);
+  host.setConnectAgain(&connectServerBusAgain);
   addClasses(host);
   QObject::connect(&host, &ServerHost::idle, &host, &ServerHost::retire);
   QObject::connect(&host, &ServerHost::retired, &app, &QCoreApplication::quit,

@@ -18,6 +18,8 @@ class SignalRelay : public QObject {
   SignalRelay(const QObject& object, const QDBusConnection& bus, const QString& path,
               const QString& owner);
 
+  void setConnection(const QDBusConnection& bus) { bus_ = bus; }
+
   int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
 
  private:

@@ -58,11 +58,21 @@ Probe::~Probe() { logProbeMilestone(QStringLiteral("object gone")); }
 
 void Probe::work(int ms, std::function<void()> finished) {
   deadline_ = QDeadlineTimer(ms);
+  untilFile_.clear();
   finished_ = std::move(finished);
   job_.start();
 }
 
+void Probe::workUntil(const QString& file, std::function<void()> finished) {
+  work(-1, std::move(finished));  // without a deadline of its own
+  untilFile_ = file;
+}
+
 void Probe::runSlice() {
+  if (!untilFile_.isEmpty() && QFile::exists(untilFile_)) {
+    untilFile_.clear();
+    deadline_ = QDeadlineTimer(0);
+  }
   const QDeadlineTimer slice(kSliceMs);
   while (!slice.hasExpired()) {
     QThread::usleep(500);  // a piece of the job
@@ -100,6 +110,10 @@ void ProbeAdaptor::Work(int ms) {
 
 void ProbeAdaptor::StartWork(int ms) {
   probe_->work(ms, [this] { emit WorkDone(); });
+}
+
+void ProbeAdaptor::StartWorkUntil(const QString& file) {
+  probe_->workUntil(file, [this] { emit WorkDone(); });
 }
 
 void ProbeAdaptor::Fail(int number, const QString& description) {

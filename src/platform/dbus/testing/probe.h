@@ -55,6 +55,8 @@ class Probe : public QObject, public ReleaseHook {
   // Works for ms in slices of at most kSliceMs, between which the server serves other calls,
   // then runs finished.
   void work(int ms, std::function<void()> finished);
+  // The same job, until the file exists.
+  void workUntil(const QString& file, std::function<void()> finished);
   // When released, runs events of the server for ms first, as a close-down that lets events run.
   void setEventsOnReleaseMs(int ms) { eventsOnReleaseMs_ = ms; }
   void release(std::function<void()> done) override;
@@ -65,6 +67,7 @@ class Probe : public QObject, public ReleaseHook {
 
   QTimer job_;
   QDeadlineTimer deadline_;
+  QString untilFile_;
   std::function<void()> finished_;
   std::function<void()> released_;
   int eventsOnReleaseMs_ = 0;
@@ -94,6 +97,8 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   void Work(int ms);
   // The same job, started by a call that returns at once; WorkDone reports its end.
   void StartWork(int ms);
+  // The same, until the file exists.
+  void StartWorkUntil(const QString& file);
   void Fail(int number, const QString& description);
   void Throw();
   // By reference: Value comes back doubled.

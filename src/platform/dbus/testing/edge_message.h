@@ -1,0 +1,26 @@
+#pragma once
+
+// Calls whose whole message, as the sender's library writes it, takes a given number of bytes:
+// for messages at the protocol's largest size (128 MiB), which the bus still takes from the
+// sender but, with the sender's name added, delivers over that size to the receiver.
+
+#include <QDBusMessage>
+#include <QString>
+
+namespace korvian::dbus::testing {
+
+// The protocol's largest message (DBUS_MAXIMUM_MESSAGE_LENGTH).
+inline constexpr qint64 kProtocolMaxMessageBytes = 128LL * 1024 * 1024;
+
+// A call of member with two byte arrays (an array takes at most half the protocol's largest
+// message) that fill the message to totalBytes.
+QDBusMessage callOfTotalBytes(const QString& service, const QString& path,
+                              const QString& interfaceName, const QString& member,
+                              qint64 totalBytes);
+
+// A call of member with one object path argument ("/ppp...") that fills the message to totalBytes.
+QDBusMessage pathCallOfTotalBytes(const QString& service, const QString& path,
+                                  const QString& interfaceName, const QString& member,
+                                  qint64 totalBytes);
+
+}  // namespace korvian::dbus::testing
