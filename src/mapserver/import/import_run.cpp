@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 
@@ -269,7 +270,8 @@ void ImportRun::prepare() {
 }
 
 // Reads the next buffer of the file; the work it hands over is written before the next read.
-// Once the file is read and its work written, the parse ends.
+// Once the file is read and its work written, the tiles are closed a step each and the parse
+// ends.
 void ImportRun::parse() {
   if (!parseEnd_) {
     const OsmXmlReader::Step outcome = reader_.step();
@@ -282,7 +284,7 @@ void ImportRun::parse() {
     return parseFailed(writeFailure_ ? *writeFailure_ : reader_.error());
   }
   try {
-    tiles_.closeAll();
+    if (!tiles_.closeNext()) return;
   } catch (const VbError& error) {
     return parseFailed(XmlParseError{error.description(), 0, 0, 0});
   }
@@ -335,21 +337,26 @@ void ImportRun::openSideDatabases() {
   }
 }
 
-void ImportRun::closeSideDatabases() {
-  if (cities_.IsOpen()) {
+std::array<dao::Database*, 3> ImportRun::sideDatabases() { return {&cities_, &wayIndex_, &relationIndex_}; }
+
+void ImportRun::closeSideDatabase(dao::Database& db) {
+  if (!db.IsOpen()) return;
+  if (&db == &cities_) {
     try {
       cities_.Execute(QStringLiteral("DROP INDEX NodeID On Cities"));
     } catch (const VbError&) {
     }
-    cities_.Close();
   }
-  if (wayIndex_.IsOpen()) wayIndex_.Close();
-  if (relationIndex_.IsOpen()) relationIndex_.Close();
+  db.Close();
 }
 
+void ImportRun::closeSideDatabases() {
+  for (dao::Database* db : sideDatabases()) closeSideDatabase(*db);
+}
+
+// The node store, then each side database, is closed in a step of its own (a close writes the
+// file's log into it); the last step hands over to the compaction.
 void ImportRun::finish() {
-  server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Clearing Database")));
-  server_.FehlerLog();
   const auto reported = [this](const std::function<void()>& close) {
     try {
       close();
@@ -357,8 +364,17 @@ void ImportRun::finish() {
       errors_.report(QStringLiteral("Error while Import: ") + error.description());
     }
   };
-  reported([this] { nodeStore_.close(keepNodeStore_); });
-  reported([this] { closeSideDatabases(); });
+  const std::size_t part = finishPart_++;
+  if (part == 0) {
+    server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Clearing Database")));
+    server_.FehlerLog();
+    reported([this] { nodeStore_.close(keepNodeStore_); });
+    return;
+  }
+  if (part <= sideDatabases().size()) {
+    reported([this, db = sideDatabases()[part - 1]] { closeSideDatabase(*db); });
+    return;
+  }
   if (!schemaErrors_.isEmpty()) errors_.report(schemaErrors_);
   server_.FehlerLog();
   server_.DBChangeList[0] = QStringLiteral("Go");

@@ -50,7 +50,7 @@ struct XmlParseError {
 class OsmXmlReader {
  public:
   static constexpr int kMaxDepth = 64;
-  static constexpr qint64 kReadSize = 64 * 1024;
+  static constexpr qint64 kReadSize = 16 * 1024;
 
   enum class Step { Going, Finished, Failed };
 

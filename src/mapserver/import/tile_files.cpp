@@ -152,19 +152,36 @@ TileFiles::~TileFiles() {
 }
 
 void TileFiles::closeAll() {
-  dao::DBEngine::instance().Idle();
-  std::optional<VbError> failure;
-  for (auto& [name, db] : open_) {
-    try {
-      if (db.IsOpen()) db.Close();
-    } catch (const VbError& error) {
-      if (!failure) failure = error;
-      dao::DiscardPendingWrites(fileOf(name));
-      db.Close();
-    }
+  while (!closeNext()) {
   }
-  open_.clear();
-  if (failure) throw *failure;
+}
+
+bool TileFiles::closeNext() {
+  if (!open_.empty()) {
+    dao::DBEngine::instance().Idle();
+    closeOne(open_.begin());
+  }
+  if (!open_.empty()) return false;
+  if (closeFailure_) {
+    const VbError failure = *closeFailure_;
+    closeFailure_.reset();
+    throw failure;
+  }
+  return true;
+}
+
+// The tile leaves the open ones whatever its close raises.
+void TileFiles::closeOne(std::map<QString, dao::Database>::iterator tile) {
+  const QString name = tile->first;
+  dao::Database db = tile->second;
+  open_.erase(tile);
+  try {
+    if (db.IsOpen()) db.Close();
+  } catch (const VbError& error) {
+    if (!closeFailure_) closeFailure_ = error;
+    dao::DiscardPendingWrites(fileOf(name));
+    db.Close();
+  }
 }
 
 }  // namespace korvian::mapserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/vb_error.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ class TileFiles {
   // Closes every tile. A batch that cannot be written (a full disk) is dropped, so the tile keeps
   // what it held before; the first such failure is raised once all are closed.
   void closeAll();
+  // The same a tile per call, so that a job closes its tiles in steps (each close writes the
+  // tile's log into it): true once none is open; the first failure of the calls is raised then.
+  bool closeNext();
 
  private:
   std::optional<dao::Database> openExisting(const QString& file);
@@ -42,9 +46,12 @@ class TileFiles {
   dao::Database openFile(const QString& file);
   void makeWhole(const QString& file);
   QString failureSince(const QString& before);
+  void closeOne(std::map<QString, dao::Database>::iterator tile);
 
   OSMData& server_;
   std::map<QString, dao::Database> open_;
+  // The first failure of closeNext's calls, raised once the last tile is closed.
+  std::optional<VbError> closeFailure_;
 };
 
 }  // namespace korvian::mapserver
