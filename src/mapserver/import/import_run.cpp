@@ -43,7 +43,9 @@ ImportRun::ImportRun(OSMData& server, QString file)
       nodeWriter_(context_, pois_, &cities_),
       wayWriter_(context_),
       relationWriter_(context_, &relationIndex_),
-      buffer_({[this](const auto& nodes) { queueBatch(nodes, kNodeChunk, [this](const auto& part) { nodeWriter_.write(part); }); },
+      buffer_({[this](const auto& nodes) {
+                 queueBatch(nodes, kNodeChunk, [this](const auto& part) { nodeWriter_.write(part); }, &NodeWriter::tilesOf);
+               },
                [this](const auto& ways) { queueBatch(ways, kWayPointChunk, [this](const auto& part) { wayWriter_.write(part); }); },
                [this](const auto& relations) {
                  queueBatch(relations, kRelationChunk, [this](const auto& part) { relationWriter_.write(part); });
@@ -132,18 +134,35 @@ void ImportRun::queue(std::function<void()> work) {
 }
 
 // A writer batch goes to its writer a part per step; the batch ends (committed, pages let go)
-// with its last part.
+// with its last part. The tiles a part will open (tilesOf, when given) are first made and opened
+// in steps of their own (a new tile takes two); a tile that fails there is left to the writer,
+// which meets and reports the failure as it would have without them.
 template <class Item, class Write>
-void ImportRun::queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write) {
+void ImportRun::queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write,
+                           std::type_identity_t<std::function<QStringList(const std::vector<Item>&)>> tilesOf) {
   auto items = std::make_shared<const std::vector<Item>>(batch);
-  pending_.push_back([items, partWeight, write, written = std::size_t{0}]() mutable {
-    std::size_t end = written;
-    for (std::size_t weight = 0; end < items->size() && (end == written || weight + weightOf((*items)[end]) <= partWeight);
-         ++end) {
-      weight += weightOf((*items)[end]);
+  pending_.push_back([this, items, partWeight, write, tilesOf, written = std::size_t{0}, end = std::size_t{0},
+                      tiles = QStringList()]() mutable {
+    const auto part = [&] {
+      return std::vector<Item>(items->begin() + static_cast<std::ptrdiff_t>(written),
+                               items->begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    if (end == written) {
+      for (std::size_t weight = 0;
+           end < items->size() && (end == written || weight + weightOf((*items)[end]) <= partWeight); ++end) {
+        weight += weightOf((*items)[end]);
+      }
+      if (tilesOf) tiles = tilesOf(part());
     }
-    write(std::vector<Item>(items->begin() + static_cast<std::ptrdiff_t>(written),
-                            items->begin() + static_cast<std::ptrdiff_t>(end)));
+    if (!tiles.isEmpty()) {
+      try {
+        if (tiles_.openInSteps(tiles.front())) tiles.pop_front();
+      } catch (const VbError&) {
+        tiles.pop_front();
+      }
+      return false;
+    }
+    write(part());
     written = end;
     if (written < items->size()) return false;
     endBatch();

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace korvian::mapserver {
@@ -77,7 +78,8 @@ class ImportRun final : public ImportJob {
   void logFlush(const QString& object, double line);
   void queue(std::function<void()> work);
   template <class Item, class Write>
-  void queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write);
+  void queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write,
+                  std::type_identity_t<std::function<QStringList(const std::vector<Item>&)>> tilesOf = {});
   void writePending();
   void writeReport(const QString& file, const QStringList& fields);
   void parse();

@@ -21,6 +21,20 @@ QString TileFiles::tileNameAt(double lon, double lat) {
   return TileNameAt(lon, lat);
 }
 
+bool TileFiles::openInSteps(const QString& tileName) {
+  if (open_.contains(tileName)) return true;
+  if (!IsTileName(tileName)) throw VbError(3044, QStringLiteral("no tile name: %1").arg(tileName.left(40)));
+  const QString file = fileOf(tileName);
+  if (!QFileInfo::exists(file)) {
+    makeWhole(file);
+    // the run has written into the map: an end before the next step leaves it incomplete
+    server_.AddChangedDB(file);
+    return false;
+  }
+  (void)open(tileName);
+  return true;
+}
+
 QString TileFiles::fileOf(const QString& tileName) const {
   return QDir(server_.mapFolder()).filePath(tileName + QStringLiteral(".mdb"));
 }

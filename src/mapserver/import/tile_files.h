@@ -32,6 +32,10 @@ class TileFiles {
   // missing tile. Raises the engine's VbError when it cannot be made or opened.
   dao::Database* open(const QString& tileName, bool onlyExisting = false);
   QString fileOf(const QString& tileName) const;
+  // One step towards open(tileName): a missing tile is made (closed, and counted as written) and
+  // false returned, an existing one opened and true returned. Lets a job make and open a tile in steps of its own
+  // before it writes; a failure is raised as open() raises it.
+  bool openInSteps(const QString& tileName);
   // Closes every tile. A batch that cannot be written (a full disk) is dropped, so the tile keeps
   // what it held before; the first such failure is raised once all are closed.
   void closeAll();
