@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace korvian::mapserver {
@@ -41,10 +42,13 @@ QString TileFiles::fileOf(const QString& tileName) const {
 
 dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
   if (!IsTileName(tileName)) throw VbError(3044, QStringLiteral("no tile name: %1").arg(tileName.left(40)));
-  if (const auto found = open_.find(tileName); found != open_.end()) return &found->second;
+  if (const auto found = open_.find(tileName); found != open_.end()) {
+    found->second.lastUse = ++uses_;
+    return &found->second.db;
+  }
   const QString file = fileOf(tileName);
   if (onlyExisting && !QFileInfo::exists(file)) return nullptr;
-  if (open_.size() >= kMaxOpen) closeAll();
+  if (open_.size() >= kMaxOpen) closeLeastUsed();
   if (!QFileInfo::exists(file)) makeWhole(file);
   std::optional<dao::Database> opened = openExisting(file);
   if (!opened) {
@@ -55,7 +59,7 @@ dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
     opened = openFile(file);
   }
   server_.AddChangedDB(file);
-  return &open_.emplace(tileName, *opened).first->second;
+  return &open_.emplace(tileName, OpenTile{*opened, ++uses_}).first->second.db;
 }
 
 // The tile, whole: what it lacks is made (MakeTable); a tile whose own rows stand in the way of
@@ -185,9 +189,21 @@ bool TileFiles::closeNext() {
 }
 
 // The tile leaves the open ones whatever its close raises.
-void TileFiles::closeOne(std::map<QString, dao::Database>::iterator tile) {
+// A failure of its close is raised at once.
+void TileFiles::closeLeastUsed() {
+  dao::DBEngine::instance().Idle();
+  closeOne(std::min_element(open_.begin(), open_.end(),
+                            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+  if (closeFailure_) {
+    const VbError failure = *closeFailure_;
+    closeFailure_.reset();
+    throw failure;
+  }
+}
+
+void TileFiles::closeOne(std::map<QString, OpenTile>::iterator tile) {
   const QString name = tile->first;
-  dao::Database db = tile->second;
+  dao::Database db = tile->second.db;
   open_.erase(tile);
   try {
     if (db.IsOpen()) db.Close();
