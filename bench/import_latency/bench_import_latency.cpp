@@ -1,7 +1,8 @@
 // bench_import_latency: one client imports the Liechtenstein extract through geoloom on a private
 // bus (StartImport, as the import tool does) while a second client reads StatusTxt every 20 ms.
-// Figures: the longest and the 95th percentile wait of those reads, medians over five runs, each
-// into a fresh program folder. Usage: bench_import_latency [file.osm(.bz2|.gz)]
+// Figures: the longest and the 95th percentile wait of those reads, and the import's own time
+// (from StartImport to its end), medians over five runs, each into a fresh program folder.
+// Usage: bench_import_latency [file.osm(.bz2|.gz)]
 
 #include "bench_support.h"
 #include "mapserver/core/geoloom_names.h"
@@ -32,6 +33,7 @@ constexpr int kServerEndMs = 60000;
 struct Waits {
   double maxMs = 0;
   double p95Ms = 0;
+  double importS = 0;
   bool imported = false;
 };
 
@@ -52,6 +54,8 @@ Waits importWhileReading(PrivateSessionBus& bus, const QString& osm, const QStri
   reader.setAktDir(folder);
   bool ended = false;
   QObject::connect(&importer, &OSMDataProxy::WorkEnde, [&](quint8 code, const QString&) { ended = ended || code == 2; });
+  QElapsedTimer importClock;
+  importClock.start();
   importer.StartImport(osm);
   std::vector<double> samples;
   while (!ended) {
@@ -61,6 +65,7 @@ Waits importWhileReading(PrivateSessionBus& bus, const QString& osm, const QStri
     samples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     pause(kReadEveryMs);
   }
+  waits.importS = static_cast<double>(importClock.elapsed()) / 1000.0;
   waits.imported = importer.LastError().isEmpty();
   std::sort(samples.begin(), samples.end());
   waits.maxMs = samples.back();
@@ -99,14 +104,18 @@ int main(int argc, char* argv[]) {
   }
   std::vector<double> maxima;
   std::vector<double> p95s;
+  std::vector<double> importTimes;
   for (int run = 0; run < kRuns; ++run) {
     const Waits waits = oneRun(bus, osm, run);
     if (!waits.imported) std::fprintf(stderr, "run %d: the import reported an error\n", run + 1);
-    std::fprintf(stderr, "run %d: max %.1f ms, p95 %.1f ms\n", run + 1, waits.maxMs, waits.p95Ms);
+    std::fprintf(stderr, "run %d: max %.1f ms, p95 %.1f ms, import %.2f s\n", run + 1, waits.maxMs, waits.p95Ms,
+                 waits.importS);
     maxima.push_back(waits.maxMs);
     p95s.push_back(waits.p95Ms);
+    importTimes.push_back(waits.importS);
   }
   std::printf("max_status_ms: %.1f ms\n", korvian::bench::median(maxima));
   std::printf("p95_status_ms: %.1f ms\n", korvian::bench::median(p95s));
+  std::printf("import_s: %.2f s\n", korvian::bench::median(importTimes));
   return 0;
 }

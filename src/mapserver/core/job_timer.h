@@ -48,7 +48,7 @@ struct MapJob {
 class JobTimer {
  public:
   // Longest run of steps in one tick.
-  static constexpr int kSliceMs = 25;
+  static constexpr int kSliceMs = 10;
   // Called after each tick: the reply values of a job that ended by it, or its error.
   using EndedHandler = std::function<void(const std::optional<QList<QVariant>>& values, const VbError* error)>;
 

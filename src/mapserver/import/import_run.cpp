@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 
@@ -42,7 +43,9 @@ ImportRun::ImportRun(OSMData& server, QString file)
       nodeWriter_(context_, pois_, &cities_),
       wayWriter_(context_),
       relationWriter_(context_, &relationIndex_),
-      buffer_({[this](const auto& nodes) { queueBatch(nodes, kNodeChunk, [this](const auto& part) { nodeWriter_.write(part); }); },
+      buffer_({[this](const auto& nodes) {
+                 queueBatch(nodes, kNodeChunk, [this](const auto& part) { nodeWriter_.write(part); }, &NodeWriter::tilesOf);
+               },
                [this](const auto& ways) { queueBatch(ways, kWayPointChunk, [this](const auto& part) { wayWriter_.write(part); }); },
                [this](const auto& relations) {
                  queueBatch(relations, kRelationChunk, [this](const auto& part) { relationWriter_.write(part); });
@@ -131,18 +134,35 @@ void ImportRun::queue(std::function<void()> work) {
 }
 
 // A writer batch goes to its writer a part per step; the batch ends (committed, pages let go)
-// with its last part.
+// with its last part. The tiles a part will open (tilesOf, when given) are first made and opened
+// in steps of their own (a new tile takes two); a tile that fails there is left to the writer,
+// which meets and reports the failure as it would have without them.
 template <class Item, class Write>
-void ImportRun::queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write) {
+void ImportRun::queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write,
+                           std::type_identity_t<std::function<QStringList(const std::vector<Item>&)>> tilesOf) {
   auto items = std::make_shared<const std::vector<Item>>(batch);
-  pending_.push_back([items, partWeight, write, written = std::size_t{0}]() mutable {
-    std::size_t end = written;
-    for (std::size_t weight = 0; end < items->size() && (end == written || weight + weightOf((*items)[end]) <= partWeight);
-         ++end) {
-      weight += weightOf((*items)[end]);
+  pending_.push_back([this, items, partWeight, write, tilesOf, written = std::size_t{0}, end = std::size_t{0},
+                      tiles = QStringList()]() mutable {
+    const auto part = [&] {
+      return std::vector<Item>(items->begin() + static_cast<std::ptrdiff_t>(written),
+                               items->begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    if (end == written) {
+      for (std::size_t weight = 0;
+           end < items->size() && (end == written || weight + weightOf((*items)[end]) <= partWeight); ++end) {
+        weight += weightOf((*items)[end]);
+      }
+      if (tilesOf) tiles = tilesOf(part());
     }
-    write(std::vector<Item>(items->begin() + static_cast<std::ptrdiff_t>(written),
-                            items->begin() + static_cast<std::ptrdiff_t>(end)));
+    if (!tiles.isEmpty()) {
+      try {
+        if (tiles_.openInSteps(tiles.front())) tiles.pop_front();
+      } catch (const VbError&) {
+        tiles.pop_front();
+      }
+      return false;
+    }
+    write(part());
     written = end;
     if (written < items->size()) return false;
     endBatch();
@@ -269,7 +289,8 @@ void ImportRun::prepare() {
 }
 
 // Reads the next buffer of the file; the work it hands over is written before the next read.
-// Once the file is read and its work written, the parse ends.
+// Once the file is read and its work written, the tiles are closed a step each and the parse
+// ends.
 void ImportRun::parse() {
   if (!parseEnd_) {
     const OsmXmlReader::Step outcome = reader_.step();
@@ -282,7 +303,7 @@ void ImportRun::parse() {
     return parseFailed(writeFailure_ ? *writeFailure_ : reader_.error());
   }
   try {
-    tiles_.closeAll();
+    if (!tiles_.closeNext()) return;
   } catch (const VbError& error) {
     return parseFailed(XmlParseError{error.description(), 0, 0, 0});
   }
@@ -335,21 +356,26 @@ void ImportRun::openSideDatabases() {
   }
 }
 
-void ImportRun::closeSideDatabases() {
-  if (cities_.IsOpen()) {
+std::array<dao::Database*, 3> ImportRun::sideDatabases() { return {&cities_, &wayIndex_, &relationIndex_}; }
+
+void ImportRun::closeSideDatabase(dao::Database& db) {
+  if (!db.IsOpen()) return;
+  if (&db == &cities_) {
     try {
       cities_.Execute(QStringLiteral("DROP INDEX NodeID On Cities"));
     } catch (const VbError&) {
     }
-    cities_.Close();
   }
-  if (wayIndex_.IsOpen()) wayIndex_.Close();
-  if (relationIndex_.IsOpen()) relationIndex_.Close();
+  db.Close();
 }
 
+void ImportRun::closeSideDatabases() {
+  for (dao::Database* db : sideDatabases()) closeSideDatabase(*db);
+}
+
+// The node store, then each side database, is closed in a step of its own (a close writes the
+// file's log into it); the last step hands over to the compaction.
 void ImportRun::finish() {
-  server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Clearing Database")));
-  server_.FehlerLog();
   const auto reported = [this](const std::function<void()>& close) {
     try {
       close();
@@ -357,8 +383,17 @@ void ImportRun::finish() {
       errors_.report(QStringLiteral("Error while Import: ") + error.description());
     }
   };
-  reported([this] { nodeStore_.close(keepNodeStore_); });
-  reported([this] { closeSideDatabases(); });
+  const std::size_t part = finishPart_++;
+  if (part == 0) {
+    server_.setStatusTxt(updateOr(updateRun(), QStringLiteral("Clearing Database")));
+    server_.FehlerLog();
+    reported([this] { nodeStore_.close(keepNodeStore_); });
+    return;
+  }
+  if (part <= sideDatabases().size()) {
+    reported([this, db = sideDatabases()[part - 1]] { closeSideDatabase(*db); });
+    return;
+  }
   if (!schemaErrors_.isEmpty()) errors_.report(schemaErrors_);
   server_.FehlerLog();
   server_.DBChangeList[0] = QStringLiteral("Go");

@@ -5,10 +5,10 @@
 // Stages: Start (main database) -> Prepare (node store, side databases, error log) -> Parse (one
 // read buffer of the file per step; the buffer hands batches to the node, way and relation
 // writers, in a change file first to the change writer, which write them a part per step before
-// the next read, each batch ending with a commit) -> Routing (a bounded number of a tile's road points per step) ->
-// Finish (node store removed, side databases closed) -> Compact (one written file per step,
-// then the main database closed in its log's mode and the final status, all before the end is
-// reported). A failure that no stage takes ends the run at once. A run that fails after it began
+// the next read, each batch ending with a commit; then the tiles closed a step each) -> Routing
+// (a bounded number of a tile's road points per step) -> Finish (node store removed, side
+// databases closed, a step each) -> Compact (one written file per step, then the main database
+// closed in its log's mode and the final status, all before the end is reported). A failure that no stage takes ends the run at once. A run that fails after it began
 // to write marks the map incomplete (import_marker.h), and its object drops its databases.
 // Memory stays bounded: the batches bound the objects held, node coordinates live in the node
 // store on disk, at most TileFiles::kMaxOpen tile databases are open.
@@ -33,11 +33,13 @@
 #include "mapserver/update/change_writer.h"
 #include "mapserver/update/nav_data_builder.h"
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace korvian::mapserver {
@@ -48,8 +50,8 @@ class ImportRun final : public ImportJob {
  public:
   // Parts of a writer batch written per step: nodes, way points (a way counts with its points,
   // a longer one makes a part of its own), relations.
-  static constexpr std::size_t kNodeChunk = 500;
-  static constexpr std::size_t kWayPointChunk = 1000;
+  static constexpr std::size_t kNodeChunk = 150;
+  static constexpr std::size_t kWayPointChunk = 300;
   static constexpr std::size_t kRelationChunk = 50;
 
   ImportRun(OSMData& server, QString file);
@@ -76,13 +78,16 @@ class ImportRun final : public ImportJob {
   void logFlush(const QString& object, double line);
   void queue(std::function<void()> work);
   template <class Item, class Write>
-  void queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write);
+  void queueBatch(const std::vector<Item>& batch, std::size_t partWeight, Write write,
+                  std::type_identity_t<std::function<QStringList(const std::vector<Item>&)>> tilesOf = {});
   void writePending();
   void writeReport(const QString& file, const QStringList& fields);
   void parse();
   void finish();
   void end();
   void openSideDatabases();
+  std::array<dao::Database*, 3> sideDatabases();
+  void closeSideDatabase(dao::Database& db);
   void closeSideDatabases();
   void parseFailed(const XmlParseError& error);
   bool updateRun() const { return !handler_.ChangeAction().isEmpty(); }
@@ -93,6 +98,7 @@ class ImportRun final : public ImportJob {
   bool keepNodeStore_;
   Stage stage_ = Stage::Start;
   std::size_t sidesMade_ = 0;
+  std::size_t finishPart_ = 0;
   bool succeeded_ = false;
   std::optional<ImportMarker> marker_;
 

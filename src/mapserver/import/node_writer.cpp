@@ -54,11 +54,21 @@ void NodeWriter::write(const std::vector<col_IDPoint>& nodes) {
   tables_.closeAll();
 }
 
+QStringList NodeWriter::tilesOf(const std::vector<col_IDPoint>& nodes) {
+  QStringList tiles;
+  for (const col_IDPoint& node : nodes) {
+    if (!storedInTile(node)) continue;
+    const QString tileName = TileFiles::tileNameAt(node.X, node.Y);
+    if (!tiles.contains(tileName)) tiles << tileName;
+  }
+  return tiles;
+}
+
 void NodeWriter::writeNode(col_IDPoint node) {
   const QString failure = QStringLiteral("Error Save Nodes / ");
   guarded(failure, [&] { context_.nodeStore.write(node, context_.updateRun); });
   context_.entrances.note(node);
-  if (node.TypID <= 0) return;
+  if (!storedInTile(node)) return;
   const QString tileName = TileFiles::tileNameAt(node.X, node.Y);
   dao::Database* tile = nullptr;
   guarded(failure, [&] { tile = context_.tiles.open(tileName); });

@@ -8,6 +8,8 @@
 #include "mapserver/import/import_context.h"
 #include "mapserver/import/open_tables.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace korvian::mapserver {
@@ -20,8 +22,12 @@ class NodeWriter {
   NodeWriter(ImportContext& context, PoiDefinitions& pois, dao::Database* cities);
 
   void write(const std::vector<col_IDPoint>& nodes);
+  // The tiles that write() opens for these nodes (made when missing), each once.
+  static QStringList tilesOf(const std::vector<col_IDPoint>& nodes);
 
  private:
+  // Whether write() stores the node in its tile.
+  static bool storedInTile(const col_IDPoint& node) { return node.TypID > 0; }
   void writeNode(col_IDPoint node);
   // Master-data mode: the place's state and locality.
   void assignRegion(col_IDPoint& node);

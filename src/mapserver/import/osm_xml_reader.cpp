@@ -117,19 +117,15 @@ OsmXmlReader::Step OsmXmlReader::step() {
     if (error_.message.isEmpty()) error_.message = QStringLiteral("no file open");
     return Step::Failed;
   }
-  void* buffer = XML_GetBuffer(parser_, static_cast<int>(kReadSize));
-  if (!buffer) {
-    fail(QStringLiteral("out of memory"), XML_ERROR_NO_MEMORY);
-    return Step::Failed;
+  QByteArray chunk;
+  switch (input_.take(chunk, kWaitMs)) {
+    case ReadAhead::Take::NotYet: return Step::Going;
+    case ReadAhead::Take::Failed: fail(input_.errorText(), 0); return Step::Failed;
+    case ReadAhead::Take::End: return parsed(XML_Parse(parser_, nullptr, 0, XML_TRUE) == XML_STATUS_OK, true);
+    case ReadAhead::Take::Data: break;
   }
-  const qint64 n = input_.read(static_cast<char*>(buffer), kReadSize);
-  if (n < 0) {
-    fail(input_.errorText(), 0);
-    return Step::Failed;
-  }
-  const bool last = n == 0;
-  return parsed(XML_ParseBuffer(parser_, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK,
-                last);
+  return parsed(XML_Parse(parser_, chunk.constData(), static_cast<int>(chunk.size()), XML_FALSE) == XML_STATUS_OK,
+                false);
 }
 
 OsmXmlReader::Step OsmXmlReader::feed(const char* data, qint64 size, bool last) {

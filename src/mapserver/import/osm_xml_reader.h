@@ -1,12 +1,13 @@
 #pragma once
 
-// Streams an OSM XML file (plain, gzip or bzip2, told by content) through expat in fixed-size
-// reads. Each step() feeds one read buffer, so an import runs as a resumable job: the caller
-// decides how many steps one slice of its work takes. Expat keeps its defaults (no external
+// Streams an OSM XML file (plain, gzip or bzip2, told by content) through expat. The file is
+// unpacked ahead on a thread of its own (read_ahead.h); each step() feeds one unpacked chunk, or
+// waits a moment and feeds none while none is ready, so an import runs as a resumable job: the
+// caller decides how many steps one slice of its work takes. Expat keeps its defaults (no external
 // entities, its amplification limits); entity declarations and nesting beyond kMaxDepth end
 // the parse.
 
-#include "platform/stream/compressed_file_reader.h"
+#include "mapserver/import/read_ahead.h"
 
 #include <QString>
 
@@ -50,7 +51,9 @@ struct XmlParseError {
 class OsmXmlReader {
  public:
   static constexpr int kMaxDepth = 64;
-  static constexpr qint64 kReadSize = 64 * 1024;
+  static constexpr qint64 kReadSize = ReadAhead::kChunk;
+  // Longest wait of a step for the next chunk.
+  static constexpr int kWaitMs = 2;
 
   enum class Step { Going, Finished, Failed };
 
@@ -65,8 +68,9 @@ class OsmXmlReader {
   void openBytes();
   // Parses the next bytes of a parse started by openBytes(); last marks the end of the input.
   Step feed(const char* data, qint64 size, bool last);
-  // Reads and parses one buffer. Finished after endDocument() was delivered; Failed with
-  // error() set on a read error, a parse error or an exception of a handler.
+  // Parses the next chunk of the file when one is ready. Finished after endDocument() was
+  // delivered; Failed with error() set on a read error, a parse error or an exception of a
+  // handler.
   Step step();
 
   const XmlParseError& error() const { return error_; }
@@ -86,7 +90,7 @@ class OsmXmlReader {
   Step parsed(bool ok, bool last);
 
   OsmElementHandler& handler_;
-  CompressedFileReader input_;
+  ReadAhead input_;
   XML_Parser parser_ = nullptr;
   std::exception_ptr handlerFailure_;
   int depth_ = 0;

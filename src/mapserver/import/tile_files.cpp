@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace korvian::mapserver {
@@ -21,16 +22,33 @@ QString TileFiles::tileNameAt(double lon, double lat) {
   return TileNameAt(lon, lat);
 }
 
+bool TileFiles::openInSteps(const QString& tileName) {
+  if (open_.contains(tileName)) return true;
+  if (!IsTileName(tileName)) throw VbError(3044, QStringLiteral("no tile name: %1").arg(tileName.left(40)));
+  const QString file = fileOf(tileName);
+  if (!QFileInfo::exists(file)) {
+    makeWhole(file);
+    // the run has written into the map: an end before the next step leaves it incomplete
+    server_.AddChangedDB(file);
+    return false;
+  }
+  (void)open(tileName);
+  return true;
+}
+
 QString TileFiles::fileOf(const QString& tileName) const {
   return QDir(server_.mapFolder()).filePath(tileName + QStringLiteral(".mdb"));
 }
 
 dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
   if (!IsTileName(tileName)) throw VbError(3044, QStringLiteral("no tile name: %1").arg(tileName.left(40)));
-  if (const auto found = open_.find(tileName); found != open_.end()) return &found->second;
+  if (const auto found = open_.find(tileName); found != open_.end()) {
+    found->second.lastUse = ++uses_;
+    return &found->second.db;
+  }
   const QString file = fileOf(tileName);
   if (onlyExisting && !QFileInfo::exists(file)) return nullptr;
-  if (open_.size() >= kMaxOpen) closeAll();
+  if (open_.size() >= kMaxOpen) closeLeastUsed();
   if (!QFileInfo::exists(file)) makeWhole(file);
   std::optional<dao::Database> opened = openExisting(file);
   if (!opened) {
@@ -41,7 +59,7 @@ dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
     opened = openFile(file);
   }
   server_.AddChangedDB(file);
-  return &open_.emplace(tileName, *opened).first->second;
+  return &open_.emplace(tileName, OpenTile{*opened, ++uses_}).first->second.db;
 }
 
 // The tile, whole: what it lacks is made (MakeTable); a tile whose own rows stand in the way of
@@ -152,19 +170,48 @@ TileFiles::~TileFiles() {
 }
 
 void TileFiles::closeAll() {
-  dao::DBEngine::instance().Idle();
-  std::optional<VbError> failure;
-  for (auto& [name, db] : open_) {
-    try {
-      if (db.IsOpen()) db.Close();
-    } catch (const VbError& error) {
-      if (!failure) failure = error;
-      dao::DiscardPendingWrites(fileOf(name));
-      db.Close();
-    }
+  while (!closeNext()) {
   }
-  open_.clear();
-  if (failure) throw *failure;
+}
+
+bool TileFiles::closeNext() {
+  if (!open_.empty()) {
+    dao::DBEngine::instance().Idle();
+    closeOne(open_.begin());
+  }
+  if (!open_.empty()) return false;
+  if (closeFailure_) {
+    const VbError failure = *closeFailure_;
+    closeFailure_.reset();
+    throw failure;
+  }
+  return true;
+}
+
+// The tile leaves the open ones whatever its close raises.
+// A failure of its close is raised at once.
+void TileFiles::closeLeastUsed() {
+  dao::DBEngine::instance().Idle();
+  closeOne(std::min_element(open_.begin(), open_.end(),
+                            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+  if (closeFailure_) {
+    const VbError failure = *closeFailure_;
+    closeFailure_.reset();
+    throw failure;
+  }
+}
+
+void TileFiles::closeOne(std::map<QString, OpenTile>::iterator tile) {
+  const QString name = tile->first;
+  dao::Database db = tile->second.db;
+  open_.erase(tile);
+  try {
+    if (db.IsOpen()) db.Close();
+  } catch (const VbError& error) {
+    if (!closeFailure_) closeFailure_ = error;
+    dao::DiscardPendingWrites(fileOf(name));
+    db.Close();
+  }
 }
 
 }  // namespace korvian::mapserver

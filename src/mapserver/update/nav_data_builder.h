@@ -23,7 +23,7 @@ class OSMData;
 class NavDataRebuild {
  public:
   // Road points copied per step.
-  static constexpr int kPointsPerStep = 500;
+  static constexpr int kPointsPerStep = 150;
 
   // Empties the tile's table; the steps fill it again.
   explicit NavDataRebuild(dao::Database& tile);
