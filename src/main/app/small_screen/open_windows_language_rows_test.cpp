@@ -19,12 +19,16 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -84,8 +88,8 @@ std::set<QString> textsOnlyIn(const QString& language, const QString& other) {
   return only;
 }
 
-// Every text the open windows show: titles, labels, buttons, frames, tabs, the menu bar and the
-// mini POI window's drawn text, each with where it stands.
+// Every text the open windows show: titles, labels, buttons, frames, tabs, the entries of trees,
+// lists and boxes, the menu bar and the mini POI window's drawn text, each with where it stands.
 std::vector<std::pair<QString, QString>> shownTexts() {
   std::vector<std::pair<QString, QString>> shown;
   for (QWidget* window : testing::visibleWindows()) {
@@ -101,6 +105,16 @@ std::vector<std::pair<QString, QString>> shownTexts() {
         for (int tab = 0; tab < tabs->count(); ++tab) {
           if (tabs->isTabVisible(tab)) shown.emplace_back(where + QStringLiteral(" tab"), tabs->tabText(tab));
         }
+      }
+      if (auto* tree = qobject_cast<QTreeWidget*>(child)) {
+        for (QTreeWidgetItemIterator item(tree); *item != nullptr; ++item) shown.emplace_back(where + QStringLiteral(" entry"), (*item)->text(0));
+      }
+      if (const auto* list = qobject_cast<const QListWidget*>(child)) {
+        for (int row = 0; row < list->count(); ++row) shown.emplace_back(where + QStringLiteral(" entry"), list->item(row)->text());
+      }
+      if (const auto* box = qobject_cast<const QComboBox*>(child)) {
+        for (int entry = 0; entry < box->count(); ++entry) shown.emplace_back(where + QStringLiteral(" entry"), box->itemText(entry));
+        shown.emplace_back(where, box->currentText());
       }
       if (const auto* bar = qobject_cast<const QMenuBar*>(child)) {
         for (const QAction* item : bar->actions()) {
