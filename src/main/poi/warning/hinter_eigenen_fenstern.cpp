@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,6 +12,15 @@ namespace {
 // The window with its frame (title bar and its buttons) as the window system has it now.
 QRect rahmen(const QWidget& fenster) {
   return fenster.windowHandle() != nullptr ? fenster.windowHandle()->frameGeometry() : fenster.frameGeometry();
+}
+
+// Where the window shows itself on the screen: its frame, less what its shape cuts out of its
+// inside (a window that frames another program's window shows that program there).
+QRegion gezeigt(const QWidget& fenster) {
+  const QRegion ganz(rahmen(fenster));
+  if (fenster.mask().isEmpty()) return ganz;
+  const QRect innen(fenster.mapToGlobal(QPoint(0, 0)), fenster.size());
+  return ganz.subtracted(QRegion(innen)).united(fenster.mask().translated(innen.topLeft()));
 }
 
 bool fensterEreignis(QEvent::Type art) {
@@ -51,7 +61,7 @@ bool HinterEigenenFenstern::ueberdeckt() const {
     const Qt::WindowType art = anderes->windowType();
     if (art != Qt::Window && art != Qt::Dialog && art != Qt::Tool) continue;
     if (anderes->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) continue;
-    if (rahmen(*anderes).intersects(eigenerPlatz)) return true;
+    if (gezeigt(*anderes).intersects(eigenerPlatz)) return true;
   }
   return false;
 }
