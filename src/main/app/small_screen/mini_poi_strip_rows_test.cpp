@@ -7,9 +7,9 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
+#include "main/app/testing/standing_receiver.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/poi/warning/warnung.h"
-#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/menus/main_menus.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
@@ -33,11 +33,6 @@ using testing::frameOf;
 using testing::stackingPlace;
 using testing::visibleWindowOf;
 using testing::waitUntil;
-
-constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
-constexpr int kConnectItem = 2;     // "GPS verbinden"
-constexpr int kErrorText = 2;       // "Fehler", the distance line while the receiver's pointer is drawn
-constexpr int kFixWaitMs = 30000;
 
 // The window manager's states of a window ("_NET_WM_STATE_ABOVE, ...").
 QString windowStates(const QWidget& window) {
@@ -63,16 +58,13 @@ double shareOfStrip(const QImage& screen, const QImage& strip, const QRect& stri
   return all > 0 ? static_cast<double>(same) / all : 0;
 }
 
-// One second of a receiver standing in the mountains.
-QByteArray standingFixAt(int second) {
-  const QByteArray time = "1130" + QByteArray::number(second % 60).rightJustified(2, '0') + ".00";
-  const QByteArray place = "4708.3700,N,00931.2000,E";
-  return SystemAPI::nmeaSentence("$GPRMC," + time + ",A," + place + ",0.0,0.0,161226,,,A") +
-         SystemAPI::nmeaSentence("$GPGGA," + time + ',' + place + ",1,08,1.0,1200.0,M,48.0,M,,");
-}
-
 class MiniPoiStripRows : public testing::SmallScreenProgram {
  protected:
+  static constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
+  static constexpr int kConnectItem = 2;     // "GPS verbinden"
+  static constexpr int kErrorText = 2;       // "Fehler", the distance line while the receiver's pointer is drawn
+  static constexpr int kFixWaitMs = 30000;
+
   MiniPoiStripRows() : SmallScreenProgram(QStringLiteral("mini_poi_strip/") + testing::rowName()) {}
 
   void SetUp() override {
@@ -169,10 +161,10 @@ TEST_P(MiniPoiStripRows, TheStripsTextsStandWhole) {
   int second = 0;
   runOnMainWindow([&](GPSWindow& window) {
     QByteArray drive;
-    for (; second < 10; ++second) drive += standingFixAt(second);
+    for (; second < 10; ++second) drive += testing::standingFixAt(second);
     sending = std::make_unique<testing::CaptureReceiver>(*window.values().portTable, testing::kGpsCom, drive);
     ASSERT_TRUE(sending->ready()) << sending->error().toStdString();
-    QObject::connect(&more, &QTimer::timeout, [&] { sending->add(standingFixAt(second++)); });
+    QObject::connect(&more, &QTimer::timeout, [&] { sending->add(testing::standingFixAt(second++)); });
     more.start(500);
     Warnung* strip = openStrip(window);
     ASSERT_NE(strip, nullptr) << "F11 shows no mini POI strip";

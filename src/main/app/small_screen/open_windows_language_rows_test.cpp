@@ -8,10 +8,10 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
+#include "main/app/testing/standing_receiver.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/poi/warning/warnung.h"
-#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/shell/languages/language_file.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/shell/menus/main_menus.h"
@@ -45,14 +45,6 @@ constexpr int kConnectItem = 2;     // "GPS verbinden"
 constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
 constexpr int kBufferCheck = 40;    // the buffer line of the instrument window
 constexpr int kFixWaitMs = 30000;
-
-// One second of a receiver standing in the mountains.
-QByteArray standingFixAt(int second) {
-  const QByteArray time = "1130" + QByteArray::number(second % 60).rightJustified(2, '0') + ".00";
-  const QByteArray place = "4708.3700,N,00931.2000,E";
-  return SystemAPI::nmeaSentence("$GPRMC," + time + ",A," + place + ",0.0,0.0,161226,,,A") +
-         SystemAPI::nmeaSentence("$GPGGA," + time + ',' + place + ",1,08,1.0,1200.0,M,48.0,M,,");
-}
 
 QString plain(QString text) { return text.remove(u'&').simplified(); }
 
@@ -188,11 +180,11 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
   int second = 0;
   runOnMainWindow([&](GPSWindow& window) {
     QByteArray drive;
-    for (; second < 10; ++second) drive += standingFixAt(second);
+    for (; second < 10; ++second) drive += testing::standingFixAt(second);
     sending = std::make_unique<testing::CaptureReceiver>(*window.values().portTable, testing::kGpsCom, drive);
     testing::CaptureReceiver& receiver = *sending;
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
-    QObject::connect(&more, &QTimer::timeout, [&] { receiver.add(standingFixAt(second++)); });
+    QObject::connect(&more, &QTimer::timeout, [&] { receiver.add(testing::standingFixAt(second++)); });
     more.start(500);
     window.menus().click(MenuArray::MGPS, kConnectItem);
     ASSERT_TRUE(waitUntil([&] { return shownLine(window, "Buffer").startsWith(QStringLiteral("Puffer")); }, kFixWaitMs))
