@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace korvian {
 namespace {
 
@@ -47,6 +49,8 @@ HinterEigenenFenstern::HinterEigenenFenstern(QWidget& fenster) : QObject(&fenste
 
 bool HinterEigenenFenstern::eventFilter(QObject* watched, QEvent* event) {
   if (watched->isWidgetType() && fensterEreignis(event->type()) && static_cast<QWidget*>(watched)->isWindow()) {
+    // Shown again, the window comes up in front of its layer: it steps back once more.
+    if (watched == &fenster_ && event->type() == QEvent::Show) wiederGezeigt_ = true;
     pruefung_.start();
   }
   return false;
@@ -68,7 +72,8 @@ bool HinterEigenenFenstern::ueberdeckt() const {
 
 void HinterEigenenFenstern::pruefen() {
   const bool ueberdeckt = this->ueberdeckt();
-  if (ueberdeckt == zurueckgetreten_) return;
+  const bool erneut = std::exchange(wiederGezeigt_, false) && ueberdeckt;
+  if (ueberdeckt == zurueckgetreten_ && !erneut) return;
   zurueckgetreten_ = ueberdeckt;
   // On the window system's window only: the widget keeps its flags, and changing them there would
   // hide the window.

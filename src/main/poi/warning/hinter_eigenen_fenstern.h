@@ -30,6 +30,7 @@ class HinterEigenenFenstern : public QObject {
   QWidget& fenster_;
   QTimer pruefung_;  // one look after a burst of window events
   bool zurueckgetreten_ = false;
+  bool wiederGezeigt_ = false;
 };
 
 }  // namespace korvian
