@@ -9,6 +9,7 @@
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/app/testing/standing_receiver.h"
+#include "main/designs/touchscreen/touchscreen.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/poi/warning/warnung.h"
@@ -26,6 +27,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -239,6 +242,46 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
     EXPECT_TRUE(shownLine(window, "Buffer").startsWith(QStringLiteral("Puffer: "))) << shownLine(window, "Buffer").toStdString();
     expectNoTextOf(textsOnlyIn(QStringLiteral("english.lng"), QStringLiteral("german.lng")), "English");
     shootScreen(QStringLiteral("Deutsch wieder"));
+  });
+}
+
+// With touch operation, the touch menu that a double click on the mini POI window opens is open at
+// the switch: its buttons, drawn into the menu, take the menus' captions in English, and in German
+// again.
+TEST_P(OpenWindowsLanguageRows, TheOpenTouchMenuFollowsTheLanguage) {
+  constexpr int kTouchOperation = 201, kTouchKeyboard = 212;
+  storeSetting(SettingsArray::Check, kTouchOperation, QStringLiteral("1"));
+  storeSetting(SettingsArray::Check, kTouchKeyboard, QStringLiteral("1"));
+  runOnMainWindow([&](GPSWindow& window) {
+    pressKey(window, Qt::Key_F11);
+    Warnung* mini = opened<Warnung>();
+    ASSERT_NE(mini, nullptr) << "F11 shows no mini POI window";
+    // Between the symbol's column and the labels: the window's own face.
+    const QPoint face(mini->layout().symbol.right() + 2, mini->layout().symbol.top() + 2);
+    QTest::mouseDClick(mini, Qt::LeftButton, {}, face);
+    const QPointer<Touchscreen> touch = opened<Touchscreen>();
+    ASSERT_FALSE(touch.isNull()) << "the double click opens no touch menu";
+    // The menu's buttons as the menu draws them; none once the menu is gone.
+    const auto buttons = [&touch] {
+      if (touch.isNull() || !touch->isVisible()) return QImage();
+      QRect area;
+      for (int index : touch->Lab().indexes()) {
+        if (touch->Lab().at(index)->isVisible()) area |= touch->Lab().at(index)->geometry();
+      }
+      return touch->grab(area).toImage();
+    };
+    const QImage german = buttons();
+    ASSERT_FALSE(german.isNull()) << "the touch menu shows no buttons";
+    shootScreen(QStringLiteral("Touchmenue Deutsch"));
+
+    switchTo(window, QStringLiteral("English"), QStringLiteral("english"));
+    const QImage english = buttons();
+    ASSERT_FALSE(english.isNull()) << "the touch menu closed";
+    EXPECT_NE(english, german) << "the open touch menu keeps its German buttons";
+    shootWindow(*touch, QStringLiteral("Touch menu English"));
+
+    switchTo(window, QStringLiteral("German"), QStringLiteral("german"));
+    EXPECT_EQ(buttons(), german) << "the open touch menu does not take its German buttons again";
   });
 }
 
