@@ -8,10 +8,11 @@
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
+#include "main/app/testing/standing_receiver.h"
+#include "main/designs/touchscreen/touchscreen.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/poi/warning/warnung.h"
-#include "main/shell/gps_values/nmea_checksum.h"
 #include "main/shell/languages/language_file.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/shell/menus/main_menus.h"
@@ -19,12 +20,18 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -41,14 +48,6 @@ constexpr int kConnectItem = 2;     // "GPS verbinden"
 constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
 constexpr int kBufferCheck = 40;    // the buffer line of the instrument window
 constexpr int kFixWaitMs = 30000;
-
-// One second of a receiver standing in the mountains.
-QByteArray standingFixAt(int second) {
-  const QByteArray time = "1130" + QByteArray::number(second % 60).rightJustified(2, '0') + ".00";
-  const QByteArray place = "4708.3700,N,00931.2000,E";
-  return SystemAPI::nmeaSentence("$GPRMC," + time + ",A," + place + ",0.0,0.0,161226,,,A") +
-         SystemAPI::nmeaSentence("$GPGGA," + time + ',' + place + ",1,08,1.0,1200.0,M,48.0,M,,");
-}
 
 QString plain(QString text) { return text.remove(u'&').simplified(); }
 
@@ -84,8 +83,8 @@ std::set<QString> textsOnlyIn(const QString& language, const QString& other) {
   return only;
 }
 
-// Every text the open windows show: titles, labels, buttons, frames, tabs, the menu bar and the
-// mini POI window's drawn text, each with where it stands.
+// Every text the open windows show: titles, labels, buttons, frames, tabs, the entries of trees,
+// lists and boxes, the menu bar and the mini POI window's drawn text, each with where it stands.
 std::vector<std::pair<QString, QString>> shownTexts() {
   std::vector<std::pair<QString, QString>> shown;
   for (QWidget* window : testing::visibleWindows()) {
@@ -101,6 +100,16 @@ std::vector<std::pair<QString, QString>> shownTexts() {
         for (int tab = 0; tab < tabs->count(); ++tab) {
           if (tabs->isTabVisible(tab)) shown.emplace_back(where + QStringLiteral(" tab"), tabs->tabText(tab));
         }
+      }
+      if (auto* tree = qobject_cast<QTreeWidget*>(child)) {
+        for (QTreeWidgetItemIterator item(tree); *item != nullptr; ++item) shown.emplace_back(where + QStringLiteral(" entry"), (*item)->text(0));
+      }
+      if (const auto* list = qobject_cast<const QListWidget*>(child)) {
+        for (int row = 0; row < list->count(); ++row) shown.emplace_back(where + QStringLiteral(" entry"), list->item(row)->text());
+      }
+      if (const auto* box = qobject_cast<const QComboBox*>(child)) {
+        for (int entry = 0; entry < box->count(); ++entry) shown.emplace_back(where + QStringLiteral(" entry"), box->itemText(entry));
+        shown.emplace_back(where, box->currentText());
       }
       if (const auto* bar = qobject_cast<const QMenuBar*>(child)) {
         for (const QAction* item : bar->actions()) {
@@ -174,11 +183,11 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
   int second = 0;
   runOnMainWindow([&](GPSWindow& window) {
     QByteArray drive;
-    for (; second < 10; ++second) drive += standingFixAt(second);
+    for (; second < 10; ++second) drive += testing::standingFixAt(second);
     sending = std::make_unique<testing::CaptureReceiver>(*window.values().portTable, testing::kGpsCom, drive);
     testing::CaptureReceiver& receiver = *sending;
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
-    QObject::connect(&more, &QTimer::timeout, [&] { receiver.add(standingFixAt(second++)); });
+    QObject::connect(&more, &QTimer::timeout, [&] { receiver.add(testing::standingFixAt(second++)); });
     more.start(500);
     window.menus().click(MenuArray::MGPS, kConnectItem);
     ASSERT_TRUE(waitUntil([&] { return shownLine(window, "Buffer").startsWith(QStringLiteral("Puffer")); }, kFixWaitMs))
@@ -233,6 +242,46 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
     EXPECT_TRUE(shownLine(window, "Buffer").startsWith(QStringLiteral("Puffer: "))) << shownLine(window, "Buffer").toStdString();
     expectNoTextOf(textsOnlyIn(QStringLiteral("english.lng"), QStringLiteral("german.lng")), "English");
     shootScreen(QStringLiteral("Deutsch wieder"));
+  });
+}
+
+// With touch operation, the touch menu that a double click on the mini POI window opens is open at
+// the switch: its buttons, drawn into the menu, take the menus' captions in English, and in German
+// again.
+TEST_P(OpenWindowsLanguageRows, TheOpenTouchMenuFollowsTheLanguage) {
+  constexpr int kTouchOperation = 201, kTouchKeyboard = 212;
+  storeSetting(SettingsArray::Check, kTouchOperation, QStringLiteral("1"));
+  storeSetting(SettingsArray::Check, kTouchKeyboard, QStringLiteral("1"));
+  runOnMainWindow([&](GPSWindow& window) {
+    pressKey(window, Qt::Key_F11);
+    Warnung* mini = opened<Warnung>();
+    ASSERT_NE(mini, nullptr) << "F11 shows no mini POI window";
+    // Between the symbol's column and the labels: the window's own face.
+    const QPoint face(mini->layout().symbol.right() + 2, mini->layout().symbol.top() + 2);
+    QTest::mouseDClick(mini, Qt::LeftButton, {}, face);
+    const QPointer<Touchscreen> touch = opened<Touchscreen>();
+    ASSERT_FALSE(touch.isNull()) << "the double click opens no touch menu";
+    // The menu's buttons as the menu draws them; none once the menu is gone.
+    const auto buttons = [&touch] {
+      if (touch.isNull() || !touch->isVisible()) return QImage();
+      QRect area;
+      for (int index : touch->Lab().indexes()) {
+        if (touch->Lab().at(index)->isVisible()) area |= touch->Lab().at(index)->geometry();
+      }
+      return touch->grab(area).toImage();
+    };
+    const QImage german = buttons();
+    ASSERT_FALSE(german.isNull()) << "the touch menu shows no buttons";
+    shootScreen(QStringLiteral("Touchmenue Deutsch"));
+
+    switchTo(window, QStringLiteral("English"), QStringLiteral("english"));
+    const QImage english = buttons();
+    ASSERT_FALSE(english.isNull()) << "the touch menu closed";
+    EXPECT_NE(english, german) << "the open touch menu keeps its German buttons";
+    shootWindow(*touch, QStringLiteral("Touch menu English"));
+
+    switchTo(window, QStringLiteral("German"), QStringLiteral("german"));
+    EXPECT_EQ(buttons(), german) << "the open touch menu does not take its German buttons again";
   });
 }
 

@@ -4,6 +4,7 @@
 #include "common/vb_error.h"
 #include "common/vb_val.h"
 #include "main/designs/start_pages/demoscreen_host.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/menus/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
@@ -239,6 +240,11 @@ void Demoscreen::runMenuCommand(int value) {
   window_.menus().click(command->array, command->index);
   values.DialogParameter = 0;
   close();
+}
+
+void Demoscreen::customEvent(QEvent* event) {
+  if (event->type() == languageSwitchedEvent() && !failed_) ShowButton(page_);
+  QWidget::customEvent(event);
 }
 
 void Demoscreen::paintEvent(QPaintEvent*) {

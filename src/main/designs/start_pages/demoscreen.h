@@ -82,6 +82,9 @@ class Demoscreen : public QWidget {
   void Timer_Weiter_Timer();
 
  protected:
+  // After a switch of the interface's language the page is drawn again: the start menu's captions
+  // that name language texts take the new language.
+  void customEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

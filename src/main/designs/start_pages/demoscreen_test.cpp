@@ -3,6 +3,7 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/designs/start_pages/demoscreen_host.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/menus/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
@@ -270,6 +271,24 @@ TEST_F(DemoscreenMenuTest, ValueZeroClosesWithTheTouchHintOnlyForNewGermanUsers)
     EXPECT_EQ(host_.hints, run.hints) << run.language.toStdString() << " " << run.kilometres;
   }
   EXPECT_TRUE(clicks.empty());
+}
+
+// A caption that names a language text: the menu open at a switch of language draws it in the
+// new language, as a menu opened after the switch does.
+TEST_F(DemoscreenMenuTest, ALanguageSwitchDrawsTheCaptionsOfLanguageTextsAgain) {
+  constexpr int kConnect = 22;
+  pageFile(QStringLiteral("Menu"), QStringLiteral("menu.ini"),
+           QStringLiteral("[General]\nRows=2\nCols=3\n[1]\nPIC1=tile.jpg\nPIC1S=120\nSel1=1\nValue1=22\nText1=%1\nTxtS1=14\n")
+               .arg(kConnect));
+  auto& caption = window_.values().texts.SprachTexte[kConnect][0];
+  caption = QStringLiteral("&Verbinden");
+  const auto menu = openMenu();
+  const QImage german = menu->canvas();
+  caption = QStringLiteral("&Connect");
+  announceLanguageSwitch();
+  EXPECT_NE(menu->canvas(), german) << "the open menu keeps the caption of the language left";
+  EXPECT_EQ(menu->canvas(), openMenu()->canvas());
+  EXPECT_EQ(menu->page(), 1);
 }
 
 TEST_F(DemoscreenTest, IntroStepsByItsTimerUntilAPressOtherThanStart) {

@@ -1,6 +1,7 @@
 #include "main/designs/touchscreen/touch_menu_pages.h"
 
 #include "main/designs/testing/touchscreen_fixture.h"
+#include "main/shell/languages/language_switch_event.h"
 
 #include <QAction>
 
@@ -42,6 +43,15 @@ TEST_F(TouchMenu, TwoColumnsMirrorTheMenusWithTicksAndWithoutGaps) {
   EXPECT_EQ(lab(9).Tag(), QStringLiteral("0"));
   EXPECT_EQ(lab(95).ForeColor(), form().highlightColour()) << "a ticked item is highlighted";
   EXPECT_EQ(lab(96).ForeColor(), form().ForeColor());
+}
+
+// The open menu at a switch of language takes the menus' captions in the new language.
+TEST_F(TouchMenu, ALanguageSwitchBuildsTheOpenMenuAgain) {
+  show(0, 70);
+  ASSERT_EQ(lab(9).text(), QStringLiteral("&Design "));
+  window_.setMenuCaption(MenuArray::Menu, 9, QStringLiteral("&Look"));
+  announceLanguageSwitch();
+  EXPECT_EQ(lab(9).text(), QStringLiteral("&Look "));
 }
 
 TEST_F(TouchMenu, PagesLeaveOutTheirExcludedItems) {

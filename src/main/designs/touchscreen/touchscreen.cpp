@@ -7,6 +7,7 @@
 #include "common/vb_val.h"
 #include "main/designs/instrument/design_objects.h"
 #include "main/designs/touchscreen/touchscreen_host.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/control_font_colours.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/menus/main_menus.h"
@@ -349,6 +350,11 @@ bool Touchscreen::event(QEvent* event) {
     firstActivation_ = false;
   }
   return QWidget::event(event);
+}
+
+void Touchscreen::customEvent(QEvent* event) {
+  if (event->type() == languageSwitchedEvent() && !unloaded_ && !zustand_.TouchMinimiert) Menu_Anzeigen();
+  QWidget::customEvent(event);
 }
 
 void Touchscreen::paintEvent(QPaintEvent*) {

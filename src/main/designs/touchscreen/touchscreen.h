@@ -110,6 +110,8 @@ class Touchscreen : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  // After a switch of the interface's language the open menu is built again in the new language.
+  void customEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -6,9 +6,11 @@
 #include "common/drawing/gdip.h"
 #include "common/drawing/graphics.h"
 #include "common/drawing/pixel_formats.h"
+#include "common/drawing/schrift_einpassen.h"
 #include "common/vb_rounding.h"
 #include "common/vb_val.h"
 #include "main/poi/warning/ganze_zahl.h"
+#include "main/poi/warning/hinter_eigenen_fenstern.h"
 #include "main/poi/warning/warnung_dienste.h"
 #include "main/poi/warning/warnung_text.h"
 #include "main/shell/languages/language_switch_event.h"
@@ -21,6 +23,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace korvian {
 
@@ -93,6 +97,14 @@ QImage maskiert(const QImage& bild) {
 // The height of the empty state's bar.
 int leerBalkenPixel() { return ganzeZahl(static_cast<double>(Warnung::kLeerHoeheTwips) / kTwipsPerPixel); }
 
+// The label's font at the largest size, not above its own, in which `text` fits whole into it.
+QFont passendeSchrift(const WarnBeschriftung& b, const QString& text) {
+  constexpr double kKleinstePunkte = 6;
+  QFont schrift(b.schrift);
+  schrift.setBold(b.fett);
+  return schriftFuerPlatz(schrift, b.groesse, std::min(b.groesse, kKleinstePunkte), text, b.rect.size());
+}
+
 // The close box: a red square with a white cross.
 void schliessfeld(QPainter& p, const QRect& feld) {
   p.setPen(QPen(Qt::white, 1));
@@ -129,6 +141,7 @@ Warnung::Warnung(WarnungDienste& dienste, int& miniPOIAktiv, QString programmPfa
   setWindowTitle(QStringLiteral("POI Warning"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::StrongFocus);
+  hinten_ = new HinterEigenenFenstern(*this);
   Form_Load();
 }
 
@@ -215,10 +228,8 @@ void Warnung::Anzeigen(int AT) {
     entf_ = QStringLiteral("-");
     const QList<bool>& optionen = dienste_.settings().EinstOptions;
     if (isSet(optionen, kOptionLeerBalken)) {
-      const int balken = leerBalkenPixel();
-      balken_ = leerBalkenLayout(layout_, balken);
       imBalken_ = true;
-      hoeheSetzen(balken);
+      hoeheSetzen(leerBalkenPixel());
     } else if (isSet(optionen, kOptionLeerNull)) {
       hoeheSetzen(0);
     }
@@ -247,7 +258,7 @@ void Warnung::titelSetzen(const QString& titel) {
 
 void Warnung::WarnInfo_Change() {
   dienste_.vordergrundMerken();
-  raise();
+  if (!hinten_->zurueckgetreten()) raise();
   dienste_.NaviVordergrund(1);
 }
 
@@ -267,6 +278,7 @@ void Warnung::hoeheSetzen(int pixel) {
 }
 
 void Warnung::zeichnen() {
+  if (imBalken_) balken_ = leerBalkenLayout(layout_, leerBalkenPixel(), entf_);
   if (gdiModus() && gdi_) {
     GDIZeichnen(aktuell_);
   } else {
@@ -299,10 +311,7 @@ void Warnung::klassischZeichnen(const Meldung* meldung) {
   }
   const WarnungLayout& l = beschriftungsLayout();
   for (const auto& [b, text, farbe] : {std::tuple{l.entf, entf_, entfFarbe_}, std::tuple{l.info, info_, titelFarbe_}}) {
-    QFont font(b.schrift);
-    font.setPointSizeF(b.groesse);
-    font.setBold(b.fett);
-    p.setFont(font);
+    p.setFont(passendeSchrift(b, text));
     p.setPen(colourOf(farbe, false));
     p.drawText(b.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
   }
@@ -342,8 +351,10 @@ void Warnung::GDIZeichnen(int AT) {
   }
   const WarnungLayout& l = beschriftungsLayout();
   for (const auto& [b, text, farbe] : {std::tuple{l.entf, entf_, entfFarbe_}, std::tuple{l.info, info_, titelFarbe_}}) {
-    g.font.CreateFont(b.schrift, static_cast<float>(b.groesse), b.fett, false, false);
-    g.graphics.DrawLabel(labelLook(b, text, farbe), g.font);
+    WarnBeschriftung passend = b;
+    passend.groesse = passendeSchrift(b, text).pointSizeF();
+    g.font.CreateFont(passend.schrift, static_cast<float>(passend.groesse), passend.fett, false, false);
+    g.graphics.DrawLabel(labelLook(passend, text, farbe), g.font);
   }
   g.graphics.Dispose();
   bild_ = g.frame.Picture();
@@ -355,6 +366,10 @@ void Warnung::GDIZeichnen(int AT) {
 }
 
 const WarnungLayout& Warnung::beschriftungsLayout() const { return imBalken_ ? balken_ : layout_; }
+
+QFont Warnung::entfSchrift() const { return passendeSchrift(beschriftungsLayout().entf, entf_); }
+
+QFont Warnung::infoSchrift() const { return passendeSchrift(beschriftungsLayout().info, info_); }
 
 void Warnung::gdip_Error(qint32, const QString& sErrorDesc, const QString&) {
   SettingsArrays& s = dienste_.settings();

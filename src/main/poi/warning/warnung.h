@@ -2,6 +2,7 @@
 
 #include "main/poi/warning/warnung_layout.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -12,13 +13,15 @@
 namespace korvian {
 
 class cGDIP;
+class HinterEigenenFenstern;
 class WarnungDienste;
 struct Meldung;
 
 // `Warnung`: the POI warning mini window. A frameless tool window that stays on top (over a
 // navigation program too), has no task-bar entry and is shown without taking the focus; it shows
 // one record of the message table (symbol, distance and time, title and an arrow towards it), or
-// its empty state, and hands the focus back to the window that was in front. Its controls are
+// its empty state, and hands the focus back to the window that was in front. It steps behind the
+// program's own windows and dialogs while one of them overlaps it. Its controls are
 // drawn, not child widgets: in plain mode
 // (`Zeichenmodus` 10) with the painter, else as one frame through the drawing classes.
 class Warnung : public QWidget {
@@ -56,6 +59,11 @@ class Warnung : public QWidget {
   int hoehe() const { return hoehe_; }
   // The last frame drawn.
   const QImage& bild() const { return bild_; }
+  // The two labels as drawn now (in the empty state's bar on one line) and the fonts they are
+  // drawn in: their own, or smaller where their text would not fit whole into the label.
+  const WarnungLayout& beschriftungsLayout() const;
+  QFont entfSchrift() const;
+  QFont infoSchrift() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -84,8 +92,6 @@ class Warnung : public QWidget {
   void positionSpeichern();
   const Meldung* datensatz(int AT) const;
   QImage richtungsBild() const;
-  // Where the two labels are drawn now: in the empty state's bar on one line.
-  const WarnungLayout& beschriftungsLayout() const;
 
   WarnungDienste& dienste_;
   int& miniPOIAktiv_;
@@ -109,6 +115,7 @@ class Warnung : public QWidget {
   QPoint start_;
   bool verschieben_ = false;
   std::unique_ptr<Zeichenobjekte> gdi_;
+  HinterEigenenFenstern* hinten_ = nullptr;  // a child of the window
 };
 
 }  // namespace korvian

@@ -7,6 +7,9 @@
 #include "common/vb_val.h"
 #include "main/poi/warning/ganze_zahl.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <utility>
 
@@ -108,7 +111,7 @@ WarnungLayout WarnungLayoutLesen(const WarnungLayout& design, const WarnungQuell
   return layout;
 }
 
-WarnungLayout leerBalkenLayout(const WarnungLayout& layout, int hoehe) {
+WarnungLayout leerBalkenLayout(const WarnungLayout& layout, int hoehe, const QString& entf) {
   // Points of a font whose line fits `hoehe` pixels (at 96 dots per inch a point is 4/3 pixel,
   // a line about 1.2 times the size).
   constexpr double kPunktProBalkenPixel = 0.75 / 1.2;
@@ -120,7 +123,16 @@ WarnungLayout leerBalkenLayout(const WarnungLayout& layout, int hoehe) {
   };
   const int rechts = layout.cCloseSichtbar ? layout.cClose.left() - 1 : layout.fenster.width() - 1;
   zeile(balken.entf, layout.symbol.left(), layout.symbol.right());
-  zeile(balken.info, layout.info.rect.left(), rechts);
+  QFont schrift(balken.entf.schrift);
+  schrift.setBold(balken.entf.fett);
+  schrift.setPointSizeF(balken.entf.groesse);
+  const int braucht = QFontMetrics(schrift).horizontalAdvance(entf);
+  // A gap as between the symbol's column and the title's; the title keeps at least half the bar.
+  const int abstand = std::max(0, layout.info.rect.left() - layout.symbol.right() - 1);
+  const int haelfte = std::max(layout.symbol.right(), (layout.symbol.left() + rechts) / 2);
+  const int entfRechts = std::clamp(layout.symbol.left() + braucht, layout.symbol.right(), haelfte);
+  zeile(balken.entf, layout.symbol.left(), entfRechts);
+  zeile(balken.info, std::max(layout.info.rect.left(), entfRechts + 1 + abstand), rechts);
   return balken;
 }
 

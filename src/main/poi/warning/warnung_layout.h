@@ -63,8 +63,9 @@ struct WarnungQuellen {
 WarnungLayout WarnungLayoutLesen(const WarnungLayout& design, const WarnungQuellen& quellen,
                                  const std::function<void(const QString&)>& wertFehler);
 
-// The empty state in the shrunken bar of `hoehe` pixels: the dash in the symbol's column and the
-// "no data" text beside it on the same line, both in a font that fits the bar.
-WarnungLayout leerBalkenLayout(const WarnungLayout& layout, int hoehe);
+// The empty state in the shrunken bar of `hoehe` pixels: the distance line `entf` in the symbol's
+// column, widened as far as its text needs, and the "no data" text beside it on the same line,
+// both in a font that fits the bar.
+WarnungLayout leerBalkenLayout(const WarnungLayout& layout, int hoehe, const QString& entf);
 
 }  // namespace korvian

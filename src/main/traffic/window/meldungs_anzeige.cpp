@@ -112,10 +112,11 @@ AnzeigeKopf MeldungsAnzeige::TMC_Meldungen_anzeigen(const AnzeigeLage& lage) {
   if (!baum_.NodeDA(wurzelSchluessel(1))) {
     QTreeWidgetItem* platzhalter = baum_.hinzufuegen(wurzelSchluessel(1));
     SchluesselBaum::setTag(*platzhalter, QStringLiteral("1"));
-    platzhalter->setText(0, texte.text(103, kMessageColumn));
     baum_.setBild(*platzhalter, QStringLiteral("not"));
     platzhalter->setBackground(0, colourOf(baumFarbe, false));
   }
+  // Also an entry left from before a change of language.
+  if (QTreeWidgetItem* platzhalter = baum_.knoten(wurzelSchluessel(1))) platzhalter->setText(0, texte.text(103, kMessageColumn));
   AnzeigeKopf result;
   if (lage.fensterSichtbar && lage.eingebettet) {
     result.caption = lage.programmName + QStringLiteral("-POI");

@@ -260,6 +260,8 @@ void TMCInfo::Form_Load() {
   }
   button(QStringLiteral("Command8"))->setVisible(false);
   button(QStringLiteral("BNaviZiel"))->setEnabled(false);
+  // After a change of language: the category list's first entry, filled by INITForm.
+  if (comboPOI_->count() > 0) comboPOI_->setItemText(0, text(185, kTextColumn));
 }
 
 void TMCInfo::INITForm() {

@@ -2,8 +2,8 @@
 // message tree, all in twips.
 #include "main/traffic/window/tmc_info.h"
 
+#include "common/drawing/schrift_einpassen.h"
 #include "common/vb_rounding.h"
-#include "main/traffic/window/schrift_einpassen.h"
 #include "main/shell/main_window/window_control.h"
 
 #include <QComboBox>

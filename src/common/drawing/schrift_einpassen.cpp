@@ -1,4 +1,4 @@
-#include "main/traffic/window/schrift_einpassen.h"
+#include "common/drawing/schrift_einpassen.h"
 
 #include <QFontMetrics>
 #include <QRect>

@@ -1,6 +1,6 @@
-#include "main/traffic/window/schrift_einpassen.h"
+#include "common/drawing/schrift_einpassen.h"
 
-#include "common/testing/widget_application.h"
+#include "common/drawing/testsupport/gui_test_app.h"
 
 #include <QFontMetrics>
 
@@ -18,7 +18,6 @@ bool passt(const QFont& schrift, const QString& text, const QSize& platz) {
 }
 
 TEST(SchriftFuerPlatz, KeepsTheLargestSizeThatFitsAndStopsAtTheSmallest) {
-  testing::widgetApplication();
   QFont fett;
   fett.setBold(true);
   const struct {
