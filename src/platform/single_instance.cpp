@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace korvian {
 namespace {
 
 constexpr int kActivateTimeoutMs = 5000;
+// RequestName's DBUS_NAME_FLAG_DO_NOT_QUEUE, and its answer DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER.
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
 
 bool takeName(QDBusConnection& bus, const QString& name) {
   const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
@@ -59,6 +64,30 @@ bool SingleInstance::activateFirst() const {
   call.setAutoStartService(false);  // korvian is never started by the bus
   const QDBusMessage reply = bus_.call(call, QDBus::Block, kActivateTimeoutMs);
   return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void SingleInstance::moveTo(QDBusConnection bus) {
+  bus_ = std::move(bus);
+  if (!bus_.isConnected() || bus_.interface() == nullptr) return;
+  if (ownsServiceName_) bus_.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots);
+  takeNameBack(instanceName_, ownsInstanceName_);
+  takeNameBack(kServiceName, ownsServiceName_);
+}
+
+void SingleInstance::takeNameBack(const QString& name, bool& owned) {
+  if (!owned) return;
+  auto* watcher = new QDBusPendingCallWatcher(
+      bus_.interface()->asyncCall(QStringLiteral("RequestName"), name, kDoNotQueue), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, name, &owned, asked = bus_](QDBusPendingCallWatcher* done) {
+    done->deleteLater();
+    const QDBusPendingReply<uint> reply = *done;
+    if (reply.isValid() && reply.value() == kPrimaryOwner) return;
+    // Closed again before the answer: the next connection asks once more.
+    if (!asked.isConnected()) return;
+    owned = false;
+    if (name == kServiceName) bus_.unregisterObject(kObjectPath);
+  });
 }
 
 void SingleInstance::Activate() { emit activated(); }

@@ -35,11 +35,19 @@ class SingleInstance : public QObject {
   // nothing stays owned.
   Claim claim(bool besideOthers);
 
+  // Whether this instance owns the program's name.
+  bool ownsProgramName() const { return ownsServiceName_; }
+
   // Whether an instance other than this one owns its instance name.
   bool otherInstanceRunning() const;
 
   // Asks the instance that owns the program's name to come forward; false when none answered.
   bool activateFirst() const;
+
+  // Takes what this instance owned again on a new connection (the old one was closed): its
+  // names without waiting for the bus, and the Activate object. A name another process took
+  // meanwhile stays with it.
+  void moveTo(QDBusConnection bus);
 
   // What the bus's instance names are for this process.
   static QString instanceName(qint64 pid);
@@ -53,6 +61,7 @@ class SingleInstance : public QObject {
 
  private:
   void release();
+  void takeNameBack(const QString& name, bool& owned);
 
   QDBusConnection bus_;
   QString instanceName_;

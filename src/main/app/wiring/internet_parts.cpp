@@ -32,9 +32,9 @@ QString prefixProgramFiles() {
 
 }  // namespace
 
-InternetParts::InternetParts(GPSWindow& window, const QDBusConnection& sessionBus)
+InternetParts::InternetParts(GPSWindow& window, const dbus::ProgramBus& sessionBus)
     : window_(window),
-      transfers_([sessionBus] { return newDownloadObject(sessionBus); }, window.prompts(),
+      transfers_([&sessionBus] { return newDownloadObject(sessionBus.connection()); }, window.prompts(),
                  [&window] { return window.values().texts.german(); }),
       updateCheck_(window, transfers_, *this, SystemAPI::desktopOeffner()) {}
 

@@ -2,8 +2,8 @@
 
 #include "main/shell/internet/internet_transfers.h"
 #include "main/shell/internet/update_check.h"
+#include "platform/dbus/program_bus.h"
 
-#include <QDBusConnection>
 #include <QString>
 
 namespace korvian {
@@ -16,7 +16,8 @@ class GPSWindow;
 // server on the session bus.
 class InternetParts final : private TrafficDownloadSide {
  public:
-  InternetParts(GPSWindow& window, const QDBusConnection& sessionBus);
+  // Download objects are made on the connection `sessionBus` holds at the time.
+  InternetParts(GPSWindow& window, const dbus::ProgramBus& sessionBus);
 
   InternetTransfers& transfers() { return transfers_; }
   UpdateCheck& updateCheck() { return updateCheck_; }

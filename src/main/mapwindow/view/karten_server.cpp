@@ -73,6 +73,12 @@ void KartenServer::entladen(bool programmende) {
   delete garmin_.data();
 }
 
+void KartenServer::busGewechselt(QDBusConnection bus) {
+  bus_ = std::move(bus);
+  osmGestorben();
+  garminGestorben();
+}
+
 void KartenServer::EventsONOFF(bool an) {
   disconnect(osmEreignis_);
   disconnect(garminEreignis_);

@@ -43,6 +43,12 @@ bool NaviLinkBus::anmelden(NaviLink& link) {
   return angemeldet_;
 }
 
+void NaviLinkBus::umziehen(QDBusConnection bus) {
+  bus_ = std::move(bus);
+  peerWaechter_.setConnection(bus_);
+  if (angemeldet_) angemeldet_ = bus_.isConnected() && bus_.registerVirtualObject(kPfad, this);
+}
+
 void NaviLinkBus::ankuendigen() {
   for (const char* name : {"AnnounceServerToClient", "AnnounceClientToServer"}) {
     bus_.send(QDBusMessage::createSignal(kPfad, kSchnittstelle, QString::fromLatin1(name)));

@@ -59,6 +59,9 @@ class NaviLinkBus : public QDBusVirtualObject, public NaviLinkPeers {
 
   // Puts the object on the bus for the link; false when the path is taken or there is no bus.
   bool anmelden(NaviLink& link);
+  // Goes on with a new connection (the old one was closed): the object and the watch of the
+  // peers move to it.
+  void umziehen(QDBusConnection bus);
 
   // NaviLinkPeers
   void ankuendigen() override;
