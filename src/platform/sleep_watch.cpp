@@ -1,7 +1,7 @@
 #include "platform/sleep_watch.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusReply>
 
 namespace korvian {
 namespace {
@@ -33,15 +33,33 @@ void SleepWatch::stop() {
   releaseLock();
 }
 
-bool SleepWatch::takeLock() {
-  if (lock_.isValid()) return true;
+void SleepWatch::takeLock() {
+  if (lock_.isValid() || asking_ || !bus_.isConnected()) return;
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
                                                      QStringLiteral("Inhibit"));
   call << QStringLiteral("sleep") << QStringLiteral("Korvian")
        << QStringLiteral("Saving the settings and the recorded track") << QStringLiteral("delay");
-  const QDBusReply<QDBusUnixFileDescriptor> reply = bus_.call(call, QDBus::Block, kInhibitTimeoutMs);
-  if (reply.isValid()) lock_ = reply.value();
-  return lock_.isValid();
+  // The answer's message goes as soon as it is delivered, so the lock's descriptor stays with
+  // lock_ alone and is closed when it is let go.
+  asking_ = bus_.callWithCallback(call, this, SLOT(lockGiven(QDBusUnixFileDescriptor)), SLOT(lockRefused(QDBusError)),
+                                  kInhibitTimeoutMs);
+  askedRound_ = lockRound_;
+}
+
+void SleepWatch::lockGiven(const QDBusUnixFileDescriptor& lock) {
+  if (askedRound_ != lockRound_ || lock_.isValid()) return;
+  asking_ = false;
+  lock_ = lock;
+}
+
+void SleepWatch::lockRefused(const QDBusError&) {
+  if (askedRound_ == lockRound_) asking_ = false;
+}
+
+void SleepWatch::releaseLock() {
+  lock_ = QDBusUnixFileDescriptor();
+  asking_ = false;
+  ++lockRound_;
 }
 
 void SleepWatch::prepareForSleep(bool start) {

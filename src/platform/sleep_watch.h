@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
@@ -21,15 +22,16 @@ class SleepWatch : public QObject {
   explicit SleepWatch(QDBusConnection systemBus, QObject* parent = nullptr);
   ~SleepWatch() override;
 
-  // Listens for the sleep signal and takes the first lock; false without a system bus.
+  // Listens for the sleep signal and asks for the first lock; false without a system bus.
   bool start();
   // Stops listening and drops the lock.
   void stop();
 
-  // Takes a delay lock unless one is held; false when logind gave none.
-  bool takeLock();
-  // Lets the sleep go on.
-  void releaseLock() { lock_ = QDBusUnixFileDescriptor(); }
+  // Asks logind for a delay lock unless one is held or asked for; it is held once logind has
+  // answered (holdsLock), without waiting here.
+  void takeLock();
+  // Lets the sleep go on; a lock asked for before and given later is let go at once.
+  void releaseLock();
   bool holdsLock() const { return lock_.isValid(); }
 
  Q_SIGNALS:
@@ -38,11 +40,16 @@ class SleepWatch : public QObject {
 
  private Q_SLOTS:
   void prepareForSleep(bool start);
+  void lockGiven(const QDBusUnixFileDescriptor& lock);
+  void lockRefused(const QDBusError& error);
 
  private:
   QDBusConnection bus_;
   QDBusUnixFileDescriptor lock_;
   bool watching_ = false;
+  bool asking_ = false;
+  int lockRound_ = 0;   // counts releases
+  int askedRound_ = 0;  // the round of the last request: a lock given for an older one is let go
 };
 
 }  // namespace korvian

@@ -14,6 +14,14 @@ QString connectionName(int number) {
   return QStringLiteral("korvian-session-%1-%2").arg(QCoreApplication::applicationPid()).arg(number);
 }
 
+// libdbus reads the session bus's address from the environment once per process: the address
+// is passed on as it stands now.
+QDBusConnection connectSessionBus(const QString& name) {
+  const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+  if (address.isEmpty()) return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+  return QDBusConnection::connectToBus(address, name);
+}
+
 }  // namespace
 
 ProgramBus::ProgramBus(QDBusConnection first, QObject* parent)
@@ -31,13 +39,13 @@ ProgramBus::~ProgramBus() {
 }
 
 QDBusConnection ProgramBus::connectSession() {
-  return QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName(0));
+  return connectSessionBus(connectionName(0));
 }
 
 void ProgramBus::check() {
   if (connection_.isConnected()) return;
   const QString name = connectionName(replacements_ + 1);
-  QDBusConnection next = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+  QDBusConnection next = connectSessionBus(name);
   if (!next.isConnected()) {
     // The bus itself is gone (or not yet back): the next look tries again.
     QDBusConnection::disconnectFromBus(name);

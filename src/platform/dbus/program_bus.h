@@ -21,8 +21,8 @@ class ProgramBus : public QObject {
   static constexpr int kCheckIntervalMs = 500;
 
   // Holds `first`; a first connection that is not open is never replaced: without a session bus
-  // at the start the program runs alone. Replacements connect to the session bus of the
-  // environment (DBUS_SESSION_BUS_ADDRESS).
+  // at the start the program runs alone. Replacements connect to the session bus the
+  // environment names at the time (DBUS_SESSION_BUS_ADDRESS).
   explicit ProgramBus(QDBusConnection first, QObject* parent = nullptr);
   ~ProgramBus() override;
   ProgramBus(const ProgramBus&) = delete;

@@ -3,7 +3,7 @@
 // the stream. The program connects again and takes its names back; a second start still brings
 // the first forward, and the map window's server objects are made on the new connection.
 
-#include "main/app/testing/edge_message.h"
+#include "platform/dbus/testing/edge_message.h"
 #include "main/app/testing/program_fixture.h"
 
 #include "main/mapwindow/window/kartenfenster.h"
@@ -53,8 +53,8 @@ TEST_F(ProgramBusRowsTest, ACallAtTheProtocolsEdgeLeavesTheProgramOnTheBusAndIts
   ASSERT_EQ(ownerPid(sender, SingleInstance::kServiceName), pid);
   const QString firstConnection = program().sessionBus().connection().baseService();
 
-  ASSERT_TRUE(testing::sendCallOfSize(sender, SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                      testing::kProtocolMaxMessageBytes - 8));
+  ASSERT_TRUE(dbus::testing::sendCallOfSize(sender, SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                      dbus::testing::kProtocolMaxMessageBytes - 8));
   // The name comes back to this process, on a new connection.
   const auto ownedAgain = [&] {
     const QString current = program().sessionBus().connection().baseService();

@@ -9,7 +9,7 @@
 #include <QDBusMessage>
 #include <QString>
 
-namespace korvian::testing {
+namespace korvian::dbus::testing {
 
 // DBUS_MAXIMUM_MESSAGE_LENGTH.
 inline constexpr qsizetype kProtocolMaxMessageBytes = 128 * 1024 * 1024;
@@ -48,4 +48,4 @@ inline bool sendCallOfSize(QDBusConnection sender, const QString& service, const
   return sender.send(call);
 }
 
-}  // namespace korvian::testing
+}  // namespace korvian::dbus::testing
