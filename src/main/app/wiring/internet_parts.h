@@ -16,8 +16,12 @@ class GPSWindow;
 // server on the session bus.
 class InternetParts final : private TrafficDownloadSide {
  public:
-  // Download objects are made on the connection `sessionBus` holds at the time.
+  // Download objects are made on the connection `sessionBus` holds at the time; when it is
+  // replaced, the requests that ran on the closed one fail.
   InternetParts(GPSWindow& window, const dbus::ProgramBus& sessionBus);
+  ~InternetParts();
+  InternetParts(const InternetParts&) = delete;
+  InternetParts& operator=(const InternetParts&) = delete;
 
   InternetTransfers& transfers() { return transfers_; }
   UpdateCheck& updateCheck() { return updateCheck_; }
@@ -41,6 +45,7 @@ class InternetParts final : private TrafficDownloadSide {
   TrafficDownloadSide* traffic_ = nullptr;
   InternetTransfers transfers_;
   UpdateCheck updateCheck_;
+  QMetaObject::Connection busWechsel_;
 };
 
 }  // namespace korvian

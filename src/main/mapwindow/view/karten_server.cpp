@@ -75,7 +75,9 @@ void KartenServer::entladen(bool programmende) {
 
 void KartenServer::busGewechselt(QDBusConnection bus) {
   bus_ = std::move(bus);
-  osmGestorben();
+  // The map-server proxy's own failure event, as when its server ends: whoever follows the
+  // object (a running import) hears it too.
+  if (osm_) emit osm_->serverLost();
   garminGestorben();
 }
 
