@@ -1,7 +1,9 @@
 #include "platform/sleep_watch.h"
 
-#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QTimer>
 
 namespace korvian {
 namespace {
@@ -39,21 +41,21 @@ void SleepWatch::takeLock() {
                                                      QStringLiteral("Inhibit"));
   call << QStringLiteral("sleep") << QStringLiteral("Korvian")
        << QStringLiteral("Saving the settings and the recorded track") << QStringLiteral("delay");
-  // The answer's message goes as soon as it is delivered, so the lock's descriptor stays with
-  // lock_ alone and is closed when it is let go.
-  asking_ = bus_.callWithCallback(call, this, SLOT(lockGiven(QDBusUnixFileDescriptor)), SLOT(lockRefused(QDBusError)),
-                                  kInhibitTimeoutMs);
-  askedRound_ = lockRound_;
-}
-
-void SleepWatch::lockGiven(const QDBusUnixFileDescriptor& lock) {
-  if (askedRound_ != lockRound_ || lock_.isValid()) return;
-  asking_ = false;
-  lock_ = lock;
-}
-
-void SleepWatch::lockRefused(const QDBusError&) {
-  if (askedRound_ == lockRound_) asking_ = false;
+  asking_ = true;
+  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kInhibitTimeoutMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, round = lockRound_](QDBusPendingCallWatcher* done) {
+            {
+              const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *done;
+              if (round == lockRound_) {
+                asking_ = false;
+                if (reply.isValid()) lock_ = reply.value();
+              }
+            }
+            // The answer holds the descriptor too: it goes with the watcher right after this
+            // handler, so that lock_ alone keeps it and letting lock_ go ends the lock.
+            QTimer::singleShot(0, this, [done] { delete done; });
+          });
 }
 
 void SleepWatch::releaseLock() {

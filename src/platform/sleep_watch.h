@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusError>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
@@ -40,16 +39,13 @@ class SleepWatch : public QObject {
 
  private Q_SLOTS:
   void prepareForSleep(bool start);
-  void lockGiven(const QDBusUnixFileDescriptor& lock);
-  void lockRefused(const QDBusError& error);
 
  private:
   QDBusConnection bus_;
   QDBusUnixFileDescriptor lock_;
   bool watching_ = false;
   bool asking_ = false;
-  int lockRound_ = 0;   // counts releases
-  int askedRound_ = 0;  // the round of the last request: a lock given for an older one is let go
+  int lockRound_ = 0;  // counts releases: a lock given for a request of an older round is let go
 };
 
 }  // namespace korvian
