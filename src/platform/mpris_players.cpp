@@ -32,18 +32,58 @@ PlaybackStatus statusOf(const QString& text) {
 
 }  // namespace
 
+// At the start, before any window: the players on the bus are known at once.
 MprisPlayers::MprisPlayers(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
-  if (!bus_.isConnected()) return;
+  if (!follow(true)) return;
   QDBusConnectionInterface* daemon = bus_.interface();
-  const QString busName = QStringLiteral("org.freedesktop.DBus");
-  bus_.connect(busName, QStringLiteral("/org/freedesktop/DBus"), busName, QStringLiteral("NameOwnerChanged"), this,
-               SLOT(ownerChanged(QString, QString, QString)));
-  bus_.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
-               SLOT(propertiesChanged(QDBusMessage)));
   const QStringList names = daemon->registeredServiceNames().value();
   for (const QString& name : names) {
     if (name.startsWith(kPrefix)) appeared(name, daemon->serviceOwner(name).value());
   }
+}
+
+void MprisPlayers::moveTo(QDBusConnection bus) {
+  follow(false);
+  bus_ = std::move(bus);
+  order_.clear();
+  players_.clear();
+  if (!follow(true)) return;
+  auto* watcher = new QDBusPendingCallWatcher(bus_.interface()->asyncCall(QStringLiteral("ListNames")), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+    done->deleteLater();
+    const QDBusPendingReply<QStringList> names = *done;
+    if (names.isError()) return;
+    for (const QString& name : names.value()) {
+      if (name.startsWith(kPrefix)) appearedLater(name);
+    }
+  });
+}
+
+bool MprisPlayers::follow(bool connect) {
+  if (!bus_.isConnected() || bus_.interface() == nullptr) return false;
+  const QString busName = QStringLiteral("org.freedesktop.DBus");
+  const auto hook = [&](const QString& service, const QString& path, const QString& interface, const QString& name,
+                        const char* slot) {
+    if (connect) {
+      bus_.connect(service, path, interface, name, this, slot);
+    } else {
+      bus_.disconnect(service, path, interface, name, this, slot);
+    }
+  };
+  hook(busName, QStringLiteral("/org/freedesktop/DBus"), busName, QStringLiteral("NameOwnerChanged"),
+       SLOT(ownerChanged(QString, QString, QString)));
+  hook(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), SLOT(propertiesChanged(QDBusMessage)));
+  return true;
+}
+
+void MprisPlayers::appearedLater(const QString& name) {
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus_.interface()->asyncCall(QStringLiteral("GetNameOwner"), name), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, name](QDBusPendingCallWatcher* done) {
+    done->deleteLater();
+    const QDBusPendingReply<QString> owner = *done;
+    if (!owner.isError()) appeared(name, owner.value());
+  });
 }
 
 MediaPlayerInfo MprisPlayers::info(const QString& player) const {

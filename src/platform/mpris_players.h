@@ -25,6 +25,10 @@ class MprisPlayers final : public QObject, public MediaPlayers {
   QStringList players() const override { return order_; }
   MediaPlayerInfo info(const QString& player) const override;
 
+  // Follows the players on a new connection (the old one was closed): they are found again
+  // as the bus answers, without waiting for it.
+  void moveTo(QDBusConnection bus);
+
   void Play(const QString& player) override;
   void Pause(const QString& player) override;
   void Stop(const QString& player) override;
@@ -42,6 +46,9 @@ class MprisPlayers final : public QObject, public MediaPlayers {
     MediaPlayerInfo info;
   };
 
+  // Connects the change signals of the bus and of the players; false without a bus.
+  bool follow(bool connect);
+  void appearedLater(const QString& name);
   void appeared(const QString& name, const QString& owner);
   void readAll(const QString& name, const QString& interface);
   void take(const QString& name, const QVariantMap& properties);

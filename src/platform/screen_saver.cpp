@@ -1,6 +1,7 @@
 #include "platform/screen_saver.h"
 
-#include <QDBusConnectionInterface>
+#include "platform/bus_names.h"
+
 #include <QDBusMessage>
 #include <QDBusReply>
 
@@ -25,10 +26,7 @@ DBusScreenSaver::DBusScreenSaver(QDBusConnection bus, QString applicationName)
 
 DBusScreenSaver::~DBusScreenSaver() { uninhibit(); }
 
-bool DBusScreenSaver::available() const {
-  if (!bus_.isConnected() || bus_.interface() == nullptr) return false;
-  return bus_.interface()->isServiceRegistered(kService).value();
-}
+bool DBusScreenSaver::available() const { return nameHasOwner(bus_, kService, kCallTimeoutMs); }
 
 bool DBusScreenSaver::inhibit(const QString& reason) {
   if (cookie_) return true;
@@ -48,7 +46,8 @@ void DBusScreenSaver::uninhibit() {
                                                      QStringLiteral("UnInhibit"));
   call << *cookie_;
   cookie_.reset();
-  if (bus_.isConnected()) bus_.call(call, QDBus::Block, kCallTimeoutMs);
+  // Nobody waits for the answer: the saver's ending or a held bus must not hold the program.
+  if (bus_.isConnected()) bus_.send(call);
 }
 
 }  // namespace korvian

@@ -27,7 +27,9 @@ class ScreenSaver {
   int ScreenSaveActive() const;
 };
 
-// The layer over org.freedesktop.ScreenSaver on a session bus.
+// The layer over org.freedesktop.ScreenSaver on a session bus. Whether the service is there and
+// the inhibit's cookie are needed at once and asked with a short time-out; the release is sent
+// without waiting.
 class DBusScreenSaver : public ScreenSaver {
  public:
   explicit DBusScreenSaver(QDBusConnection bus = QDBusConnection::sessionBus(),

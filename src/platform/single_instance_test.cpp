@@ -44,9 +44,17 @@ TEST_F(SingleInstanceTest, InstanceNamesTellWhetherAnotherRuns) {
   ASSERT_EQ(first.claim(false), SingleInstance::Claim::First);
   QDBusConnection other = bus_.connect("other");
   ASSERT_TRUE(other.registerService(SingleInstance::instanceName(999999)));
-  EXPECT_TRUE(first.otherInstanceRunning());
+  EXPECT_TRUE(testing::waitUntil([&] { return first.otherInstanceRunning(); }));
   other.unregisterService(SingleInstance::instanceName(999999));
-  EXPECT_FALSE(first.otherInstanceRunning());
+  EXPECT_TRUE(testing::waitUntil([&] { return !first.otherInstanceRunning(); }));
+}
+
+TEST_F(SingleInstanceTest, AnInstanceThatRanBeforeTheClaimCounts) {
+  QDBusConnection other = bus_.connect("other");
+  ASSERT_TRUE(other.registerService(SingleInstance::instanceName(999999)));
+  SingleInstance first(bus_.connect("first"));
+  ASSERT_EQ(first.claim(false), SingleInstance::Claim::First);
+  EXPECT_TRUE(first.otherInstanceRunning()) << "known at once";
 }
 
 TEST_F(SingleInstanceTest, WithoutABusTheProgramRunsAlone) {

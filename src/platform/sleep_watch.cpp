@@ -1,7 +1,9 @@
 #include "platform/sleep_watch.h"
 
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QTimer>
 
 namespace korvian {
 namespace {
@@ -33,15 +35,33 @@ void SleepWatch::stop() {
   releaseLock();
 }
 
-bool SleepWatch::takeLock() {
-  if (lock_.isValid()) return true;
+void SleepWatch::takeLock() {
+  if (lock_.isValid() || asking_ || !bus_.isConnected()) return;
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
                                                      QStringLiteral("Inhibit"));
   call << QStringLiteral("sleep") << QStringLiteral("Korvian")
        << QStringLiteral("Saving the settings and the recorded track") << QStringLiteral("delay");
-  const QDBusReply<QDBusUnixFileDescriptor> reply = bus_.call(call, QDBus::Block, kInhibitTimeoutMs);
-  if (reply.isValid()) lock_ = reply.value();
-  return lock_.isValid();
+  asking_ = true;
+  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kInhibitTimeoutMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, round = lockRound_](QDBusPendingCallWatcher* done) {
+            {
+              const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *done;
+              if (round == lockRound_) {
+                asking_ = false;
+                if (reply.isValid()) lock_ = reply.value();
+              }
+            }
+            // The answer holds the descriptor too: it goes with the watcher right after this
+            // handler, so that lock_ alone keeps it and letting lock_ go ends the lock.
+            QTimer::singleShot(0, this, [done] { delete done; });
+          });
+}
+
+void SleepWatch::releaseLock() {
+  lock_ = QDBusUnixFileDescriptor();
+  asking_ = false;
+  ++lockRound_;
 }
 
 void SleepWatch::prepareForSleep(bool start) {

@@ -21,15 +21,16 @@ class SleepWatch : public QObject {
   explicit SleepWatch(QDBusConnection systemBus, QObject* parent = nullptr);
   ~SleepWatch() override;
 
-  // Listens for the sleep signal and takes the first lock; false without a system bus.
+  // Listens for the sleep signal and asks for the first lock; false without a system bus.
   bool start();
   // Stops listening and drops the lock.
   void stop();
 
-  // Takes a delay lock unless one is held; false when logind gave none.
-  bool takeLock();
-  // Lets the sleep go on.
-  void releaseLock() { lock_ = QDBusUnixFileDescriptor(); }
+  // Asks logind for a delay lock unless one is held or asked for; it is held once logind has
+  // answered (holdsLock), without waiting here.
+  void takeLock();
+  // Lets the sleep go on; a lock asked for before and given later is let go at once.
+  void releaseLock();
   bool holdsLock() const { return lock_.isValid(); }
 
  Q_SIGNALS:
@@ -43,6 +44,8 @@ class SleepWatch : public QObject {
   QDBusConnection bus_;
   QDBusUnixFileDescriptor lock_;
   bool watching_ = false;
+  bool asking_ = false;
+  int lockRound_ = 0;  // counts releases: a lock given for a request of an older round is let go
 };
 
 }  // namespace korvian

@@ -1,6 +1,7 @@
 #include "platform/timedated_clock_setter.h"
 
-#include <QDBusConnectionInterface>
+#include "platform/bus_names.h"
+
 #include <QDBusMessage>
 
 namespace korvian {
@@ -16,10 +17,7 @@ constexpr int kCallTimeoutMs = 5000;
 
 TimedatedClockSetter::TimedatedClockSetter(QDBusConnection bus) : bus_(std::move(bus)) {}
 
-bool TimedatedClockSetter::isAvailable() const {
-  if (!bus_.isConnected() || bus_.interface() == nullptr) return false;
-  return bus_.interface()->isServiceRegistered(kService).value();
-}
+bool TimedatedClockSetter::isAvailable() const { return nameHasOwner(bus_, kService, kCallTimeoutMs); }
 
 bool TimedatedClockSetter::setDateTime(const QDateTime& localTime) {
   if (!localTime.isValid() || !isAvailable()) return false;

@@ -24,7 +24,7 @@ constexpr int kKartenMenu = 5;
 
 MapWindowParts::MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen,
                                const GpsFix& fix, TrafficParts& traffic, TrafficWindowParts& trafficWindow,
-                               const QDBusConnection& sessionBus)
+                               const dbus::ProgramBus& sessionBus)
     : window_(window),
       gps_(gps),
       meldungen_(meldungen),
@@ -32,13 +32,19 @@ MapWindowParts::MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, Meldu
       traffic_(traffic),
       trafficWindow_(trafficWindow),
       sessionBus_(sessionBus),
-      karte_(window.values(), [this](bool ausMenu) { return mache(ausMenu); }) {}
+      karte_(window.values(), [this](bool ausMenu) { return mache(ausMenu); }) {
+  busWechsel_ = QObject::connect(&sessionBus, &dbus::ProgramBus::replaced, [this](const QDBusConnection& bus) {
+    if (Zielfenster* fenster = karte_.fenster()) fenster->server().busGewechselt(bus);
+  });
+}
+
+MapWindowParts::~MapWindowParts() { QObject::disconnect(busWechsel_); }
 
 std::unique_ptr<Zielfenster> MapWindowParts::mache(bool ausMenu) {
   const ZielfensterNachbarn nachbarn{{window_.prompts(), *this, *this}, *this, fuehrung_, transfers_};
   NoticeSink& hinweise = *this;
   auto fenster = std::make_unique<Zielfenster>(window_.values(), fix_, hinweise, programDebugLog(), nachbarn,
-                                               sessionBus_, ausMenu, window_.geometry());
+                                               sessionBus_.connection(), ausMenu, window_.geometry());
   fenster->setzeVerkehr(this);
   return fenster;
 }

@@ -5,8 +5,7 @@
 #include "main/mapwindow/window/hauptfenster_teile.h"
 #include "main/mapwindow/window/kartenfenster.h"
 #include "main/shell/notices/notice_sink.h"
-
-#include <QDBusConnection>
+#include "platform/dbus/program_bus.h"
 
 namespace korvian {
 
@@ -26,9 +25,13 @@ class MapWindowParts final : private NoticeSink,
                              private HauptfensterTeile,
                              private VerkehrsQuellen {
  public:
-  // The map window reaches its servers on `sessionBus`, the program's.
+  // The map window reaches its servers on `sessionBus`, the program's; when that connection is
+  // replaced, the window's server objects count as lost and the next ones are made on the new one.
   MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, MeldungsListe& meldungen, const GpsFix& fix,
-                 TrafficParts& traffic, TrafficWindowParts& trafficWindow, const QDBusConnection& sessionBus);
+                 TrafficParts& traffic, TrafficWindowParts& trafficWindow, const dbus::ProgramBus& sessionBus);
+  ~MapWindowParts();
+  MapWindowParts(const MapWindowParts&) = delete;
+  MapWindowParts& operator=(const MapWindowParts&) = delete;
 
   Kartenfenster& kartenfenster() { return karte_; }
   // What the map window's guidance reaches in the program; set before the window is made.
@@ -75,7 +78,8 @@ class MapWindowParts final : private NoticeSink,
   const GpsFix& fix_;
   TrafficParts& traffic_;
   TrafficWindowParts& trafficWindow_;
-  QDBusConnection sessionBus_;
+  const dbus::ProgramBus& sessionBus_;
+  QMetaObject::Connection busWechsel_;
   Kartenfenster karte_;
   FuehrungsDienste* fuehrung_ = nullptr;
   InternetTransfers* transfers_ = nullptr;

@@ -100,7 +100,8 @@ TEST(ProgramWindowServicesTest, ApplyingTheSettingsUnloadsTheDimmingWindow) {
   testing::FakeClockSetter setter;
   const ClockShift clockShift(systemClock(), setter);
   testing::FakeSoundPlayer sound;
-  ProgramParts parts(window, nullptr, clockShift, sound, QDBusConnection::sessionBus());
+  dbus::ProgramBus sessionBus{QDBusConnection::sessionBus()};
+  ProgramParts parts(window, nullptr, clockShift, sound, sessionBus);
   WindowServices& services = parts.windowServices().services();
   EXPECT_EQ(services.targets.mainWindow, &window);
   EXPECT_EQ(window.values().displayGamma, nullptr);

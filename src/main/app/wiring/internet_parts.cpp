@@ -32,11 +32,15 @@ QString prefixProgramFiles() {
 
 }  // namespace
 
-InternetParts::InternetParts(GPSWindow& window, const QDBusConnection& sessionBus)
+InternetParts::InternetParts(GPSWindow& window, const dbus::ProgramBus& sessionBus)
     : window_(window),
-      transfers_([sessionBus] { return newDownloadObject(sessionBus); }, window.prompts(),
+      transfers_([&sessionBus] { return newDownloadObject(sessionBus.connection()); }, window.prompts(),
                  [&window] { return window.values().texts.german(); }),
-      updateCheck_(window, transfers_, *this, SystemAPI::desktopOeffner()) {}
+      updateCheck_(window, transfers_, *this, SystemAPI::desktopOeffner()) {
+  busWechsel_ = QObject::connect(&sessionBus, &dbus::ProgramBus::replaced, [this] { transfers_.objectsLost(); });
+}
+
+InternetParts::~InternetParts() { QObject::disconnect(busWechsel_); }
 
 void InternetParts::fetchUpdateFile(const QString& target) {
   const QString url = readMakerAddresses().makerUrl(QStringLiteral("/update.ini"));

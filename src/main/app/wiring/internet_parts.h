@@ -2,8 +2,8 @@
 
 #include "main/shell/internet/internet_transfers.h"
 #include "main/shell/internet/update_check.h"
+#include "platform/dbus/program_bus.h"
 
-#include <QDBusConnection>
 #include <QString>
 
 namespace korvian {
@@ -16,7 +16,12 @@ class GPSWindow;
 // server on the session bus.
 class InternetParts final : private TrafficDownloadSide {
  public:
-  InternetParts(GPSWindow& window, const QDBusConnection& sessionBus);
+  // Download objects are made on the connection `sessionBus` holds at the time; when it is
+  // replaced, the requests that ran on the closed one fail.
+  InternetParts(GPSWindow& window, const dbus::ProgramBus& sessionBus);
+  ~InternetParts();
+  InternetParts(const InternetParts&) = delete;
+  InternetParts& operator=(const InternetParts&) = delete;
 
   InternetTransfers& transfers() { return transfers_; }
   UpdateCheck& updateCheck() { return updateCheck_; }
@@ -40,6 +45,7 @@ class InternetParts final : private TrafficDownloadSide {
   TrafficDownloadSide* traffic_ = nullptr;
   InternetTransfers transfers_;
   UpdateCheck updateCheck_;
+  QMetaObject::Connection busWechsel_;
 };
 
 }  // namespace korvian

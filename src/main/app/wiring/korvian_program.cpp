@@ -2,7 +2,6 @@
 
 #include "common/debug_log.h"
 #include "common/pause.h"
-#include "platform/dbus/connection_limits.h"
 #include "platform/espeak_voice.h"
 #include "platform/user_names.h"
 
@@ -28,15 +27,15 @@ VoiceCreation createEspeakVoice() {
 
 KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder,
                                std::unique_ptr<DisplayGamma> gamma)
-    : sessionBus_(sessionBus),
-      instance_(std::move(sessionBus)),
+    : sessionBus_(std::move(sessionBus)),
+      instance_(sessionBus_.connection()),
       clockSetter_(systemBus),
       clockShift_(systemClock(), clockSetter_),
       noticeView_(window_),
       notices_(noticeView_, window_.values().settings, window_.values().texts, clockShift_, sound_),
       volume_(mixer_, [](int ms) { Pause(ms); }),
       parts_(window_, &instance_, clockShift_, sound_, sessionBus_, std::move(gamma)),
-      players_(window_, parts_.gps(), notices_, volume_, parts_.windowServices(), sessionBus_),
+      players_(window_, parts_.gps(), notices_, volume_, parts_.windowServices(), sessionBus_.connection()),
       templates_(window_.values(), parts_.fix()),
       settingsWindow_(window_, parts_, templates_),
       systemCheck_(window_, parts_.gps(), mixer_, templates_),
@@ -54,8 +53,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                  StartServices{&instance_, &notices_, &sleepHook_, createEspeakVoice,
                                std::move(templateFolder),
                                greetingUserName(userLoginName(), userFullName())}) {
-  // Other clients may send it anything: a large message must not stop it reading its bus.
-  dbus::readEveryMessage(sessionBus_);
+  connect(&sessionBus_, &dbus::ProgramBus::replaced, this, &KorvianProgram::busReplaced);
   window_.values().clockShift = &clockShift_;
   qApp->installEventFilter(&screenFitter_);
   parts_.setSoundVolume(&volume_);
@@ -121,7 +119,7 @@ bool KorvianProgram::start(const QStringList& arguments) {
   loading_ = false;
   startBoxCloser_.stop();
   if (started == ProgramLifecycle::Outcome::Ended) return false;
-  parts_.naviLink().anmelden(sessionBus_);
+  if (instance_.ownsProgramName()) parts_.naviLink().anmelden(sessionBus_.connection());
   if (endRequested_) {
     lifecycle_.Beenden(true);
     lifecycle_.Unload();
@@ -150,6 +148,14 @@ void KorvianProgram::endBySignal() {
   if (lifecycle_.ended()) return;
   lifecycle_.Beenden(true);
   finish();
+}
+
+// What the program had on the closed connection goes on the new one; the map window's server
+// objects go with the closed one (map_window_parts.h).
+void KorvianProgram::busReplaced(const QDBusConnection& bus) {
+  instance_.moveTo(bus);
+  parts_.naviLink().umziehen(bus);
+  players_.busGewechselt(bus);
 }
 
 void KorvianProgram::declineStartBox() {

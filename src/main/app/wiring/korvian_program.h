@@ -19,6 +19,7 @@
 #include "main/shell/window_services/screen_fit.h"
 #include "main/shell/menus/splitter_setup.h"
 #include "main/shell/player/sound_volume.h"
+#include "platform/dbus/program_bus.h"
 #include "platform/pulse_mixer.h"
 #include "platform/qt_sound_player.h"
 #include "platform/single_instance.h"
@@ -37,6 +38,7 @@ namespace korvian {
 // window, the session's end and SIGTERM, SIGHUP and SIGINT all lead to the orderly end.
 class KorvianProgram : public QObject {
  public:
+  // `sessionBus`: the program's first session connection, replaced when libdbus closes it;
   // `templateFolder`: the shipped data that seeds the program folder; `gamma`: the display's gamma
   // layer (may be null).
   KorvianProgram(QDBusConnection sessionBus, QDBusConnection systemBus, QString templateFolder,
@@ -55,6 +57,7 @@ class KorvianProgram : public QObject {
   GPSWindow& window() { return window_; }
   ProgramParts& parts() { return parts_; }
   NoticeChannel& notices() { return notices_; }
+  const dbus::ProgramBus& sessionBus() const { return sessionBus_; }
   PlayerParts& players() { return players_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,7 +69,9 @@ class KorvianProgram : public QObject {
   void commitData(QSessionManager& manager);
   void finish();
 
-  QDBusConnection sessionBus_;  // the connection that owns the program's name (first instance)
+  void busReplaced(const QDBusConnection& bus);
+
+  dbus::ProgramBus sessionBus_;  // the connection that owns the program's name (first instance)
   SingleInstance instance_;
   GPSWindow window_;
   TimedatedClockSetter clockSetter_;

@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
   choosePlatform();
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  korvian::KorvianProgram program(QDBusConnection::sessionBus(), QDBusConnection::systemBus(),
+  korvian::KorvianProgram program(korvian::dbus::ProgramBus::connectSession(), QDBusConnection::systemBus(),
                                   templateFolder());
   return program.run(QApplication::arguments().mid(1));
 }

@@ -4,10 +4,8 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/locale_number.h"
 #include "main/traffic/messages/meldungs_liste.h"
-#include "platform/single_instance.h"
 
 #include <QCoreApplication>
-#include <QDBusConnectionInterface>
 
 #include <utility>
 
@@ -20,7 +18,6 @@ constexpr int kRelayHinweisSekunden = 120;
 
 bool NaviLinkParts::anmelden(const QDBusConnection& bus) {
   if (link_ || !bus.isConnected() || bus.interface() == nullptr) return false;
-  if (bus.interface()->serviceOwner(SingleInstance::kServiceName).value() != bus.baseService()) return false;
   auto linkBus = std::make_unique<NaviLinkBus>(bus);
   auto relayServer = std::make_unique<NaviRelayServer>();
   auto peers = std::make_unique<NaviLinkPeerWeiche>(*linkBus, *relayServer);
@@ -40,6 +37,10 @@ bool NaviLinkParts::anmelden(const QDBusConnection& bus) {
   peers_ = std::move(peers);
   link_ = std::move(link);
   return true;
+}
+
+void NaviLinkParts::umziehen(const QDBusConnection& bus) {
+  if (bus_) bus_->umziehen(bus);
 }
 
 bool NaviLinkParts::NaviSenden(int nr, double a, double b) {

@@ -29,8 +29,11 @@ class NaviLinkParts {
 
   NaviLinkParts(GPSWindow& window, MeldungsListe& meldungen) : window_(window), meldungen_(meldungen) {}
 
-  // Puts the link on the bus when this connection owns the program's name; false otherwise.
+  // Puts the link on the bus, on the connection that owns the program's name; false when it
+  // cannot.
   bool anmelden(const QDBusConnection& bus);
+  // The link goes on with a new connection (the old one was closed).
+  void umziehen(const QDBusConnection& bus);
   bool aktiv() const { return link_ != nullptr; }
 
   // `MsgHookProc.NaviSenden`; False without a link.

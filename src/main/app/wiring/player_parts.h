@@ -24,6 +24,8 @@ class PlayerParts {
   PlayerParts& operator=(const PlayerParts&) = delete;
 
   PlayerControl& control() { return control_; }
+  // The players are followed on a new connection (the old one was closed).
+  void busGewechselt(const QDBusConnection& bus) { players_.moveTo(bus); }
   // `Sollautstaerke` := the wave volume of device 0 (kept while there is no device).
   void sollautstaerkeMerken();
 

@@ -32,7 +32,7 @@ constexpr int kHinweisRadiusSetting = 244;
 }  // namespace
 
 ProgramParts::ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound,
-                           const QDBusConnection& sessionBus, std::unique_ptr<DisplayGamma> gamma)
+                           const dbus::ProgramBus& sessionBus, std::unique_ptr<DisplayGamma> gamma)
     : window_(window),
       instance_(instance),
       sound_(sound),

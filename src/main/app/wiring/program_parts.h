@@ -21,8 +21,6 @@
 #include "main/shell/start_end/start_parts.h"
 #include "main/traffic/messages/meldungs_liste.h"
 
-#include <QDBusConnection>
-
 #include <functional>
 
 namespace korvian {
@@ -45,7 +43,7 @@ class ProgramParts final : public StartParts {
   // The parts reach the servers on `sessionBus`, the program's own; `gamma` is the display's
   // gamma layer (may be null).
   ProgramParts(GPSWindow& window, const SingleInstance* instance, const ClockShift& zeit, SoundPlayer& sound,
-               const QDBusConnection& sessionBus, std::unique_ptr<DisplayGamma> gamma = programDisplayGamma());
+               const dbus::ProgramBus& sessionBus, std::unique_ptr<DisplayGamma> gamma = programDisplayGamma());
 
   // The GPS, recording and Extras menus and the GPS timers go to the GPS connection.
   void connectGpsMenus() { gps_.connectMenus(); }
@@ -172,7 +170,7 @@ class ProgramParts final : public StartParts {
   GPSWindow& window_;
   const SingleInstance* instance_;
   SoundPlayer& sound_;
-  QDBusConnection sessionBus_;
+  const dbus::ProgramBus& sessionBus_;
   std::function<void()> orderlyEnd_;
   MeldungsListe meldungen_;
   SoundVolume* volume_ = nullptr;

@@ -49,7 +49,8 @@ class ProgramPartsTest : public ::testing::Test {
   testing::FakeClockSetter setter;
   ClockShift clockShift{clock, setter};
   testing::FakeSoundPlayer sound;
-  ProgramParts parts{window, nullptr, clockShift, sound, QDBusConnection::sessionBus()};
+  dbus::ProgramBus sessionBus{QDBusConnection::sessionBus()};
+  ProgramParts parts{window, nullptr, clockShift, sound, sessionBus};
 };
 
 // The housekeeping tick over the program folder's tray frames.

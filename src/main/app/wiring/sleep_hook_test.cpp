@@ -4,6 +4,7 @@
 #include "main/app/wiring/sleep_hook.h"
 
 #include "common/debug_log.h"
+#include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/notice_sink.h"
@@ -17,6 +18,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -161,6 +163,20 @@ TEST_F(SleepHookTest, SleepSavesBeforeTheLockGoesAndWakeRestartsAndTakesANewLock
   EXPECT_EQ(savedCheck(226), "1");
 
   hook.UnhookMain();
+}
+
+TEST_F(SleepHookTest, ALockGivenAfterTheSleepBeganIsLetGo) {
+  SleepWatch watch(connection_);
+  ASSERT_TRUE(watch.start());
+  // The sleep comes before logind has answered the request.
+  watch.releaseLock();
+  ASSERT_TRUE(testing::waitUntil([&] { return watch.findChildren<QDBusPendingCallWatcher*>().isEmpty(); }, kWaitMs))
+      << "logind did not answer";
+  EXPECT_FALSE(watch.holdsLock());
+  EXPECT_TRUE(waitForLocks(0));
+  watch.takeLock();
+  EXPECT_TRUE(waitForLocks(1));
+  EXPECT_TRUE(testing::waitUntil([&] { return watch.holdsLock(); }, kWaitMs));
 }
 
 TEST_F(SleepHookTest, WithoutLogindNothingFails) {

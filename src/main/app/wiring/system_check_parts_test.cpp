@@ -60,7 +60,8 @@ class SystemCheckPartsTest : public testing::ProgramWindowTest {
   WindowNoticeView noticeView{window};
   NoticeChannel notices{noticeView, window.values().settings, window.values().texts, clockShift, sound};
   testing::FakeMixer mixer;
-  ProgramParts parts{window, nullptr, clockShift, sound, QDBusConnection::sessionBus()};
+  dbus::ProgramBus sessionBus{QDBusConnection::sessionBus()};
+  ProgramParts parts{window, nullptr, clockShift, sound, sessionBus};
   ProgramTemplateEnvironment templates{window.values(), parts.fix()};
   SettingsWindow settingsWindow{window, parts, templates};
   SystemCheckParts systemCheck{window, parts.gps(), mixer, templates};

@@ -73,6 +73,14 @@ void KartenServer::entladen(bool programmende) {
   delete garmin_.data();
 }
 
+void KartenServer::busGewechselt(QDBusConnection bus) {
+  bus_ = std::move(bus);
+  // The map-server proxy's own failure event, as when its server ends: whoever follows the
+  // object (a running import) hears it too.
+  if (osm_) emit osm_->serverLost();
+  garminGestorben();
+}
+
 void KartenServer::EventsONOFF(bool an) {
   disconnect(osmEreignis_);
   disconnect(garminEreignis_);

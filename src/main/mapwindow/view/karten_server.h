@@ -58,6 +58,10 @@ class KartenServer final : public QObject, public KartenServerLage {
   // Lets the map-server object go without a notice (its event 8); the next route request or
   // load makes a new one.
   void osmFreigeben();
+  // The program's connection was closed and replaced by `bus`: the servers let go of the
+  // objects of the closed one, so both proxies count as lost (the map server's proxy reports
+  // serverLost, each is reported as after its server's end), and the next ones are made on `bus`.
+  void busGewechselt(QDBusConnection bus);
   // Binds (true) the events of the living server objects to the signals WorkEnde and
   // GarminEvent, or unbinds (false) them.
   void EventsONOFF(bool an);

@@ -118,5 +118,31 @@ TEST_F(KartenServerTest, AKilledServerIsReportedOnceAndTheNextLoadStartsANewOne)
   EXPECT_EQ(hinweise.texte.size(), 1);
 }
 
+TEST_F(KartenServerTest, TheObjectsOfAReplacedConnectionCountAsLostAndTheNextLoadUsesTheNewOne) {
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  KartenServer server(bus.connect(QStringLiteral("fenster")), hinweise);
+  ASSERT_TRUE(server.ladeOSM(einstellung));
+  ASSERT_TRUE(server.ladeGarmin(einstellung));
+  QSignalSpy proxyVerloren(server.osm(), &OSMDataProxy::serverLost);
+  QSignalSpy osmVerloren(&server, &KartenServer::osmVerloren);
+  QSignalSpy garminVerloren(&server, &KartenServer::garminVerloren);
+
+  server.busGewechselt(bus.connect(QStringLiteral("fenster-neu")));
+  EXPECT_EQ(proxyVerloren.count(), 1) << "a running import hears of it";
+  EXPECT_EQ(osmVerloren.count(), 1);
+  EXPECT_EQ(garminVerloren.count(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(server.OSMOK());
+  EXPECT_FALSE(server.GarminOK());
+  EXPECT_EQ(hinweise.kategorien, (QList<int>{3, 3}));
+
+  // The first connection goes: new objects are made on the new one.
+  bus.disconnect(QStringLiteral("fenster"));
+  ASSERT_TRUE(server.ladeOSM(einstellung));
+  EXPECT_TRUE(server.OSMOK());
+  EXPECT_TRUE(server.osm()->LastError().isEmpty()) << server.osm()->LastError().toStdString();
+  EXPECT_EQ(hinweise.texte.size(), 2);
+}
+
 }  // namespace
 }  // namespace korvian

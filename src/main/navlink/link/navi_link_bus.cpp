@@ -5,7 +5,8 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 #include <unistd.h>
 
@@ -43,6 +44,12 @@ bool NaviLinkBus::anmelden(NaviLink& link) {
   return angemeldet_;
 }
 
+void NaviLinkBus::umziehen(QDBusConnection bus) {
+  bus_ = std::move(bus);
+  peerWaechter_.setConnection(bus_);
+  if (angemeldet_) angemeldet_ = bus_.isConnected() && bus_.registerVirtualObject(kPfad, this);
+}
+
 void NaviLinkBus::ankuendigen() {
   for (const char* name : {"AnnounceServerToClient", "AnnounceClientToServer"}) {
     bus_.send(QDBusMessage::createSignal(kPfad, kSchnittstelle, QString::fromLatin1(name)));
@@ -62,27 +69,50 @@ void NaviLinkBus::beobachten(const QString& peer) {
 
 QString NaviLinkBus::introspect(const QString&) const { return dbus::introspectAdaptors(schnittstelle_); }
 
-bool NaviLinkBus::vomEigenenNutzer(const QString& absender) {
-  auto gefunden = nutzerGeprueft_.constFind(absender);
-  if (gefunden != nutzerGeprueft_.constEnd()) return *gefunden;
-  const QDBusReply<uint> uid = bus_.interface()->serviceUid(absender);
-  const bool eigen = uid.isValid() && uid.value() == ::getuid();
-  nutzerGeprueft_.insert(absender, eigen);
-  return eigen;
+void NaviLinkBus::nutzerErfragen(const QString& absender) {
+  auto* frage = new QDBusPendingCallWatcher(
+      bus_.interface()->asyncCall(QStringLiteral("GetConnectionUnixUser"), absender), &schnittstelle_);
+  QObject::connect(frage, &QDBusPendingCallWatcher::finished, &schnittstelle_,
+                   [this, absender](QDBusPendingCallWatcher* fertig) {
+                     fertig->deleteLater();
+                     const QDBusPendingReply<uint> uid = *fertig;
+                     const bool eigen = uid.isValid() && uid.value() == ::getuid();
+                     // Without an answer (a caller gone, a closed connection) the next call asks again.
+                     if (uid.isValid()) nutzerGeprueft_.insert(absender, eigen);
+                     const QList<QDBusMessage> aufrufe = wartend_.take(absender);
+                     for (const QDBusMessage& aufruf : aufrufe) beantworten(aufruf, eigen);
+                   });
 }
 
-bool NaviLinkBus::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-  if (message.type() != QDBusMessage::MethodCallMessage) return false;
-  if (message.interface() == QLatin1String(kIntrospectable)) return false;
+void NaviLinkBus::beantworten(const QDBusMessage& message, bool vomEigenenNutzer) {
   auto verweigern = [&](const QString& grund) {
-    if (message.isReplyRequired()) connection.send(message.createErrorReply(QDBusError::AccessDenied, grund));
-    return true;
+    if (message.isReplyRequired()) bus_.send(message.createErrorReply(QDBusError::AccessDenied, grund));
   };
-  if (!vomEigenenNutzer(message.service())) return verweigern(QStringLiteral("the link serves its own user only"));
+  if (!vomEigenenNutzer) {
+    verweigern(QStringLiteral("the link serves its own user only"));
+    return;
+  }
   schnittstelle_.setAbsender(message.service());
   const QDBusMessage antwort = dbus::answerMethodCall(schnittstelle_, message);
-  if (schnittstelle_.abgelehnt()) return verweigern(QStringLiteral("not the linked navigation or client program"));
-  if (message.isReplyRequired()) connection.send(antwort);
+  if (schnittstelle_.abgelehnt()) {
+    verweigern(QStringLiteral("not the linked navigation or client program"));
+    return;
+  }
+  if (message.isReplyRequired()) bus_.send(antwort);
+}
+
+bool NaviLinkBus::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
+  if (message.type() != QDBusMessage::MethodCallMessage) return false;
+  if (message.interface() == QLatin1String(kIntrospectable)) return false;
+  const QString absender = message.service();
+  const auto geprueft = nutzerGeprueft_.constFind(absender);
+  if (geprueft != nutzerGeprueft_.constEnd() && !wartend_.contains(absender)) {
+    beantworten(message, *geprueft);
+    return true;
+  }
+  QList<QDBusMessage>& aufrufe = wartend_[absender];
+  aufrufe.append(message);
+  if (aufrufe.size() == 1) nutzerErfragen(absender);
   return true;
 }
 

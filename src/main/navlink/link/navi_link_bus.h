@@ -3,9 +3,11 @@
 #include "main/navlink/link/navi_link.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 namespace korvian {
@@ -44,7 +46,8 @@ class NaviLinkSchnittstelle : public QObject {
 
 // The link on the session bus: the object "/org/korvian/Korvian/NavLink" on the connection
 // that owns the program's name, and the calls to the peers' objects "/org/korvian/NavLinkPeer".
-// Every call must come from this user; the link decides who may send what. Peers are called
+// Every call must come from this user; the link decides who may send what. A caller's user is
+// asked of the bus without waiting, its calls waiting in their order meanwhile. Peers are called
 // without waiting (time-out 2 s), and a peer that leaves the bus is reported to the link.
 class NaviLinkBus : public QDBusVirtualObject, public NaviLinkPeers {
  public:
@@ -59,6 +62,9 @@ class NaviLinkBus : public QDBusVirtualObject, public NaviLinkPeers {
 
   // Puts the object on the bus for the link; false when the path is taken or there is no bus.
   bool anmelden(NaviLink& link);
+  // Goes on with a new connection (the old one was closed): the object and the watch of the
+  // peers move to it.
+  void umziehen(QDBusConnection bus);
 
   // NaviLinkPeers
   void ankuendigen() override;
@@ -70,13 +76,15 @@ class NaviLinkBus : public QDBusVirtualObject, public NaviLinkPeers {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
  private:
-  bool vomEigenenNutzer(const QString& absender);
+  void nutzerErfragen(const QString& absender);
+  void beantworten(const QDBusMessage& message, bool vomEigenenNutzer);
 
   QDBusConnection bus_;
   NaviLink* link_ = nullptr;
   NaviLinkSchnittstelle schnittstelle_{link_};
   QDBusServiceWatcher peerWaechter_;
   QHash<QString, bool> nutzerGeprueft_;
+  QHash<QString, QList<QDBusMessage>> wartend_;  // calls of callers whose user is being asked
   bool angemeldet_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QDBusPendingCall>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,21 @@ TEST_F(NaviLinkBusTest, AnnouncementOnlyWhileNotLinked) {
   ASSERT_TRUE(link_->NaviSenden(1));
   ASSERT_TRUE(waitUntil([&] { return navi_->saetze.size() == 1; }));
   EXPECT_TRUE(navi_->ankuendigungen.isEmpty());
+}
+
+TEST_F(NaviLinkBusTest, CallsThatComeBeforeTheCallersUserIsKnownAreAllAnswered) {
+  QDBusConnection neu = bus_.connect(QStringLiteral("neu"));
+  QList<QDBusPendingCall> antworten;
+  for (int i = 0; i < 3; ++i) {
+    antworten.append(neu.asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.korvian.Korvian"), NaviLinkBus::kPfad, NaviLinkBus::kSchnittstelle,
+        QStringLiteral("AnnounceNavigator"))));
+  }
+  ASSERT_TRUE(waitUntil([&] {
+    return std::all_of(antworten.begin(), antworten.end(), [](const QDBusPendingCall& a) { return a.isFinished(); });
+  }));
+  for (const QDBusPendingCall& antwort : antworten) EXPECT_FALSE(antwort.isError()) << antwort.error().name().toStdString();
+  EXPECT_EQ(link_->navigator(), neu.baseService());
 }
 
 TEST_F(NaviLinkBusTest, CommandsAndTheNavigatorsAnswers) {

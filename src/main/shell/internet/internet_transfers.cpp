@@ -8,6 +8,8 @@
 
 #include <QEventLoop>
 
+#include <utility>
+
 namespace korvian {
 
 namespace {
@@ -44,18 +46,33 @@ WebDownloadApi* InternetTransfers::bindEventDownload(DownloadSlot slot, Handler 
   std::unique_ptr<WebDownloadApi>& held = slotObject(slot);
   held = newObject_();
   if (held) {
-    QObject::connect(
-        held.get(), &WebDownloadApi::InetDownload, held.get(),
-        [handler = std::move(handler)](quint8 Ergebnis, qint16 Ziel) { handler(Ergebnis, Ziel); });
+    slotRequest(slot).handler = handler;
+    QObject::connect(held.get(), &WebDownloadApi::InetDownload, held.get(),
+                     [this, slot, handler = std::move(handler)](quint8 Ergebnis, qint16 Ziel) {
+                       slotRequest(slot).target.reset();
+                       handler(Ergebnis, Ziel);
+                     });
   }
   return held.get();
 }
 
 void InternetTransfers::releaseEventDownload(DownloadSlot slot) {
+  slotRequest(slot) = SlotRequest();
   std::unique_ptr<WebDownloadApi>& held = slotObject(slot);
   if (!held) return;
   QObject::disconnect(held.get(), &WebDownloadApi::InetDownload, nullptr, nullptr);
   held.release()->deleteLater();
+}
+
+void InternetTransfers::objectsLost() {
+  for (const DownloadSlot slot : {DownloadSlot::EventDownload, DownloadSlot::EventDownload2}) {
+    SlotRequest& request = slotRequest(slot);
+    if (!request.target) continue;
+    const qint16 target = *std::exchange(request.target, std::nullopt);
+    // A copy: the handler may release the slot.
+    const Handler handler = request.handler;
+    handler(2, target);
+  }
 }
 
 bool InternetTransfers::InternetDownload(const QString& URL, const QString& Datei, bool Extern,
@@ -73,6 +90,8 @@ bool InternetTransfers::InternetDownload(const QString& URL, const QString& Date
   object->setTargetFile(Datei);
   object->setURL(URL);
   object->setTarget(static_cast<quint8>(Target));
+  // Before the start, whose wait may already bring the report.
+  slotRequest(slot).target = static_cast<qint16>(Target);
   object->StartDownload();
   startLine(Target, Extern);
   return true;
@@ -99,12 +118,13 @@ bool InternetTransfers::DateiHochladen(const QString& Datei, const QString& Ordn
                                        bool Extern, int Target) {
   if (Extern) {
     if (Target != 3 && Target != 4) return false;
-    WebDownloadApi* object =
-        heldObject(Target == 4 ? DownloadSlot::EventDownload2 : DownloadSlot::EventDownload);
+    const DownloadSlot slot = Target == 4 ? DownloadSlot::EventDownload2 : DownloadSlot::EventDownload;
+    WebDownloadApi* object = heldObject(slot);
     if (object == nullptr) return false;
     object->setUpLoadFile(Datei);
     object->setZielUpload(Ordner);
     object->setTarget(static_cast<quint8>(Target));
+    slotRequest(slot).target = static_cast<qint16>(Target);
     object->StartUpload();
     return true;
   }

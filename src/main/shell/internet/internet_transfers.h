@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvian {
 
@@ -47,6 +49,9 @@ class InternetTransfers {
   // so a handler may release the object whose event it handles).
   void releaseEventDownload(DownloadSlot slot);
   WebDownloadApi* heldObject(DownloadSlot slot) const;
+  // The held objects' bus connection was closed, and the server let them go with it: a request
+  // handed to one reports failure (2) with its target, as when the server ends under it.
+  void objectsLost();
 
   // Downloads URL (http, https or ftp) to the file Datei. Extern true: hands the request to the
   // object of the target's slot (2: EventDownload2, else EventDownload) and returns whether it
@@ -64,7 +69,14 @@ class InternetTransfers {
                       int Target);
 
  private:
+  // The handler of a slot's object and the target of the request handed to it, until it reports.
+  struct SlotRequest {
+    Handler handler;
+    std::optional<qint16> target;
+  };
+
   std::unique_ptr<WebDownloadApi>& slotObject(DownloadSlot slot);
+  SlotRequest& slotRequest(DownloadSlot slot) { return requests_[static_cast<std::size_t>(slot)]; }
   bool downloadHere(const QString& URL, const QString& Datei, int Target);
   bool uploadHere(const QString& Datei, const QString& Ordner);
   void showUploadResult(bool uploaded) const;
@@ -76,6 +88,7 @@ class InternetTransfers {
   std::function<bool()> german_;
   std::unique_ptr<WebDownloadApi> EventDownload_;
   std::unique_ptr<WebDownloadApi> EventDownload2_;
+  std::array<SlotRequest, 2> requests_;
   bool waiting_ = false;
 };
 

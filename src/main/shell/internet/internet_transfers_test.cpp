@@ -241,5 +241,21 @@ TEST_F(HeldObjectTest, AReleasedObjectReportsNothingMore) {
   EXPECT_TRUE(events_.isEmpty());
 }
 
+TEST_F(HeldObjectTest, ObjectsLostWithTheirConnectionReportTheirRunningRequestsAsFailed) {
+  ASSERT_NO_FATAL_FAILURE(serveHttp({{"update.ini", kNew}}));
+  const auto handler = [this](quint8 e, qint16 z) { record(e, z); };
+  ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload, handler), nullptr);
+  ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload2, handler), nullptr);
+  EXPECT_TRUE(transfers_.InternetDownload(http_->url("update.ini"), local_.filePath("a"), true, 3));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_.size() == 1; }, 20000));
+  EXPECT_TRUE(transfers_.InternetDownload(http_->url("update.ini"), local_.filePath("b"), true, 2));
+  // Lost before the second request reports: it fails, the one that has reported stays as it was.
+  transfers_.objectsLost();
+  EXPECT_EQ(events_, (QList<std::pair<int, int>>{{1, 3}, {2, 2}}));
+  transfers_.releaseEventDownload(DownloadSlot::EventDownload2);
+  transfers_.objectsLost();
+  EXPECT_EQ(events_.size(), 2) << "reported twice";
+}
+
 }  // namespace
 }  // namespace korvian

@@ -59,4 +59,10 @@ QDBusMessage pathCallOfTotalBytes(const QString& service, const QString& path,
   return call;
 }
 
+bool sendCallOfTotalBytes(const QDBusConnection& sender, const QString& service, const QString& path,
+                          qint64 totalBytes) {
+  return sender.send(callOfTotalBytes(service, path, QStringLiteral("org.korvian.Testing.Edge"),
+                                      QStringLiteral("Take"), totalBytes));
+}
+
 }  // namespace korvian::dbus::testing

@@ -4,6 +4,7 @@
 // for messages at the protocol's largest size (128 MiB), which the bus still takes from the
 // sender but, with the sender's name added, delivers over that size to the receiver.
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
 
@@ -22,5 +23,10 @@ QDBusMessage callOfTotalBytes(const QString& service, const QString& path,
 QDBusMessage pathCallOfTotalBytes(const QString& service, const QString& path,
                                   const QString& interfaceName, const QString& member,
                                   qint64 totalBytes);
+
+// Sends, without waiting for an answer, a call that fills the message to totalBytes to the object
+// at path of service; its data is let go once sent.
+bool sendCallOfTotalBytes(const QDBusConnection& sender, const QString& service, const QString& path,
+                          qint64 totalBytes);
 
 }  // namespace korvian::dbus::testing
