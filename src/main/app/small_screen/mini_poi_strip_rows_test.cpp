@@ -73,13 +73,6 @@ class MiniPoiStripRows : public testing::SmallScreenProgram {
     speedCameraHintRead();
   }
 
-  template <class Window>
-  Window* opened() {
-    Window* shown = nullptr;
-    if (!waitUntil([&] { return (shown = visibleWindowOf<Window>()) != nullptr; })) return nullptr;
-    return placed(*shown) ? shown : nullptr;
-  }
-
   Warnung* openStrip(GPSWindow& window) {
     pressKey(window, Qt::Key_F11);
     return opened<Warnung>();

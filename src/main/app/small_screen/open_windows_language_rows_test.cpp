@@ -141,13 +141,6 @@ class OpenWindowsLanguageRows : public testing::SmallScreenProgram {
     ASSERT_TRUE(waitUntil([&] { return window.values().texts.SprachName == language; })) << language.toStdString();
   }
 
-  template <class Window>
-  Window* opened() {
-    Window* shown = nullptr;
-    if (!waitUntil([&] { return (shown = visibleWindowOf<Window>()) != nullptr; })) return nullptr;
-    return placed(*shown) ? shown : nullptr;
-  }
-
   Zielfenster* openMap(GPSWindow& window) {
     pressKey(window, Qt::Key_K);
     return opened<Zielfenster>();

@@ -179,6 +179,14 @@ class SmallScreenProgram : public ::testing::TestWithParam<QSize> {
     });
   }
 
+  // The window of that class once one is shown and placed; null when none comes.
+  template <class Window>
+  static Window* opened() {
+    Window* shown = nullptr;
+    if (!waitUntil([&] { return (shown = visibleWindowOf<Window>()) != nullptr; })) return nullptr;
+    return placed(*shown) ? shown : nullptr;
+  }
+
   // The whole screen as the user sees it (the windows in the window manager's order), saved
   // under the row's screenshot folder.
   void shootScreen(const QString& name) const { QGuiApplication::primaryScreen()->grabWindow(0).save(shotFile(name)); }
