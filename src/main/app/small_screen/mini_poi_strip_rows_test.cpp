@@ -118,7 +118,8 @@ TEST_P(MiniPoiStripRows, TheStripStepsBehindTheProgramsOwnWindowsAndComesBack) {
       const QRect overlap = frameOf(*other).intersected(frameOf(*strip));
       if (overlap.isEmpty()) continue;
       ++overlapping;
-      EXPECT_TRUE(waitUntil([&] { return stackingPlace(*strip) < stackingPlace(*other); }))
+      QWidget* const above = other;
+      EXPECT_TRUE(waitUntil([&] { return stackingPlace(*strip) < stackingPlace(*above); }))
           << "the strip at " << describe(frameOf(*strip)).toStdString() << " lies over " << name << " at "
           << describe(frameOf(*other)).toStdString();
     }
