@@ -419,22 +419,9 @@ TEST_F(FetchlingTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsIt
   const QString target = local_.filePath("Update.ini");
   auto proxy = download("client", http_->url("Update.ini"), target, 3);
   ASSERT_TRUE(proxy->isValid());
-  QDBusConnectionInterface& names = *bus_->connect("observer").interface();
-  const uint pid = names.servicePid(kFetchlingService).value();
-  const QString ownerBefore = names.serviceOwner(kFetchlingService).value();
-  {
-    QDBusPendingCall edge = bus_->connect("edge").asyncCall(
-        dbus::testing::callOfTotalBytes(kFetchlingService, dbus::factoryPath(kFetchlingService),
-                                        dbus::kFactoryInterface, "CreateObject",
-                                        dbus::testing::kProtocolMaxMessageBytes - 8),
-        300000);
-    ASSERT_TRUE(korvian::testing::waitUntil([&] { return edge.isFinished(); }, 300000));
-  }
-  ASSERT_TRUE(korvian::testing::waitUntil([&] {
-    const QString owner = names.serviceOwner(kFetchlingService).value();
-    return !owner.isEmpty() && owner != ownerBefore;
-  }));
-  EXPECT_EQ(names.servicePid(kFetchlingService).value(), pid);
+  EXPECT_EQ(dbus::testing::cutOffAndBack(bus_->connect("edge"), bus_->connect("observer"), kFetchlingService, 300000)
+                .toStdString(),
+            "");
   EXPECT_EQ(proxy->TargetFile(), target);
   InetDownloadLog log(*proxy);
   proxy->StartDownload();

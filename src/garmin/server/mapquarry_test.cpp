@@ -7,6 +7,7 @@
 #include "garmin/server/garmin_img_proxy.h"
 #include "platform/dao/dao.h"
 #include "platform/dbus/remote_object.h"
+#include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
@@ -145,6 +146,23 @@ TEST_F(MapquarryTest, AnAktDirLongerThanThePathsTheSystemTakesIsRefused) {
             QStringLiteral("GarminMap: Error / AktDir is longer than the system takes (%1 bytes at most)")
                 .arg(PATH_MAX - 1));
   EXPECT_EQ(proxy->AktDir(), QString());
+}
+
+// A call at the protocol's largest size makes the server's bus library close its connection: the
+// server connects again, and the client's open map still draws its view with its events.
+TEST_F(MapquarryTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsItOff) {
+  constexpr int kEdgeCeilingMs = 300000;
+  auto proxy = openMap(QStringLiteral("window"));
+  EXPECT_EQ(dbus::testing::cutOffAndBack(bus_->connect(QStringLiteral("edge")), bus_->connect(QStringLiteral("observer")),
+                                         QString::fromLatin1(kMapquarryService), kEdgeCeilingMs)
+                .toStdString(),
+            "");
+  EXPECT_EQ(proxy->AktDir(), aktDir_.path());
+  EXPECT_EQ(proxy->FileReady(), 1);
+  events_.clear();
+  proxy->SetZielBild(953000, 4715000, 951000, 4713000, 0);
+  EXPECT_TRUE(waitForEvent(1));
+  EXPECT_TRUE(proxy->isValid());
 }
 
 // The server asks the bus nothing that waits behind a flood its connection holds.

@@ -2,6 +2,7 @@
 #include "mapserver/core/geoloom_names.h"
 #include "mapserver/core/osm_data_proxy.h"
 #include "platform/dbus/remote_object.h"
+#include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
@@ -135,6 +136,24 @@ TEST_F(GeoloomTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
                                                      QStringLiteral("OSMData"), kFloodCeilingMs)
                 .toStdString(),
             "");
+}
+
+// A call at the protocol's largest size makes the server's bus library close its connection: the
+// server connects again, and the map window's object keeps its settings and answers.
+TEST_F(GeoloomTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsItOff) {
+  constexpr int kEdgeCeilingMs = 300000;
+  auto window = mapWindowObject(QStringLiteral("window"));
+  QSignalSpy lost(window.get(), &OSMDataProxy::serverLost);
+  EXPECT_EQ(dbus::testing::cutOffAndBack(bus_.connect(QStringLiteral("edge")), bus_.connect(QStringLiteral("observer")),
+                                         QString::fromLatin1(kGeoloomService), kEdgeCeilingMs)
+                .toStdString(),
+            "");
+  EXPECT_EQ(window->AktDir(), folder_.path());
+  EXPECT_EQ(window->SystemMode(), 2);
+  window->setSystemMode(3);
+  EXPECT_EQ(window->SystemMode(), 3);
+  EXPECT_TRUE(window->isValid());
+  EXPECT_EQ(lost.count(), 0);
 }
 
 TEST_F(GeoloomTest, ReleasingTheLastObjectEndsTheServer) {

@@ -1,6 +1,11 @@
 #include "platform/dbus/testing/edge_message.h"
 
+#include "common/testing/event_wait.h"
+#include "platform/dbus/server_host.h"
+
+#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 
 namespace korvian::dbus::testing {
 
@@ -63,6 +68,32 @@ bool sendCallOfTotalBytes(const QDBusConnection& sender, const QString& service,
                           qint64 totalBytes) {
   return sender.send(callOfTotalBytes(service, path, QStringLiteral("org.korvian.Testing.Edge"),
                                       QStringLiteral("Take"), totalBytes));
+}
+
+QString cutOffAndBack(const QDBusConnection& sender, const QDBusConnection& observer, const QString& service,
+                      int ceilingMs) {
+  QDBusConnectionInterface& names = *observer.interface();
+  const uint pid = names.servicePid(service).value();
+  const QString ownerBefore = names.serviceOwner(service).value();
+  if (pid == 0 || ownerBefore.isEmpty()) return QStringLiteral("the server does not run");
+  {
+    QDBusPendingCall edge = sender.asyncCall(
+        callOfTotalBytes(service, factoryPath(service), QString::fromLatin1(kFactoryInterface),
+                         QStringLiteral("CreateObject"), kProtocolMaxMessageBytes - 8),
+        ceilingMs);
+    if (!korvian::testing::waitUntil([&] { return edge.isFinished(); }, ceilingMs)) {
+      return QStringLiteral("the call at the edge was not answered");
+    }
+  }
+  QString owner;
+  if (!korvian::testing::waitUntil([&] {
+        owner = names.serviceOwner(service).value();
+        return !owner.isEmpty() && owner != ownerBefore;
+      }, ceilingMs)) {
+    return QStringLiteral("the server did not take its name back (owner %1)").arg(owner);
+  }
+  const uint pidAfter = names.servicePid(service).value();
+  return pidAfter == pid ? QString() : QStringLiteral("another process (%1, was %2) holds the name").arg(pidAfter).arg(pid);
 }
 
 }  // namespace korvian::dbus::testing

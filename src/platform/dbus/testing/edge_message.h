@@ -29,4 +29,11 @@ QDBusMessage pathCallOfTotalBytes(const QString& service, const QString& path,
 bool sendCallOfTotalBytes(const QDBusConnection& sender, const QString& service, const QString& path,
                           qint64 totalBytes);
 
+// Sends a call at the protocol's edge from sender to the factory of service's server, which the
+// server's bus library takes for a broken stream, and waits for its answer and until the server
+// holds its name again on a new connection: empty when the same process took it back, else what
+// went wrong.
+QString cutOffAndBack(const QDBusConnection& sender, const QDBusConnection& observer, const QString& service,
+                      int ceilingMs);
+
 }  // namespace korvian::dbus::testing
