@@ -1,6 +1,7 @@
 #include "platform/screen_saver.h"
 
 #include "common/testing/core_application.h"
+#include "common/testing/event_wait.h"
 #include "platform/testing/dbus_mock_bus.h"
 #include "platform/testing/fake_screen_saver.h"
 
@@ -73,6 +74,8 @@ TEST_F(DBusScreenSaverTest, SwitchedOffTwiceAndOnAgainMakesOneInhibitAndOneUnInh
   saver.uninhibit();
   saver.uninhibit();
   EXPECT_EQ(saver.ScreenSaveActive(), 1);
+  // The release is sent without waiting for its answer: the service logs it once it arrives.
+  EXPECT_TRUE(testing::waitUntil([&] { return loggedCalls().size() >= 2; }));
   EXPECT_EQ(loggedCalls(), (QStringList{"Inhibit", "UnInhibit"}));
 }
 
