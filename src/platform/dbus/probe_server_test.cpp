@@ -11,6 +11,7 @@
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/dbus/testing/probe.h"
+#include "platform/dbus/testing/probe_bus_fixture.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -36,30 +37,8 @@ constexpr int kProcessTimeoutMs = 120000;
 // A flood of large messages read 2 KiB at a time on a loaded machine: only a hang reaches it.
 constexpr int kFloodTimeoutMs = 300000;
 
-class ProbeServerTest : public ::testing::Test {
+class ProbeServerTest : public testing::ProbeBusFixture {
  protected:
-  ProbeServerTest() {
-    testing::registerProbeTypes();
-    bus_ = std::make_unique<testing::PrivateSessionBus>(serverEnvironment());
-  }
-
-  // The server keeps its own watch of the bus: a short one would end a server that a loaded
-  // machine only holds back.
-  QProcessEnvironment serverEnvironment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(testing::kProbeLogVariable, log_.filePath("probe.log"));
-    return environment;
-  }
-
-  void SetUp() override { ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString(); }
-
-  std::unique_ptr<RemoteObject> create(const QString& client) {
-    auto probe = std::make_unique<RemoteObject>(bus_->connect(client), kService, "Probe",
-                                                kProbeInterface);
-    EXPECT_TRUE(probe->isValid()) << probe->lastError().toStdString();
-    return probe;
-  }
-
   // A call sent without waiting for its reply.
   QDBusPendingCall start(const QString& client, const RemoteObject& probe, const char* member,
                          const QList<QVariant>& arguments = {}, const QString& service = kService) {
@@ -73,18 +52,6 @@ class ProbeServerTest : public ::testing::Test {
     return waitUntil([&] { return milestones().find("process ends\n") != std::string::npos; },
                      kProcessTimeoutMs);
   }
-
-  // The probe server's milestones so far, one per line.
-  std::string milestones() const {
-    QFile log(log_.filePath("probe.log"));
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    return log.readAll().toStdString();
-  }
-
-  int argc_ = 0;
-  QCoreApplication app_{argc_, nullptr};
-  QTemporaryDir log_;
-  std::unique_ptr<testing::PrivateSessionBus> bus_;
 };
 
 bool finished(QDBusPendingCall& call, int ceilingMs = kProcessTimeoutMs) {

@@ -8,6 +8,7 @@
 #include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/dbus/testing/probe.h"
+#include "platform/dbus/testing/probe_bus_fixture.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -40,35 +41,7 @@ class ProbeSignals : public QObject {
   void onWorkDone() { ++workDone; }
 };
 
-class ServerReconnectTest : public ::testing::Test {
- protected:
-  ServerReconnectTest() {
-    testing::registerProbeTypes();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(testing::kProbeLogVariable, log_.filePath("probe.log"));
-    bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
-  }
-
-  void SetUp() override { ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString(); }
-
-  std::unique_ptr<RemoteObject> create(const QString& client) {
-    auto probe = std::make_unique<RemoteObject>(bus_->connect(client), kEdgeProbeService, "Probe",
-                                                kProbeInterface);
-    EXPECT_TRUE(probe->isValid()) << probe->lastError().toStdString();
-    return probe;
-  }
-
-  std::string milestones() const {
-    QFile log(log_.filePath("probe.log"));
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    return log.readAll().toStdString();
-  }
-
-  int argc_ = 0;
-  QCoreApplication app_{argc_, nullptr};
-  QTemporaryDir log_;
-  std::unique_ptr<testing::PrivateSessionBus> bus_;
-};
+class ServerReconnectTest : public testing::ProbeBusFixture {};
 
 TEST_F(ServerReconnectTest, AServerCutOffByAMessageAtTheProtocolsEdgeConnectsAgainWithItsClients) {
   using testing::kProtocolMaxMessageBytes;

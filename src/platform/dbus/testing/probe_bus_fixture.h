@@ -1,0 +1,59 @@
+#pragma once
+
+// The fixture of tests against the probe server (built with AddressSanitizer) on a private bus of
+// their own: the server writes its milestones to a log of the test's.
+
+#include "platform/dbus/remote_object.h"
+#include "platform/dbus/testing/private_session_bus.h"
+#include "platform/dbus/testing/probe.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace korvian::dbus::testing {
+
+class ProbeBusFixture : public ::testing::Test {
+ protected:
+  ProbeBusFixture() {
+    registerProbeTypes();
+    bus_ = std::make_unique<PrivateSessionBus>(serverEnvironment());
+  }
+
+  // What the servers the bus starts see: the log of their milestones.
+  QProcessEnvironment serverEnvironment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kProbeLogVariable, log_.filePath("probe.log"));
+    return environment;
+  }
+
+  void SetUp() override { ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString(); }
+
+  // A new probe object of the client's.
+  std::unique_ptr<RemoteObject> create(const QString& client) {
+    auto probe = std::make_unique<RemoteObject>(bus_->connect(client), kSanitizedProbeService, "Probe",
+                                                kProbeInterface);
+    EXPECT_TRUE(probe->isValid()) << probe->lastError().toStdString();
+    return probe;
+  }
+
+  // The probe server's milestones so far, one per line.
+  std::string milestones() const {
+    QFile log(log_.filePath("probe.log"));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return log.readAll().toStdString();
+  }
+
+  int argc_ = 0;
+  QCoreApplication app_{argc_, nullptr};
+  QTemporaryDir log_;
+  std::unique_ptr<PrivateSessionBus> bus_;
+};
+
+}  // namespace korvian::dbus::testing
