@@ -8,11 +8,11 @@
 //   bench_cache [OSM file, default the shared Liechtenstein extract] [folder for the files]
 
 #include "bench_support.h"
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "imported_country.h"
 #include "mapserver/cache/cache_fill.h"
 #include "mapserver/cache/display_cache.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // Optional arguments: the number of rows, the number of databases of 30 MB (0 leaves the memory
 // figure out).
 
-#include "platform/dao/dao.h"
-#include "platform/dao/jet_functions.h"
+#include "platform/dao/functions/jet_functions.h"
+#include "platform/dao/handles/dao.h"
 #include "tile_scan.h"
 
 #include <sqlite3.h>

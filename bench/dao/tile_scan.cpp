@@ -1,7 +1,7 @@
 #include "bench_support.h"
 #include "tile_scan.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QFile>
 

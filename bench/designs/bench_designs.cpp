@@ -14,9 +14,9 @@
 #include "main/designs/testing/shipped_designs.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/settings_arrays.h"
-#include "main/shell/settings/settings_loading.h"
+#include "main/shell/main_window/settings_loading.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // labels) and prints the object and label counts and the decoding time.
 // Usage: bench_img [map.img]   (default: the shared test map liechtenstein-cp1252.img)
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/img/img_map.h"
 
 #include <QElapsedTimer>

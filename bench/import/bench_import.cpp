@@ -19,7 +19,7 @@
 #include "four_fold_file.h"
 #include "small_extract_file.h"
 #include "spread_ids_file.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/stream/compressed_file_reader.h"

@@ -1,7 +1,7 @@
 #include "bus_import.h"
 
-#include "mapserver/core/geoloom_names.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/geoloom_names.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 // Usage: bench_import_latency [file.osm(.bz2|.gz)]
 
 #include "bench_support.h"
-#include "mapserver/core/geoloom_names.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/geoloom_names.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <QCoreApplication>

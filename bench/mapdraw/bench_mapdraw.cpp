@@ -24,7 +24,7 @@
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/such_fenster_fake.h"
 #include "main/mapwindow/testing/vektor_fenster.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

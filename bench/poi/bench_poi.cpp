@@ -4,7 +4,7 @@
 // (compaction excluded), five times alternating with gpsbabel reading the same file.
 // Files live in a temporary folder ($TMPDIR, default /tmp).
 #include "bench_support.h"
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/window/poi_anzeige.h"
 #include "main/poi/import/poi_import.h"

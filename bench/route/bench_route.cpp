@@ -8,7 +8,7 @@
 
 #include "bench_support.h"
 #include "imported_country.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/route_planner.h"
 
 #include <QCoreApplication>

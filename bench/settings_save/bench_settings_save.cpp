@@ -8,7 +8,7 @@
 #include "main/shell/notices/window_prompts.h"
 #include "main/shell/start_end/end_save.h"
 #include "main/shell/testing/fake_end_save_parts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "tracks/track_point.h"
 
 #include <QApplication>

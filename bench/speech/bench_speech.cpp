@@ -4,7 +4,7 @@
 
 #include "bench_support.h"
 #include "common/testing/private_pulse_server.h"
-#include "platform/espeak_voice.h"
+#include "platform/sound/espeak_voice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // their next location, spread over Germany. Figures: the whole motorway network at the smallest
 // scale (draw_ms_s1) and every road of the view at the largest (draw_ms_s31, 45,001 rows read).
 #include "bench_support.h"
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "main/mapwindow/testing/lineare_karte.h"
 #include "main/mapwindow/testing/orts_tabelle.h"
 #include "main/mapwindow/testing/verkehrs_quellen_fake.h"

@@ -12,7 +12,7 @@
 // program (in the build tree, on disk).
 
 #include "bench_support.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "tracks/track_point.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // A fuzz input opened as a Garmin IMG map file. The bytes go to an in-memory file, which the
 // readers open by path like any map file.
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/img/img_map.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // Design files, which users exchange and edit: a design is applied to the instrument window and
 // its settings, then saved back.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/widget_application.h"
 #include "main/designs/instrument/instrument_design.h"
@@ -8,7 +8,7 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 
 namespace {

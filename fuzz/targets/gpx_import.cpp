@@ -2,9 +2,9 @@
 // NUL byte is a pattern: "<head>\0<count: 2 bytes><body>\0<tail>" makes the file head, count
 // times body, tail, so that small inputs reach the import's pieces of 10,000 points and the
 // reading of files of several megabytes.
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "fuzz/support/fuzz_input.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "tracks/track_point.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // Settings files as a damaged disk or an outside editor leaves them: the damage check of INI
 // files, the text decoding both it and the registry store use, and the registry store's file
 // read at start-up (a damaged one is kept aside once and written back with what could be read).
-#include "common/damaged_files.h"
-#include "common/ini_damage.h"
-#include "common/text_encoding.h"
+#include "common/files/damaged_files.h"
+#include "common/files/ini_damage.h"
+#include "common/text/text_encoding.h"
 #include "fuzz/support/fuzz_input.h"
-#include "platform/registry.h"
-#include "platform/registry_store.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // INI files that users edit. The first line names a section and a key (separated by a tab),
 // the rest is the file: the key is read, written, read back and deleted.
-#include "common/ini_file.h"
-#include "common/vb_error.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_error.h"
 #include "fuzz/support/fuzz_input.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Language files, which users translate and edit: the texts, captions and version are loaded.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
 #include "main/shell/languages/language_file.h"
 

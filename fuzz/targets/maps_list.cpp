@@ -2,8 +2,8 @@
 // line names the picture files of the folder (separated by tabs), the rest is Maps.ini. Every
 // record read is shown through the view transform and chosen for a point of its own.
 #include "fuzz/support/fuzz_input.h"
-#include "main/mapwindow/picture_maps/karten_wahl.h"
-#include "main/mapwindow/picture_maps/maps_ini.h"
+#include "main/mapwindow/view/karten_wahl.h"
+#include "main/mapwindow/view/maps_ini.h"
 #include "main/mapwindow/window/koordinaten_text.h"
 
 #include <cstdio>

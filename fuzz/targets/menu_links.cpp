@@ -1,6 +1,6 @@
 // The [Links] section of the downloaded Update.ini: whatever the file holds, a menu opens only
 // an http(s) address with a host, and only a fallback that is one.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
 #include "main/shell/menus/menu_links.h"
 

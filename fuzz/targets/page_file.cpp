@@ -1,7 +1,7 @@
 // Page files of the welcome pages, the wizard and the start menu, which designs and settings
 // packages bring: each input is drawn as the page file of all three modes, and every control
 // of every page is pressed.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/widget_application.h"
 #include "main/designs/start_pages/demoscreen.h"
@@ -10,7 +10,7 @@
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 // Program files of outside navigation programs whose version resource is read.
 #include "fuzz/support/fuzz_input.h"
-#include "platform/pe_version_resource.h"
+#include "platform/formats/pe_version_resource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Address lists: the column split of every line with a mapping taken from the input, the
 // address parts and POI text, the geocoder's table line; and the same text as the web
 // geocoder's pasted answer, whose lines go on as POI lines.
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "fuzz/support/fuzz_input.h"
 #include "main/poi/import/adress_liste.h"
 #include "main/poi/store/poi_line.h"

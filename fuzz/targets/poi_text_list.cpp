@@ -1,6 +1,6 @@
 // Text POI lists: the lines of ASC files and intermediate files as POI lines, and the same
 // text as a speed-camera list.
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "fuzz/support/fuzz_input.h"
 #include "main/poi/import/speed_camera_list.h"
 #include "main/poi/store/poi_line.h"

@@ -1,7 +1,7 @@
 // The registry store's file, which users may edit: every key and value it holds is listed,
 // and the file written from it must read back to the same file.
 #include "fuzz/support/fuzz_input.h"
-#include "platform/registry_store.h"
+#include "platform/settings/registry_store.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // Numbers, dates and patterns that users type into settings. The first line is read as a
 // number (ZahlAusText, Val) whose date serial is taken; the rest is a Format pattern applied to
 // the number and to the date.
-#include "common/number_text.h"
-#include "common/vb_dates.h"
-#include "common/vb_error.h"
-#include "common/vb_format.h"
-#include "common/vb_val.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_dates.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_val.h"
 #include "fuzz/support/fuzz_input.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // name resolved against the map folder: a short name may only name a file in that folder, and
 // one cache key always names one file.
 #include "fuzz/support/fuzz_input.h"
-#include "mapserver/core/table_cache.h"
+#include "mapserver/core/databases/table_cache.h"
 
 #include <QMap>
 

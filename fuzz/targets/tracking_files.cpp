@@ -1,6 +1,6 @@
 // The offline tracking file (which users may edit) and the tracking service's answer: a batch
 // takes at most 20 lines, and an answer with "OK" removes exactly those lines from the file.
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "fuzz/support/fuzz_input.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"
@@ -10,7 +10,7 @@
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <QDir>
 #include <QFile>

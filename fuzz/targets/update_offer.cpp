@@ -1,6 +1,6 @@
 // The maker's Update.ini as it comes from the web server: the offer is computed for both update
 // languages against a fixed own version.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "fuzz/support/fuzz_input.h"
 #include "main/shell/internet/update_offer.h"
 

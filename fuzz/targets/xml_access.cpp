@@ -1,8 +1,8 @@
 // Settings files of outside programs read and written through an XPath. The first line is the
 // XPath, the rest the file.
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "fuzz/support/fuzz_input.h"
-#include "platform/xml_access.h"
+#include "platform/formats/xml_access.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return korvian::fuzz::forInputUpTo<64 * 1024>(data, size, [](korvian::fuzz::FuzzInput input) {

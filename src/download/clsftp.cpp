@@ -1,6 +1,6 @@
 #include "download/clsftp.h"
 
-#include "common/path_functions.h"
+#include "common/files/path_functions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "download/download_settings.h"
 
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 namespace korvian {
 

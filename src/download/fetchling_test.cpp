@@ -15,7 +15,7 @@
 #include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

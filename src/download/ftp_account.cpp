@@ -1,7 +1,7 @@
 #include "download/ftp_account.h"
 
 #include "download/secure_address.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 namespace korvian {
 

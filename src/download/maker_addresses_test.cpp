@@ -1,7 +1,7 @@
 #include "download/maker_addresses.h"
 
 #include "download/ftp_account.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 

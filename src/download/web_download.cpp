@@ -1,7 +1,7 @@
 #include "download/web_download.h"
 
-#include "common/file_functions.h"
-#include "common/path_functions.h"
+#include "common/files/file_functions.h"
+#include "common/files/path_functions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // for the main program's list of installed vector maps.
 
 #include "importtool/import_tool.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QApplication>
 

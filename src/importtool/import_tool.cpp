@@ -1,9 +1,9 @@
 #include "importtool/import_tool.h"
 
-#include "common/osm_map_descriptor.h"
-#include "common/path_functions.h"
-#include "mapserver/core/import_end_text.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "common/files/path_functions.h"
+#include "common/geo/osm_map_descriptor.h"
+#include "mapserver/core/client/import_end_text.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 
 #include <QCloseEvent>
 #include <QDir>

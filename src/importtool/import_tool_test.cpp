@@ -1,12 +1,12 @@
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "importtool/import_tool.h"
 #include "mapserver/import/testing/poi_definitions.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/program_folder.h"
-#include "platform/registry.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/registry.h"
 
 #include <gtest/gtest.h>
 

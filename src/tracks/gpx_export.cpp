@@ -1,5 +1,5 @@
 // GPX 1.0 export of a track or of every track of a point table.
-#include "common/atomic_file.h"
+#include "common/files/atomic_file.h"
 #include "tracks/gpx_creator.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"

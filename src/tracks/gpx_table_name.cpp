@@ -1,6 +1,6 @@
 #include "tracks/gpx_table_name.h"
 
-#include "common/path_functions.h"
+#include "common/files/path_functions.h"
 #include "tracks/track_sql.h"
 
 #include <utility>

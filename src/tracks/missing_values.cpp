@@ -1,6 +1,6 @@
 #include "tracks/missing_values.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 namespace korvian {
 

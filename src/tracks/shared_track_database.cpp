@@ -1,9 +1,9 @@
 #include "tracks/shared_track_database.h"
 
-#include "common/vb_error.h"
-#include "platform/dao/dao_types.h"
-#include "platform/dao/database_path.h"
-#include "platform/dao/db_engine.h"
+#include "common/vb/vb_error.h"
+#include "platform/dao/connection/database_path.h"
+#include "platform/dao/handles/db_engine.h"
+#include "platform/dao/storage/dao_types.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dao/database.h"
+#include "platform/dao/handles/database.h"
 
 #include <QString>
 

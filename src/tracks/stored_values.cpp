@@ -1,7 +1,7 @@
 #include "tracks/stored_values.h"
 
-#include "common/vb_error.h"
-#include "common/vb_format.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_format.h"
 #include "tracks/track_functions.h"
 
 namespace korvian {

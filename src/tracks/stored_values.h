@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dao/recordset.h"
+#include "platform/dao/handles/recordset.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/step_runner.h"
+#include "common/run/step_runner.h"
 
 #include <QString>
 

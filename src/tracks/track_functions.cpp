@@ -1,7 +1,7 @@
 #include "tracks/track_functions.h"
 
-#include "common/number_text.h"
-#include "common/vb_format.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_format.h"
 
 namespace korvian {
 

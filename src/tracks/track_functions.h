@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/file_functions.h"  // IWYU pragma: export (DateiExistiert)
+#include "common/files/file_functions.h"  // IWYU pragma: export (DateiExistiert)
 
 #include <QDateTime>
 #include <QString>

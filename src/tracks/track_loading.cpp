@@ -1,7 +1,7 @@
 // Listing the point tables, loading points and the per-track summaries.
-#include "common/step_runner.h"
-#include "common/vb_val.h"
-#include "platform/dao/dao.h"
+#include "common/run/step_runner.h"
+#include "common/vb/vb_val.h"
+#include "platform/dao/handles/dao.h"
 #include "tracks/missing_values.h"
 #include "tracks/stored_values.h"
 #include "tracks/track_failure.h"

@@ -1,6 +1,6 @@
 // Deleting tracks and point tables, and compacting the track database.
-#include "common/step_runner.h"
-#include "platform/dao/dao.h"
+#include "common/run/step_runner.h"
+#include "platform/dao/handles/dao.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_point.h"
 #include "tracks/track_settings.h"

@@ -1,7 +1,7 @@
 #include "tracks/track_point.h"
 
-#include "common/vb_error.h"
-#include "platform/dao/db_engine.h"
+#include "common/vb/vb_error.h"
+#include "platform/dao/handles/db_engine.h"
 #include "tracks/shared_track_database.h"
 
 #include <QCoreApplication>

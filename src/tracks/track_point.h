@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "tracks/col_trackpoints.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "tracks/track_point.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "tracks/testing/track_store_fixture.h"
 #include "tracks/track_functions.h"
 

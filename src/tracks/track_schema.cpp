@@ -1,6 +1,6 @@
 // The tables of the track database and their creation.
-#include "common/step_runner.h"
-#include "platform/dao/dao.h"
+#include "common/run/step_runner.h"
+#include "platform/dao/handles/dao.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_point.h"
 

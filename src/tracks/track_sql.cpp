@@ -1,6 +1,6 @@
 #include "tracks/track_sql.h"
 
-#include "platform/dao/jet_errors.h"
+#include "platform/dao/storage/jet_errors.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Upgrades of older track database layouts and the version log in InfoDB.
-#include "common/step_runner.h"
-#include "platform/dao/dao.h"
+#include "common/run/step_runner.h"
+#include "platform/dao/handles/dao.h"
 #include "tracks/stored_values.h"
 #include "tracks/track_failure.h"
 #include "tracks/track_functions.h"

@@ -1,6 +1,6 @@
 #include "garmin/img/garmin_lbl.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/img/testing/built_map.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "garmin/img/garmin_rgn.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/img/map_units.h"
 #include "garmin/img/shape_stream.h"
 #include "garmin/img/type_mapping.h"

@@ -1,6 +1,6 @@
 #include "garmin/img/garmin_tre.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/img/map_units.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "garmin/img/garmin_rgn.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "garmin/img/huge_binary_file.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <QFile>
 

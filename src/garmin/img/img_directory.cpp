@@ -1,6 +1,6 @@
 #include "garmin/img/img_directory.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 
 namespace korvian::garmin {
 namespace {

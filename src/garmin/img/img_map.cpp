@@ -1,6 +1,6 @@
 #include "garmin/img/img_map.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 namespace korvian::garmin {
 namespace {

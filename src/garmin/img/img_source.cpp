@@ -1,6 +1,6 @@
 #include "garmin/img/img_source.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "garmin/img/label_decoder.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/clock.h"
-#include "platform/dao/dao.h"
+#include "common/run/clock.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "garmin/server/cache_store.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/server/garmin_schema.h"
 
 #include <cmath>

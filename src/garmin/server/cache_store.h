@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "garmin/img/garmin_tre.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

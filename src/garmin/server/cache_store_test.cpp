@@ -1,6 +1,6 @@
 #include "garmin/server/cache_store.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/img/testing/img_test_data.h"
 #include "garmin/img/testing/osm_streets.h"
 #include "garmin/server/garmin_schema.h"

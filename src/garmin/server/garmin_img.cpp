@@ -1,7 +1,7 @@
 #include "garmin/server/garmin_img.h"
 
-#include "common/path_functions.h"
-#include "common/vb_error.h"
+#include "common/files/path_functions.h"
+#include "common/vb/vb_error.h"
 #include "garmin/server/map_database.h"
 #include "garmin/server/place_index.h"
 #include "garmin/server/reader_facts_rows.h"

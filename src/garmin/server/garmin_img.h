@@ -1,13 +1,13 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "garmin/img/huge_binary_file.h"
 #include "garmin/img/img_map.h"
 #include "garmin/server/cache_database.h"
 #include "garmin/server/cache_eviction.h"
 #include "garmin/server/cache_store.h"
 #include "garmin/server/garmin_img_api.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "platform/dbus/release_hook.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "garmin/server/garmin_schema.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <QTemporaryDir>
 

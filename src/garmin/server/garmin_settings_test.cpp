@@ -1,6 +1,6 @@
 #include "garmin/server/garmin_settings.h"
 
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "garmin/server/map_database.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/server/garmin_schema.h"
 #include "garmin/server/reader_facts_rows.h"
 

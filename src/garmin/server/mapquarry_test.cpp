@@ -5,7 +5,7 @@
 #include "common/testing/shared_data.h"
 #include "garmin/server/cache_database.h"
 #include "garmin/server/garmin_img_proxy.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/held_flood.h"

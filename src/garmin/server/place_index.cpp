@@ -1,6 +1,6 @@
 #include "garmin/server/place_index.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <algorithm>
 #include <limits>

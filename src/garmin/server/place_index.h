@@ -1,7 +1,7 @@
 #pragma once
 
 #include "garmin/img/img_map.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

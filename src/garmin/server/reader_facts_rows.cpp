@@ -1,6 +1,6 @@
 #include "garmin/server/reader_facts_rows.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <functional>
 #include <map>

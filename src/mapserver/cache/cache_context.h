@@ -15,8 +15,8 @@
 // read-only handle of OSMCities.mdb.
 
 #include "mapserver/cache/cache_schedule.h"
-#include "mapserver/core/osm_data.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/object/osm_data.h"
+#include "platform/dao/handles/dao.h"
 
 #include <optional>
 

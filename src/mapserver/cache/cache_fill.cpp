@@ -1,7 +1,7 @@
 #include "mapserver/cache/cache_fill.h"
 
-#include "common/file_functions.h"
-#include "common/tile_name.h"
+#include "common/files/file_functions.h"
+#include "common/geo/tile_name.h"
 #include "mapserver/cache/cache_pacer.h"
 #include "mapserver/cache/cache_streets.h"
 #include "mapserver/cache/cache_transaction.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapserver/core/server_helpers.h"
+#include "mapserver/core/jobs/server_helpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 
 #include "mapserver/cache/cache_pacer.h"
 #include "mapserver/cache/cache_transaction.h"
-#include "mapserver/core/scoped_flag.h"
-#include "common/file_functions.h"
-#include "common/tile_name.h"
+#include "mapserver/core/jobs/scoped_flag.h"
+#include "common/files/file_functions.h"
+#include "common/geo/tile_name.h"
 
 #include <QDir>
 

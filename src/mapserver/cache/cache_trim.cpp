@@ -2,7 +2,7 @@
 
 #include "mapserver/cache/cache_pacer.h"
 #include "mapserver/cache/cache_transaction.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 
 #include <algorithm>
 

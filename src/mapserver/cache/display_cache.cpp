@@ -3,7 +3,7 @@
 #include "mapserver/cache/cache_fill.h"
 #include "mapserver/cache/cache_streets.h"
 #include "mapserver/cache/cache_trim.h"
-#include "mapserver/core/scoped_flag.h"
+#include "mapserver/core/jobs/scoped_flag.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mapserver/cache/cache_context.h"
-#include "mapserver/core/import_job.h"
+#include "mapserver/core/jobs/import_job.h"
 
 #include <QMetaObject>
 

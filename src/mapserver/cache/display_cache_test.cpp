@@ -1,13 +1,13 @@
 #include "mapserver/cache/display_cache.h"
 
+#include "common/geo/tile_name.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
-#include "common/tile_name.h"
 #include "mapserver/cache/cache_fill.h"
 #include "mapserver/cache/cache_streets.h"
 #include "mapserver/cache/cache_trim.h"
 #include "mapserver/cache/testing/country_import.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/sqlite_reader_process.h"
 #include "mapserver/routing/route_planner.h"
 

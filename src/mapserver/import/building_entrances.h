@@ -3,7 +3,7 @@
 // The entrance nodes of one import run, so that a building's address can be placed at the door
 // that leads to it rather than at the building's centre.
 
-#include "mapserver/core/map_objects.h"
+#include "mapserver/core/records/map_objects.h"
 
 #include <cstdint>
 #include <unordered_map>

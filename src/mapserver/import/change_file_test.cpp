@@ -3,7 +3,7 @@
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "mapserver/import/delete_data.h"
 
-#include "common/tile_name.h"
-#include "common/vb_error.h"
-#include "mapserver/core/map_tables.h"
-#include "mapserver/core/osm_data.h"
+#include "common/geo/tile_name.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/tile_files.h"
 
 namespace korvian::mapserver {

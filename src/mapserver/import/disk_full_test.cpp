@@ -3,12 +3,12 @@
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
-#include "mapserver/core/import_marker.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/databases/import_marker.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "mapserver/import/testing/map_rows.h"
 #include "mapserver/import/testing/small_file_system.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <gtest/gtest.h>
 

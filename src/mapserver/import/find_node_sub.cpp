@@ -1,6 +1,6 @@
 #include "mapserver/import/find_node_sub.h"
 
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/temp_node_store.h"
 #include "mapserver/import/tile_files.h"
 #include "mapserver/update/node_roles.h"

@@ -1,6 +1,6 @@
 #include "mapserver/import/house_numbers.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "mapserver/import/street_ids.h"
 
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
-#include "mapserver/core/geoloom_names.h"
-#include "mapserver/core/import_marker.h"
-#include "mapserver/core/osm_data.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/geoloom_names.h"
+#include "mapserver/core/client/osm_data_proxy.h"
+#include "mapserver/core/databases/import_marker.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "mapserver/import/testing/map_rows.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <gtest/gtest.h>

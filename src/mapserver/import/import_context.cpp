@@ -1,6 +1,6 @@
 #include "mapserver/import/import_context.h"
 
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 
 namespace korvian::mapserver {
 

@@ -5,7 +5,7 @@
 
 #include "mapserver/import/building_entrances.h"
 #include "mapserver/import/osm_element_handler.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 // that ends without error takes the message away.
 #include "common/testing/core_application.h"
 #include "common/testing/test_files.h"
-#include "mapserver/core/import_marker.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/databases/import_marker.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/import_run.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "mapserver/import/import_run.h"
 
-#include "common/vb_error.h"
-#include "mapserver/core/error_log.h"
-#include "mapserver/core/import_end_text.h"
-#include "mapserver/core/master_data.h"
-#include "mapserver/core/osm_data.h"
-#include "mapserver/core/side_databases.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/client/import_end_text.h"
+#include "mapserver/core/databases/side_databases.h"
+#include "mapserver/core/object/master_data.h"
+#include "mapserver/core/object/osm_data.h"
+#include "mapserver/core/reports/error_log.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,10 +15,10 @@
 // The run owns its database handles: the node store, the cities, way and relation indexes and
 // the tile databases it writes; the main database is the server object's.
 
-#include "mapserver/core/compaction_run.h"
-#include "mapserver/core/import_job.h"
-#include "mapserver/core/import_marker.h"
-#include "mapserver/core/make_table.h"
+#include "mapserver/core/object/compaction_run.h"
+#include "mapserver/core/jobs/import_job.h"
+#include "mapserver/core/databases/import_marker.h"
+#include "mapserver/core/databases/make_table.h"
 #include "mapserver/import/import_buffer.h"
 #include "mapserver/import/delete_data.h"
 #include "mapserver/import/import_context.h"

@@ -1,16 +1,16 @@
 // Imports killed while they make a tile, and the tile files such a kill left in a map folder.
+#include "common/geo/tile_name.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
-#include "common/tile_name.h"
-#include "mapserver/core/bare_tiles.h"
-#include "mapserver/core/import_marker.h"
-#include "mapserver/core/map_tables.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/databases/bare_tiles.h"
+#include "mapserver/core/databases/import_marker.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "mapserver/import/testing/map_rows.h"
 #include "mapserver/import/testing/test_rerun.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/test_files.h"
-#include "mapserver/core/master_data.h"
-#include "mapserver/core/osm_data.h"
-#include "mapserver/core/side_databases.h"
+#include "mapserver/core/databases/side_databases.h"
+#include "mapserver/core/object/master_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
 
 #include <gtest/gtest.h>

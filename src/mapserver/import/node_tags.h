@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapserver/core/map_objects.h"
+#include "mapserver/core/records/map_objects.h"
 #include "mapserver/import/tag_classification.h"
 
 namespace korvian::mapserver {

@@ -1,6 +1,6 @@
 #include "mapserver/import/osm_element_handler.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "mapserver/import/node_tags.h"
 #include "mapserver/import/way_tags.h"
 

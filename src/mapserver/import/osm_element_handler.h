@@ -6,7 +6,7 @@
 // blocks). A cancel (the client sets ReadOnly) makes them ignore the rest of the file; the end of
 // the document still delivers what was read.
 
-#include "mapserver/core/map_objects.h"
+#include "mapserver/core/records/map_objects.h"
 #include "mapserver/import/import_sink.h"
 #include "mapserver/import/osm_xml_reader.h"
 #include "mapserver/import/tag_classification.h"

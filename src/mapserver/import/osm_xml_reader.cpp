@@ -1,6 +1,6 @@
 #include "mapserver/import/osm_xml_reader.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <expat.h>
 

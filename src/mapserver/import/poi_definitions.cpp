@@ -1,7 +1,7 @@
 #include "mapserver/import/poi_definitions.h"
 
-#include "common/file_functions.h"
-#include "common/vb_format.h"
+#include "common/files/file_functions.h"
+#include "common/vb/vb_format.h"
 
 #include <QDir>
 

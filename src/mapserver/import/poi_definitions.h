@@ -3,8 +3,8 @@
 // The POI definitions (POI/OSM/POIData.mdb of the program folder, read only): a POI node's group
 // code and tag value become its POI id. Without the file the nodes keep their group codes.
 
-#include "mapserver/core/map_objects.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/records/map_objects.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 #include <QStringList>

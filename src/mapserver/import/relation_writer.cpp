@@ -1,7 +1,7 @@
 #include "mapserver/import/relation_writer.h"
 
-#include "common/tile_name.h"
-#include "common/vb_error.h"
+#include "common/geo/tile_name.h"
+#include "common/vb/vb_error.h"
 #include "mapserver/import/temp_node_store.h"
 #include "mapserver/import/tile_files.h"
 

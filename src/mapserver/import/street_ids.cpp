@@ -1,6 +1,6 @@
 #include "mapserver/import/street_ids.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 
 #include <limits>
 

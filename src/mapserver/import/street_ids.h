@@ -3,8 +3,8 @@
 // Street rows of a tile database (one per name and postal code) and the composite street number
 // of the way tables: "1", the street number in five digits, four flag digits.
 
-#include "mapserver/core/map_objects.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/records/map_objects.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

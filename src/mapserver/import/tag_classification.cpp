@@ -1,8 +1,8 @@
 #include "mapserver/import/tag_classification.h"
 
-#include "common/vb_error.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 
 #include <array>
 #include <string_view>

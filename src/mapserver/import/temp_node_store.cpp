@@ -1,9 +1,9 @@
 #include "mapserver/import/temp_node_store.h"
 
-#include "common/vb_error.h"
-#include "mapserver/core/make_table.h"
-#include "mapserver/core/map_tables.h"
-#include "platform/dao/discard.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/databases/make_table.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "platform/dao/connection/discard.h"
 
 #include <QDir>
 #include <QFile>

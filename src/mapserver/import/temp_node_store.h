@@ -7,8 +7,8 @@
 // without the file finds nothing. Ids are written in any order; OSM files bring them ascending,
 // which appends to the index.
 
-#include "mapserver/core/map_objects.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/records/map_objects.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

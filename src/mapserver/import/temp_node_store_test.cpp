@@ -1,7 +1,7 @@
 #include "mapserver/import/temp_node_store.h"
 
-#include "common/vb_error.h"
-#include "mapserver/core/make_table.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/databases/make_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "mapserver/import/tile_files.h"
 
-#include "common/tile_name.h"
-#include "common/vb_error.h"
-#include "mapserver/core/bare_tiles.h"
-#include "mapserver/core/make_table.h"
-#include "mapserver/core/map_tables.h"
-#include "mapserver/core/osm_data.h"
-#include "platform/dao/discard.h"
-#include "platform/dao/jet_errors.h"
+#include "common/geo/tile_name.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/databases/bare_tiles.h"
+#include "mapserver/core/databases/make_table.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "mapserver/core/object/osm_data.h"
+#include "platform/dao/connection/discard.h"
+#include "platform/dao/storage/jet_errors.h"
 
 #include <QDir>
 #include <QFile>

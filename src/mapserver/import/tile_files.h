@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/vb_error.h"
-#include "platform/dao/dao.h"
+#include "common/vb/vb_error.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The tiles an import keeps open: one more than the limit closes only the one least recently
 // asked for; the end of a run closes them a call at a time.
 #include "common/testing/core_application.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/tile_files.h"
 
 #include <gtest/gtest.h>

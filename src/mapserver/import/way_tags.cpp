@@ -1,7 +1,7 @@
 #include "mapserver/import/way_tags.h"
 
-#include "common/vb_error.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_rounding.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "mapserver/import/way_writer.h"
 
-#include "common/vb_error.h"
-#include "mapserver/core/map_tables.h"
-#include "mapserver/core/master_data.h"
-#include "mapserver/core/osm_data.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "mapserver/core/object/master_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/house_numbers.h"
 #include "mapserver/import/street_ids.h"
 #include "mapserver/import/temp_node_store.h"

@@ -1,6 +1,6 @@
 #include "mapserver/routing/manoeuvres.h"
 
-#include "common/map_names.h"
+#include "common/geo/map_names.h"
 #include "mapserver/routing/road_type.h"
 
 #include <cmath>

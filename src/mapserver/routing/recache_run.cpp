@@ -1,8 +1,8 @@
 #include "mapserver/routing/recache_run.h"
 
-#include "common/tile_name.h"
-#include "mapserver/core/map_tables.h"
-#include "mapserver/core/osm_data.h"
+#include "common/geo/tile_name.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/way_geometry.h"
 
 #include <QDir>

@@ -7,9 +7,9 @@
 // maintenance job, a bounded number of rows per step, and ends with the compaction of the main
 // database. CompactRun is set while it lives and cleared however it ends.
 
-#include "mapserver/core/compaction_run.h"
-#include "mapserver/core/scoped_flag.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/jobs/scoped_flag.h"
+#include "mapserver/core/object/compaction_run.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The rebuild of the main database's level and street caches on fixture tiles.
 #include "common/testing/core_application.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 #include "mapserver/routing/route_planner.h"
 

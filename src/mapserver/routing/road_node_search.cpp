@@ -1,9 +1,9 @@
 #include "mapserver/routing/road_node_search.h"
 
-#include "common/distance.h"
-#include "common/file_functions.h"
-#include "common/tile_name.h"
-#include "mapserver/core/osm_data.h"
+#include "common/files/file_functions.h"
+#include "common/geo/distance.h"
+#include "common/geo/tile_name.h"
+#include "mapserver/core/object/osm_data.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 // The nearest junction of a road class in a box, on fixture tiles.
 #include "common/testing/core_application.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 #include "mapserver/routing/road_node_search.h"
 

@@ -1,11 +1,11 @@
 #include "mapserver/routing/road_snap.h"
 
-#include "common/distance.h"
-#include "common/map_geometry.h"
-#include "common/map_names.h"
-#include "common/tile_name.h"
-#include "mapserver/core/osm_data.h"
-#include "mapserver/core/server_helpers.h"
+#include "common/geo/distance.h"
+#include "common/geo/map_geometry.h"
+#include "common/geo/map_names.h"
+#include "common/geo/tile_name.h"
+#include "mapserver/core/jobs/server_helpers.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/grid_key.h"
 #include "mapserver/routing/road_type.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mapserver/core/nav_point.h"
-#include "mapserver/core/osm_data_api.h"
+#include "mapserver/core/client/osm_data_api.h"
+#include "mapserver/core/records/nav_point.h"
 #include "mapserver/routing/tile_rows.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Snapping positions to road points and places on fixture tiles, from the rows kept in memory.
 #include "common/testing/core_application.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 #include "mapserver/routing/road_snap.h"
 

@@ -2,7 +2,7 @@
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "mapserver/cache/testing/country_import.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <gtest/gtest.h>

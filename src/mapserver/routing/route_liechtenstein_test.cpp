@@ -1,5 +1,5 @@
 // Routes on the imported Liechtenstein extract (imported once for the program).
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "mapserver/cache/testing/country_import.h"

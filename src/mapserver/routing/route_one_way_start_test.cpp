@@ -1,7 +1,7 @@
 // Starts beside a one-way street, on a map of its own: whatever course the vehicle reports
 // (against the street, north as a standing receiver may say, along it, none), the route leaves
 // the start only the way the street allows; on a two-way street the course still decides.
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "common/testing/core_application.h"
 #include "mapserver/cache/testing/country_import.h"
 #include "mapserver/routing/testing/route_runner.h"

@@ -1,7 +1,7 @@
 #include "mapserver/routing/route_planner.h"
 
-#include "common/distance.h"
-#include "mapserver/core/osm_data.h"
+#include "common/geo/distance.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/recache_run.h"
 #include "mapserver/routing/road_node_search.h"
 #include "mapserver/routing/road_piece.h"

@@ -22,7 +22,7 @@
 // Every end clears the running marker, so the next request is new and a failed destination is
 // snapped again.
 
-#include "mapserver/core/route_planner_control.h"
+#include "mapserver/core/jobs/route_planner_control.h"
 #include "mapserver/routing/road_snap.h"
 #include "mapserver/routing/route_search.h"
 #include "mapserver/routing/route_table.h"

@@ -1,8 +1,8 @@
 #include "mapserver/routing/route_search.h"
 
-#include "common/distance.h"
-#include "common/vb_format.h"
-#include "mapserver/core/osm_data.h"
+#include "common/geo/distance.h"
+#include "common/vb/vb_format.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/node_ranking.h"
 #include "mapserver/routing/road_type.h"
 

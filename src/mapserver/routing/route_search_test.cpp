@@ -1,6 +1,6 @@
 // The search over a fixture junction graph: the approach junction near the start.
 #include "common/testing/core_application.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 #include "mapserver/routing/route_search.h"
 #include "mapserver/routing/route_table.h"

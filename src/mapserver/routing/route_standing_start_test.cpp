@@ -2,7 +2,7 @@
 // roads are drawn and with every two-way road drawn the other way: the route leaves its start
 // towards the better end of the road it stands beside, never to one end and back past the
 // vehicle; a start on a road point starts there.
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
 #include "mapserver/cache/testing/country_import.h"

@@ -1,6 +1,6 @@
 #include "mapserver/routing/route_status.h"
 
-#include "common/map_names.h"
+#include "common/geo/map_names.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 #include "mapserver/routing/route_table.h"
 
-#include "common/distance.h"
-#include "common/map_geometry.h"
-#include "common/map_names.h"
-#include "mapserver/core/osm_data.h"
+#include "common/geo/distance.h"
+#include "common/geo/map_geometry.h"
+#include "common/geo/map_names.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/manoeuvres.h"
 #include "mapserver/routing/road_type.h"
 #include "mapserver/routing/tile_rows.h"

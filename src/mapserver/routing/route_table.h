@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapserver/core/nav_point.h"
+#include "mapserver/core/records/nav_point.h"
 #include "mapserver/routing/nav_row.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The readers of the tile tables on fixture tiles: turn restrictions and way geometry.
 #include "common/testing/core_application.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 #include "mapserver/routing/turn_restriction.h"
 #include "mapserver/routing/way_geometry.h"

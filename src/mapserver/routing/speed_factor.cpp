@@ -1,6 +1,6 @@
 #include "mapserver/routing/speed_factor.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "mapserver/routing/road_type.h"
 
 #include <algorithm>

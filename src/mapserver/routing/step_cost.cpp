@@ -1,6 +1,6 @@
 #include "mapserver/routing/step_cost.h"
 
-#include "common/map_geometry.h"
+#include "common/geo/map_geometry.h"
 #include "mapserver/routing/road_type.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapserver/core/osm_data_api.h"
+#include "mapserver/core/client/osm_data_api.h"
 #include "mapserver/routing/speed_factor.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "mapserver/routing/tile_rows.h"
 
-#include "common/distance.h"
-#include "common/tile_name.h"
-#include "mapserver/core/osm_data.h"
+#include "common/geo/distance.h"
+#include "common/geo/tile_name.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/grid_key.h"
 #include "mapserver/routing/tile_stamp.h"
 

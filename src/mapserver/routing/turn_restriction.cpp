@@ -1,7 +1,7 @@
 #include "mapserver/routing/turn_restriction.h"
 
-#include "common/tile_name.h"
-#include "mapserver/core/osm_data.h"
+#include "common/geo/tile_name.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/grid_key.h"
 
 namespace korvian::mapserver::routing {

@@ -1,6 +1,6 @@
 #include "mapserver/routing/way_shapes.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "mapserver/import/tag_classification.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "mapserver/update/change_writer.h"
 
-#include "common/tile_name.h"
-#include "mapserver/core/map_tables.h"
+#include "common/geo/tile_name.h"
+#include "mapserver/core/databases/map_tables.h"
 
 namespace korvian::mapserver {
 namespace {

@@ -8,8 +8,8 @@
 // compacted). The nodes of a removed way's points go back to the node store when it lacks them,
 // so the way written anew keeps the points whose nodes the change file does not carry.
 
-#include "mapserver/core/map_objects.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/records/map_objects.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "mapserver/update/nav_data_builder.h"
 
-#include "common/vb_error.h"
-#include "mapserver/core/map_tables.h"
-#include "mapserver/core/osm_data.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "mapserver/core/object/osm_data.h"
 
 #include <QFileInfo>
 

@@ -7,7 +7,7 @@
 // process sees the old or the new table, never half of it, and the server answers its other
 // clients between the steps.
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "mapserver/update/nav_data_builder.h"
 
 #include "common/testing/core_application.h"
-#include "mapserver/core/map_tables.h"
+#include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "mapserver/update/node_roles.h"
 
-#include "common/tile_name.h"
-#include "common/vb_error.h"
-#include "mapserver/core/map_tables.h"
+#include "common/geo/tile_name.h"
+#include "common/vb/vb_error.h"
+#include "mapserver/core/databases/map_tables.h"
 
 #include <algorithm>
 

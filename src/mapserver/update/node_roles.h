@@ -8,7 +8,7 @@
 // whose temporary node databases stay after the import. The way tables carry no index by node,
 // so a node is looked up in them by query.
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 

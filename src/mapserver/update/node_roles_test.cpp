@@ -1,8 +1,8 @@
 #include "mapserver/update/node_roles.h"
 
-#include "common/tile_name.h"
-#include "mapserver/core/make_table.h"
-#include "mapserver/core/map_tables.h"
+#include "common/geo/tile_name.h"
+#include "mapserver/core/databases/make_table.h"
+#include "mapserver/core/databases/map_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "mapserver/update/region_assignment.h"
 
-#include "common/distance.h"
-#include "common/vb_error.h"
-#include "platform/dao/jet_functions.h"
+#include "common/geo/distance.h"
+#include "common/vb/vb_error.h"
+#include "platform/dao/functions/jet_functions.h"
 
 #include <limits>
 #include <optional>

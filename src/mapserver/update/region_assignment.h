@@ -5,8 +5,8 @@
 // (each part looked up as a state name, then as a locality), else from the nearest places that
 // already carry them. A country is added as a new state when the operator says Yes.
 
-#include "mapserver/core/map_objects.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/records/map_objects.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "mapserver/update/region_assignment.h"
 
-#include "mapserver/core/side_databases.h"
+#include "mapserver/core/databases/side_databases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/dbus/adaptor_properties.h"
 
-#include "common/text_functions.h"
+#include "common/text/text_functions.h"
 #include "platform/dbus/adaptor_members.h"
 
 #include <QDBusError>

@@ -1,6 +1,6 @@
 #include "platform/dbus/client_object.h"
 
-#include "common/text_functions.h"
+#include "common/text/text_functions.h"
 #include "platform/dbus/adaptor_calls.h"
 #include "platform/dbus/adaptor_introspection.h"
 #include "platform/dbus/adaptor_properties.h"

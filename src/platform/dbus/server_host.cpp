@@ -1,6 +1,6 @@
 #include "platform/dbus/server_host.h"
 
-#include "common/text_functions.h"
+#include "common/text/text_functions.h"
 #include "platform/dbus/bus_errors.h"
 #include "platform/dbus/connection_activity.h"
 #include "platform/dbus/connection_limits.h"

@@ -4,8 +4,8 @@
 #include "platform/jet/jet_converter.h"
 
 #include "common/testing/byte_mutations.h"
-#include "common/vb_error.h"
-#include "platform/dao/dao.h"
+#include "common/vb/vb_error.h"
+#include "platform/dao/handles/dao.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "platform/jet/jet_database_writer.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "platform/jet/jet_data_page.h"
 #include "platform/jet/jet_header_page.h"
 #include "platform/jet/jet_page_bytes.h"

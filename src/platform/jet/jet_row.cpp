@@ -1,6 +1,6 @@
 #include "platform/jet/jet_row.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "platform/jet/jet_page_bytes.h"
 #include "platform/jet/jet_text.h"
 

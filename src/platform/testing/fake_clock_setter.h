@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 namespace korvian::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display_gamma.h"
+#include "platform/display/display_gamma.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media_players.h"
+#include "platform/sound/media_players.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen_saver.h"
+#include "platform/display/screen_saver.h"
 
 namespace korvian::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/speech_voice.h"
+#include "platform/sound/speech_voice.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window_system.h"
+#include "platform/display/window_system.h"
 
 #include <algorithm>
 #include <map>

@@ -5,8 +5,8 @@
 
 #include "common/testing/child_process.h"
 #include "common/testing/event_wait.h"
+#include "platform/display/window_system.h"
 #include "platform/testing/private_x_display.h"
-#include "platform/window_system.h"
 
 #include <QProcess>
 #include <QString>

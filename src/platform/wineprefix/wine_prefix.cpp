@@ -1,6 +1,6 @@
 #include "platform/wineprefix/wine_prefix.h"
 
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/wineprefix/wine_reg_cache.h"
 
-#include "common/atomic_file.h"
-#include "common/file_stamp.h"
+#include "common/files/atomic_file.h"
+#include "common/files/file_stamp.h"
 
 #include <QFile>
 

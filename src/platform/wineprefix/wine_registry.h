@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_prefix.h"
 #include "platform/wineprefix/wine_reg_value.h"
 

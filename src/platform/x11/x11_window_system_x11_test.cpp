@@ -1,6 +1,6 @@
 // Other programs' windows placed, raised, minimised, closed and stripped of their frame, on an
 // Xvfb with openbox of the test's own.
-#include "platform/x11_window_system.h"
+#include "platform/display/x11_window_system.h"
 
 #include "common/testing/event_wait.h"
 #include "platform/testing/private_x_display.h"

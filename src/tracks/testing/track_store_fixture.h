@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/clock.h"
-#include "platform/registry.h"
-#include "platform/dao/dao.h"
+#include "common/run/clock.h"
+#include "platform/settings/registry.h"
+#include "platform/dao/handles/dao.h"
 #include "tracks/shared_track_database.h"
 #include "tracks/track_point.h"
 #include "tracks/track_settings.h"

@@ -2,7 +2,7 @@
 // opened never crashes, hangs or reads outside its buffers. Built with AddressSanitizer.
 #include "garmin/img/img_map.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/img/testing/img_test_data.h"
 
 #include <QFile>

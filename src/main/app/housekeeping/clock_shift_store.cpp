@@ -1,9 +1,9 @@
 #include "main/app/housekeeping/clock_shift_store.h"
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 namespace korvian {
 namespace {

@@ -1,13 +1,13 @@
 #include "main/app/housekeeping/day_night.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
 #include "main/app/housekeeping/sun_times.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/display_gamma.h"
-#include "platform/registry.h"
+#include "platform/display/display_gamma.h"
+#include "platform/settings/registry.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/testing/fixed_template_environment.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_display_gamma.h"
 
 #include <QFile>

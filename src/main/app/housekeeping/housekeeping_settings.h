@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/settings/settings_arrays.h"
 
 namespace korvian {

@@ -1,7 +1,7 @@
 #include "main/app/housekeeping/housekeeping_tick.h"
 
-#include "common/clock.h"
-#include "common/step_runner.h"
+#include "common/run/clock.h"
+#include "common/run/step_runner.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/settings/settings_arrays.h"
 

@@ -1,11 +1,11 @@
 #include "main/app/housekeeping/housekeeping_tick.h"
 
-#include "common/clock.h"
-#include "common/step_runner.h"
-#include "common/vb_error.h"
+#include "common/run/clock.h"
+#include "common/run/step_runner.h"
+#include "common/vb/vb_error.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/settings/settings_arrays.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <gtest/gtest.h>
 

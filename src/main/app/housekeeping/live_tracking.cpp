@@ -1,7 +1,7 @@
 #include "main/app/housekeeping/live_tracking.h"
 
-#include "common/clock.h"
-#include "common/vb_format.h"
+#include "common/run/clock.h"
+#include "common/vb/vb_format.h"
 #include "download/secure_address.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"

@@ -1,6 +1,6 @@
 #include "main/app/housekeeping/live_tracking.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "download/testing/local_servers.h"

@@ -1,11 +1,11 @@
 #include "main/app/housekeeping/navigation_watch.h"
 
-#include "common/ini_file.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 #include "main/app/housekeeping/navigation_watch.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/clock_shift_store.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_clock_setter.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "main/app/housekeeping/poi_warnings.h"
 
-#include "common/vb_format.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/app/housekeeping/housekeeping_settings.h"
 #include "main/shell/notices/notice_sink.h"

@@ -1,6 +1,6 @@
 #include "main/app/housekeeping/station_records.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/settings/settings_arrays.h"

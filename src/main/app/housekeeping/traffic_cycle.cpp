@@ -1,6 +1,6 @@
 #include "main/app/housekeeping/traffic_cycle.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "download/maker_addresses.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/housekeeping_settings.h"

@@ -1,6 +1,6 @@
 #include "main/app/housekeeping/traffic_cycle.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/app/housekeeping/testing/fake_traffic_window.h"
 #include "main/app/housekeeping/testing/recording_windows.h"
@@ -8,7 +8,7 @@
 #include "main/shell/settings/settings_arrays.h"
 #include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/reception/verkehrs_zustand.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <QDir>
 #include <QFile>

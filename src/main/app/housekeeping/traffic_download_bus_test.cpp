@@ -10,7 +10,7 @@
 #include "main/shell/testing/bus_transfer_fixture.h"
 #include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/reception/verkehrs_zustand.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <QDBusConnectionInterface>
 #include <QTcpServer>

@@ -5,7 +5,7 @@
 #include "main/app/testing/program_fixture.h"
 
 #include "main/shell/notices/notice_channel.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 
 #include "main/mapwindow/window/kartenfenster.h"
 #include "main/mapwindow/window/zielfenster.h"
-#include "platform/single_instance.h"
+#include "platform/session/single_instance.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>

@@ -7,7 +7,7 @@
 
 #include "main/app/testing/modal_box_guard.h"
 #include "main/designs/instrument/design_menu.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -9,8 +9,8 @@
 #include "main/app/testing/modal_box_guard.h"
 #include "main/gps/testing/capture_replay.h"
 #include "main/shell/main_window/window_control.h"
-#include "platform/forwarding_setup.h"
-#include "platform/serial_port.h"
+#include "platform/serial/forwarding_setup.h"
+#include "platform/serial/serial_port.h"
 #include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/fake_speech_voice.h"
 

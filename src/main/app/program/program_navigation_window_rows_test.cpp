@@ -10,7 +10,7 @@
 #include "common/testing/test_files.h"
 #include "main/app/windows/navi_window_parts.h"
 #include "main/navlink/hosting_window/navi_window.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "common/testing/named_control.h"
 #include "common/testing/test_files.h"
 #include "main/poi/export/export_dienste.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 #include "platform/wineprefix/wine_prefix.h"
 #include "platform/wineprefix/wine_registry.h"

@@ -13,10 +13,10 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/gauges.h"
 #include "main/mapwindow/track_page/track_seite.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/traffic/window/pic_list.h"
-#include "platform/pulse_mixer.h"
+#include "platform/sound/pulse_mixer.h"
 #include "platform/testing/fake_mpris_player.h"
 
 #include <QImage>

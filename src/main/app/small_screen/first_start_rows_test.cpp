@@ -8,10 +8,10 @@
 #include "main/gps/ui/statistics_window.h"
 #include "main/poi/warning/warnung.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/notices/hint_dialog.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -4,12 +4,12 @@
 // decides which window is in front. Also the route a vehicle gets while it stands. The
 // screenshots lie in screenshots/guidance/<row>/<size>/.
 
-#include "common/distance.h"
 #include "common/drawing/drawn_texts.h"
 #include "common/drawing/text_layout.h"
+#include "common/geo/distance.h"
 #include "common/testing/prepared_folder.h"
 #include "common/testing/screenshot.h"
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
@@ -18,9 +18,9 @@
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/gps_values/nmea_checksum.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
-#include "main/shell/menus/main_menus.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>

@@ -17,7 +17,7 @@
 #include "main/gps/ui/statistics_window.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/navlink/system_check/system_check.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/main_window/window_control.h"

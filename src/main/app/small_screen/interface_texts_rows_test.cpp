@@ -6,7 +6,7 @@
 #include "main/app/testing/small_screen_program.h"
 #include "main/designs/start_pages/demoscreen.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 
 #include <QAction>

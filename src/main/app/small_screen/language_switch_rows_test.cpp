@@ -4,8 +4,8 @@
 
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
-#include "main/shell/menus/main_menus.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 
 #include <QCheckBox>

@@ -14,8 +14,8 @@
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/gps_values/nmea_checksum.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
-#include "main/shell/menus/main_menus.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "main/gps/ui/statistics_window.h"
 #include "main/poi/warning/warnung.h"
 #include "main/shell/languages/language_texts.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 #include "main/traffic/window/tmc_info.h"
 

@@ -4,7 +4,7 @@
 // ways; windows opened after the switch speak the new language too. The screenshots lie in
 // screenshots/open_windows_language/<row>/<size>/.
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
@@ -14,8 +14,8 @@
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/poi/warning/warnung.h"
 #include "main/shell/languages/language_file.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
-#include "main/shell/menus/main_menus.h"
 #include "main/traffic/window/tmc_info.h"
 
 #include <QAbstractButton>

@@ -16,8 +16,8 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/receiver_dialog.h"
 #include "main/navlink/system_check/system_check.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
-#include "main/shell/menus/main_menus.h"
 
 #include <QColor>
 #include <QDeadlineTimer>

@@ -9,7 +9,7 @@
 #include "main/gps/testing/pty_reads.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/shell/gps_values/nmea_checksum.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 
 #include <QGroupBox>
 #include <QLabel>

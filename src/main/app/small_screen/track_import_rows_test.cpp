@@ -11,7 +11,7 @@
 #include "main/mapwindow/track_page/track_seite.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/main_window/gps_window.h"
-#include "platform/x11_window_system.h"
+#include "platform/display/x11_window_system.h"
 #include "tracks/track_point.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 // receiver after the first one's fix).
 
 #include "main/gps/testing/pty_reads.h"
-#include "platform/port_table.h"
-#include "platform/pty_port.h"
+#include "platform/serial/port_table.h"
+#include "platform/serial/pty_port.h"
 
 #include <QByteArray>
 #include <QString>

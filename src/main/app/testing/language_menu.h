@@ -2,7 +2,7 @@
 
 // The language menu as the user picks from it: the item whose caption names a language file.
 
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 
 #include <QAction>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "common/testing/event_wait.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -12,8 +12,8 @@
 #include "main/shell/settings/settings_catalogue.h"
 #include "main/shell/settings/settings_store.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/port_table.h"
-#include "platform/registry.h"
+#include "platform/serial/port_table.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/private_x_display.h"
 #include "platform/testing/x_screen_size.h"
 

@@ -3,9 +3,9 @@
 // The main window with the GPS connection and the traffic window's parts, as the program joins
 // them, on a program folder of the test's own (see ProgrammTeileTest).
 
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/app/traffic_poi/traffic_parts.h"
 #include "main/app/traffic_poi/traffic_window_parts.h"
-#include "main/app/wiring/gps_connection_parts.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/program_template_environment.h"
 #include "main/shell/settings/settings_arrays.h"

@@ -6,9 +6,9 @@
 #include "main/poi/export/export_starter.h"
 #include "main/poi/window/poi_import_window.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 
-#include "platform/program_start.h"
+#include "platform/session/program_start.h"
 #include "platform/wineprefix/wine_prefix.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/poi/window/poi_anzeige.h"
-#include "main/poi/window/poi_prompts.h"
+#include "main/poi/store/poi_prompts.h"
 #include "main/shell/notices/notice_channel.h"
 #include "main/app/traffic_poi/poi_anzeige_gruppen.h"
 #include "platform/jet/jet_converter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/app/wiring/gps_connection_parts.h"
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/poi/warning/warnung_dienste.h"
 #include "main/traffic/window/tmc_nachbarn.h"
 

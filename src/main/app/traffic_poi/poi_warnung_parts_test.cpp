@@ -7,7 +7,7 @@
 #include "main/poi/warning/warnung.h"
 #include "main/shell/testing/program_parts_fixture.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "main/gps/loop/sentence_outputs.h"
 
-#include "main/app/wiring/stand_in.h"
+#include "main/app/connections/stand_in.h"
 #include "main/gps/loop/tmc_station_search.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"

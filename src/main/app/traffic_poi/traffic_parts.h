@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/app/wiring/gps_connection_parts.h"
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/traffic/reception/verkehrs_zustand.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "main/app/traffic_poi/traffic_station_memory.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/traffic/reception/verkehrs_zustand.h"
 
 namespace korvian {

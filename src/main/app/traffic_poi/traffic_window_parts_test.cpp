@@ -2,8 +2,8 @@
 // the decoding, and carried by the design files.
 #include "main/app/traffic_poi/traffic_window_parts.h"
 
-#include "common/ini_file.h"
-#include "platform/dao/recordset.h"
+#include "common/files/ini_file.h"
+#include "platform/dao/handles/recordset.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/app/traffic_poi/poi_parts.h"
@@ -16,7 +16,7 @@
 #include "main/shell/main_window/window_control.h"
 #include "main/poi/store/poi_store.h"
 #include "main/traffic/window/tmc_info.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QImage>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "main/app/windows/window_service_parts.h"
 #include "main/shell/main_window/gps_window.h"
+#include "main/shell/main_window/settings_loading.h"
 #include "main/shell/notices/hint_dialog.h"
-#include "main/shell/settings/settings_loading.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "main/app/windows/map_guidance_services.h"
 
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/app/windows/window_service_parts.h"
-#include "main/app/wiring/gps_connection_parts.h"
 #include "main/shell/notices/notice_channel.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 
 #include "main/app/windows/navi_window_parts.h"
 
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/app/testing/program_window_test.h"
 #include "main/app/windows/window_notice_view.h"
 #include "main/app/windows/window_service_parts.h"
-#include "main/app/wiring/gps_connection_parts.h"
 #include "main/navlink/hosting_window/navi_window.h"
 #include "main/shell/notices/notice_channel.h"
 #include "platform/testing/fake_sound_player.h"

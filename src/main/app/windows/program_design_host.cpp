@@ -1,10 +1,10 @@
 #include "main/app/windows/program_design_host.h"
 
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/app/traffic_poi/traffic_window_parts.h"
 #include "main/app/windows/window_service_parts.h"
-#include "main/app/wiring/gps_connection_parts.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QSystemTrayIcon>
 

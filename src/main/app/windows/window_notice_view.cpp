@@ -1,6 +1,6 @@
 #include "main/app/windows/window_notice_view.h"
 
-#include "common/pause.h"
+#include "common/run/pause.h"
 #include "main/shell/main_window/gps_window.h"
 
 namespace korvian {

@@ -2,7 +2,7 @@
 
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/window_control.h"
-#include "platform/x11_window_system.h"
+#include "platform/display/x11_window_system.h"
 
 #include <QGuiApplication>
 

@@ -4,8 +4,8 @@
 #include "main/designs/dimming/screen_dimming.h"
 #include "main/designs/dimming/window_services_dimming_host.h"
 #include "main/shell/window_services/window_services.h"
-#include "platform/display_gamma.h"
-#include "platform/window_system.h"
+#include "platform/display/display_gamma.h"
+#include "platform/display/window_system.h"
 
 #include <functional>
 #include <memory>

@@ -2,14 +2,14 @@
 
 #include "main/app/wiring/program_parts.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "main/shell/settings/apply_settings.h"
+#include "main/shell/main_window/apply_settings.h"
 #include "platform/testing/fake_clock_setter.h"
 
 #include "common/testing/widget_application.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/fake_sound_player.h"
 #include "platform/testing/fake_window_system.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/step_runner.h"
+#include "common/run/step_runner.h"
 #include "main/app/housekeeping/day_night.h"
 #include "main/app/housekeeping/housekeeping_tick.h"
 #include "main/app/housekeeping/live_tracking.h"

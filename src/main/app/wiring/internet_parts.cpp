@@ -1,12 +1,12 @@
 #include "main/app/wiring/internet_parts.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "download/maker_addresses.h"
 #include "download/web_download_proxy.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/start_end/support_report.h"
 #include "main/shell/start_end/syscheck_header.h"
-#include "platform/program_start.h"
+#include "platform/session/program_start.h"
 #include "platform/wineprefix/wine_folders.h"
 #include "platform/wineprefix/wine_prefix.h"
 

@@ -1,9 +1,9 @@
 #include "main/app/wiring/korvian_program.h"
 
-#include "common/debug_log.h"
-#include "common/pause.h"
-#include "platform/espeak_voice.h"
-#include "platform/user_names.h"
+#include "common/run/debug_log.h"
+#include "common/run/pause.h"
+#include "platform/machine/user_names.h"
+#include "platform/sound/espeak_voice.h"
 
 #include <QApplication>
 #include <QCloseEvent>

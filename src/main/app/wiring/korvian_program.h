@@ -20,11 +20,11 @@
 #include "main/shell/menus/splitter_setup.h"
 #include "main/shell/player/sound_volume.h"
 #include "platform/dbus/program_bus.h"
-#include "platform/pulse_mixer.h"
-#include "platform/qt_sound_player.h"
-#include "platform/single_instance.h"
-#include "platform/termination_signals.h"
-#include "platform/timedated_clock_setter.h"
+#include "platform/sound/pulse_mixer.h"
+#include "platform/sound/qt_sound_player.h"
+#include "platform/session/single_instance.h"
+#include "platform/session/termination_signals.h"
+#include "platform/machine/timedated_clock_setter.h"
 
 #include <QObject>
 #include <QStringList>

@@ -5,8 +5,8 @@
 #include "common/testing/private_pulse_server.h"
 #include "main/shell/settings/settings_store.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/registry.h"
-#include "platform/single_instance.h"
+#include "platform/session/single_instance.h"
+#include "platform/settings/registry.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>

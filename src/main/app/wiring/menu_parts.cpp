@@ -1,9 +1,9 @@
 #include "main/app/wiring/menu_parts.h"
 
-#include "common/pause.h"
+#include "common/run/pause.h"
 #include "download/maker_addresses.h"
 #include "main/app/windows/demoscreen_opener.h"
-#include "main/app/wiring/gps_connection_parts.h"
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/app/wiring/housekeeping_parts.h"
 #include "main/app/windows/navi_window_parts.h"
 #include "main/app/wiring/internet_parts.h"
@@ -11,7 +11,7 @@
 #include "main/app/traffic_poi/poi_warnung_parts.h"
 #include "main/app/wiring/settings_window.h"
 #include "main/app/wiring/system_check_parts.h"
-#include "main/app/wiring/stand_in.h"
+#include "main/app/connections/stand_in.h"
 #include "main/app/traffic_poi/traffic_window_parts.h"
 #include "main/app/windows/window_service_parts.h"
 #include "main/mapwindow/window/kartenfenster.h"
@@ -21,8 +21,8 @@
 #include "main/shell/notices/notice_channel.h"
 #include "main/shell/player/player_command_start.h"
 #include "main/shell/menus/splitter_dialog.h"
-#include "platform/program_start.h"
-#include "platform/system_info.h"
+#include "platform/session/program_start.h"
+#include "platform/machine/system_info.h"
 
 namespace korvian {
 

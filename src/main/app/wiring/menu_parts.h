@@ -3,7 +3,7 @@
 #include "main/shell/menus/key_rules.h"
 #include "main/shell/menus/menu_targets.h"
 #include "main/shell/start_end/about_box.h"
-#include "platform/forwarding_setup.h"
+#include "platform/serial/forwarding_setup.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "main/app/wiring/player_parts.h"
 
-#include "common/pause.h"
+#include "common/run/pause.h"
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/app/windows/window_service_parts.h"
-#include "main/app/wiring/gps_connection_parts.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/player/sound_volume.h"
 

@@ -2,7 +2,7 @@
 
 #include "main/shell/player/player_control.h"
 #include "main/shell/player/player_notices.h"
-#include "platform/mpris_players.h"
+#include "platform/sound/mpris_players.h"
 
 #include <QDBusConnection>
 

@@ -1,9 +1,9 @@
 #include "main/app/wiring/program_parts.h"
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/app/windows/demoscreen_opener.h"
 #include "main/app/wiring/player_parts.h"
-#include "main/app/wiring/stand_in.h"
+#include "main/app/connections/stand_in.h"
 #include "main/app/wiring/system_check_parts.h"
 #include "main/designs/touchscreen/touchscreen_loader.h"
 #include "main/shell/gps_values/clock_shift.h"
@@ -16,8 +16,8 @@
 #include "main/shell/main_window/program_template_environment.h"
 #include "main/shell/player/sound_volume.h"
 #include "main/traffic/messages/tmc_temp_datei.h"
-#include "platform/position_link.h"
-#include "platform/single_instance.h"
+#include "platform/location/position_link.h"
+#include "platform/session/single_instance.h"
 
 #include <QApplication>
 

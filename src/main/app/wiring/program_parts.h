@@ -1,9 +1,9 @@
 #pragma once
 
 #include "main/app/windows/design_editing_parts.h"
-#include "main/app/wiring/gps_connection_parts.h"
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/app/wiring/housekeeping_parts.h"
-#include "main/app/wiring/navi_link_parts.h"
+#include "main/app/connections/navi_link_parts.h"
 #include "main/app/windows/navi_window_parts.h"
 #include "main/app/wiring/internet_parts.h"
 #include "main/app/windows/map_guidance_services.h"
@@ -14,7 +14,7 @@
 #include "main/app/traffic_poi/traffic_parts.h"
 #include "main/app/traffic_poi/traffic_window_neighbours.h"
 #include "main/app/traffic_poi/traffic_window_parts.h"
-#include "main/app/traffic_poi/traffic_navi_link.h"
+#include "main/app/wiring/traffic_navi_link.h"
 #include "main/app/windows/window_service_parts.h"
 #include "main/designs/instrument/instrument_design.h"
 #include "main/shell/main_window/program_template_environment.h"

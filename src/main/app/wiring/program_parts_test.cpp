@@ -2,7 +2,7 @@
 // notice at start, and the program's end.
 #include "main/app/wiring/program_parts.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/widget_application.h"
 #include "main/app/housekeeping/station_records.h"
 #include "main/gps/loop/tmc_station_search.h"
@@ -12,7 +12,7 @@
 #include "main/shell/notices/hint_dialog.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_clock_setter.h"
 #include "platform/testing/fake_sound_player.h"
 

@@ -1,8 +1,8 @@
 #include "main/app/wiring/settings_window.h"
 
 #include "main/app/wiring/program_parts.h"
-#include "common/pause.h"
-#include "main/shell/settings/apply_settings.h"
+#include "common/run/pause.h"
+#include "main/shell/main_window/apply_settings.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/hint_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "main/shell/start_end/power_events.h"
 #include "main/shell/start_end/program_lifecycle.h"
-#include "platform/sleep_watch.h"
+#include "platform/session/sleep_watch.h"
 
 namespace korvian {
 

@@ -3,7 +3,7 @@
 
 #include "main/app/wiring/sleep_hook.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/main_window/gps_window.h"
@@ -12,8 +12,8 @@
 #include "main/shell/testing/fake_start_parts.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/pty_port.h"
-#include "platform/registry.h"
+#include "platform/serial/pty_port.h"
+#include "platform/settings/registry.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -1,9 +1,9 @@
 #include "main/app/wiring/system_check_parts.h"
 
-#include "main/app/wiring/gps_connection_parts.h"
+#include "main/app/connections/gps_connection_parts.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/start_end/syscheck_header.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QAction>
 

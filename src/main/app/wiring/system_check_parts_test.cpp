@@ -17,7 +17,7 @@
 #include "main/shell/notices/notice_channel.h"
 #include "main/shell/start_end/command_line.h"
 #include "main/shell/start_end/start_parameter.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_mixer.h"
 #include "platform/testing/fake_sound_player.h"
 

@@ -4,13 +4,13 @@
 #include "common/drawing/colour.h"
 #include "common/drawing/font.h"
 #include "common/drawing/graphics.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/window_services/transparency.h"
 #include "main/shell/window_services/virtual_keys.h"
-#include "platform/display_gamma.h"
-#include "platform/registry.h"
+#include "platform/display/display_gamma.h"
+#include "platform/settings/registry.h"
 
 #include <QKeyEvent>
 #include <QPainter>

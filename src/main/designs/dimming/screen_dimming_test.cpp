@@ -4,7 +4,7 @@
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/window_services/transparency.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_display_gamma.h"
 
 #include <QApplication>

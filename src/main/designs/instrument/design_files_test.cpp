@@ -1,6 +1,6 @@
 #include "main/designs/instrument/design_files.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/unprivileged.h"
 #include "main/designs/testing/design_fixture.h"
 

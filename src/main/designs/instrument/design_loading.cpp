@@ -1,13 +1,13 @@
-#include "common/ini_damage.h"
-#include "common/ini_file.h"
-#include "common/path_functions.h"
-#include "common/vb_val.h"
+#include "common/files/ini_damage.h"
+#include "common/files/ini_file.h"
+#include "common/files/path_functions.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/instrument/design_files.h"
 #include "main/designs/instrument/design_host.h"
 #include "main/designs/instrument/design_objects.h"
 #include "main/designs/instrument/instrument_layout.h"
 #include "main/shell/main_window/gps_window.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "main/designs/instrument/design_menu.h"
 
-#include "common/pause.h"
-#include "common/vb_val.h"
+#include "common/run/pause.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/instrument/design_editing_host.h"
 #include "main/designs/instrument/design_host.h"
 #include "main/designs/instrument/design_switch.h"

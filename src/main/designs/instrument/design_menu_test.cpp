@@ -1,6 +1,6 @@
 // The design menu and the switching between the normal, second and night designs, on the
 // shipped designs.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/designs/testing/editing_fixture.h"
 
 #include <QFile>

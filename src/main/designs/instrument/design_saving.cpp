@@ -1,15 +1,15 @@
-#include "common/atomic_file.h"
 #include "common/drawing/bitmap.h"
-#include "common/path_functions.h"
-#include "common/vb_val.h"
+#include "common/files/atomic_file.h"
+#include "common/files/path_functions.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/instrument/design_files.h"
 #include "main/designs/instrument/design_host.h"
 #include "main/designs/instrument/design_objects.h"
 #include "main/gps/ui/gauges.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/main_window/program_version.h"
 #include "main/shell/notices/window_prompts.h"
-#include "platform/registry.h"
+#include "main/shell/settings/program_version.h"
+#include "platform/settings/registry.h"
 
 #include <QDateTime>
 #include <QDir>

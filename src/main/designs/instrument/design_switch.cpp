@@ -1,15 +1,15 @@
 #include "main/designs/instrument/design_switch.h"
 
-#include "common/ini_file.h"
-#include "common/pause.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/run/pause.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/instrument/design_editing_host.h"
 #include "main/designs/instrument/design_host.h"
 #include "main/designs/instrument/instrument_design.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/window_prompts.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QAction>
 #include <QFile>

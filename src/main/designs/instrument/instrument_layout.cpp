@@ -1,7 +1,7 @@
 #include "main/designs/instrument/instrument_layout.h"
 
-#include "common/pause.h"
-#include "common/vb_rounding.h"
+#include "common/run/pause.h"
+#include "common/vb/vb_rounding.h"
 #include "main/designs/instrument/design_host.h"
 #include "main/shell/main_window/gps_window.h"
 

@@ -1,12 +1,12 @@
 #include "main/designs/instrument/layout_editing.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/designs/instrument/design_editing_host.h"
 #include "main/designs/instrument/design_host.h"
 #include "main/designs/instrument/format_menu.h"
 #include "main/designs/instrument/instrument_design.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menu_design.h"
+#include "main/shell/main_window/main_menu_design.h"
 
 #include <QAction>
 #include <QMenu>

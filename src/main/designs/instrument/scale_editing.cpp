@@ -1,7 +1,7 @@
 #include "main/designs/instrument/scale_editing.h"
 
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/instrument/design_host.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/window_prompts.h"

@@ -1,5 +1,5 @@
 // The designs that come with the program, tried as a new user would on car screens.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/data_template.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
@@ -9,7 +9,7 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/display_texts.h"
 #include "main/shell/languages/language_file.h"
-#include "main/shell/settings/settings_loading.h"
+#include "main/shell/main_window/settings_loading.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/testing/fixed_template_environment.h"
 

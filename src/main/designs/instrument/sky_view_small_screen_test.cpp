@@ -11,7 +11,7 @@
 #include "main/gps/testing/capture_replay.h"
 #include "main/gps/ui/display_block.h"
 #include "main/gps/ui/gauges.h"
-#include "main/shell/settings/settings_loading.h"
+#include "main/shell/main_window/settings_loading.h"
 #include "main/shell/testing/fixed_template_environment.h"
 
 #include <QImage>

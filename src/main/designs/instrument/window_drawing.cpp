@@ -4,7 +4,7 @@
 #include "common/drawing/font.h"
 #include "common/drawing/graphics.h"
 #include "common/drawing/pixel_formats.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/window_prompts.h"
 

@@ -1,15 +1,15 @@
 #include "main/designs/start_pages/demoscreen.h"
 
-#include "common/ini_file.h"
-#include "common/vb_error.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/start_pages/demoscreen_host.h"
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/window_services/virtual_keys.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

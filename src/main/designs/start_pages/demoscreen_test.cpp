@@ -5,7 +5,7 @@
 #include "main/designs/start_pages/demoscreen_host.h"
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"

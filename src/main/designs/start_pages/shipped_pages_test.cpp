@@ -2,21 +2,21 @@
 // user would: over an 800x480 main window of the program, with the shipped pictures.
 #include "main/designs/start_pages/demoscreen.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/data_template.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/touch_screen.h"
 #include "common/testing/widget_application.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/start_pages/demoscreen_host.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/settings/settings_catalogue.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -6,7 +6,7 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QRect>
 #include <QTemporaryDir>

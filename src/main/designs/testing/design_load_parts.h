@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/designs/instrument/instrument_design.h"
-#include "main/shell/settings/settings_loading.h"
+#include "main/shell/main_window/settings_loading.h"
 
 namespace korvian::testing {
 

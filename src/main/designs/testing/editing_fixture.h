@@ -9,8 +9,8 @@
 #include "main/designs/testing/fake_design_editing_host.h"
 #include "main/designs/testing/shipped_designs.h"
 #include "main/shell/languages/language_file.h"
+#include "main/shell/main_window/settings_loading.h"
 #include "main/shell/notices/notice_sink.h"
-#include "main/shell/settings/settings_loading.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -5,10 +5,10 @@
 #include "main/designs/touchscreen/touchscreen.h"
 #include "main/designs/touchscreen/touchscreen_loader.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

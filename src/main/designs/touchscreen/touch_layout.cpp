@@ -1,8 +1,8 @@
 #include "main/designs/touchscreen/touch_layout.h"
 
-#include "common/ini_file.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 
 #include <QDir>
 

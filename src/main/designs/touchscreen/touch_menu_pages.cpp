@@ -1,8 +1,8 @@
 #include "main/designs/touchscreen/touch_menu_pages.h"
 
-#include "common/path_functions.h"
+#include "common/files/path_functions.h"
 #include "main/shell/languages/language_texts.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "main/designs/touchscreen/touch_user_button.h"
 
-#include "common/ini_file.h"
-#include "common/pause.h"
+#include "common/files/ini_file.h"
+#include "common/run/pause.h"
 #include "main/designs/touchscreen/touchscreen_host.h"
 
 #include <QCoreApplication>

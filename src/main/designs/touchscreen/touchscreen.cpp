@@ -2,18 +2,18 @@
 
 #include "common/drawing/colour.h"
 #include "common/drawing/font_substitution.h"
-#include "common/ini_file.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 #include "main/designs/instrument/design_objects.h"
 #include "main/designs/touchscreen/touchscreen_host.h"
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/main_window/control_font_colours.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/window_services/transparency.h"
 #include "main/shell/window_services/virtual_keys.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QApplication>
 #include <QDir>

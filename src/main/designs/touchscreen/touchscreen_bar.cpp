@@ -5,11 +5,11 @@
 #include "main/designs/touchscreen/touchscreen_host.h"
 
 #include "common/drawing/colour.h"
-#include "common/ini_file.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/window_services/transparency.h"
 
 #include <QApplication>

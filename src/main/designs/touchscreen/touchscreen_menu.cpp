@@ -6,16 +6,16 @@
 #include "common/drawing/font.h"
 #include "common/drawing/font_substitution.h"
 #include "common/drawing/graphics.h"
-#include "common/pause.h"
-#include "common/text_functions.h"
+#include "common/run/pause.h"
+#include "common/text/text_functions.h"
 #include "main/designs/instrument/design_objects.h"
 #include "main/designs/instrument/window_drawing.h"
 #include "main/designs/touchscreen/touch_menu_pages.h"
 #include "main/designs/touchscreen/touchscreen_host.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/window_services/transparency.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QAction>
 #include <QPainter>

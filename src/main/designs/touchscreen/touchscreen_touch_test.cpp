@@ -8,7 +8,7 @@
 #include "common/testing/touch_screen.h"
 #include "main/designs/testing/touchscreen_fixture.h"
 #include "main/shell/languages/open_language.h"
-#include "main/shell/main_window/program_version.h"
+#include "main/shell/settings/program_version.h"
 
 #include <QDir>
 #include <QDirIterator>

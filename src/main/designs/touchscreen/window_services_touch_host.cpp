@@ -4,7 +4,7 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/player/player_command_start.h"
 #include "main/shell/window_services/window_services.h"
-#include "platform/file_version.h"
+#include "platform/formats/file_version.h"
 
 #include <QApplication>
 #include <QWidget>

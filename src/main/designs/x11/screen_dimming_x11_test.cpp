@@ -6,11 +6,11 @@
 #include "main/designs/dimming/window_services_dimming_host.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/window_services/window_services.h"
-#include "platform/registry.h"
+#include "platform/display/x11_window_system.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_display_gamma.h"
 #include "platform/testing/private_x_display.h"
 #include "platform/testing/x_compositor.h"
-#include "platform/x11_window_system.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -11,10 +11,10 @@
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/window_services/window_services.h"
-#include "platform/registry.h"
+#include "platform/display/x11_window_system.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/private_x_display.h"
 #include "platform/testing/x_compositor.h"
-#include "platform/x11_window_system.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

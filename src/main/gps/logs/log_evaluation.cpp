@@ -1,7 +1,7 @@
 #include "main/gps/logs/log_evaluation.h"
 
-#include "common/distance.h"
-#include "common/vb_format.h"
+#include "common/geo/distance.h"
+#include "common/vb/vb_format.h"
 #include "main/gps/logs/log_lines.h"
 #include "main/gps/nmea/nmea_buffer.h"
 #include "main/gps/nmea/nmea_evaluation.h"

@@ -1,6 +1,6 @@
 #include "main/gps/logs/log_evaluation.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/shared_data.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea/nmea_evaluation.h"

@@ -1,6 +1,6 @@
 #include "main/gps/logs/nmea_log.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 
 namespace korvian {
 

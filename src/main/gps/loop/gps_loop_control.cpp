@@ -1,6 +1,6 @@
 #include "main/gps/loop/gps_loop_control.h"
 
-#include "common/vb_dates.h"
+#include "common/vb/vb_dates.h"
 #include "main/shell/gps_values/tmc_frames.h"
 #include "main/gps/loop/tmc_records.h"
 

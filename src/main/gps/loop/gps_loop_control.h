@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/gps/loop/fix_programs.h"
 #include "main/gps/receiver/gps_loop_connection.h"
 #include "main/shell/gps_values/gps_ports.h"
@@ -9,7 +9,7 @@
 #include "main/gps/logs/playback_pacing.h"
 #include "main/gps/loop/sentence_outputs.h"
 #include "main/gps/loop/tmc_station_search.h"
-#include "platform/display_gamma.h"
+#include "platform/display/display_gamma.h"
 
 #include <QByteArray>
 #include <QString>

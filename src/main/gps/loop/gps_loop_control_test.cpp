@@ -2,7 +2,7 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
-#include "common/vb_dates.h"
+#include "common/vb/vb_dates.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/testing/loop_bench.h"
 

@@ -4,7 +4,7 @@
 #include "common/testing/shared_data.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/testing/pty_reads.h"
-#include "platform/pty_port.h"
+#include "platform/serial/pty_port.h"
 #include "tracks/testing/track_store_fixture.h"
 
 #include <QDir>

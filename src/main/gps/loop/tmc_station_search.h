@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/gps/loop/tmc_station_table.h"
 #include "main/gps/nmea/nmea_evaluation.h"
 

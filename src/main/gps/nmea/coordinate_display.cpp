@@ -1,6 +1,6 @@
 #include "main/gps/nmea/coordinate_display.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/gps/nmea/nmea_fields.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "main/gps/nmea/fix_time.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/core_application.h"
 #include "main/shell/gps_values/clock_shift.h"
+#include "platform/machine/timedated_clock_setter.h"
 #include "platform/testing/dbus_mock_bus.h"
 #include "platform/testing/fake_clock_setter.h"
-#include "platform/timedated_clock_setter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "main/gps/nmea/nmea_evaluation.h"
 
-#include "common/distance.h"
-#include "common/vb_error.h"
-#include "common/vb_format.h"
-#include "common/vb_rounding.h"
+#include "common/geo/distance.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/nmea/nmea_fields.h"
 

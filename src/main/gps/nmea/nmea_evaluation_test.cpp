@@ -1,6 +1,6 @@
 #include "main/gps/nmea/nmea_evaluation.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "main/gps/receiver/gps_connection.h"
 
-#include "common/number_text.h"
-#include "common/path_functions.h"
-#include "common/text_functions.h"
-#include "common/vb_dates.h"
-#include "common/vb_format.h"
+#include "common/text/number_text.h"
+#include "common/files/path_functions.h"
+#include "common/text/text_functions.h"
+#include "common/vb/vb_dates.h"
+#include "common/vb/vb_format.h"
 #include "main/gps/receiver/status_texts.h"
 #include "main/shell/gps_values/tmc_frames.h"
 #include "main/shell/gps_values/virtual_ports.h"
 #include "main/gps/receiver/whole_write.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "tracks/track_point.h"
 
 #include <QFile>

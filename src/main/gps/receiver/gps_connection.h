@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/receiver/gps_connection_host.h"
 #include "main/shell/gps_values/gps_connection_state.h"
@@ -12,7 +12,7 @@
 #include "main/gps/nmea/nmea_evaluation.h"
 #include "main/gps/logs/nmea_log.h"
 #include "main/gps/receiver/port_search.h"
-#include "platform/forwarding_setup.h"
+#include "platform/serial/forwarding_setup.h"
 
 #include <functional>
 

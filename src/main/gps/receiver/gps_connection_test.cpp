@@ -5,7 +5,7 @@
 #include "main/gps/testing/pty_receiver.h"
 #include "main/shell/gps_values/tmc_frames.h"
 #include "main/shell/gps_values/virtual_ports.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "tracks/track_point.h"
 
 #include <QDir>

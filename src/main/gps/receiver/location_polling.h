@@ -2,7 +2,7 @@
 
 #include "main/gps/nmea/nmea_buffer.h"
 #include "main/shell/gps_values/location_history.h"
-#include "platform/location_service.h"
+#include "platform/location/location_service.h"
 
 #include <QString>
 #include <QTime>

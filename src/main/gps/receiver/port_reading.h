@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/gps_connection_state.h"
 #include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/receiver/location_polling.h"

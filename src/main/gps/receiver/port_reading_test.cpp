@@ -5,8 +5,8 @@
 #include "common/testing/shared_data.h"
 #include "main/gps/testing/loop_parts.h"
 #include "main/gps/testing/pty_reads.h"
-#include "platform/pty_port.h"
-#include "platform/registry.h"
+#include "platform/serial/pty_port.h"
+#include "platform/settings/registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "main/gps/statistics/acceleration_timing.h"
 
-#include "common/clock.h"
-#include "common/vb_format.h"
+#include "common/run/clock.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/statistics/statistics_values.h"
 

@@ -1,6 +1,6 @@
 #include "main/gps/statistics/gradient_measurement.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/gps_fix.h"
 
 #include <cmath>

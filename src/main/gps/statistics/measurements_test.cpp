@@ -1,4 +1,4 @@
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/gps/statistics/acceleration_timing.h"
 #include "main/gps/statistics/gradient_measurement.h"
 #include "main/gps/statistics/statistics_values.h"

@@ -1,8 +1,8 @@
 #include "main/gps/statistics/statistics_file.h"
 
-#include "common/number_text.h"
-#include "common/vb_format.h"
-#include "platform/program_folder.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_format.h"
+#include "platform/settings/program_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "main/gps/statistics/statistics_table.h"
 
-#include "common/file_functions.h"
-#include "common/path_functions.h"
-#include "common/vb_dates.h"
+#include "common/files/file_functions.h"
+#include "common/files/path_functions.h"
+#include "common/vb/vb_dates.h"
 #include "main/gps/statistics/statistics_file.h"
 #include "main/gps/statistics/trip_statistics.h"
 

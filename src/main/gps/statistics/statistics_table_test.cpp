@@ -1,6 +1,6 @@
 #include "main/gps/statistics/statistics_table.h"
 
-#include "common/vb_dates.h"
+#include "common/vb/vb_dates.h"
 #include "main/gps/statistics/statistics_file.h"
 #include "main/gps/statistics/trip_statistics.h"
 

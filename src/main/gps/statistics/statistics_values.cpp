@@ -1,6 +1,6 @@
 #include "main/gps/statistics/statistics_values.h"
 
-#include "common/number_text.h"
+#include "common/text/number_text.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "main/gps/statistics/trip_statistics.h"
 
-#include "common/vb_dates.h"
+#include "common/vb/vb_dates.h"
 
 #include <QTime>
 

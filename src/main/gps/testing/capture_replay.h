@@ -2,11 +2,11 @@
 
 // Replays a receiver capture through the GPS core as the port loop would feed it.
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea/nmea_buffer.h"
 #include "main/gps/nmea/nmea_evaluation.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 
 #include "main/gps/loop/gps_loop_control.h"
 #include "main/gps/testing/fake_loop_connection.h"
-#include "platform/port_table.h"
+#include "platform/serial/port_table.h"
 
 #include <QTemporaryDir>
 

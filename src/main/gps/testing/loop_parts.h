@@ -4,15 +4,15 @@
 // capture tests: a store and a port table in a temporary folder, the reading timer's reader,
 // the evaluation on a manual clock and the sentence outputs with their NMEA log.
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/gps/loop/sentence_outputs.h"
 #include "main/gps/receiver/port_reading.h"
 #include "main/gps/testing/pty_reads.h"
 #include "main/shell/gps_values/clock_shift.h"
-#include "platform/port_table.h"
-#include "platform/registry.h"
-#include "platform/serial_port.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
+#include "platform/serial/port_table.h"
+#include "platform/serial/serial_port.h"
+#include "platform/settings/registry.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -10,7 +10,7 @@
 #include "main/shell/gps_values/gps_ports.h"
 #include "main/gps/receiver/gps_settings.h"
 #include "main/gps/testing/fake_connection_host.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 // Reading what the GPS loop wrote to ports in tests: a PTY's master side, and a port opened as
 // an outside program would while the event loop passes bytes on.
 
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

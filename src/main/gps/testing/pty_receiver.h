@@ -6,8 +6,8 @@
 // rate they came at and every byte it received.
 
 #include "main/gps/testing/pty_reads.h"
-#include "platform/pty_port.h"
-#include "platform/serial_baud.h"
+#include "platform/serial/pty_port.h"
+#include "platform/serial/serial_baud.h"
 
 #include <QByteArray>
 #include <QList>

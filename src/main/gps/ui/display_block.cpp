@@ -1,7 +1,7 @@
 #include "main/gps/ui/display_block.h"
 
-#include "common/vb_dates.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_dates.h"
+#include "common/vb/vb_val.h"
 #include "main/gps/nmea/coordinate_display.h"
 #include "main/gps/receiver/status_texts.h"
 #include "main/gps/ui/display_texts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/gps/statistics/acceleration_timing.h"
 #include "main/gps/statistics/display_values.h"
 #include "main/gps/statistics/gradient_measurement.h"

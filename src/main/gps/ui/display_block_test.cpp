@@ -1,6 +1,6 @@
 #include "main/gps/ui/display_block.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/nmea_checksum.h"
@@ -10,7 +10,7 @@
 #include "main/shell/main_window/program_template_environment.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/main_window/window_control.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <gtest/gtest.h>
 

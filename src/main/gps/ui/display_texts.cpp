@@ -1,6 +1,6 @@
 #include "main/gps/ui/display_texts.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/gps/ui/gauges.h"
 #include "main/shell/languages/text_templates.h"
 

@@ -1,6 +1,6 @@
 #include "main/gps/ui/kml_export.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/languages/text_templates.h"
 

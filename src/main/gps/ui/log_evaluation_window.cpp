@@ -1,13 +1,13 @@
 #include "main/gps/ui/log_evaluation_window.h"
 
-#include "common/atomic_file.h"
-#include "common/path_functions.h"
-#include "common/vb_format.h"
+#include "common/files/atomic_file.h"
+#include "common/files/path_functions.h"
+#include "common/vb/vb_format.h"
 #include "main/gps/ui/dialog_font.h"
 #include "main/gps/ui/kml_export.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/program_values.h"
-#include "platform/program_start.h"
+#include "main/shell/program_values/program_values.h"
+#include "platform/session/program_start.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

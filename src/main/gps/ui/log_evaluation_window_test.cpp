@@ -1,6 +1,6 @@
 #include "main/gps/ui/log_evaluation_window.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/outside_tool.h"
 #include "common/testing/screenshot.h"
@@ -13,9 +13,9 @@
 #include "main/gps/ui/kml_export.h"
 #include "main/shell/languages/language_file.h"
 #include "main/shell/main_window/program_template_environment.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/language_test_files.h"
-#include "platform/program_start.h"
+#include "platform/session/program_start.h"
 
 #include <QCheckBox>
 #include <QDir>

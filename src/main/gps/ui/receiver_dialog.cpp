@@ -1,6 +1,6 @@
 #include "main/gps/ui/receiver_dialog.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/gps/receiver/receiver_commands.h"
 #include "main/shell/gps_values/tmc_frames.h"
 #include "main/gps/ui/dialog_font.h"

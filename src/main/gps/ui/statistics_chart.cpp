@@ -1,6 +1,6 @@
 #include "main/gps/ui/statistics_chart.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 
 #include <QPainter>
 #include <QPolygonF>

@@ -6,7 +6,7 @@
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/gps/statistics/statistics_file.h"
 #include "main/shell/main_window/program_template_environment.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/testing/language_test_files.h"
 #include "main/shell/testing/recording_prompts.h"

@@ -1,8 +1,8 @@
 #include "main/mapwindow/downloads/box_download.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "download/secure_address.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <cmath>
 

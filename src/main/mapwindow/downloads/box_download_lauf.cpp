@@ -1,11 +1,11 @@
 #include "main/mapwindow/downloads/box_download_lauf.h"
 
-#include "common/osm_map_descriptor.h"
+#include "common/geo/osm_map_descriptor.h"
 #include "main/mapwindow/downloads/box_download.h"
 #include "main/shell/internet/internet_transfers.h"
 #include "main/shell/notices/notice_sink.h"
-#include "mapserver/core/import_end_text.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/import_end_text.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/mapwindow/view/karten_ansicht.h"
 
 #include <QLocale>

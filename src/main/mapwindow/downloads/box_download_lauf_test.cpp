@@ -1,4 +1,4 @@
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
@@ -10,10 +10,10 @@
 #include "main/shell/internet/internet_transfers.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 #include "mapserver/import/testing/poi_definitions.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "main/mapwindow/testing/sicht_box.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "main/mapwindow/downloads/box_download.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "main/mapwindow/testing/sicht_box.h"
 
 #include <gtest/gtest.h>

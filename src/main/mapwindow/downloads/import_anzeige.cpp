@@ -1,8 +1,8 @@
 #include "main/mapwindow/downloads/import_anzeige.h"
 
-#include "common/osm_map_descriptor.h"
+#include "common/geo/osm_map_descriptor.h"
 #include "main/shell/languages/language_texts.h"
-#include "mapserver/core/osm_data_api.h"
+#include "mapserver/core/client/osm_data_api.h"
 
 #include <QCoreApplication>
 #include <QLabel>

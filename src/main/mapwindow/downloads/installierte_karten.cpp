@@ -1,6 +1,6 @@
 #include "main/mapwindow/downloads/installierte_karten.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 
 #include <QDir>
 

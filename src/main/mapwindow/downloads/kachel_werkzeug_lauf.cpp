@@ -1,8 +1,8 @@
 #include "main/mapwindow/downloads/kachel_werkzeug_lauf.h"
 
 #include "main/mapwindow/downloads/kachel_werkzeuge.h"
-#include "platform/program_start.h"
-#include "platform/registry.h"
+#include "platform/session/program_start.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_launcher.h"
 #include "platform/wineprefix/wine_prefix.h"
 

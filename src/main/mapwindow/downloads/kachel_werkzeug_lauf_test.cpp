@@ -2,7 +2,7 @@
 #include "common/testing/widget_application.h"
 #include "main/mapwindow/downloads/kachel_werkzeug_lauf.h"
 #include "main/mapwindow/testing/mobac_attrappe.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_prefix.h"
 #include "main/mapwindow/testing/sicht_box.h"
 

@@ -1,10 +1,10 @@
 #include "main/mapwindow/downloads/kachel_werkzeuge.h"
 
-#include "common/atomic_file.h"
-#include "common/text_encoding.h"
-#include "common/vb_error.h"
-#include "common/vb_format.h"
-#include "platform/xml_access.h"
+#include "common/files/atomic_file.h"
+#include "common/text/text_encoding.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_format.h"
+#include "platform/formats/xml_access.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "download/maker_addresses.h"
 #include "main/mapwindow/downloads/box_download.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/notices/window_prompts.h"
-#include "mapserver/core/osm_data_api.h"
-#include "platform/program_start.h"
+#include "main/shell/program_values/program_values.h"
+#include "mapserver/core/client/osm_data_api.h"
+#include "platform/session/program_start.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "main/mapwindow/guidance/routen_ansage.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QStringList>
 

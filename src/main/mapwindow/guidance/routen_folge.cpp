@@ -1,13 +1,13 @@
 #include "main/mapwindow/guidance/routen_folge.h"
 
-#include "common/debug_log.h"
-#include "common/distance.h"
-#include "common/navigation.h"
-#include "common/vb_error.h"
-#include "common/vb_rounding.h"
+#include "common/geo/distance.h"
+#include "common/geo/navigation.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_rounding.h"
 #include "main/mapwindow/vector_drawing/strassen_apostroph.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QFileInfo>

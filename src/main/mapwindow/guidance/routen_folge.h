@@ -2,7 +2,7 @@
 
 #include "main/mapwindow/vector_drawing/akt_strasse.h"
 #include "main/mapwindow/view/karten_ebenen.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "main/mapwindow/guidance/routen_folge.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "common/testing/core_application.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

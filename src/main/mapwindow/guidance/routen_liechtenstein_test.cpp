@@ -1,6 +1,6 @@
 // Route requests, following and guidance on the imported Liechtenstein extract with the real
 // map server on a private bus.
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
@@ -12,8 +12,8 @@
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/routen_fenster_fake.h"
 #include "main/shell/main_window/program_template_environment.h"
-#include "main/shell/main_window/program_values.h"
-#include "mapserver/core/geoloom_names.h"
+#include "main/shell/program_values/program_values.h"
+#include "mapserver/core/client/geoloom_names.h"
 
 #include <QDBusConnectionInterface>
 #include <QImage>

@@ -1,11 +1,11 @@
 // The manoeuvre part of the turn-by-turn overlay: staging, texts and announcements, the panel
 // with its distance bars and arrow, and the window switch for announcements.
-#include "common/number_text.h"
-#include "common/vb_format.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/guidance/routen_ansage.h"
 #include "main/mapwindow/guidance/routen_overlay_zeichnung.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/languages/text_templates.h"
 

@@ -6,7 +6,7 @@
 #include "main/mapwindow/vector_drawing/akt_strasse.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/shell/main_window/program_template_environment.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,11 +1,11 @@
 #include "main/mapwindow/guidance/routen_steuerung.h"
 
-#include "common/vb_format.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/notices/notice_sink.h"
-#include "mapserver/core/osm_data_api.h"
+#include "mapserver/core/client/osm_data_api.h"
 
 #include <cmath>
 

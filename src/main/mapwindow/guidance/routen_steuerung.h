@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/shell/main_window/navigation_state.h"
-#include "mapserver/core/route_result.h"
+#include "main/shell/program_values/navigation_state.h"
+#include "mapserver/core/client/route_result.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/routen_fenster_fake.h"
 #include "main/shell/main_window/program_template_environment.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <gtest/gtest.h>
 

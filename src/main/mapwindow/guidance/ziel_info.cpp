@@ -1,9 +1,9 @@
 #include "main/mapwindow/guidance/ziel_info.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/mapwindow/guidance/ziel_texte.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 #include "main/shell/settings/settings_arrays.h"
 
 #include <QDateTime>

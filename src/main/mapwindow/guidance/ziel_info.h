@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/arrival_time.h"
+#include "common/geo/arrival_time.h"
 
 #include <QString>
 #include <QTime>

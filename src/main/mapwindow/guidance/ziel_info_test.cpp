@@ -1,6 +1,6 @@
 #include "main/mapwindow/guidance/ziel_info.h"
 
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fixed_template_environment.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/mapwindow/view/karten_ebenen.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 namespace korvian {
 

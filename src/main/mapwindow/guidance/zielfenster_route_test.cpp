@@ -5,7 +5,7 @@
 #include "main/mapwindow/guidance/routen_folge.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/zielfenster_umfeld.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

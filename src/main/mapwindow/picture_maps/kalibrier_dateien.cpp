@@ -1,7 +1,7 @@
 #include "main/mapwindow/picture_maps/kalibrier_dateien.h"
 
-#include "common/number_text.h"
-#include "common/text_encoding.h"
+#include "common/text/number_text.h"
+#include "common/text/text_encoding.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "main/mapwindow/picture_maps/kalibrier_verwaltung.h"
 
-#include "common/debug_log.h"
-#include "common/osm_map_descriptor.h"
-#include "main/mapwindow/picture_maps/kartenbild.h"
-#include "main/mapwindow/picture_maps/maps_ini.h"
+#include "common/geo/osm_map_descriptor.h"
+#include "common/run/debug_log.h"
+#include "main/mapwindow/view/kartenbild.h"
+#include "main/mapwindow/view/maps_ini.h"
 #include "main/shell/notices/notice_sink.h"
 
 #include <QDir>

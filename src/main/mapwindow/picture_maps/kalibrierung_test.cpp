@@ -1,7 +1,7 @@
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/mapwindow/picture_maps/kalibrierung.h"
-#include "main/mapwindow/picture_maps/maps_ini.h"
 #include "main/mapwindow/testing/kalibrier_masse.h"
+#include "main/mapwindow/view/maps_ini.h"
 
 #include <gtest/gtest.h>
 

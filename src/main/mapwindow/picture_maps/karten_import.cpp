@@ -1,9 +1,9 @@
 #include "main/mapwindow/picture_maps/karten_import.h"
 
-#include "common/osm_map_descriptor.h"
-#include "common/path_functions.h"
+#include "common/files/path_functions.h"
+#include "common/geo/osm_map_descriptor.h"
 #include "main/mapwindow/picture_maps/kalibrier_dateien.h"
-#include "main/mapwindow/picture_maps/maps_ini.h"
+#include "main/mapwindow/view/maps_ini.h"
 
 #include <QDir>
 #include <QFile>

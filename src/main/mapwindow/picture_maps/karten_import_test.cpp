@@ -1,6 +1,6 @@
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/mapwindow/picture_maps/karten_import.h"
-#include "main/mapwindow/picture_maps/maps_ini.h"
+#include "main/mapwindow/view/maps_ini.h"
 
 #include <gtest/gtest.h>
 

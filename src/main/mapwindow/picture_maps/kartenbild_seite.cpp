@@ -1,6 +1,6 @@
 #include "main/mapwindow/picture_maps/kartenbild_seite.h"
 
-#include "main/mapwindow/picture_maps/maps_ini.h"
+#include "main/mapwindow/view/maps_ini.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/settings/settings_arrays.h"
 

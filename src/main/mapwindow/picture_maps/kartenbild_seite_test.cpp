@@ -1,6 +1,6 @@
 #include "main/mapwindow/picture_maps/kartenbild_seite.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/widget_application.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/shell/settings/settings_arrays.h"

@@ -1,9 +1,9 @@
 #include "main/mapwindow/search/orte_datenbank.h"
 
-#include "common/clock.h"
-#include "common/vb_error.h"
+#include "common/run/clock.h"
+#include "common/vb/vb_error.h"
 #include "main/shell/notices/notice_sink.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QFileInfo>

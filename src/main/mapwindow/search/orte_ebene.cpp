@@ -1,7 +1,7 @@
 #include "main/mapwindow/search/orte_ebene.h"
 
-#include "common/clock.h"
-#include "common/vb_error.h"
+#include "common/run/clock.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/search/orte_datenbank.h"
 
 #include <QFontMetricsF>

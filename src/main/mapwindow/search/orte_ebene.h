@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/mapwindow/view/karten_ebenen.h"
-#include "platform/dao/database.h"
+#include "platform/dao/handles/database.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "main/mapwindow/search/orte_import.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/search/orte_datenbank.h"
 #include "main/mapwindow/search/orte_zeile.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/settings/settings_arrays.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "main/mapwindow/search/orte_suche.h"
 
-#include "common/clock.h"
-#include "common/distance.h"
-#include "common/vb_error.h"
+#include "common/geo/distance.h"
+#include "common/run/clock.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/search/orte_datenbank.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 #include "main/mapwindow/search/orte_suche.h"
 #include "main/mapwindow/search/orte_zeile.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
 

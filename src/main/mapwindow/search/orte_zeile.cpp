@@ -1,6 +1,6 @@
 #include "main/mapwindow/search/orte_zeile.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "main/mapwindow/search/staaten_liste.h"
 
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "garmin/server/garmin_settings.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QFileInfo>

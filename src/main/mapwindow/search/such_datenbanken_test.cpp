@@ -7,7 +7,7 @@
 #include "main/mapwindow/vector_drawing/osm_karte.h"
 #include "main/traffic/database/tmc_datenbank.h"
 #include "main/traffic/tmcdb/tmc_db_writer.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
 #include "main/mapwindow/testing/such_eintrag_texte.h"
 

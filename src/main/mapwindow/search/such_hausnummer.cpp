@@ -1,9 +1,9 @@
 #include "main/mapwindow/search/such_hausnummer.h"
 
-#include "common/tile_name.h"
-#include "common/vb_error.h"
-#include "common/vb_rounding.h"
-#include "platform/dao/dao.h"
+#include "common/geo/tile_name.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_rounding.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QFileInfo>

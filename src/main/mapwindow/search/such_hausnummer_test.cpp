@@ -1,6 +1,6 @@
 #include "main/mapwindow/search/such_hausnummer.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

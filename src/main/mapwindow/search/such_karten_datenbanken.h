@@ -3,7 +3,7 @@
 #include "main/mapwindow/search/orts_zuordnung.h"
 #include "main/mapwindow/search/such_datenbanken.h"
 #include "main/mapwindow/search/staaten_liste.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 namespace korvian {
 

@@ -3,7 +3,7 @@
 
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/mapwindow/search/orte_datenbank.h"
 #include "main/mapwindow/search/orte_import.h"
 #include "main/mapwindow/search/staaten_liste.h"

@@ -1,9 +1,9 @@
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/server/garmin_settings.h"
 #include "main/mapwindow/search/such_karten_datenbanken.h"
 #include "main/mapwindow/search/such_text.h"
-#include "platform/dao/dao.h"
-#include "platform/dao/jet_errors.h"
+#include "platform/dao/handles/dao.h"
+#include "platform/dao/storage/jet_errors.h"
 
 #include <QFile>
 #include <QFileInfo>

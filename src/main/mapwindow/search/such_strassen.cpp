@@ -1,10 +1,10 @@
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "garmin/server/garmin_settings.h"
 #include "main/mapwindow/search/such_karten_datenbanken.h"
 #include "main/mapwindow/search/such_text.h"
 #include "main/mapwindow/vector_drawing/garmin_karte.h"
 #include "main/mapwindow/vector_drawing/osm_karte.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QFileInfo>
 

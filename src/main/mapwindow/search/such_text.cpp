@@ -1,8 +1,8 @@
 #include "main/mapwindow/search/such_text.h"
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/mapwindow/vector_drawing/strassen_apostroph.h"
-#include "platform/dao/jet_functions.h"
+#include "platform/dao/functions/jet_functions.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/search/such_karten_datenbanken.h"
 #include "main/mapwindow/search/such_text.h"
 #include "main/traffic/database/tmc_datenbank.h"
-#include "platform/dao/jet_functions.h"
+#include "platform/dao/functions/jet_functions.h"
 
 #include <QElapsedTimer>
 

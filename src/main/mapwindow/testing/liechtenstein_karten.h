@@ -10,7 +10,7 @@
 #include "common/testing/shared_data.h"
 #include "common/testing/test_program_end.h"
 #include "garmin/server/garmin_img_proxy.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
 #include "mapserver/import/testing/poi_definitions.h"
 #include "platform/dbus/testing/private_session_bus.h"

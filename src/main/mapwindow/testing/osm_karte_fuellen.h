@@ -4,7 +4,7 @@
 // display cache filled for a box: the map the destination search reads.
 
 #include "common/testing/event_wait.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <QDir>

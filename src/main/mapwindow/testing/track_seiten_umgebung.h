@@ -1,16 +1,16 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/mapwindow/track_page/track_seite.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>

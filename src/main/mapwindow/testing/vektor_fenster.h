@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/clock.h"
-#include "common/debug_log.h"
+#include "common/run/clock.h"
+#include "common/run/debug_log.h"
 #include "main/mapwindow/vector_drawing/garmin_karte.h"
 #include "main/mapwindow/vector_drawing/osm_karte.h"
 #include "main/mapwindow/vector_drawing/vektor_karte.h"

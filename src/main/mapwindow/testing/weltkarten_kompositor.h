@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/debug_log.h"
-#include "main/mapwindow/picture_maps/kartenbild.h"
+#include "common/run/debug_log.h"
+#include "main/mapwindow/view/kartenbild.h"
 #include "main/mapwindow/view/kompositor.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/clock.h"
-#include "common/debug_log.h"
+#include "common/run/clock.h"
+#include "common/run/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
@@ -9,10 +9,10 @@
 #include "main/mapwindow/testing/aufgezeichnetes_tracking.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/mapwindow/window/zielfenster.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDBusConnection>
 #include <QDir>

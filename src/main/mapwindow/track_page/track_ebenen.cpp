@@ -1,9 +1,9 @@
 #include "main/mapwindow/track_page/track_ebenen.h"
 
-#include "common/clock.h"
-#include "common/debug_log.h"
-#include "common/distance.h"
 #include "common/drawing/colour.h"
+#include "common/geo/distance.h"
+#include "common/run/clock.h"
+#include "common/run/debug_log.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "tracks/track_point.h"
 

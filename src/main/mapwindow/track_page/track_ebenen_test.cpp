@@ -1,14 +1,14 @@
 #include "main/mapwindow/track_page/track_ebenen.h"
 
-#include "common/clock.h"
-#include "common/debug_log.h"
+#include "common/run/clock.h"
+#include "common/run/debug_log.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/testing/weltkarten_kompositor.h"
 #include "main/mapwindow/view/zoom_tabelle.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "tracks/track_point.h"
 
 #include <QDir>

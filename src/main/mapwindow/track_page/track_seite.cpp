@@ -1,15 +1,15 @@
 #include "main/mapwindow/track_page/track_seite.h"
 
-#include "common/distance.h"
-#include "common/path_functions.h"
-#include "common/vb_format.h"
-#include "common/vb_rounding.h"
+#include "common/files/path_functions.h"
+#include "common/geo/distance.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_rounding.h"
 #include "main/gps/nmea/nmea_evaluation.h"
 #include "main/mapwindow/track_page/track_texte.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/notices/window_prompts.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

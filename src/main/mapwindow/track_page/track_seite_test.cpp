@@ -3,7 +3,7 @@
 #include "common/testing/screenshot.h"
 
 #include "main/shell/gps_values/clock_shift.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 #include "main/gps/nmea/nmea_evaluation.h"
 #include "main/mapwindow/testing/track_seiten_umgebung.h"
 #include "main/mapwindow/track_page/track_texte.h"

@@ -1,6 +1,6 @@
 #include "main/mapwindow/track_page/track_texte.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "main/mapwindow/track_page/wegpunkt_poi.h"
 
-#include "common/ini_file.h"
-#include "common/number_text.h"
+#include "common/files/ini_file.h"
+#include "common/text/number_text.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/traffic/messages/meldungs_liste.h"
 #include "tracks/track_point.h"

@@ -1,11 +1,11 @@
 #include "main/mapwindow/traffic_layer/interne_karte.h"
 
-#include "common/number_text.h"
-#include "common/step_runner.h"
+#include "common/run/step_runner.h"
+#include "common/text/number_text.h"
 #include "main/mapwindow/traffic_layer/interne_karte_abfrage.h"
 #include "main/mapwindow/traffic_layer/interne_karte_maler.h"
 #include "main/traffic/database/tmc_datenbank.h"
-#include "platform/dao/database.h"
+#include "platform/dao/handles/database.h"
 
 #include <QHash>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "main/mapwindow/traffic_layer/interne_karte_abfrage.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <algorithm>
 

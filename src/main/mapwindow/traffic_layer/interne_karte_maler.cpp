@@ -1,7 +1,7 @@
 #include "main/mapwindow/traffic_layer/interne_karte_maler.h"
 
 #include "common/drawing/colour.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QFontMetricsF>
 

@@ -1,6 +1,6 @@
 #include "main/mapwindow/traffic_layer/interne_karte.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/mapwindow/testing/lineare_karte.h"
 #include "main/mapwindow/testing/orts_tabelle.h"

@@ -1,6 +1,6 @@
 #include "main/mapwindow/traffic_layer/meldungs_symbol.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/traffic/messages/meldung.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "main/mapwindow/vector_drawing/akt_strasse.h"
 
-#include "common/navigation.h"
+#include "common/geo/navigation.h"
 
 namespace korvian {
 

@@ -1,7 +1,7 @@
 #include "main/mapwindow/vector_drawing/garmin_ereignis.h"
 
-#include "common/debug_log.h"
-#include "common/step_runner.h"
+#include "common/run/debug_log.h"
+#include "common/run/step_runner.h"
 
 namespace korvian {
 

@@ -1,7 +1,7 @@
 #include "main/mapwindow/vector_drawing/garmin_ereignis.h"
 
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 
 #include <QTemporaryDir>
 

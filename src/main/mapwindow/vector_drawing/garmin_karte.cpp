@@ -1,7 +1,7 @@
 #include "main/mapwindow/vector_drawing/garmin_karte.h"
 
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "garmin/server/garmin_settings.h"
 #include "main/mapwindow/vector_drawing/akt_strasse.h"
 #include "main/mapwindow/vector_drawing/garmin_typ.h"

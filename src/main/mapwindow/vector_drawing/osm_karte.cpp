@@ -1,8 +1,8 @@
 #include "main/mapwindow/vector_drawing/osm_karte.h"
 
-#include "common/clock.h"
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/clock.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/vector_drawing/akt_strasse.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/mapwindow/vector_drawing/strassen_apostroph.h"

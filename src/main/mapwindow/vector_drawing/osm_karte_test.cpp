@@ -5,7 +5,7 @@
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/vektor_fenster.h"
 #include "main/mapwindow/vector_drawing/osm_typ.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "main/mapwindow/vector_drawing/vektor_lage.h"
 #include "main/mapwindow/vector_drawing/vektor_quelle.h"
 #include "main/mapwindow/view/karten_ebenen.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "main/mapwindow/vector_drawing/vektor_karte.h"
 
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/vector_drawing/vektor_zeichner.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "main/mapwindow/vector_drawing/vektor_karten.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/view/karten_server.h"
 #include "main/mapwindow/view/kompositor.h"
 #include "main/shell/notices/notice_sink.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "main/mapwindow/view/karten_server.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/weltkarten_kompositor.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <QComboBox>

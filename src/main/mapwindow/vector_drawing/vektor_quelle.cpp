@@ -1,6 +1,6 @@
 #include "main/mapwindow/vector_drawing/vektor_quelle.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/vector_drawing/vektor_beschriftung.h"
 #include "main/mapwindow/vector_drawing/vektor_zeichner.h"
 #include "main/shell/notices/notice_sink.h"

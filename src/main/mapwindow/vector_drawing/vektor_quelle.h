@@ -2,7 +2,7 @@
 
 #include "main/mapwindow/vector_drawing/osm_typ.h"
 #include "main/mapwindow/view/karten_ebenen.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QPointF>
 #include <QString>

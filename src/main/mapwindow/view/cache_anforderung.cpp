@@ -1,7 +1,7 @@
 #include "main/mapwindow/view/cache_anforderung.h"
 
-#include "common/debug_log.h"
-#include "common/step_runner.h"
+#include "common/run/debug_log.h"
+#include "common/run/step_runner.h"
 #include "main/mapwindow/view/kompositor.h"
 
 namespace korvian {

@@ -1,7 +1,7 @@
 #include "main/mapwindow/view/cache_anforderung.h"
 
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/view/kompositor.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "main/mapwindow/view/karten_ansicht.h"
 #include "main/mapwindow/view/zoom_steuerung.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 #include <QString>
 

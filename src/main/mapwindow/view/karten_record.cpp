@@ -1,6 +1,6 @@
 #include "main/mapwindow/view/karten_record.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 
 namespace korvian {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "garmin/server/garmin_img_proxy.h"
 #include "main/mapwindow/view/kompositor.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 
 #include <QDBusConnection>
 #include <QObject>

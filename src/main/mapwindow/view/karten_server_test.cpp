@@ -3,8 +3,8 @@
 #include "common/testing/widget_application.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
-#include "mapserver/core/geoloom_names.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "mapserver/core/client/geoloom_names.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include <QDBusConnectionInterface>

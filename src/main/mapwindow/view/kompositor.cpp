@@ -1,9 +1,9 @@
 #include "main/mapwindow/view/kompositor.h"
 
-#include "common/debug_log.h"
-#include "common/distance.h"
-#include "common/step_runner.h"
-#include "main/mapwindow/picture_maps/kartenbild.h"
+#include "common/geo/distance.h"
+#include "common/run/debug_log.h"
+#include "common/run/step_runner.h"
+#include "main/mapwindow/view/kartenbild.h"
 
 #include <QPen>
 

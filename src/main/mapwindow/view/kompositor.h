@@ -1,8 +1,8 @@
 #pragma once
 
-#include "main/mapwindow/picture_maps/karten_wahl.h"
 #include "main/mapwindow/view/fenster_timer.h"
 #include "main/mapwindow/view/karten_ebenen.h"
+#include "main/mapwindow/view/karten_wahl.h"
 
 #include <QImage>
 #include <QString>

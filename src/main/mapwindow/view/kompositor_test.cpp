@@ -1,12 +1,12 @@
 #include "main/mapwindow/view/kompositor.h"
 
-#include "common/debug_log.h"
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
+#include "common/run/debug_log.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
-#include "common/vb_error.h"
-#include "main/mapwindow/picture_maps/kartenbild.h"
-#include "main/mapwindow/picture_maps/maps_ini.h"
+#include "common/vb/vb_error.h"
+#include "main/mapwindow/view/kartenbild.h"
+#include "main/mapwindow/view/maps_ini.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "main/mapwindow/window/fenster_werte.h"
 
-#include "common/number_text.h"
-#include "common/vb_rounding.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_rounding.h"
 #include "main/mapwindow/view/zoom_tabelle.h"
 #include "main/shell/settings/settings_arrays.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 namespace korvian {
 namespace {

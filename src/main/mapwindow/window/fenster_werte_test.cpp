@@ -1,7 +1,7 @@
 #include "main/mapwindow/window/fenster_werte.h"
 
 #include "main/shell/settings/settings_arrays.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 

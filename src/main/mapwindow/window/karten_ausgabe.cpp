@@ -1,7 +1,7 @@
 #include "main/mapwindow/window/karten_ausgabe.h"
 
 #include "common/drawing/bitmap.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QPainter>
 #include <QPrintDialog>

@@ -1,7 +1,7 @@
 #include "main/mapwindow/window/karten_befehle.h"
 
-#include "common/ini_file.h"
-#include "common/number_text.h"
+#include "common/files/ini_file.h"
+#include "common/text/number_text.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
@@ -10,7 +10,7 @@
 #include "main/mapwindow/picture_maps/karten_verwaltung.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/osm_daten_fake.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/recording_prompts.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "main/mapwindow/window/karten_maus_steuerung.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/mapwindow/view/kompositor.h"
 #include "main/mapwindow/view/zoom_tabelle.h"
 #include "main/mapwindow/window/karten_ausgabe.h"
 #include "main/mapwindow/window/koordinaten_text.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/window_prompts.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/window_services/virtual_keys.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "main/mapwindow/window/karten_maus.h"
 #include "main/mapwindow/window/karten_menu.h"
-#include "platform/program_start.h"
+#include "platform/session/program_start.h"
 
 #include <QObject>
 #include <QPointer>

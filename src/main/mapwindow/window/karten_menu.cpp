@@ -1,7 +1,7 @@
 #include "main/mapwindow/window/karten_menu.h"
 
-#include "common/number_text.h"
-#include "common/vb_format.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_format.h"
 #include "main/mapwindow/search/orte_suche.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "main/mapwindow/window/karten_tastatur.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "main/mapwindow/window/kartenfenster.h"
 
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QEventLoop>
 

@@ -1,9 +1,9 @@
 #include "main/mapwindow/window/koordinaten_text.h"
 
-#include "common/number_text.h"
-#include "common/vb_format.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/settings/settings_arrays.h"
 

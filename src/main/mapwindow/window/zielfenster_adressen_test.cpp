@@ -10,7 +10,7 @@
 #include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "mapserver/import/testing/poi_definitions.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "main/mapwindow/picture_maps/karten_verwaltung.h"
 #include "main/mapwindow/window/karten_befehle.h"
 #include "main/mapwindow/window/zielfenster.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
 // The map window's joins of its own route guidance: the route request behind "Navigation",
 // the route choice, route following, the destination line and the turn-by-turn overlay.
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "main/mapwindow/window/zielfenster.h"
 
-#include "common/clock.h"
-#include "common/debug_log.h"
+#include "common/run/clock.h"
+#include "common/run/debug_log.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
@@ -16,10 +16,10 @@
 #include "main/mapwindow/testing/verkehrs_quellen_fake.h"
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/mapwindow/view/zoom_tabelle.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
 #include "main/mapwindow/testing/zielfenster_umfeld.h"
 

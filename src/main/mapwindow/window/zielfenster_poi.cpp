@@ -4,7 +4,7 @@
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/poi/map_pois/poi_baum.h"
 #include "main/poi/map_pois/poi_filter.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/traffic/messages/meldungs_liste.h"
 
 #include <QTabWidget>

@@ -1,7 +1,7 @@
 // The map window used as a person would on Liechtenstein: a place typed and chosen, "Navigation"
 // clicked, the map zoomed out, and the window's picture looked at.
-#include "common/debug_log.h"
-#include "common/osm_map_descriptor.h"
+#include "common/run/debug_log.h"
+#include "common/geo/osm_map_descriptor.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
@@ -15,9 +15,9 @@
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "main/mapwindow/window/zielfenster.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,13 +1,13 @@
 // The destination search of the map window: its controls and timers joined to ZielSuche, and
 // what ZielSuche asks of the window.
 
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "main/mapwindow/view/zoom_steuerung.h"
 #include "main/mapwindow/view/zoom_tabelle.h"
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/karten_tastatur.h"
 #include "main/mapwindow/window/zielfenster.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

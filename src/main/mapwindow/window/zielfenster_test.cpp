@@ -1,14 +1,14 @@
 #include "main/mapwindow/window/zielfenster.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/designs/touchscreen/touch_board_layout.h"
 #include "main/shell/gps_values/gps_fix.h"
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/shared_data.h"
 #include "garmin/server/garmin_settings.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/kartenfenster.h"
 #include "main/mapwindow/window/koordinaten_text.h"
@@ -21,9 +21,9 @@
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

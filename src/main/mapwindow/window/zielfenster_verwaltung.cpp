@@ -1,6 +1,6 @@
 // The map window's joins of map management: the mode of the box `MapKalib`, the calibration
 // frame and its clicks on the map, the imports of calibrated maps and the frame "Map Download ".
-#include "common/user_input_pause.h"
+#include "common/run/user_input_pause.h"
 #include "main/mapwindow/downloads/karten_download_rahmen.h"
 #include "main/mapwindow/picture_maps/kalibrier_verwaltung.h"
 #include "main/mapwindow/search/orte_import.h"
@@ -8,9 +8,9 @@
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/window_prompts.h"
-#include "mapserver/core/osm_data_proxy.h"
+#include "main/shell/program_values/program_values.h"
+#include "mapserver/core/client/osm_data_proxy.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "main/mapwindow/window/zielfenster.h"
 
-#include "common/clock.h"
-#include "common/debug_log.h"
-#include "common/ini_file.h"
-#include "common/number_text.h"
+#include "common/run/clock.h"
+#include "common/run/debug_log.h"
+#include "common/files/ini_file.h"
+#include "common/text/number_text.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
@@ -27,10 +27,10 @@
 #include "main/shell/internet/internet_transfers.h"
 #include "mapserver/import/testing/poi_definitions.h"
 #include "common/testing/shared_data.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QApplication>
 #include <QCheckBox>

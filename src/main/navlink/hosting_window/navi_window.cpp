@@ -1,14 +1,14 @@
 #include "main/navlink/hosting_window/navi_window.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/gps/ui/dialog_font.h"
 #include "main/navlink/hosting_window/navi_window_start.h"
 #include "main/shell/languages/language_switch_event.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/window_prompts.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/window_services/virtual_keys.h"
 #include "main/shell/window_services/window_search.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

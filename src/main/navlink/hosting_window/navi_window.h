@@ -4,7 +4,7 @@
 #include "main/navlink/hosting_window/navi_window_follow.h"
 #include "main/navlink/hosting_window/navi_ziel_knoepfe.h"
 #include "main/navlink/link/navi_tcp_link.h"
-#include "platform/window_system.h"
+#include "platform/display/window_system.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/shell/main_window/navigation_state.h"
-#include "platform/window_system.h"
+#include "main/shell/program_values/navigation_state.h"
+#include "platform/display/window_system.h"
 
 namespace korvian {
 

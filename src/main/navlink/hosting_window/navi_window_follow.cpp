@@ -1,6 +1,6 @@
 #include "main/navlink/hosting_window/navi_window_follow.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <algorithm>
 

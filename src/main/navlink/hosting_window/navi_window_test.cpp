@@ -3,10 +3,10 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/nmea/nmea_buffer.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/fake_player_notices.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_window_system.h"
 
 #include <QAction>

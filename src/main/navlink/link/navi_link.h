@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #include "main/navlink/link/navi_link_records.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "main/navlink/link/navi_rest.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "main/navlink/link/navi_relay_server.h"
 
-#include "common/atomic_file.h"
+#include "common/files/atomic_file.h"
 
 #include <QDir>
 #include <QFile>

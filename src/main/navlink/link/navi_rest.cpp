@@ -1,6 +1,6 @@
 #include "main/navlink/link/navi_rest.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 namespace korvian {
 namespace {

@@ -1,7 +1,7 @@
 #include "main/navlink/link/navi_tcp_link.h"
 
-#include "common/clock.h"
-#include "common/pause.h"
+#include "common/run/clock.h"
+#include "common/run/pause.h"
 #include "main/gps/nmea/nmea_buffer.h"
 #include "main/navlink/link/navi_rest.h"
 #include "main/shell/player/player_notices.h"

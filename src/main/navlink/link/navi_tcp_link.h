@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/navlink/link/navi_tcp_reply.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 #include <QObject>
 #include <QTcpSocket>

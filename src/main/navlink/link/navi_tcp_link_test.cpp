@@ -1,6 +1,6 @@
 #include "main/navlink/link/navi_tcp_link.h"
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"

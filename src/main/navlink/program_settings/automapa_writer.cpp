@@ -6,7 +6,7 @@
 #include "main/navlink/program_settings/navi_port_step.h"
 #include "main/navlink/program_settings/navi_texts.h"
 #include "main/navlink/system_check/system_check.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 #include "platform/wineprefix/wine_registry.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "main/navlink/program_settings/fleet_writer.h"
 
-#include "common/atomic_file.h"
-#include "common/ini_file.h"
-#include "common/step_runner.h"
-#include "common/vb_error.h"
+#include "common/files/atomic_file.h"
+#include "common/files/ini_file.h"
+#include "common/run/step_runner.h"
+#include "common/vb/vb_error.h"
 #include "main/navlink/program_settings/navi_file_edit.h"
 #include "main/navlink/program_settings/navi_port_step.h"
 #include "main/navlink/program_settings/navi_steps.h"
@@ -11,7 +11,7 @@
 #include "main/navlink/program_settings/wine_program_link.h"
 #include "main/navlink/system_check/system_check.h"
 #include "main/shell/languages/text_templates.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 #include "platform/wineprefix/wine_registry.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "main/navlink/program_settings/garmin_writer.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/navlink/program_settings/navi_integration.h"
 #include "main/navlink/program_settings/navi_port_step.h"
 #include "main/navlink/program_settings/navi_texts.h"
 #include "main/navlink/system_check/system_check.h"
-#include "platform/file_version.h"
+#include "platform/formats/file_version.h"
 #include "platform/wineprefix/wine_registry.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "main/navlink/program_settings/key_value_lines.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "main/navlink/program_settings/navi_file_edit.h"
 
 namespace korvian {

@@ -1,7 +1,7 @@
 #include "main/navlink/program_settings/mapfactor_writer.h"
 
-#include "common/atomic_file.h"
-#include "common/vb_error.h"
+#include "common/files/atomic_file.h"
+#include "common/vb/vb_error.h"
 #include "main/navlink/program_settings/mapfactor_finder.h"
 #include "main/navlink/program_settings/mapfactor_settings.h"
 #include "main/navlink/program_settings/navi_integration.h"
@@ -10,7 +10,7 @@
 #include "main/navlink/program_settings/navi_target_port.h"
 #include "main/navlink/program_settings/navi_texts.h"
 #include "main/navlink/system_check/system_check.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "common/testing/unprivileged.h"
 #include "main/navlink/program_settings/mapfactor_finder.h"
 #include "main/navlink/testing/navi_check_fixture.h"
-#include "platform/xml_access.h"
+#include "platform/formats/xml_access.h"
 
 #include <gtest/gtest.h>
 

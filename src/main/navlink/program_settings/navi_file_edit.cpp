@@ -1,7 +1,7 @@
 #include "main/navlink/program_settings/navi_file_edit.h"
 
-#include "common/atomic_file.h"
-#include "common/vb_error.h"
+#include "common/files/atomic_file.h"
+#include "common/vb/vb_error.h"
 
 #include <QFile>
 

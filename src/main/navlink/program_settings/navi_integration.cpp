@@ -3,7 +3,7 @@
 #include "main/navlink/program_settings/navi_menu.h"
 #include "main/navlink/system_check/system_check.h"
 #include "main/shell/languages/text_templates.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "main/navlink/program_settings/navi_menu.h"
 
-#include "common/atomic_file.h"
-#include "common/ini_file.h"
-#include "platform/program_folder.h"
+#include "common/files/atomic_file.h"
+#include "common/files/ini_file.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFile>
 

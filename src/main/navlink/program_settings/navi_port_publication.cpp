@@ -1,7 +1,7 @@
 #include "main/navlink/program_settings/navi_port_publication.h"
 
 #include "main/navlink/system_check/system_check.h"
-#include "platform/port_table.h"
+#include "platform/serial/port_table.h"
 #include "platform/wineprefix/wine_com_ports.h"
 
 namespace korvian {

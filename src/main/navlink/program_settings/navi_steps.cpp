@@ -1,8 +1,8 @@
 #include "main/navlink/program_settings/navi_steps.h"
 
-#include "common/ini_file.h"
-#include "common/vb_error.h"
-#include "platform/xml_access.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_error.h"
+#include "platform/formats/xml_access.h"
 
 namespace korvian {
 

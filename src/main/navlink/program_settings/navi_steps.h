@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/step_runner.h"
+#include "common/run/step_runner.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/notices/window_prompts.h"
 

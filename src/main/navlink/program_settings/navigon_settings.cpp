@@ -1,8 +1,8 @@
 #include "main/navlink/program_settings/navigon_settings.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/navlink/program_settings/navi_steps.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFileInfo>
 

@@ -1,12 +1,12 @@
 #include "main/navlink/program_settings/navigon_writer.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/navlink/program_settings/navi_port_step.h"
 #include "main/navlink/program_settings/navi_steps.h"
 #include "main/navlink/program_settings/navi_texts.h"
 #include "main/navlink/program_settings/navigon_settings.h"
 #include "main/navlink/system_check/system_check.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "main/navlink/program_settings/navigon_writer.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/navlink/program_settings/navigon_settings.h"
 #include "main/navlink/testing/navi_check_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "main/navlink/program_settings/rcwin_category_dialog.h"
 
-#include "common/text_encoding.h"
-#include "main/shell/main_window/program_values.h"
-#include "platform/program_folder.h"
+#include "common/text/text_encoding.h"
+#include "main/shell/program_values/program_values.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "main/navlink/program_settings/rcwin_settings.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/navlink/program_settings/navi_steps.h"
 #include "main/navlink/program_settings/navi_texts.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 
 namespace korvian {

@@ -6,8 +6,8 @@
 #include "main/navlink/program_settings/navi_texts.h"
 #include "main/navlink/program_settings/rcwin_settings.h"
 #include "main/navlink/system_check/system_check.h"
-#include "platform/program_folder.h"
-#include "platform/registry.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_registry.h"
 
 #include <QFileInfo>

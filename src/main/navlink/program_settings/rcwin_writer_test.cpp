@@ -2,12 +2,12 @@
 
 #include "common/testing/screenshot.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "main/navlink/program_settings/rcwin_category_dialog.h"
 #include "main/navlink/program_settings/rcwin_settings.h"
 #include "main/navlink/testing/navi_check_fixture.h"
-#include "main/shell/main_window/program_values.h"
-#include "platform/xml_access.h"
+#include "main/shell/program_values/program_values.h"
+#include "platform/formats/xml_access.h"
 
 #include <QListWidget>
 #include <QPushButton>

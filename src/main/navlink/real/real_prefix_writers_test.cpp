@@ -1,7 +1,7 @@
 // The writers against Debian's wine, on a copy of the prefix the test run's fixture made
 // (wineboot -i), so that their wine server is their own. Skips when wine is missing; a missing
 // prefix where wine is installed is a failure.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/pe_image_builder.h"
 #include "common/testing/run_folder.h"

@@ -2,7 +2,7 @@
 
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/notices/window_prompts.h"
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 namespace korvian {
 

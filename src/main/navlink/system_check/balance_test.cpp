@@ -4,7 +4,7 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/private_pulse_server.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/pulse_mixer.h"
+#include "platform/sound/pulse_mixer.h"
 #include "platform/testing/fake_mixer.h"
 
 #include <gtest/gtest.h>

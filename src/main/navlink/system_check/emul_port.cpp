@@ -3,7 +3,7 @@
 #include "main/gps/ui/dialog_font.h"
 #include "main/navlink/system_check/dialog_place.h"
 #include "main/shell/start_end/about_box.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_com_ports.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/notices/window_prompts.h"
-#include "platform/forwarding_setup.h"
-#include "platform/port_table.h"
+#include "platform/serial/forwarding_setup.h"
+#include "platform/serial/port_table.h"
 #include "platform/wineprefix/wine_prefix.h"
 
 #include <QDialog>

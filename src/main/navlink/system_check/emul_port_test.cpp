@@ -3,8 +3,8 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 #include "platform/wineprefix/wine_registry.h"
 

@@ -1,7 +1,7 @@
 #include "main/navlink/system_check/menu_restore.h"
 
-#include "common/atomic_file.h"
-#include "platform/program_folder.h"
+#include "common/files/atomic_file.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFile>
 

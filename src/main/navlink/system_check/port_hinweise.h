@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/shell/languages/text_templates.h"
-#include "platform/serial_port_access.h"
+#include "platform/serial/serial_port_access.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "main/navlink/system_check/syscheck_report.h"
 
-#include "common/atomic_file.h"
+#include "common/files/atomic_file.h"
 
 namespace korvian {
 namespace {

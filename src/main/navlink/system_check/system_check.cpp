@@ -2,8 +2,8 @@
 
 #include "main/navlink/system_check/dialog_place.h"
 #include "main/navlink/system_check/port_hinweise.h"
-#include "platform/registry.h"
-#include "platform/serial_port_access.h"
+#include "platform/serial/serial_port_access.h"
+#include "platform/settings/registry.h"
 
 #include <QApplication>
 #include <QCheckBox>

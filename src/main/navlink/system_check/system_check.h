@@ -6,8 +6,8 @@
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/notices/window_prompts.h"
-#include "platform/forwarding_setup.h"
-#include "platform/mixer.h"
+#include "platform/serial/forwarding_setup.h"
+#include "platform/sound/mixer.h"
 #include "platform/wineprefix/wine_prefix.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "main/gps/ui/dialog_font.h"
 #include "main/navlink/system_check/menu_restore.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_folders.h"
 
 #include <QCheckBox>

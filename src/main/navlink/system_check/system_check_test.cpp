@@ -9,8 +9,8 @@
 #include "main/shell/start_end/syscheck_header.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/pty_port.h"
-#include "platform/registry.h"
+#include "platform/serial/pty_port.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_mixer.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 

@@ -5,7 +5,7 @@
 #include "main/navlink/system_check/system_check.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_mixer.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 

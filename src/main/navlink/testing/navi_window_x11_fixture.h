@@ -4,18 +4,18 @@
 // titled "Garmin Mobile PC test": the fixture's values and neighbours, and the checks of finding,
 // placing, minimising, restoring and closing the program.
 
-#include "common/pause.h"
+#include "common/run/pause.h"
 #include "common/testing/event_wait.h"
 #include "main/gps/nmea/nmea_buffer.h"
 #include "main/navlink/hosting_window/navi_window.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/fake_player_notices.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/display/x11_window_system.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/private_x_display.h"
 #include "platform/wineprefix/wine_launcher.h"
 #include "platform/wineprefix/wine_server.h"
-#include "platform/x11_window_system.h"
 
 #include <QAction>
 #include <QCursor>

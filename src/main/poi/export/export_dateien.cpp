@@ -1,7 +1,7 @@
 #include "main/poi/export/export_dateien.h"
 
-#include "common/text_encoding.h"
-#include "common/vb_error.h"
+#include "common/text/text_encoding.h"
+#include "common/vb/vb_error.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/poi/export/export_dienste.h"
-#include "main/poi/window/poi_prompts.h"
+#include "main/poi/store/poi_prompts.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "main/poi/export/export_lauf.h"
 
-#include "common/ini_file.h"
-#include "common/number_text.h"
-#include "common/pause.h"
-#include "common/vb_error.h"
-#include "common/vb_format.h"
+#include "common/files/ini_file.h"
+#include "common/run/pause.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/languages/text_templates.h"
 
 #include <QFileInfo>

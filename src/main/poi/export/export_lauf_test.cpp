@@ -1,6 +1,6 @@
 #include "main/poi/export/export_lauf.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/poi/testing/export_fixture.h"
 
 #include <gtest/gtest.h>

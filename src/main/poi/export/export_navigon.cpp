@@ -1,11 +1,11 @@
-#include "common/ini_file.h"
-#include "common/number_text.h"
+#include "common/files/ini_file.h"
+#include "common/text/number_text.h"
 #include "main/poi/export/export_dateien.h"
 #include "main/poi/export/export_lauf.h"
 #include "main/poi/export/export_ziel.h"
 #include "main/poi/store/poi_group_key.h"
-#include "main/shell/main_window/navigation_state.h"
-#include "platform/registry.h"
+#include "main/shell/program_values/navigation_state.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_prefix.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "main/poi/export/export_suche.h"
 #include "main/poi/testing/export_fixture.h"
-#include "platform/registry.h"
+#include "main/poi/window/export_suche.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_registry.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "common/ini_file.h"
-#include "common/number_text.h"
+#include "common/files/ini_file.h"
+#include "common/text/number_text.h"
 #include "main/poi/export/export_dateien.h"
 #include "main/poi/export/export_lauf.h"
 #include "main/poi/export/export_ziel.h"

@@ -1,9 +1,9 @@
 #include "main/poi/import/adress_geocoder.h"
 
-#include "common/pause.h"
+#include "common/run/pause.h"
 #include "main/poi/import/adress_liste.h"
 #include "main/poi/import/poi_files.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 namespace korvian {
 

@@ -1,7 +1,7 @@
 #include "main/poi/import/adress_liste.h"
 
-#include "common/vb_format.h"
-#include "platform/registry.h"
+#include "common/vb/vb_format.h"
+#include "platform/settings/registry.h"
 
 #include <cmath>
 

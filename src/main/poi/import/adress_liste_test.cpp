@@ -4,7 +4,7 @@
 #include "common/testing/test_files.h"
 #include "main/poi/import/adress_geocoder.h"
 #include "main/poi/testing/export_fixture.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 #include <gtest/gtest.h>
 

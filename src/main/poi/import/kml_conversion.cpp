@@ -4,7 +4,7 @@
 #include "main/poi/import/quoted_fields.h"
 #include "main/poi/import/speed_camera_list.h"
 #include "main/poi/store/poi_line.h"
-#include "platform/xml_text.h"
+#include "platform/formats/xml_text.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #include "main/poi/import/ov2_reader.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "main/poi/import/poi_files.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "main/poi/import/poi_guide.h"
 
 #include "main/poi/store/poi_store.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "platform/jet/jet_converter.h"
 
 #include <QFile>

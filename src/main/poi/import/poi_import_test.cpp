@@ -1,8 +1,8 @@
 #include "main/poi/import/poi_import.h"
 
-#include "common/ini_file.h"
-#include "common/text_encoding.h"
-#include "common/vb_error.h"
+#include "common/files/ini_file.h"
+#include "common/text/text_encoding.h"
+#include "common/vb/vb_error.h"
 #include "main/poi/import/ov2_reader.h"
 #include "main/poi/store/poi_group_key.h"
 #include "main/poi/import/quoted_fields.h"

@@ -1,14 +1,14 @@
 #include "main/poi/map_pois/karten_info.h"
 
-#include "common/debug_log.h"
-#include "common/distance.h"
-#include "common/vb_error.h"
+#include "common/geo/distance.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "main/poi/map_pois/poi_baum.h"
 #include "main/poi/map_pois/poi_filter.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/traffic/messages/meldungs_liste.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "main/poi/map_pois/karten_info.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "garmin/server/garmin_schema.h"
 #include "garmin/server/garmin_settings.h"
@@ -9,9 +9,9 @@
 #include "main/poi/testing/poi_baum_daten.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/traffic/messages/meldungs_liste.h"
-#include "mapserver/core/make_table.h"
-#include "mapserver/core/map_tables.h"
-#include "platform/dao/dao.h"
+#include "mapserver/core/databases/make_table.h"
+#include "mapserver/core/databases/map_tables.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>

@@ -1,9 +1,9 @@
 #include "main/poi/map_pois/poi_baum.h"
 
-#include "common/debug_log.h"
-#include "common/vb_error.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_error.h"
 #include "main/shell/notices/notice_sink.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "main/poi/map_pois/poi_baum.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "common/testing/widget_application.h"
 #include "main/poi/map_pois/poi_filter.h"
 #include "main/poi/testing/poi_baum_daten.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QAction>
 #include <QCoreApplication>

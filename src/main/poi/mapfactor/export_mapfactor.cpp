@@ -1,8 +1,8 @@
 #include "main/poi/mapfactor/export_mapfactor.h"
 
-#include "common/ini_file.h"
-#include "common/pause.h"
-#include "common/vb_error.h"
+#include "common/files/ini_file.h"
+#include "common/run/pause.h"
+#include "common/vb/vb_error.h"
 #include "main/poi/export/export_dateien.h"
 #include "main/poi/export/export_lauf.h"
 #include "main/poi/export/export_ziel.h"

@@ -4,10 +4,10 @@
 
 #include "main/poi/mapfactor/export_mapfactor.h"
 
-#include "main/poi/export/export_suche.h"
 #include "main/poi/testing/export_fixture.h"
+#include "main/poi/window/export_suche.h"
 #include "platform/jet/testing/mdb_tools.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/wineprefix/wine_registry.h"
 
 #include <gtest/gtest.h>

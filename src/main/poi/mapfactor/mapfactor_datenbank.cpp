@@ -1,7 +1,7 @@
 #include "main/poi/mapfactor/mapfactor_datenbank.h"
 
-#include "common/vb_dates.h"
-#include "common/vb_error.h"
+#include "common/vb/vb_dates.h"
+#include "common/vb/vb_error.h"
 
 #include <limits>
 

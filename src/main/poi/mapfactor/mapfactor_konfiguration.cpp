@@ -1,6 +1,6 @@
 #include "main/poi/mapfactor/mapfactor_konfiguration.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 
 #include <QStringList>
 

@@ -9,7 +9,7 @@
 #include "main/poi/window/poi_anzeige.h"
 #include "main/poi/testing/export_fixture.h"
 #include "main/traffic/messages/meldungs_liste.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <gtest/gtest.h>
 

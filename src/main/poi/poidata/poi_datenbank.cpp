@@ -1,6 +1,6 @@
 #include "main/poi/poidata/poi_datenbank.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QFile>
 

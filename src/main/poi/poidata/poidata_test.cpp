@@ -6,7 +6,7 @@
 #include "main/poi/poidata/poi_symbole.h"
 #include "main/poi/poidata/poi_tabellen.h"
 #include "mapserver/import/poi_definitions.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "main/poi/store/poi_line.h"
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 
 namespace korvian {
 

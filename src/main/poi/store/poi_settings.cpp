@@ -1,9 +1,9 @@
 #include "main/poi/store/poi_settings.h"
 
-#include "common/file_functions.h"
-#include "common/ini_file.h"
-#include "common/number_text.h"
-#include "common/vb_error.h"
+#include "common/files/file_functions.h"
+#include "common/files/ini_file.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_error.h"
 #include "main/poi/store/poi_store.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "main/poi/store/poi_settings.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/test_files.h"
 #include "main/poi/store/poi_store.h"
 

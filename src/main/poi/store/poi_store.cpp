@@ -1,7 +1,7 @@
 #include "main/poi/store/poi_store.h"
 
-#include "platform/program_folder.h"
-#include "platform/registry.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QFileInfo>

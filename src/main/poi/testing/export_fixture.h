@@ -3,7 +3,7 @@
 // A POI installation with a Wine prefix made by the test, a fake `wine` on PATH, a clock that
 // runs ahead on every look, and answers for the export's boxes and dialogs.
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
 #include "main/poi/export/export_dienste.h"
@@ -12,7 +12,7 @@
 #include "main/poi/import/poi_import.h"
 #include "main/poi/testing/fake_poi_prompts.h"
 #include "main/poi/testing/poi_test_setup.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 #include "platform/wineprefix/testing/fake_wine.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 

@@ -2,7 +2,7 @@
 
 // Answers the POI window's boxes and file dialogs in tests, and records the questions.
 
-#include "main/poi/window/poi_prompts.h"
+#include "main/poi/store/poi_prompts.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // of the POI tree, its filter and the map information.
 
 #include "main/shell/notices/notice_sink.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QStringList>

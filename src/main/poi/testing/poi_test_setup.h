@@ -3,13 +3,13 @@
 // A temporary program folder with its own registry store, the shipped English texts and a
 // template environment over them, for the tests of POI management.
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/poi/import/poi_import.h"
 #include "main/shell/languages/language_file.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/languages/text_templates.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QTemporaryDir>

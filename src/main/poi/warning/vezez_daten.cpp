@@ -1,8 +1,8 @@
 #include "main/poi/warning/vezez_daten.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/poi/store/poi_store.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 namespace korvian {
 

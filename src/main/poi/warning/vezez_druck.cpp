@@ -1,6 +1,6 @@
 #include "main/poi/warning/vezez_druck.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

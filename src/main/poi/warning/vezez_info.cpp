@@ -6,16 +6,16 @@
 #include "common/drawing/gdip.h"
 #include "common/drawing/graphics.h"
 #include "common/drawing/pixel_formats.h"
-#include "common/file_functions.h"
-#include "common/number_text.h"
-#include "common/vb_rounding.h"
+#include "common/files/file_functions.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_rounding.h"
 #include "main/poi/warning/ganze_zahl.h"
 #include "main/poi/warning/vezez_druck.h"
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/traffic/messages/meldung.h"
-#include "platform/program_start.h"
-#include "platform/registry.h"
+#include "platform/session/program_start.h"
+#include "platform/settings/registry.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "common/testing/widget_application.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "main/traffic/messages/meldung.h"
-#include "platform/dao/dao.h"
-#include "platform/program_start.h"
+#include "platform/dao/handles/dao.h"
+#include "platform/session/program_start.h"
 
 #include <gtest/gtest.h>
 

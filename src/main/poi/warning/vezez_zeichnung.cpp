@@ -3,7 +3,7 @@
 #include "common/drawing/bitmap.h"
 #include "common/drawing/font.h"
 #include "common/drawing/graphics.h"
-#include "common/file_functions.h"
+#include "common/files/file_functions.h"
 #include "main/poi/warning/vezez_daten.h"
 #include "main/shell/languages/language_texts.h"
 

@@ -1,10 +1,10 @@
 #include "main/poi/warning/warnung_layout.h"
 
-#include "common/file_functions.h"
-#include "common/ini_file.h"
-#include "common/number_text.h"
-#include "common/path_functions.h"
-#include "common/vb_val.h"
+#include "common/files/file_functions.h"
+#include "common/files/ini_file.h"
+#include "common/files/path_functions.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_val.h"
 #include "main/poi/warning/ganze_zahl.h"
 
 #include <QFont>

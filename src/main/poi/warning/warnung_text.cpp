@@ -1,6 +1,6 @@
 #include "main/poi/warning/warnung_text.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/poi/warning/ganze_zahl.h"
 
 #include <QtMath>

@@ -1,10 +1,10 @@
 #include "main/poi/window/poi_anzeige.h"
 
-#include "common/file_functions.h"
-#include "common/ini_file.h"
-#include "common/number_text.h"
-#include "common/vb_error.h"
-#include "common/vb_rounding.h"
+#include "common/files/file_functions.h"
+#include "common/files/ini_file.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/store/poi_group_key.h"
@@ -14,8 +14,8 @@
 #include "main/shell/languages/text_templates.h"
 #include "main/traffic/messages/meldung_entfernung.h"
 #include "main/traffic/messages/meldungs_liste.h"
-#include "platform/dao/jet_errors.h"
-#include "platform/program_folder.h"
+#include "platform/dao/storage/jet_errors.h"
+#include "platform/settings/program_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "main/poi/window/poi_anzeige.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/test_files.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/poi/store/poi_group_key.h"

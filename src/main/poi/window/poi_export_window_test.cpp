@@ -1,7 +1,7 @@
 #include "main/poi/import/adress_liste.h"
 #include "main/poi/window/poi_import_window.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/named_control.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"

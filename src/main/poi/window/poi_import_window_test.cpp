@@ -1,6 +1,6 @@
 #include "main/poi/window/poi_import_window.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/named_control.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/test_files.h"

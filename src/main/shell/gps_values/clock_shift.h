@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/clock.h"
-#include "platform/system_clock_setter.h"
+#include "common/run/clock.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <QDateTime>
 #include <QTime>

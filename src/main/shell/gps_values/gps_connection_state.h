@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/shell/gps_values/location_history.h"
-#include "platform/location_service.h"
+#include "platform/location/location_service.h"
 
 #include <QString>
 

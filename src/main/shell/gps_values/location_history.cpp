@@ -1,8 +1,8 @@
 #include "main/shell/gps_values/location_history.h"
 
-#include "common/distance.h"
-#include "common/navigation.h"
-#include "common/vb_format.h"
+#include "common/geo/distance.h"
+#include "common/geo/navigation.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/location_service.h"
+#include "platform/location/location_service.h"
 
 #include <QByteArray>
 #include <QDateTime>

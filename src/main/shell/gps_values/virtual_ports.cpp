@@ -1,7 +1,7 @@
 #include "main/shell/gps_values/virtual_ports.h"
 
-#include "platform/pty_port.h"
-#include "platform/registry.h"
+#include "platform/serial/pty_port.h"
+#include "platform/settings/registry.h"
 
 namespace korvian::SystemAPI {
 

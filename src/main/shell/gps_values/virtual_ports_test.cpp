@@ -1,8 +1,8 @@
 #include "main/shell/gps_values/virtual_ports.h"
 
 #include "common/testing/core_application.h"
-#include "platform/forwarding_setup.h"
-#include "platform/registry.h"
+#include "platform/serial/forwarding_setup.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "main/shell/internet/internet_transfers.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "download/download_settings.h"
 #include "download/upload_job.h"
 #include "download/url_download.h"

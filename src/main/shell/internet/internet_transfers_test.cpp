@@ -3,7 +3,7 @@
 
 #include "main/shell/internet/internet_transfers.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "download/download_settings.h"
 #include "download/testing/inet_download_log.h"
 #include "download/web_download.h"

@@ -1,16 +1,16 @@
 #include "main/shell/internet/update_check.h"
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "download/maker_addresses.h"
 #include "main/shell/internet/internet_transfers.h"
 #include "main/shell/internet/update_offer.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/main_window/program_version.h"
 #include "main/shell/notices/hint_dialog.h"
 #include "main/shell/notices/window_prompts.h"
-#include "platform/program_folder.h"
-#include "platform/program_start.h"
+#include "main/shell/settings/program_version.h"
+#include "platform/session/program_start.h"
+#include "platform/settings/program_folder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,10 +7,10 @@
 #include "download/download_settings.h"
 #include "download/web_download.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/program_version.h"
 #include "main/shell/notices/hint_dialog.h"
+#include "main/shell/settings/program_version.h"
 #include "main/shell/testing/transfer_fixture.h"
-#include "platform/program_start.h"
+#include "platform/session/program_start.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "main/shell/internet/update_offer.h"
 
-#include "common/ini_file.h"
-#include "common/vb_error.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 
 namespace korvian {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/shell/languages/language_texts.h"
-#include "main/shell/main_window/program_version.h"
+#include "main/shell/settings/program_version.h"
 
 #include <QList>
 #include <QString>

@@ -2,11 +2,11 @@
 // version it gives stays sane.
 #include "main/shell/languages/open_language.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/byte_mutations.h"
 #include "common/testing/test_files.h"
 #include "main/shell/testing/language_test_files.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QDir>
 #include <QTemporaryDir>

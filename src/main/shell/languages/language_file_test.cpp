@@ -1,7 +1,7 @@
 #include "main/shell/languages/language_file.h"
 
 #include "common/testing/test_files.h"
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "main/shell/testing/language_test_files.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "main/shell/languages/language_switch.h"
 
-#include "common/atomic_file.h"
+#include "common/files/atomic_file.h"
 #include "main/shell/languages/language_file.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFile>
 

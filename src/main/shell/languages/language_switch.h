@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "main/shell/languages/open_language.h"
 
-#include "common/ini_damage.h"
-#include "common/ini_file.h"
-#include "common/step_runner.h"
+#include "common/files/ini_damage.h"
+#include "common/files/ini_file.h"
+#include "common/run/step_runner.h"
 #include "main/shell/languages/qt_translations.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 namespace korvian {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "main/shell/languages/language_file.h"
 #include "main/shell/languages/language_texts.h"
-#include "main/shell/main_window/program_version.h"
+#include "main/shell/settings/program_version.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +32,7 @@ class LanguageHost {
 
 // Loads Standard.lng of the program folder into the texts and the host's menus. Returns false
 // when the file is outdated and the user chose to end the program. A damaged file is reported
-// (common/damaged_files.h) instead of asked about, and what can be read of it is loaded.
+// (common/files/damaged_files.h) instead of asked about, and what can be read of it is loaded.
 bool OpenLanguage(const QString& programFolder, const QString& programName,
                   const ProgramVersion& program, LanguageTexts& texts, LanguageHost& host);
 

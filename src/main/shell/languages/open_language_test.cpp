@@ -1,7 +1,7 @@
 #include "main/shell/languages/open_language.h"
 #include "main/shell/languages/language_switch.h"
 
-#include "common/damaged_files.h"
+#include "common/files/damaged_files.h"
 #include "common/testing/test_files.h"
 #include "main/shell/testing/language_test_files.h"
 

@@ -1,4 +1,4 @@
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/shell/testing/language_test_files.h"
 
 #include <gtest/gtest.h>

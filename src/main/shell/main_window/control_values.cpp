@@ -1,10 +1,10 @@
 #include "main/shell/main_window/control_values.h"
 
-#include "common/number_text.h"
+#include "common/text/number_text.h"
 #include "main/shell/main_window/control_font_colours.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <climits>
 #include <cmath>

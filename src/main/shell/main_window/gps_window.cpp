@@ -2,7 +2,7 @@
 
 #include "common/drawing/colour.h"
 #include "common/drawing/font_substitution.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/main_window/instrument_controls.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/notices/window_prompts.h"

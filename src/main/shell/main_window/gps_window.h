@@ -3,9 +3,9 @@
 #include "main/shell/languages/open_language.h"
 #include "main/shell/main_window/control_array.h"
 #include "main/shell/main_window/control_values.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
-#include "main/shell/menus/main_menus.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QMainWindow>
 #include <QTimer>

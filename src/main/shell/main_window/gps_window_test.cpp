@@ -2,7 +2,7 @@
 
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/testing/language_test_files.h"
 #include "main/shell/testing/recording_prompts.h"

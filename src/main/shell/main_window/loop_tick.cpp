@@ -1,6 +1,6 @@
 #include "main/shell/main_window/loop_tick.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/shell/notices/notice_channel.h"
 

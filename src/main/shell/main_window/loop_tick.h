@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/notice_function.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/navigation_state.h"
+#include "main/shell/program_values/navigation_state.h"
 
 #include <QString>
 #include <QTimer>

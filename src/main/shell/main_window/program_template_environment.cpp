@@ -1,6 +1,6 @@
 #include "main/shell/main_window/program_template_environment.h"
 
-#include "common/vb_dates.h"
+#include "common/vb/vb_dates.h"
 #include "main/shell/gps_values/clock_shift.h"
 
 namespace korvian {

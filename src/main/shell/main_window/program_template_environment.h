@@ -2,7 +2,7 @@
 
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 namespace korvian {
 

@@ -1,14 +1,14 @@
 #include "main/shell/main_window/window_values.h"
 
-#include "common/debug_log.h"
-#include "common/ini_damage.h"
-#include "common/ini_file.h"
-#include "common/number_text.h"
-#include "common/path_functions.h"
-#include "common/vb_format.h"
+#include "common/files/ini_damage.h"
+#include "common/files/ini_file.h"
+#include "common/files/path_functions.h"
+#include "common/run/debug_log.h"
+#include "common/text/number_text.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCoreApplication>
 #include <QTime>

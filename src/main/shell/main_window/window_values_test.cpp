@@ -5,7 +5,7 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 

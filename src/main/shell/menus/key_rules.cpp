@@ -1,8 +1,8 @@
 #include "main/shell/menus/key_rules.h"
 
-#include "common/debug_log.h"
-#include "common/ini_file.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/run/debug_log.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/window_services/virtual_keys.h"

@@ -1,6 +1,6 @@
 #include "main/shell/menus/key_rules.h"
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/main_window/gps_window.h"

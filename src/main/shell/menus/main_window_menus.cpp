@@ -1,10 +1,10 @@
 #include "main/shell/menus/main_window_menus.h"
 #include "main/shell/main_window/instrument_captions.h"
 
-#include "main/shell/languages/language_menu_click.h"
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
+#include "main/shell/menus/language_menu_click.h"
 #include "main/shell/menus/menu_links.h"
 #include "main/shell/notices/window_prompts.h"
 #include "main/shell/window_services/tray_symbol.h"

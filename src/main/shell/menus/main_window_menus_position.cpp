@@ -1,12 +1,12 @@
 // The map menu's position items: the position as a KML file, and the position's address.
 #include "main/shell/menus/main_window_menus.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/menus/menu_links.h"
 #include "main/shell/menus/position_kml.h"
-#include "platform/position_link.h"
+#include "platform/location/position_link.h"
 
 namespace korvian {
 

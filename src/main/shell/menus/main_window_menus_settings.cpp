@@ -7,7 +7,7 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/window_prompts.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 namespace korvian {
 namespace {

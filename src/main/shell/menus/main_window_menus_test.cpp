@@ -7,7 +7,7 @@
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/window_services/tray_symbol.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QAction>
 #include <QFile>

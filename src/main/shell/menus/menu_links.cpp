@@ -1,7 +1,7 @@
 #include "main/shell/menus/menu_links.h"
 
-#include "common/ini_file.h"
-#include "platform/program_folder.h"
+#include "common/files/ini_file.h"
+#include "platform/settings/program_folder.h"
 
 #include <QUrl>
 

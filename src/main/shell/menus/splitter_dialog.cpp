@@ -1,7 +1,7 @@
 #include "main/shell/menus/splitter_dialog.h"
 
-#include "platform/port_table.h"
-#include "platform/pty_port.h"
+#include "platform/serial/port_table.h"
+#include "platform/serial/pty_port.h"
 
 #include <QCheckBox>
 #include <QComboBox>

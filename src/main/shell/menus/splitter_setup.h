@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forwarding_setup.h"
+#include "platform/serial/forwarding_setup.h"
 
 #include <QList>
 #include <QString>

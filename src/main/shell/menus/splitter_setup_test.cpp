@@ -9,7 +9,7 @@
 #include "main/shell/testing/fake_menu_targets.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

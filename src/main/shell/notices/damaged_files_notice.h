@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/damaged_files.h"
+#include "common/files/damaged_files.h"
 #include "main/shell/languages/language_texts.h"
 
 #include <QList>

@@ -1,10 +1,10 @@
 #include "main/shell/notices/hint_dialog.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/shell/languages/language_texts.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings/settings_store.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCheckBox>
 #include <QDir>

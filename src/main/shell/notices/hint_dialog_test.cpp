@@ -1,6 +1,6 @@
 #include "main/shell/notices/hint_dialog.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/touch_screen.h"
 #include "main/shell/settings/settings_store.h"

@@ -1,7 +1,7 @@
 #include "main/shell/notices/notice_channel.h"
 
 #include "main/shell/notices/spoken_notice_text.h"
-#include "platform/system_info.h"
+#include "platform/machine/system_info.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/debug_log.h"
+#include "common/run/debug_log.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/gps_values/notice_function.h"
 #include "main/shell/languages/language_texts.h"
@@ -8,8 +8,8 @@
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/notices/notice_view.h"
 #include "main/shell/settings/settings_arrays.h"
-#include "platform/sound_player.h"
-#include "platform/speech_voice.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/speech_voice.h"
 
 #include <QObject>
 #include <QTimer>

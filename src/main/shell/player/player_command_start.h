@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/program_start.h"
+#include "platform/session/program_start.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "main/shell/player/player_control.h"
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/program_template_environment.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/window_services/window_services.h"
 
 #include <QTimer>

@@ -3,8 +3,8 @@
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/player/player_notices.h"
 #include "main/shell/player/sound_volume.h"
-#include "platform/media_players.h"
-#include "platform/window_system.h"
+#include "platform/display/window_system.h"
+#include "platform/sound/media_players.h"
 
 #include <QString>
 #include <QStringList>

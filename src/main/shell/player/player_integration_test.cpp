@@ -1,16 +1,16 @@
 // The media-player control against a private PulseAudio server with a null sink and a real
 // media player on a private session bus, playing a generated tone into that sink.
-#include "common/pause.h"
+#include "common/run/pause.h"
 #include "common/testing/child_process.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/private_pulse_server.h"
 #include "common/testing/widget_application.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/player/player_control.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/fake_player_notices.h"
 #include "main/shell/window_services/window_services.h"
-#include "platform/mpris_players.h"
-#include "platform/pulse_mixer.h"
+#include "platform/sound/mpris_players.h"
+#include "platform/sound/pulse_mixer.h"
 #include "platform/testing/dbus_mock_bus.h"
 #include "platform/testing/fake_window_system.h"
 

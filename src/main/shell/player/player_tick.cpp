@@ -1,7 +1,7 @@
 #include "main/shell/player/player_control.h"
 
-#include "common/vb_val.h"
-#include "main/shell/main_window/program_values.h"
+#include "common/vb/vb_val.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/window_services/window_services.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "main/shell/player/sound_volume.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "main/shell/settings/design_install.h"
 
-#include "common/atomic_file.h"
+#include "common/files/atomic_file.h"
 
 #include <QDir>
 #include <QFile>

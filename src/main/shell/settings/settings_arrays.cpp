@@ -1,6 +1,6 @@
 #include "main/shell/settings/settings_arrays.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 
 namespace korvian {
 namespace {

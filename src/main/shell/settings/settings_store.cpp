@@ -1,9 +1,9 @@
 #include "main/shell/settings/settings_store.h"
 
-#include "common/ini_file.h"
-#include "common/vb_error.h"
-#include "common/vb_val.h"
-#include "platform/registry.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_val.h"
+#include "platform/settings/registry.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/main_window/program_version.h"
+#include "main/shell/settings/program_version.h"
 #include "main/shell/settings/settings_arrays.h"
 
 #include <QList>

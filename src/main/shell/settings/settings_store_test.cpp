@@ -1,6 +1,6 @@
 #include "main/shell/settings/settings_store.h"
 
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDate>
 #include <QLocale>

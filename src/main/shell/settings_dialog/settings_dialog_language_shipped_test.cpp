@@ -1,5 +1,5 @@
 // The shipped language files caption and explain every control of the settings dialog.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "main/shell/settings/settings_catalogue.h"
 #include "main/shell/settings_dialog/settings_dialog_frames.h"
 #include "main/shell/testing/language_test_files.h"

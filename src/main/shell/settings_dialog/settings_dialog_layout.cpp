@@ -3,7 +3,7 @@
 // the pages: the help line, the stepping bar, the expert view box and the buttons.
 #include "main/shell/settings_dialog/colour_swatch.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings_dialog/value_stepper.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 // Filling the settings dialog from the settings arrays and the language file.
-#include "common/ini_file.h"
-#include "common/step_runner.h"
-#include "common/vb_format.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/run/step_runner.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/window_prompts.h"
@@ -11,7 +11,7 @@
 #include "main/shell/settings_dialog/settings_dialog.h"
 #include "main/shell/settings_dialog/settings_dialog_parts.h"
 #include "main/shell/settings_dialog/value_stepper.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,11 +1,11 @@
 #include "main/shell/settings_dialog/settings_dialog_opener.h"
 
-#include "common/step_runner.h"
-#include "common/vb_format.h"
+#include "common/run/step_runner.h"
+#include "common/vb/vb_format.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 #include "main/shell/settings_dialog/settings_dialog_parts.h"
-#include "platform/system_info.h"
+#include "platform/machine/system_info.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // folders, and the dimming test.
 #include "common/drawing/colour.h"
 #include "common/drawing/font_substitution.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/player/command_text.h"
 #include "main/shell/settings_dialog/colour_swatch.h"

@@ -2,12 +2,12 @@
 // (a /dev/serial/by-id/... link, a pseudo-terminal), kept in the port table.
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/window_prompts.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 #include "main/shell/settings_dialog/settings_dialog_parts.h"
-#include "platform/port_table.h"
-#include "platform/serial_port_access.h"
+#include "platform/serial/port_table.h"
+#include "platform/serial/serial_port_access.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // Writing the settings dialog back, and its font.
 #include "common/drawing/font_substitution.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/settings/automatic_values.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/settings_dialog/colour_swatch.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
 #include "main/shell/settings_dialog/settings_dialog_parts.h"
-#include "platform/system_info.h"
+#include "platform/machine/system_info.h"
 
 #include <QApplication>
 #include <QCheckBox>

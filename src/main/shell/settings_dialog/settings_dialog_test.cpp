@@ -4,9 +4,9 @@
 #include "main/shell/settings_dialog/colour_swatch.h"
 #include "main/shell/settings_dialog/value_stepper.h"
 #include "main/shell/testing/settings_dialog_fixture.h"
-#include "platform/port_table.h"
-#include "platform/pty_port.h"
-#include "platform/registry.h"
+#include "platform/serial/port_table.h"
+#include "platform/serial/pty_port.h"
+#include "platform/settings/registry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "main/shell/settings_dialog/settings_pickers.h"
 
-#include "platform/folder_chooser.h"
+#include "platform/session/folder_chooser.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "main/shell/settings_dialog/value_stepper.h"
 
-#include "common/vb_format.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QLineEdit>
 #include <QLocale>

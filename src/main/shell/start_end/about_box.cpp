@@ -3,7 +3,7 @@
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/gps_window.h"
-#include "main/shell/main_window/program_version.h"
+#include "main/shell/settings/program_version.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "main/shell/start_end/program_lifecycle.h"
 
-#include "common/debug_log.h"
-#include "common/pause.h"
+#include "common/run/debug_log.h"
+#include "common/run/pause.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/program_template_environment.h"
 #include "main/shell/notices/notice_channel.h"

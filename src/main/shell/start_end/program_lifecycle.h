@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/step_runner.h"
+#include "common/run/step_runner.h"
 #include "main/shell/start_end/command_line.h"
-#include "platform/speech_voice.h"
+#include "platform/sound/speech_voice.h"
 
 #include <QString>
 #include <QTimer>

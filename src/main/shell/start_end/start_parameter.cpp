@@ -1,18 +1,18 @@
 #include "main/shell/start_end/start_parameter.h"
 
-#include "common/atomic_file.h"
-#include "common/debug_log.h"
-#include "common/pause.h"
-#include "common/step_runner.h"
-#include "common/vb_format.h"
-#include "common/vb_val.h"
+#include "common/files/atomic_file.h"
+#include "common/run/debug_log.h"
+#include "common/run/pause.h"
+#include "common/run/step_runner.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/window_prompts.h"
 #include "main/shell/settings/settings_listing.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/start_end/start_parts.h"
-#include "platform/registry.h"
-#include "platform/registry_export.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_export.h"
 
 #include <QFile>
 

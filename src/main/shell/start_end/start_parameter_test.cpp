@@ -5,7 +5,7 @@
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/testing/fake_start_parts.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QFile>

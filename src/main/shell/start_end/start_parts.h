@@ -2,7 +2,7 @@
 
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/shell/start_end/end_save.h"
-#include "main/shell/settings/settings_loading.h"
+#include "main/shell/main_window/settings_loading.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "main/shell/start_end/support_report.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "main/shell/languages/text_templates.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/notices/window_prompts.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings/settings_listing.h"
 #include "main/shell/start_end/start_parameter.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFile>
 

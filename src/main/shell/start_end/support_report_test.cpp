@@ -3,7 +3,7 @@
 #include "main/shell/start_end/support_report.h"
 
 #include "common/testing/test_files.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/testing/fixed_template_environment.h"
 #include "main/shell/testing/recording_prompts.h"
 

@@ -1,7 +1,7 @@
 #include "main/shell/start_end/syscheck_header.h"
 
-#include "platform/registry.h"
-#include "platform/system_info.h"
+#include "platform/machine/system_info.h"
+#include "platform/settings/registry.h"
 
 #include <QFile>
 

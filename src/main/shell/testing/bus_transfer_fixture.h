@@ -3,7 +3,7 @@
 #include "download/web_download_proxy.h"
 #include "main/shell/testing/transfer_fixture.h"
 #include "platform/dbus/testing/private_session_bus.h"
-#include "platform/program_start.h"
+#include "platform/session/program_start.h"
 
 namespace korvian::testing {
 

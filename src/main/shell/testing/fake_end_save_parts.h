@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/shell/start_end/end_save.h"
 
 #include <QStringList>

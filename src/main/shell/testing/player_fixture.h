@@ -2,10 +2,10 @@
 
 // The media-player control over fakes: mixer, players, notices, display and a manual clock.
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/widget_application.h"
-#include "main/shell/main_window/program_values.h"
 #include "main/shell/player/player_control.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fake_player_notices.h"
 #include "main/shell/window_services/window_services.h"

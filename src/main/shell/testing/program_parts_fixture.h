@@ -4,11 +4,11 @@
 // the program folder, recorded prompts and a clock shift that never sets the system clock. The
 // parts under test, `Programm`, are built from (program folder, prompts, clock shift).
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/fake_clock_setter.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/testing/fake_settings_dialog_parts.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 

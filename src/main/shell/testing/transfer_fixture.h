@@ -10,7 +10,7 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/testing/recording_prompts.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QTemporaryDir>
 #include <QUuid>

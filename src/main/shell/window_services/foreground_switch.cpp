@@ -1,6 +1,6 @@
 #include "main/shell/window_services/foreground_switch.h"
 
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QWidget>
 

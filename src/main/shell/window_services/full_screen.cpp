@@ -1,7 +1,7 @@
 #include "main/shell/window_services/full_screen.h"
 
-#include "common/vb_rounding.h"
-#include "main/shell/main_window/program_values.h"
+#include "common/vb/vb_rounding.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/window_services/window_search.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "main/shell/window_services/monitor_table.h"
 #include "main/shell/window_services/window_service_targets.h"
-#include "platform/window_system.h"
+#include "platform/display/window_system.h"
 
 #include <QRect>
 #include <Qt>

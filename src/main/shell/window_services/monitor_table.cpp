@@ -1,6 +1,6 @@
 #include "main/shell/window_services/monitor_table.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QGuiApplication>
 #include <QObject>

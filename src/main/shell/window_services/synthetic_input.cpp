@@ -1,7 +1,7 @@
 #include "main/shell/window_services/synthetic_input.h"
 
-#include "common/pause.h"
-#include "common/vb_rounding.h"
+#include "common/run/pause.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/window_services/key_strings.h"
 #include "main/shell/window_services/virtual_keys.h"
 

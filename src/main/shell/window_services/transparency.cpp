@@ -1,8 +1,8 @@
 #include "main/shell/window_services/transparency.h"
 
-#include "common/debug_log.h"
 #include "common/drawing/colour.h"
-#include "main/shell/main_window/program_values.h"
+#include "common/run/debug_log.h"
+#include "main/shell/program_values/program_values.h"
 
 #include <QBitmap>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/shell/window_services/window_service_targets.h"
-#include "platform/window_system.h"
+#include "platform/display/window_system.h"
 
 #include <QColor>
 #include <QObject>

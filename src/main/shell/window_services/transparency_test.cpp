@@ -1,7 +1,7 @@
 #include "main/shell/window_services/transparency.h"
 
 #include "common/testing/widget_application.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "platform/testing/fake_window_system.h"
 

@@ -1,6 +1,6 @@
 #include "main/shell/window_services/window_services.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/main_window/gps_window.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "main/shell/window_services/window_services.h"
 
 #include "common/testing/widget_application.h"
-#include "main/shell/main_window/program_values.h"
+#include "main/shell/program_values/program_values.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/shell/window_services/key_forwarder.h"
+#include "platform/display/x11_window_system.h"
 #include "platform/testing/fake_window_system.h"
-#include "platform/x11_window_system.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The settings dialog on a real X server with the shipped language files: it fits a car screen
 // and no caption or help line is cut. Each tab is saved as /tmp/korvian_settings_<language>_<tab>.png.
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/whole_captions.h"
@@ -10,7 +10,7 @@
 #include "main/shell/testing/language_test_files.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/main_window/gps_window.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/private_x_display.h"
 
 #include <QAbstractButton>

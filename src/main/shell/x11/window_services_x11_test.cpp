@@ -2,8 +2,8 @@
 #include "main/shell/window_services/window_services.h"
 
 #include "common/testing/event_wait.h"
+#include "platform/display/x11_window_system.h"
 #include "platform/testing/private_x_display.h"
-#include "platform/x11_window_system.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "main/traffic/database/tmc_datenbank.h"
 
-#include "common/vb_error.h"
-#include "platform/program_folder.h"
+#include "common/vb/vb_error.h"
+#include "platform/settings/program_folder.h"
 
 namespace korvian {
 

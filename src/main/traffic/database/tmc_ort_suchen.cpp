@@ -1,6 +1,6 @@
 #include "main/traffic/database/tmc_ort_suchen.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "main/traffic/database/traffic_settings.h"
 
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 namespace korvian {
 

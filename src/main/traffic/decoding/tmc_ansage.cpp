@@ -1,13 +1,13 @@
 #include "main/traffic/decoding/tmc_ansage.h"
 
-#include "common/file_functions.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/files/file_functions.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/traffic/messages/meldung.h"
 #include "main/traffic/messages/meldung_entfernung.h"
-#include "platform/sound_player.h"
+#include "platform/sound/sound_player.h"
 
 namespace korvian {
 

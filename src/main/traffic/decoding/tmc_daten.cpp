@@ -1,10 +1,10 @@
 #include "main/traffic/decoding/tmc_daten.h"
 
-#include "common/distance.h"
-#include "common/ini_file.h"
-#include "common/vb_error.h"
-#include "common/vb_rounding.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/geo/distance.h"
+#include "common/vb/vb_error.h"
+#include "common/vb/vb_rounding.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/traffic/database/tmc_datenbank.h"
@@ -20,7 +20,7 @@
 #include "main/traffic/decoding/tmc_umleitung.h"
 #include "main/traffic/decoding/tmc_zeitbudget.h"
 #include "main/traffic/messages/meldungs_liste.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 
 namespace korvian {
 

@@ -1,6 +1,6 @@
 #include "main/traffic/decoding/tmc_zeitcodes.h"
 
-#include "common/vb_format.h"
+#include "common/vb/vb_format.h"
 
 #include <array>
 

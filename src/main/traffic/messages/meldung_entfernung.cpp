@@ -1,8 +1,8 @@
 #include "main/traffic/messages/meldung_entfernung.h"
 
-#include "common/distance.h"
-#include "common/navigation.h"
-#include "common/vb_rounding.h"
+#include "common/geo/distance.h"
+#include "common/geo/navigation.h"
+#include "common/vb/vb_rounding.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "main/traffic/messages/meldung_entfernung.h"
 
-#include "common/distance.h"
+#include "common/geo/distance.h"
 #include "common/testing/outside_tool.h"
 
 #include <gtest/gtest.h>

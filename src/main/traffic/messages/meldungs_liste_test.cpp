@@ -1,6 +1,6 @@
 #include "main/traffic/messages/meldungs_liste.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "main/traffic/messages/tmc_temp_datei.h"
 
-#include "common/atomic_file.h"
-#include "platform/program_folder.h"
+#include "common/files/atomic_file.h"
+#include "platform/settings/program_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Receiver records of the RDS captures in a GPS receiver's stream: the loop cuts them out for
 // the decoding in order while it takes every sentence, and a log recorded with them plays them
 // back the same. Also the station table the loop's station search works on.
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/gps/loop/gps_loop_control.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/gps/testing/loop_bench.h"

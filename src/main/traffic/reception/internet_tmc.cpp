@@ -2,7 +2,7 @@
 
 #include "main/shell/settings/settings_arrays.h"
 #include "main/traffic/reception/internet_tmc_datei.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "main/traffic/reception/rds_zeichen.h"
 #include "main/traffic/testing/tmc_auswertung_fixture.h"
 #include "main/traffic/testing/tmc_capture_replay.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/gps/nmea/nmea_evaluation.h"
 #include "main/shell/languages/language_texts.h"

@@ -2,12 +2,12 @@
 
 // The group assembly with a manual clock, fake captions, notices and a recording decoding.
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/reception/tmc_auswertung.h"
-#include "platform/system_clock_setter.h"
+#include "platform/machine/system_clock_setter.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // A program folder with a small traffic database built from hand-made lists, a test language
 // file, settings, a fake notice receiver and a fake sound layer, for the message decoding.
 
-#include "common/clock.h"
+#include "common/run/clock.h"
 #include "common/testing/test_files.h"
 #include "main/shell/gps_values/clock_shift.h"
 #include "main/shell/languages/language_file.h"
@@ -16,7 +16,7 @@
 #include "main/traffic/tmcdb/event_lists.h"
 #include "main/traffic/tmcdb/location_list.h"
 #include "main/traffic/tmcdb/tmc_db_writer.h"
-#include "platform/sound_player.h"
+#include "platform/sound/sound_player.h"
 
 #include <QTemporaryDir>
 

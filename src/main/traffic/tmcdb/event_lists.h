@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dao/dao_types.h"
+#include "platform/dao/storage/dao_types.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "main/traffic/tmcdb/semicolon_lines.h"
 
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 
 namespace korvian::tmcdb {
 

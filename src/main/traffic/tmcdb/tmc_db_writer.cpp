@@ -1,9 +1,9 @@
 #include "main/traffic/tmcdb/tmc_db_writer.h"
 
-#include "common/vb_error.h"
+#include "common/vb/vb_error.h"
 #include "main/traffic/tmcdb/event_lists.h"
 #include "main/traffic/tmcdb/location_list.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QFile>
 

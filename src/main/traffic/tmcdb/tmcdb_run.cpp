@@ -6,7 +6,7 @@
 #include "main/traffic/tmcdb/list_error.h"
 #include "main/traffic/tmcdb/location_list.h"
 #include "main/traffic/tmcdb/tmc_db_writer.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QCommandLineParser>
 #include <QDir>

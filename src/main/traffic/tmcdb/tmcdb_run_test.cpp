@@ -1,4 +1,4 @@
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "main/traffic/window/farbklasse.h"
 
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/traffic/messages/meldung.h"
 #include "main/traffic/messages/stichworte.h"

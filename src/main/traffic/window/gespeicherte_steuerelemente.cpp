@@ -3,7 +3,7 @@
 #include "main/shell/main_window/window_control.h"
 
 #include "common/drawing/colour.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <QTreeWidget>
 

@@ -1,14 +1,14 @@
 #include "main/traffic/window/meldungs_aktionen.h"
 
-#include "common/path_functions.h"
-#include "common/vb_format.h"
-#include "common/vb_val.h"
+#include "common/files/path_functions.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/window_services/window_search.h"
 #include "main/traffic/messages/meldungs_liste.h"
 #include "main/traffic/window/rcwin_ziel.h"
 #include "main/traffic/window/schluessel_baum.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QFileInfo>

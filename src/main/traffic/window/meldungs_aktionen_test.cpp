@@ -6,7 +6,7 @@
 #include "main/traffic/window/schluessel_baum.h"
 #include "main/traffic/window/testing/fake_nachbarn.h"
 #include "main/traffic/window/testing/tmc_fenster_test_setup.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "main/traffic/window/meldungs_anzeige.h"
 
 #include "common/drawing/colour.h"
-#include "common/vb_val.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "main/traffic/messages/meldungs_liste.h"

@@ -1,7 +1,7 @@
 #include "main/traffic/window/meldungs_text.h"
 
-#include "common/vb_format.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_format.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/traffic/messages/meldung.h"
 #include "main/traffic/window/titel_umbruch.h"

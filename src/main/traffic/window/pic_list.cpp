@@ -1,6 +1,6 @@
 #include "main/traffic/window/pic_list.h"
 
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QDir>
 #include <QPainter>

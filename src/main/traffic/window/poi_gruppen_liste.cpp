@@ -1,8 +1,8 @@
 #include "main/traffic/window/poi_gruppen_liste.h"
 
 #include "common/drawing/colour.h"
-#include "common/ini_file.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_val.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,6 @@
 #include "main/traffic/window/poi_gruppen_liste.h"
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 #include "common/testing/widget_application.h"
 #include "main/traffic/window/pic_list.h"
 #include "main/traffic/window/testing/fake_nachbarn.h"

@@ -1,7 +1,7 @@
 #include "main/traffic/window/rcwin_ziel.h"
 
-#include "common/text_encoding.h"
-#include "common/vb_format.h"
+#include "common/text/text_encoding.h"
+#include "common/vb/vb_format.h"
 
 #include <QDir>
 #include <QFile>

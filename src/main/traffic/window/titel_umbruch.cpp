@@ -1,6 +1,6 @@
 #include "main/traffic/window/titel_umbruch.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "main/traffic/window/tmc_bilder.h"
 
 #include "main/traffic/window/pic_list.h"
-#include "platform/program_folder.h"
+#include "platform/settings/program_folder.h"
 
 #include <QDir>
 #include <QPainter>

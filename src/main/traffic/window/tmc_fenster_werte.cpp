@@ -1,7 +1,7 @@
 #include "main/traffic/window/tmc_fenster_werte.h"
 
-#include "common/vb_val.h"
-#include "platform/registry.h"
+#include "common/vb/vb_val.h"
+#include "platform/settings/registry.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "main/traffic/window/tmc_info.h"
 
 #include "common/drawing/colour.h"
-#include "common/ini_file.h"
-#include "common/vb_val.h"
+#include "common/files/ini_file.h"
+#include "common/vb/vb_val.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/shell/settings/settings_arrays.h"
@@ -11,8 +11,8 @@
 #include "main/traffic/window/gespeicherte_steuerelemente.h"
 #include "main/traffic/window/meldungen_sortieren.h"
 #include "main/traffic/window/tmc_fenster_werte.h"
-#include "platform/program_folder.h"
-#include "platform/system_info.h"
+#include "platform/machine/system_info.h"
+#include "platform/settings/program_folder.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "main/traffic/window/tmc_info.h"
 
 #include "common/drawing/colour.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/languages/language_texts.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/shell/settings/settings_arrays.h"

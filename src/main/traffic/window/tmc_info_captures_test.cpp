@@ -8,8 +8,8 @@
 #include "main/traffic/testing/tmc_capture_replay.h"
 #include "main/traffic/window/testing/fake_nachbarn.h"
 #include "main/traffic/window/tmc_info.h"
-#include "platform/program_folder.h"
-#include "platform/registry.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "main/traffic/window/tmc_info.h"
 
 #include "common/drawing/schrift_einpassen.h"
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/main_window/window_control.h"
 
 #include <QComboBox>

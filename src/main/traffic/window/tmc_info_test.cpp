@@ -4,7 +4,7 @@
 #include "main/shell/main_window/window_control.h"
 #include "main/traffic/window/testing/fake_nachbarn.h"
 #include "main/traffic/window/testing/tmc_fenster_test_setup.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "main/traffic/window/twips_geometrie.h"
 
-#include "common/vb_rounding.h"
+#include "common/vb/vb_rounding.h"
 #include "main/shell/main_window/window_control.h"
 
 #include <QWidget>

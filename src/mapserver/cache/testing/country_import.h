@@ -4,7 +4,7 @@
 // definitions so that its POIs are kept: the source of the display cache's tests and benchmark.
 
 #include "common/testing/prepared_folder.h"
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/import/import_run.h"
 #include "mapserver/import/testing/poi_definitions.h"
 

@@ -3,7 +3,7 @@
 // A test program started with GEOLOOM_HOLD=<file> holds that database open exclusively in a
 // process of its own until it is killed; holdFile starts such a process and waits until it holds.
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QFileInfo>
 #include <QString>

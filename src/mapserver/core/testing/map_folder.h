@@ -2,8 +2,8 @@
 
 // A program folder with Maps/OSM and Data/Debug for server objects under test, and a clock.
 
-#include "common/clock.h"
-#include "mapserver/core/osm_data.h"
+#include "common/run/clock.h"
+#include "mapserver/core/object/osm_data.h"
 
 #include <gtest/gtest.h>
 

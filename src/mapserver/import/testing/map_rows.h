@@ -2,7 +2,7 @@
 
 // The rows of a map folder, for comparing two imports.
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QStringList>

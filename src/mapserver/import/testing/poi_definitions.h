@@ -3,7 +3,7 @@
 // A small set of OSM POI definitions for the import's tests (the real ones ship with the POI
 // windows), so that the POIs of an imported extract are kept.
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QDir>
 #include <QString>

@@ -3,7 +3,7 @@
 // A server object with the route planner, and a route request run tick by tick as the event
 // loop would run the route timer: the codes and texts of its WorkEnde events.
 
-#include "mapserver/core/osm_data.h"
+#include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/route_planner.h"
 
 #include <QList>

@@ -5,8 +5,8 @@
 #include "platform/jet/convert/jet_header.h"
 #include "platform/jet/convert/target_file.h"
 
-#include "common/vb_error.h"
-#include "platform/dao/dao.h"
+#include "common/vb/vb_error.h"
+#include "platform/dao/handles/dao.h"
 
 #include <QFile>
 #include <QFileInfo>

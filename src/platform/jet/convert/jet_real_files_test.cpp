@@ -3,7 +3,7 @@
 
 #include "platform/jet/convert/jet_conversion.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao/handles/dao.h"
 #include "platform/jet/testing/mdb_tools.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,46 @@
+#include "common/run/pause.h"
+
+#include "common/testing/core_application.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace korvian {
+namespace {
+
+class PauseTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::coreApplication(); }
+
+  ManualClock clock_{QDateTime(QDate(2026, 1, 1), QTime(0, 0))};
+};
+
+TEST_F(PauseTest, WaitsOnTheClockWhileEventsRun) {
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    clock_.advanceMs(10);
+  });
+  timer.start(0);
+  Pause(50, clock_);
+  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(clock_.tickMs(), 50);
+}
+
+TEST_F(PauseTest, ZeroMakesOnePassOfEventProcessing) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  Pause(0, clock_);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(PauseTest, RealClockWaitsAtLeastTheTime) {
+  const qint64 start = systemClock().tickMs();
+  Pause(20);
+  EXPECT_GE(systemClock().tickMs() - start, 20);
+}
+
+}  // namespace
+}  // namespace korvian
