@@ -5,6 +5,7 @@
 
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
+#include "main/mapwindow/view/karten_ansicht.h"
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
 
@@ -24,7 +25,7 @@ using testing::waitUntil;
 constexpr double kVaduzLon = 9.5215, kVaduzLat = 47.1395;
 constexpr qsizetype kGarminDrawnPixels = 300;  // the border alone takes more
 constexpr int kGarminReadMs = 180000;          // the Garmin server reads the map on a loaded machine
-constexpr int kZoomSteps = 3;                  // page-down presses: the view gets closer
+constexpr double kCloseZoom = 40;              // the scale whose view asks for the map's finest level
 constexpr int kGarminPreferred = 118;
 
 class ProgramGarminViewTest : public testing::ProgramFixture {
@@ -79,10 +80,18 @@ TEST_F(ProgramGarminViewTest, AfterAZoomTheCloserViewIsDrawn) {
       << "the picture shows no Garmin map";
   testing::saveScreenshot(compositor.Basiskarte(), QStringLiteral("first"));
 
+  // Closer with the page keys, step by step, up to a scale finer than any view read so far: until
+  // the first step the view follows the vehicle and may have changed its scale meanwhile, so the
+  // number of steps varies.
   field->setFocus();
-  const int before = compositor.basiskarteGebaut();
-  for (int step = 0; step < kZoomSteps; ++step) QTest::keyClick(field, Qt::Key_PageDown);
-  ASSERT_TRUE(waitUntil([&] { return compositor.basiskarteGebaut() > before; })) << "the closer view was not drawn";
+  const KartenAnsicht& view = map.ansicht();
+  while (view.ZoomWert < kCloseZoom) {
+    const double scale = view.ZoomWert;
+    const int before = compositor.basiskarteGebaut();
+    QTest::keyClick(field, Qt::Key_PageDown);
+    ASSERT_TRUE(waitUntil([&] { return view.ZoomWert > scale && compositor.basiskarteGebaut() > before; }))
+        << "the closer view was not drawn (scale " << scale << ")";
+  }
   const QImage closer = compositor.Basiskarte().copy();
   testing::saveScreenshot(closer, QStringLiteral("closer"));
   EXPECT_TRUE(waitUntil([&] { return pixelsApart(compositor.Basiskarte(), closer) >= kGarminDrawnPixels; },
