@@ -325,7 +325,7 @@ TEST_P(FirstStartRows, TheQuickStartMenuComesWithItsSettingOnceAReceiverIsSetUp)
 }
 
 // The full-screen start menu at 800x480 under the window manager, as a user with a receiver set
-// up meets it at the start: Esc pressed on it is the main window's key (no full screen to leave
+// up meets it at the start, over the main window: Esc pressed on it is the main window's key (no full screen to leave
 // and no connection to end here), so the menu stays; its close tile on the second page closes it.
 TEST_P(FirstStartRows, TheStartMenuPassesEscToTheMainWindowAndClosesByItsTile) {
   constexpr int kQuickStartMenu = 150;
@@ -337,10 +337,17 @@ TEST_P(FirstStartRows, TheStartMenuPassesEscToTheMainWindowAndClosesByItsTile) {
   speedCameraHintRead();
   storeSetting(SettingsArray::Check, kQuickStartMenu, QStringLiteral("1"));
   storeSetting(SettingsArray::Werte, kReceiverPort, QStringLiteral("1"));
-  runProgram([&](GPSWindow&) {
+  runProgram([&](GPSWindow& window) {
     Demoscreen* menu = visibleWindowOf<Demoscreen>();
     ASSERT_TRUE(menu != nullptr && menu->mode() == Demoscreen::Mode::Menu);
+    ASSERT_TRUE(placed(window));
     ASSERT_TRUE(placed(*menu));
+    // Opened while the window manager may still frame the main window, the menu ends over all of
+    // its inside and within its frame.
+    EXPECT_TRUE(waitUntil([&] {
+      return frameOf(*menu).contains(window.geometry()) && frameOf(window).contains(frameOf(*menu));
+    })) << "the start menu lies at " << describe(frameOf(*menu)).toStdString() << " over the main window at "
+        << describe(frameOf(window)).toStdString();
     menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(menu, testing::kEventWaitMs));
     QTest::keyClick(menu, Qt::Key_Escape);

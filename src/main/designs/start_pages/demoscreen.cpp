@@ -8,6 +8,7 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings/settings_arrays.h"
+#include "main/shell/window_services/frame_follower.h"
 #include "main/shell/window_services/virtual_keys.h"
 #include "platform/settings/program_folder.h"
 
@@ -85,6 +86,14 @@ Demoscreen::Demoscreen(GPSWindow& window, DemoscreenHost& host)
   }
   place();
   ShowButton(mode_ == Mode::Intro ? 0 : 1);
+  // The main window can still be framed, placed or resized by the window manager after the start
+  // menu opened over it (at a program start on a slow machine), or by the user later.
+  if (mode_ == Mode::Menu) {
+    new FrameFollower(window_, [this] {
+      place();
+      ShowButton(page_);
+    }, this);
+  }
 }
 
 QString Demoscreen::folderFile(const QString& name) const {
@@ -120,10 +129,10 @@ qint32 Demoscreen::colour(const QString& text) {
 void Demoscreen::place() {
   if (mode_ == Mode::Menu) {
     // Over the main window inside its border.
-    const QRect outer = window_.frameGeometry();
-    const int frame = window_.geometry().left() - outer.left();
-    setGeometry(outer.adjusted(frame, frame, -frame, -frame));
-    pageSize_ = size();
+    const int border = knownFrameMargins(window_).left();
+    const QRect placed = knownOuterRect(window_).adjusted(border, border, -border, -border);
+    setGeometry(placed);
+    pageSize_ = placed.size();
     return;
   }
   // The pages keep their drawn size and shrink as a whole on a smaller screen, inside it.

@@ -1,5 +1,6 @@
 #include "main/designs/start_pages/demoscreen.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/designs/start_pages/demoscreen_host.h"
@@ -289,6 +290,27 @@ TEST_F(DemoscreenMenuTest, ALanguageSwitchDrawsTheCaptionsOfLanguageTextsAgain) 
   EXPECT_NE(menu->canvas(), german) << "the open menu keeps the caption of the language left";
   EXPECT_EQ(menu->canvas(), openMenu()->canvas());
   EXPECT_EQ(menu->page(), 1);
+}
+
+// The main window placed or sized again while the start menu is open over it (the window
+// manager placing it at a start, the user later): the menu covers it again, on the same page,
+// with its pictures fitted to the new size.
+TEST_F(DemoscreenMenuTest, TheOpenMenuFollowsTheMainWindow) {
+  window_.show();
+  const auto menu = openMenu();
+  menu->DImage_Click(2);
+  ASSERT_EQ(menu->page(), 2);
+  const QRect before = menu->DImage(1).rect;
+  for (const QRect& main : {QRect(30, 40, 400, 240), QRect(60, 20, 400, 240)}) {
+    window_.setGeometry(main);
+    EXPECT_TRUE(testing::waitUntil([&] { return menu->geometry() == main; }))
+        << "the menu lies at " << menu->geometry().x() << "," << menu->geometry().y() << " "
+        << menu->geometry().width() << "x" << menu->geometry().height();
+    EXPECT_EQ(menu->canvas().size(), main.size());
+    EXPECT_EQ(menu->page(), 2);
+  }
+  EXPECT_DOUBLE_EQ(menu->f(), 1.0);
+  EXPECT_EQ(menu->DImage(1).rect.size(), before.size() / 2);
 }
 
 TEST_F(DemoscreenTest, IntroStepsByItsTimerUntilAPressOtherThanStart) {

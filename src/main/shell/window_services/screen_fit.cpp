@@ -1,5 +1,6 @@
 #include "main/shell/window_services/screen_fit.h"
 
+#include "main/shell/window_services/frame_follower.h"
 #include "main/shell/window_services/screen_scroll.h"
 
 #include <QApplication>
@@ -34,20 +35,6 @@ int placedStart(int start, int length, int low, int room) {
   return std::clamp(start, low, low + room - length);
 }
 
-// A frame's widths as the window system knows them now (the widget's own frame geometry follows
-// only when the window moves or resizes); none while the frame is not known or not believable
-// (read while the window manager frames the window, they can be those of a frame not sized yet).
-QMargins marginsOf(const QWidget& window) {
-  constexpr int kWidestFrame = 64;
-  const QWindow* shown = window.windowHandle();
-  if (shown == nullptr) return {};
-  const QMargins margins = shown->frameMargins();
-  for (const int width : {margins.left(), margins.top(), margins.right(), margins.bottom()}) {
-    if (width < 0 || width > kWidestFrame) return {};
-  }
-  return margins;
-}
-
 // Qt learns a window's frame from the window manager a moment after the window is shown, often
 // without an event of the window's own (the manager frames it in place): it is looked for this
 // often and this long.
@@ -66,21 +53,21 @@ bool fittable(const QWidget& widget) {
 // Moves a framed window so that its frame's centre lies on that of its parent's window.
 void centreOverParent(QWidget& window) {
   const QWidget* owner = window.parentWidget()->window();
-  const QRect ownerFrame = owner->geometry().marginsAdded(marginsOf(*owner));
-  QRect frame = window.geometry().marginsAdded(marginsOf(window));
+  const QRect ownerFrame = knownOuterRect(*owner);
+  QRect frame = knownOuterRect(window);
   frame.moveCenter(ownerFrame.center());
   window.move(frame.topLeft());
 }
 
 bool titleBarAboveScreen(const QWidget& window) {
-  const QRect frame = window.geometry().marginsAdded(marginsOf(window));
+  const QRect frame = knownOuterRect(window);
   const QRect area = availableAreaNear(frame);
   return !area.isEmpty() && frame.top() < area.top();
 }
 
 // A window that grew after it was placed (its contents filled in) can reach past the screen.
 bool beyondScreen(const QWidget& window) {
-  const QRect frame = window.geometry().marginsAdded(marginsOf(window));
+  const QRect frame = knownOuterRect(window);
   const QRect area = availableAreaNear(frame);
   return !area.isEmpty() && !area.contains(frame);
 }
@@ -110,11 +97,11 @@ QRect availableAreaNear(const QRect& frame) {
 
 QMargins expectedFrameMargins(const QWidget& window) {
   if (!framed(window)) return {};
-  const QMargins own = marginsOf(window);
+  const QMargins own = knownFrameMargins(window);
   if (!own.isNull()) return own;
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == &window || !other->isVisible() || !framed(*other) || !fittable(*other)) continue;
-    const QMargins seen = marginsOf(*other);
+    const QMargins seen = knownFrameMargins(*other);
     if (!seen.isNull()) return seen;
   }
   // No window framed yet: a title bar as the style draws one; the fitting is done again once
@@ -155,7 +142,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
       fitWindowToScreen(widget);
       const bool dialog = qobject_cast<QDialog*>(&widget) != nullptr;
       if (dialog) widget.setAttribute(Qt::WA_Moved, placedByItsCode);
-      if (framed(widget) && marginsOf(widget).isNull()) {
+      if (framed(widget) && knownFrameMargins(widget).isNull()) {
         unframed_.insert(&widget);
         if (dialog && !placedByItsCode && widget.parentWidget() != nullptr) toCentre_.insert(&widget);
         checksLeft_ = kFrameChecks;
@@ -192,7 +179,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ScreenFitter::fitWhenFramed(QWidget& window) {
-  if (!unframed_.contains(&window) || marginsOf(window).isNull()) return;
+  if (!unframed_.contains(&window) || knownFrameMargins(window).isNull()) return;
   unframed_.remove(&window);
   if (toCentre_.remove(&window)) centreOverParent(window);
   fitWindowToScreen(window);
