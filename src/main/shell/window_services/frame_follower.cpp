@@ -8,9 +8,6 @@ namespace korvian {
 namespace {
 
 constexpr int kWidestFrame = 64;
-// How often and how long a frame is looked at again after the window's last event.
-constexpr int kLookMs = 50;
-constexpr int kLooks = 100;
 
 }  // namespace
 
@@ -28,7 +25,7 @@ QRect knownOuterRect(const QWidget& window) { return window.geometry().marginsAd
 
 FrameFollower::FrameFollower(QWidget& window, std::function<void()> changed, QObject* parent)
     : QObject(parent), window_(window), changed_(std::move(changed)), seen_(knownOuterRect(window)) {
-  again_.setInterval(kLookMs);
+  again_.setInterval(kFrameLookMs);
   connect(&again_, &QTimer::timeout, this, &FrameFollower::look);
   window.installEventFilter(this);
   lookAgainForAWhile();
@@ -51,7 +48,7 @@ bool FrameFollower::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrameFollower::lookAgainForAWhile() {
-  looksLeft_ = kLooks;
+  looksLeft_ = kFrameLooks;
   again_.start();
 }
 

@@ -35,12 +35,6 @@ int placedStart(int start, int length, int low, int room) {
   return std::clamp(start, low, low + room - length);
 }
 
-// Qt learns a window's frame from the window manager a moment after the window is shown, often
-// without an event of the window's own (the manager frames it in place): it is looked for this
-// often and this long.
-constexpr int kFrameCheckMs = 50;
-constexpr int kFrameChecks = 100;
-
 bool framed(const QWidget& window) { return !window.windowFlags().testFlag(Qt::FramelessWindowHint); }
 
 // Windows the fitting looks after: windows and dialogs, not menus, tool tips or the desktop.
@@ -124,7 +118,7 @@ void fitWindowToScreen(QWidget& window) {
 }
 
 ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {
-  frameCheck_.setInterval(kFrameCheckMs);
+  frameCheck_.setInterval(kFrameLookMs);
   connect(&frameCheck_, &QTimer::timeout, this, &ScreenFitter::checkFrames);
 }
 
@@ -145,7 +139,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
       if (framed(widget) && knownFrameMargins(widget).isNull()) {
         unframed_.insert(&widget);
         if (dialog && !placedByItsCode && widget.parentWidget() != nullptr) toCentre_.insert(&widget);
-        checksLeft_ = kFrameChecks;
+        checksLeft_ = kFrameLooks;
         frameCheck_.start();
       }
       break;
