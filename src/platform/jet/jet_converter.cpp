@@ -1,11 +1,16 @@
 #include "platform/jet/jet_converter.h"
 
+#include "common/files/file_stamp.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 namespace korvian::jet {
 namespace {
@@ -50,6 +55,14 @@ bool finishedWithin(QProcess& child, std::chrono::milliseconds limit) {
   return child.state() == QProcess::NotRunning;
 }
 
+// Whether the file at path is another one than the file that stood there before (none, when
+// before is empty).
+bool anotherFileThan(const QString& path, const std::optional<FileStamp>& before) {
+  const std::optional<FileStamp> now = fileStamp(path);
+  if (!now) return false;
+  return !before || now->device != before->device || now->inode != before->inode;
+}
+
 }  // namespace
 
 JetConverterProcess::JetConverterProcess(QString program, std::chrono::milliseconds timeLimit)
@@ -69,6 +82,8 @@ JetConversionResult JetConverterProcess::Convert(const QString& source, const QS
   if (replace) arguments << QStringLiteral("--replace");
   arguments << QStringLiteral("--") << source << target << QStringLiteral("-");
 
+  // A child stopped after it placed its file has not reported it: that file goes too.
+  const std::optional<FileStamp> targetBefore = fileStamp(target);
   QProcess child;
   child.setProcessEnvironment(converterEnvironment());
   QByteArray errorOutput;
@@ -86,6 +101,7 @@ JetConversionResult JetConverterProcess::Convert(const QString& source, const QS
   if (!finishedWithin(child, timeLimit_)) {
     child.kill();
     child.waitForFinished();
+    if (anotherFileThan(target, targetBefore)) QFile::remove(target);
     return JetConversionResult::failure(
         QStringLiteral("the conversion took longer than %1 s and was stopped").arg(timeLimit_.count() / 1000.0));
   }

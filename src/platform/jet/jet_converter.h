@@ -17,7 +17,8 @@ class JetConverter {
  public:
   virtual ~JetConverter() = default;
   // Converts source into the new file target. connect (";PWD=...") protects the target; an
-  // existing target is replaced only when replace is set. A failed run leaves no target.
+  // existing target is replaced only when replace is set. A failed run, also one stopped at the time
+  // limit after the child placed its file, leaves no target of its own.
   virtual JetConversionResult Convert(const QString& source, const QString& target, const QString& connect = {},
                                       bool replace = false) = 0;
 };

@@ -127,7 +127,8 @@ TEST_F(JetConverterProcessTest, FilesThatAreNoJetDatabaseFailAndLeaveNothing) {
 // a temporary file behind.
 TEST_F(JetConverterProcessTest, DamagedRealFilesEndCleanlyUnderTheSanitizers) {
   constexpr int kVariantsPerFile = 20;
-  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), 10s);
+  // Far above a variant's time on a quiet machine (under a second), so that only a hang stops one.
+  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), 60s);
   testing::ByteMutator mutator(48);
   int failed = 0;
   int converted = 0;
@@ -165,6 +166,46 @@ TEST_F(JetConverterProcessTest, AChildPastTheTimeLimitIsKilledAndItsFilesRemoved
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.error.startsWith(QStringLiteral("the conversion took longer than"))) << result.error.toStdString();
   EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("hang.sh"), QStringLiteral("in.mdb")}));
+}
+
+// The child placed its target, then ran past the limit before it reported: the target goes, and
+// the next conversion to that name is not refused.
+TEST_F(JetConverterProcessTest, AChildStoppedAfterItPlacedTheTargetLeavesNoTarget) {
+  writeFile(QStringLiteral("in.mdb"), realFile(QStringLiteral("testV1997.mdb")));
+  const QString target = path(QStringLiteral("out.res"));
+  // Arguments: --work-folder <folder> [--replace] -- <source> <target> -
+  // Builds a file in the work folder and moves it to the target (the last but one argument), as
+  // the converter places its file; notes that it did in a folder of its own, then hangs.
+  const QTemporaryDir notes;
+  const QString placed = notes.filePath(QStringLiteral("placed"));
+  const QString placesAndHangs =
+      script(QStringLiteral("place.sh"), "work=$2\nshift $(($# - 2))\necho placed > \"$work/built\"\nmv -f \"$work/built\" \"$1\"\n"
+                                         "echo >> '" + QFile::encodeName(placed) + "'\nexec sleep 60");
+  for (const bool replace : {false, true}) {
+    if (replace) writeFile(QStringLiteral("out.res"), "older file");
+    // Long enough for a shell to write two lines on a loaded machine.
+    const JetConversionResult stopped =
+        JetConverterProcess(placesAndHangs, 3s).Convert(path(QStringLiteral("in.mdb")), target, {}, replace);
+    EXPECT_TRUE(stopped.error.startsWith(QStringLiteral("the conversion took longer than"))) << stopped.error.toStdString();
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("in.mdb"), QStringLiteral("place.sh")})) << "replace " << replace;
+  }
+  QFile notesOfTheChild(placed);
+  ASSERT_TRUE(notesOfTheChild.open(QIODevice::ReadOnly));
+  EXPECT_EQ(notesOfTheChild.readAll(), QByteArray("\n\n")) << "the child was stopped before it placed its file";
+  const JetConversionResult next =
+      JetConverterProcess(QStringLiteral(KORVIAN_JET_CONVERTER)).Convert(path(QStringLiteral("in.mdb")), target);
+  EXPECT_TRUE(next.ok) << next.error.toStdString();
+}
+
+// A file that stood at the target before the conversion is not the stopped child's to remove.
+TEST_F(JetConverterProcessTest, AStoppedChildLeavesATargetThatStoodThereBefore) {
+  const QString target = writeFile(QStringLiteral("out.res"), "keep me");
+  const JetConversionResult stopped = JetConverterProcess(script(QStringLiteral("hang.sh"), "exec sleep 60"), 300ms)
+                                          .Convert(path(QStringLiteral("in.mdb")), target);
+  EXPECT_FALSE(stopped.ok);
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
 }
 
 TEST_F(JetConverterProcessTest, TheCallersEventLoopRunsWhileItWaits) {
