@@ -1,7 +1,7 @@
 // GPX files imported into a temporary track store of a scratch program folder. An input with a
 // NUL byte is a pattern: "<head>\0<count: 2 bytes><body>\0<tail>" makes the file head, count
 // times body, tail, so that small inputs reach the import's pieces of 10,000 points and the
-// reading of files of several megabytes.
+// reading of files of up to a megabyte.
 #include "common/run/clock.h"
 #include "fuzz/support/fuzz_input.h"
 #include "platform/settings/registry.h"
@@ -11,8 +11,10 @@
 
 namespace {
 
-// The largest file a pattern makes.
-constexpr qsizetype kLargestFile = 6 * 1024 * 1024;
+// The largest file a pattern makes: four pieces of the shortest points, and well under the hang
+// limit under the sanitizers (a 6 MB file took 18 s there, and the fuzzer's hang handler then
+// hung in the sanitizer's allocator).
+constexpr qsizetype kLargestFile = 1024 * 1024;
 
 QByteArray fileOf(korvian::fuzz::FuzzInput input) {
   QByteArray file = input.takeUpTo('\0');
