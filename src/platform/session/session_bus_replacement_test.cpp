@@ -41,8 +41,8 @@ class SessionBusReplacementTest : public ::testing::Test {
 
   // A call at the protocol's edge to the program's object, which closes its connection.
   void closeByEdgeCall() {
-    ASSERT_TRUE(dbus::testing::sendCallOfTotalBytes(observer_, SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                              dbus::testing::kProtocolMaxMessageBytes - 8));
+    ASSERT_TRUE(dbus::testing::cutByEdgeCall(observer_, SingleInstance::kServiceName, SingleInstance::kObjectPath))
+        << "the call at the edge was not delivered";
   }
 
   const QByteArray savedAddress_ = qgetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -65,7 +65,7 @@ TEST_F(SessionBusReplacementTest, TheNamesTheObjectThePlayersAndTheOtherInstance
   const QString firstConnection = programBus.connection().baseService();
   const QString instanceName = SingleInstance::instanceName(QCoreApplication::applicationPid());
 
-  closeByEdgeCall();
+  ASSERT_NO_FATAL_FAILURE(closeByEdgeCall());
   ASSERT_TRUE(waitUntil([&] { return programBus.replacements() == 1; })) << "not replaced";
   const QString newConnection = programBus.connection().baseService();
   EXPECT_NE(newConnection, firstConnection);
@@ -103,7 +103,7 @@ TEST_F(SessionBusReplacementTest, ANameTakenMeanwhileStaysWithItsNewOwner) {
     takenFirst = observer_.registerService(SingleInstance::kServiceName);
     instance.moveTo(bus);
   });
-  closeByEdgeCall();
+  ASSERT_NO_FATAL_FAILURE(closeByEdgeCall());
   ASSERT_TRUE(waitUntil([&] { return programBus.replacements() == 1; })) << "not replaced";
   ASSERT_TRUE(takenFirst);
   EXPECT_TRUE(waitUntil([&] { return !instance.ownsProgramName(); }));
@@ -113,8 +113,8 @@ TEST_F(SessionBusReplacementTest, ANameTakenMeanwhileStaysWithItsNewOwner) {
 TEST_F(SessionBusReplacementTest, AConnectionThatWasNeverOpenIsNotReplaced) {
   dbus::ProgramBus programBus(QDBusConnection(QStringLiteral("never-connected")));
   EXPECT_FALSE(programBus.connection().isConnected());
-  QCoreApplication::processEvents();
-  EXPECT_EQ(programBus.replacements(), 0);
+  // A replacement would connect to the test's bus at the first look: none comes within several.
+  EXPECT_FALSE(waitUntil([&] { return programBus.replacements() > 0; }, 4 * dbus::ProgramBus::kCheckIntervalMs));
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST_F(ProgramBusRowsTest, ACallAtTheProtocolsEdgeLeavesTheProgramOnTheBusAndIts
   ASSERT_EQ(ownerPid(sender, SingleInstance::kServiceName), pid);
   const QString firstConnection = program().sessionBus().connection().baseService();
 
-  ASSERT_TRUE(dbus::testing::sendCallOfTotalBytes(sender, SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                      dbus::testing::kProtocolMaxMessageBytes - 8));
+  ASSERT_TRUE(dbus::testing::cutByEdgeCall(sender, SingleInstance::kServiceName, SingleInstance::kObjectPath))
+      << "the call at the edge was not delivered";
   // The name comes back to this process, on a new connection.
   const auto ownedAgain = [&] {
     const QString current = program().sessionBus().connection().baseService();

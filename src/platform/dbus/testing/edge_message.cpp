@@ -64,10 +64,12 @@ QDBusMessage pathCallOfTotalBytes(const QString& service, const QString& path,
   return call;
 }
 
-bool sendCallOfTotalBytes(const QDBusConnection& sender, const QString& service, const QString& path,
-                          qint64 totalBytes) {
-  return sender.send(callOfTotalBytes(service, path, QStringLiteral("org.korvian.Testing.Edge"),
-                                      QStringLiteral("Take"), totalBytes));
+bool cutByEdgeCall(const QDBusConnection& sender, const QString& service, const QString& path) {
+  const QDBusPendingCall edge =
+      sender.asyncCall(callOfTotalBytes(service, path, QStringLiteral("org.korvian.Testing.Edge"), QStringLiteral("Take"),
+                                        kProtocolMaxMessageBytes - 8),
+                       kEdgeDeliveryCeilingMs);
+  return korvian::testing::waitUntil([&] { return edge.isFinished(); }, kEdgeDeliveryCeilingMs);
 }
 
 QString cutOffAndBack(const QDBusConnection& sender, const QDBusConnection& observer, const QString& service,

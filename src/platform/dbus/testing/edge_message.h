@@ -24,10 +24,14 @@ QDBusMessage pathCallOfTotalBytes(const QString& service, const QString& path,
                                   const QString& interfaceName, const QString& member,
                                   qint64 totalBytes);
 
-// Sends, without waiting for an answer, a call that fills the message to totalBytes to the object
-// at path of service; its data is let go once sent.
-bool sendCallOfTotalBytes(const QDBusConnection& sender, const QString& service, const QString& path,
-                          qint64 totalBytes);
+// How long a call at the protocol's edge may take to reach its receiver: on a loaded machine the
+// bus took over a minute to pass 128 MiB on.
+inline constexpr int kEdgeDeliveryCeilingMs = 5 * 60 * 1000;
+
+// Sends a call that fills the message to the protocol's edge to the object at path of service,
+// which the receiver's bus library takes for a broken stream, and waits until the bus answers it
+// for the receiver (once delivered); false when no answer came within kEdgeDeliveryCeilingMs.
+bool cutByEdgeCall(const QDBusConnection& sender, const QString& service, const QString& path);
 
 // Sends a call at the protocol's edge from sender to the factory of service's server, which the
 // server's bus library takes for a broken stream, and waits for its answer and until the server
