@@ -15,10 +15,10 @@
 #include "tracks/track_point.h"
 
 #include <QApplication>
-#include <QApplication>
 #include <QDateTime>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -93,18 +93,21 @@ TEST_P(TrackImportRows, ATapDuringALongImportWritesNothingElsewhereAndEveryTrack
     auto* tabs = map->findChild<QTabWidget*>();
     auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
     ASSERT_TRUE(tabs != nullptr && import != nullptr);
-    tabs->setCurrentWidget(&page);
-    ASSERT_TRUE(waitUntil([&] { return page.LabelSelTrack->isVisible() && QApplication::activeModalWidget() == nullptr; }));
-
-    // Once the import holds points of the file, the user taps "Meine" on the screen.
     X11WindowSystem screen;
     ASSERT_TRUE(screen.available());
-    const auto tapMine = [&] {
-      const QPoint at = page.LabelSelTrack->mapToGlobal(page.LabelSelTrack->rect().center());
+    const auto tap = [&](const QWidget& widget, const QRect& area) {
+      const QPoint at = widget.mapToGlobal(area.center());
       screen.movePointer(at.x(), at.y());
       screen.sendButton(1, true);
       screen.sendButton(1, false);
     };
+    // The track page's tab, tapped: that also ends the window's switch to the full map by time.
+    tap(*tabs->tabBar(), tabs->tabBar()->tabRect(tabs->indexOf(&page)));
+    ASSERT_TRUE(waitUntil([&] { return page.LabelSelTrack->isVisible() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(map->startTimer().isActive());
+
+    // Once the import holds points of the file, the user taps "Meine" on the screen.
+    const auto tapMine = [&] { tap(*page.LabelSelTrack, page.LabelSelTrack->rect()); };
     bool tapped = false;
     bool mapInFront = false;
     QTimer tapper;
