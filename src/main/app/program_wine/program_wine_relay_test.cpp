@@ -70,9 +70,11 @@ class ProgramWineRelayTest : public ::testing::Test {
     return u;
   }
 
+  void liesNavigator() { ausgabe_ += QString::fromLocal8Bit(navigator_.readAllStandardOutput()).remove(u'\r'); }
+
   bool navigatorSagt(const QString& zeile, int timeoutMs = testing::kEventWaitMs) {
     return waitUntil([&] {
-      ausgabe_ += QString::fromLocal8Bit(navigator_.readAllStandardOutput()).remove(u'\r');
+      liesNavigator();
       return ausgabe_.split(u'\n').contains(zeile);
     }, timeoutMs);
   }
@@ -96,10 +98,15 @@ TEST_F(ProgramWineRelayTest, TheProgramLinksWithAWindowsNavigatorThroughTheRelay
 
   // The housekeeping finds the "NCK" window and starts the relay; the navigator finds the relay's
   // window and announces itself, and the housekeeping polls it through the relay.
-  // Two wine programs and the program start first: on a loaded machine that takes its time.
-  ASSERT_TRUE(navigatorSagt(QStringLiteral("found relay"), 4 * testing::kEventWaitMs)) << ausgabe_.toStdString();
+  // Two wine programs and the program start first: on a loaded machine that takes minutes.
+  constexpr int kStartCeilingMs = 5 * 60 * 1000;
+  ASSERT_TRUE(waitUntil([&] {
+    liesNavigator();
+    return relayLaeuft(home_.path());
+  }, kStartCeilingMs))
+      << "the program started no relay; the navigator said: " << ausgabe_.toStdString();
+  ASSERT_TRUE(navigatorSagt(QStringLiteral("found relay"), kStartCeilingMs)) << ausgabe_.toStdString();
   ASSERT_TRUE(navigatorSagt(QStringLiteral("command 1 from relay length 0 data "))) << ausgabe_.toStdString();
-  EXPECT_TRUE(relayLaeuft(home_.path()));
 
   // The relay ends with the program, which ends cleanly.
   korvian_.terminate();

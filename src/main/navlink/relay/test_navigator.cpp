@@ -27,8 +27,9 @@ namespace {
 constexpr UINT_PTR kSucheTimer = 1;
 constexpr UINT_PTR kEndeTimer = 2;
 constexpr UINT kSucheMs = 100;
-constexpr UINT kEndeMs = 60000;
-constexpr UINT kGehostetEndeMs = 300000;
+// Past the longest a test may run (ctest's limit): a navigator left by a killed test ends by
+// itself, but never before a loaded machine has started the program and the relay beside it.
+constexpr UINT kEndeMs = 600000;
 constexpr char kNaviKlasse[] = "KorvianTestNavigator";
 constexpr char kClientKlasse[] = "KorvianTestClient";
 
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
   }
   if (gehostet || gezeigt) ShowWindow(navigator, SW_SHOWNORMAL);
   SetTimer(navigator, kSucheTimer, kSucheMs, nullptr);
-  SetTimer(navigator, kEndeTimer, gehostet ? kGehostetEndeMs : kEndeMs, nullptr);
+  SetTimer(navigator, kEndeTimer, kEndeMs, nullptr);
   MSG nachricht;
   while (GetMessageA(&nachricht, nullptr, 0, 0) > 0) {
     TranslateMessage(&nachricht);
