@@ -121,6 +121,10 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
   navTabelle(karten.pfad())(0, [&](const NavPunkt& p) { route.push_back(p); });
   ASSERT_GT(route.size(), 5u);
 
+  // The route shows on the full map at its own zoom; the user zooms out once it is there (a zoom
+  // before would be replaced by the full map's).
+  ASSERT_TRUE(testing::waitUntil([&] { return werte.Vollansicht; })) << "the route did not open the full map";
+
   QPushButton* zoomMinus = nullptr;
   for (QPushButton* knopf : fenster->findChildren<QPushButton*>()) {
     if (knopf->text() == QLatin1String("Zoom -")) zoomMinus = knopf;
