@@ -50,7 +50,9 @@ namespace {
 using testing::visibleWindowOf;
 using testing::waitUntil;
 
-constexpr int kImportWaitMs = 120000;  // an import on a loaded build machine
+// An import on a loaded build machine, or one of its steps: a step that shows no new text for
+// this long is taken as hung.
+constexpr int kImportWaitMs = 120000;
 constexpr int kFolgeTicksMs = 3500;    // more than one follow tick outside the full view
 
 // A shared extract packed again with gzip, as a user downloads one: `<name>.osm.gz`.
@@ -170,8 +172,13 @@ class MapImportRows : public testing::SmallScreenProgram {
       durchsuchen->click();
       EXPECT_TRUE(antwort.answered()) << antwort.others().join(u'|').toStdString();
     }
-    EXPECT_TRUE(waitUntil([&] { return zeile->isVisible() && zeile->text().startsWith(ende); }, kImportWaitMs))
-        << gezeigt.texte().join(QStringLiteral(" | ")).toStdString();
+    // However long the import takes on a loaded machine, it is waited for while its line moves on.
+    const auto beendet = [&] { return zeile->isVisible() && zeile->text().startsWith(ende); };
+    while (!beendet()) {
+      const qsizetype bisher = gezeigt.texte().size();
+      if (!waitUntil([&] { return beendet() || gezeigt.texte().size() != bisher; }, kImportWaitMs)) break;
+    }
+    EXPECT_TRUE(beendet()) << gezeigt.texte().join(QStringLiteral(" | ")).toStdString();
     EXPECT_NE(figurImBild, std::optional<bool>(false)) << "the progress figures lay below the page's visible part";
     return gezeigt.texte();
   }

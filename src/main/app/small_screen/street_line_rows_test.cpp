@@ -155,9 +155,13 @@ TEST_P(StreetLineRows, TheMapWindowNamesTheStreetWithTheApostrophe) {
     Zielfenster* map = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "no map window";
     ASSERT_TRUE(placed(*map));
+    // The texts come with the drive's positions, paced as a line brings them (80 s on a quiet
+    // machine): they are waited for while the drive lasts, however slow the machine, and a while after.
+    constexpr int kDriveCeilingMs = 15 * 60 * 1000;
     StreetTexts shown;
-    ASSERT_TRUE(waitUntil([&] { return (shown = streetTexts(drawn.texts())).complete(); }))
-        << "the map window drew no " << shown.missing();
+    const auto complete = [&] { return (shown = streetTexts(drawn.texts())).complete(); };
+    ASSERT_TRUE(waitUntil([&] { return complete() || receiver.sent(); }, kDriveCeilingMs)) << "the drive was not sent";
+    ASSERT_TRUE(waitUntil(complete)) << "the map window drew no " << shown.missing();
     EXPECT_EQ(shown.header->toStdString(), kStreet.toStdString());
     EXPECT_TRUE(shown.bottomLine->endsWith(QStringLiteral(" - ") + kStreet)) << shown.bottomLine->toStdString();
     EXPECT_EQ(shown.label->toStdString(), kStreet.toStdString());
