@@ -123,7 +123,13 @@ TEST_P(MapLabelRows, TheLabelsOfTheOverviewAndOfTheStreetsDoNotPileUp) {
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "no map window";
     ASSERT_TRUE(placed(*map));
     labelsAt(*map, 14, BeschriftungsArt::Name, QStringLiteral("Strassen"));
-    labelsAt(*map, 9, BeschriftungsArt::Ort, QStringLiteral("Uebersicht"));
+    // The fast fixes follow the street part (about 110 s on a quiet machine, paced as a line
+    // brings them): the overview is waited for once the view follows their speed.
+    constexpr int kStreetPartSentMs = 20 * 60 * 1000;
+    constexpr int kOverviewZoom = 9;
+    ASSERT_TRUE(waitUntil([&] { return map->ansicht().ZoomStufe == kOverviewZoom; }, kStreetPartSentMs))
+        << "the view stays at zoom " << map->ansicht().ZoomStufe;
+    labelsAt(*map, kOverviewZoom, BeschriftungsArt::Ort, QStringLiteral("Uebersicht"));
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
   });
 }
