@@ -2,6 +2,8 @@
 
 #include "common/run/debug_log.h"
 #include "common/run/pause.h"
+#include "main/mapwindow/window/zielfenster.h"
+#include "main/shell/notices/window_in_use.h"
 #include "platform/machine/user_names.h"
 #include "platform/sound/espeak_voice.h"
 
@@ -100,9 +102,14 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   startBoxCloser_.setInterval(kStartBoxCheckMs);
   connect(&startBoxCloser_, &QTimer::timeout, this, &KorvianProgram::declineStartBox);
   connect(qApp, &QGuiApplication::commitDataRequest, this, &KorvianProgram::commitData);
+  // While guidance runs and none of the program's windows is active, boxes open over the map window.
+  setLeadingWindow([this]() -> QWidget* {
+    return window_.values().NaviStatus.Fuehrung != 0 ? parts_.kartenfenster().fenster() : nullptr;
+  });
 }
 
 KorvianProgram::~KorvianProgram() {
+  setLeadingWindow({});
   qApp->removeEventFilter(&screenFitter_);
   window_.removeEventFilter(this);
 }
