@@ -330,6 +330,14 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   std::optional<dao::HeldWrites> held;
   if (ensureOpen()) held.emplace(db());
 
+  // The program's end asked meanwhile cuts the import off at its next pump, with nothing of it
+  // committed.
+  struct CutOff {};
+  const auto pumpUnlessEnding = [this] {
+    pumpEvents();
+    if (UserInputPause::endPending()) throw CutOff{};
+  };
+
   StepRunner runner;
   const auto failureCheck = [&] {
     if (runner.lastError() == 0) return;
@@ -356,10 +364,10 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
         widenBox(*point);
         if (inPieces && punkte_.size() >= kPointsPerPiece) {
           inPieces = saveTrackPiece(table);
-          pumpEvents();
+          pumpUnlessEnding();
         }
       }
-      pumpEvents();
+      pumpUnlessEnding();
       bool stored = false;
       if (!punkte_.empty()) {
         SaveTrackPoints(true, table);
@@ -367,7 +375,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
         stored = punkte_.empty();
         if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
         punkte_.clear();
-        pumpEvents();
+        pumpUnlessEnding();
       }
       failureCheck();
       if (stored) {
@@ -377,53 +385,60 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       }
     }
   };
-  importTracks(tracks, trackPoints);
-  importTracks(routes, routePoints);
+  bool cutOff = false;
+  try {
+    importTracks(tracks, trackPoints);
+    importTracks(routes, routePoints);
 
-  const QDateTime now = calendarTime(clock_->now());
-  // Way points too are written in pieces until one piece is not written whole; its failure is
-  // met again by the last save.
-  bool wayPointsInPieces = true;
-  for (const pugi::xml_node& node : wayPointNodes.items()) {
-    ++wayPoints;
-    Add(wayPointOf(node, now, zeitZone_, layout, lastStoredTrack, runner));
-    if (wayPointsInPieces && punkte_.size() >= kPointsPerPiece) {
-      wayPointsInPieces = saveWayPointPiece(table);
-      pumpEvents();
+    const QDateTime now = calendarTime(clock_->now());
+    // Way points too are written in pieces until one piece is not written whole; its failure is
+    // met again by the last save.
+    bool wayPointsInPieces = true;
+    for (const pugi::xml_node& node : wayPointNodes.items()) {
+      ++wayPoints;
+      Add(wayPointOf(node, now, zeitZone_, layout, lastStoredTrack, runner));
+      if (wayPointsInPieces && punkte_.size() >= kPointsPerPiece) {
+        wayPointsInPieces = saveWayPointPiece(table);
+        pumpUnlessEnding();
+      }
     }
-  }
-  if (wayPoints > 0) {
-    pumpEvents();
-    const bool wayPointsStored = runner.run([&] { saveWayPoints(table, {}); });
-    punkte_.clear();
-    pumpEvents();
+    if (wayPoints > 0) {
+      pumpUnlessEnding();
+      const bool wayPointsStored = runner.run([&] { saveWayPoints(table, {}); });
+      punkte_.clear();
+      pumpUnlessEnding();
+      failureCheck();
+      // Way points without a track still give the table its row, so that the list shows them.
+      if (wayPointsStored) ensurePointTable(runner, table);
+      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
+    }
     failureCheck();
-    // Way points without a track still give the table its row, so that the list shows them.
-    if (wayPointsStored) ensurePointTable(runner, table);
-    SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("WayPoints"), QStringLiteral("1"));
-  }
-  failureCheck();
 
-  if (lastError_.isEmpty()) {
-    QString summary = QStringLiteral("Import from ") + NurDateiname(XMLFileName) + QStringLiteral(" :\r");
-    if (trackPoints > 0) summary += QString::number(trackPoints) + QStringLiteral(" TrackPoints ");
-    if (routePoints > 0) summary += QStringLiteral("/ ") + QString::number(routePoints) + QStringLiteral(" RoutePoints ");
-    if (wayPoints > 0) summary += QStringLiteral("/ ") + QString::number(wayPoints) + QStringLiteral(" WayPoints");
-    lastError_ = summary;
-    const pugi::xml_node name = firstItemBelowTheRoot(metadataNames, document.document_element());
-    const pugi::xml_node description = firstItemBelowTheRoot(metadataDescriptions, document.document_element());
-    if (name && description) {
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"), table + QStringLiteral(" - ") + textOf(name));
-      SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(description));
+    if (lastError_.isEmpty()) {
+      QString summary = QStringLiteral("Import from ") + NurDateiname(XMLFileName) + QStringLiteral(" :\r");
+      if (trackPoints > 0) summary += QString::number(trackPoints) + QStringLiteral(" TrackPoints ");
+      if (routePoints > 0) summary += QStringLiteral("/ ") + QString::number(routePoints) + QStringLiteral(" RoutePoints ");
+      if (wayPoints > 0) summary += QStringLiteral("/ ") + QString::number(wayPoints) + QStringLiteral(" WayPoints");
+      lastError_ = summary;
+      const pugi::xml_node name = firstItemBelowTheRoot(metadataNames, document.document_element());
+      const pugi::xml_node description = firstItemBelowTheRoot(metadataDescriptions, document.document_element());
+      if (name && description) {
+        SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Titel"), table + QStringLiteral(" - ") + textOf(name));
+        SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(description));
+      }
     }
+  } catch (const CutOff&) {
+    cutOff = true;
+    lastError_.clear();
+    lastStoredTrack = -1;
   }
-  if (held && !runner.run([&] { held->Commit(); })) {
+  if (!cutOff && held && !runner.run([&] { held->Commit(); })) {
     lastError_ = failureText(QStringLiteral("Error while Import: "), runner);
     lastStoredTrack = -1;
   }
   punkte_ = std::move(callersPoints);
   if (lastStoredTrack < 0) trackAnzahl_ = callersTrackCount;
-  return trackPoints + routePoints + wayPoints;
+  return cutOff ? 0 : trackPoints + routePoints + wayPoints;
 }
 
 }  // namespace korvian

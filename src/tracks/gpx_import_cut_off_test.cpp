@@ -1,6 +1,8 @@
-// A GPX import cut off at any moment (the car PC losing power) leaves the store as before the
-// import, or with the whole file; the next import of the file gives exactly one copy.
+// A GPX import cut off at any moment (the car PC losing power, or the program's end asked while
+// it runs) leaves the store as before the import, or with the whole file; the next import of the
+// file gives exactly one copy.
 
+#include "common/run/user_input_pause.h"
 #include "common/testing/test_files.h"
 #include "tracks/testing/track_store_fixture.h"
 
@@ -147,6 +149,38 @@ TEST_F(GpxImportCutOffTest, AnImportKilledAnywhereLeavesNothingOrTheWholeFileAnd
     SCOPED_TRACE(pump);
     importKilledAt(file, pump);
     EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), nothing);
+  }
+  auto again = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
+  again->setEventPump([] {});
+  EXPECT_EQ(again->ImportGPX(file), 35530);
+  again.reset();
+  EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), wholeFile);
+}
+
+// The program's end asked while the import lets events run: the import stops at that pump,
+// stores nothing and reports no error; the next import stores the whole file once.
+TEST_F(GpxImportCutOffTest, AnEndAskedAtAnyPumpStopsTheImportThereWithNothingStored) {
+  const QString file = longFile();
+  int pumps = 0;
+  {
+    auto whole = importerIn(programFolder(), QStringLiteral("Track_Whole.res"), clock_);
+    whole->setEventPump([&] { ++pumps; });
+    ASSERT_EQ(whole->ImportGPX(file), 35530);
+  }
+  const std::string wholeFile = contentOf(programFolder(), QStringLiteral("Track_Whole.res"));
+  for (const int endAt : {1, pumps / 2, pumps - 1}) {
+    SCOPED_TRACE(endAt);
+    auto store = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
+    int seen = 0;
+    store->setEventPump([&] {
+      if (++seen == endAt) UserInputPause::setEndPending(true);
+    });
+    EXPECT_EQ(store->ImportGPX(file), 0);
+    UserInputPause::setEndPending(false);
+    EXPECT_EQ(seen, endAt) << "the import went on past the end";
+    EXPECT_EQ(store->LastError().toStdString(), "");
+    store.reset();
+    EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), "way points 0");
   }
   auto again = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
   again->setEventPump([] {});

@@ -144,7 +144,9 @@ class TrackPoint {
   // left out and held again afterwards. TrackAnzahl ends one after the last track stored.
   // Everything it writes reaches the file at its end, in one transaction (other writes of this
   // process to the same file join it): cut off before, it leaves the database as it was. The
-  // user's input to the program is dropped while it runs (UserInputPause).
+  // user's input to the program is dropped while it runs (UserInputPause); the program's end
+  // asked meanwhile cuts it off at its next event pump: nothing committed, 0 returned and no
+  // LastError (the program ends).
   qint32 ImportGPX(const QString& XMLFileName);
 
   // The version the library records in its databases ("1.06").

@@ -7,6 +7,9 @@ namespace korvian {
 
 namespace {
 
+int pausesRunning = 0;
+bool endAsked = false;
+
 bool isUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -27,7 +30,6 @@ bool isUserInput(QEvent::Type type) {
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
     case QEvent::ContextMenu:
-    case QEvent::Close:
       return true;
     default:
       return false;
@@ -37,17 +39,31 @@ bool isUserInput(QEvent::Type type) {
 }  // namespace
 
 UserInputPause::UserInputPause() {
+  ++pausesRunning;
   if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
 }
 
 UserInputPause::~UserInputPause() {
   if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+  --pausesRunning;
 }
 
+bool UserInputPause::running() { return pausesRunning > 0; }
+
+void UserInputPause::setEndPending(bool pending) { endAsked = pending; }
+
+bool UserInputPause::endPending() { return endAsked; }
+
 bool UserInputPause::eventFilter(QObject* watched, QEvent* event) {
-  // Events from the window system come spontaneous; the program's own (a close() at its end,
-  // a click() it makes) do not.
+  // Events from the window system come spontaneous; the program's own (a click() it makes) do
+  // not.
   if (event->spontaneous() && isUserInput(event->type())) return true;
+  // A close reaches a window's handle spontaneous whoever asked for it; the widget then gets it
+  // spontaneous only when the window manager asked (the user), and refused it stays open.
+  if (event->type() == QEvent::Close && event->spontaneous() && watched->isWidgetType()) {
+    event->ignore();
+    return true;
+  }
   return QObject::eventFilter(watched, event);
 }
 

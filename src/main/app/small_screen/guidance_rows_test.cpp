@@ -10,6 +10,7 @@
 #include "common/testing/prepared_folder.h"
 #include "common/testing/screenshot.h"
 #include "common/vb/vb_error.h"
+#include "main/app/testing/box_tap.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
@@ -30,6 +31,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRectF>
@@ -42,6 +44,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -545,6 +548,80 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
         << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
     EXPECT_TRUE(map->isVisible());
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+// The share of the screen's pixels in `area` (global) that show `window` as it draws itself.
+double shownShare(const QImage& screen, QWidget& window, const QRect& area) {
+  const QImage own = window.grab().toImage();
+  const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+  int same = 0;
+  int all = 0;
+  for (int y = area.top(); y <= area.bottom(); y += 3) {
+    for (int x = area.left(); x <= area.right(); x += 3) {
+      const QColor shown = screen.pixelColor(x, y);
+      const QColor drawn = own.pixelColor(x - origin.x(), y - origin.y());
+      ++all;
+      same += std::abs(shown.red() - drawn.red()) + std::abs(shown.green() - drawn.green()) +
+                          std::abs(shown.blue() - drawn.blue()) < 30
+                  ? 1
+                  : 0;
+    }
+  }
+  return all > 0 ? double(same) / all : 0;
+}
+
+QRect innerArea(const QWidget& window) { return QRect(window.mapToGlobal(QPoint(0, 0)), window.size()); }
+
+// The map window guides when the receiver stops: the box of the port that cannot be opened again
+// opens over the map window, and once the user has confirmed it with a tap the map window is in
+// front of the instrument window, in the window manager's stacking and on the screen.
+TEST_P(GuidanceRows, TheBoxOfALostReceiverLeavesTheGuidingMapInFront) {
+  runOnMainWindow([&](GPSWindow& window) {
+    installTheMap();
+    if (HasFatalFailure()) return;
+    std::optional<testing::CaptureReceiver> receiver;
+    receiver.emplace(*window.values().portTable, testing::kGpsCom, standingAt(kVaduzLon, kVaduzLat, 2000), kSlowPiece);
+    Zielfenster* map = nullptr;
+    guideToSchaan(window, *receiver, map);
+    if (HasFatalFailure()) return;
+    map->activateWindow();
+    ASSERT_TRUE(waitUntil([&] {
+      return QApplication::activeWindow() == map && testing::stackingPlace(*map) > testing::stackingPlace(window);
+    }));
+
+    testing::BoxTap box([&](QMessageBox& shown) {
+      const QWidget* over = shown.parentWidget();
+      EXPECT_EQ(over, map) << "the box opened over " << (over != nullptr ? over->metaObject()->className() : "nothing");
+      EXPECT_TRUE(waitUntil([&] {
+        return testing::stackingPlace(shown) > testing::stackingPlace(*map) &&
+               testing::stackingPlace(*map) > testing::stackingPlace(window);
+      })) << "box at " << testing::stackingPlace(shown) << ", map at " << testing::stackingPlace(*map)
+          << ", instruments at " << testing::stackingPlace(window);
+      shootScreen(QStringLiteral("Hinweis_ueber_der_Karte"));
+    });
+    // The receiver stops: its line goes away.
+    receiver.reset();
+    ASSERT_TRUE(waitUntil([&] { return box.closed(); })) << "no box came, or it stayed";
+    EXPECT_TRUE(box.text().startsWith(QStringLiteral("Der GPS-Port COM%1").arg(testing::kGpsCom)))
+        << box.text().toStdString();
+    EXPECT_FALSE(window.values().GPSAktiv);
+    ASSERT_TRUE(map->isVisible());
+    EXPECT_TRUE(waitUntil([&] {
+      return QApplication::activeWindow() == map && testing::stackingPlace(*map) > testing::stackingPlace(window);
+    })) << "map at " << testing::stackingPlace(*map) << ", instruments at " << testing::stackingPlace(window);
+    // Where both windows lie, the screen shows the map.
+    const QRect both = innerArea(*map) & innerArea(window);
+    ASSERT_FALSE(both.isEmpty());
+    double mapShown = 0;
+    double instrumentsShown = 0;
+    EXPECT_TRUE(waitUntil([&] {
+      const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+      mapShown = shownShare(screen, *map, both);
+      instrumentsShown = shownShare(screen, window, both);
+      return mapShown > 0.8 && mapShown > instrumentsShown;
+    })) << "the screen shows " << mapShown << " of the map and " << instrumentsShown << " of the instruments";
+    shootScreen(QStringLiteral("Karte_nach_dem_Hinweis"));
   });
 }
 

@@ -7,6 +7,7 @@
 #include "common/drawing/colour.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/test_files.h"
+#include "main/app/testing/box_tap.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/modal_of_menu.h"
@@ -21,6 +22,7 @@
 #include "main/shell/settings_dialog/settings_dialog.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/main_window/window_control.h"
+#include "platform/display/x11_window_system.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPointF>
 #include <QPushButton>
@@ -520,6 +523,45 @@ TEST_P(InstrumentRows, ATypedDevicePathInTheReceiverSettingsConnectsToIt) {
     shootWindow(window, QStringLiteral("verbunden_ueber_den_Pfad"));
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_EQ(boxes.closed(), QStringList{});
+  });
+}
+
+// A path the settings refuse, confirmed with a tap: the box opens over the settings dialog, which
+// stays above the instrument window while the box is up and is in front again after it.
+TEST_P(InstrumentRows, TheSettingsRefusalOpensOverTheSettings) {
+  runOnMainWindow([&](GPSWindow& window) {
+    const QString file = home_.filePath(QStringLiteral("drive.log"));
+    ASSERT_TRUE(testing::writeFile(file, "$GPGGA\r\n"));
+    SettingsDialog* dialog = nullptr;
+    QLineEdit* device = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReceiverSettings(window, dialog, device));
+    dialog->Wert(kReceiverPortValue)->setText(QStringLiteral("5"));
+    device->setText(file);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+
+    testing::BoxTap box([&](QMessageBox& shown) {
+      const QWidget* over = shown.parentWidget();
+      EXPECT_EQ(over, dialog) << "the box opened over " << (over != nullptr ? over->metaObject()->className() : "nothing");
+      EXPECT_TRUE(waitUntil([&] {
+        return stackingPlace(shown) > stackingPlace(*dialog) && stackingPlace(*dialog) > stackingPlace(window);
+      })) << "box at " << stackingPlace(shown) << ", settings at " << stackingPlace(*dialog) << ", main window at "
+          << stackingPlace(window);
+      shootScreen(QStringLiteral("Hinweis_ueber_den_Einstellungen"));
+    });
+    X11WindowSystem screen;
+    ASSERT_TRUE(screen.available());
+    const QPoint ok = dialog->Button(0)->mapToGlobal(dialog->Button(0)->rect().center());
+    screen.movePointer(ok.x(), ok.y());
+    screen.sendButton(1, true);
+    screen.sendButton(1, false);
+    ASSERT_TRUE(waitUntil([&] { return box.closed(); })) << "no box, or it stayed";
+    EXPECT_TRUE(box.text().contains(QStringLiteral("ist kein serielles Gerät"))) << box.text().toStdString();
+    ASSERT_TRUE(dialog->isVisible()) << "the dialog closed on a refused path";
+    EXPECT_TRUE(waitUntil([&] {
+      return QApplication::activeWindow() == dialog && stackingPlace(*dialog) > stackingPlace(window);
+    })) << "settings at " << stackingPlace(*dialog) << ", main window at " << stackingPlace(window);
+    shootScreen(QStringLiteral("nach_dem_Hinweis"));
+    dialog->close();
   });
 }
 

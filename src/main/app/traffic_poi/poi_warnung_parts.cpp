@@ -6,6 +6,7 @@
 #include "main/poi/warning/warnung.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/notices/notice_channel.h"
+#include "main/shell/notices/window_in_use.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/traffic/window/tmc_info.h"
 
@@ -123,7 +124,7 @@ void PoiWarnungParts::touchMenue(int menuNummer) {
 }
 
 void PoiWarnungParts::fehlerMeldung(const QString& titel, const QString& text) {
-  QMessageBox::critical(nullptr, titel, text);
+  QMessageBox::critical(BoxParent(&window_).get(), titel, text);
 }
 
 // The middle of the menu bar's room past its last item: away from the edges, where a window

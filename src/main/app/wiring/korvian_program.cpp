@@ -2,6 +2,9 @@
 
 #include "common/run/debug_log.h"
 #include "common/run/pause.h"
+#include "common/run/user_input_pause.h"
+#include "main/mapwindow/window/zielfenster.h"
+#include "main/shell/notices/window_in_use.h"
 #include "platform/machine/user_names.h"
 #include "platform/sound/espeak_voice.h"
 
@@ -10,6 +13,8 @@
 #include <QDialog>
 #include <QScopedValueRollback>
 #include <QSessionManager>
+
+#include <utility>
 
 namespace korvian {
 namespace {
@@ -81,9 +86,7 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   parts_.windowServices().setKeyHandler([this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); });
   parts_.windowServices().setTrayHandler(
       [this](int button, int shift, int x, int y) { menus_.TrayBild_MouseMove(button, shift, x, y); });
-  menus_.connect([this] {
-    if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
-  });
+  menus_.connect([this] { endByMenu(); });
   parts_.setOrderlyEnd([this] { menus_.Menu_Click(16); });
   DesignEditingParts& editing = parts_.designEditing();
   editing.keyDown = [this](int keyCode, int shift) { keys_.Form_KeyDown(keyCode, shift); };
@@ -99,10 +102,17 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
   connect(&signals_, &TerminationSignals::received, this, &KorvianProgram::endBySignal);
   startBoxCloser_.setInterval(kStartBoxCheckMs);
   connect(&startBoxCloser_, &QTimer::timeout, this, &KorvianProgram::declineStartBox);
+  longWorkWatch_.setInterval(kStartBoxCheckMs);
+  connect(&longWorkWatch_, &QTimer::timeout, this, &KorvianProgram::endOnceLongWorkStopped);
   connect(qApp, &QGuiApplication::commitDataRequest, this, &KorvianProgram::commitData);
+  // While guidance runs and none of the program's windows is active, boxes open over the map window.
+  setLeadingWindow([this]() -> QWidget* {
+    return window_.values().NaviStatus.Fuehrung != 0 ? parts_.kartenfenster().fenster() : nullptr;
+  });
 }
 
 KorvianProgram::~KorvianProgram() {
+  setLeadingWindow({});
   qApp->removeEventFilter(&screenFitter_);
   window_.removeEventFilter(this);
 }
@@ -145,9 +155,39 @@ void KorvianProgram::endBySignal() {
     startBoxCloser_.start();
     return;
   }
-  if (lifecycle_.ended()) return;
+  if (lifecycle_.ended() || afterLongWork([this] { endBySignal(); }, true)) return;
   lifecycle_.Beenden(true);
   finish();
+}
+
+void KorvianProgram::endByMenu() {
+  if (lifecycle_.ended() || afterLongWork([this] { endByMenu(); }, false)) return;
+  if (lifecycle_.Beenden() == ProgramLifecycle::Outcome::Ended) finish();
+}
+
+bool KorvianProgram::afterLongWork(std::function<void()> end, bool confirmed) {
+  if (!UserInputPause::running()) return false;
+  // An end that asks nothing replaces one that would ask.
+  if (!pendingEnd_ || (confirmed && !pendingConfirmed_)) {
+    pendingEnd_ = std::move(end);
+    pendingConfirmed_ = confirmed;
+    UserInputPause::setEndPending(true);
+    longWorkWatch_.start();
+  }
+  return true;
+}
+
+// The long work's own frames are gone once no pause runs; a box it showed on its way out is
+// declined, so that the end is not held by a box nobody answers.
+void KorvianProgram::endOnceLongWorkStopped() {
+  if (UserInputPause::running()) return;
+  if (QApplication::activeModalWidget() != nullptr) {
+    declineStartBox();
+    return;
+  }
+  longWorkWatch_.stop();
+  UserInputPause::setEndPending(false);
+  std::exchange(pendingEnd_, {})();
 }
 
 // What the program had on the closed connection goes on the new one; the map window's server
@@ -170,6 +210,13 @@ void KorvianProgram::declineStartBox() {
 
 void KorvianProgram::commitData(QSessionManager& manager) {
   if (lifecycle_.ended() || !manager.allowsInteraction()) return;
+  // The session goes on ending; the question comes once the long work has stopped.
+  if (afterLongWork([this] {
+        if (!lifecycle_.ended() && lifecycle_.QueryUnload(2)) finish();
+      }, false)) {
+    manager.release();
+    return;
+  }
   if (lifecycle_.QueryUnload(2)) {
     manager.release();
     finish();

@@ -30,6 +30,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class QSessionManager;
 
 namespace korvian {
@@ -50,7 +52,8 @@ class KorvianProgram : public QObject {
   // Starts the program without running the event loop; false when it ended during the start
   // (another instance runs, the user refused an outdated language file, a switch ends it).
   bool start(const QStringList& arguments);
-  // The end SIGTERM brings: everything saved, the windows closed.
+  // The end SIGTERM brings: everything saved, the windows closed. Asked while long work runs
+  // (an import), it cuts that work off and comes once the work has stopped.
   void endBySignal();
 
   // The window and the parts of the running program, for the program-level tests.
@@ -66,6 +69,13 @@ class KorvianProgram : public QObject {
   // Declines the box the start-up shows (a switch's question or report), so that a signal's end
   // is not held by a box nobody answers.
   void declineStartBox();
+  // The menu's end, with its question.
+  void endByMenu();
+  // An end asked while long work lets events run under a pause of the user's input waits for
+  // that work, which stops at its next pump: true when `end` was put off until then.
+  // `confirmed`: the end asks no question.
+  bool afterLongWork(std::function<void()> end, bool confirmed);
+  void endOnceLongWorkStopped();
   void commitData(QSessionManager& manager);
   void finish();
 
@@ -101,6 +111,9 @@ class KorvianProgram : public QObject {
   bool running_ = false;  // run() runs the event loop
   bool endRequested_ = false;  // a signal came while the start-up ran
   QTimer startBoxCloser_;      // runs from such a signal to the end of the start-up
+  std::function<void()> pendingEnd_;  // an end asked while long work ran
+  bool pendingConfirmed_ = false;     // it asks no question
+  QTimer longWorkWatch_;              // runs while an end waits for long work
 };
 
 }  // namespace korvian

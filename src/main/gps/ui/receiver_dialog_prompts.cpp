@@ -1,19 +1,25 @@
 #include "main/gps/ui/receiver_dialog_prompts.h"
 
+#include "main/shell/notices/window_in_use.h"
+
 #include <QMessageBox>
 
 namespace korvian {
 
+// Boxes and dialogs open over the window the user works in, which is in front again after them.
 void WidgetEmpfaengerFragen::fehler(const QString& titel, const QString& text) {
-  QMessageBox::critical(parent_, titel, text);
+  const BoxParent over(parent_);
+  QMessageBox::critical(over.get(), titel, text);
 }
 
 bool WidgetEmpfaengerFragen::okAbbrechen(const QString& titel, const QString& text) {
-  return QMessageBox::critical(parent_, titel, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  const BoxParent over(parent_);
+  return QMessageBox::critical(over.get(), titel, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool WidgetEmpfaengerFragen::jaNein(const QString& titel, const QString& text) {
-  return QMessageBox::question(parent_, titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  const BoxParent over(parent_);
+  return QMessageBox::question(over.get(), titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace korvian

@@ -1,5 +1,6 @@
 #include "main/mapwindow/search/orte_import.h"
 
+#include "common/run/user_input_pause.h"
 #include "common/vb/vb_error.h"
 #include "main/mapwindow/search/orte_datenbank.h"
 #include "main/mapwindow/search/orte_zeile.h"
@@ -161,6 +162,8 @@ OrteImportErgebnis OrteImport::DBUpdate(const QString& datei) {
         if (ergebnis.gespeichert % kFortschrittAlle == 0) {
           caption(QString::number(ergebnis.gespeichert));
           if (dienste_.pumpEvents) dienste_.pumpEvents();
+          // The program's end cuts the import off: the places written so far stay.
+          ende = UserInputPause::endPending();
         }
       } catch (const VbError& e) {
         rs.CancelUpdate();
@@ -185,6 +188,7 @@ OrteImportErgebnis OrteImport::DBUpdate(const QString& datei) {
   }
   hinweis(text, 2);
 
+  if (UserInputPause::endPending()) return ergebnis;
   caption(QStringLiteral("Database compacting..."));
   try {
     if (dienste_.compact) {

@@ -5,6 +5,7 @@
 #include "main/mapwindow/search/orte_zeile.h"
 
 #include "common/run/clock.h"
+#include "common/run/user_input_pause.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/widget_application.h"
 #include "common/vb/vb_error.h"
@@ -133,6 +134,30 @@ TEST(OrtZeile, FieldsThatAreNoNumbersGiveZero) {
   EXPECT_EQ(ort->pop, 0);
   EXPECT_EQ(ort->eval, 0);
   EXPECT_FALSE(leseOrtZeile(QByteArray()));
+}
+
+// The program's end asked while the import lets events run: the import stops at that pump with
+// the places written so far and compacts nothing.
+TEST_F(OrteTest, TheProgramsEndStopsTheImportAtItsNextPump) {
+  QByteArray inhalt;
+  for (int i = 0; i < 3 * OrteImport::kFortschrittAlle; ++i) inhalt += zeile("Ort" + QByteArray::number(i), 47.0, 9.0);
+  const QString datei = ordner.filePath(QStringLiteral("cities1000.txt"));
+  QFile f(datei);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(inhalt);
+  f.close();
+  int pumps = 0;
+  int compactions = 0;
+  OrteImport import({ordner.path(), kPasswort, &hinweise, nullptr, {}, [&] {
+                       ++pumps;
+                       UserInputPause::setEndPending(true);
+                     },
+                     [&](const QString&, const QString&) { ++compactions; }});
+  const OrteImportErgebnis e = import.DBUpdate(datei);
+  UserInputPause::setEndPending(false);
+  EXPECT_EQ(pumps, 1) << "the import went on past the end";
+  EXPECT_EQ(e.gespeichert, OrteImport::kFortschrittAlle);
+  EXPECT_EQ(compactions, 0);
 }
 
 TEST_F(OrteTest, SearchBoxEdgesAreStrict) {

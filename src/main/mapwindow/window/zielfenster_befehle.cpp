@@ -4,6 +4,7 @@
 #include "main/mapwindow/picture_maps/karten_verwaltung.h"
 #include "main/mapwindow/window/karten_befehle.h"
 #include "main/mapwindow/window/zielfenster.h"
+#include "main/shell/notices/window_in_use.h"
 #include "main/shell/program_values/program_values.h"
 
 #include <QComboBox>
@@ -50,11 +51,11 @@ void Zielfenster::verbindeBefehle() {
   d.laengeText = [this] { return ZKLLon->text(); };
   d.eingabe = [this](const QString& frage, const QString& titel, const QString& vorgabe) -> std::optional<QString> {
     bool ok = false;
-    const QString antwort = QInputDialog::getText(this, titel, frage, QLineEdit::Normal, vorgabe, &ok);
+    const QString antwort = QInputDialog::getText(BoxParent(this).get(), titel, frage, QLineEdit::Normal, vorgabe, &ok);
     return ok ? std::optional<QString>(antwort) : std::nullopt;
   };
   d.dateienWaehlen = [this](const QString& filter, const QString& ordner) {
-    return QFileDialog::getOpenFileNames(this, QString(), ordner, dialogFilter(filter));
+    return QFileDialog::getOpenFileNames(BoxParent(this).get(), QString(), ordner, dialogFilter(filter));
   };
   d.gewaehlteKarte = [this] { return kartenSeite_->gewaehlt(); };
   d.MapsLesen = [this] { kartenSeite_->MapsLesen(werte_.GrafikModus == 10); };

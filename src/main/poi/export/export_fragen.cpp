@@ -1,19 +1,25 @@
 #include "main/poi/export/export_fragen.h"
 
+#include "main/shell/notices/window_in_use.h"
+
 #include <QMessageBox>
 
 namespace korvian {
 
+// Boxes and dialogs open over the window the user works in, which is in front again after them.
 void WidgetPoiExportFragen::meldung(const QString& titel, const QString& text) {
-  QMessageBox::information(parent_, titel, text);
+  const BoxParent over(parent_);
+  QMessageBox::information(over.get(), titel, text);
 }
 
 bool WidgetPoiExportFragen::frage(const QString& titel, const QString& text) {
-  return QMessageBox::question(parent_, titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  const BoxParent over(parent_);
+  return QMessageBox::question(over.get(), titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool WidgetPoiExportFragen::okAbbrechen(const QString& titel, const QString& text) {
-  return QMessageBox::question(parent_, titel, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  const BoxParent over(parent_);
+  return QMessageBox::question(over.get(), titel, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 // The file dialog matches names without regard to case.

@@ -326,7 +326,8 @@ void PoiImport::reportError(int written, const QString& description) {
   notice(line, 3);
 }
 
-// Writes the rows into the working table; false when the error limit was reached.
+// Writes the rows into the working table; false when the error limit was reached or the
+// program's end cut the import off.
 bool PoiImport::writeRows(const std::vector<PoiDatensatz>& rows, int& written, int& errors) {
   PoiStoreHandle store(pfade_);
   dao::Database& db = store.database();
@@ -368,6 +369,12 @@ bool PoiImport::writeRows(const std::vector<PoiDatensatz>& rows, int& written, i
       lastProgress = dienste_.clock->tickMs();
       setInfo(QStringLiteral("\n") + dienste_.importTitel + QString::number(written) + QLatin1Char(' ') + POIGruppe);
       if (dienste_.pumpEvents) dienste_.pumpEvents();
+      // The program's end cuts the import off: the group stays as it was.
+      if (UserInputPause::endPending()) {
+        table.Close();
+        db.TableDefs().Delete(kImportTableName);
+        return false;
+      }
     }
   }
   table.Close();
@@ -455,7 +462,7 @@ void PoiImport::ImportPOI(int dateiNummer) {
     QFile::remove(POIQuelle);
     for (const QString& photo : photos) QFile::remove(photo);
   }
-  if (dateiNummer < 2 && QFileInfo::exists(pfade_.store())) {
+  if (dateiNummer < 2 && QFileInfo::exists(pfade_.store()) && !UserInputPause::endPending()) {
     compactStore();
     if (dienste_.afterImport) dienste_.afterImport();
   }

@@ -1,6 +1,7 @@
 #include "main/poi/import/poi_import.h"
 
 #include "common/files/ini_file.h"
+#include "common/run/user_input_pause.h"
 #include "common/text/text_encoding.h"
 #include "common/vb/vb_error.h"
 #include "main/poi/import/ov2_reader.h"
@@ -166,6 +167,47 @@ TEST_F(PoiImportTest, TenFailingRowsStopTheRunAndKeepEverything) {
   for (const auto& [text, category] : notices.notices) errorNotices += category == 3 ? 1 : 0;
   EXPECT_EQ(errorNotices, 10);
   EXPECT_EQ(prompts.asked.size(), 2);
+}
+
+// A tick count that moves on at every look, so that the import shows its progress and lets events
+// run after each row.
+class HurriedClock final : public Clock {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2026, 5, 4), QTime(10, 0)); }
+  qint64 tickMs() const override { return tick_ += 250; }
+
+ private:
+  mutable qint64 tick_ = 0;
+};
+
+// The program's end asked while the import lets events run: the import stops there, the group
+// keeps what it held, nothing is compacted, and the next import goes through.
+TEST_F(PoiImportTest, TheProgramsEndCutsTheImportOffAndTheGroupStaysAsItWas) {
+  const QString file = writeIn("Kiosk.asc", "9.1,48.2,A\n");
+  importFile(file);
+  ASSERT_EQ(rows("Kiosk").size(), 1u);
+  const int compactions = afterImports;
+  writeIn("Kiosk.asc", "7.1,47.1,B\n7.2,47.2,C\n7.3,47.3,D\n");
+  HurriedClock clock;
+  PoiImportDienste d = dienste();
+  d.clock = &clock;
+  int pumps = 0;
+  d.pumpEvents = [&] {
+    if (++pumps == 2) UserInputPause::setEndPending(true);
+  };
+  {
+    PoiImport import(std::move(d));
+    ASSERT_TRUE(import.Datei_Auswerten(file)) << import.info.toStdString();
+    import.updateChecked = true;
+    import.ImportPOI();
+  }
+  UserInputPause::setEndPending(false);
+  EXPECT_EQ(pumps, 2) << "the import went on past the end";
+  ASSERT_EQ(rows("Kiosk").size(), 1u);
+  EXPECT_EQ(rows("Kiosk")[0].text, "A");
+  EXPECT_EQ(afterImports, compactions);
+  importFile(file);
+  EXPECT_EQ(rows("Kiosk").size(), 3u);
 }
 
 TEST_F(PoiImportTest, DeleteAfterAndTheSecondFileOfAChoice) {

@@ -1,5 +1,7 @@
 #include "main/poi/store/poi_prompts.h"
 
+#include "main/shell/notices/window_in_use.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -21,17 +23,21 @@ QString qtFilter(const QString& filter) {
 
 }  // namespace
 
+// Boxes and dialogs open over the window the user works in, which is in front again after them.
 bool WidgetPoiPrompts::askOkCancel(const QString& title, const QString& text) {
-  return QMessageBox::warning(parent_, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  const BoxParent over(parent_);
+  return QMessageBox::warning(over.get(), title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool WidgetPoiPrompts::askYesNo(const QString& title, const QString& question) {
-  return QMessageBox::question(parent_, title, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  const BoxParent over(parent_);
+  return QMessageBox::question(over.get(), title, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QStringList WidgetPoiPrompts::chooseFiles(const QString& filter, const QString& startPath, bool multiple) {
-  if (multiple) return QFileDialog::getOpenFileNames(parent_, {}, startPath, qtFilter(filter));
-  const QString file = QFileDialog::getOpenFileName(parent_, {}, startPath, qtFilter(filter));
+  const BoxParent over(parent_);
+  if (multiple) return QFileDialog::getOpenFileNames(over.get(), {}, startPath, qtFilter(filter));
+  const QString file = QFileDialog::getOpenFileName(over.get(), {}, startPath, qtFilter(filter));
   return file.isEmpty() ? QStringList{} : QStringList{file};
 }
 

@@ -1,6 +1,7 @@
 #include "main/poi/window/poi_import_window.h"
 
 #include "common/run/clock.h"
+#include "common/run/user_input_pause.h"
 #include "common/files/file_functions.h"
 #include "common/files/ini_file.h"
 #include "common/vb/vb_error.h"
@@ -524,6 +525,8 @@ void PoiImportWindow::nowImport() {
   }
   if (adressModus_ && !geocodeAddressList()) return;
   import_.ImportPOI(dateiNummer_);
+  // The program's end cut the import off: nothing more follows.
+  if (UserInputPause::endPending()) return;
   updateCheck_->setChecked(true);
   updateCheck_->setEnabled(false);
   if (syncNavi_->isChecked()) {

@@ -1,8 +1,8 @@
 #include "main/shell/notices/window_prompts.h"
 
 #include "main/shell/languages/language_texts.h"
+#include "main/shell/notices/window_in_use.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -33,13 +33,6 @@ QString qtFilter(const QString& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-// File dialogs open over the window the user works in: one over the main window would bring the
-// main window in front of that window when it closes.
-QWidget* fensterDesNutzers(QWidget* sonst) {
-  QWidget* aktiv = QApplication::activeWindow();
-  return aktiv != nullptr ? aktiv : sonst;
-}
-
 std::optional<QString> gewaehlt(const QString& pfad) {
   return pfad.isEmpty() ? std::nullopt : std::optional<QString>(pfad);
 }
@@ -58,18 +51,22 @@ std::optional<QFont> WindowPrompts::chooseFont(const QFont&) { return std::nullo
 
 std::optional<QColor> WindowPrompts::chooseColour(const QColor&) { return std::nullopt; }
 
+// Every box and dialog opens over the window the user works in: one over the main window would
+// bring the main window in front of that window.
 void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
+  const BoxParent over(parent_);
   if (icon == Icon::Critical) {
-    QMessageBox::critical(parent_, title, text);
+    QMessageBox::critical(over.get(), title, text);
   } else if (icon == Icon::Warning) {
-    QMessageBox::warning(parent_, title, text);
+    QMessageBox::warning(over.get(), title, text);
   } else {
-    QMessageBox::information(parent_, title, text);
+    QMessageBox::information(over.get(), title, text);
   }
 }
 
 bool WidgetPrompts::askYesNo(const QString& title, const QString& question) {
-  QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent_);
+  const BoxParent over(parent_);
+  QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, over.get());
   if (texts_ != nullptr) {
     for (const auto& [button, key] : {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption}}) {
       if (!texts_->ButtonTexte[key].isEmpty()) box.button(button)->setText(texts_->ButtonTexte[key]);
@@ -80,22 +77,26 @@ bool WidgetPrompts::askYesNo(const QString& title, const QString& question) {
 
 std::optional<QString> WidgetPrompts::saveFileName(const QString& proposal, const QString& filter,
                                                    const QString& folder) {
-  return gewaehlt(QFileDialog::getSaveFileName(fensterDesNutzers(parent_), QString(), QDir(folder).filePath(proposal),
+  const BoxParent over(parent_);
+  return gewaehlt(QFileDialog::getSaveFileName(over.get(), QString(), QDir(folder).filePath(proposal),
                                                qtFilter(filter)));
 }
 
 std::optional<QString> WidgetPrompts::openFileName(const QString& filter, const QString& folder) {
-  return gewaehlt(QFileDialog::getOpenFileName(fensterDesNutzers(parent_), QString(), folder, qtFilter(filter)));
+  const BoxParent over(parent_);
+  return gewaehlt(QFileDialog::getOpenFileName(over.get(), QString(), folder, qtFilter(filter)));
 }
 
 std::optional<QFont> WidgetPrompts::chooseFont(const QFont& current) {
   bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, current, parent_);
+  const BoxParent over(parent_);
+  const QFont font = QFontDialog::getFont(&chosen, current, over.get());
   return chosen ? std::optional<QFont>(font) : std::nullopt;
 }
 
 std::optional<QColor> WidgetPrompts::chooseColour(const QColor& current) {
-  const QColor colour = QColorDialog::getColor(current, parent_);
+  const BoxParent over(parent_);
+  const QColor colour = QColorDialog::getColor(current, over.get());
   return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
 }
 

@@ -30,7 +30,8 @@ class WindowPrompts {
 
 struct LanguageTexts;
 
-// The real boxes over the main window. With `texts`, Yes and No take the language's captions
+// The real boxes over the window the user works in (window_in_use.h), the main window `parent`
+// when none is. With `texts`, Yes and No take the language's captions
 // ([Buttons] 2 and 3).
 class WidgetPrompts : public WindowPrompts {
  public:

@@ -68,10 +68,7 @@ bool SettingsDialog::storePortDevice() {
                                 problem == kNotAllowedText
                                     ? SystemAPI::TextVorlage(parts_.templates(), text, access.benutzer, shown, access.gruppe)
                                     : SystemAPI::TextVorlage(parts_.templates(), text, shown));
-      // The box belongs to the main window, which the window manager activates when the box
-      // closes: the dialog comes back in front, with the path to mend.
-      raise();
-      activateWindow();
+      // The dialog is in front again after the box, with the path to mend.
       portDevice_->setFocus();
       portDevice_->selectAll();
       return false;
