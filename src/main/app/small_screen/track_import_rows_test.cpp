@@ -112,34 +112,49 @@ class TrackImportRows : public testing::SmallScreenProgram {
   }
 
   QString programFolder() const { return home_.filePath(QStringLiteral("data/Korvian")); }
+
+  // Opens the map window with K, brings it in front of the main window (taps must meet it) and
+  // taps its track page's tab, which also ends the window's switch to the full map by time. Null
+  // after a failure.
+  Zielfenster* openTheTrackPage(GPSWindow& window, WindowSystem& screen) {
+    pressKey(window, Qt::Key_K);
+    Zielfenster* map = nullptr;
+    if (!waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }) || !placed(*map)) {
+      ADD_FAILURE() << "no map window placed";
+      return nullptr;
+    }
+    map->raise();
+    map->activateWindow();
+    if (!waitUntil([&] { return testing::stackingPlace(*map) > testing::stackingPlace(window); })) {
+      ADD_FAILURE() << "the map window stays behind the main window";
+      return nullptr;
+    }
+    TrackSeite& page = map->trackSeite();
+    const QTabWidget& pages = *map->findChild<QTabWidget*>();
+    tapAt(screen, pages.tabBar()->mapToGlobal(pages.tabBar()->tabRect(pages.indexOf(&page)).center()));
+    if (!waitUntil([&] { return page.LabelSelTrack->isVisible() && QApplication::activeModalWidget() == nullptr; })) {
+      ADD_FAILURE() << "the tap showed no track page";
+      return nullptr;
+    }
+    return map;
+  }
 };
 
 TEST_P(TrackImportRows, ATapDuringALongImportWritesNothingElsewhereAndEveryTrackCanBeChosen) {
   const QString file = home_.filePath(QStringLiteral("vier.gpx"));
   ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
   runOnMainWindow([&](GPSWindow& window) {
-    pressKey(window, Qt::Key_K);
-    Zielfenster* map = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
-    ASSERT_TRUE(placed(*map));
-    // The tap must meet the map window: it lies in front of the main window.
-    map->raise();
-    map->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return testing::stackingPlace(*map) > testing::stackingPlace(window); }));
-    TrackSeite& page = map->trackSeite();
-    auto* tabs = map->findChild<QTabWidget*>();
-    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
-    ASSERT_TRUE(tabs != nullptr && import != nullptr);
     X11WindowSystem screen;
     ASSERT_TRUE(screen.available());
-    const auto tap = [&](const QWidget& widget, const QRect& area) { tapAt(screen, widget.mapToGlobal(area.center())); };
-    // The track page's tab, tapped: that also ends the window's switch to the full map by time.
-    tap(*tabs->tabBar(), tabs->tabBar()->tabRect(tabs->indexOf(&page)));
-    ASSERT_TRUE(waitUntil([&] { return page.LabelSelTrack->isVisible() && QApplication::activeModalWidget() == nullptr; }));
+    Zielfenster* const map = openTheTrackPage(window, screen);
+    ASSERT_NE(map, nullptr);
+    TrackSeite& page = map->trackSeite();
+    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    ASSERT_NE(import, nullptr);
     EXPECT_FALSE(map->startTimer().isActive());
 
     // Once the import holds points of the file, the user taps "Meine" on the screen.
-    const auto tapMine = [&] { tap(*page.LabelSelTrack, page.LabelSelTrack->rect()); };
+    const auto tapMine = [&] { tapAt(screen, page.LabelSelTrack->mapToGlobal(page.LabelSelTrack->rect().center())); };
     bool tapped = false;
     bool mapInFront = false;
     QTimer tapper;
@@ -185,20 +200,13 @@ TEST_P(TrackImportRows, ASigtermDuringALongImportEndsTheProgramWithNothingHalfSt
   const QString file = home_.filePath(QStringLiteral("vier.gpx"));
   ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
   runOnMainWindow([&](GPSWindow& window) {
-    pressKey(window, Qt::Key_K);
-    Zielfenster* map = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
-    ASSERT_TRUE(placed(*map));
-    map->raise();
-    map->activateWindow();
-    TrackSeite& page = map->trackSeite();
-    auto* tabs = map->findChild<QTabWidget*>();
-    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
-    ASSERT_TRUE(tabs != nullptr && import != nullptr);
     X11WindowSystem screen;
     ASSERT_TRUE(screen.available());
-    tapAt(screen, tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(tabs->indexOf(&page)).center()));
-    ASSERT_TRUE(waitUntil([&] { return page.LabelSelTrack->isVisible() && QApplication::activeModalWidget() == nullptr; }));
+    Zielfenster* const map = openTheTrackPage(window, screen);
+    ASSERT_NE(map, nullptr);
+    TrackSeite& page = map->trackSeite();
+    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    ASSERT_NE(import, nullptr);
 
     // Once the import holds points of the file, the system ends the program.
     bool signalled = false;
