@@ -14,6 +14,7 @@
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/main_window/gps_window.h"
 #include "platform/display/x11_window_system.h"
+#include "platform/testing/window_activation.h"
 #include "platform/testing/private_x_display.h"
 #include "tracks/track_point.h"
 
@@ -292,12 +293,7 @@ TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHal
   ASSERT_TRUE(screen.available());
   WindowHandle main = 0;
   ASSERT_TRUE(waitUntil([&] { return (main = windowTitled(screen, QStringLiteral("Korvian"))) != 0; }));
-  int polls = 0;
-  ASSERT_TRUE(waitUntil([&] {
-    if (screen.activeWindow() == main) return true;
-    if (++polls % 20 == 0) screen.activate(main);
-    return false;
-  }));
+  ASSERT_TRUE(testing::becomesActive(screen, main));
   constexpr quint32 kKeyK = 0x6b;
   screen.sendKey(kKeyK, true);
   screen.sendKey(kKeyK, false);

@@ -5,6 +5,7 @@
 #include "common/testing/event_wait.h"
 #include "platform/display/x11_window_system.h"
 #include "platform/testing/private_x_display.h"
+#include "platform/testing/window_activation.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -37,13 +38,7 @@ class InputPauseX11Test : public ::testing::Test {
   // Shows the window and waits until the window manager has it in front.
   void showAndWait(QWidget& window) {
     window.show();
-    const WindowHandle handle = window.winId();
-    int polls = 0;
-    ASSERT_TRUE(testing::waitUntil([&] {
-      if (windows_.activeWindow() == handle) return true;
-      if (++polls % 20 == 0) windows_.activate(handle);
-      return false;
-    }));
+    ASSERT_TRUE(testing::becomesActive(windows_, window.winId()));
   }
 
   QApplication& application_ = testing::x11Application();

@@ -4,6 +4,7 @@
 #include "common/testing/event_wait.h"
 #include "platform/display/x11_window_system.h"
 #include "platform/testing/private_x_display.h"
+#include "platform/testing/window_activation.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,13 +63,7 @@ class WindowServicesX11Test : public ::testing::Test {
   // while a busy machine keeps the window manager from focusing the new window by itself).
   void showAndWait(QWidget& window) {
     window.show();
-    const WindowHandle handle = window.winId();
-    int polls = 0;
-    ASSERT_TRUE(testing::waitUntil([&] {
-      if (windows_.activeWindow() == handle) return true;
-      if (++polls % 20 == 0) windows_.activate(handle);
-      return false;
-    })) << window.windowTitle().toStdString();
+    ASSERT_TRUE(testing::becomesActive(windows_, window.winId())) << window.windowTitle().toStdString();
   }
   WindowHandle topmostOf(const QString& pattern) { return services_.FensterSuchen(pattern, 0); }
   QByteArray tool(const QString& program, const QStringList& arguments) {
