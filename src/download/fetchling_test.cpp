@@ -13,8 +13,10 @@
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/edge_message.h"
+#include "platform/dbus/testing/greedy_client.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
+#include "platform/dbus/testing/process_memory.h"
 #include "platform/settings/registry.h"
 
 #include <QCoreApplication>
@@ -396,6 +398,76 @@ TEST_F(FetchlingTest, AnAddressOrPathLongerThanItCanBeIsRefused) {
   // What fits is kept.
   proxy->setURL(http_->url("Update.ini"));
   EXPECT_EQ(proxy->URL(), http_->url("Update.ini"));
+}
+
+// A Set of a value the server refuses is answered with an error and the reason, not with success.
+TEST_F(FetchlingTest, ASetOfAValueLongerThanItCanBeAnswersWithTheReason) {
+  dbus::RemoteObject owned(bus_->connect("client"), kFetchlingService, "WebDownload", kWebDownloadInterface);
+  ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
+  const QString longPath = QDir::tempPath() + QLatin1Char('/') + QString(PATH_MAX, u'p');
+  const auto reason = [](const char* name) {
+    return QStringLiteral("%1 is longer than the system takes (%2 bytes at most)").arg(name).arg(PATH_MAX - 1);
+  };
+  const struct {
+    const char* property;
+    QString value;
+    QString reason;
+  } refused[] = {
+      {"URL", http_->url("Update.ini") + "?" + QString(kMaxUrlChars, u'q'),
+       QStringLiteral("URL is longer than %1 characters").arg(kMaxUrlChars)},
+      {"TargetFile", longPath, reason("TargetFile")},
+      {"UpLoadFile", longPath, reason("UpLoadFile")},
+      {"ZielUpload", longPath, reason("ZielUpload")},
+  };
+  for (const auto& item : refused) {
+    SCOPED_TRACE(item.property);
+    QDBusMessage set = QDBusMessage::createMethodCall(kFetchlingService, owned.path(), kPropertiesInterface, "Set");
+    set << kWebDownloadInterface << item.property << QVariant::fromValue(QDBusVariant(item.value));
+    const QDBusMessage answer = bus_->connect("client").call(set);
+    EXPECT_EQ(answer.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(answer.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(answer.errorMessage(), item.reason);
+    EXPECT_EQ(owned.property(item.property).toString(), QString());
+    EXPECT_EQ(owned.property("ErrorTxt").toString(), item.reason) << "kept for the spec's readers";
+    // The client's own proxy member tells it too.
+    EXPECT_FALSE(owned.setProperty(item.property, item.value));
+    EXPECT_EQ(owned.lastError(), item.reason);
+  }
+  EXPECT_TRUE(owned.setProperty("URL", http_->url("Update.ini")));
+  EXPECT_EQ(owned.property("URL").toString(), http_->url("Update.ini"));
+}
+
+// One client process makes the server keep at most kMaxObjectsPerClient objects, however many
+// connections it opens, and once it has left the server gives back what their texts took.
+TEST_F(FetchlingTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBackWhenItLeaves) {
+  constexpr int kConnections = 40;
+  constexpr qint64 kSlackBytes = 20 * 1024 * 1024;
+  constexpr int kCeilingMs = 120000;
+  QProcessEnvironment environment = dbus::testing::givingMemoryBack(QProcessEnvironment::systemEnvironment());
+  environment.insert("KORVIAN_CONFIG_HOME", config_.path());
+  bus_ = std::make_unique<dbus::testing::PrivateSessionBus>(environment);
+  ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
+  // A download object keeps the server running, and counts among the process's objects.
+  auto keeper = download("keeper", http_->url("Update.ini"), local_.filePath("Update.ini"), 3);
+  ASSERT_TRUE(keeper->isValid());
+  const uint pid = bus_->connect("observer").interface()->servicePid(kFetchlingService).value();
+  ASSERT_GT(pid, 0u);
+  const qint64 start = dbus::testing::residentBytes(pid);
+
+  const dbus::testing::GreedyObjects greedy = dbus::testing::makeObjectsOverConnections(
+      *bus_, kConnections, kFetchlingService, "WebDownload", kWebDownloadInterface, {"ErrorTxt"}, kCeilingMs);
+  EXPECT_EQ(greedy.paths.size() + 1, dbus::kMaxObjectsPerClient) << "objects over " << kConnections << " connections";
+  EXPECT_TRUE(greedy.refusal.contains("LimitsExceeded")) << greedy.refusal.toStdString();
+  const qint64 held = dbus::testing::residentBytes(pid) - start;
+
+  ASSERT_TRUE(dbus::testing::leaveAndWaitForRelease(*bus_, greedy, kFetchlingService, kWebDownloadInterface, kCeilingMs));
+  EXPECT_TRUE(testing::waitUntil([&] { return dbus::testing::residentBytes(pid) < start + kSlackBytes; }, 30000))
+      << (dbus::testing::residentBytes(pid) - start) / 1024 / 1024 << " MiB over the start, of "
+      << held / 1024 / 1024 << " MiB the process's objects held";
+  InetDownloadLog log(*keeper);
+  keeper->StartDownload();
+  ASSERT_TRUE(log.waitFor(1));
+  EXPECT_EQ(log.events[0].ergebnis, 1);
 }
 
 // The server asks the bus nothing that waits behind a flood its connection holds.

@@ -2,6 +2,7 @@
 
 #include "common/files/file_functions.h"
 #include "common/files/path_functions.h"
+#include "platform/dbus/adaptor_properties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,7 @@ void WebDownload::keep(QString& member, const QString& value, const QString& too
   }
   member.clear();
   errorTxt_ = tooLong;
+  dbus::refuseValue(tooLong);
 }
 
 bool WebDownload::exist(const QString& Datei) const { return DateiExistiert(Datei); }

@@ -5,6 +5,7 @@
 #include "garmin/server/map_database.h"
 #include "garmin/server/place_index.h"
 #include "garmin/server/reader_facts_rows.h"
+#include "platform/dbus/adaptor_properties.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,6 +78,7 @@ void Garmin_IMG::raise(quint8 code, const QString& text) {
 void Garmin_IMG::setAktDir(const QString& folder) {
   if (const QString refused = baseFolderError(folder); !refused.isEmpty()) {
     lastError_ = QStringLiteral("GarminMap: Error / ") + refused;
+    dbus::refuseValue(lastError_);
     raise(5, lastError_);
     return;
   }

@@ -11,6 +11,7 @@
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
+#include <QDBusVariant>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -146,6 +147,40 @@ TEST_F(MapquarryTest, AnAktDirLongerThanThePathsTheSystemTakesIsRefused) {
             QStringLiteral("GarminMap: Error / AktDir is longer than the system takes (%1 bytes at most)")
                 .arg(PATH_MAX - 1));
   EXPECT_EQ(proxy->AktDir(), QString());
+}
+
+// A Set of an AktDir the server refuses is answered with an error and the reason, not with
+// success; GarminEvent 5 still tells the map window.
+TEST_F(MapquarryTest, ASetOfAnAktDirTheServerRefusesAnswersWithTheReason) {
+  const QString service = QString::fromLatin1(kMapquarryService);
+  const QString interfaceName = QString::fromLatin1(kGarminImgInterface);
+  const dbus::RemoteObject owned(bus_->connect(QStringLiteral("window")), service, QStringLiteral("Garmin_IMG"),
+                                 interfaceName);
+  ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
+  const struct {
+    QString value;
+    QString reason;
+  } refused[] = {
+      {aktDir_.path() + QLatin1Char('/') + QString(PATH_MAX, u'd'),
+       QStringLiteral("AktDir is longer than the system takes (%1 bytes at most)").arg(PATH_MAX - 1)},
+      {QStringLiteral("Maps/Garmin"), QStringLiteral("AktDir must be an absolute folder, not \"Maps/Garmin\"")},
+  };
+  const auto set = [&](const QString& value) {
+    return dbus::testing::callObject(bus_->connect(QStringLiteral("window")), service, owned.path(),
+                                     QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                                     {interfaceName, QStringLiteral("AktDir"), QVariant::fromValue(QDBusVariant(value))},
+                                     30000);
+  };
+  for (const auto& item : refused) {
+    SCOPED_TRACE(item.reason.toStdString());
+    const QDBusMessage answer = set(item.value);
+    EXPECT_EQ(answer.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(answer.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(answer.errorMessage(), QStringLiteral("GarminMap: Error / ") + item.reason);
+    EXPECT_EQ(owned.property(QStringLiteral("AktDir")).toString(), QString());
+  }
+  EXPECT_EQ(set(aktDir_.path()).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(owned.property(QStringLiteral("AktDir")).toString(), aktDir_.path());
 }
 
 // A call at the protocol's largest size makes the server's bus library close its connection: the

@@ -261,6 +261,10 @@ TEST_F(ImportRunTest, BrokenAndHostileFilesEndWithAClearErrorAndFetchNothing) {
     EXPECT_TRUE(server->LastError().startsWith(QStringLiteral("Error while Import: "))) << what << ": "
                                                                                        << server->LastError().toStdString();
     EXPECT_TRUE(server->StatusTxt().contains(server->LastError())) << what;
+    // The summary line of a failed import says so, not "OK".
+    EXPECT_TRUE(server->StatusTxt().section(QStringLiteral("\r\n"), 0, 0).endsWith(QStringLiteral(" Ways - Error")))
+        << what << ": " << server->StatusTxt().toStdString();
+    EXPECT_FALSE(server->StatusTxt().contains(QStringLiteral("OK"))) << what << ": " << server->StatusTxt().toStdString();
     EXPECT_TRUE(tileFiles().isEmpty()) << what << ": nothing written";
   }
   auto server = newServer();

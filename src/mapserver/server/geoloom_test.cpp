@@ -1,22 +1,32 @@
 #include "common/testing/core_application.h"
+#include "common/testing/event_wait.h"
 #include "mapserver/core/client/geoloom_names.h"
 #include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/remote_object.h"
+#include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/edge_message.h"
+#include "platform/dbus/testing/greedy_client.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
+#include "platform/dbus/testing/process_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusConnectionInterface>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <climits>
 #include <csignal>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvian {
 namespace {
@@ -101,6 +111,16 @@ TEST_F(GeoloomTest, AnErrorEndingTheVersionCheckComesBackAsTheCallsError) {
   EXPECT_EQ(events.count(), 0);
 }
 
+// The client's Properties.Set of a value the server refuses, and the server's answer.
+QDBusMessage setOnBus(dbus::testing::PrivateSessionBus& bus, const QString& client, const QString& path,
+                      const QString& property, const QString& value) {
+  return dbus::testing::callObject(bus.connect(client), QString::fromLatin1(kGeoloomService), path,
+                                   QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                                   {QString::fromLatin1(kOSMDataInterface), property,
+                                    QVariant::fromValue(QDBusVariant(value))},
+                                   kWaitMs);
+}
+
 TEST_F(GeoloomTest, ARelativeAktDirIsRefused) {
   auto proxy = std::make_unique<OSMDataProxy>(bus_.connect(QStringLiteral("window")));
   ASSERT_TRUE(proxy->isValid()) << proxy->LastError().toStdString();
@@ -120,6 +140,66 @@ TEST_F(GeoloomTest, AnAktDirLongerThanThePathsTheSystemTakesIsRefused) {
   EXPECT_EQ(proxy->AktDir(), folder_.path());
   EXPECT_EQ(proxy->LastError(),
             QStringLiteral("AktDir is longer than the system takes (%1 bytes at most)").arg(PATH_MAX - 1));
+}
+
+// A Set of a value the server refuses is answered with an error and the reason, not with success.
+TEST_F(GeoloomTest, ASetOfAnAktDirTheServerRefusesAnswersWithTheReason) {
+  const dbus::RemoteObject window(bus_.connect(QStringLiteral("window")), QString::fromLatin1(kGeoloomService),
+                                  QStringLiteral("OSMData"), QString::fromLatin1(kOSMDataInterface));
+  ASSERT_TRUE(window.isValid()) << window.lastError().toStdString();
+  const struct {
+    QString value;
+    QString reason;
+  } refused[] = {
+      {folder_.path() + QLatin1Char('/') + QString(PATH_MAX, u'd'),
+       QStringLiteral("AktDir is longer than the system takes (%1 bytes at most)").arg(PATH_MAX - 1)},
+      {QStringLiteral("Korvian"), QStringLiteral("AktDir must be an absolute folder, not \"Korvian\"")},
+  };
+  for (const auto& item : refused) {
+    SCOPED_TRACE(item.reason.toStdString());
+    const QDBusMessage answer = setOnBus(bus_, QStringLiteral("window"), window.path(), QStringLiteral("AktDir"), item.value);
+    EXPECT_EQ(answer.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(answer.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(answer.errorMessage(), item.reason);
+    EXPECT_EQ(window.property(QStringLiteral("AktDir")).toString(), QString());
+    EXPECT_EQ(window.property(QStringLiteral("LastError")).toString(), item.reason) << "kept for the spec's readers";
+  }
+  EXPECT_EQ(setOnBus(bus_, QStringLiteral("window"), window.path(), QStringLiteral("AktDir"), folder_.path()).type(),
+            QDBusMessage::ReplyMessage);
+  EXPECT_EQ(window.property(QStringLiteral("AktDir")).toString(), folder_.path());
+}
+
+// One client process makes the server keep at most kMaxObjectsPerClient objects, however many
+// connections it opens, and once it has left the server gives back what their texts took.
+TEST_F(GeoloomTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBackWhenItLeaves) {
+  constexpr int kConnections = 40;
+  constexpr qint64 kSlackBytes = 20 * 1024 * 1024;
+  constexpr int kCeilingMs = 120000;
+  const QString service = QString::fromLatin1(kGeoloomService);
+  const QString interfaceName = QString::fromLatin1(kOSMDataInterface);
+  dbus::testing::PrivateSessionBus bus(dbus::testing::givingMemoryBack(QProcessEnvironment::systemEnvironment()));
+  ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+  // The map window's object keeps the server running, and counts among the process's objects.
+  OSMDataProxy window(bus.connect(QStringLiteral("window")));
+  ASSERT_TRUE(window.isValid()) << window.LastError().toStdString();
+  window.setAktDir(folder_.path());
+  const uint pid = bus.connect(QStringLiteral("observer")).interface()->servicePid(service).value();
+  ASSERT_GT(pid, 0u);
+  const qint64 start = dbus::testing::residentBytes(pid);
+
+  const dbus::testing::GreedyObjects greedy = dbus::testing::makeObjectsOverConnections(
+      bus, kConnections, service, QStringLiteral("OSMData"), interfaceName,
+      {QStringLiteral("LastError"), QStringLiteral("StatusTxt"), QStringLiteral("ImportLang"), QStringLiteral("POILang")},
+      kCeilingMs);
+  EXPECT_EQ(greedy.paths.size() + 1, dbus::kMaxObjectsPerClient) << "objects over " << kConnections << " connections";
+  EXPECT_TRUE(greedy.refusal.contains(QStringLiteral("LimitsExceeded"))) << greedy.refusal.toStdString();
+  const qint64 held = dbus::testing::residentBytes(pid) - start;
+
+  ASSERT_TRUE(dbus::testing::leaveAndWaitForRelease(bus, greedy, service, interfaceName, kCeilingMs));
+  EXPECT_TRUE(korvian::testing::waitUntil([&] { return dbus::testing::residentBytes(pid) < start + kSlackBytes; }, 30000))
+      << (dbus::testing::residentBytes(pid) - start) / 1024 / 1024 << " MiB over the start, of "
+      << held / 1024 / 1024 << " MiB the process's objects held";
+  EXPECT_EQ(window.AktDir(), folder_.path());
 }
 
 // The server asks the bus nothing that waits behind a flood its connection holds.
@@ -154,6 +234,38 @@ TEST_F(GeoloomTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsItOf
   EXPECT_EQ(window->SystemMode(), 3);
   EXPECT_TRUE(window->isValid());
   EXPECT_EQ(lost.count(), 0);
+}
+
+// The map window awaits ImportOSM, whose reply comes when the import ends, while the server's
+// connection is cut: the import runs on, and the window hears how it really ended.
+TEST_F(GeoloomTest, AnImportAwaitedWhileTheServerIsCutOffReportsItsRealEnd) {
+  constexpr int kEdgeCeilingMs = 300000;
+  auto window = mapWindowObject(QStringLiteral("window"));
+  // The extract comes through a pipe: the import waits for its end while the cut happens.
+  const QString file = folder_.filePath(QStringLiteral("Vaduz.osm"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+  const int writer = ::open(QFile::encodeName(file).constData(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  const QByteArray head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n"
+      "<node id=\"1\" lat=\"47.1410\" lon=\"9.5209\"><tag k=\"place\" v=\"town\"/>"
+      "<tag k=\"name\" v=\"Vaduz\"/></node>\n<!-- " +
+      // More than the server's file reads at once (16 KiB): none of its reads waits for the tail.
+      QByteArray(32 * 1024, 'x') + " -->\n";
+  ASSERT_EQ(::write(writer, head.constData(), static_cast<size_t>(head.size())), head.size());
+  QString cut = QStringLiteral("not cut");
+  QTimer::singleShot(0, [&] {
+    cut = dbus::testing::cutOffAndBack(bus_.connect(QStringLiteral("edge")), bus_.connect(QStringLiteral("observer")),
+                                       QString::fromLatin1(kGeoloomService), kEdgeCeilingMs);
+    const QByteArray tail = "</osm>\n";
+    EXPECT_EQ(::write(writer, tail.constData(), static_cast<size_t>(tail.size())), tail.size());
+    ::close(writer);
+  });
+  EXPECT_TRUE(window->ImportOSM(file)) << window->LastError().toStdString();
+  EXPECT_EQ(cut.toStdString(), "");
+  EXPECT_TRUE(window->StatusTxt().startsWith(QStringLiteral("Import(Update): 1(0) Cities")))
+      << window->StatusTxt().toStdString();
+  EXPECT_TRUE(window->isValid());
 }
 
 TEST_F(GeoloomTest, ReleasingTheLastObjectEndsTheServer) {

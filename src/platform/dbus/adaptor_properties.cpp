@@ -7,10 +7,29 @@
 #include <QDBusVariant>
 
 #include <optional>
+#include <utility>
 
 namespace korvian::dbus {
 
 namespace {
+
+// The reason a setter gave for refusing the value of the Set being answered on this thread.
+thread_local QString* refusal = nullptr;
+
+// Collects a refusal while a setter runs; a Set inside it (a setter that lets events run) has
+// its own.
+class RefusalScope {
+ public:
+  RefusalScope() : outer_(std::exchange(refusal, &reason_)) {}
+  ~RefusalScope() { refusal = outer_; }
+  RefusalScope(const RefusalScope&) = delete;
+  RefusalScope& operator=(const RefusalScope&) = delete;
+  const QString& reason() const { return reason_; }
+
+ private:
+  QString reason_;
+  QString* outer_;
+};
 
 struct Property {
   QObject* target;
@@ -73,11 +92,13 @@ QDBusMessage set(QObject& object, const QDBusMessage& call) {
                                      .arg(QLatin1String(property->meta.name()))
                                      .arg(kMaxPropertyTextChars));
   }
+  const RefusalScope scope;
   if (!property->meta.write(property->target, *value)) {
     return call.createErrorReply(QDBusError::Failed,
                                  QStringLiteral("property %1 was not written")
                                      .arg(QLatin1String(property->meta.name())));
   }
+  if (!scope.reason().isEmpty()) return call.createErrorReply(QDBusError::InvalidArgs, scope.reason());
   return call.createReply();
 }
 
@@ -113,6 +134,10 @@ constexpr Request kRequests[] = {
 };
 
 }  // namespace
+
+void refuseValue(const QString& reason) {
+  if (refusal != nullptr) *refusal = reason;
+}
 
 QDBusMessage answerPropertiesCall(QObject& object, const QDBusMessage& call) {
   for (const Request& request : kRequests) {

@@ -14,4 +14,11 @@ inline constexpr qsizetype kMaxPropertyTextChars = 64 * 1024;
 // an integer of another width that fits.
 QDBusMessage answerPropertiesCall(QObject& object, const QDBusMessage& call);
 
+// For a property's setter that refuses a value (one longer than it can mean): when the setter
+// runs for a client's Properties.Set, that Set is answered with
+// org.freedesktop.DBus.Error.InvalidArgs and the reason instead of success. The setter does what
+// it does besides (the reason in the object's error text, its event); called in-process this
+// does nothing.
+void refuseValue(const QString& reason);
+
 }  // namespace korvian::dbus

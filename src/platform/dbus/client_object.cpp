@@ -67,11 +67,19 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
     if (message.isReplyRequired()) connection.send(tooLargeReply(message, bytes));
     return true;
   }
+  if (message.interface() == QLatin1String(kCollectInterface)) {
+    collect(message, connection);
+    return true;
+  }
   ++callsInProgress_;
   auto pending = std::make_shared<PendingCall>(connection, message,
                                                [self = QPointer<ClientObject>(this)] {
                                                  if (self) self->callEnded();
                                                });
+  pending->keepUndelivered(
+      [self = QPointer<ClientObject>(this), member = message.member()](const QDBusMessage& reply) {
+        if (self) self->undelivered_[member] = reply;
+      });
   const CurrentCall current(pending);
   QDBusMessage reply;
   try {
@@ -79,8 +87,46 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
   } catch (...) {
     reply = errorReplyFor(message, std::current_exception());
   }
-  if (!pending->isDelayed() || reply.type() == QDBusMessage::ErrorMessage) pending->answer(reply);
+  if (!pending->isDelayed() || reply.type() == QDBusMessage::ErrorMessage) {
+    pending->answer(reply);
+  } else {
+    std::erase_if(delayed_, [](const std::weak_ptr<PendingCall>& call) { return call.expired(); });
+    delayed_.push_back(pending);
+  }
   return true;
+}
+
+void ClientObject::collect(const QDBusMessage& call, const QDBusConnection& connection) {
+  if (call.member() != QLatin1String(kCollectMember) || call.signature() != QLatin1String("s")) {
+    connection.send(call.createErrorReply(QDBusError::UnknownMethod,
+                                          QStringLiteral("%1 takes \"s\"").arg(QLatin1String(kCollectMember))));
+    return;
+  }
+  const QString member = call.arguments().constFirst().toString();
+  ++callsInProgress_;
+  auto collecting = std::make_shared<PendingCall>(connection, call, [self = QPointer<ClientObject>(this)] {
+    if (self) self->callEnded();
+  });
+  // Cut off in turn, it keeps the reply for the next Collect.
+  collecting->keepUndelivered([self = QPointer<ClientObject>(this), member](const QDBusMessage& reply) {
+    if (self) self->undelivered_[member] = reply;
+  });
+  // The call still runs: its reply goes to the collecting call when it ends.
+  for (const std::weak_ptr<PendingCall>& weak : delayed_) {
+    const std::shared_ptr<PendingCall> running = weak.lock();
+    if (running && !running->isAnswered() && running->callerCutOff() && running->call().member() == member) {
+      running->handOnTo(collecting);
+      return;
+    }
+  }
+  if (const auto kept = undelivered_.find(member); kept != undelivered_.end()) {
+    collecting->answer(replyAs(kept->second, call));
+    undelivered_.erase(kept);
+    return;
+  }
+  collecting->answer(call.createErrorReply(QString::fromLatin1(kNoReplyKeptErrorName),
+                                           QStringLiteral("no reply of %1 waits to be collected")
+                                               .arg(textExcerpt(member))));
 }
 
 void ClientObject::retire(std::function<void()> whenGone) {

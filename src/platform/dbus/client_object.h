@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dbus/delayed_reply.h"
 #include "platform/dbus/signal_relay.h"
 
 #include <QDBusConnection>
@@ -8,9 +9,19 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace korvian::dbus {
+
+// A member of every client object besides its adaptors': Collect(s member) answers with the
+// reply of the object's call of member whose caller was cut off from it (the server's connection
+// closed by the bus library while the call ran, its caller told NoReply by the bus): when that
+// call ends, or at once when it has ended meanwhile (its reply is kept, the last one of each
+// member, until collected). Without such a call it fails with kNoReplyKeptErrorName.
+inline constexpr char kCollectInterface[] = "org.korvian.Server.Reply";
+inline constexpr char kCollectMember[] = "Collect";
 
 // One client's object on the bus: a server object with its adaptors, registered as a virtual
 // object at its path. Calls are answered only for the client (unique bus name) that created it;
@@ -40,6 +51,7 @@ class ClientObject : public QDBusVirtualObject {
 
  private:
   QDBusMessage answer(const QDBusMessage& call);
+  void collect(const QDBusMessage& call, const QDBusConnection& connection);
   void callEnded();
   void jobDone();
   void reportGoneWhenFree();
@@ -48,6 +60,9 @@ class ClientObject : public QDBusVirtualObject {
   QString owner_;
   SignalRelay signalRelay_;
   int callsInProgress_ = 0;
+  // Calls answered later (long members), while they run; replies whose caller was cut off.
+  std::vector<std::weak_ptr<PendingCall>> delayed_;
+  std::map<QString, QDBusMessage> undelivered_;
   bool jobRunning_ = true;  // until the release hook has said done
   std::function<void()> whenGone_;
 };

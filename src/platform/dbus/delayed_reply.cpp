@@ -27,18 +27,43 @@ PendingCall::~PendingCall() {
 void PendingCall::answer(const QDBusMessage& reply) {
   if (answered_) return;
   answered_ = true;
-  if (call_.isReplyRequired() && bus_.isConnected()) {
+  if (call_.isReplyRequired()) {
     // Sent, it would cost the server its connection and every client its objects.
     const qint64 bytes = estimatedSize(reply);
-    bus_.send(bytes <= kMaxMessageBytes
-                  ? reply
-                  : call_.createErrorReply(QString::fromLatin1(kTooLargeErrorName),
-                                           QStringLiteral("the reply of %1 takes %2 bytes, over %3")
-                                               .arg(call_.member())
-                                               .arg(bytes)
-                                               .arg(kMaxMessageBytes)));
+    const QDBusMessage fitting =
+        bytes <= kMaxMessageBytes
+            ? reply
+            : call_.createErrorReply(QString::fromLatin1(kTooLargeErrorName),
+                                     QStringLiteral("the reply of %1 takes %2 bytes, over %3")
+                                         .arg(call_.member())
+                                         .arg(bytes)
+                                         .arg(kMaxMessageBytes));
+    if (bus_.isConnected()) {
+      bus_.send(fitting);
+    } else if (handedOnTo_) {
+      handedOnTo_->answer(replyAs(fitting, handedOnTo_->call()));
+    } else if (keep_) {
+      keep_(fitting);
+    }
   }
   callEnded_();
+}
+
+void PendingCall::handOnTo(std::shared_ptr<PendingCall> collecting) {
+  if (handedOnTo_ && !handedOnTo_->answered_) {
+    handedOnTo_->answered_ = true;
+    handedOnTo_->callEnded_();
+  }
+  handedOnTo_ = std::move(collecting);
+}
+
+QDBusMessage replyAs(const QDBusMessage& reply, const QDBusMessage& call) {
+  if (reply.type() != QDBusMessage::ErrorMessage) return call.createReply(reply.arguments());
+  QDBusMessage error = call.createErrorReply(reply.errorName(), reply.errorMessage());
+  // A numbered error carries its number after the text.
+  const QList<QVariant> arguments = reply.arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) error << arguments[i];
+  return error;
 }
 
 void DelayedReply::send(const QList<QVariant>& values) const {

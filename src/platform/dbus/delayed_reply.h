@@ -26,18 +26,32 @@ class PendingCall {
 
   const QDBusMessage& call() const { return call_; }
   bool isDelayed() const { return delayed_; }
+  bool isAnswered() const { return answered_; }
   void delay() { delayed_ = true; }
+  // Whether the connection the call came on has closed: its caller was told so by the bus.
+  bool callerCutOff() const { return !bus_.isConnected(); }
   // Sends the reply (or error) once, an error instead when it is over the bus's size limit;
-  // later answers are dropped.
+  // later answers are dropped. A reply that cannot go because the connection the call came on
+  // has closed goes to the call it was handed on to, or to keepUndelivered.
   void answer(const QDBusMessage& reply);
+  // Where a reply that could not be sent goes (the object keeps it for its client to collect).
+  void keepUndelivered(std::function<void(const QDBusMessage&)> keep) { keep_ = std::move(keep); }
+  // The reply goes to that call instead (its caller's call after this one's was cut off), as
+  // its own reply; a call it was handed on to before (cut off in turn) ends unanswered.
+  void handOnTo(std::shared_ptr<PendingCall> collecting);
 
  private:
   QDBusConnection bus_;
   QDBusMessage call_;
   std::function<void()> callEnded_;
+  std::function<void(const QDBusMessage&)> keep_;
+  std::shared_ptr<PendingCall> handedOnTo_;
   bool delayed_ = false;
   bool answered_ = false;
 };
+
+// The reply (or error, with its arguments) as the reply to another call.
+QDBusMessage replyAs(const QDBusMessage& reply, const QDBusMessage& call);
 
 // The reply of a long member, sent when its job ends while the server's loop runs on. A slot
 // takes it with replyLater(); its own return value is then ignored. Copies share one reply; when

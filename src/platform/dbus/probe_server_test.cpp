@@ -10,6 +10,7 @@
 #include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
+#include "platform/dbus/testing/process_memory.h"
 #include "platform/dbus/testing/probe.h"
 #include "platform/dbus/testing/probe_bus_fixture.h"
 
@@ -18,7 +19,9 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -30,6 +33,8 @@ namespace {
 
 using korvian::testing::waitUntil;
 using testing::kProbeInterface;
+using testing::memoryFigure;
+using testing::residentBytes;
 
 constexpr const char* kService = testing::kSanitizedProbeService;
 // Only a hang reaches it: a sanitized server on a loaded machine takes seconds to end.
@@ -406,54 +411,59 @@ TEST_F(ProbeServerTest, AnErrorRepeatsOnlyAnExcerptOfTheCallersArgument) {
   EXPECT_EQ(probe->call("Echo", {6}).arguments().value(0).toInt(), 6);
 }
 
-// One client keeps a bounded number of objects, and texts no longer than a property takes.
+// One client process keeps a bounded number of objects, whatever connections it opens, and texts
+// no longer than a property takes; another process is served meanwhile.
 TEST_F(ProbeServerTest, WhatOneClientMakesTheServerKeepIsBounded) {
-  std::vector<std::unique_ptr<RemoteObject>> kept;
-  for (int i = 0; i < kMaxObjectsPerClient; ++i) kept.push_back(create("greedy"));
-  const RemoteObject refused(bus_->connect("greedy"), kService, "Probe", kProbeInterface);
+  constexpr int kConnections = 40;
+  QStringList made;
+  QString refusal;
+  for (int c = 0; c < kConnections; ++c) {
+    const QString client = QStringLiteral("greedy%1").arg(c);
+    for (int i = 0; i < kMaxObjectsPerClient; ++i) {
+      const QString path = bus_->createObject(client, kService, "Probe");
+      if (path.isEmpty()) break;
+      made.append(path);
+    }
+  }
+  EXPECT_EQ(made.size(), kMaxObjectsPerClient) << "objects of one process over " << kConnections << " connections";
+  const RemoteObject refused(bus_->connect("greedy0"), kService, "Probe", kProbeInterface);
   EXPECT_FALSE(refused.isValid());
   EXPECT_TRUE(refused.lastError().contains(
       QStringLiteral("at most %1 objects").arg(kMaxObjectsPerClient)))
       << refused.lastError().toStdString();
-  auto other = create("other");
-  EXPECT_EQ(other->call("Echo", {2}).arguments().value(0).toInt(), 2);
-  kept.pop_back();  // released before the next call of the client is read
-  EXPECT_TRUE(create("greedy")->isValid());
+
+  // Another process makes its object.
+  QProcess other;
+  other.start("dbus-send", {"--bus=" + bus_->address(), "--print-reply", "--dest=" + QString::fromLatin1(kService),
+                            factoryPath(kService), QStringLiteral("%1.CreateObject").arg(kFactoryInterface),
+                            "string:Probe"});
+  ASSERT_TRUE(other.waitForFinished(kProcessTimeoutMs));
+  EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+  EXPECT_TRUE(other.readAllStandardOutput().contains("object path")) << "its object";
+
+  // Released before the process's next call is read: it makes one again.
+  QDBusMessage release = QDBusMessage::createMethodCall(kService, factoryPath(kService), kFactoryInterface,
+                                                        "ReleaseObject");
+  release << QVariant::fromValue(QDBusObjectPath(made.takeLast()));
+  ASSERT_TRUE(bus_->connect("greedy0").send(release));
+  auto again = create("greedy0");
+  ASSERT_TRUE(again->isValid());
 
   const QString longest(kMaxPropertyTextChars, u'l');
-  ASSERT_TRUE(other->setProperty("Label", longest)) << other->lastError().toStdString();
-  EXPECT_FALSE(other->setProperty("Label", longest + u'l'));
-  EXPECT_TRUE(other->lastError().contains(
+  ASSERT_TRUE(again->setProperty("Label", longest)) << again->lastError().toStdString();
+  EXPECT_FALSE(again->setProperty("Label", longest + u'l'));
+  EXPECT_TRUE(again->lastError().contains(
       QStringLiteral("Label takes at most %1 characters").arg(kMaxPropertyTextChars)))
-      << other->lastError().toStdString();
-  EXPECT_EQ(other->property("Label").toString().size(), kMaxPropertyTextChars);
+      << again->lastError().toStdString();
+  EXPECT_EQ(again->property("Label").toString().size(), kMaxPropertyTextChars);
 }
-
-// A figure of the server's memory in bytes: "VmRSS:" (resident now) or "VmHWM:" (its peak).
-qint64 memoryFigure(uint pid, const QByteArray& field) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field)) {
-      return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-  }
-  return -1;
-}
-
-qint64 residentBytes(uint pid) { return memoryFigure(pid, "VmRSS:"); }
 
 // The tests of memory use the plain server, as the real ones run: a sanitized build's allocator
 // would keep what is freed in its quarantine.
 class PlainProbeServerTest : public ProbeServerTest {
  protected:
   void SetUp() override {
-    QProcessEnvironment environment = serverEnvironment();
-    const QString sanitizerOptions = environment.value("ASAN_OPTIONS");
-    environment.insert("ASAN_OPTIONS",
-                       sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") +
-                           "quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
-    bus_ = std::make_unique<testing::PrivateSessionBus>(environment);
+    bus_ = std::make_unique<testing::PrivateSessionBus>(testing::givingMemoryBack(serverEnvironment()));
     ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
   }
 
@@ -482,6 +492,88 @@ TEST_F(PlainProbeServerTest, TheMemoryOfLargeMessagesGoesBackOnceTheyAreAnswered
   constexpr qint64 kSlackBytes = 32 * 1024 * 1024;
   EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }, 5000))
       << (residentBytes(pid) - before) / 1024 / 1024 << " MiB more than before the calls";
+}
+
+// The texts that clients' objects keep lie below the allocator's mmap threshold: once the objects
+// are released their memory goes back to the system, also when what the server allocated since lies
+// above them in the heap.
+TEST_F(PlainProbeServerTest, TheMemoryOfReleasedObjectsGoesBack) {
+  constexpr int kClients = 4;
+  constexpr int kHeldKiB = 8 * 1024;
+  constexpr qint64 kSlackBytes = 20 * 1024 * 1024;
+  auto keeper = createPlain("keeper");
+  ASSERT_TRUE(keeper->isValid());
+  const uint pid = serverPid();
+  ASSERT_GT(pid, 0u);
+  ASSERT_EQ(keeper->call("Hold", {64}).type(), QDBusMessage::ReplyMessage) << keeper->lastError().toStdString();
+  const qint64 before = residentBytes(pid);
+  int objects = 0;
+  for (int c = 0; c < kClients; ++c) {
+    const QString client = QStringLiteral("client%1").arg(c);
+    for (int i = 0; i < kMaxObjectsPerClient / kClients - 1; ++i) {
+      const QString path = bus_->createObject(client, testing::kProbeService, "Probe");
+      ASSERT_FALSE(path.isEmpty());
+      ++objects;
+      const QDBusMessage held = testing::callObject(bus_->connect(client), testing::kProbeService, path,
+                                                    kProbeInterface, "Hold", {kHeldKiB}, kProcessTimeoutMs);
+      ASSERT_EQ(held.type(), QDBusMessage::ReplyMessage) << held.errorMessage().toStdString();
+    }
+  }
+  // The server allocates on for the client that stays.
+  ASSERT_EQ(keeper->call("Hold", {64}).type(), QDBusMessage::ReplyMessage);
+  const qint64 held = residentBytes(pid) - before;
+  ASSERT_GT(held, qint64{objects} * kHeldKiB * 1024 * 3 / 4);
+  for (int c = 0; c < kClients; ++c) bus_->disconnect(QStringLiteral("client%1").arg(c));
+  // Once the objects are gone, at most the slack is left of what they held.
+  const auto gone = [&] {
+    const std::string log = milestones();
+    int count = 0;
+    for (size_t at = log.find("object gone"); at != std::string::npos; at = log.find("object gone", at + 1)) ++count;
+    return count;
+  };
+  ASSERT_TRUE(waitUntil([&] { return gone() == objects; }, kProcessTimeoutMs)) << milestones();
+  EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }, 30000))
+      << (residentBytes(pid) - before) / 1024 / 1024 << " MiB more than before, of " << held / 1024 / 1024
+      << " MiB the objects held";
+  EXPECT_EQ(keeper->call("Echo", {3}).arguments().value(0).toInt(), 3);
+}
+
+// Whether the process is stopped by a signal ("T" in its status).
+bool stopped(uint pid) {
+  QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = status.readAll();
+  const qsizetype nameEnd = line.lastIndexOf(')');
+  return nameEnd >= 0 && line.mid(nameEnd + 2, 1) == "T";
+}
+
+// A server stopped (SIGSTOP) for 60 s, three times its bus probe time, while its question to the bus
+// waits, and then continued: the time it was stopped is no time its bus kept silent, and the
+// answer that follows keeps it on its bus with its client's object. The plain server, as the real
+// ones run: a sanitized one's bus thread works enough after its stop to pass for a sign of life.
+TEST_F(PlainProbeServerTest, AServerStoppedLongerThanItsProbeTimeStaysOnItsBus) {
+  constexpr int kStoppedMs = 60000;
+  auto probe = createPlain("client");
+  bool gone = false;
+  probe->onServerGone([&] { gone = true; });
+  const uint pid = bus_->connect("observer").interface()->servicePid(testing::kProbeService).value();
+  ASSERT_GT(pid, 0u);
+  // The bus answers none of the server's questions meanwhile: the next one (every 2 s) waits.
+  bus_->hold(true);
+  QThread::msleep(2500);
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+  ASSERT_TRUE(waitUntil([&] { return stopped(pid); }));
+  QThread::msleep(kStoppedMs);
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+  // The server looks at its connection first; then the bus goes on and answers.
+  QThread::msleep(300);
+  bus_->hold(false);
+  EXPECT_EQ(probe->call("Echo", {4}).arguments().value(0).toInt(), 4) << probe->lastError().toStdString();
+  // A server that gave up its bus would end within these few rounds of its bus check.
+  EXPECT_FALSE(waitUntil([&] { return milestones().find("process ends") != std::string::npos; }, 6000))
+      << milestones();
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(bus_->connect("observer").interface()->servicePid(testing::kProbeService).value(), pid);
 }
 
 // A flood that arrives while the server's loop is held is not all read at once: the connection

@@ -27,6 +27,13 @@ bool undelivered(const QDBusMessage& reply) {
           reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"));
 }
 
+// The bus's answer to a call whose destination left the bus without answering it (or a call that
+// timed out): no answer, which is no value.
+bool unanswered(const QDBusMessage& reply) {
+  return reply.type() == QDBusMessage::ErrorMessage &&
+         reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+}
+
 }  // namespace
 
 RemoteObject::RemoteObject(const QDBusConnection& bus, const QString& serviceName,
@@ -88,13 +95,42 @@ QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& met
   const QString sentTo = owner_;
   const std::shared_ptr<bool> alive = alive_;
   const QDBusMessage reply = send(sentTo, path_, interfaceName, method, arguments, timeoutMs);
-  if (!*alive || !undelivered(reply)) return reply;
-  // The server left the bus before the call reached it; it may have connected again.
+  if (!*alive) return reply;
+  if (undelivered(reply)) {
+    // The server left the bus before the call reached it; it may have connected again.
+    if (sentTo == owner_ && follower_) follower_->ownerLeft();
+    if (!awaitFollower()) return {};
+    if (!isValid()) return refused();
+    if (owner_ == sentTo) return reply;
+    return send(owner_, path_, interfaceName, method, arguments, timeoutMs);
+  }
+  if (!unanswered(reply) || !hasLeft(sentTo)) return reply;
+  if (!*alive) return {};
+  // The server's connection closed under the call, and the server may have connected again.
   if (sentTo == owner_ && follower_) follower_->ownerLeft();
   if (!awaitFollower()) return {};
   if (!isValid()) return refused();
   if (owner_ == sentTo) return reply;
-  return send(owner_, path_, interfaceName, method, arguments, timeoutMs);
+  // A property is read or written again; any other member's reply, which its job may still owe,
+  // is collected from the object.
+  if (interfaceName == QLatin1String(kPropertiesInterface)) {
+    return send(owner_, path_, interfaceName, method, arguments, timeoutMs);
+  }
+  const QDBusMessage collected = send(owner_, path_, QString::fromLatin1(kCollectInterface),
+                                      QString::fromLatin1(kCollectMember), {method}, timeoutMs);
+  if (!*alive) return collected;
+  if (collected.errorName() == QLatin1String(kNoReplyKeptErrorName)) {
+    lastError_ = errorText(reply);
+    return reply;
+  }
+  return collected;
+}
+
+bool RemoteObject::hasLeft(const QString& name) const {
+  const QDBusMessage present =
+      send(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"), {name}, kBusTimeout);
+  return present.type() == QDBusMessage::ReplyMessage && !present.arguments().value(0).toBool();
 }
 
 bool RemoteObject::awaitFollower() const {

@@ -33,10 +33,14 @@ class ServerFollower;
 // awaited fails at once with org.korvian.Error.Busy instead of stacking a second wait. The
 // server that holds the object is followed (server_follower.h): one whose connection the bus
 // library closed and that connected again keeps serving the object under its new unique name,
-// and signals come from there too (a call awaited at that moment fails with the bus's error; a
-// call the bus could not deliver because the old name had gone is sent again once the server is
-// found). When the server has ended, the handler given to onServerGone() runs from the event
-// loop and every later call fails at once.
+// and signals come from there too (a call the bus could not deliver because the old name had gone
+// is sent again once the server is found). A call awaited while the server's connection closed
+// gets no answer from it (the bus says NoReply): once the server is found again, a property is
+// read or written again and any other member's reply is collected from the object
+// (client_object.h), so a long member whose job ran on answers with its real end; a call whose
+// reply is lost all the same (it never reached the object, or its reply went out as the
+// connection closed) fails with the bus's error. When the server has ended, the handler given to onServerGone()
+// runs from the event loop and every later call fails at once.
 class RemoteObject {
  public:
   // The bus's own time-out (25 s), and none, for a member whose job runs for minutes.
@@ -106,6 +110,8 @@ class RemoteObject {
                     const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;
   QDBusMessage send(const QString& interfaceName, const QString& method,
                     const QList<QVariant>& arguments, int timeoutMs = kBusTimeout) const;
+  // Whether the unique name has left the bus (a question to the bus, awaited).
+  bool hasLeft(const QString& name) const;
   void followServer();
   // Runs events until the follower has found the server again or reported it ended; false when
   // this object was deleted meanwhile.

@@ -11,8 +11,14 @@
 #include <QDBusPendingReply>
 #include <QStringList>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <limits>
+
+// A build with AddressSanitizer has an allocator of its own, which the C library's trim does not
+// reach; elsewhere there is no such function.
+extern "C" __attribute__((weak)) void __sanitizer_purge_allocator();
 
 namespace korvian::dbus {
 
@@ -24,6 +30,9 @@ constexpr int kActivityLookIntervalMs = 250;
 // The bus thread's processor time between two looks that counts as work (its idle wake-ups take
 // microseconds).
 constexpr qint64 kWorkingCpuNs = 1000000;
+// How soon after an object has gone the heap is trimmed: the objects of a client that leaves go
+// one after another, and one trim serves them all.
+constexpr int kTrimAfterReleaseMs = 100;
 // libdbus takes this time-out for none.
 constexpr int kNoQuestionTimeout = std::numeric_limits<int>::max();
 // RequestName: fail rather than wait in the queue for the name, and the answers that give it.
@@ -51,7 +60,8 @@ ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, Q
       bus_(bus),
       serviceName_(serviceName),
       rootPath_(factoryPath(serviceName)),
-      clientWatcher_(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {
+      clientWatcher_(QString(), bus, QDBusServiceWatcher::WatchForUnregistration),
+      silence_(kActivityLookIntervalMs) {
   connect(&clientWatcher_, &QDBusServiceWatcher::serviceUnregistered, this,
           &ServerHost::releaseClient);
   startupTimer_.setSingleShot(true);
@@ -60,6 +70,13 @@ ServerHost::ServerHost(const QDBusConnection& bus, const QString& serviceName, Q
   });
   busCheckTimer_.setInterval(kBusCheckIntervalMs);
   connect(&busCheckTimer_, &QTimer::timeout, this, &ServerHost::checkBus);
+  clock_.start();
+  trimTimer_.setSingleShot(true);
+  trimTimer_.setInterval(kTrimAfterReleaseMs);
+  connect(&trimTimer_, &QTimer::timeout, this, [] {
+    malloc_trim(0);
+    if (__sanitizer_purge_allocator != nullptr) __sanitizer_purge_allocator();
+  });
 }
 
 ServerHost::~ServerHost() {
@@ -151,6 +168,15 @@ bool ServerHost::connectAgain() {
   if (!fresh.isConnected()) return false;
   bus_ = fresh;
   ++connectionNumber_;
+  // Calls that waited for a client's process came on the closed connection: their callers were
+  // told so by the bus. Without them, and with no object, the server is done (unless it waits
+  // for its first object).
+  if (!waitingForProcess_.empty()) {
+    waitingForProcess_.clear();
+    QTimer::singleShot(0, this, [this] {
+      if (nothingLeft() && !startupTimer_.isActive()) emit idle();
+    });
+  }
   probePending_ = false;
   busCheckTimer_.setInterval(kBusCheckIntervalMs);
   // Released objects stay off the bus, but their signals go on to their owners.
@@ -198,41 +224,109 @@ QDBusMessage ServerHost::nameRelease() const {
 }
 
 QDBusObjectPath ServerHost::CreateObject(const QString& className) {
-  const auto factory = factories_.find(className);
-  if (factory == factories_.end()) {
+  if (!factories_.contains(className)) {
     sendErrorReply(QDBusError::InvalidArgs,
                    QStringLiteral("no class %1").arg(textExcerpt(className)));
     return {};
   }
-  const QString owner = calledFromDBus() ? message().service() : QString();
-  if (!owner.isEmpty() && objectsOf(owner) >= kMaxObjectsPerClient) {
-    sendErrorReply(QDBusError::LimitsExceeded,
-                   QStringLiteral("a client keeps at most %1 objects of this server")
-                       .arg(kMaxObjectsPerClient));
+  if (!calledFromDBus()) {
+    // In-process: no client, no bound.
+    try {
+      return QDBusObjectPath(makeObject(className, QString()));
+    } catch (...) {
+      return {};
+    }
+  }
+  setDelayedReply(true);
+  const QDBusMessage call = message();
+  const QString owner = call.service();
+  if (const auto known = processOf_.find(owner); known != processOf_.end()) {
+    const QString process = known->second;  // the entry may go while the factory lets events run
+    QDBusConnection caller = connection();
+    caller.send(answerCreate(call, className, owner, process));
     return {};
   }
+  // The bound is the client process's: its first call waits for the bus to tell which process
+  // it comes from, without holding the server's loop.
+  std::vector<PendingCreate>& waiting = waitingForProcess_[owner];
+  waiting.push_back({call, className});
+  if (waiting.size() == 1) askProcessOf(owner);
+  return {};
+}
+
+void ServerHost::askProcessOf(const QString& owner) {
+  QDBusMessage question = busQuestion(QStringLiteral("GetConnectionUnixProcessID"));
+  question << owner;
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus_.asyncCall(question, kNoQuestionTimeout), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, watcher, owner, number = connectionNumber_] {
+            watcher->deleteLater();
+            // The calls came on a connection since closed: their callers were told so.
+            if (number != connectionNumber_) return;
+            auto waiting = waitingForProcess_.extract(owner);
+            if (waiting.empty()) return;
+            const QDBusPendingReply<uint> pid = *watcher;
+            if (!pid.isValid() &&
+                pid.error().name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+              // The client has left: nobody to answer.
+              if (nothingLeft() && !startupTimer_.isActive()) emit idle();
+              return;
+            }
+            // A bus that does not tell: the connection counts as a process of its own.
+            const QString process =
+                pid.isValid() ? QStringLiteral("process %1").arg(pid.value()) : owner;
+            processOf_[owner] = process;
+            // A factory may let events run: each answer goes out as soon as it is made.
+            for (const PendingCreate& create : waiting.mapped()) {
+              bus_.send(answerCreate(create.call, create.className, owner, process));
+            }
+            if (objectsOf(owner) == 0) processOf_.erase(owner);
+            // None made: the server may be done.
+            if (nothingLeft() && !startupTimer_.isActive()) emit idle();
+          });
+}
+
+QDBusMessage ServerHost::answerCreate(const QDBusMessage& call, const QString& className,
+                                      const QString& owner, const QString& process) {
+  const auto making = making_.find(process);
+  const int beingMade = making == making_.end() ? 0 : making->second;
+  if (objectsOfProcess(process) + beingMade >= kMaxObjectsPerClient) {
+    return call.createErrorReply(
+        QDBusError::LimitsExceeded,
+        QStringLiteral("a client process keeps at most %1 objects of this server")
+            .arg(kMaxObjectsPerClient));
+  }
+  // A factory that lets events run may meet a further call of the same process.
+  ++making_[process];
+  QString path;
+  try {
+    path = makeObject(className, owner);
+  } catch (...) {
+    if (--making_[process] == 0) making_.erase(process);
+    return errorReplyFor(call, std::current_exception());
+  }
+  if (--making_[process] == 0) making_.erase(process);
+  // Its last other object may have gone while the factory let events run.
+  if (!path.isEmpty()) processOf_.try_emplace(owner, process);
+  if (path.isEmpty()) {
+    return call.createErrorReply(QDBusError::Failed,
+                                 QStringLiteral("cannot create %1").arg(className));
+  }
+  return call.createReply(QVariant::fromValue(QDBusObjectPath(path)));
+}
+
+QString ServerHost::makeObject(const QString& className, const QString& owner) {
   const QString path =
       QStringLiteral("%1/%2/%3").arg(rootPath_, className).arg(nextObjectNumber_++);
-  std::unique_ptr<QObject> object;
-  try {
-    object = factory->second();
-  } catch (...) {
-    if (calledFromDBus()) {
-      setDelayedReply(true);
-      connection().send(errorReplyFor(message(), std::current_exception()));
-    }
-    return {};
-  }
+  std::unique_ptr<QObject> object = factories_.at(className)();
   auto exported =
       object ? std::make_unique<ClientObject>(std::move(object), owner, bus_, path) : nullptr;
-  if (!exported || !bus_.registerVirtualObject(path, exported.get())) {
-    sendErrorReply(QDBusError::Failed, QStringLiteral("cannot create %1").arg(className));
-    return {};
-  }
+  if (!exported || !bus_.registerVirtualObject(path, exported.get())) return {};
   startupTimer_.stop();
   objects_.emplace(path, std::move(exported));
   if (!owner.isEmpty()) watchClient(owner);
-  return QDBusObjectPath(path);
+  return path;
 }
 
 void ServerHost::ReleaseObject(const QDBusObjectPath& path) {
@@ -270,6 +364,7 @@ void ServerHost::askWhetherPresent(const QString& owner) {
 
 void ServerHost::releaseClient(const QString& owner) {
   clientWatcher_.removeWatchedService(owner);
+  processOf_.erase(owner);
   // A release may let events run (a close-down), and another client's leaving or release then
   // changes objects_: the paths are collected first and each is looked up again.
   QStringList paths;
@@ -287,9 +382,15 @@ void ServerHost::release(std::map<QString, std::unique_ptr<ClientObject>>::itera
   const QString owner = entry->second->owner();
   ClientObject& retiring = *retiring_.emplace(path, std::move(entry->second)).first->second;
   objects_.erase(entry);
-  if (objectsOf(owner) == 0 && !owner.isEmpty()) clientWatcher_.removeWatchedService(owner);
+  if (objectsOf(owner) == 0 && !owner.isEmpty()) {
+    clientWatcher_.removeWatchedService(owner);
+    processOf_.erase(owner);
+  }
   retiring.retire([this, path] {
     retiring_.erase(path);
+    // What the object kept (a client's texts lie below the allocator's mapping threshold) goes
+    // back to the system, once for the objects that go together.
+    if (!trimTimer_.isActive()) trimTimer_.start();
     if (nothingLeft()) emit idle();
   });
 }
@@ -300,11 +401,22 @@ int ServerHost::objectsOf(const QString& owner) const {
   }));
 }
 
-bool ServerHost::nothingLeft() const { return objects_.empty() && retiring_.empty(); }
+int ServerHost::objectsOfProcess(const QString& process) const {
+  return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [&](const auto& entry) {
+    const auto known = processOf_.find(entry.second->owner());
+    return known != processOf_.end() && known->second == process;
+  }));
+}
+
+// A CreateObject that waits for the bus to tell its client's process keeps the server too: the
+// last object of a client may go just before that client's next one is asked for.
+bool ServerHost::nothingLeft() const {
+  return objects_.empty() && retiring_.empty() && waitingForProcess_.empty();
+}
 
 void ServerHost::checkBus() {
   if (!bus_.isConnected()) {
-    if (!connectAgain()) loseBus();
+    if (!connectAgain()) loseBus("its connection closed and no new one was made");
     return;
   }
   // For a message let go elsewhere than after a large call (client_object.cpp).
@@ -322,17 +434,15 @@ void ServerHost::checkBus() {
   const bool moved = probe_.isFinished() || now.unreadBytes != lastLook_.unreadBytes ||
                      now.busThreadCpuNs - lastLook_.busThreadCpuNs >= kWorkingCpuNs;
   lastLook_ = now;
-  if (moved) {
-    quietFor_.start();
-  } else if (quietFor_.hasExpired(busProbeTimeoutMs_)) {
-    loseBus();
+  if (silence_.looked(moved, clock_.elapsed(), busProbeTimeoutMs_)) {
+    loseBus("nothing moved on its connection while a question to the bus waited");
   }
 }
 
 void ServerHost::probeBus() {
   probePending_ = true;
   lastLook_ = connectionActivity(bus_);
-  quietFor_.start();
+  silence_.asked(clock_.elapsed());
   busCheckTimer_.setInterval(kActivityLookIntervalMs);
   // Without a time-out of its own: checkBus() decides when waiting means the bus is lost.
   probe_ = bus_.asyncCall(busQuestion(QStringLiteral("GetId")), kNoQuestionTimeout);
@@ -346,8 +456,10 @@ void ServerHost::probeBus() {
           });
 }
 
-void ServerHost::loseBus() {
+void ServerHost::loseBus(const char* why) {
   if (!busCheckTimer_.isActive()) return;
+  // Said, so that a server's end is never silent.
+  qWarning("%s: the bus is gone (%s); the server ends", qPrintable(serviceName_), why);
   busCheckTimer_.stop();
   busLost_ = true;
   emit busLost();

@@ -33,11 +33,15 @@
 //     CreateObject(s className) -> o path    a new object for the calling client, at
 //                                            "/org/korvian/<Server>/<Class>/<n>"
 //     ReleaseObject(o path)                  only the creating client may release it
-//   A client keeps at most kMaxObjectsPerClient objects; CreateObject past that is refused with
-//   org.freedesktop.DBus.Error.LimitsExceeded. A property takes a text of at most
-//   kMaxPropertyTextChars (adaptor_properties.h); a server class refuses what is longer than
-//   its value can mean (a path longer than the system takes). An error text repeats what a
-//   caller sent only as an excerpt (textExcerpt()), so no reply outgrows its call.
+//   A client process keeps at most kMaxObjectsPerClient objects, over all its connections (the
+//   bus tells the process id of a connection: GetConnectionUnixProcessID, asked without waiting
+//   when a connection creates its first object, whose reply follows the answer); CreateObject
+//   past that is refused with org.freedesktop.DBus.Error.LimitsExceeded. A property takes a
+//   text of at most kMaxPropertyTextChars (adaptor_properties.h); a server class refuses what is
+//   longer than its value can mean (a path longer than the system takes), and that Set is
+//   answered with org.freedesktop.DBus.Error.InvalidArgs and the reason (refuseValue()). An
+//   error text repeats what a caller sent only as an excerpt (textExcerpt()), so no reply
+//   outgrows its call.
 //   Each object belongs to the client (unique bus name) that created it, and no other client
 //   reaches it: the object is registered as a ClientObject (client_object.h), a virtual object
 //   that answers any call from another sender (adaptor methods, Properties Get/Set/GetAll,
@@ -87,14 +91,18 @@
 //   It goes off the bus at once (no further call reaches it); a server object that implements
 //   ReleaseHook (release_hook.h) is told and may let its job finish or cancel it, saying done
 //   when it has ended. The object is deleted, from the event loop, only once it has said done and
-//   none of its calls runs (a slot that lets events run, a delayed reply not yet sent).
+//   none of its calls runs (a slot that lets events run, a delayed reply not yet sent). What the
+//   objects kept goes back to the system shortly after they are deleted (malloc_trim: a
+//   client's texts lie below the allocator's mapping threshold, in the heap).
 //   idle() is emitted when the last object has gone, retiring ones included, or when no object
 //   was created within the start-up grace time after activation; busLost() when the bus is gone
 //   (the connection dropped and connecting again fails) or the connection no longer reads (a
 //   question to the bus every 2 s; its answer waits behind what the bus still delivers, so
 //   while it is awaited, bytes read from the socket or work of Qt's D-Bus thread are a sign of
 //   life: lost is a connection on which nothing moves, its unread bytes as they were (none, when
-//   the bus stopped) and that thread idle, for the probe time-out), and the server then ends.
+//   the bus stopped) and that thread idle, for the probe time-out, counted in the time the
+//   server ran (bus_silence.h: a server stopped by SIGSTOP and continued looks again before it
+//   gives up), and the server then ends, saying why on stderr.
 //   The server decides when to end (at once, or after a job) and then calls retire(): the
 //   well-known name is given up, so the next client activates a fresh process, calls that were
 //   already on their way are still served, and retired() follows once no object is left; quit
@@ -111,10 +119,12 @@
 //   the watch of the clients on the new connection, a question whether each client is still
 //   there (one may have left meanwhile), and the well-known name taken back. Jobs run on (a map
 //   import on its timer, a download on its thread). A call that was awaited on the closed
-//   connection gets the bus's error (NoReply), and a signal sent as it closed is lost; anything
-//   that sends later (signals, delayed replies of later calls, the bus check, a desktop notice)
-//   takes the new connection. If a fresh server has taken the well-known name meanwhile, this
-//   process serves its objects on its unique name and retires as it does after idle.
+//   connection gets the bus's error (NoReply); its object hands its reply, when its job ends, to
+//   the caller's Collect after the caller has followed the server (client_object.h), and a
+//   signal sent as it closed is lost; anything that sends later (signals, delayed replies of
+//   later calls, the bus check, a desktop notice) takes the new connection. If a fresh server
+//   has taken the well-known name meanwhile, this process serves its objects on its unique name
+//   and retires as it does after idle.
 //
 // Client side
 //   RemoteObject (remote_object.h) under a proxy that derives from the interface class (see
@@ -125,8 +135,10 @@
 //   proxy follows its server (server_follower.h): when the server's unique name leaves, the
 //   name's next owner is the same server if it is the same process and answers the client at
 //   the object's path, and calls and signals go on there (a call the bus could not deliver to
-//   the old name is sent again once the server is found; a signal that comes from the new name
-//   before that is lost). When the server process has ended (told at once), another process
+//   the old name is sent again once the server is found; a call awaited as its connection closed,
+//   which the bus answers NoReply, is read or written again (a property) or its reply collected
+//   from the object (any other member); a signal that comes from the new name before that is
+//   lost). When the server process has ended (told at once), another process
 //   holds the name or the object is gone there, or the server has not come back within
 //   ServerFollower::kFollowTimeoutMs, the proxy turns that into its failure event (fetchling:
 //   InetDownload 2 with the reason in ErrorTxt) and every later call fails at once; a new proxy
@@ -139,6 +151,7 @@
 //   output. A server for tests only is declared with korvian_dbus_service(... TEST_ONLY), as the
 //   probe server is (built with AddressSanitizer for the tests, plain for bench_dbus).
 
+#include "platform/dbus/bus_silence.h"
 #include "platform/dbus/client_object.h"
 #include "platform/dbus/connection_activity.h"
 #include "platform/dbus/server_bus.h"
@@ -157,11 +170,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace korvian::dbus {
 
-// The most objects of one server a client keeps at a time: more than a program needs, and a
-// bound on what one client makes a server hold.
+// The most objects of one server a client process keeps at a time, whatever connections it
+// opens: more than a program needs, and a bound on what one client makes a server hold.
 inline constexpr int kMaxObjectsPerClient = 16;
 
 // The name of the factory interface every server exports.
@@ -226,8 +240,17 @@ class ServerHost : public QObject, protected QDBusContext {
   void release(std::map<QString, std::unique_ptr<ClientObject>>::iterator entry);
   void checkBus();
   void probeBus();
-  void loseBus();
+  void loseBus(const char* why);
   int objectsOf(const QString& owner) const;
+  int objectsOfProcess(const QString& process) const;
+  void askProcessOf(const QString& owner);
+  // The answer to a CreateObject call of owner, which runs in process: the new object's path,
+  // or the error that refuses it.
+  QDBusMessage answerCreate(const QDBusMessage& call, const QString& className,
+                            const QString& owner, const QString& process);
+  // Makes an object of className for owner (empty in-process) and exports it; empty when that
+  // fails. What the factory raises goes to the caller.
+  QString makeObject(const QString& className, const QString& owner);
   bool nothingLeft() const;
   QDBusMessage nameRelease() const;
 
@@ -239,6 +262,16 @@ class ServerHost : public QObject, protected QDBusContext {
   std::map<QString, Factory> factories_;
   std::map<QString, std::unique_ptr<ClientObject>> objects_;  // by path
   std::map<QString, std::unique_ptr<ClientObject>> retiring_;  // released, by path
+  // The process of each client with objects ("process <pid>", or its unique name where the bus
+  // does not tell), and the CreateObject calls of a client whose process the bus is asked for.
+  struct PendingCreate {
+    QDBusMessage call;
+    QString className;
+  };
+  std::map<QString, QString> processOf_;
+  std::map<QString, std::vector<PendingCreate>> waitingForProcess_;
+  std::map<QString, int> making_;  // objects of a process whose factory runs
+  QTimer trimTimer_;
   QDBusServiceWatcher clientWatcher_;
   QTimer startupTimer_;
   QTimer busCheckTimer_;
@@ -248,7 +281,8 @@ class ServerHost : public QObject, protected QDBusContext {
   QDBusPendingCall probe_{QDBusPendingCall::fromError(QDBusError())};
   bool busLost_ = false;
   ConnectionActivity lastLook_;
-  QElapsedTimer quietFor_;  // since the connection last read or worked
+  BusSilence silence_;  // while a question to the bus waits
+  QElapsedTimer clock_;
   bool nameOwned_ = false;
   quint64 nextObjectNumber_ = 1;
 };

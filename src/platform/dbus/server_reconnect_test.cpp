@@ -15,6 +15,7 @@
 #include <QDBusPendingCall>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 #include <functional>
@@ -110,6 +111,55 @@ TEST_F(ServerReconnectTest, AServerCutOffByAMessageAtTheProtocolsEdgeConnectsAga
     auto newcomer = create(QStringLiteral("newcomer%1").arg(round));
     EXPECT_EQ(newcomer->call("Echo", {7}).arguments().value(0).toInt(), 7);
   }
+}
+
+// A long member awaited while the server's connection is cut: the bus tells its caller NoReply,
+// but its job runs on, and the caller gets its real answer from the object once the server is
+// back. A property read that the closing connection dropped is read again.
+TEST_F(ServerReconnectTest, CallsAwaitedWhileTheServerIsCutOffGetTheirRealAnswers) {
+  auto keeper = create("keeper");
+  ASSERT_TRUE(keeper->setProperty("Count", 5)) << keeper->lastError().toStdString();
+  const QString jobEnd = log_.filePath("end of job");
+  QString cut = QStringLiteral("not cut");
+  QTimer::singleShot(0, [&] {
+    cut = testing::cutOffAndBack(bus_->connect("edge"), bus_->connect("observer"), kEdgeProbeService,
+                                 kEdgeTimeoutMs);
+    // The job ends after the cut.
+    QFile(jobEnd).open(QIODevice::WriteOnly);
+  });
+  const QDBusMessage answer = keeper->call("WorkUntil", {jobEnd}, RemoteObject::kNoTimeout);
+  EXPECT_EQ(cut.toStdString(), "");
+  EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorName().toStdString() << " "
+                                                       << answer.errorMessage().toStdString();
+  EXPECT_EQ(answer.arguments().value(0).toInt(), 42);
+  EXPECT_TRUE(keeper->isValid());
+
+  // A read that waits at the bus behind the call at the protocol's edge is dropped with the
+  // connection it was sent to.
+  QDBusConnectionInterface& names = *bus_->connect("observer").interface();
+  const uint pid = names.servicePid(kEdgeProbeService).value();
+  const QString ownerBefore = names.serviceOwner(kEdgeProbeService).value();
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+  QDBusConnection edge = bus_->connect("edge");
+  QDBusPendingCall edgeCall = edge.asyncCall(
+      testing::callOfTotalBytes(kEdgeProbeService, keeper->path(), kProbeInterface, "Echo",
+                                testing::kProtocolMaxMessageBytes - 8),
+      kEdgeTimeoutMs);
+  QDBusConnectionInterface& edgeBus = *edge.interface();
+  edgeBus.setTimeout(kEdgeTimeoutMs);
+  ASSERT_TRUE(edgeBus.isServiceRegistered("org.korvian.Nobody").isValid());  // the bus has taken it
+  QTimer::singleShot(0, [&] {
+    // Once the bus has taken the read, the server goes on.
+    QDBusConnectionInterface& keeperBus = *bus_->connect("keeper").interface();
+    keeperBus.isServiceRegistered("org.korvian.Nobody");
+    ::kill(static_cast<pid_t>(pid), SIGCONT);
+  });
+  const QVariant count = keeper->property("Count");
+  EXPECT_TRUE(count.isValid()) << keeper->lastError().toStdString();
+  EXPECT_EQ(count.toInt(), 5);
+  EXPECT_NE(names.serviceOwner(kEdgeProbeService).value(), ownerBefore) << "the server was cut off";
+  EXPECT_EQ(names.servicePid(kEdgeProbeService).value(), pid);
+  ASSERT_TRUE(waitUntil([&] { return edgeCall.isFinished(); }, kEdgeTimeoutMs));
 }
 
 // The bus tells the leaving of a client to the server's connection, but one that the bus library

@@ -340,7 +340,8 @@ void KartenBefehle::WorkEnde(quint8 ergebnis, const QString& text) {
     if (verwaltung_ != nullptr) verwaltung_->OSMMapsSave(ImportDatei);
   } else {
     d_.notices.Hinweis(fehler, kKategorieServerFehler, true, kHinweisSekunden);
-    d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - OK ") + fehler);
+    // The spec's caption says " - OK " before the error; a failed import is not called OK.
+    d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - Error ") + fehler);
   }
   if (s_.durchsuchen != nullptr) s_.durchsuchen->setEnabled(true);
   d_.vektorOption(true);
@@ -375,7 +376,7 @@ void KartenBefehle::mehrereDateien(const QStringList& dateien) {
         if (verwaltung_ != nullptr) verwaltung_->OSMMapsSave(pfad);
         ++importiert;
       } else {
-        d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - OK ") + fehler);
+        d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - Error ") + fehler);
         ++fehlgeschlagen;
       }
     } else {

@@ -290,7 +290,7 @@ TEST_F(KartenBefehleTest, AMixedSelectionIsCountedByWhatEachFileIs) {
   EXPECT_EQ(osm.aufrufe, (QStringList{"ImportOSM /m/Vaduz.osm", "ImportOSM /m/Schaan.xml"}));
   EXPECT_EQ(titel, (QStringList{"Mapimport /m/Alpen.map - OK of 5 Maps", "Mapimport /m/Rhein.gmi - Error",
                                 "OSM Import Vaduz.osm - OK of 5 Maps", "Please import only one Map at time",
-                                "OSM Import Schaan.xml - OK bad file", "Import 5 Maps: 2 OK / 3 Error"}));
+                                "OSM Import Schaan.xml - Error bad file", "Import 5 Maps: 2 OK / 3 Error"}));
   EXPECT_EQ(hinweise.texte, QStringList{"Import 5 Maps: 2 OK / 3 Error"});
   EXPECT_EQ(hinweise.kategorien, QList<int>{2});
 
@@ -354,9 +354,9 @@ TEST_F(KartenBefehleTest, TheEndOfAStartedImportRecordsTheMapOrTellsTheError) {
   // has emptied LastError.
   befehle->CButton_Click(21);
   osm.lastError.clear();
-  befehle->WorkEnde(2, QStringLiteral("Import(Update): 0(0) Cities / 0(0) POIs / 0(0) Ways - OK\r\nno OSM file\r\n (line 1)"));
+  befehle->WorkEnde(2, QStringLiteral("Import(Update): 0(0) Cities / 0(0) POIs / 0(0) Ways - Error\r\nno OSM file\r\n (line 1)"));
   EXPECT_EQ(verwaltung.aufrufe.count(QStringLiteral("osm Vaduz.osm")), 1);
-  EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - OK no OSM file\r\n (line 1)"));
+  EXPECT_EQ(titel.last(), QStringLiteral("OSM Import Vaduz.osm - Error no OSM file\r\n (line 1)"));
   EXPECT_EQ(hinweise.texte.last(), QStringLiteral("no OSM file\r\n (line 1)"));
   EXPECT_EQ(hinweise.kategorien.last(), 3);
   EXPECT_TRUE(osm.lastError.isEmpty());
@@ -400,7 +400,7 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   EXPECT_TRUE(zeile.text().startsWith(QStringLiteral("Import beendet: Vaduz"))) << zeile.text().toStdString();
 
   befehle->CButton_Click(21);
-  osm.statusTxt = QStringLiteral("Import(Update): 0(0) Cities / 0(0) POIs / 0(0) Ways - OK\r\nError while Import: not well-formed");
+  osm.statusTxt = QStringLiteral("Import(Update): 0(0) Cities / 0(0) POIs / 0(0) Ways - Error\r\nError while Import: not well-formed");
   osm.lastError = QStringLiteral("Error while Import: not well-formed");
   befehle->WorkEnde(2, osm.statusTxt);
   EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Vaduz\nError while Import: not well-formed");

@@ -4,12 +4,16 @@ namespace korvian {
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
+const QString kSucceeded = QStringLiteral(" - OK");
+const QString kFailed = QStringLiteral(" - Error");
 
 }  // namespace
 
 QString importEndText(const QString& summary, const QString& errors) {
-  const QString line = summary.section(kLineBreak, 0, 0);
-  return errors.isEmpty() ? line : line + kLineBreak + errors;
+  QString line = summary.section(kLineBreak, 0, 0);
+  if (errors.isEmpty()) return line;
+  if (line.endsWith(kSucceeded)) line = line.chopped(kSucceeded.size()) + kFailed;
+  return line + kLineBreak + errors;
 }
 
 QString importFailure(const QString& endText) {

@@ -9,6 +9,7 @@
 #include "mapserver/core/databases/shared_database.h"
 #include "mapserver/core/databases/side_databases.h"
 #include "mapserver/core/object/osm_data.h"
+#include "platform/dbus/adaptor_properties.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +84,7 @@ void OSMData::OSMDBMain(bool openClose) {
 void OSMData::setAktDir(dbus::SetterArgument<QString> value) {
   if (const QString refused = baseFolderError(value); !refused.isEmpty()) {
     lastError_ = refused;
+    dbus::refuseValue(refused);
     return;
   }
   aktDir_ = value;

@@ -107,13 +107,16 @@ TEST_F(ImportStartTest, AnImportStartedDuringACacheStepKeepsItsErrorPastTheSteps
 // An import that shows a progress text of two lines, then fails the way the table asks.
 class BrokenImport final : public ImportJob {
  public:
-  enum class Failure { None, Reported, Thrown };
+  enum class Failure { None, Reported, Thrown, ReportedAtTheEnd };
   BrokenImport(OSMData& server, Failure failure) : server_(server), failure_(failure) {}
   bool step() override {
     server_.setStatusTxt(QStringLiteral("Import Read/Save: 5000/3 Cities\r\nOpenStreetMap Data under ODbL"));
     if (failure_ == Failure::Thrown) throw VbError(3043, QStringLiteral("Disk or network error."));
     if (failure_ == Failure::Reported) server_.setLastError(QStringLiteral("Error while Import: syntax error\r\n (1/Zeile: 1)"));
-    if (failure_ == Failure::None) server_.setStatusTxt(QStringLiteral("Import(Update): 1(0) Cities / 0(0) POIs / 0(0) Ways - OK"));
+    if (failure_ == Failure::None || failure_ == Failure::ReportedAtTheEnd) {
+      server_.setStatusTxt(QStringLiteral("Import(Update): 1(0) Cities / 0(0) POIs / 0(0) Ways - OK"));
+    }
+    if (failure_ == Failure::ReportedAtTheEnd) server_.setLastError(QStringLiteral("Error while Import: 3043/Disk full"));
     return true;
   }
   bool succeeded() const override { return failure_ == Failure::None; }
@@ -135,6 +138,9 @@ TEST_F(ImportStartTest, TheEndsTextSaysWhetherAndWhyTheImportFailed) {
       {Failure::None, "Import(Update): 1(0) Cities / 0(0) POIs / 0(0) Ways - OK", ""},
       {Failure::Reported, "Import Read/Save: 5000/3 Cities", "Error while Import: syntax error\r\n (1/Zeile: 1)"},
       {Failure::Thrown, "Import Read/Save: 5000/3 Cities", "Error while Import: Disk or network error."},
+      // A run that read the whole file and failed at its end: its counts, but no "OK".
+      {Failure::ReportedAtTheEnd, "Import(Update): 1(0) Cities / 0(0) POIs / 0(0) Ways - Error",
+       "Error while Import: 3043/Disk full"},
   };
   for (const auto& item : cases) {
     OSMData::setImportJobFactory([&item](OSMData& server, const QString&) {

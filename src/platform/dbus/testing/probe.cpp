@@ -108,6 +108,12 @@ void ProbeAdaptor::Work(int ms) {
   probe_->work(ms, [reply] { reply.send(); });
 }
 
+int ProbeAdaptor::WorkUntil(const QString& file) {
+  const DelayedReply reply = replyLater();
+  probe_->workUntil(file, [reply] { reply.send({42}); });
+  return 0;  // the delayed reply answers
+}
+
 void ProbeAdaptor::StartWork(int ms) {
   probe_->work(ms, [this] { emit WorkDone(); });
 }
@@ -139,5 +145,12 @@ void ProbeAdaptor::HoldUntil(const QString& file) {
 }
 
 void ProbeAdaptor::Keep(const QString&) { kept_.append(replyLater()); }
+
+void ProbeAdaptor::Hold(int kibibytes) {
+  constexpr int kTextChars = 32 * 1024;
+  for (int held = 0; held < kibibytes; held += kTextChars * 2 / 1024) {
+    held_.append(QString(kTextChars, QChar(static_cast<char16_t>(u'a' + held_.size() % 26))));
+  }
+}
 
 }  // namespace korvian::dbus::testing

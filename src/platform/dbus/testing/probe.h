@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -95,6 +96,8 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   void PumpEventsOnRelease(int ms) { probe_->setEventsOnReleaseMs(ms); }
   // A long member: replies after ms of work in slices.
   void Work(int ms);
+  // A long member: replies 42 once the file exists, after work in slices.
+  int WorkUntil(const QString& file);
   // The same job, started by a call that returns at once; WorkDone reports its end.
   void StartWork(int ms);
   // The same, until the file exists.
@@ -110,6 +113,9 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   void HoldUntil(const QString& file);
   // Keeps the call, and its text, unanswered until the object goes.
   void Keep(const QString& text);
+  // Keeps about kibibytes KiB in texts of 32 Ki characters, below the allocator's mmap threshold
+  // as a client's property texts are, until the object goes.
+  void Hold(int kibibytes);
   void Ping() { emit Pinged(++count_); }
 
  signals:
@@ -121,6 +127,7 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   int count_ = 0;
   QString label_;
   QList<DelayedReply> kept_;
+  QStringList held_;
 };
 
 }  // namespace korvian::dbus::testing
