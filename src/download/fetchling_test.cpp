@@ -428,7 +428,7 @@ TEST_F(FetchlingTest, ASetOfAValueLongerThanItCanBeAnswersWithTheReason) {
     EXPECT_EQ(answer.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(answer.errorMessage(), item.reason);
     EXPECT_EQ(owned.property(item.property).toString(), QString());
-    EXPECT_EQ(owned.property("ErrorTxt").toString(), item.reason) << "kept for the spec's readers";
+    EXPECT_EQ(owned.property("ErrorTxt").toString(), item.reason) << "kept for the readers of the error property";
     // The client's own proxy member tells it too.
     EXPECT_FALSE(owned.setProperty(item.property, item.value));
     EXPECT_EQ(owned.lastError(), item.reason);

@@ -162,7 +162,7 @@ TEST_F(GeoloomTest, ASetOfAnAktDirTheServerRefusesAnswersWithTheReason) {
     EXPECT_EQ(answer.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(answer.errorMessage(), item.reason);
     EXPECT_EQ(window.property(QStringLiteral("AktDir")).toString(), QString());
-    EXPECT_EQ(window.property(QStringLiteral("LastError")).toString(), item.reason) << "kept for the spec's readers";
+    EXPECT_EQ(window.property(QStringLiteral("LastError")).toString(), item.reason) << "kept for the readers of the error property";
   }
   EXPECT_EQ(setOnBus(bus_, QStringLiteral("window"), window.path(), QStringLiteral("AktDir"), folder_.path()).type(),
             QDBusMessage::ReplyMessage);

@@ -340,7 +340,7 @@ void KartenBefehle::WorkEnde(quint8 ergebnis, const QString& text) {
     if (verwaltung_ != nullptr) verwaltung_->OSMMapsSave(ImportDatei);
   } else {
     d_.notices.Hinweis(fehler, kKategorieServerFehler, true, kHinweisSekunden);
-    // The spec's caption says " - OK " before the error; a failed import is not called OK.
+    // A failed import is not called OK.
     d_.titel(QStringLiteral("OSM Import ") + datei + QStringLiteral(" - Error ") + fehler);
   }
   if (s_.durchsuchen != nullptr) s_.durchsuchen->setEnabled(true);
