@@ -36,6 +36,22 @@ TEST_F(PauseTest, ZeroMakesOnePassOfEventProcessing) {
   EXPECT_TRUE(ran);
 }
 
+// A wait that gives way ends at the first pass after its condition came true, and runs its
+// whole time while the condition stays false.
+TEST_F(PauseTest, AWaitThatGivesWayEndsOnceItsConditionHolds) {
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    clock_.advanceMs(10);
+  });
+  timer.start(0);
+  Pause(1000, clock_, [&] { return ticks >= 3; });
+  EXPECT_EQ(ticks, 3);
+  Pause(50, clock_, [] { return false; });
+  EXPECT_EQ(ticks, 8);
+}
+
 TEST_F(PauseTest, RealClockWaitsAtLeastTheTime) {
   const qint64 start = systemClock().tickMs();
   Pause(20);

@@ -13,7 +13,7 @@ namespace korvian {
 //
 // The program's end asked meanwhile (a signal, the session's end) waits for the long work: the
 // work looks at endPending() after each pump and stops there, leaving out what it has not
-// committed.
+// committed. Once the program has ended, long work that starts stops at its first pump.
 class UserInputPause final : private QObject {
  public:
   UserInputPause();

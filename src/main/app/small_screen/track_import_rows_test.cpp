@@ -2,8 +2,9 @@
 // the file dialog leaves the map window in front; a tap on the page's "Meine" tab while a long
 // file is being imported (a real tap through the X server) writes nothing into the user's own
 // track store and loses nothing of the file; every track of the file can be chosen afterwards,
-// also those past the first 25,000 points. SIGTERM during such an import ends the program with
-// nothing of the file stored.
+// also those past the first 25,000 points. SIGTERM during such an import ends the program (the
+// program object, and the built program started as the car PC starts it) with nothing of the
+// file stored; an import that starts after the end stores nothing either.
 
 #include "common/testing/event_wait.h"
 #include "common/testing/test_files.h"
@@ -13,13 +14,17 @@
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/main_window/gps_window.h"
 #include "platform/display/x11_window_system.h"
+#include "platform/testing/window_activation.h"
+#include "platform/testing/private_x_display.h"
 #include "tracks/track_point.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -70,6 +75,25 @@ QStringList storedTracks(const QString& programFolder, const QString& database) 
     tracks << number + QLatin1Char(':') + QString::number(store.Count());
   }
   return tracks;
+}
+
+// The first window of the display whose title is `title`; 0 while there is none.
+WindowHandle windowTitled(const WindowSystem& screen, const QString& title) {
+  for (const ClientWindow& window : screen.clientWindows()) {
+    if (window.title == title) return window.handle;
+  }
+  return 0;
+}
+
+// The top-left corner of a window's inside on the screen, as the X server has it.
+QPoint insideOf(WindowHandle window) {
+  const QString info = QString::fromLatin1(
+      testing::privateXDisplay().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
+  static const QRegularExpression x(QStringLiteral("Absolute upper-left X: +(-?\\d+)"));
+  static const QRegularExpression y(QStringLiteral("Absolute upper-left Y: +(-?\\d+)"));
+  const QRegularExpressionMatch left = x.match(info);
+  const QRegularExpressionMatch top = y.match(info);
+  return left.hasMatch() && top.hasMatch() ? QPoint(left.captured(1).toInt(), top.captured(1).toInt()) : QPoint(-1, -1);
 }
 
 void tapAt(WindowSystem& screen, QPoint at) {
@@ -218,7 +242,130 @@ TEST_P(TrackImportRows, ASigtermDuringALongImportEndsTheProgramWithNothingHalfSt
   EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_DB.res")), QStringList{});
 }
 
+// Long work that starts after SIGTERM has ended the program (a file chosen in a dialog in the same
+// moment) stops at its first pump: nothing of the file is stored.
+TEST_P(TrackImportRows, AnImportStartedAfterTheEndStoresNothing) {
+  const QString file = home_.filePath(QStringLiteral("vier.gpx"));
+  ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
+  runOnMainWindow([&](GPSWindow& window) {
+    ASSERT_TRUE(placed(window));
+    ::kill(::getpid(), SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return testing::visibleWindows().empty(); })) << "the program runs on";
+    TrackPoint store;
+    store.setAktDir(programFolder());
+    store.setDBFile(programFolder() + QStringLiteral("/Log/Tracking/Track_Import.res"));
+    store.setReadOnly(true);
+    EXPECT_EQ(store.ImportGPX(file), 0);
+  });
+  EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_Import.res")), QStringList{});
+}
+
+// The track page shows its import button where the map window is tall enough: on the larger
+// car-PC screen.
+class BuiltProgramTrackImportRows : public TrackImportRows {};
+
+// The built program, started as the car PC starts it, gets SIGTERM while it imports a long file
+// that the user chose on the track page with taps and typing: it ends, with nothing of the file
+// stored. Where the page's tab and buttons lie is taken from the program object shown on the same
+// screen first.
+TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHalfStored) {
+  const QString file = home_.filePath(QStringLiteral("vier.gpx"));
+  ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
+  QPoint tabAt;
+  QPoint importsAt;  // the choice of the imported files
+  QPoint importAt;
+  runOnMainWindow([&](GPSWindow& window) {
+    pressKey(window, Qt::Key_K);
+    Zielfenster* map = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
+    ASSERT_TRUE(placed(*map));
+    TrackSeite& page = map->trackSeite();
+    auto* tabs = map->findChild<QTabWidget*>();
+    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    ASSERT_TRUE(tabs != nullptr && import != nullptr);
+    const QPoint inside = map->mapToGlobal(QPoint(0, 0));
+    const QRect tab = tabs->tabBar()->tabRect(tabs->indexOf(&page));
+    tabAt = tabs->tabBar()->mapToGlobal(tab.center()) - inside;
+    tabs->setCurrentWidget(&page);
+    ASSERT_TRUE(waitUntil([&] { return page.LabelSelImport->isVisible(); }));
+    importsAt = page.LabelSelImport->mapToGlobal(page.LabelSelImport->rect().center()) - inside;
+    page.LabelSelImport->click();
+    ASSERT_TRUE(waitUntil([&] { return import->isVisible(); }));
+    importAt = import->mapToGlobal(import->rect().center()) - inside;
+    map->close();
+  });
+  if (HasFatalFailure()) return;
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), testing::privateXDisplay().name());
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("KORVIAN_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+  environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + home_.filePath(QStringLiteral("no-system-bus")));
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(QProcess::ForwardedChannels);
+  program.start(QStringLiteral(KORVIAN_BUILD_DIR "/src/main/korvian"), QStringList());
+  ASSERT_TRUE(program.waitForStarted());
+  X11WindowSystem screen;
+  ASSERT_TRUE(screen.available());
+  WindowHandle main = 0;
+  ASSERT_TRUE(waitUntil([&] { return (main = windowTitled(screen, QStringLiteral("Korvian"))) != 0; }));
+  ASSERT_TRUE(testing::becomesActive(screen, main));
+  constexpr quint32 kKeyK = 0x6b;
+  screen.sendKey(kKeyK, true);
+  screen.sendKey(kKeyK, false);
+  WindowHandle map = 0;
+  ASSERT_TRUE(waitUntil([&] {
+    map = screen.activeWindow();
+    return map != 0 && map != main;
+  })) << "no map window";
+  // The window holds still at its place.
+  QPoint inside;
+  ASSERT_TRUE(waitUntil([&] {
+    const QPoint now = insideOf(map);
+    const bool still = now == inside && now.x() >= 0;
+    inside = now;
+    return still;
+  }));
+  shootScreen(QStringLiteral("Karte"));
+  for (const QPoint& at : {tabAt, importsAt, importAt}) tapAt(screen, inside + at);
+  WindowHandle dialog = 0;
+  const bool dialogCame = waitUntil([&] {
+    dialog = screen.activeWindow();
+    return dialog != 0 && dialog != map && dialog != main;
+  });
+  shootScreen(QStringLiteral("Dateidialog"));
+  ASSERT_TRUE(dialogCame) << "no file dialog";
+  testing::privateXDisplay().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                             QStringLiteral("2"), file});
+  shootScreen(QStringLiteral("Datei_eingetippt"));
+  testing::privateXDisplay().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  const auto dialogShown = [&] {
+    for (const ClientWindow& window : screen.clientWindows()) {
+      if (window.handle == dialog) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil([&] { return !dialogShown(); })) << "the file dialog stayed";
+
+  // The import runs: the system ends the program.
+  QElapsedTimer sinceTheSignal;
+  sinceTheSignal.start();
+  program.terminate();
+  ASSERT_TRUE(waitUntil([&] { return program.state() == QProcess::NotRunning; })) << "the program runs on";
+  const qint64 endedAfterMs = sinceTheSignal.elapsed();
+  RecordProperty("EndedAfterMs", std::to_string(endedAfterMs));
+  std::printf("the built program ended %lld ms after SIGTERM\n", static_cast<long long>(endedAfterMs));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_Import.res")), QStringList{});
+  EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_DB.res")), QStringList{});
+}
+
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, TrackImportRows, ::testing::Values(QSize(800, 480)), testing::sizeName);
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, BuiltProgramTrackImportRows, ::testing::Values(QSize(1024, 600)),
+                         testing::sizeName);
 
 }  // namespace
 }  // namespace korvian

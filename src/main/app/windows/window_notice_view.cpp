@@ -1,6 +1,7 @@
 #include "main/app/windows/window_notice_view.h"
 
 #include "common/run/pause.h"
+#include "common/run/user_input_pause.h"
 #include "main/shell/main_window/gps_window.h"
 
 namespace korvian {
@@ -27,6 +28,9 @@ void WindowNoticeView::GDIZeichnen() {
   if (zeichnen_) zeichnen_();
 }
 
-void WindowNoticeView::Pause(int ms) { korvian::Pause(ms, *window_.values().clock); }
+// The time to read a notice gives way to the program's end asked meanwhile.
+void WindowNoticeView::Pause(int ms) {
+  korvian::Pause(ms, *window_.values().clock, [] { return UserInputPause::endPending(); });
+}
 
 }  // namespace korvian

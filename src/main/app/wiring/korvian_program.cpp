@@ -59,6 +59,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                                std::move(templateFolder),
                                greetingUserName(userLoginName(), userFullName())}) {
   connect(&sessionBus_, &dbus::ProgramBus::replaced, this, &KorvianProgram::busReplaced);
+  // A program ended before in this process left its end asked.
+  UserInputPause::setEndPending(false);
   window_.values().clockShift = &clockShift_;
   qApp->installEventFilter(&screenFitter_);
   parts_.setSoundVolume(&volume_);
@@ -151,6 +153,9 @@ bool KorvianProgram::eventFilter(QObject* watched, QEvent* event) {
 void KorvianProgram::endBySignal() {
   if (loading_) {
     endRequested_ = true;
+    // The start-up lets events run, and a tap may have started long work meanwhile: it stops at
+    // its next pump, and the start-up then ends the program.
+    UserInputPause::setEndPending(true);
     declineStartBox();
     startBoxCloser_.start();
     return;
@@ -226,6 +231,9 @@ void KorvianProgram::commitData(QSessionManager& manager) {
 }
 
 void KorvianProgram::finish() {
+  // Long work that a handler further up the stack starts after the end (a file chosen in a
+  // dialog that the end closed) stops at its first pump.
+  UserInputPause::setEndPending(true);
   lifecycle_.Unload();
   window_.close();
   // Leaves run()'s loop only. Outside it, exit() would make every later event loop of the
