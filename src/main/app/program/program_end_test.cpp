@@ -40,7 +40,8 @@ TEST_F(ProgramEndTest, AfterTheEndAnEventLoopRunsUntilItIsLeft) {
 TEST_F(ProgramEndTest, ASignalDuringLongWorkEndsTheProgramOnceTheWorkHasStopped) {
   ASSERT_NO_FATAL_FAILURE(askDuringLongWork([this] { program().endBySignal(); }));
   EXPECT_TRUE(testing::waitUntil([this] { return !window().isVisible(); })) << "the program runs on";
-  EXPECT_FALSE(UserInputPause::endPending());
+  // Work that starts after the end stops at its first pump.
+  EXPECT_TRUE(UserInputPause::endPending());
 }
 
 // The menu's end asks its question once the work has stopped; answered Yes, the program ends.

@@ -59,8 +59,6 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
                                std::move(templateFolder),
                                greetingUserName(userLoginName(), userFullName())}) {
   connect(&sessionBus_, &dbus::ProgramBus::replaced, this, &KorvianProgram::busReplaced);
-  // A program ended before in this process left its end asked.
-  UserInputPause::setEndPending(false);
   window_.values().clockShift = &clockShift_;
   qApp->installEventFilter(&screenFitter_);
   parts_.setSoundVolume(&volume_);
@@ -114,6 +112,8 @@ KorvianProgram::KorvianProgram(QDBusConnection sessionBus, QDBusConnection syste
 }
 
 KorvianProgram::~KorvianProgram() {
+  // The end asked was this program's: work of the process after it runs.
+  UserInputPause::setEndPending(false);
   setLeadingWindow({});
   qApp->removeEventFilter(&screenFitter_);
   window_.removeEventFilter(this);
