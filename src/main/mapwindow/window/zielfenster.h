@@ -368,6 +368,7 @@ class Zielfenster final : public QWidget,
   KartenDownloadRahmen* downloadRahmen_ = nullptr;
   QLineEdit* MapFileTxt = nullptr;
   QString gemerkteKarte_;  // the map shown when map-management mode began
+  int gemerkteSeite_ = 0;  // the set-up page shown then
 
   KartenFeld* MapPic = nullptr;
   TrackSeite* trackSeite_ = nullptr;

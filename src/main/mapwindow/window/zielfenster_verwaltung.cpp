@@ -129,6 +129,8 @@ void Zielfenster::setMapKalib(bool an) {
 }
 
 void Zielfenster::kartenVerwaltungModus(bool an) {
+  // Hiding the other pages' tabs moves the tab control off the page shown.
+  if (an) gemerkteSeite_ = SSTab->currentIndex();
   for (QCheckBox* box : {SKarte, ZoomAuto, SDrehen}) box->setVisible(!an);
   for (QPushButton* knopf : {ZoomInKnopf, ZoomOutKnopf, ZoomNormalKnopf}) knopf->setEnabled(!an);
   for (int i = 0; i < SSTab->count(); ++i) {
@@ -157,6 +159,9 @@ void Zielfenster::kartenVerwaltungModus(bool an) {
     return;
   }
   verwaltung_->beenden();
+  // The page shown before comes back: a window shown again after an import opens on it, and the
+  // place box on the search page can take the focus when the window is activated.
+  SSTab->setCurrentIndex(gemerkteSeite_);
   Starten->setText(startText);
   setWindowTitle(text(kKartenansicht));
   Form_Resize();

@@ -139,7 +139,9 @@ TEST_F(ZielfensterVerwaltungTest, APictureIsCalibratedByFourClicksAndTakenIntoMa
   auto* durchsuchen = knopf(QStringLiteral("CButton21"));
   EXPECT_FALSE(durchsuchen->isVisible());
 
-  // The map menu's map import: only the map page, the import row, no zoom.
+  // The map menu's map import, over the track page: only the map page, the import row, no zoom.
+  constexpr int kTrackSeite = 1;
+  tabs->setCurrentIndex(kTrackSeite);
   fenster->setMapKalib(true);
   EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Map - Calibration / Import "));
   EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&fenster->kartenbildSeite()));
@@ -227,9 +229,11 @@ TEST_F(ZielfensterVerwaltungTest, APictureIsCalibratedByFourClicksAndTakenIntoMa
   EXPECT_EQ(rahmen.KWert[1]->text(), QStringLiteral("30"));
   EXPECT_TRUE(rahmen.isVisible());
 
-  // "Schliessen" leaves the mode: every page back, the map chosen anew.
+  // "Schliessen" leaves the mode: every page back and the one shown before in front, the map
+  // chosen anew.
   fenster->setMapKalib(false);
   for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabVisible(i)) << i;
+  EXPECT_EQ(tabs->currentIndex(), kTrackSeite);
   EXPECT_FALSE(durchsuchen->isVisible());
   EXPECT_FALSE(knopf(QStringLiteral("DBUpdate"))->isVisible());
   EXPECT_EQ(starten->text(), QStringLiteral("Start"));
