@@ -79,6 +79,39 @@ TEST_P(MapPlaceBoxRows, KeysTypedIntoThePlaceBoxStayThere) {
   });
 }
 
+// The user ticks "Karte drehen", then taps into the place box, which stops the rotation, and
+// types; a tap on "Zoom +" afterwards lines the check boxes up with the window's state: the
+// rotation stays off, on the box and on the map.
+TEST_P(MapPlaceBoxRows, AVisitToThePlaceBoxStopsTheRotationForGood) {
+  runOnMainWindow([&](GPSWindow& window) {
+    pressKey(window, Qt::Key_K);
+    Zielfenster* map = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "K shows no map window";
+    ASSERT_TRUE(placed(*map));
+    map->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::kEventWaitMs));
+    auto* place = map->findChild<QComboBox*>(QStringLiteral("SuchBox"));
+    auto* rotate = map->findChild<QCheckBox*>(QStringLiteral("SDrehen"));
+    QPushButton* zoomIn = nullptr;
+    for (QPushButton* button : map->findChildren<QPushButton*>()) {
+      if (button->text() == QLatin1String("Zoom +")) zoomIn = button;
+    }
+    ASSERT_TRUE(place != nullptr && rotate != nullptr && zoomIn != nullptr);
+
+    QTest::mouseClick(rotate, Qt::LeftButton, {}, QPoint(8, rotate->height() / 2));
+    ASSERT_TRUE(rotate->isChecked()) << "the tap did not tick the rotation";
+    ASSERT_TRUE(map->ansicht().drehen);
+    QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return place->hasFocus(); })) << "the tap gave the place box no focus";
+    EXPECT_FALSE(rotate->isChecked()) << "the visit to the place box left the rotation ticked";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vaduz"));
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    shootScreen(QStringLiteral("Nach dem Zoom"));
+    EXPECT_FALSE(rotate->isChecked()) << "the rotation came back on the box";
+    EXPECT_FALSE(map->ansicht().drehen) << "the map goes on turning";
+  });
+}
+
 // Right after a map import the user opens the map window and types a place. Each try imports
 // through "Karte > Import..." and closes the import window with "Schliessen" as soon as the file
 // is picked: an extract (the window only hides while the server imports), an extract cancelled

@@ -265,6 +265,7 @@ class Zielfenster final : public QWidget,
   // a single one is chosen.
   void staatGetippt();
   // A search box or list receiving the focus.
+  void drehenAus();
   void suchFokus(QObject* objekt, Qt::FocusReason grund);
   // Enter in the place box: the first place is taken, or the text turns red without places.
   void ortEnter();

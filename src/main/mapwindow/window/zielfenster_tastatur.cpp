@@ -85,6 +85,13 @@ void Zielfenster::staatGetippt() {
   SuchBox->setFocus();
 }
 
+// A visit to the search boxes stops the map's rotation: the state with the box, so that the
+// next alignment of the boxes does not tick it again.
+void Zielfenster::drehenAus() {
+  schalter_.SDrehen = false;
+  schalterAbgleichen();
+}
+
 void Zielfenster::suchFokus(QObject* objekt, Qt::FocusReason grund) {
   // A popup closing or the window coming back gives the focus back; that is no new visit.
   if (grund == Qt::PopupFocusReason || grund == Qt::ActiveWindowFocusReason) return;
@@ -97,7 +104,7 @@ void Zielfenster::suchFokus(QObject* objekt, Qt::FocusReason grund) {
     } else {
       SuchBox->setEditText(QString());
     }
-    SDrehen->setChecked(false);
+    drehenAus();
     if (tastaturBeiFokus) tastatur_->ShowTouchPad(kStaat);
   } else if (objekt == SuchBox) {
     if (tastaturDa) {
@@ -106,7 +113,7 @@ void Zielfenster::suchFokus(QObject* objekt, Qt::FocusReason grund) {
       SuchBox->lineEdit()->selectAll();
       SuchStr->setEditText(QString());
     }
-    SDrehen->setChecked(false);
+    drehenAus();
     if (tastaturBeiFokus) tastatur_->ShowTouchPad(kStadt);
     befehle_->listenTag = QStringLiteral("Box");
   } else if (objekt == SuchStr) {
