@@ -132,7 +132,8 @@ void VektorZeichner::beschrifte(const VektorWeg& weg) {
         zug = ebene(bereich_.hi - 1).StringAngleArea(name, schrift(nameGroesse), 2, nameGroesse, o,
                                                    static_cast<float>(a.x()), static_cast<float>(a.y()),
                                                    static_cast<float>(b.x()), static_cast<float>(b.y()));
-        hier = platz_.frei(BeschriftungsArt::Name, name, *zug);
+        // Nor over the way's own shield, which takes its room only when both are drawn.
+        hier = platz_.frei(BeschriftungsArt::Name, name, *zug) && !(kasten && kasten->intersects(*zug));
       }
     }
     if (!hier) {
