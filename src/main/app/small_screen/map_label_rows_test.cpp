@@ -1,9 +1,10 @@
-// The labels of the vector map on the car-PC screen: the Liechtenstein map imported by the map
-// server, a receiver in Vaduz whose speed the map window's zoom by speed follows, first to the
-// streets (45 km/h), then to the overview (200 km/h). At each step the labels of a drawing (place names,
-// road-number shields, road names, as the renderer drew them) cover none of one another, and
-// one road's name or number comes again only half the picture's height away. The screenshots
-// lie in screenshots/map_labels/<row>/<size>/.
+// The labels of the vector map on the car-PC screens: the Liechtenstein map imported by the map
+// server, a receiver in Vaduz whose speed the map window's zoom by speed follows, from the zoom
+// the window opens at to the streets (45 km/h), then to the overview (200 km/h). In every drawing
+// seen on the way the labels (place names with their dots, road-number shields, road names, POI
+// icons, as the renderer drew them) cover none of one another, and one road's name or number
+// comes again only half the picture's height away. The screenshots lie in
+// screenshots/map_labels/<row>/<size>/.
 
 #include "common/testing/prepared_folder.h"
 #include "main/app/testing/capture_receiver.h"
@@ -58,6 +59,12 @@ QByteArray inVaduzAt(double kmh, int fixes, int second) {
   return sentences;
 }
 
+bool sameLabels(const std::vector<Beschriftung>& a, const std::vector<Beschriftung>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Beschriftung& x, const Beschriftung& y) {
+    return x.art == y.art && x.text == y.text && x.flaeche == y.flaeche;
+  });
+}
+
 int countOf(const std::vector<Beschriftung>& labels, BeschriftungsArt kind) {
   return static_cast<int>(
       std::count_if(labels.begin(), labels.end(), [&](const Beschriftung& b) { return b.art == kind; }));
@@ -80,28 +87,54 @@ class MapLabelRows : public testing::SmallScreenProgram {
     installed.write("[OSMMap]\r\nName=Liechtenstein\r\nDate=2013-08-03\r\nImport=Setup\r\n");
   }
 
-  // Waits for a drawing of the vector map at `zoom` with `kind` among its labels; checks that
-  // they do not pile up and takes the screen.
-  void labelsAt(Zielfenster& map, int zoom, BeschriftungsArt kind, const QString& shot) {
+  // Notes what piles up in a drawing of either renderer not seen before.
+  void look(Zielfenster& map) {
+    for (const VektorKarte* renderer : {&map.vektor().osmKarte(), &map.vektor().garminKarte()}) {
+      const VektorKarte::Beschriftet& last = renderer->letzteBeschriftung();
+      VektorKarte::Beschriftet& seen = seen_[renderer == &map.vektor().osmKarte() ? 0 : 1];
+      if (last.zoom == seen.zoom && sameLabels(last.beschriftungen, seen.beschriftungen)) continue;
+      seen = last;
+      ++drawingsSeen_;
+      const std::string piled = testing::gehaeufteBeschriftungen(last.beschriftungen, map.ansicht().FeldHoehe / 2.0);
+      if (!piled.empty()) piled_ << QStringLiteral("zoom %1: %2").arg(last.zoom).arg(QString::fromStdString(piled));
+    }
+  }
+
+  // Waits for a drawing of the vector map at `zoom` (any zoom when 0) with `kind` among its
+  // labels, looking at every drawing on the way; checks that its labels do not pile up and takes
+  // the screen. Its labels, at zoom 0 when there was none.
+  VektorKarte::Beschriftet labelsAt(Zielfenster& map, int zoom, BeschriftungsArt kind, const QString& shot) {
     // The renderer that drew last: the OSM map, or the Garmin map where the compositor prefers it.
     const VektorKarte* drawn = nullptr;
     const auto labelled = [&](const VektorKarte& renderer) {
       const VektorKarte::Beschriftet& last = renderer.letzteBeschriftung();
-      if (last.zoom != zoom || countOf(last.beschriftungen, kind) == 0) return false;
+      if ((zoom != 0 && last.zoom != zoom) || countOf(last.beschriftungen, kind) == 0) return false;
       drawn = &renderer;
       return true;
     };
     const bool found = waitUntil(
-        [&] { return labelled(map.vektor().osmKarte()) || labelled(map.vektor().garminKarte()); }, kLabelledDrawingMs);
+        [&] {
+          look(map);
+          return labelled(map.vektor().osmKarte()) || labelled(map.vektor().garminKarte());
+        },
+        kLabelledDrawingMs);
     shootScreen(shot);
-    ASSERT_TRUE(found) << "no drawing at zoom " << zoom << " with such labels; the last of the OSM map at zoom "
+    EXPECT_TRUE(found) << "no drawing at zoom " << zoom << " with such labels; the last of the OSM map at zoom "
                        << map.vektor().osmKarte().letzteBeschriftung().zoom << ", of the Garmin map at zoom "
                        << map.vektor().garminKarte().letzteBeschriftung().zoom << "; the view at zoom "
                        << map.ansicht().ZoomStufe;
-    const std::vector<Beschriftung> labels = drawn->letzteBeschriftung().beschriftungen;
-    EXPECT_EQ(testing::gehaeufteBeschriftungen(labels, map.ansicht().FeldHoehe / 2.0), "")
-        << "at zoom " << zoom << ", " << labels.size() << " labels";
+    if (!found) return {};
+    const VektorKarte::Beschriftet labels = drawn->letzteBeschriftung();
+    EXPECT_EQ(testing::gehaeufteBeschriftungen(labels.beschriftungen, map.ansicht().FeldHoehe / 2.0), "")
+        << "at zoom " << labels.zoom << ", " << labels.beschriftungen.size() << " labels";
+    return labels;
   }
+
+  QStringList piled_;
+  int drawingsSeen_ = 0;
+
+ private:
+  VektorKarte::Beschriftet seen_[2];
 };
 
 TEST_P(MapLabelRows, TheLabelsOfTheOverviewAndOfTheStreetsDoNotPileUp) {
@@ -122,7 +155,16 @@ TEST_P(MapLabelRows, TheLabelsOfTheOverviewAndOfTheStreetsDoNotPileUp) {
     Zielfenster* map = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "no map window";
     ASSERT_TRUE(placed(*map));
-    labelsAt(*map, 14, BeschriftungsArt::Name, QStringLiteral("Strassen"));
+    // The first drawing with place names, at the zoom the window opened at or on its way to the
+    // streets' zoom: the capital keeps its dot and name against the hamlets around it.
+    const VektorKarte::Beschriftet opening = labelsAt(*map, 0, BeschriftungsArt::Ort, QStringLiteral("Oeffnen"));
+    ASSERT_GT(opening.zoom, 0);
+    RecordProperty("first_zoom_with_places", opening.zoom);
+    EXPECT_EQ(std::count_if(opening.beschriftungen.begin(), opening.beschriftungen.end(),
+                            [](const Beschriftung& b) { return b.art == BeschriftungsArt::Ort && b.text == u"Vaduz"; }),
+              2)
+        << "dot and name of Vaduz at zoom " << opening.zoom;
+    labelsAt(*map, 14, BeschriftungsArt::Symbol, QStringLiteral("Strassen"));
     // The fast fixes follow the street part (about 110 s on a quiet machine, paced as a line
     // brings them): the overview is waited for once the view follows their speed.
     constexpr int kStreetPartSentMs = 20 * 60 * 1000;
@@ -131,10 +173,13 @@ TEST_P(MapLabelRows, TheLabelsOfTheOverviewAndOfTheStreetsDoNotPileUp) {
         << "the view stays at zoom " << map->ansicht().ZoomStufe;
     labelsAt(*map, kOverviewZoom, BeschriftungsArt::Ort, QStringLiteral("Uebersicht"));
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+    EXPECT_EQ(piled_.join(QStringLiteral("; ")).toStdString(), "") << drawingsSeen_ << " drawings seen";
+    RecordProperty("drawings_seen", drawingsSeen_);
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(CarPcScreens, MapLabelRows, ::testing::Values(QSize(800, 480)), testing::sizeName);
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, MapLabelRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
 
 }  // namespace
 }  // namespace korvian

@@ -1,8 +1,8 @@
 #pragma once
 
-// What a map's labels show as piled up: labels that cover one another, and labels of one kind and
-// text nearer than `abstand` pixels (the same road named or numbered again within its stretch).
-// Place names among themselves are not compared: each place is named where it lies.
+// What a map's labels show as piled up: labels that cover one another (but a place's dot and its
+// own name), and shields or road names of one text nearer than `abstand` pixels (the same road
+// named or numbered again within its stretch).
 
 #include "main/mapwindow/vector_drawing/beschriftungs_platz.h"
 
@@ -14,17 +14,23 @@
 
 namespace korvian::testing {
 
+inline QString beschriftungsName(const Beschriftung& b) {
+  return b.art == BeschriftungsArt::Symbol ? QStringLiteral("POI '%1'").arg(b.text) : b.text;
+}
+
 inline std::string gehaeufteBeschriftungen(const std::vector<Beschriftung>& alle, double abstand) {
   QStringList paare;
   for (size_t i = 0; i < alle.size(); ++i) {
     for (size_t j = i + 1; j < alle.size(); ++j) {
       const Beschriftung& a = alle[i];
       const Beschriftung& b = alle[j];
-      if (a.art == BeschriftungsArt::Ort && b.art == BeschriftungsArt::Ort) continue;
+      const bool gleicherText = a.art == b.art && a.text == b.text;
+      if (gleicherText && a.art == BeschriftungsArt::Ort) continue;
       const QLineF zwischen(a.flaeche.boundingRect().center(), b.flaeche.boundingRect().center());
       if (a.flaeche.intersects(b.flaeche)) {
-        paare << a.text + QStringLiteral(" over ") + b.text;
-      } else if (a.art == b.art && a.text == b.text && zwischen.length() < abstand) {
+        paare << beschriftungsName(a) + QStringLiteral(" over ") + beschriftungsName(b);
+      } else if (gleicherText && (a.art == BeschriftungsArt::Schild || a.art == BeschriftungsArt::Name) &&
+                 zwischen.length() < abstand) {
         paare << a.text + QStringLiteral(" near ") + b.text;
       }
     }

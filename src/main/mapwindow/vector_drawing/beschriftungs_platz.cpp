@@ -9,6 +9,10 @@ namespace korvian {
 
 namespace {
 
+bool strassenBeschriftung(BeschriftungsArt art) {
+  return art == BeschriftungsArt::Schild || art == BeschriftungsArt::Name;
+}
+
 bool ueberdeckt(const QPolygonF& a, const QRectF& aBox, const QPolygonF& b) {
   return aBox.intersects(b.boundingRect()) && a.intersects(b);
 }
@@ -19,7 +23,7 @@ bool BeschriftungsPlatz::frei(BeschriftungsArt art, const QString& text, const Q
   const QRectF box = flaeche.boundingRect();
   return std::none_of(alle_.begin(), alle_.end(), [&](const Beschriftung& da) {
     if (ueberdeckt(flaeche, box, da.flaeche)) return true;
-    return da.art == art && da.text == text &&
+    return strassenBeschriftung(art) && da.art == art && da.text == text &&
            QLineF(box.center(), da.flaeche.boundingRect().center()).length() < abstandGleicher_;
   });
 }

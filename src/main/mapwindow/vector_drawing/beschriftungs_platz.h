@@ -7,8 +7,9 @@
 
 namespace korvian {
 
-// What a label of the vector map is.
-enum class BeschriftungsArt { Ort, Schild, Name };
+// What a label of the vector map is: a place's dot or name, a road-number shield, a road's name,
+// a POI's icon with its name.
+enum class BeschriftungsArt { Ort, Schild, Name, Symbol };
 
 // One label as drawn: its text and the area it covers on the picture, in window pixels.
 struct Beschriftung {
@@ -17,14 +18,15 @@ struct Beschriftung {
   QPolygonF flaeche;
 };
 
-// The labels of one drawing, so that a later one finds room: a road-number shield or a road's
-// name goes only where it covers no label drawn before, and not near a label of the same kind
-// and text (the same road drawn as several ways, or at several levels, is named once per
-// stretch). Place names are drawn first and always: they win over shields and road names.
+// The labels of one drawing, so that a later one finds room: each goes only where it covers no
+// label drawn before (places are drawn first, then shields and road names, then POIs, so a place
+// wins over a road's labels and those over a POI). A shield or road name also keeps away from
+// one of the same kind and text: the same road drawn as several ways, or at several levels, is
+// named once per stretch.
 class BeschriftungsPlatz {
  public:
-  // Labels of the same kind and text keep at least `abstandGleicher` pixels between their
-  // centres.
+  // Shields and road names of the same text keep at least `abstandGleicher` pixels between
+  // their centres.
   explicit BeschriftungsPlatz(qreal abstandGleicher) : abstandGleicher_(abstandGleicher) {}
 
   // Whether a label there finds room.

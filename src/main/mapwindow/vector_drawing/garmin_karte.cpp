@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace korvian {
 
@@ -95,10 +96,11 @@ void GarminZeichnung::orte() {
     ort.pixel = pixel_(o->lon, o->lat);
     ort.text = lage_.debugModus ? QStringLiteral("%1 (%2/%3)").arg(o->name).arg(typ).arg(l) : o->name;
     ort.groesse = *groesse;
+    ort.stufe = l;
     ort.farbe = garminOrtFarbe(typ, zoom);
     ort.punkt = garminOrtPunkt(typ);
     ort.hausnummer = typ == 20;
-    z_.zeichneOrt(ort);
+    z_.merkeOrt(std::move(ort));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "garmin/server/garmin_settings.h"
+#include "main/mapwindow/testing/gehaeufte_beschriftungen.h"
 #include "main/mapwindow/testing/liechtenstein_karten.h"
 #include "main/mapwindow/testing/vektor_fenster.h"
 #include "main/mapwindow/vector_drawing/garmin_typ.h"
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace korvian {
 namespace {
@@ -204,6 +208,38 @@ TEST(GarminKarteLiechtenstein, DrawsPlaceNamesAroundVaduz) {
   const QImage ohneOrte = fenster.zeichne(12);
   EXPECT_NE(mitOrten, ohneOrte) << "the place names are drawn";
   EXPECT_TRUE(fenster.hinweise.texte.isEmpty()) << fenster.hinweise.texte.join(u'|').toStdString();
+}
+
+// Either renderer around Vaduz from the overview to the streets: no place's dot or name covers
+// another's or a road's label. The Garmin map's Vaduz, the place of the lowest level there,
+// keeps its name; the OSM extract holds villages from level 9 on (Vaduz not among them, and
+// Gamprin-Bendern twice).
+TEST(VektorKartenLiechtenstein, ThePlacesOfEitherRendererFindRoomAndVaduzKeepsItsName) {
+  testing::widgetApplication();
+  const testing::LiechtensteinKarten& k = testing::LiechtensteinKarten::get();
+  KORVIAN_NEED_LIECHTENSTEIN(k);
+  const auto orte = [](const std::vector<Beschriftung>& alle, const QString& text) {
+    return std::count_if(alle.begin(), alle.end(), [&](const Beschriftung& b) {
+      return b.art == BeschriftungsArt::Ort && (text.isEmpty() || b.text.compare(text, Qt::CaseInsensitive) == 0);
+    });
+  };
+  for (const bool garmin : {false, true}) {
+    for (const int zoom : {8, 9, 10, 12, 14}) {
+      const std::string wo = (garmin ? "Garmin" : "OSM") + std::string(" at zoom ") + std::to_string(zoom);
+      SCOPED_TRACE(wo);
+      VektorFenster fenster(k.pfad());
+      fenster.garminBevorzugt(garmin);
+      testing::saveScreenshot(fenster.zeichne(zoom), QString::fromStdString(wo).replace(u' ', u'_'));
+      const VektorKarte::Beschriftet& gezeichnet = (garmin ? fenster.garmin : fenster.osm).letzteBeschriftung();
+      ASSERT_EQ(gezeichnet.zoom, zoom);
+      EXPECT_EQ(testing::gehaeufteBeschriftungen(gezeichnet.beschriftungen, fenster.welt.ansicht.FeldHoehe / 2.0), "");
+      if (garmin) {
+        EXPECT_EQ(orte(gezeichnet.beschriftungen, QStringLiteral("Vaduz")), 2) << "dot and name";
+      } else if (zoom >= 9) {
+        EXPECT_GT(orte(gezeichnet.beschriftungen, {}), 0);
+      }
+    }
+  }
 }
 
 }  // namespace

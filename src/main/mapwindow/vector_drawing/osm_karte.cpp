@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace korvian {
 
 namespace {
@@ -115,10 +117,11 @@ void OsmZeichnung::orte() {
     ort.text = lage_.debugModus ? QStringLiteral("%1 (%2/%3)").arg(o->name).arg(klasse).arg(l)
                                 : mehrsprachigerName(o->name, lage_.deutsch);
     ort.groesse = *groesse;
+    ort.stufe = l;
     ort.farbe = ortsnodeFarbe(klasse, zoom, pop);
     ort.punkt = klasse < 19;
     ort.hausnummer = klasse == 20;
-    z_.zeichneOrt(ort);
+    z_.merkeOrt(std::move(ort));
   }
 }
 

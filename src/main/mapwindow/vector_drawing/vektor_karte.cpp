@@ -33,12 +33,17 @@ bool VektorKarte::zeichne(KartenMalKontext& kontext) {
   bool ergebnis = true;
   try {
     bool bereit = false;
+    // The places read are drawn also when an error ends their reading.
     vektorSchritt(
         [&] {
           bereit = lesung->vorbereiten();
           if (bereit && r.ShowCities) lesung->orte();
+          z.zeichneOrte();
         },
-        handlerA);
+        [&](const VbError& e) {
+          z.zeichneOrte();
+          return handlerA(e);
+        });
     if (!bereit) throw VektorAbbruch{};
     if (r.ShowStreet || r.ShowAreas || r.ShowOther) {
       vektorSchritt([&] { lesung->wege(); }, [&lesung](const VbError& e) { return lesung->weiterNachWegen(e); });

@@ -132,7 +132,8 @@ void VektorZeichner::beschrifte(const VektorWeg& weg) {
         zug = ebene(bereich_.hi - 1).StringAngleArea(name, schrift(nameGroesse), 2, nameGroesse, o,
                                                    static_cast<float>(a.x()), static_cast<float>(a.y()),
                                                    static_cast<float>(b.x()), static_cast<float>(b.y()));
-        hier = platz_.frei(BeschriftungsArt::Name, name, *zug);
+        // Nor over the way's own shield, which takes its room only when both are drawn.
+        hier = platz_.frei(BeschriftungsArt::Name, name, *zug) && !(kasten && kasten->intersects(*zug));
       }
     }
     if (!hier) {
@@ -187,63 +188,90 @@ void VektorZeichner::beschrifte(const VektorWeg& weg) {
   }
 }
 
+void VektorZeichner::zeichneOrte() {
+  std::stable_sort(orte_.begin(), orte_.end(), [](const VektorOrt& a, const VektorOrt& b) {
+    return a.stufe != b.stufe ? a.stufe < b.stufe : a.groesse > b.groesse;
+  });
+  for (const VektorOrt& ort : orte_) zeichneOrt(ort);
+  orte_.clear();
+}
+
 void VektorZeichner::zeichneOrt(const VektorOrt& ort) {
   cGraphics& g = ebene(bereich_.hi);
   const float z = ort.groesse;
   const auto x = static_cast<float>(ort.pixel.x());
   const auto y = static_cast<float>(ort.pixel.y());
-  if (ort.punkt) {
+  const qreal r = z / 2.5F;
+  const QPolygonF punkt(QRectF(x - r, y - r, 2 * r, 2 * r));
+  const auto zeichnePunkt = [&] {
     g.DrawCircle(x, y, z / 2.5F, z / 2.5F, argb(ort.farbe), true);
-    const qreal r = z / 2.5F;
-    platz_.belege(BeschriftungsArt::Ort, ort.text, QPolygonF(QRectF(x - r, y - r, 2 * r, 2 * r)));
-  }
+    platz_.belege(BeschriftungsArt::Ort, ort.text, punkt);
+  };
   if (ort.hausnummer) {
     // House numbers line the streets closely: road names may cross them.
+    if (ort.punkt) zeichnePunkt();
     g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, schrift(z), false, x, y - z, 0, 0, true, true, false, true);
     return;
   }
-  if (kontext_.ansicht.AktKarte != 0 || z > 10) {
-    const QString pfad = QString::number(++pfadNummer_);
+  // The name's area as it will be drawn; the place is left out, dot and name, where either
+  // would cover a label drawn before.
+  const bool umrissen = kontext_.ansicht.AktKarte != 0 || z > 10;
+  const float top = y - 1.75F * z;
+  const QString pfad = umrissen ? QString::number(++pfadNummer_) : QString();
+  QPolygonF name;
+  if (umrissen) {
     g.PathCreate(pfad);
     g.PathAddString(pfad, ort.text, schrift(1.35F * z), 2, 0, static_cast<qint32>(x),
-                    static_cast<qint32>(std::lround(y - 1.75F * z)));
-    g.PathDraw(pfad, static_cast<qint32>(qRgba(240, 240, 240, 0xC0)), argb(ort.farbe), 2, 1, 0, true);
+                    static_cast<qint32>(std::lround(top)));
     std::vector<PointF> punkte;
     std::vector<quint8> arten;
     QPolygonF umriss;
     for (qint32 k = 0, anzahl = g.PathGetData(pfad, punkte, arten); k < anzahl; ++k) {
       umriss << QPointF(punkte[static_cast<size_t>(k)].X, punkte[static_cast<size_t>(k)].Y);
     }
-    g.PathClear(pfad);
     // The outline's pen reaches a pixel beyond the letters.
-    if (!umriss.isEmpty()) {
-      platz_.belege(BeschriftungsArt::Ort, ort.text, QPolygonF(umriss.boundingRect().adjusted(-1, -1, 1, 1)));
-    }
-    return;
+    if (!umriss.isEmpty()) name = QPolygonF(umriss.boundingRect().adjusted(-1, -1, 1, 1));
+  } else {
+    name = QPolygonF(g.TextBoxArea(ort.text, schrift(z), false, x, top, 0, 0, true, true));
   }
-  const cFont& f = schrift(z);
-  g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, f, false, x, y - 1.75F * z, 0, 0, true, true, false, true);
-  platz_.belege(BeschriftungsArt::Ort, ort.text,
-                QPolygonF(g.TextBoxArea(ort.text, f, false, x, y - 1.75F * z, 0, 0, true, true)));
+  const bool frei = (!ort.punkt || platz_.frei(BeschriftungsArt::Ort, ort.text, punkt)) &&
+                    platz_.frei(BeschriftungsArt::Ort, ort.text, name);
+  if (frei && ort.punkt) zeichnePunkt();
+  if (frei && umrissen) {
+    g.PathDraw(pfad, static_cast<qint32>(qRgba(240, 240, 240, 0xC0)), argb(ort.farbe), 2, 1, 0, true);
+  } else if (frei) {
+    g.DrawTextBox(ort.text, argb(ort.farbe), kGelb, schrift(z), false, x, top, 0, 0, true, true, false, true);
+  }
+  if (umrissen) g.PathClear(pfad);
+  if (frei && !name.isEmpty()) platz_.belege(BeschriftungsArt::Ort, ort.text, name);
 }
 
 bool VektorZeichner::zeichnePoi(QPointF pixel, int poiId, const QString& iconName, const QString& poiInfo,
                                 const QString& name) {
-  const QString datei = poiIconDatei(lage_.programmPfad, poiId, iconName, poiInfo,
-                                     [](const QString& pfad) { return QFileInfo::exists(pfad); });
-  cBitmap icon;
-  if (icon.LoadFromFile(datei) != 0 || icon.handle() == 0) return false;
   const auto w = static_cast<qint32>(std::lround(0.24F * s_));
   const auto h = static_cast<qint32>(std::lround(0.2775F * s_));
   const auto x = static_cast<qint32>(pixel.x());
   const auto y = static_cast<qint32>(pixel.y());
   cGraphics& g = ebene(bereich_.hi);
+  const bool mitName = kontext_.ansicht.ZoomWert > 1000 && !name.isEmpty();
+  // The icon and its name take room as one: neither goes over a label or symbol drawn before.
+  QRectF flaeche(x - w / 2, y - h, w, h);
+  if (mitName) {
+    flaeche |= g.TextBoxArea(name, schrift(s_ / 20), false, static_cast<float>(x), static_cast<float>(y - h), 0, 0,
+                             false, true);
+  }
+  if (!platz_.frei(BeschriftungsArt::Symbol, name, QPolygonF(flaeche))) return false;
+  const QString datei = poiIconDatei(lage_.programmPfad, poiId, iconName, poiInfo,
+                                     [](const QString& pfad) { return QFileInfo::exists(pfad); });
+  cBitmap icon;
+  if (icon.LoadFromFile(datei) != 0 || icon.handle() == 0) return false;
   g.DrawImageRectI(icon.handle(), x - w / 2, y - h, w, h);
   icon.Dispose();
-  if (kontext_.ansicht.ZoomWert > 1000 && !name.isEmpty()) {
+  if (mitName) {
     g.DrawTextBox(name, kBlau, kGelb, schrift(s_ / 20), false, static_cast<float>(x), static_cast<float>(y - h), 0, 0,
                   false, false, false, true);
   }
+  platz_.belege(BeschriftungsArt::Symbol, name, QPolygonF(flaeche));
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvian {
@@ -41,7 +42,8 @@ struct VektorOrt {
   QPointF pixel;
   QString text;
   float groesse = 0;
-  QColor farbe;  // with alpha
+  int stufe = 0;  // its level: the lower, the farther out it is shown
+  QColor farbe;   // with alpha
   bool punkt = false;
   bool hausnummer = false;
 };
@@ -67,14 +69,20 @@ class VektorZeichner {
   void zeichneWeg(VektorWeg weg);
   // Its name and road-number shield along its segments.
   void beschrifte(const VektorWeg& weg);
-  void zeichneOrt(const VektorOrt& ort);
-  // A POI: its icon (name with "#1") and, close up, its name. False when no icon could be loaded.
+  // A place read, drawn with the others by zeichneOrte.
+  void merkeOrt(VektorOrt ort) { orte_.push_back(std::move(ort)); }
+  // Draws the places noted, those of lower level first and of one level the larger first, so
+  // that they win the room; each is left out, dot and name, where it would cover a place drawn
+  // before.
+  void zeichneOrte();
+  // A POI: its icon (name with "#1") and, close up, its name. False when it was left out: it
+  // would cover a label or symbol drawn before, or no icon could be loaded.
   bool zeichnePoi(QPointF pixel, int poiId, const QString& iconName, const QString& poiInfo, const QString& name);
   void zeichneRoutenpunkt(QPointF pixel, const QString& text);
 
   // Draws the layers from the first used one up to hi onto the window's picture.
   void zusammensetzen();
-  // The place names, road-number shields and road names drawn so far.
+  // The place names, road-number shields, road names and POIs drawn so far.
   const std::vector<Beschriftung>& beschriftungen() const { return platz_.alle(); }
 
  private:
@@ -87,6 +95,7 @@ class VektorZeichner {
   cGraphics& ebene(int index);
   void linie(int ebene, qint32 farbe, float breite, const VektorWeg& weg, qint32 caps);
   void zeichneFeldweg(const VektorWeg& weg, float w, int flagge);
+  void zeichneOrt(const VektorOrt& ort);
   Schild* schildFuer(const QString& nummer, bool& ohneLabel);
   void setzeSchrift(float groesse);
   // The label font "Arial" at a size.
@@ -101,6 +110,7 @@ class VektorZeichner {
   EbenenBereich bereich_;
   EbenenBilder& ebenen_;
   std::vector<Schild> schilder_;
+  std::vector<VektorOrt> orte_;
   BeschriftungsPlatz platz_;
   float schriftGroesse_ = 8.25F;
   float tw_ = 0;

@@ -6,11 +6,14 @@
 #include "main/mapwindow/testing/gehaeufte_beschriftungen.h"
 #include "main/mapwindow/view/karten_ansicht.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace korvian {
@@ -38,21 +41,37 @@ std::vector<QPointF> gerade(QPointF start, qreal dx, qreal dy, int segmente, qre
   return punkte;
 }
 
-VektorOrt ort(const QString& name, QPointF pixel) {
+VektorOrt ort(const QString& name, QPointF pixel, int stufe = 5) {
   VektorOrt o;
   o.pixel = pixel;
   o.text = name;
   o.groesse = 14;
+  o.stufe = stufe;
   o.farbe = QColor(70, 0, 0, 0xCF);
   o.punkt = true;
   return o;
 }
 
-// One drawing of the vector renderer's text layers on an 800x480 map at a zoom step.
+// A POI at a pixel, of the kind whose icon the program folder of a drawing holds.
+struct Poi {
+  QPointF pixel;
+  QString name;
+};
+constexpr int kPoiId = 20100;
+const QString kPoiIcon = QStringLiteral("20100");
+
+// One drawing of the vector renderer's text layers on an 800x480 map at a zoom step, with a
+// program folder that holds the icon of the POIs.
 class Zeichnung {
  public:
   explicit Zeichnung(int zoom) : bild_(kBreite, kHoehe, QImage::Format_ARGB32_Premultiplied) {
     testing::widgetApplication();
+    const QDir icons(programm_.filePath(QStringLiteral("POI/OSM")));
+    icons.mkpath(QStringLiteral("."));
+    QImage icon(16, 18, QImage::Format_ARGB32);
+    icon.fill(Qt::darkBlue);
+    icon.save(icons.filePath(kPoiIcon + QStringLiteral(".png")));
+    lage_.programmPfad = programm_.path();
     bild_.fill(Qt::white);
     ansicht_.ZoomStufe = zoom;
     ansicht_.ZoomWert = 20;
@@ -73,6 +92,7 @@ class Zeichnung {
   }
 
  private:
+  QTemporaryDir programm_;
   QImage bild_;
   KartenAnsicht ansicht_;
   DatenBoxRec datenBox_;
@@ -91,8 +111,13 @@ int gezeichnet(const std::vector<DrawnText>& texte, const QString& text) {
 
 int aufgezeichnet(const std::vector<Beschriftung>& alle, const QString& text) {
   int anzahl = 0;
-  for (const Beschriftung& b : alle) anzahl += b.text == text ? 1 : 0;
+  for (const Beschriftung& b : alle) anzahl += b.text == text && b.art != BeschriftungsArt::Symbol ? 1 : 0;
   return anzahl;
+}
+
+int symbole(const std::vector<Beschriftung>& alle) {
+  return static_cast<int>(
+      std::count_if(alle.begin(), alle.end(), [](const Beschriftung& b) { return b.art == BeschriftungsArt::Symbol; }));
 }
 
 TEST(VektorZeichnerBeschriftung, LabelsOfARoadAndOfItsNeighboursDoNotPileUp) {
@@ -101,10 +126,12 @@ TEST(VektorZeichnerBeschriftung, LabelsOfARoadAndOfItsNeighboursDoNotPileUp) {
   struct Fall {
     const char* was;
     int zoom;
-    std::vector<VektorOrt> orte;
+    std::vector<VektorOrt> orte;  // in the order read; the first of the lowest level always drawn
     std::vector<VektorWeg> wege;
-    QString text;  // drawn at least once, at most `hoechstens` times
+    QString text;  // a road's label: drawn at least once, at most `hoechstens` times
     int hoechstens;
+    std::vector<Poi> pois = {};
+    int poisGezeichnet = 0;
   };
   // A street split into ways at its crossings: three ways of two 35-pixel segments, one after
   // the other, shorter together than half the picture.
@@ -127,7 +154,29 @@ TEST(VektorZeichnerBeschriftung, LabelsOfARoadAndOfItsNeighboursDoNotPileUp) {
   const std::vector<VektorWeg> kreuzung{
       strasse(38, 13, landstrasse, {}, gerade(QPointF(300, 240), 1, 0, 6, 70)),
       strasse(38, 13, QStringLiteral("Kirchstrasse"), {}, gerade(QPointF(300, 180), 0, 1, 4, 70))};
+  // Towns close together at overview zoom: Schaan's and Triesen's names would cover Vaduz's
+  // name or dot; Balzers lies clear of them.
+  const std::vector<VektorOrt> staedte{ort(QStringLiteral("Vaduz"), QPointF(400, 240)),
+                                       ort(QStringLiteral("Schaan"), QPointF(430, 246)),
+                                       ort(QStringLiteral("Triesen"), QPointF(380, 262)),
+                                       ort(QStringLiteral("Balzers"), QPointF(400, 400))};
+  // A hamlet read before the town it lies in: the town keeps its name.
+  const std::vector<VektorOrt> weiler{ort(QStringLiteral("Rotenboden"), QPointF(410, 250), 8),
+                                      ort(QStringLiteral("Vaduz"), QPointF(400, 240)),
+                                      ort(QStringLiteral("Balzers"), QPointF(400, 400), 8)};
+  // A main road's shield and a street's name with POIs on them, and two POIs at one spot.
+  const std::vector<VektorWeg> nummer28{
+      strasse(46, 3, {}, QStringLiteral("28"), gerade(QPointF(400, 205), 0, 1, 25, 10))};
+  const std::vector<Poi> aufDemSchild{{QPointF(400, 212), {}}};
+  const std::vector<VektorWeg> landstrasseAllein{kreuzung.front()};
+  const std::vector<Poi> aufDemNamen{{QPointF(320, 243), QStringLiteral("Post")},
+                                     {QPointF(600, 400), QStringLiteral("Bank")},
+                                     {QPointF(600, 400), QStringLiteral("Bank")}};
   const Fall faelle[] = {
+      {"places whose names would overlap", 9, staedte, {}, {}, 0},
+      {"a hamlet read before its town", 9, weiler, {}, {}, 0},
+      {"a symbol over a shield", 13, {}, nummer28, QStringLiteral("28"), 1, aufDemSchild, 0},
+      {"symbols over a street's name and over each other", 14, {}, landstrasseAllein, landstrasse, 1, aufDemNamen, 1},
       {"one street in ways one after the other", 14, {}, folge, strasse38, 1},
       {"one street at three levels", 14, {}, ebenen, strasse38, 1},
       {"a column of one number's shields", 9, {}, spalte, QStringLiteral("28"), 2},
@@ -138,17 +187,34 @@ TEST(VektorZeichnerBeschriftung, LabelsOfARoadAndOfItsNeighboursDoNotPileUp) {
     SCOPED_TRACE(f.was);
     Zeichnung zeichnung(f.zoom);
     const DrawnTextWatch texte;
-    for (const VektorOrt& o : f.orte) zeichnung.zeichner().zeichneOrt(o);
+    for (const VektorOrt& o : f.orte) zeichnung.zeichner().merkeOrt(o);
+    zeichnung.zeichner().zeichneOrte();
     for (const VektorWeg& w : f.wege) zeichnung.zeichner().beschrifte(w);
+    int poisGezeichnet = 0;
+    for (const Poi& p : f.pois) {
+      poisGezeichnet += zeichnung.zeichner().zeichnePoi(p.pixel, kPoiId, kPoiIcon, {}, p.name) ? 1 : 0;
+    }
     const std::vector<Beschriftung> alle = zeichnung.zeichner().beschriftungen();
     zeichnung.fertig(QString::fromLatin1(f.was).replace(u' ', u'_'));
     EXPECT_EQ(testing::gehaeufteBeschriftungen(alle, kHoehe / 2.0), "");
-    const int mal = gezeichnet(texte.texts(), f.text);
-    EXPECT_GE(mal, 1) << f.text.toStdString();
-    EXPECT_LE(mal, f.hoechstens) << f.text.toStdString();
-    // What the labels record is what was drawn (places are outlines, not lines of text).
-    EXPECT_EQ(aufgezeichnet(alle, f.text), mal);
-    for (const VektorOrt& o : f.orte) EXPECT_EQ(aufgezeichnet(alle, o.text), 2) << "dot and name";
+    if (!f.text.isEmpty()) {
+      const int mal = gezeichnet(texte.texts(), f.text);
+      EXPECT_GE(mal, 1) << f.text.toStdString();
+      EXPECT_LE(mal, f.hoechstens) << f.text.toStdString();
+      // What the labels record is what was drawn (places are outlines, not lines of text).
+      EXPECT_EQ(aufgezeichnet(alle, f.text), mal);
+    }
+    EXPECT_EQ(poisGezeichnet, f.poisGezeichnet);
+    EXPECT_EQ(symbole(alle), poisGezeichnet) << "POIs recorded as drawn";
+    const auto ersterOrt = std::min_element(f.orte.begin(), f.orte.end(),
+                                            [](const VektorOrt& a, const VektorOrt& b) { return a.stufe < b.stufe; });
+    for (auto o = f.orte.begin(); o != f.orte.end(); ++o) {
+      const int mal = aufgezeichnet(alle, o->text);
+      EXPECT_TRUE(mal == 2 || (mal == 0 && o != ersterOrt)) << o->text.toStdString() << ": " << mal;
+    }
+    if (f.orte.size() > 1) {
+      EXPECT_EQ(aufgezeichnet(alle, f.orte.back().text), 2) << "a place clear of the others";
+    }
   }
 }
 
