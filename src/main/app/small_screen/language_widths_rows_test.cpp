@@ -34,10 +34,10 @@ namespace {
 using testing::cutCaptions;
 using testing::waitUntil;
 
-constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
-
 class LanguageWidthsRows : public testing::SmallScreenProgram {
  protected:
+  static constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
+
   LanguageWidthsRows() : SmallScreenProgram(QStringLiteral("language_widths/") + testing::rowName()) {}
 
   void SetUp() override {
