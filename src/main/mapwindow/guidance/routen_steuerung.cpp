@@ -35,9 +35,8 @@ QString RoutenSteuerung::routenwahlName(int position) {
 void RoutenSteuerung::Navigation_Click() {
   if (!u_.server.OSMOK()) return;
   NaviStatusRec& n = u_.navi;
-  const LanguageTexts& t = u_.vorlagen.texts();
   if (n.Fuehrung == 3) {
-    u_.fenster.beschrifteNavigation(t.ButtonTexte[kTextStarten]);
+    beschrifte(kTextStarten);
     n.Fuehrung = 0;
     n.Punkt = 0;
     n.AnweisungPunkt = 0;
@@ -47,7 +46,7 @@ void RoutenSteuerung::Navigation_Click() {
   } else if (n.Fuehrung == 0 || n.Fuehrung > 2) {
     u_.fenster.suchfelderVerlassen();
     u_.fenster.folgeTimerAn();
-    u_.fenster.beschrifteNavigation(t.ButtonTexte[kTextAbbrechen]);
+    beschrifte(kTextAbbrechen);
     n.Punkt = 0;
     n.AnweisungPunkt = 0;
     n.ZielLon = u_.ziel.Laenge;
@@ -58,13 +57,22 @@ void RoutenSteuerung::Navigation_Click() {
     }
     starteAnfrage();
   } else {
-    u_.fenster.beschrifteNavigation(t.ButtonTexte[kTextStarten]);
+    beschrifte(kTextStarten);
     n.Fuehrung = 0;
     n.AnweisungPunkt = 0;
     n.Anweisung.clear();
     n.Punkt = 0;
     starteAnfrage();
   }
+}
+
+void RoutenSteuerung::beschrifte(int buttonText) {
+  knopfText_ = buttonText;
+  u_.fenster.beschrifteNavigation(u_.vorlagen.texts().ButtonTexte[static_cast<std::size_t>(buttonText)]);
+}
+
+void RoutenSteuerung::spracheGewechselt() {
+  if (knopfText_ != 0) beschrifte(knopfText_);
 }
 
 void RoutenSteuerung::starteAnfrage() {
@@ -96,7 +104,7 @@ void RoutenSteuerung::routeGefunden() {
   if (n.Verbindung == 0 && n.Fuehrung != 0) {
     n.Fuehrung = 3;
     const TemplateEnvironment& v = u_.vorlagen;
-    u_.fenster.beschrifteNavigation(v.texts().ButtonTexte[kTextBeenden]);
+    beschrifte(kTextBeenden);
     if (n.Neuberechnung != 2) {
       n.ZielText = SystemAPI::TextVorlage(v, u_.server.EndID().Strasse, u_.fenster.gewaehlterOrt(),
                                           u_.fenster.gewaehlteStrasse());
@@ -158,7 +166,7 @@ void RoutenSteuerung::WorkEnde(quint8 ergebnis, const QString& text) {
       }
       n.Fuehrung = 0;
       n.Anweisung.clear();
-      u_.fenster.beschrifteNavigation(u_.vorlagen.texts().ButtonTexte[kTextStarten]);
+      beschrifte(kTextStarten);
       if (u_.fenster.vollansicht()) {
         n.Neuberechnung = 2;
       } else {
@@ -182,7 +190,7 @@ void RoutenSteuerung::serverVerloren(const QString& text) {
   u_.navi.Fuehrung = 0;
   u_.navi.Anweisung.clear();
   u_.OSMStatus = text;
-  u_.fenster.beschrifteNavigation(u_.vorlagen.texts().ButtonTexte[kTextStarten]);
+  beschrifte(kTextStarten);
 }
 
 }  // namespace korvian

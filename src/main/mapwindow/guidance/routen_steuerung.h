@@ -77,13 +77,18 @@ class RoutenSteuerung {
   // The map server was lost: a running search ends (guidance back to 0) with the text on the
   // map; the route being guided stays in the display cache and guidance goes on.
   void serverVerloren(const QString& text);
+  // After a switch of the language: the caption it gave CButton 8, in the new language.
+  void spracheGewechselt();
 
  private:
+  // CButton 8 captioned with a button text, kept for a switch of the language.
+  void beschrifte(int buttonText);
   void starteAnfrage();
   void routeGefunden();
   void restAusEndID();
 
   Umgebung u_;
+  int knopfText_ = 0;  // the button text of CButton 8's caption; 0 while it has the window's own
 };
 
 }  // namespace korvian

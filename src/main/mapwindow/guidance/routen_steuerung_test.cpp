@@ -165,6 +165,26 @@ TEST_F(RoutenSteuerungTest, AFoundRouteIsAnnouncedWithItsWholeDuration) {
   EXPECT_EQ(navi().Fuehrung, 3);
 }
 
+// A switch of the language: the button keeps the caption of its state, in the new language; before
+// the guidance captioned it, the window's own caption stays.
+TEST_F(RoutenSteuerungTest, TheButtonsCaptionFollowsTheLanguageInItsState) {
+  steuerung.spracheGewechselt();
+  EXPECT_TRUE(fenster.knopf.isEmpty());
+  steuerung.Navigation_Click();
+  werte.texts.ButtonTexte[1] = QStringLiteral("Cancel");
+  steuerung.spracheGewechselt();
+  EXPECT_EQ(fenster.knopf, QStringLiteral("Cancel"));
+  navi().Fuehrung = 1;
+  steuerung.WorkEnde(3, {});
+  werte.texts.ButtonTexte[32] = QStringLiteral("Stop guidance");
+  steuerung.spracheGewechselt();
+  EXPECT_EQ(fenster.knopf, QStringLiteral("Stop guidance"));
+  steuerung.Navigation_Click();
+  werte.texts.ButtonTexte[31] = QStringLiteral("Start guidance");
+  steuerung.spracheGewechselt();
+  EXPECT_EQ(fenster.knopf, QStringLiteral("Start guidance"));
+}
+
 TEST_F(RoutenSteuerungTest, AnInterimRouteForcesTheNextRead) {
   navi().Fuehrung = 1;
   navi().Abstand = 33;

@@ -14,6 +14,10 @@ namespace korvian {
 struct SuchEintrag {
   QString text;
   qint64 daten = 0;
+  // A line of the language file in place of results ("Keine Daten", "Bitte warten..."): its
+  // number ([Messages] when `ausMeldungen`, else [Text]); 0 for an entry found.
+  int sprachZeile = 0;
+  bool ausMeldungen = false;
 };
 
 // Where the first row of a place search lies (degrees), the map scale that suits the place

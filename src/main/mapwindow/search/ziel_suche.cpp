@@ -115,7 +115,7 @@ void ZielSuche::stadtSuche() {
   }
   const Treffer treffer = sucheAnfang(orte, gesucht);
   if (treffer.erster >= 0) stadtGewaehlt(treffer.erster);
-  if (orte.isEmpty()) orte.append({meldung(103, true), 0});
+  if (orte.isEmpty()) orte.append(sprachZeile(103, true));
   if (stadtText.size() < 2 || stadtText == gesucht) suchBoxTag = kFalse;
 }
 
@@ -162,7 +162,7 @@ void ZielSuche::stadtGewaehlt(int index) {
       ortGewaehlt(*ergebnis.erster, kOrtZoomFaktor);
       strassenOrt = StrassenOrt{ortsArt(), eintrag.daten};
     }
-    strassen = {{meldung(130, false), 0}};
+    strassen = {sprachZeile(130, false)};
     strassenWahl = -1;
     suchStrTag = kLoad;
   }
@@ -242,14 +242,14 @@ void ZielSuche::nachLeererStrassenSuche(KartenArt art) {
   if (fenster_.osmServerDa() || fenster_.garminServerDa()) {
     if (suchStrTag == QLatin1String("TRUE4")) {
       suchStrTag = kFalse;
-      strassen.append({meldung(103, true), 0});
+      strassen.append(sprachZeile(103, true));
     } else if (suchStrTag == kTrue || suchStrTag == QLatin1String("TRUE2") || suchStrTag == QLatin1String("TRUE3")) {
       const int runde = suchStrTag == kTrue ? 1 : suchStrTag.mid(4).toInt();
-      strassen.append({meldung(130, false), 0});
+      strassen.append(sprachZeile(130, false));
       suchStrTag = kLoad + QString::number(runde + 1);
     }
   } else {
-    strassen = {{meldung(103, true), 0}};
+    strassen = {sprachZeile(103, true)};
     fenster_.bieteBuchstabenAn(kStrassenFeld, {});
   }
   if (art == KartenArt::Garmin) {
@@ -265,6 +265,18 @@ void ZielSuche::nachLeererStrassenSuche(KartenArt art) {
   }
   const SuchBoxGrenzen sicht = fenster_.sichtBox();
   fenster_.zeigeKarte((sicht.west + sicht.ost) / 2.0 / kHundertTausendstel, (sicht.sued + sicht.nord) / 2.0 / kHundertTausendstel);
+}
+
+bool ZielSuche::spracheGewechselt() {
+  bool geaendert = false;
+  for (QList<SuchEintrag>* liste : {&orte, &strassen}) {
+    for (SuchEintrag& eintrag : *liste) {
+      if (eintrag.sprachZeile == 0) continue;
+      eintrag.text = meldung(eintrag.sprachZeile, eintrag.ausMeldungen);
+      geaendert = true;
+    }
+  }
+  return geaendert;
 }
 
 void ZielSuche::strassenGeladen() {

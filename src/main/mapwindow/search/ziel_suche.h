@@ -123,6 +123,9 @@ class ZielSuche {
   // A street query is due (the tag is "TRUE"): a follow tick redraws the view for it.
   bool strassenAbfrageFaellig() const { return suchStrTag == QLatin1String("TRUE"); }
   void strassenGeladen();
+  // After a switch of the language: the lines that stand in for results take the new texts;
+  // true when a list holds such a line.
+  bool spracheGewechselt();
   // The Garmin cache holds a new view: a finished street search with text runs again.
   bool wartetAufGarmin() const { return suchStrTag == QLatin1String("FALSE") && !strassenText.isEmpty(); }
 
@@ -140,6 +143,9 @@ class ZielSuche {
   OrtsErgebnis datenbankSuche(const QString& text);
   void waehleErstenTreffer(const QString& getippt);
   QString meldung(int nummer, bool ausMeldungen) const { return fenster_.sprachText(nummer, ausMeldungen); }
+  SuchEintrag sprachZeile(int nummer, bool ausMeldungen) const {
+    return {meldung(nummer, ausMeldungen), 0, nummer, ausMeldungen};
+  }
 
   SuchFenster& fenster_;
   SuchDatenbanken& db_;

@@ -162,6 +162,37 @@ TEST_F(ZielSucheTest, ACitySearchWithoutPlacesFallsBackToTheCitiesDatabase) {
   EXPECT_EQ(suche.orte[0].text, QStringLiteral("M103"));
 }
 
+// A switch of the language: the lines in place of results ("not found", "please wait") take the
+// new texts; the entries found keep their names.
+TEST_F(ZielSucheTest, TheLinesInPlaceOfResultsFollowTheLanguage) {
+  suche.stadtText = QStringLiteral("Qqq");
+  suche.suchBoxTag = QStringLiteral("TRUE");
+  suche.suchTick();
+  suche.orte.prepend({QStringLiteral("Vaduz"), 7});
+  suche.stadtGewaehlt(0);  // its streets are awaited
+  const auto texte = [](const QList<SuchEintrag>& liste) {
+    QStringList t;
+    for (const SuchEintrag& e : liste) t.append(e.text);
+    return t;
+  };
+  ASSERT_EQ(texte(suche.orte), (QStringList{QStringLiteral("Vaduz"), QStringLiteral("M103")}));
+  ASSERT_EQ(texte(suche.strassen), QStringList{QStringLiteral("T130")});
+
+  fenster.sprache = QStringLiteral("en:");
+  EXPECT_TRUE(suche.spracheGewechselt());
+  EXPECT_EQ(texte(suche.orte), (QStringList{QStringLiteral("Vaduz"), QStringLiteral("en:M103")}));
+  EXPECT_EQ(texte(suche.strassen), QStringList{QStringLiteral("en:T130")});
+  fenster.sprache.clear();
+  suche.spracheGewechselt();
+  EXPECT_EQ(texte(suche.orte), (QStringList{QStringLiteral("Vaduz"), QStringLiteral("M103")}));
+
+  // Lists of found entries only: nothing to show again.
+  suche.orte = {{QStringLiteral("Vaduz"), 7}};
+  suche.strassen = {{QStringLiteral("Landstrasse"), 12}};
+  EXPECT_FALSE(suche.spracheGewechselt());
+  EXPECT_EQ(texte(suche.orte), QStringList{QStringLiteral("Vaduz")});
+}
+
 TEST_F(ZielSucheTest, TrafficLocationsFollowTheCitiesAndGiveTheirRoads) {
   suche.stadtText = QStringLiteral("Schaan");
   suche.suchBoxTag = QStringLiteral("TRUE");

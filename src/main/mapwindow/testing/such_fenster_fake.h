@@ -10,7 +10,7 @@
 namespace korvian::testing {
 
 // The map window as the destination search sees it: settable state, recorded effects. Language
-// texts come back as "T<n>" ([Text]) and "M<n>" ([Messages]); the timer holds the last interval
+// texts come back as "T<n>" ([Text]) and "M<n>" ([Messages]) after `sprache`; the timer holds the last interval
 // it was started with, 0 when stopped.
 class SuchFensterFake final : public SuchFenster {
  public:
@@ -21,7 +21,7 @@ class SuchFensterFake final : public SuchFenster {
   bool osmServerDa() const override { return osmServer; }
   bool garminServerDa() const override { return garminServer; }
   QString sprachText(int nummer, bool meldung) const override {
-    return QStringLiteral("%1%2").arg(meldung ? QStringLiteral("M") : QStringLiteral("T")).arg(nummer);
+    return sprache + QStringLiteral("%1%2").arg(meldung ? QStringLiteral("M") : QStringLiteral("T")).arg(nummer);
   }
   void suchTimerStarten(int ms) override { timer = ms; }
   void suchTimerStoppen() override { timer = 0; }
@@ -39,6 +39,7 @@ class SuchFensterFake final : public SuchFenster {
   void garminFreigeben() override { garminFrei = true; }
   void bieteBuchstabenAn(const QString& feld, const QString& buchstaben) override { angeboten[feld] = buchstaben; }
 
+  QString sprache;
   bool voll = false, tastatur = false, garminVorzug = false, osmServer = true, garminServer = false;
   int klasse = 1;
   int timer = -1;

@@ -366,7 +366,7 @@ void Zielfenster::beschrifte() {
     setze(findChild<QPushButton*>(QStringLiteral("CButton%1").arg(index)), text);
   }
   maus_->beschrifte(t.ButtonTexte[10], t.ButtonTexte[9]);
-  setze(LabelSuche, text(195));
+  setze(LabelSuche, labelSucheText());
   setze(LabelSuche2, text(193));
   setze(LabelNr, text(199));
   setze(CheckMaut, text(82));
@@ -433,9 +433,7 @@ void Zielfenster::laden(bool ausMenu, const QRect& hauptPlatz) {
   if (verlauf.State >= 0 && verlauf.State < SuchState->count()) SuchState->setCurrentIndex(verlauf.State);
   SuchBox->addItems(verlauf.Search);
   SuchStr->addItems(verlauf.SearchStr);
-  if (verlauf.State >= 0 && verlauf.State < SuchState->count()) {
-    LabelSuche->setText(text(194) + QStringLiteral(" / ") + text(195));
-  }
+  if (verlauf.State >= 0 && verlauf.State < SuchState->count()) beschrifteLabelSuche({194, 195});
 
   SKarte->setChecked(schalter_.SKarte);
   ZoomAuto->setChecked(schalter_.ZoomAuto);
@@ -476,7 +474,7 @@ void Zielfenster::LoadOSMStates() {
   if (!staaten.isEmpty()) {
     SuchState->clear();
     for (const Staat& staat : staaten) SuchState->addItem(staat.name, staat.id);
-    SuchState->addItem(QStringLiteral("*") + text(198));
+    SuchState->addItem(alleStaatenText());
     SuchState->setCurrentIndex(SuchState->count() - 1);
   } else {
     quelle.tag.clear();
@@ -522,17 +520,30 @@ void Zielfenster::Form_Resize() {
       tastatur_->ShowTouchPad(QString());
     }
   }
+  legeKnopfZeileAn(a);
+  anordnung_ = a;
+  nachGroesse();
+}
+
+void Zielfenster::legeKnopfZeileAn(const FensterAnordnung& a) {
   int links = kRand;
   for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutKnopf, ZoomNormalKnopf, ZoomInKnopf, Schliessen, Starten}) {
     // A caption of two lines (map-management mode) takes the height of the hidden box row too.
     const bool zweiZeilen = w == Starten && Starten->text().contains(QLatin1Char('\n'));
-    w->setGeometry(pixel(QRect(links, a.knopfZeile, kKnopfBreite, zweiZeilen ? 2 * kKnopfHoehe : kKnopfHoehe)));
-    links += kKnopfBreite + kKnopfAbstand;
+    // A caption wider than the designed button widens it, and the row moves on by as much.
+    const int breite = std::max(kKnopfBreite, qRound(pixelsToTwips(w->sizeHint().width())));
+    w->setGeometry(pixel(QRect(links, a.knopfZeile, breite, zweiZeilen ? 2 * kKnopfHoehe : kKnopfHoehe)));
+    links += breite + kKnopfAbstand;
   }
   SKarte->setGeometry(pixel(QRect(links, a.knopfZeile, kBoxBreite, kKnopfHoehe)));
   SDrehen->setGeometry(pixel(QRect(kRand, a.boxZeile, kBoxBreite, kKnopfHoehe)));
   ZoomAuto->setGeometry(pixel(QRect(kRand + kBoxBreite + kKnopfAbstand, a.boxZeile, kBoxBreite, kKnopfHoehe)));
-  nachGroesse();
+}
+
+void Zielfenster::legeBeschriftungenAn() {
+  if (!anordnung_) return;
+  legeSuchseiteAn(anordnung_->tabs.height());
+  legeKnopfZeileAn(*anordnung_);
 }
 
 void Zielfenster::nachGroesse() {
@@ -671,6 +682,7 @@ void Zielfenster::nachZoom(ZoomFolge folge) {
       break;
   }
   ZoomNormalKnopf->setText(zoomNormalText());
+  legeBeschriftungenAn();
   schalterAbgleichen();
 }
 
@@ -781,10 +793,15 @@ void Zielfenster::customEvent(QEvent* event) {
   QWidget::customEvent(event);
 }
 
-// The captions again in the language just switched to, as the window's state has them now;
-// the calibration keeps its own captions until it ends.
+// The captions again in the language just switched to, as the window's state has them now, and
+// the parts laid out for them; the calibration keeps its own captions until it ends.
 void Zielfenster::beschrifteNeu() {
   beschrifte();
+  routen_->spracheGewechselt();
+  // The state box ends with the entry for all regions, the one without a StateID.
+  const int alle = SuchState->count() - 1;
+  if (alle >= 0 && !SuchState->itemData(alle).isValid()) SuchState->setItemText(alle, alleStaatenText());
+  if (suche_.spracheGewechselt()) zeigeSuchListen();
   Schliessen->setText(schliessenText());
   ZoomNormalKnopf->setText(zoomNormalText());
   // Without an installed map the list's one line says so.
@@ -792,9 +809,11 @@ void Zielfenster::beschrifteNeu() {
       installierteKarten(QDir(werte_.ProgrammPfad).filePath(QStringLiteral("Maps/OSM"))).isEmpty()) {
     MapOSMListBox->item(0)->setText(keineInstalliertenKarten(werte_.texts.german(), werte_.clock->now().date().year()));
   }
-  if (MapKalib()) return;
-  Starten->setText(schalter_.Vollansicht ? zurueckText() : startText());
-  if (!werte_.EmbeddedModus) setWindowTitle(text(78));
+  if (!MapKalib()) {
+    Starten->setText(schalter_.Vollansicht ? zurueckText() : startText());
+    if (!werte_.EmbeddedModus) setWindowTitle(text(78));
+  }
+  legeBeschriftungenAn();
 }
 
 void Zielfenster::changeEvent(QEvent* event) {

@@ -19,6 +19,7 @@
 #include "main/mapwindow/view/kartenbild.h"
 #include "main/mapwindow/view/kompositor.h"
 #include "main/mapwindow/window/ereignis_folge.h"
+#include "main/mapwindow/window/fenster_anordnung.h"
 #include "main/mapwindow/window/fenster_werte.h"
 #include "main/mapwindow/window/hauptfenster_teile.h"
 #include "main/mapwindow/window/karten_ausgabe.h"
@@ -35,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -196,6 +198,11 @@ class Zielfenster final : public QWidget,
   void Form_Resize();
   // The Resize rules of the destination-search page for the tab control's height (twips).
   void legeSuchseiteAn(int tabHoehe);
+  // The bottom row of buttons and check boxes; a button is at least as wide as its caption.
+  void legeKnopfZeileAn(const FensterAnordnung& a);
+  // The parts whose widths follow their captions laid out again for the captions of now, in
+  // the window's last arrangement.
+  void legeBeschriftungenAn();
   void nachGroesse();
   void zeigeZielKoordinaten(double lon, double lat);
   // Typed coordinates show their point as destination.
@@ -251,6 +258,13 @@ class Zielfenster final : public QWidget,
   // lists and destination shown (zielfenster_suche.cpp).
   void verbindeSuche();
   void zeigeSuche();
+  // The three result lists as the search has them.
+  void zeigeSuchListen();
+  // `LabelSuche`: the texts of these numbers joined by " / ".
+  void beschrifteLabelSuche(QList<int> texte);
+  QString labelSucheText() const;
+  // The state box's last entry, "*" and "all regions".
+  QString alleStaatenText() const;
   void staatGewaehlt(int index);
   // When a search box lost the focus, its text enters its history.
   void suchFokusVerloren(QObject* objekt);
@@ -381,7 +395,9 @@ class Zielfenster final : public QWidget,
   QPointF kartenInfoZeiger_;
   QTimer timerMapInfo_;
   QTabWidget* SSTab = nullptr;
+  std::optional<FensterAnordnung> anordnung_;  // the last arrangement of the Resize rules
   QLabel* LabelSuche = nullptr;
+  QList<int> labelSucheTexte_{195};  // the texts LabelSuche shows, kept for a switch of language
   QLabel* LabelSuche2 = nullptr;
   QLabel* LabelNr = nullptr;
   QListWidget* Suchergebnis = nullptr;

@@ -101,7 +101,10 @@ void Zielfenster::StartNavi(double lat, double lon, const QString& zielTxt, bool
   routen_->StartNavi(lat, lon, zielTxt, autoStart);
 }
 
-void Zielfenster::beschrifteNavigation(const QString& text) { Navigation->setText(text); }
+void Zielfenster::beschrifteNavigation(const QString& text) {
+  Navigation->setText(text);
+  legeBeschriftungenAn();
+}
 
 void Zielfenster::suchfelderVerlassen() {
   SuchBox->clearFocus();

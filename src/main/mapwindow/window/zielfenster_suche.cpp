@@ -20,6 +20,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvian {
 
@@ -31,6 +32,7 @@ constexpr int kGarminBevorzugt = 118;
 constexpr int kZielRand = 100;
 constexpr int kStaatOrtText = 195;
 constexpr int kStaatText = 194;
+constexpr int kAlleStaatenText = 198;
 const QColor kAlleStaatenFarbe(210, 160, 160);
 
 void fuelle(QListWidget* liste, const QStringList& texte, const QList<qint64>& daten, int wahl) {
@@ -199,18 +201,35 @@ void Zielfenster::staatGewaehlt(int index) {
   suche_.staatId = SuchState->itemData(index).toLongLong();
   werte_.NaviStatus.Land = SuchState->itemText(index);
   const bool mitOrten = suche_.ortsQuelle == QLatin1String("OSM") && suche_.staatId != 0;
-  LabelSuche->setText(mitOrten ? text(kStaatOrtText) + QStringLiteral(" / ") + text(kStaatText) : text(kStaatOrtText));
+  beschrifteLabelSuche(mitOrten ? QList<int>{kStaatOrtText, kStaatText} : QList<int>{kStaatOrtText});
   sucheSchritt([this] { suche_.staatGewaehlt(); });
 }
 
-void Zielfenster::zeigeSuche() {
-  setzeText(SuchBox, suche_.stadtText);
-  setzeText(SuchStr, suche_.strassenText);
+void Zielfenster::zeigeSuchListen() {
   fuelle(Suchergebnis, suche_.orte, suche_.ortWahl);
   fuelle(Suchergebnis2, suche_.strassen, suche_.strassenWahl);
   QStringList nummern;
   for (const Hausnummer& n : suche_.nummern) nummern << n.name;
   fuelle(SuchNr, nummern, {}, suche_.nummerWahl);
+}
+
+void Zielfenster::beschrifteLabelSuche(QList<int> texte) {
+  labelSucheTexte_ = std::move(texte);
+  LabelSuche->setText(labelSucheText());
+}
+
+QString Zielfenster::labelSucheText() const {
+  QStringList teile;
+  for (int zeile : labelSucheTexte_) teile.append(text(zeile));
+  return teile.join(QStringLiteral(" / "));
+}
+
+QString Zielfenster::alleStaatenText() const { return QStringLiteral("*") + text(kAlleStaatenText); }
+
+void Zielfenster::zeigeSuche() {
+  setzeText(SuchBox, suche_.stadtText);
+  setzeText(SuchStr, suche_.strassenText);
+  zeigeSuchListen();
   SuchNr->setVisible(suche_.nummernSichtbar);
   LabelNr->setVisible(suche_.nummernSichtbar);
   if (!suche_.staatText.isEmpty()) {

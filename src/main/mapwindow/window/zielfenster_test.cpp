@@ -2,6 +2,7 @@
 
 #include "common/run/debug_log.h"
 #include "common/testing/screenshot.h"
+#include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
 #include "main/designs/touchscreen/touch_board_layout.h"
 #include "main/shell/gps_values/gps_fix.h"
@@ -21,6 +22,7 @@
 #include "main/mapwindow/testing/wegpunkt_tabelle.h"
 #include "main/mapwindow/testing/zielfenster_umfeld.h"
 #include "main/shell/testing/recording_prompts.h"
+#include "main/shell/languages/language_switch_event.h"
 #include "main/shell/program_values/program_values.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/settings/registry.h"
@@ -41,6 +43,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 #include <iostream>
 #include <QTabWidget>
@@ -458,6 +462,60 @@ TEST_F(ZielfensterTest, GarminEventsReachTheWindowsHandlerAndItsStatusKeepsTheFo
   emit fenster->server().GarminEvent(9, QStringLiteral("Index fertig"));
   EXPECT_EQ(staaten->count(), 3);
   EXPECT_EQ(fenster->folge().GarminStatus, QStringLiteral("Index fertig"));
+  EXPECT_TRUE(fenster->close());
+}
+
+// A switch of the language gives the search page its texts as the page's state has them (the
+// state box's entry for all regions, the place label with the state kept from the last search)
+// and lays the row of "Navigation" and "Home" out for the new captions, both ways.
+TEST_F(ZielfensterTest, ALanguageSwitchTakesTheSearchPagesTextsAsItsStateHasThem) {
+  werte.settings.EinstCheck = QList<bool>(260, false);
+  werte.settings.EinstCheck[118] = true;
+  werte.settings.EinstWerte[1][121] = QDir(programm.path()).filePath(QStringLiteral("Maps/Garmin/Alpen.img"));
+  dao::Database db = dao::DBEngine::instance().CreateDatabase(
+      QDir(programm.path()).filePath(QStringLiteral("Maps/Garmin/Alpen.mdb")),
+      QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";PWD=") + garmin::garminDatabasePassword());
+  db.Execute(QStringLiteral("CREATE TABLE States (StateID LONG, Name TEXT(255))"));
+  db.Execute(QStringLiteral("INSERT INTO States VALUES (4, 'Liechtenstein')"));
+  db.Close();
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Korvian\\Navigation\\LastSearch"),
+                            QStringLiteral("State"), QStringLiteral("0"));
+  const auto sprache = [this](const char* region, const char* plz, const char* ort, const char* navigation) {
+    werte.texts.SprachTexte[198][kTextColumn] = QString::fromUtf8(region);
+    werte.texts.SprachTexte[194][kTextColumn] = QString::fromUtf8(plz);
+    werte.texts.SprachTexte[195][kTextColumn] = QString::fromUtf8(ort);
+    werte.texts.ButtonTexte[31] = QString::fromUtf8(navigation);
+  };
+  sprache("Alle Regionen", "Postleitzahl", "Ort", "Los");
+  auto fenster = oeffneOhneServer();
+  auto* staaten = fenster->findChild<QComboBox*>(QStringLiteral("SuchState"));
+  auto* navigation = fenster->findChild<QPushButton*>(QStringLiteral("Navigation"));
+  ASSERT_TRUE(staaten != nullptr && navigation != nullptr);
+  ASSERT_EQ(staaten->count(), 2);
+  const auto label = [&fenster](const QString& text) {
+    const QList<QLabel*> labels = fenster->findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [&text](const QLabel* l) { return l->text() == text; });
+  };
+  ASSERT_TRUE(label(QStringLiteral("Postleitzahl / Ort")));
+  const int kurz = navigation->width();
+
+  const auto umschalten = [&fenster] {
+    QEvent umgeschaltet(languageSwitchedEvent());
+    QCoreApplication::sendEvent(fenster.get(), &umgeschaltet);
+  };
+  sprache("All regions", "Postcode", "City", "Navigation starten");
+  umschalten();
+  EXPECT_EQ(staaten->itemText(1), QStringLiteral("*All regions"));
+  EXPECT_EQ(staaten->itemData(0).toInt(), 4);
+  EXPECT_TRUE(label(QStringLiteral("Postcode / City")));
+  EXPECT_TRUE(testing::shownWhole(*navigation)) << navigation->width() << " for " << navigation->sizeHint().width();
+  EXPECT_GT(navigation->width(), kurz);
+
+  sprache("Alle Regionen", "Postleitzahl", "Ort", "Los");
+  umschalten();
+  EXPECT_EQ(staaten->itemText(1), QStringLiteral("*Alle Regionen"));
+  EXPECT_TRUE(label(QStringLiteral("Postleitzahl / Ort")));
+  EXPECT_EQ(navigation->width(), kurz) << "the row keeps the width of the long caption";
   EXPECT_TRUE(fenster->close());
 }
 

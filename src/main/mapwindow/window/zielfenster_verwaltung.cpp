@@ -67,7 +67,10 @@ void Zielfenster::baueVerwaltung(InternetTransfers* transfers) {
   k.MapsLesen = mapsLesen;
   k.OSMMapsRead = [this] { OSMMapsRead(); };
   k.titel = [this](const QString& titel) { setWindowTitle(titel); };
-  k.startBeschriftung = [this](const QString& text) { Starten->setText(text); };
+  k.startBeschriftung = [this](const QString& text) {
+    Starten->setText(text);
+    legeBeschriftungenAn();
+  };
   k.zoomNormalFrei = [this] { ZoomNormalKnopf->setEnabled(true); };
   k.refresh = [this] { return befehle_->refreshTag == QLatin1String("Refresh"); };
   k.sprachText = [this](int zeile, int spalte) { return werte_.texts.text(zeile, spalte); };
