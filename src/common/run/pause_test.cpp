@@ -13,17 +13,22 @@ class PauseTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::coreApplication(); }
 
+  // Each pass of events counts a tick and moves the clock on by 10 ms.
+  void tickEachPass(QTimer& timer, int& ticks) {
+    QObject::connect(&timer, &QTimer::timeout, [this, &ticks] {
+      ++ticks;
+      clock_.advanceMs(10);
+    });
+    timer.start(0);
+  }
+
   ManualClock clock_{QDateTime(QDate(2026, 1, 1), QTime(0, 0))};
 };
 
 TEST_F(PauseTest, WaitsOnTheClockWhileEventsRun) {
   int ticks = 0;
   QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    ++ticks;
-    clock_.advanceMs(10);
-  });
-  timer.start(0);
+  tickEachPass(timer, ticks);
   Pause(50, clock_);
   EXPECT_EQ(ticks, 5);
   EXPECT_EQ(clock_.tickMs(), 50);
@@ -41,11 +46,7 @@ TEST_F(PauseTest, ZeroMakesOnePassOfEventProcessing) {
 TEST_F(PauseTest, AWaitThatGivesWayEndsOnceItsConditionHolds) {
   int ticks = 0;
   QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    ++ticks;
-    clock_.advanceMs(10);
-  });
-  timer.start(0);
+  tickEachPass(timer, ticks);
   Pause(1000, clock_, [&] { return ticks >= 3; });
   EXPECT_EQ(ticks, 3);
   Pause(50, clock_, [] { return false; });
