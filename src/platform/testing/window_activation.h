@@ -5,6 +5,9 @@
 #include "common/testing/event_wait.h"
 #include "platform/display/window_system.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace korvian::testing {
 
 // Runs events until the window manager has given `window` the focus, asking it again now and then
@@ -15,6 +18,18 @@ inline bool becomesActive(WindowSystem& windows, WindowHandle window) {
   return waitUntil([&] {
     if (windows.activeWindow() == window) return true;
     if (++polls % 20 == 0) windows.activate(window);
+    return false;
+  });
+}
+
+// The same for a window of this program, asked through Qt: the user taps it again where the first
+// tap did not take.
+inline bool becomesActive(QWidget& window) {
+  int polls = 0;
+  window.activateWindow();
+  return waitUntil([&] {
+    if (QApplication::activeWindow() == &window) return true;
+    if (++polls % 20 == 0) window.activateWindow();
     return false;
   });
 }

@@ -22,6 +22,7 @@
 #include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
 #include "platform/dao/handles/dao.h"
+#include "platform/testing/window_activation.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -532,8 +533,7 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
 
     // The user goes to the instrument window (the window manager is asked to activate it); then
     // drives the route.
-    window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    ASSERT_TRUE(testing::becomesActive(window));
     const std::vector<NavPunkt> route = theRoute();
     ASSERT_GT(route.size(), 2u);
     receiver.add(drivingToTheTurn(route, firstTurn(route)));
