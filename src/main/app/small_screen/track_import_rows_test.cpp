@@ -110,9 +110,16 @@ class TrackImportRows : public testing::SmallScreenProgram {
     SmallScreenProgram::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     speedCameraHintRead();
+    ASSERT_TRUE(testing::writeFile(longFile_, fourLongTracks()));
   }
 
   QString programFolder() const { return home_.filePath(QStringLiteral("data/Korvian")); }
+  // The track page's import button; null after a failure.
+  static QPushButton* importButton(const TrackSeite& page) {
+    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    if (import == nullptr) ADD_FAILURE() << "the track page has no import button";
+    return import;
+  }
 
   // Opens the map window with K, brings it in front of the main window (taps must meet it) and
   // taps its track page's tab, which also ends the window's switch to the full map by time. Null
@@ -139,18 +146,19 @@ class TrackImportRows : public testing::SmallScreenProgram {
     }
     return map;
   }
+
+  // The long file the rows import.
+  const QString longFile_ = home_.filePath(QStringLiteral("vier.gpx"));
 };
 
 TEST_P(TrackImportRows, ATapDuringALongImportWritesNothingElsewhereAndEveryTrackCanBeChosen) {
-  const QString file = home_.filePath(QStringLiteral("vier.gpx"));
-  ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
   runOnMainWindow([&](GPSWindow& window) {
     X11WindowSystem screen;
     ASSERT_TRUE(screen.available());
     Zielfenster* const map = openTheTrackPage(window, screen);
     ASSERT_NE(map, nullptr);
     TrackSeite& page = map->trackSeite();
-    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    QPushButton* const import = importButton(page);
     ASSERT_NE(import, nullptr);
     EXPECT_FALSE(map->startTimer().isActive());
 
@@ -168,7 +176,7 @@ TEST_P(TrackImportRows, ATapDuringALongImportWritesNothingElsewhereAndEveryTrack
     });
     tapper.start(5);
     {
-      testing::FileDialogAnswer answer(file);
+      testing::FileDialogAnswer answer(longFile_);
       import->click();
       EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
     }
@@ -198,15 +206,13 @@ TEST_P(TrackImportRows, ATapDuringALongImportWritesNothingElsewhereAndEveryTrack
 // The car PC shuts down (SIGTERM) while a long file is being imported: the program ends, its
 // windows closed, with nothing of the file stored and the user's own tracks untouched.
 TEST_P(TrackImportRows, ASigtermDuringALongImportEndsTheProgramWithNothingHalfStored) {
-  const QString file = home_.filePath(QStringLiteral("vier.gpx"));
-  ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
   runOnMainWindow([&](GPSWindow& window) {
     X11WindowSystem screen;
     ASSERT_TRUE(screen.available());
     Zielfenster* const map = openTheTrackPage(window, screen);
     ASSERT_NE(map, nullptr);
     TrackSeite& page = map->trackSeite();
-    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    QPushButton* const import = importButton(page);
     ASSERT_NE(import, nullptr);
 
     // Once the import holds points of the file, the system ends the program.
@@ -222,7 +228,7 @@ TEST_P(TrackImportRows, ASigtermDuringALongImportEndsTheProgramWithNothingHalfSt
     });
     during.start(5);
     {
-      testing::FileDialogAnswer answer(file);
+      testing::FileDialogAnswer answer(longFile_);
       import->click();
       EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
     }
@@ -245,8 +251,6 @@ TEST_P(TrackImportRows, ASigtermDuringALongImportEndsTheProgramWithNothingHalfSt
 // Long work that starts after SIGTERM has ended the program (a file chosen in a dialog in the same
 // moment) stops at its first pump: nothing of the file is stored.
 TEST_P(TrackImportRows, AnImportStartedAfterTheEndStoresNothing) {
-  const QString file = home_.filePath(QStringLiteral("vier.gpx"));
-  ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
   runOnMainWindow([&](GPSWindow& window) {
     ASSERT_TRUE(placed(window));
     ::kill(::getpid(), SIGTERM);
@@ -255,7 +259,7 @@ TEST_P(TrackImportRows, AnImportStartedAfterTheEndStoresNothing) {
     store.setAktDir(programFolder());
     store.setDBFile(programFolder() + QStringLiteral("/Log/Tracking/Track_Import.res"));
     store.setReadOnly(true);
-    EXPECT_EQ(store.ImportGPX(file), 0);
+    EXPECT_EQ(store.ImportGPX(longFile_), 0);
   });
   EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_Import.res")), QStringList{});
 }
@@ -269,8 +273,6 @@ class BuiltProgramTrackImportRows : public TrackImportRows {};
 // stored. Where the page's tab and buttons lie is taken from the program object shown on the same
 // screen first.
 TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHalfStored) {
-  const QString file = home_.filePath(QStringLiteral("vier.gpx"));
-  ASSERT_TRUE(testing::writeFile(file, fourLongTracks()));
   QPoint tabAt;
   QPoint importsAt;  // the choice of the imported files
   QPoint importAt;
@@ -281,7 +283,7 @@ TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHal
     ASSERT_TRUE(placed(*map));
     TrackSeite& page = map->trackSeite();
     auto* tabs = map->findChild<QTabWidget*>();
-    auto* import = page.findChild<QPushButton*>(QStringLiteral("CButton19"));
+    QPushButton* const import = importButton(page);
     ASSERT_TRUE(tabs != nullptr && import != nullptr);
     const QPoint inside = map->mapToGlobal(QPoint(0, 0));
     const QRect tab = tabs->tabBar()->tabRect(tabs->indexOf(&page));
@@ -338,7 +340,7 @@ TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHal
   shootScreen(QStringLiteral("Dateidialog"));
   ASSERT_TRUE(dialogCame) << "no file dialog";
   testing::privateXDisplay().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                             QStringLiteral("2"), file});
+                                                             QStringLiteral("2"), longFile_});
   shootScreen(QStringLiteral("Datei_eingetippt"));
   testing::privateXDisplay().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
   const auto dialogShown = [&] {

@@ -278,8 +278,9 @@ class Zielfenster final : public QWidget,
   // The state box's typing: the states beginning with the typed text offer their next letter;
   // a single one is chosen.
   void staatGetippt();
-  // A search box or list receiving the focus.
+  // The map's rotation off, in the window's state and on its box.
   void drehenAus();
+  // A search box or list receiving the focus.
   void suchFokus(QObject* objekt, Qt::FocusReason grund);
   // Enter in the place box: the first place is taken, or the text turns red without places.
   void ortEnter();
