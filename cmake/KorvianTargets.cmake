@@ -136,15 +136,18 @@ function(korvian_tests)
       list(APPEND extra_properties RESOURCE_LOCK ${ARG_LOCK})
     endif()
     # GoogleTest's sharding: process k runs the k-th test and every n-th after it. As for the
-    # other tests, the exit code tells a skip from a failure; the ceiling catches only a hang.
+    # other tests, the exit code tells a skip from a failure; the ceiling catches only a hang: a
+    # shard is sized to take at most a third of it on two busy cores under the sanitizers, and
+    # names its running row before it (KORVIAN_TEST_CEILING_S).
+    set(shard_ceiling_s 3600)
     math(EXPR last_shard "${ARG_IN_PROCESSES} - 1")
     foreach(shard RANGE ${last_shard})
       math(EXPR number "${shard} + 1")
       set(test_name "${name}.Shard${number}of${ARG_IN_PROCESSES}")
       set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENV} GTEST_TOTAL_SHARDS=${ARG_IN_PROCESSES}
-                      GTEST_SHARD_INDEX=${shard})
+                      GTEST_SHARD_INDEX=${shard} KORVIAN_TEST_CEILING_S=${shard_ceiling_s})
       add_test(NAME "${test_name}" COMMAND ${name})
-      set_tests_properties("${test_name}" PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 2400
+      set_tests_properties("${test_name}" PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${shard_ceiling_s}
         ${KORVIAN_TEST_VERDICT_PROPERTIES} ENVIRONMENT "${environment}" ${extra_properties})
     endforeach()
     return()

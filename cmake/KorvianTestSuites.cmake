@@ -39,7 +39,8 @@ endforeach()
 list(REMOVE_DUPLICATES suites)
 
 # One ctest test: its name, the tests it runs, and how many. ctest's ceiling grows with the
-# tests (a minute each beyond the first's ten), up to half an hour: only a hang reaches it.
+# tests (a minute each beyond the first's ten), up to half an hour: only a hang reaches it. The
+# program learns its ceiling (KORVIAN_TEST_CEILING_S) and names the running test before it.
 set(script "")
 set(names)
 function(add_ctest_test name filter count)
@@ -51,6 +52,7 @@ function(add_ctest_test name filter count)
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
     "  LABELS [==[${LABELS}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout}\n"
+    "  ENVIRONMENT_MODIFICATION KORVIAN_TEST_CEILING_S=set:${timeout}\n"
     "  ${verdict_properties}")
   if(FIXTURES)
     string(APPEND script " FIXTURES_REQUIRED [==[${FIXTURES}]==]")

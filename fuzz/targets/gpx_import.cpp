@@ -11,10 +11,11 @@
 
 namespace {
 
-// The largest file a pattern makes: four pieces of the shortest points, and well under the hang
-// limit under the sanitizers (a 6 MB file took 18 s there, and the fuzzer's hang handler then
-// hung in the sanitizer's allocator).
-constexpr qsizetype kLargestFile = 1024 * 1024;
+// The largest file a pattern makes: a piece and a part of the next of the shortest points
+// (24 bytes a track point, 22 a way point), and well under the hang limit under the sanitizers
+// on a busy machine (a file of 1 MiB took 4.5 to 23 s there, and a 6 MB file once hung the
+// fuzzer's hang handler in the sanitizer's allocator).
+constexpr qsizetype kLargestFile = 256 * 1024;
 
 QByteArray fileOf(korvian::fuzz::FuzzInput input) {
   QByteArray file = input.takeUpTo('\0');

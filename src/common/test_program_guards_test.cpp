@@ -4,6 +4,7 @@
 // report of a process the test started fails the test.
 
 #include "common/testing/skipped_exit_code.h"
+#include "common/testing/suite_time.h"
 
 #include <QFile>
 #include <QProcess>
@@ -36,7 +37,7 @@ GuardedRun runHelperTests(const QStringList& tests, bool requireTools) {
   for (const QString& test : tests) filter << QStringLiteral("TestProgramGuardHelpers.DISABLED_") + test;
   self.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
              {QStringLiteral("--gtest_filter=") + filter.join(u':'), QStringLiteral("--gtest_also_run_disabled_tests")});
-  if (!self.waitForFinished(60000)) return {};
+  if (!self.waitForFinished(testing::eventWaitMs())) return {};
   return {self.exitStatus() == QProcess::NormalExit ? self.exitCode() : -1, QString::fromLocal8Bit(self.readAll())};
 }
 
@@ -46,7 +47,7 @@ void childWrites(const char* text) {
   child.start(QStringLiteral("sh"), {QStringLiteral("-c"),
                                      QStringLiteral("p=${ASAN_OPTIONS##*log_path=}; printf '%s\\n' \"$1\" > \"${p%%:*}.$$\""),
                                      QStringLiteral("sh"), QString::fromLatin1(text)});
-  ASSERT_TRUE(child.waitForFinished(10000));
+  ASSERT_TRUE(child.waitForFinished(testing::eventWaitMs()));
   ASSERT_EQ(child.exitCode(), 0);
 }
 

@@ -36,11 +36,12 @@
 namespace korvian {
 namespace {
 
+using testing::ceilingMs;
+using testing::eventWaitMs;
 using testing::InetDownloadLog;
 using testing::readAll;
 using testing::writeFile;
 
-constexpr int kNameTimeoutMs = 10000;
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 
 class FetchlingTest : public testing::DownloadTest {
@@ -95,7 +96,7 @@ class FetchlingTest : public testing::DownloadTest {
   }
 
   bool serverRuns(bool runs) {
-    return bus_->waitForName(kFetchlingService, runs, kNameTimeoutMs);
+    return bus_->waitForName(kFetchlingService, runs, eventWaitMs());
   }
 
   const QByteArray kTraffic = "<traffic>jam</traffic>";
@@ -366,7 +367,7 @@ TEST_F(FetchlingTest, AMessageOverTheBusLimitIsRefusedAndTheServerGoesOn) {
   QDBusMessage set = QDBusMessage::createMethodCall(kFetchlingService, owned.path(),
                                                     kPropertiesInterface, "Set");
   set << kWebDownloadInterface << "URL" << QVariant::fromValue(QDBusVariant(huge));
-  const QDBusMessage reply = bus_->connect("client").call(set, QDBus::Block, 60000);
+  const QDBusMessage reply = bus_->connect("client").call(set, QDBus::Block, eventWaitMs());
   EXPECT_EQ(reply.errorName().toStdString(), dbus::kTooLargeErrorName);
   EXPECT_EQ(owned.property("URL").toString(), http_->url("Update.ini"));
 }
@@ -442,7 +443,7 @@ TEST_F(FetchlingTest, ASetOfAValueLongerThanItCanBeAnswersWithTheReason) {
 TEST_F(FetchlingTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBackWhenItLeaves) {
   constexpr int kConnections = 40;
   constexpr qint64 kSlackBytes = 20 * 1024 * 1024;
-  constexpr int kCeilingMs = 120000;
+  const int ceiling = ceilingMs(40000);
   QProcessEnvironment environment = dbus::testing::givingMemoryBack(QProcessEnvironment::systemEnvironment());
   environment.insert("KORVIAN_CONFIG_HOME", config_.path());
   bus_ = std::make_unique<dbus::testing::PrivateSessionBus>(environment);
@@ -455,13 +456,13 @@ TEST_F(FetchlingTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBa
   const qint64 start = dbus::testing::residentBytes(pid);
 
   const dbus::testing::GreedyObjects greedy = dbus::testing::makeObjectsOverConnections(
-      *bus_, kConnections, kFetchlingService, "WebDownload", kWebDownloadInterface, {"ErrorTxt"}, kCeilingMs);
+      *bus_, kConnections, kFetchlingService, "WebDownload", kWebDownloadInterface, {"ErrorTxt"}, ceiling);
   EXPECT_EQ(greedy.paths.size() + 1, dbus::kMaxObjectsPerClient) << "objects over " << kConnections << " connections";
   EXPECT_TRUE(greedy.refusal.contains("LimitsExceeded")) << greedy.refusal.toStdString();
   const qint64 held = dbus::testing::residentBytes(pid) - start;
 
-  ASSERT_TRUE(dbus::testing::leaveAndWaitForRelease(*bus_, greedy, kFetchlingService, kWebDownloadInterface, kCeilingMs));
-  EXPECT_TRUE(testing::waitUntil([&] { return dbus::testing::residentBytes(pid) < start + kSlackBytes; }, 30000))
+  ASSERT_TRUE(dbus::testing::leaveAndWaitForRelease(*bus_, greedy, kFetchlingService, kWebDownloadInterface, ceiling));
+  EXPECT_TRUE(testing::waitUntil([&] { return dbus::testing::residentBytes(pid) < start + kSlackBytes; }))
       << (dbus::testing::residentBytes(pid) - start) / 1024 / 1024 << " MiB over the start, of "
       << held / 1024 / 1024 << " MiB the process's objects held";
   InetDownloadLog log(*keeper);
@@ -472,14 +473,13 @@ TEST_F(FetchlingTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBa
 
 // The server asks the bus nothing that waits behind a flood its connection holds.
 TEST_F(FetchlingTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
-  constexpr int kFloodCeilingMs = 300000;
   const dbus::RemoteObject flooder(bus_->connect("flooder"), kFetchlingService, "WebDownload",
                                    kWebDownloadInterface);
   ASSERT_TRUE(flooder.isValid()) << flooder.lastError().toStdString();
   const dbus::testing::FloodTarget target{kFetchlingService, flooder.path(), kWebDownloadInterface,
                                           "Target"};
   EXPECT_EQ(dbus::testing::objectMadeUnderFloodFails(bus_->connect("newcomer"), bus_->connect("flooder"),
-                                                     target, "WebDownload", kFloodCeilingMs)
+                                                     target, "WebDownload", ceilingMs(60000))
                 .toStdString(),
             "");
 }
@@ -491,7 +491,8 @@ TEST_F(FetchlingTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsIt
   const QString target = local_.filePath("Update.ini");
   auto proxy = download("client", http_->url("Update.ini"), target, 3);
   ASSERT_TRUE(proxy->isValid());
-  EXPECT_EQ(dbus::testing::cutOffAndBack(bus_->connect("edge"), bus_->connect("observer"), kFetchlingService, 300000)
+  EXPECT_EQ(dbus::testing::cutOffAndBack(bus_->connect("edge"), bus_->connect("observer"), kFetchlingService,
+                                         dbus::testing::edgeDeliveryCeilingMs())
                 .toStdString(),
             "");
   EXPECT_EQ(proxy->TargetFile(), target);

@@ -21,11 +21,9 @@
 namespace korvian {
 namespace {
 
-using testing::kEventWaitMs;
+using testing::eventWaitMs;
+using testing::longWorkWaitMs;
 using testing::waitUntil;
-
-// An import of the whole extract on a loaded machine.
-constexpr int kImportWaitMs = 20 * 60 * 1000;
 
 class FakeDialoge final : public ImportToolDialoge {
  public:
@@ -58,7 +56,7 @@ class ImportToolTest : public testing::WidgetApplicationFirst, public ::testing:
     tool.CSearch->click();
     if (!tool.CImport->isEnabled()) return false;
     tool.CImport->click();
-    return waitUntil([&tool] { return tool.CSearch->isEnabled(); }, kImportWaitMs);
+    return waitUntil([&tool] { return tool.CSearch->isEnabled(); }, longWorkWaitMs());
   }
 
   QTemporaryDir programm_;
@@ -74,7 +72,7 @@ TEST_F(ImportToolTest, ImportsTheExtractAndRecordsTheMap) {
   QProcess entpacken;
   entpacken.setStandardOutputFile(osm);
   entpacken.start(QStringLiteral("bunzip2"), {QStringLiteral("-c"), gepackt});
-  ASSERT_TRUE(entpacken.waitForFinished(kEventWaitMs * 4));
+  ASSERT_TRUE(entpacken.waitForFinished(eventWaitMs()));
 
   ImportTool tool(programm_.path(), bus_.connect(QStringLiteral("feedgate")), dialoge_, clock_, 100);
   ASSERT_TRUE(tool.OSMOK());

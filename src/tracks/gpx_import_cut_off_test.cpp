@@ -3,6 +3,7 @@
 // file gives exactly one copy.
 
 #include "common/run/user_input_pause.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "tracks/testing/track_store_fixture.h"
 
@@ -117,7 +118,7 @@ class GpxImportCutOffTest : public TrackStoreTest {
     }
     ASSERT_GT(child, 0);
     // The ceiling only catches a hang.
-    const QDeadlineTimer ceiling(300000);
+    const QDeadlineTimer ceiling = testing::ceilingDeadline(60000);
     int status = 0;
     while (!QFile::exists(note) && !ceiling.hasExpired() && ::waitpid(child, &status, WNOHANG) == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,4 +1,5 @@
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "tracks/gpx_table_name.h"
 #include "tracks/testing/track_store_fixture.h"
@@ -199,7 +200,7 @@ TEST_F(GpxRoundTripTest, GpsbabelReadsOurFileAndWritesItAgainWithTheSameValues) 
   QProcess process;
   process.start(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file, QStringLiteral("-o"),
                            QStringLiteral("gpx"), QStringLiteral("-F"), again});
-  ASSERT_TRUE(process.waitForFinished(30000));
+  ASSERT_TRUE(process.waitForFinished(testing::eventWaitMs()));
   ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   const QByteArray written = testing::readAll(again);
   EXPECT_TRUE(written.contains("<ele>152")) << "the altitude where other programs look for it";
@@ -702,7 +703,7 @@ TEST_F(GpxImportTest, GpsbabelReadsTheSameCoordinatesAndTimesFromOurExport) {
   QProcess process;
   process.start(gpsbabel, {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file,
                            QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("-")});
-  ASSERT_TRUE(process.waitForFinished(30000));
+  ASSERT_TRUE(process.waitForFinished(testing::eventWaitMs()));
   const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 91);
   const QStringList header = lines[0].trimmed().split(QLatin1Char(','));

@@ -2,6 +2,8 @@
 
 // Waiting in tests for something that happens through the event loop.
 
+#include "common/testing/suite_time.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -9,12 +11,9 @@
 
 namespace korvian::testing {
 
-// How long a test waits for what should come soon. Generous: a loaded build machine can hold
-// back a child process or an X server for seconds, and a passing wait ends at once.
-constexpr int kEventWaitMs = 30000;
-
-// Runs events until condition holds or timeoutMs has passed; true when it holds.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kEventWaitMs) {
+// Runs events until condition holds or timeoutMs has passed; true when it holds. By default the
+// ceiling is the suite's for what comes at once (suite_time.h): a passing wait ends at once.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = eventWaitMs()) {
   const QDeadlineTimer deadline(timeoutMs);
   while (!condition()) {
     if (deadline.hasExpired()) return false;

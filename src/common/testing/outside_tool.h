@@ -4,6 +4,8 @@
 // the program is not installed; a program that fails to start, crashes or runs past its time
 // is a failure of the test, not a missing tool.
 
+#include "common/testing/suite_time.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -25,7 +27,7 @@ struct ToolRun {
 
 // Runs the program found on the PATH to its end, with input on its stdin.
 inline ToolRun runTool(const QString& name, const QStringList& arguments, const QByteArray& input = {},
-                       int timeoutMs = 60000) {
+                       int timeoutMs = eventWaitMs()) {
   ToolRun run;
   const QString program = QStandardPaths::findExecutable(name);
   run.installed = !program.isEmpty();

@@ -5,6 +5,7 @@
 // stopped with the object.
 
 #include "common/testing/child_process.h"
+#include "common/testing/suite_time.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -42,13 +43,13 @@ class PrivatePulseServer {
                    QStringLiteral("--system=false"), QStringLiteral("--use-pid-file=no"),
                    QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-level=error"),
                    QStringLiteral("-F"), script});
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(eventWaitMs());
     while (!QFileInfo::exists(socketPath()) && server_.state() != QProcess::NotRunning &&
            !deadline.hasExpired()) {
       server_.waitForFinished(20);
     }
   }
-  ~PrivatePulseServer() { stopProcess(server_, 5000); }
+  ~PrivatePulseServer() { stopProcess(server_, ceilingMs(5000)); }
   PrivatePulseServer(const PrivatePulseServer&) = delete;
   PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
 

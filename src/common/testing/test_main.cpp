@@ -4,8 +4,10 @@
 // A program whose tests passed with a skip among them exits with kSkippedExitCode, one with a
 // failure exits 1 whatever else skipped.
 // What the tests shared ends before the last look at the reports (test_program_end.h); the
-// processes the tests start end with the program even when it aborts.
+// processes the tests start end with the program even when it aborts. Near the ceiling ctest
+// gives it, the program names the test that was running and ends (ceiling_watch.h).
 
+#include "common/testing/ceiling_watch.h"
 #include "common/testing/child_sanitizer_reports.h"
 #include "common/testing/helpers_end_with_the_program.h"
 #include "common/testing/skipped_exit_code.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -65,9 +68,15 @@ int main(int argc, char** argv) {
   // Appended after the printer, so each sees the end of a test before the printer does.
   listeners.Append(new ChildReportsFailTheTest(reports));
   if (toolsRequired()) listeners.Append(new SkipsFail);
+  std::unique_ptr<korvian::testing::CeilingWatch> ceilingWatch;
+  if (const auto ceiling = korvian::testing::CeilingWatch::ceilingOfThisProgram()) {
+    ceilingWatch = std::make_unique<korvian::testing::CeilingWatch>(*ceiling);
+    listeners.Append(ceilingWatch.get());
+  }
   int result = RUN_ALL_TESTS();
   // A failure as what the tests shared ends counts too.
   korvian::testing::endTestProgram();
+  if (ceilingWatch) listeners.Release(ceilingWatch.get());
   if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) result = 1;
   // What a process wrote after the last test ended.
   for (const std::string& report : reports.take()) {

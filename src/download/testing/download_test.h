@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/testing/suite_time.h"
 #include "download/testing/local_servers.h"
 
 #include <QByteArray>
@@ -28,7 +29,7 @@ class DownloadTest : public ::testing::Test {
   // Starts the FTP server of the account, taking uploads at the given rate (0: unlimited).
   void serveFtp(int uploadBytesPerSecond = 0);
   // Runs events until the file has arrived in part on the FTP server; false after the time-out.
-  bool waitForPartOf(const QString& remoteFile, int timeoutMs = 20000) const;
+  bool waitForPartOf(const QString& remoteFile, int timeoutMs = eventWaitMs()) const;
 
   const QString ftpPassword_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
   int argc_ = 0;

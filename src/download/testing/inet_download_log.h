@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/testing/suite_time.h"
 #include "download/web_download_api.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class InetDownloadLog {
   explicit InetDownloadLog(WebDownloadApi& download);
 
   // Runs events until count events arrived; false after the time-out.
-  bool waitFor(qsizetype count, int timeoutMs = 20000) const;
+  bool waitFor(qsizetype count, int timeoutMs = eventWaitMs()) const;
 
   QList<Event> events;
 };

@@ -1,13 +1,11 @@
 #include "download/testing/local_servers.h"
 
 #include "common/testing/child_process.h"
+#include "common/testing/suite_time.h"
 
 namespace korvian::testing {
 
 namespace {
-
-constexpr int kStartTimeoutMs = 15000;
-constexpr int kStopTimeoutMs = 5000;
 
 // Each script binds port 0, prints the port it got and serves until it is ended.
 // The HTTP server answers "<file>?chunked" without a Content-Length (chunked), "<file>?cut"
@@ -116,7 +114,7 @@ LocalServer::LocalServer(const QString& script, const QStringList& arguments,
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start(QStringLiteral(KORVIAN_TEST_PYTHON), QStringList{QStringLiteral("-c"), script} + arguments);
-  const uint port = waitForLine(process_, kStartTimeoutMs) ? process_.readLine().trimmed().toUInt() : 0;
+  const uint port = waitForLine(process_, eventWaitMs()) ? process_.readLine().trimmed().toUInt() : 0;
   if (port == 0 || port > 65535) {
     error_ = QStringLiteral("python3 server did not start: %1").arg(process_.errorString());
     return;
@@ -124,7 +122,7 @@ LocalServer::LocalServer(const QString& script, const QStringList& arguments,
   port_ = static_cast<quint16>(port);
 }
 
-LocalServer::~LocalServer() { stopProcess(process_, kStopTimeoutMs); }
+LocalServer::~LocalServer() { stopProcess(process_, ceilingMs(5000)); }
 
 QString LocalServer::url(const QString& path) const {
   return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path);

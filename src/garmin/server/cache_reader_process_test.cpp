@@ -1,5 +1,6 @@
 // A reader in another process, as the map window is, sees the cache only in whole subdivisions.
 
+#include "common/testing/suite_time.h"
 #include "garmin/img/testing/img_test_data.h"
 #include "garmin/server/cache_store.h"
 #include "garmin/server/garmin_schema.h"
@@ -112,14 +113,14 @@ TEST(CacheReaderProcess, SeesOnlyWholeSubdivisions) {
   reader.setProcessEnvironment(environment);
   reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   reader.start(QStringLiteral("/proc/self/exe"), {});
-  ASSERT_TRUE(reader.waitForStarted());
+  ASSERT_TRUE(reader.waitForStarted(korvian::testing::eventWaitMs()));
 
   CacheStore store(cache, QStringLiteral("map.img"), systemClock(), [] { return false; });
   const ViewBox wholeWorld{180, 90, -180, -90};
   for (auto& [name, tre] : map.TREReaders) tre.ShowGarmin(0, wholeWorld, map.rgnOf(name), map.labelsOf(name), store);
   EXPECT_EQ(store.lastError(), QString());
   QFile(stopFile).open(QIODevice::WriteOnly);
-  ASSERT_TRUE(reader.waitForFinished(60000));
+  ASSERT_TRUE(reader.waitForFinished(korvian::testing::eventWaitMs()));
   EXPECT_EQ(reader.exitCode(), 0);
   std::printf("reads of a partly filled cache: %s", reader.readAllStandardOutput().constData());
 }

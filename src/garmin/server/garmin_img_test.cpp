@@ -41,13 +41,14 @@ class ReaderUnderTest {
   bool open(const QString& file) {
     events.clear();
     reader.OpenGarminFile(file);
-    return korvian::testing::waitUntil([&] { return settled(); }, 30000);
+    return korvian::testing::waitUntil([&] { return settled(); });
   }
   // Views in 1/100000 degree; waits for the event that ends the run.
   int view(double east, double north, double west, double south, int level) {
     events.clear();
     reader.SetZielBild(east, north, west, south, static_cast<qint16>(level));
-    korvian::testing::waitUntil([&] { return hasEvent(1) || hasEvent(4) || hasEvent(11); }, 60000);
+    korvian::testing::waitUntil([&] { return hasEvent(1) || hasEvent(4) || hasEvent(11); },
+                               korvian::testing::ceilingMs(60000));
     for (const Event& e : events) {
       if (e.first == 1 || e.first == 4 || e.first == 11) return e.first;
     }
@@ -249,7 +250,7 @@ TEST_F(GarminImgTest, APerMapDatabaseOfRandomBytesIsReplaced) {
   junk.close();
   ReaderUnderTest test(dir_.path());
   test.reader.OpenGarminFile(sharedMap("liechtenstein-cp1252.img"));
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.events.size() >= 2; }, 10000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.events.size() >= 2; }));
   ASSERT_EQ(test.events.size(), 2U);
   EXPECT_EQ(test.events[0].first, 5);
   EXPECT_EQ(test.events[0], test.events[1]);
@@ -278,7 +279,7 @@ TEST_F(GarminImgTest, AReleaseDuringAViewRunEndsAfterTheRun) {
   test.events.clear();
   test.reader.SetZielBild(test.reader.RightLon() * 100000, test.reader.TopLat() * 100000,
                           test.reader.LeftLon() * 100000, test.reader.BotLat() * 100000, 0);
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return done; }, 60000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return done; }, korvian::testing::ceilingMs(60000)));
   EXPECT_TRUE(releasedDuringTheRun);
   EXPECT_FALSE(test.hasEvent(1));
   // Every subdivision in the cache is whole: its points are all there.
@@ -300,13 +301,13 @@ TEST_F(GarminImgTest, AnEvictionOfManyRowsAnnouncesAndCompactsTheCache) {
   // Nothing new: the eviction follows; its first tick only notes the time.
   ASSERT_EQ(test.view(east, north, west, south, 0), 11);
   clock.advanceMs(3 * 3600 * 1000);
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !test.reader.EvictionPending(); }, 10000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !test.reader.EvictionPending(); }));
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), cached);
   // Two minutes later a view beside the map arms the next tick, which clears the tile.
   ASSERT_EQ(test.view(0, 0, -100, -100, 0), 4);
   clock.advanceMs(2 * 60 * 1000);
   test.events.clear();
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(8); }, 10000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(8); }));
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), QStringList{QStringLiteral("0")});
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM SubLevelCache")), QStringList{QStringLiteral("0")});
   // The cache is open again and the map is cached anew on request.
@@ -340,7 +341,7 @@ TEST_F(GarminImgTest, ThePlaceIndexResolvesTheCitiesAndFinishes) {
     db.Execute(fixture, {QStringLiteral("NOTILE  "), 1, 1});
     db.Close();
   }
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(9); }, 60000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(9); }, korvian::testing::ceilingMs(60000)));
   const auto done = std::find(test.events.begin(), test.events.end(),
                               Event(6, QStringLiteral("Build liechtenstein-cp1252.img search index..Done!")));
   ASSERT_NE(done, test.events.end());
@@ -407,7 +408,7 @@ TEST_F(GarminImgTest, TheFirstReadsViewResolvesTheCitiesOfItsTileBeforeTheIndexJ
   ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);
   EXPECT_FALSE(test.hasEvent(5));
   // The job finds the map's one tile resolved: it processes no tile and still finishes.
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(9); }, 60000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return test.hasEvent(9); }, korvian::testing::ceilingMs(60000)));
   const auto progress = std::find_if(test.events.begin(), test.events.end(), [](const Event& e) {
     return e.first == 6 && e.second.contains(QStringLiteral("%"));
   });
@@ -434,7 +435,7 @@ TEST_F(GarminImgTest, AnEvictionThatFindsTheCacheDamagedCreatesItAnew) {
   ASSERT_EQ(test.view(kVaduz[0], kVaduz[1], kVaduz[2], kVaduz[3], 0), 11);
   clock.advanceMs(3 * 3600 * 1000);
   // The first tick notes the time.
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !test.reader.EvictionPending(); }, 10000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return !test.reader.EvictionPending(); }));
   // The file is overwritten beneath the open connection.
   const QString path = cacheDatabasePath(dir_.path());
   {
@@ -452,7 +453,7 @@ TEST_F(GarminImgTest, AnEvictionThatFindsTheCacheDamagedCreatesItAnew) {
       return false;  // still the damaged file
     }
   };
-  ASSERT_TRUE(korvian::testing::waitUntil(freshCache, 10000));
+  ASSERT_TRUE(korvian::testing::waitUntil(freshCache));
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Streets_00")), QStringList{QStringLiteral("0")});
   // The object serves from the new file.
   EXPECT_EQ(test.view(kVaduz[0] + 100, kVaduz[1], kVaduz[2], kVaduz[3], 0), 1);

@@ -25,8 +25,6 @@
 namespace korvian::garmin {
 namespace {
 
-constexpr int kNameTimeoutMs = 10000;
-
 class MapquarryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,13 +45,13 @@ class MapquarryTest : public ::testing::Test {
                      [this](quint8 code, const QString& text) { events_.emplace_back(code, text); });
     proxy->setAktDir(aktDir_.path());
     proxy->OpenGarminFile(map_);
-    EXPECT_TRUE(korvian::testing::waitUntil([&] { return proxy->FileReady() == 1; }, 30000));
+    EXPECT_TRUE(korvian::testing::waitUntil([&] { return proxy->FileReady() == 1; }));
     return proxy;
   }
   bool waitForEvent(int code) {
     return korvian::testing::waitUntil(
         [&] { return std::any_of(events_.begin(), events_.end(), [code](const auto& e) { return e.first == code; }); },
-        60000);
+        korvian::testing::ceilingMs(60000));
   }
 
   // Subdivisions the server has cached so far, read beside it.
@@ -87,7 +85,7 @@ TEST_F(MapquarryTest, AClientOpensAMapAndReadsTheCachedViewWithThePassword) {
   ASSERT_TRUE(korvian::testing::waitUntil([&] {
     const auto levels = std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; });
     return levels != events_.end() && std::any_of(levels + 1, events_.end(), [](const auto& e) { return e.first == 1; });
-  }, 60000));
+  }, korvian::testing::ceilingMs(60000)));
 
   dao::Database cache = dao::DBEngine::instance().OpenDatabase(
       cacheDatabasePath(aktDir_.path()), false, true, QStringLiteral(";PWD=" KORVIAN_GARMIN_DB_DEFAULT_PASSWORD));
@@ -101,7 +99,7 @@ TEST_F(MapquarryTest, AClientOpensAMapAndReadsTheCachedViewWithThePassword) {
 TEST_F(MapquarryTest, AReleaseDuringAViewRunEndsTheServer) {
   const QString service = QString::fromLatin1(kSanitizedMapquarryService);
   auto proxy = openMap(QStringLiteral("window"), service);
-  ASSERT_TRUE(bus_->waitForName(service, true, kNameTimeoutMs));
+  ASSERT_TRUE(bus_->waitForName(service, true, korvian::testing::eventWaitMs()));
   events_.clear();
   proxy->SetZielBild(1000000, 5000000, 900000, 4700000, 0);  // the whole map at its finest level
   // The run has cached its first subdivision and decodes the next ones; the map's levels (2)
@@ -109,10 +107,11 @@ TEST_F(MapquarryTest, AReleaseDuringAViewRunEndsTheServer) {
   const auto runEnded = [this] {
     return std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; });
   };
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return runEnded() || cachedSubdivisions() > 0; }, 60000));
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return runEnded() || cachedSubdivisions() > 0; },
+                                          korvian::testing::ceilingMs(60000)));
   ASSERT_FALSE(runEnded()) << "the run ended before the release";
   proxy.reset();
-  EXPECT_TRUE(bus_->waitForName(service, false, 60000));
+  EXPECT_TRUE(bus_->waitForName(service, false, korvian::testing::ceilingMs(60000)));
 }
 
 TEST_F(MapquarryTest, AMissingMapIsReportedToTheClient) {
@@ -169,7 +168,7 @@ TEST_F(MapquarryTest, ASetOfAnAktDirTheServerRefusesAnswersWithTheReason) {
     return dbus::testing::callObject(bus_->connect(QStringLiteral("window")), service, owned.path(),
                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
                                      {interfaceName, QStringLiteral("AktDir"), QVariant::fromValue(QDBusVariant(value))},
-                                     30000);
+                                     korvian::testing::eventWaitMs());
   };
   for (const auto& item : refused) {
     SCOPED_TRACE(item.reason.toStdString());
@@ -186,10 +185,9 @@ TEST_F(MapquarryTest, ASetOfAnAktDirTheServerRefusesAnswersWithTheReason) {
 // A call at the protocol's largest size makes the server's bus library close its connection: the
 // server connects again, and the client's open map still draws its view with its events.
 TEST_F(MapquarryTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsItOff) {
-  constexpr int kEdgeCeilingMs = 300000;
   auto proxy = openMap(QStringLiteral("window"));
   EXPECT_EQ(dbus::testing::cutOffAndBack(bus_->connect(QStringLiteral("edge")), bus_->connect(QStringLiteral("observer")),
-                                         QString::fromLatin1(kMapquarryService), kEdgeCeilingMs)
+                                         QString::fromLatin1(kMapquarryService), korvian::testing::ceilingMs(60000))
                 .toStdString(),
             "");
   EXPECT_EQ(proxy->AktDir(), aktDir_.path());
@@ -202,7 +200,6 @@ TEST_F(MapquarryTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsIt
 
 // The server asks the bus nothing that waits behind a flood its connection holds.
 TEST_F(MapquarryTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
-  constexpr int kFloodCeilingMs = 300000;
   const QString service = QString::fromLatin1(kMapquarryService);
   const dbus::RemoteObject flooder(bus_->connect(QStringLiteral("flooder")), service, QStringLiteral("Garmin_IMG"),
                                    QString::fromLatin1(kGarminImgInterface));
@@ -211,7 +208,7 @@ TEST_F(MapquarryTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
                                           QStringLiteral("FileReady")};
   EXPECT_EQ(dbus::testing::objectMadeUnderFloodFails(bus_->connect(QStringLiteral("newcomer")),
                                                      bus_->connect(QStringLiteral("flooder")), target,
-                                                     QStringLiteral("Garmin_IMG"), kFloodCeilingMs)
+                                                     QStringLiteral("Garmin_IMG"), korvian::testing::ceilingMs(60000))
                 .toStdString(),
             "");
 }

@@ -1,6 +1,7 @@
 #include "mapserver/cache/cache_schedule.h"
 
 #include "common/testing/core_application.h"
+#include "common/testing/suite_time.h"
 #include "mapserver/cache/display_cache.h"
 #include "mapserver/core/testing/map_folder.h"
 
@@ -217,7 +218,7 @@ TEST_F(CacheTimerTest, StopAfterEndsTheObjectAtTheNextTick) {
   QSignalSpy closed(server_.get(), &OSMData::closedDown);
   cache_->StartCache(0);
   server_->StopAfter();
-  ASSERT_TRUE(closed.wait(2000));
+  ASSERT_TRUE(closed.wait(korvian::testing::eventWaitMs()));
   EXPECT_FALSE(timer().isActive());
 }
 

@@ -3,6 +3,7 @@
 #include "common/geo/tile_name.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "mapserver/cache/cache_fill.h"
 #include "mapserver/cache/cache_streets.h"
 #include "mapserver/cache/cache_trim.h"
@@ -238,7 +239,7 @@ TEST_F(LiechtensteinCacheTest, StartLoadStreetsLoadsTheStreetRowsOfTheViewAndRai
   QSignalSpy events(server_.get(), &OSMDataApi::WorkEnde);
   server_->SetZielBild(kVaduz.west, kVaduz.north, kVaduz.east, kVaduz.south, 12);
   server_->StartLoadStreets();
-  ASSERT_TRUE(events.wait(10000));
+  ASSERT_TRUE(events.wait(korvian::testing::eventWaitMs()));
   ASSERT_EQ(events.count(), 1);
   EXPECT_EQ(events.at(0).at(0).toInt(), 10);
   EXPECT_FALSE(cache_->CacheBusy());

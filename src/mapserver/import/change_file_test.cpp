@@ -2,6 +2,7 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "mapserver/core/object/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
@@ -195,7 +196,7 @@ TEST_F(ChangeFileTest, RealChangeFilesAfterLiechtenstein) {
     ASSERT_TRUE(server.ImportOSM(extract)) << server.LastError().toStdString();
     QSignalSpy ended(&server, &OSMDataApi::WorkEnde);
     server.StartImport(change);
-    ASSERT_TRUE(ended.wait(120000)) << item.file;
+    ASSERT_TRUE(ended.wait(korvian::testing::ceilingMs(40000))) << item.file;
     EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
     EXPECT_TRUE(server.StatusTxt().startsWith(QStringLiteral("Update: "))) << server.StatusTxt().toStdString();
     const QString maps = folder + QStringLiteral("/Maps/OSM/");

@@ -2,6 +2,7 @@
 // rights: small_file_system.h).
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "mapserver/core/databases/import_marker.h"
 #include "mapserver/core/object/osm_data.h"
@@ -74,7 +75,7 @@ TEST(DiskFullTest, TheImportEndsWithAnErrorRemovesItsNodeStoreAndKeepsTheMapsBef
 
     QSignalSpy ended(&server, &OSMDataApi::WorkEnde);
     server.StartImport(large);
-    ASSERT_TRUE(ended.wait(300000)) << "the import ends and raises its event";
+    ASSERT_TRUE(ended.wait(korvian::testing::ceilingMs(60000))) << "the import ends and raises its event";
     EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
     EXPECT_TRUE(server.LastError().contains(QStringLiteral("Not enough space on disk"))) << server.LastError().toStdString();
     EXPECT_TRUE(server.StatusTxt().contains(server.LastError()));

@@ -1,5 +1,6 @@
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "mapserver/core/client/geoloom_names.h"
 #include "mapserver/core/client/osm_data_proxy.h"
@@ -32,9 +33,6 @@
 
 namespace korvian {
 namespace {
-
-constexpr int kWaitMs = 30000;
-constexpr int kImportWaitMs = 300000;  // a whole extract imported on a loaded machine
 
 // The desktop's notification service, as far as the server uses it.
 class FakeNotifications : public QObject {
@@ -74,7 +72,9 @@ class ImportBusTest : public ::testing::Test {
     EXPECT_TRUE(window->LastError().isEmpty()) << window->LastError().toStdString();
   }
 
-  bool serverRuns(bool runs) { return bus_.waitForName(QString::fromLatin1(kGeoloomService), runs, kWaitMs); }
+  bool serverRuns(bool runs) {
+    return bus_.waitForName(QString::fromLatin1(kGeoloomService), runs, korvian::testing::eventWaitMs());
+  }
   QString errorLog() const {
     return QString::fromUtf8(korvian::testing::readAll(folder_.filePath(QStringLiteral("Data/Debug/DebugOSM.txt"))));
   }
@@ -101,7 +101,7 @@ TEST_F(ImportBusTest, AFailedImportOfAReleasedObjectReachesTheErrorLogAndTheDesk
   ASSERT_TRUE(korvian::testing::writeFile(file, "<osm><node id=\"1\" lat=\"1\" lon=\"1\"></way></osm>"));
   QSignalSpy shown(&notifications_, &FakeNotifications::shown);
   startAndRelease(file);
-  ASSERT_TRUE(shown.count() == 1 || shown.wait(kWaitMs));
+  ASSERT_TRUE(shown.count() == 1 || shown.wait(korvian::testing::eventWaitMs()));
   EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("OSM Import"));
   EXPECT_TRUE(shown.at(0).at(1).toString().startsWith(QStringLiteral("OSM Import Error\r\nError while Import: ")))
       << shown.at(0).at(1).toString().toStdString();
@@ -149,7 +149,7 @@ TEST_F(ImportBusTest, ClientsLeavingTogetherLeaveAnotherClientsImportRunning) {
       windows.append(window);
     }
     for (const QString& window : windows) bus_.disconnect(window);
-    QDeadlineTimer deadline(kImportWaitMs);
+    const QDeadlineTimer deadline = korvian::testing::ceilingDeadline(60000);  // the extract imported
     const auto importEnded = [&] {
       return std::any_of(ends.begin(), ends.end(), [](const QList<QVariant>& event) { return event.at(0).toInt() == 2; });
     };
@@ -178,7 +178,7 @@ TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecover
     window.setAktDir(folder_.path());
     window.StartImport(osm);
     // Half-way: the nodes are stored and the first tile is being written.
-    QDeadlineTimer deadline(kImportWaitMs);
+    const QDeadlineTimer deadline = korvian::testing::ceilingDeadline(60000);
     while (!deadline.hasExpired() && !(QFileInfo::exists(maps + QStringLiteral("/TL100947.mdb")) && window.StatusTxt().contains(QStringLiteral("Way")))) {
       QThread::msleep(20);
     }
@@ -277,7 +277,7 @@ TEST_F(ImportBusTest, TheEndOfAnImportIsReportedOnceEveryMapFileIsWrittenAndClos
     openAtTheEnd = openedBy(pid, maps);
   });
   window.StartImport(file);
-  QDeadlineTimer deadline(kWaitMs);
+  const QDeadlineTimer deadline = korvian::testing::ceilingDeadline(30000);
   while (!atTheEnd && events.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
   }
   ASSERT_TRUE(atTheEnd) << "WorkEnde 2";
@@ -290,7 +290,7 @@ TEST_F(ImportBusTest, TheEndOfAnImportIsReportedOnceEveryMapFileIsWrittenAndClos
     EXPECT_EQ(openAtTheEnd.join(u' '), QString()) << "no file of the map open";
   }
   // The display cache's next pass opens the main database again.
-  ASSERT_TRUE(events.wait(kWaitMs)) << "the display cache's pass after the import";
+  ASSERT_TRUE(events.wait(korvian::testing::eventWaitMs())) << "the display cache's pass after the import";
   const auto afterwards = mapDatabases(maps);
   for (const auto& [name, digest] : *atTheEnd) {
     EXPECT_TRUE(afterwards.count(name) && afterwards.at(name) == digest)

@@ -2,6 +2,7 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "common/testing/xml_attacks.h"
 #include "mapserver/core/databases/import_marker.h"
@@ -60,7 +61,7 @@ const char kCountScript[] = KORVIAN_SOURCE_DIR "/src/mapserver/import/testing/co
 std::map<QString, std::pair<qint64, qint64>> countedJunctions(const QString& osm) {
   QProcess script;
   script.start(QStringLiteral("python3"), {QString::fromLatin1(kCountScript), QStringLiteral("junctions"), osm});
-  script.waitForFinished(120000);
+  script.waitForFinished(korvian::testing::ceilingMs(40000));
   std::map<QString, std::pair<qint64, qint64>> tiles;
   for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
     const QList<QByteArray> parts = line.split(' ');
@@ -79,7 +80,7 @@ struct CountedAddresses {
 std::optional<CountedAddresses> countedAddresses(const QString& osm) {
   QProcess script;
   script.start(QStringLiteral("python3"), {QString::fromLatin1(kCountScript), QStringLiteral("addresses"), osm});
-  script.waitForFinished(120000);
+  script.waitForFinished(korvian::testing::ceilingMs(40000));
   const QList<QByteArray> parts = script.readAllStandardOutput().trimmed().split(' ');
   if (script.exitCode() != 0 || parts.size() != 3) return std::nullopt;
   return CountedAddresses{parts[0].toLongLong(), parts[1].toLongLong(), parts[2].toLongLong()};
@@ -304,7 +305,7 @@ TEST_F(ImportRunTest, ASecondImportIsRefusedWhileOneIsPendingOrRunning) {
   EXPECT_TRUE(server->LastError().contains(QStringLiteral("other.osm was not imported"))) << server->LastError().toStdString();
   EXPECT_FALSE(server->ImportOSM(QStringLiteral("third.osm")));
   EXPECT_TRUE(server->LastError().contains(QStringLiteral("third.osm was not imported")));
-  ASSERT_TRUE(ended.wait(10000));
+  ASSERT_TRUE(ended.wait(korvian::testing::eventWaitMs()));
   EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
   EXPECT_TRUE(server->ImportFile.isEmpty());
   EXPECT_FALSE(server->JobPending());

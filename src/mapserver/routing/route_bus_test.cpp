@@ -1,6 +1,7 @@
 // A route asked for over the bus, as the map window asks: StartNav, the events, EndID.
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "mapserver/cache/testing/country_import.h"
 #include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
@@ -13,8 +14,6 @@
 
 namespace korvian {
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 TEST(RouteBusTest, StartNavRaisesItsCodesAndEndIdCrossesTheBus) {
   korvian::testing::coreApplication();
@@ -33,7 +32,8 @@ TEST(RouteBusTest, StartNavRaisesItsCodesAndEndIdCrossesTheBus) {
   QSignalSpy events(&window, &OSMDataApi::WorkEnde);
   window.StartNav(50000, -100000, 0, 0, 270, 0, 0);
   QList<int> codes;
-  while ((codes.isEmpty() || (codes.back() != 3 && codes.back() != 5)) && events.wait(kWaitMs)) {
+  while ((codes.isEmpty() || (codes.back() != 3 && codes.back() != 5)) &&
+         events.wait(korvian::testing::eventWaitMs())) {
     codes.clear();
     for (const QList<QVariant>& event : events) codes.append(event.at(0).toInt());
   }

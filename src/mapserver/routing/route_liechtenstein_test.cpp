@@ -2,6 +2,7 @@
 #include "common/geo/distance.h"
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "mapserver/cache/testing/country_import.h"
 #include "mapserver/core/testing/sqlite_reader_process.h"
 #include "mapserver/routing/testing/route_runner.h"
@@ -203,7 +204,6 @@ TEST_F(LiechtensteinRouteTest, NodesOfTheRouteAreOnIt) {
 // route arrives: a slow machine only makes the search last longer.
 TEST_F(LiechtensteinRouteTest, LongerSearchesHandOutInterimRoutes) {
   constexpr qint64 kNoInterimRouteMs = 250;
-  constexpr int kHangMs = 120000;
   // The roads are read once: the request's time is then nearly all the search's.
   ASSERT_EQ(route(kBalzers, kRuggell).last(), 3);
   struct Interim {
@@ -222,7 +222,7 @@ TEST_F(LiechtensteinRouteTest, LongerSearchesHandOutInterimRoutes) {
     }
     if (code == 3 || code == 5) end = code;
   });
-  const QDeadlineTimer ceiling(kHangMs);
+  const QDeadlineTimer ceiling = korvian::testing::ceilingDeadline(40000);
   const auto tickUntil = [&](const std::function<bool()>& arrived) {
     while (!arrived() && server_->TimerNav().hasJob() && !ceiling.hasExpired()) server_->TimerNav().tick();
   };

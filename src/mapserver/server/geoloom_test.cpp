@@ -31,8 +31,6 @@
 namespace korvian {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
 class GeoloomTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +54,7 @@ class GeoloomTest : public ::testing::Test {
   }
 
   bool serverRuns(bool runs) {
-    return bus_.waitForName(QString::fromLatin1(kGeoloomService), runs, kWaitMs);
+    return bus_.waitForName(QString::fromLatin1(kGeoloomService), runs, korvian::testing::eventWaitMs());
   }
 
   QCoreApplication* app_ = &korvian::testing::coreApplication();
@@ -76,7 +74,7 @@ TEST_F(GeoloomTest, VersionCheckAnswersWhenDoneAndRaisesItsEventOnItsOwnObject) 
   QFile list(folder_.filePath(QStringLiteral("Data/Debug/OSMTiles.txt")));
   ASSERT_TRUE(list.open(QIODevice::ReadOnly));
   EXPECT_TRUE(list.readAll().startsWith("\"OSMDATA\",#"));  // written and closed before the reply
-  ASSERT_TRUE(windowEvents.count() == 1 || windowEvents.wait(kWaitMs));
+  ASSERT_TRUE(windowEvents.count() == 1 || windowEvents.wait(korvian::testing::eventWaitMs()));
   EXPECT_EQ(windowEvents.at(0).at(0).toInt(), 15);
   EXPECT_EQ(windowEvents.at(0).at(1).toString(), QStringLiteral("OSM Update - Check Mapdata"));
   EXPECT_EQ(window->StatusTxt(), QStringLiteral("OSM Update - Check Mapdata"));
@@ -95,7 +93,7 @@ TEST_F(GeoloomTest, TheMapWindowsCacheRequestsReachTheDisplayCache) {
   window->StartCache(2);
   window->StartLoadStreets();
   std::set<int> codes;
-  while (codes.size() < 2 && events.wait(kWaitMs)) {
+  while (codes.size() < 2 && events.wait(korvian::testing::eventWaitMs())) {
     for (const QList<QVariant>& event : events) codes.insert(event.at(0).toInt());
   }
   EXPECT_EQ(codes, (std::set<int>{10, 11})) << "street names loaded, a cache step without new rows";
@@ -118,7 +116,7 @@ QDBusMessage setOnBus(dbus::testing::PrivateSessionBus& bus, const QString& clie
                                    QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
                                    {QString::fromLatin1(kOSMDataInterface), property,
                                     QVariant::fromValue(QDBusVariant(value))},
-                                   kWaitMs);
+                                   korvian::testing::eventWaitMs());
 }
 
 TEST_F(GeoloomTest, ARelativeAktDirIsRefused) {
@@ -174,7 +172,7 @@ TEST_F(GeoloomTest, ASetOfAnAktDirTheServerRefusesAnswersWithTheReason) {
 TEST_F(GeoloomTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBackWhenItLeaves) {
   constexpr int kConnections = 40;
   constexpr qint64 kSlackBytes = 20 * 1024 * 1024;
-  constexpr int kCeilingMs = 120000;
+  const int ceiling = korvian::testing::ceilingMs(40000);
   const QString service = QString::fromLatin1(kGeoloomService);
   const QString interfaceName = QString::fromLatin1(kOSMDataInterface);
   dbus::testing::PrivateSessionBus bus(dbus::testing::givingMemoryBack(QProcessEnvironment::systemEnvironment()));
@@ -190,13 +188,13 @@ TEST_F(GeoloomTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBack
   const dbus::testing::GreedyObjects greedy = dbus::testing::makeObjectsOverConnections(
       bus, kConnections, service, QStringLiteral("OSMData"), interfaceName,
       {QStringLiteral("LastError"), QStringLiteral("StatusTxt"), QStringLiteral("ImportLang"), QStringLiteral("POILang")},
-      kCeilingMs);
+      ceiling);
   EXPECT_EQ(greedy.paths.size() + 1, dbus::kMaxObjectsPerClient) << "objects over " << kConnections << " connections";
   EXPECT_TRUE(greedy.refusal.contains(QStringLiteral("LimitsExceeded"))) << greedy.refusal.toStdString();
   const qint64 held = dbus::testing::residentBytes(pid) - start;
 
-  ASSERT_TRUE(dbus::testing::leaveAndWaitForRelease(bus, greedy, service, interfaceName, kCeilingMs));
-  EXPECT_TRUE(korvian::testing::waitUntil([&] { return dbus::testing::residentBytes(pid) < start + kSlackBytes; }, 30000))
+  ASSERT_TRUE(dbus::testing::leaveAndWaitForRelease(bus, greedy, service, interfaceName, ceiling));
+  EXPECT_TRUE(korvian::testing::waitUntil([&] { return dbus::testing::residentBytes(pid) < start + kSlackBytes; }))
       << (dbus::testing::residentBytes(pid) - start) / 1024 / 1024 << " MiB over the start, of "
       << held / 1024 / 1024 << " MiB the process's objects held";
   EXPECT_EQ(window.AktDir(), folder_.path());
@@ -204,7 +202,6 @@ TEST_F(GeoloomTest, OneProcessGetsABoundedNumberOfObjectsAndTheirMemoryComesBack
 
 // The server asks the bus nothing that waits behind a flood its connection holds.
 TEST_F(GeoloomTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
-  constexpr int kFloodCeilingMs = 300000;
   const QString service = QString::fromLatin1(kGeoloomService);
   const dbus::RemoteObject flooder(bus_.connect(QStringLiteral("flooder")), service, QStringLiteral("OSMData"),
                                    QString::fromLatin1(kOSMDataInterface));
@@ -213,7 +210,7 @@ TEST_F(GeoloomTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
                                           QStringLiteral("SystemMode")};
   EXPECT_EQ(dbus::testing::objectMadeUnderFloodFails(bus_.connect(QStringLiteral("newcomer")),
                                                      bus_.connect(QStringLiteral("flooder")), target,
-                                                     QStringLiteral("OSMData"), kFloodCeilingMs)
+                                                     QStringLiteral("OSMData"), korvian::testing::ceilingMs(60000))
                 .toStdString(),
             "");
 }
@@ -221,11 +218,10 @@ TEST_F(GeoloomTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
 // A call at the protocol's largest size makes the server's bus library close its connection: the
 // server connects again, and the map window's object keeps its settings and answers.
 TEST_F(GeoloomTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsItOff) {
-  constexpr int kEdgeCeilingMs = 300000;
   auto window = mapWindowObject(QStringLiteral("window"));
   QSignalSpy lost(window.get(), &OSMDataProxy::serverLost);
   EXPECT_EQ(dbus::testing::cutOffAndBack(bus_.connect(QStringLiteral("edge")), bus_.connect(QStringLiteral("observer")),
-                                         QString::fromLatin1(kGeoloomService), kEdgeCeilingMs)
+                                         QString::fromLatin1(kGeoloomService), korvian::testing::ceilingMs(60000))
                 .toStdString(),
             "");
   EXPECT_EQ(window->AktDir(), folder_.path());
@@ -239,7 +235,6 @@ TEST_F(GeoloomTest, TheServerConnectsAgainWhenAMessageAtTheProtocolsEdgeCutsItOf
 // The map window awaits ImportOSM, whose reply comes when the import ends, while the server's
 // connection is cut: the import runs on, and the window hears how it really ended.
 TEST_F(GeoloomTest, AnImportAwaitedWhileTheServerIsCutOffReportsItsRealEnd) {
-  constexpr int kEdgeCeilingMs = 300000;
   auto window = mapWindowObject(QStringLiteral("window"));
   // The extract comes through a pipe: the import waits for its end while the cut happens.
   const QString file = folder_.filePath(QStringLiteral("Vaduz.osm"));
@@ -256,7 +251,7 @@ TEST_F(GeoloomTest, AnImportAwaitedWhileTheServerIsCutOffReportsItsRealEnd) {
   QString cut = QStringLiteral("not cut");
   QTimer::singleShot(0, [&] {
     cut = dbus::testing::cutOffAndBack(bus_.connect(QStringLiteral("edge")), bus_.connect(QStringLiteral("observer")),
-                                       QString::fromLatin1(kGeoloomService), kEdgeCeilingMs);
+                                       QString::fromLatin1(kGeoloomService), korvian::testing::ceilingMs(60000));
     const QByteArray tail = "</osm>\n";
     EXPECT_EQ(::write(writer, tail.constData(), static_cast<size_t>(tail.size())), tail.size());
     ::close(writer);
@@ -284,7 +279,7 @@ TEST_F(GeoloomTest, AKilledServerIsReportedByTheProxy) {
                        .value();
   ASSERT_GT(pid, 0u);
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-  ASSERT_TRUE(lost.wait(kWaitMs));
+  ASSERT_TRUE(lost.wait(korvian::testing::eventWaitMs()));
   EXPECT_FALSE(window->isValid());
   EXPECT_FALSE(window->LastError().isEmpty());
   EXPECT_EQ(window->AktDir(), QString());  // later calls fail at once

@@ -1,6 +1,7 @@
 #include "mapserver/update/nav_data_builder.h"
 
 #include "common/testing/core_application.h"
+#include "common/testing/suite_time.h"
 #include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 
@@ -20,7 +21,7 @@ qint64 committedRows(const QString& file, const QString& where = QStringLiteral(
                                "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
                                "print(db.execute('SELECT count(*) FROM NavData WHERE ' + sys.argv[2]).fetchone()[0])\n"),
                 file, where});
-  if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return -1;
+  if (!reader.waitForFinished(korvian::testing::eventWaitMs()) || reader.exitCode() != 0) return -1;
   return reader.readAllStandardOutput().trimmed().toLongLong();
 }
 

@@ -55,7 +55,7 @@ class PrivateSessionBusTest : public ::testing::Test {
     const QDBusReply<void> started =
         bus_.connect(QStringLiteral("client")).interface()->startService(name);
     ASSERT_TRUE(started.isValid()) << started.error().message().toStdString();
-    ASSERT_TRUE(bus_.waitForName(name, false, korvian::testing::kEventWaitMs));
+    ASSERT_TRUE(bus_.waitForName(name, false, korvian::testing::eventWaitMs()));
   }
 
   static inline const QString kRetiring = QStringLiteral("org.korvian.test.Retiring");

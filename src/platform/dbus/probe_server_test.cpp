@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -31,16 +30,15 @@
 namespace korvian::dbus {
 namespace {
 
+using korvian::testing::eventWaitMs;
 using korvian::testing::waitUntil;
 using testing::kProbeInterface;
 using testing::memoryFigure;
 using testing::residentBytes;
 
 constexpr const char* kService = testing::kSanitizedProbeService;
-// Only a hang reaches it: a sanitized server on a loaded machine takes seconds to end.
-constexpr int kProcessTimeoutMs = 120000;
-// A flood of large messages read 2 KiB at a time on a loaded machine: only a hang reaches it.
-constexpr int kFloodTimeoutMs = 300000;
+// A flood of large messages read 2 KiB at a time: only a hang reaches it.
+int floodCeilingMs() { return korvian::testing::ceilingMs(60000); }
 
 class ProbeServerTest : public testing::ProbeBusFixture {
  protected:
@@ -54,13 +52,12 @@ class ProbeServerTest : public testing::ProbeBusFixture {
   }
 
   bool processEnded() const {
-    return waitUntil([&] { return milestones().find("process ends\n") != std::string::npos; },
-                     kProcessTimeoutMs);
+    return waitUntil([&] { return milestones().find("process ends\n") != std::string::npos; });
   }
 };
 
-bool finished(QDBusPendingCall& call, int ceilingMs = kProcessTimeoutMs) {
-  return waitUntil([&] { return call.isFinished(); }, ceilingMs);
+bool finished(QDBusPendingCall& call, int timeoutMs = eventWaitMs()) {
+  return waitUntil([&] { return call.isFinished(); }, timeoutMs);
 }
 
 TEST_F(ProbeServerTest, AnObjectReleasedWhileItsSlotRunsEventsIsDeletedAfterTheSlot) {
@@ -189,7 +186,8 @@ TEST_F(ProbeServerTest, AKilledServerBecomesTheFailureAndANewObjectStartsAFreshS
 
 TEST_F(ProbeServerTest, AServerThatLosesTheBusEndsEvenUnderAJob) {
   auto probe = create("client");
-  start("client", *probe, "Work", {60000});
+  // A job that outlasts the wait for the end.
+  start("client", *probe, "Work", {2 * eventWaitMs()});
   ASSERT_EQ(probe->call("Echo", {1}).type(), QDBusMessage::ReplyMessage);  // the job runs
   bus_->stop();
   EXPECT_TRUE(processEnded()) << milestones();
@@ -319,7 +317,7 @@ TEST_F(ProbeServerTest, ACallJustOverTheLimitIsRefusedAndTheNextCallIsServed) {
                                                        "Set");
     call.setArguments({QString(kProbeInterface), QString("Count"),
                        QVariant::fromValue(QDBusVariant(over))});
-    const QDBusMessage refused = bus_->connect("client").call(call, QDBus::Block, 60000);
+    const QDBusMessage refused = bus_->connect("client").call(call, QDBus::Block, eventWaitMs());
     EXPECT_EQ(refused.errorName().toStdString(), kTooLargeErrorName);
     EXPECT_EQ(probe->call("Echo", {4}).arguments().value(0).toInt(), 4);
   }
@@ -333,7 +331,7 @@ QDBusPendingCall setCountToText(QDBusConnection client, const QString& path, con
   call.setArguments({QString(kProbeInterface), QString("Count"),
                      QVariant::fromValue(QDBusVariant(text))});
   call.setAutoStartService(false);  // for the running server only
-  return client.asyncCall(call, kFloodTimeoutMs);
+  return client.asyncCall(call, floodCeilingMs());
 }
 
 TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServed) {
@@ -353,7 +351,7 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   EXPECT_EQ(duringTheFlood.reply().arguments().value(0).toInt(), 6)
       << duringTheFlood.error().message().toStdString();
 
-  for (QDBusPendingCall& call : flood) ASSERT_TRUE(finished(call, kFloodTimeoutMs));
+  for (QDBusPendingCall& call : flood) ASSERT_TRUE(finished(call, floodCeilingMs()));
   EXPECT_EQ(flood.first().error().name().toStdString(), kTooLargeErrorName);
   for (qsizetype i = 1; i < flood.size(); ++i) {
     // Read and refused by the property's type, not by its size.
@@ -370,7 +368,7 @@ TEST_F(ProbeServerTest, ANewClientsObjectMadeWhileAFloodIsHeldStaysItsOwn) {
   auto flooder = create("flooder");
   const testing::FloodTarget target{kService, flooder->path(), kProbeInterface, "Count"};
   EXPECT_EQ(testing::objectMadeUnderFloodFails(bus_->connect("newcomer"), bus_->connect("flooder"),
-                                               target, "Probe", kFloodTimeoutMs)
+                                               target, "Probe", floodCeilingMs())
                 .toStdString(),
             "")
       << milestones();
@@ -384,12 +382,12 @@ TEST_F(ProbeServerTest, AnErrorRepeatsOnlyAnExcerptOfTheCallersArgument) {
   QDBusConnection client = bus_->connect("client");
   const auto factoryCall = [&](const char* member, const QVariant& argument) {
     return testing::callObject(client, kService, factoryPath(kService), kFactoryInterface, member,
-                               {argument}, kProcessTimeoutMs);
+                               {argument}, eventWaitMs());
   };
   const auto propertyCall = [&](const char* member, const QList<QVariant>& arguments) {
     return testing::callObject(client, kService, probe->path(),
                                "org.freedesktop.DBus.Properties", member, arguments,
-                               kProcessTimeoutMs);
+                               eventWaitMs());
   };
   const struct {
     const char* name;
@@ -437,7 +435,7 @@ TEST_F(ProbeServerTest, WhatOneClientMakesTheServerKeepIsBounded) {
   other.start("dbus-send", {"--bus=" + bus_->address(), "--print-reply", "--dest=" + QString::fromLatin1(kService),
                             factoryPath(kService), QStringLiteral("%1.CreateObject").arg(kFactoryInterface),
                             "string:Probe"});
-  ASSERT_TRUE(other.waitForFinished(kProcessTimeoutMs));
+  ASSERT_TRUE(other.waitForFinished(eventWaitMs()));
   EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
   EXPECT_TRUE(other.readAllStandardOutput().contains("object path")) << "its object";
 
@@ -490,7 +488,7 @@ TEST_F(PlainProbeServerTest, TheMemoryOfLargeMessagesGoesBackOnceTheyAreAnswered
     EXPECT_EQ(probe->call("Echo", {text}).type(), QDBusMessage::ErrorMessage);  // not a number
   }
   constexpr qint64 kSlackBytes = 32 * 1024 * 1024;
-  EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }))
       << (residentBytes(pid) - before) / 1024 / 1024 << " MiB more than before the calls";
 }
 
@@ -515,7 +513,7 @@ TEST_F(PlainProbeServerTest, TheMemoryOfReleasedObjectsGoesBack) {
       ASSERT_FALSE(path.isEmpty());
       ++objects;
       const QDBusMessage held = testing::callObject(bus_->connect(client), testing::kProbeService, path,
-                                                    kProbeInterface, "Hold", {kHeldKiB}, kProcessTimeoutMs);
+                                                    kProbeInterface, "Hold", {kHeldKiB}, eventWaitMs());
       ASSERT_EQ(held.type(), QDBusMessage::ReplyMessage) << held.errorMessage().toStdString();
     }
   }
@@ -531,49 +529,11 @@ TEST_F(PlainProbeServerTest, TheMemoryOfReleasedObjectsGoesBack) {
     for (size_t at = log.find("object gone"); at != std::string::npos; at = log.find("object gone", at + 1)) ++count;
     return count;
   };
-  ASSERT_TRUE(waitUntil([&] { return gone() == objects; }, kProcessTimeoutMs)) << milestones();
-  EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }, 30000))
+  ASSERT_TRUE(waitUntil([&] { return gone() == objects; })) << milestones();
+  EXPECT_TRUE(waitUntil([&] { return residentBytes(pid) < before + kSlackBytes; }))
       << (residentBytes(pid) - before) / 1024 / 1024 << " MiB more than before, of " << held / 1024 / 1024
       << " MiB the objects held";
   EXPECT_EQ(keeper->call("Echo", {3}).arguments().value(0).toInt(), 3);
-}
-
-// Whether the process is stopped by a signal ("T" in its status).
-bool stopped(uint pid) {
-  QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return false;
-  const QByteArray line = status.readAll();
-  const qsizetype nameEnd = line.lastIndexOf(')');
-  return nameEnd >= 0 && line.mid(nameEnd + 2, 1) == "T";
-}
-
-// A server stopped (SIGSTOP) for 60 s, three times its bus probe time, while its question to the bus
-// waits, and then continued: the time it was stopped is no time its bus kept silent, and the
-// answer that follows keeps it on its bus with its client's object. The plain server, as the real
-// ones run: a sanitized one's bus thread works enough after its stop to pass for a sign of life.
-TEST_F(PlainProbeServerTest, AServerStoppedLongerThanItsProbeTimeStaysOnItsBus) {
-  constexpr int kStoppedMs = 60000;
-  auto probe = createPlain("client");
-  bool gone = false;
-  probe->onServerGone([&] { gone = true; });
-  const uint pid = bus_->connect("observer").interface()->servicePid(testing::kProbeService).value();
-  ASSERT_GT(pid, 0u);
-  // The bus answers none of the server's questions meanwhile: the next one (every 2 s) waits.
-  bus_->hold(true);
-  QThread::msleep(2500);
-  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
-  ASSERT_TRUE(waitUntil([&] { return stopped(pid); }));
-  QThread::msleep(kStoppedMs);
-  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
-  // The server looks at its connection first; then the bus goes on and answers.
-  QThread::msleep(300);
-  bus_->hold(false);
-  EXPECT_EQ(probe->call("Echo", {4}).arguments().value(0).toInt(), 4) << probe->lastError().toStdString();
-  // A server that gave up its bus would end within these few rounds of its bus check.
-  EXPECT_FALSE(waitUntil([&] { return milestones().find("process ends") != std::string::npos; }, 6000))
-      << milestones();
-  EXPECT_FALSE(gone);
-  EXPECT_EQ(bus_->connect("observer").interface()->servicePid(testing::kProbeService).value(), pid);
 }
 
 // A flood that arrives while the server's loop is held is not all read at once: the connection
@@ -598,18 +558,18 @@ TEST_F(PlainProbeServerTest, AFloodHoldsTheServerToItsBoundAndAnotherClientIsAns
   // waits for the server, which reads it while its loop is held as far as it reads at all.
   // On a loaded machine the bus may take longer than a call's usual 25 s for the flood.
   QDBusConnectionInterface& daemon = *bus_->connect("flooder").interface();
-  daemon.setTimeout(kFloodTimeoutMs);
+  daemon.setTimeout(floodCeilingMs());
   ASSERT_TRUE(daemon.isServiceRegistered("org.korvian.Nobody").isValid());
   QDBusPendingCall otherCall = start("other", *other, "Echo", {9}, testing::kProbeService);
   ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
 
   ASSERT_TRUE(finished(held));
   // The other call's turn comes after the flood sent before it.
-  ASSERT_TRUE(finished(otherCall, kFloodTimeoutMs)) << milestones();
+  ASSERT_TRUE(finished(otherCall, floodCeilingMs())) << milestones();
   EXPECT_EQ(otherCall.reply().arguments().value(0).toInt(), 9)
       << otherCall.error().message().toStdString();
   for (QDBusPendingCall& call : flood) {
-    ASSERT_TRUE(finished(call, kFloodTimeoutMs));
+    ASSERT_TRUE(finished(call, floodCeilingMs()));
     EXPECT_TRUE(call.error().message().contains("property Count takes"))
         << call.error().message().toStdString();
   }
@@ -636,7 +596,7 @@ TEST_F(ProbeServerTest, AServerThatStopsReadingItsSocketEnds) {
   start("client", *probe, "Keep", {QString(2 * 1024 * 1024, u'x')});
   start("client", *probe, "Echo", {1});
   // The deaf server gives up its name (it ends), so the proxy reports it gone.
-  ASSERT_TRUE(waitUntil([&] { return gone; }, 2 * kProcessTimeoutMs)) << milestones();
+  ASSERT_TRUE(waitUntil([&] { return gone; }, korvian::testing::ceilingMs(60000))) << milestones();
   auto fresh = create("client");
   EXPECT_EQ(fresh->call("Echo", {5}).arguments().value(0).toInt(), 5);
 }

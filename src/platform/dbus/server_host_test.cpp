@@ -87,6 +87,7 @@ class Lingering : public QObject, public ReleaseHook {
   Jobs* jobs_;
 };
 
+using korvian::testing::eventWaitMs;
 using korvian::testing::waitUntil;
 
 // Runs the server side on a thread of its own, as a server process would: clients block on
@@ -339,7 +340,7 @@ TEST_F(ServerHostTest, AServerEndingWhileReleasedObjectsFinishTheirJobsEndsClean
   objects.clear();
   ASSERT_TRUE(waitUntil([&] { return server_.objects == 0 && server_.retiring == 4; }));
   server_.quit();
-  ASSERT_TRUE(server_.wait(60000));
+  ASSERT_TRUE(server_.wait(eventWaitMs()));
   EXPECT_EQ(server_.idle, 0) << "nothing was left before the end";
 }
 
@@ -354,11 +355,11 @@ class RetiringServerHostTest : public ServerHostTest {
 TEST_F(RetiringServerHostTest, ARetiredServerGivesUpItsNameAndReportsWhenNothingIsLeft) {
   auto first = create("clientA");
   auto second = create("clientA");
-  ASSERT_TRUE(bus_.waitForName(kHostTestService, true, 5000));
+  ASSERT_TRUE(bus_.waitForName(kHostTestService, true, eventWaitMs()));
   first.reset();
   second.reset();
   ASSERT_TRUE(waitUntil([&] { return server_.retired == 1; }));
-  EXPECT_TRUE(bus_.waitForName(kHostTestService, false, 5000));
+  EXPECT_TRUE(bus_.waitForName(kHostTestService, false, eventWaitMs()));
   EXPECT_FALSE(create("clientB")->isValid());
 }
 

@@ -26,11 +26,10 @@ namespace korvian::dbus {
 namespace {
 
 using korvian::testing::waitUntil;
+using testing::edgeDeliveryCeilingMs;
 using testing::kProbeInterface;
 
 constexpr const char* kEdgeProbeService = testing::kSanitizedProbeService;
-// 128 MiB through the bus on a loaded machine: only a hang reaches it.
-constexpr int kEdgeTimeoutMs = 300000;
 
 class ProbeSignals : public QObject {
   Q_OBJECT
@@ -83,8 +82,8 @@ TEST_F(ServerReconnectTest, AServerCutOffByAMessageAtTheProtocolsEdgeConnectsAga
     const QString jobEnd = log_.filePath(QStringLiteral("end of job %1").arg(round));
     ASSERT_EQ(keeper->call("StartWorkUntil", {jobEnd}).type(), QDBusMessage::ReplyMessage);
     QDBusPendingCall edge =
-        bus_->connect("edge").asyncCall(c.edge(keeper->path()), kEdgeTimeoutMs);
-    ASSERT_TRUE(waitUntil([&] { return edge.isFinished(); }, kEdgeTimeoutMs));
+        bus_->connect("edge").asyncCall(c.edge(keeper->path()), edgeDeliveryCeilingMs());
+    ASSERT_TRUE(waitUntil([&] { return edge.isFinished(); }, edgeDeliveryCeilingMs()));
     EXPECT_EQ(edge.reply().type(), QDBusMessage::ErrorMessage);
     EXPECT_LT(edge.reply().errorMessage().size(), 1024);
     edge = QDBusPendingCall::fromError(QDBusError());
@@ -123,7 +122,7 @@ TEST_F(ServerReconnectTest, CallsAwaitedWhileTheServerIsCutOffGetTheirRealAnswer
   QString cut = QStringLiteral("not cut");
   QTimer::singleShot(0, [&] {
     cut = testing::cutOffAndBack(bus_->connect("edge"), bus_->connect("observer"), kEdgeProbeService,
-                                 kEdgeTimeoutMs);
+                                 edgeDeliveryCeilingMs());
     // The job ends after the cut.
     QFile(jobEnd).open(QIODevice::WriteOnly);
   });
@@ -144,9 +143,9 @@ TEST_F(ServerReconnectTest, CallsAwaitedWhileTheServerIsCutOffGetTheirRealAnswer
   QDBusPendingCall edgeCall = edge.asyncCall(
       testing::callOfTotalBytes(kEdgeProbeService, keeper->path(), kProbeInterface, "Echo",
                                 testing::kProtocolMaxMessageBytes - 8),
-      kEdgeTimeoutMs);
+      edgeDeliveryCeilingMs());
   QDBusConnectionInterface& edgeBus = *edge.interface();
-  edgeBus.setTimeout(kEdgeTimeoutMs);
+  edgeBus.setTimeout(edgeDeliveryCeilingMs());
   ASSERT_TRUE(edgeBus.isServiceRegistered("org.korvian.Nobody").isValid());  // the bus has taken it
   QTimer::singleShot(0, [&] {
     // Once the bus has taken the read, the server goes on.
@@ -159,7 +158,7 @@ TEST_F(ServerReconnectTest, CallsAwaitedWhileTheServerIsCutOffGetTheirRealAnswer
   EXPECT_EQ(count.toInt(), 5);
   EXPECT_NE(names.serviceOwner(kEdgeProbeService).value(), ownerBefore) << "the server was cut off";
   EXPECT_EQ(names.servicePid(kEdgeProbeService).value(), pid);
-  ASSERT_TRUE(waitUntil([&] { return edgeCall.isFinished(); }, kEdgeTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return edgeCall.isFinished(); }, edgeDeliveryCeilingMs()));
 }
 
 // The bus tells the leaving of a client to the server's connection, but one that the bus library
@@ -171,7 +170,7 @@ TEST_F(ServerReconnectTest, AClientThatLeftWhileTheServerWasCutOffHasItsObjectRe
   ASSERT_FALSE(leaverPath.isEmpty());
   const QString leaver = bus_->connect("leaver").baseService();
   QDBusConnectionInterface& names = *bus_->connect("observer").interface();
-  names.setTimeout(kEdgeTimeoutMs);
+  names.setTimeout(edgeDeliveryCeilingMs());
   const uint pid = names.servicePid(kEdgeProbeService).value();
   const QString ownerBefore = names.serviceOwner(kEdgeProbeService).value();
   // While the server is stopped, the bus queues for it the call at the edge and then the
@@ -181,16 +180,16 @@ TEST_F(ServerReconnectTest, AClientThatLeftWhileTheServerWasCutOffHasItsObjectRe
   QDBusPendingCall edgeCall = edge.asyncCall(
       testing::callOfTotalBytes(kEdgeProbeService, keeper->path(), kProbeInterface, "Echo",
                                 testing::kProtocolMaxMessageBytes - 8),
-      kEdgeTimeoutMs);
+      edgeDeliveryCeilingMs());
   // The bus answers the edge client once it has taken everything sent before.
   QDBusConnectionInterface& edgeBus = *edge.interface();
-  edgeBus.setTimeout(kEdgeTimeoutMs);
+  edgeBus.setTimeout(edgeDeliveryCeilingMs());
   ASSERT_TRUE(edgeBus.isServiceRegistered("org.korvian.Nobody").isValid());
   bus_->disconnect("leaver");
   ASSERT_TRUE(waitUntil([&] { return !names.isServiceRegistered(leaver).value(); }));
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
 
-  ASSERT_TRUE(waitUntil([&] { return edgeCall.isFinished(); }, kEdgeTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return edgeCall.isFinished(); }, edgeDeliveryCeilingMs()));
   ASSERT_TRUE(waitUntil([&] {
     const QString owner = names.serviceOwner(kEdgeProbeService).value();
     return !owner.isEmpty() && owner != ownerBefore;

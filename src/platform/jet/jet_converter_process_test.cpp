@@ -4,6 +4,7 @@
 #include "platform/jet/jet_converter.h"
 
 #include "common/testing/byte_mutations.h"
+#include "common/testing/suite_time.h"
 #include "common/vb/vb_error.h"
 #include "platform/dao/handles/dao.h"
 
@@ -25,6 +26,13 @@ using namespace std::chrono_literals;
 const QString kMdbFolder = QStringLiteral(KORVIAN_SHARED_DATA_DIR "/mdb");
 const QStringList kRealFiles{QStringLiteral("testV1997.mdb"), QStringLiteral("fixedTextTestV2000.mdb"),
                              QStringLiteral("testUnicodeCompV2003.mdb"), QStringLiteral("queryTestV2003.mdb")};
+
+// A time limit of the converter that only a hang reaches: the suite's ceiling of a run that takes
+// at most quietMs on a quiet machine. The sanitized converter is slow in every build: its own
+// slowness is in quietMs.
+std::chrono::milliseconds hangLimit(int quietMs) {
+  return std::chrono::milliseconds(korvian::testing::ceilingMs(quietMs));
+}
 
 QByteArray realFile(const QString& name) {
   QFile file(kMdbFolder + QLatin1Char('/') + name);
@@ -109,7 +117,7 @@ TEST_F(JetConverterProcessTest, FilesThatAreNoJetDatabaseFailAndLeaveNothing) {
       {QStringLiteral("header.mdb"), jet3.left(100), QStringLiteral("the file is truncated")},
       {QStringLiteral("pages.mdb"), jet3.left(3 * 2048 + 17), QStringLiteral("the file is truncated")},
   };
-  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), 30s);
+  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), hangLimit(30000));
   for (const auto& input : cases) writeFile(input.name, input.bytes);
   const QStringList before = folderEntries();
   for (const auto& input : cases) {
@@ -128,7 +136,7 @@ TEST_F(JetConverterProcessTest, FilesThatAreNoJetDatabaseFailAndLeaveNothing) {
 TEST_F(JetConverterProcessTest, DamagedRealFilesEndCleanlyUnderTheSanitizers) {
   constexpr int kVariantsPerFile = 20;
   // Far above a variant's time on a quiet machine (under a second), so that only a hang stops one.
-  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), 60s);
+  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), hangLimit(60000));
   testing::ByteMutator mutator(48);
   int failed = 0;
   int converted = 0;
@@ -183,9 +191,9 @@ TEST_F(JetConverterProcessTest, AChildStoppedAfterItPlacedTheTargetLeavesNoTarge
                                          "echo >> '" + QFile::encodeName(placed) + "'\nexec sleep 60");
   for (const bool replace : {false, true}) {
     if (replace) writeFile(QStringLiteral("out.res"), "older file");
-    // Long enough for a shell to write two lines on a loaded machine.
+    // Long enough for a shell to write two lines, also on a loaded machine.
     const JetConversionResult stopped =
-        JetConverterProcess(placesAndHangs, 3s).Convert(path(QStringLiteral("in.mdb")), target, {}, replace);
+        JetConverterProcess(placesAndHangs, hangLimit(3000)).Convert(path(QStringLiteral("in.mdb")), target, {}, replace);
     EXPECT_TRUE(stopped.error.startsWith(QStringLiteral("the conversion took longer than"))) << stopped.error.toStdString();
     EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("in.mdb"), QStringLiteral("place.sh")})) << "replace " << replace;
   }

@@ -1,6 +1,7 @@
 #include "platform/serial/pty_port.h"
 
 #include "common/testing/core_application.h"
+#include "common/testing/suite_time.h"
 #include "platform/serial/serial_port.h"
 #include "platform/settings/registry.h"
 
@@ -26,12 +27,13 @@ class PtyPortTest : public ::testing::Test {
     ASSERT_TRUE(ordner.isValid());
   }
 
-  // Reads from the port while the event loop passes the bytes on.
-  QByteArray empfangen(ComPortRec& port, qsizetype erwartet) {
+  // Reads from the port while the event loop passes the bytes on, until the bytes expected came
+  // or timeoutMs has passed.
+  QByteArray empfangen(ComPortRec& port, qsizetype erwartet, int timeoutMs = testing::eventWaitMs()) {
     QByteArray daten;
     QElapsedTimer timer;
     timer.start();
-    while (daten.size() < erwartet && timer.elapsed() < 2000) {
+    while (daten.size() < erwartet && timer.elapsed() < timeoutMs) {
       QCoreApplication::processEvents();
       daten += comms.ComLesen(port);
     }
@@ -109,10 +111,12 @@ TEST_F(PtyPortTest, SplitterCopiesTheInputToEveryOutput) {
   comms.ComSchreiben(eingang, satz);
   EXPECT_EQ(empfangen(erster, satz.size()), satz);
   EXPECT_EQ(empfangen(zweiter, satz.size()), satz);
-  // Answers on an output are dropped, not passed to the input or the other outputs.
+  // Answers on an output are dropped, not passed to the input or the other outputs: nothing
+  // comes within a while.
   comms.ComSchreiben(erster, "answer");
-  EXPECT_TRUE(empfangen(eingang, 1).isEmpty());
-  EXPECT_TRUE(empfangen(zweiter, 1).isEmpty());
+  constexpr int kNothingMs = 2000;
+  EXPECT_TRUE(empfangen(eingang, 1, kNothingMs).isEmpty());
+  EXPECT_TRUE(empfangen(zweiter, 1, kNothingMs).isEmpty());
   comms.ComSchliessen(eingang);
   comms.ComSchliessen(erster);
   comms.ComSchliessen(zweiter);

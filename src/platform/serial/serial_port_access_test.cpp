@@ -29,7 +29,7 @@ TEST(SerialPortAccessTest, AnotherProcessHoldingTheDeviceIsFoundThroughTheLink) 
   QProcess halter;
   halter.setStandardInputFile(pty->slave());
   halter.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-  ASSERT_TRUE(halter.waitForStarted());
+  ASSERT_TRUE(halter.waitForStarted(testing::eventWaitMs()));
   EXPECT_TRUE(testing::waitUntil([&] {
     zugang = serialPortZugang(pty->link());
     return !zugang.halter.isEmpty();

@@ -1,5 +1,7 @@
 #include "platform/session/program_start.h"
 
+#include "common/testing/suite_time.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -40,10 +42,11 @@ class ProgrammStartenTest : public ::testing::Test {
     ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
 
-  // The lines the helper wrote, or an empty list when it did not run within a few seconds.
+  // The lines the helper wrote, or an empty list when it did not run (only a hang reaches the
+  // ceiling).
   QStringList ausgabe() const {
     QFile out(dir_.filePath(QStringLiteral("mit leer/bin/out")));
-    const QDeadlineTimer frist(10000);
+    const QDeadlineTimer frist(korvian::testing::eventWaitMs());
     while (!out.exists() && !frist.hasExpired()) {
       QThread::msleep(20);
     }

@@ -69,7 +69,7 @@ TEST_F(EspeakVoicePulseTest, AsynchronousSpeechReturnsAtOnceAndIsBusyUntilDraine
   EXPECT_TRUE(voice->speak(kGermanText, true).ok());
   EXPECT_LT(elapsed.elapsed(), 1000);
   EXPECT_TRUE(voice->isSpeaking());
-  EXPECT_TRUE(testing::waitUntil([this] { return !voice->isSpeaking(); }, 30000));
+  EXPECT_TRUE(testing::waitUntil([this] { return !voice->isSpeaking(); }));
   EXPECT_GE(voice->firstSoundMs(), 0);
   EXPECT_GE(elapsed.elapsed(), 1000) << "idle before the audio could have played";
 }
@@ -135,7 +135,7 @@ TEST_F(EspeakVoicePulseTest, GeneratedWaveSoundPlaysToItsEnd) {
   elapsed.start();
   player.play(wav);
   EXPECT_TRUE(player.isPlaying());
-  ASSERT_TRUE(testing::waitUntil([&player] { return !player.isPlaying(); }, 10000));
+  ASSERT_TRUE(testing::waitUntil([&player] { return !player.isPlaying(); }));
   EXPECT_GE(elapsed.elapsed(), 400);
 }
 

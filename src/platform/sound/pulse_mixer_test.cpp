@@ -18,7 +18,7 @@ namespace {
 QString pactl(const QStringList& arguments) {
   QProcess process;
   process.start(QStringLiteral("pactl"), arguments);
-  process.waitForFinished(10000);
+  process.waitForFinished(testing::eventWaitMs());
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -3,6 +3,7 @@
 // A private message bus with a python3-dbusmock object on it that logs every call.
 
 #include "common/testing/child_process.h"
+#include "common/testing/suite_time.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -21,8 +22,8 @@ class DBusMockBus {
   explicit DBusMockBus(QString connectionName) : connectionName_(std::move(connectionName)) {}
   ~DBusMockBus() {
     QDBusConnection::disconnectFromBus(connectionName_);
-    stopProcess(mock_, 5000);
-    stopProcess(bus_, 5000);
+    stopProcess(mock_, ceilingMs(5000));
+    stopProcess(bus_, ceilingMs(5000));
   }
   DBusMockBus(const DBusMockBus&) = delete;
   DBusMockBus& operator=(const DBusMockBus&) = delete;
@@ -33,7 +34,7 @@ class DBusMockBus {
     bus_.setProgram("dbus-daemon");
     bus_.setArguments({"--session", "--nofork", "--print-address"});
     bus_.start();
-    if (!waitForLine(bus_, 10000)) return false;
+    if (!waitForLine(bus_, eventWaitMs())) return false;
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
     return true;
   }
@@ -54,7 +55,7 @@ class DBusMockBus {
     mock_.start("/usr/bin/python3",
                 QStringList{"-m", "dbusmock", "--session", "-l", logPath()} + arguments);
     QDBusConnection bus = connection();
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(eventWaitMs());
     while (!bus.interface()->isServiceRegistered(service).value()) {
       if (deadline.hasExpired() || mock_.state() == QProcess::NotRunning) return false;
       QThread::msleep(20);

@@ -6,6 +6,7 @@
 
 #include "common/testing/application_end.h"
 #include "common/testing/child_process.h"
+#include "common/testing/suite_time.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -55,7 +56,7 @@ class PrivateXDisplay {
     QProcess tool;
     tool.setProcessEnvironment(environment_);
     tool.start(program, arguments);
-    if (!tool.waitForFinished(kStartMs)) {
+    if (!tool.waitForFinished(eventWaitMs())) {
       tool.kill();
       tool.waitForFinished();
     }
@@ -64,9 +65,6 @@ class PrivateXDisplay {
 
  private:
   static constexpr int kAttempts = 3;
-  // Only a hang reaches it: a loaded machine can hold a starting server back for many seconds.
-  static constexpr int kStartMs = 120000;
-  static constexpr int kStopMs = 3000;
   // How often the wait for the window manager looks whether a process it needs has ended.
   static constexpr int kLookMs = 100;
 
@@ -79,7 +77,7 @@ class PrivateXDisplay {
                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
                    QStringLiteral("-nolisten"),
                    QStringLiteral("tcp")});
-    if (!server_.waitForStarted(kStartMs) || !waitForLine(server_, kStartMs)) {
+    if (!server_.waitForStarted(eventWaitMs()) || !waitForLine(server_, eventWaitMs())) {
       error_ = QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(server_.readAllStandardError());
       return false;
     }
@@ -104,7 +102,7 @@ class PrivateXDisplay {
     spy.setProcessEnvironment(environment_);
     spy.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy")});
     // The spy ends with the server; whether the window manager ended is looked at in between.
-    const QDeadlineTimer deadline(kStartMs);
+    const QDeadlineTimer deadline(eventWaitMs());
     bool named = false;
     while (!named && !deadline.hasExpired() && !ended(windowManager_) && spy.state() != QProcess::NotRunning) {
       spy.waitForReadyRead(kLookMs);
@@ -112,7 +110,7 @@ class PrivateXDisplay {
         named = spy.readLine().startsWith("_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x");
       }
     }
-    stopProcess(spy, kStopMs);
+    stopProcess(spy, ceilingMs(5000));
     return named;
   }
 
@@ -124,8 +122,8 @@ class PrivateXDisplay {
   }
 
   void stop() {
-    stopProcess(windowManager_, kStopMs);
-    stopProcess(server_, kStopMs);
+    stopProcess(windowManager_, ceilingMs(5000));
+    stopProcess(server_, ceilingMs(5000));
   }
 
   QSize screen_;
@@ -150,11 +148,10 @@ inline PrivateXDisplay& privateXDisplay(QSize screen = PrivateXDisplay::kDefault
 // never is.
 inline bool awaitWindowManager() {
   constexpr int kShowAgainMs = 2000;
-  constexpr int kCeilingMs = 120000;  // a hang, not a loaded machine
   QWidget probe;
   probe.resize(10, 10);
   const auto framed = [&probe] { return probe.windowHandle() != nullptr && probe.windowHandle()->isExposed(); };
-  const QDeadlineTimer ceiling(kCeilingMs);
+  const QDeadlineTimer ceiling(eventWaitMs());
   while (!ceiling.hasExpired()) {
     probe.show();
     const QDeadlineTimer again(kShowAgainMs);

@@ -25,12 +25,12 @@ class XCompositor {
     process_.setProcessEnvironment(privateXDisplay().environment());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender")});
-    ASSERT_TRUE(process_.waitForStarted());
+    ASSERT_TRUE(process_.waitForStarted(eventWaitMs()));
     ASSERT_TRUE(waitUntil([&] { return windows_.compositing(); }));
   }
   // Ends it (if it runs) and waits until compositing is off.
   void stop() {
-    stopProcess(process_, 3000);
+    stopProcess(process_, ceilingMs(5000));
     EXPECT_TRUE(waitUntil([&] { return !windows_.compositing(); }));
   }
 

@@ -14,8 +14,7 @@
 namespace korvian {
 namespace {
 
-// A loaded machine may take long to start the display, map windows and run the window manager.
-constexpr int kWaitMs = 30000;
+// How long a shown window is given to be framed before it is shown again.
 constexpr int kWiederMs = 5000;
 
 // A window standing for another program's; it records close requests and accepts them.
@@ -53,7 +52,7 @@ class X11WindowSystemTest : public ::testing::Test {
         seit.restart();
       }
       return window.windowHandle() && window.windowHandle()->isExposed() && window.frameGeometry() != window.geometry();
-    }, kWaitMs));
+    }));
   }
 
   QApplication& application_ = testing::x11Application();
@@ -70,9 +69,9 @@ TEST_F(X11WindowSystemTest, PlacesAnotherWindowWithoutActivatingIt) {
   ASSERT_TRUE(testing::waitUntil([&] {
     if (polls++ % 20 == 0) windows_.activate(front.winId());
     return windows_.activeWindow() == front.winId();
-  }, kWaitMs));
+  }));
   ASSERT_TRUE(windows_.placeWindow(program.winId(), QRect(120, 90, 420, 310)));
-  EXPECT_TRUE(testing::waitUntil([&] { return program.geometry() == QRect(120, 90, 420, 310); }, kWaitMs))
+  EXPECT_TRUE(testing::waitUntil([&] { return program.geometry() == QRect(120, 90, 420, 310); }))
       << program.geometry().x() << "," << program.geometry().y() << " " << program.width() << "x"
       << program.height();
   EXPECT_EQ(windows_.activeWindow(), front.winId());
@@ -81,7 +80,7 @@ TEST_F(X11WindowSystemTest, PlacesAnotherWindowWithoutActivatingIt) {
   EXPECT_TRUE(testing::waitUntil([&] {
     const auto list = windows_.clientWindows();
     return !list.empty() && list.front().handle == program.winId();
-  }, kWaitMs));
+  }));
   EXPECT_EQ(program.geometry(), QRect(120, 90, 420, 310));
 }
 
@@ -89,7 +88,7 @@ TEST_F(X11WindowSystemTest, PlacesAWindowWithItsFrame) {
   ProgramWindow program(QStringLiteral("Garmin Mobile PC test"));
   showAndWait(program);
   ASSERT_TRUE(windows_.placeFrame(program.winId(), QRect(100, 80, 500, 400)));
-  EXPECT_TRUE(testing::waitUntil([&] { return program.frameGeometry() == QRect(100, 80, 500, 400); }, kWaitMs))
+  EXPECT_TRUE(testing::waitUntil([&] { return program.frameGeometry() == QRect(100, 80, 500, 400); }))
       << program.frameGeometry().x() << "," << program.frameGeometry().y() << " "
       << program.frameGeometry().width() << "x" << program.frameGeometry().height();
   // The title bar lies inside the rectangle.
@@ -100,9 +99,9 @@ TEST_F(X11WindowSystemTest, MinimisesAndRestores) {
   ProgramWindow program(QStringLiteral("Garmin Mobile PC test"));
   showAndWait(program);
   ASSERT_TRUE(windows_.iconify(program.winId()));
-  EXPECT_TRUE(testing::waitUntil([&] { return program.isMinimized(); }, kWaitMs));
+  EXPECT_TRUE(testing::waitUntil([&] { return program.isMinimized(); }));
   ASSERT_TRUE(windows_.restore(program.winId()));
-  EXPECT_TRUE(testing::waitUntil([&] { return !program.isMinimized() && program.windowHandle()->isExposed(); }, kWaitMs));
+  EXPECT_TRUE(testing::waitUntil([&] { return !program.isMinimized() && program.windowHandle()->isExposed(); }));
 }
 
 TEST_F(X11WindowSystemTest, FrameTakenOffAndGivenBack) {
@@ -114,9 +113,9 @@ TEST_F(X11WindowSystemTest, FrameTakenOffAndGivenBack) {
   };
   const QByteArray framed = extents();
   ASSERT_TRUE(windows_.setDecorated(program.winId(), false));
-  EXPECT_TRUE(testing::waitUntil([&] { return extents().endsWith("= 0, 0, 0, 0"); }, kWaitMs)) << extents().toStdString();
+  EXPECT_TRUE(testing::waitUntil([&] { return extents().endsWith("= 0, 0, 0, 0"); })) << extents().toStdString();
   ASSERT_TRUE(windows_.setDecorated(program.winId(), true));
-  EXPECT_TRUE(testing::waitUntil([&] { return extents() == framed; }, kWaitMs)) << framed.toStdString();
+  EXPECT_TRUE(testing::waitUntil([&] { return extents() == framed; })) << framed.toStdString();
 }
 
 TEST_F(X11WindowSystemTest, CloseIsAskedOfThatWindowOnly) {
@@ -126,7 +125,7 @@ TEST_F(X11WindowSystemTest, CloseIsAskedOfThatWindowOnly) {
   showAndWait(front);
   windows_.activate(front.winId());
   ASSERT_TRUE(windows_.requestClose(program.winId()));
-  EXPECT_TRUE(testing::waitUntil([&] { return program.closeRequests == 1 && !program.isVisible(); }, kWaitMs));
+  EXPECT_TRUE(testing::waitUntil([&] { return program.closeRequests == 1 && !program.isVisible(); }));
   EXPECT_EQ(front.closeRequests, 0);
   EXPECT_TRUE(front.isVisible());
 }

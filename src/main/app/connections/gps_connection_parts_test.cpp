@@ -205,7 +205,7 @@ class GpsLoopJoinTest : public GpsConnectionPartsTest {
       gelesen += testing::portLesenBis(comms, navi, 1 << 30, kStueckAbstandMs);
     }
     // The loop takes what is left over a few of its ticks, and its evaluation logs every sentence.
-    gelesen += testing::portLesenBis(comms, navi, daten.size() - gelesen.size(), 3000);
+    gelesen += testing::portLesenBis(comms, navi, daten.size() - gelesen.size(), testing::eventWaitMs());
     const qsizetype logGanz = pruefbareZeilen(daten).size();
     EXPECT_TRUE(testing::waitUntil([&] { return log().size() >= logGanz; })) << "the log misses sentences";
     comms.ComSchliessen(navi);
@@ -426,7 +426,7 @@ TEST_F(GpsLoopJoinTest, PlaybackThroughTheRecordingMenuAndBackToLive) {
   QByteArray gelesen;
   QElapsedTimer uhr;
   uhr.start();
-  while (!gefragt() && uhr.elapsed() < 20000) {
+  while (!gefragt() && uhr.elapsed() < testing::eventWaitMs()) {
     gelesen += testing::portLesenBis(comms, navi, 1 << 30, 20);
   }
   gelesen += testing::portLesenBis(comms, navi, 1 << 30, 200);

@@ -65,11 +65,11 @@ TEST_F(TrafficDownloadBusTest, TheFileArrivesAndAKilledServerDoesNotBlockTheNext
   server_ = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
   request();
   EXPECT_EQ(verkehr_.empfang.internetIndex, -3);
-  ASSERT_TRUE(testing::waitUntil([&silent] { return silent.hasPendingConnections(); }, 20000));
+  ASSERT_TRUE(testing::waitUntil([&silent] { return silent.hasPendingConnections(); }));
   const auto pid = bus_.connect("killer").interface()->servicePid(kFetchlingService);
   ASSERT_TRUE(pid.isValid());
   ASSERT_EQ(::kill(static_cast<pid_t>(pid.value()), SIGKILL), 0);
-  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 1; }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 1; }));
   EXPECT_FALSE(download_.gehalten());
   EXPECT_EQ(notices_.notices,
             (QStringList{"Internet - Start Daten Download|2|1|120", "Internet - Download error|3|1|120"}));
@@ -78,7 +78,7 @@ TEST_F(TrafficDownloadBusTest, TheFileArrivesAndAKilledServerDoesNotBlockTheNext
   ASSERT_NO_FATAL_FAILURE(serveHttp({{"rds/rdsdatas.dat", "traffic data"}}));
   server_ = http_->url("");
   request();
-  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 2; }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 2; }));
   EXPECT_EQ(requests(), QStringList{"/rds/rdsdatas.dat"});
   EXPECT_EQ(testing::readAll(programFile("Data/TMC/TMCInternet.dat")), "traffic data");
   EXPECT_TRUE(traffic_.calls.contains("read"));

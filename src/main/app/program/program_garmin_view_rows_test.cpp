@@ -5,6 +5,7 @@
 
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "main/mapwindow/view/karten_ansicht.h"
 #include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
@@ -24,9 +25,11 @@ using testing::waitUntil;
 
 constexpr double kVaduzLon = 9.5215, kVaduzLat = 47.1395;
 constexpr qsizetype kGarminDrawnPixels = 300;  // the border alone takes more
-constexpr int kGarminReadMs = 180000;          // the Garmin server reads the map on a loaded machine
 constexpr double kCloseZoom = 40;              // the scale whose view asks for the map's finest level
 constexpr int kGarminPreferred = 118;
+
+// The Garmin server reads the map for a view.
+int garminReadWaitMs() { return testing::ceilingMs(60000); }
 
 class ProgramGarminViewTest : public testing::ProgramFixture {
  protected:
@@ -76,7 +79,7 @@ TEST_F(ProgramGarminViewTest, AfterAZoomTheCloserViewIsDrawn) {
   const QImage without = compositor.Basiskarte().copy();
   QTest::keyClick(list->view(), Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return pixelsApart(compositor.Basiskarte(), without) >= kGarminDrawnPixels; },
-                        kGarminReadMs))
+                        garminReadWaitMs()))
       << "the picture shows no Garmin map";
   testing::saveScreenshot(compositor.Basiskarte(), QStringLiteral("first"));
 
@@ -95,7 +98,7 @@ TEST_F(ProgramGarminViewTest, AfterAZoomTheCloserViewIsDrawn) {
   const QImage closer = compositor.Basiskarte().copy();
   testing::saveScreenshot(closer, QStringLiteral("closer"));
   EXPECT_TRUE(waitUntil([&] { return pixelsApart(compositor.Basiskarte(), closer) >= kGarminDrawnPixels; },
-                        kGarminReadMs))
+                        garminReadWaitMs()))
       << "the closer view shows no more of the map";
   testing::saveScreenshot(compositor.Basiskarte(), QStringLiteral("read"));
 }

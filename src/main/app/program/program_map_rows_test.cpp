@@ -7,6 +7,7 @@
 
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/modal_box_guard.h"
@@ -60,7 +61,6 @@ class ProgramMapRowsTest : public testing::ProgramFixture,
 
 constexpr int kNameHeight = 30;  // the way point's name above and right of its place, in pixels
 constexpr int kNameWidth = 60;
-constexpr int kMapDrawnWaitMs = 180000;  // the map's first drawing on a loaded machine
 
 // Opens the map window with K.
 Zielfenster* openTheMap(ProgramMapRowsTest& t) {
@@ -236,7 +236,8 @@ void placesShowOnAMapWithoutVectorData(ProgramMapRowsTest& t) {
     const QImage& picture = map->kompositor().fensterBild();
     return picture.valid(at) && picture.pixelColor(at) == QColor(Qt::black);
   };
-  EXPECT_TRUE(waitUntil([&] { return dotAt(9.52154, 47.14151); }, kMapDrawnWaitMs)) << "no dot of Vaduz";
+  // The map's first drawing.
+  EXPECT_TRUE(waitUntil([&] { return dotAt(9.52154, 47.14151); }, testing::ceilingMs(60000))) << "no dot of Vaduz";
   testing::saveScreenshot(map->kompositor().fensterBild());
 }
 
@@ -255,7 +256,6 @@ qsizetype differingPixels(const QImage& a, const QImage& b) {
 // draws without it.
 void theChosenGarminMapIsDrawn(ProgramMapRowsTest& t) {
   constexpr qsizetype kDrawnPixels = 300;  // the border alone takes more
-  constexpr int kReaderMs = 180000;        // the Garmin server reads the map and fills its cache
   const QString img = testing::sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img"));
   if (!QFileInfo::exists(img)) KORVIAN_MISSING_SHARED_DATA() << img.toStdString();
   const QString folder = QDir(t.programFolder()).filePath(QStringLiteral("Maps/Garmin"));
@@ -282,7 +282,7 @@ void theChosenGarminMapIsDrawn(ProgramMapRowsTest& t) {
         const QImage& now = compositor.Basiskarte();
         return now.size() == without.size() && differingPixels(now, without) >= kDrawnPixels;
       },
-      kReaderMs))
+      testing::ceilingMs(60000)))  // the Garmin server reads the map and fills its cache
       << "the picture shows no Garmin map";
   testing::saveScreenshot(compositor.Basiskarte(), QStringLiteral("with"));
 }

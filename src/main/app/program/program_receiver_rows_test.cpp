@@ -8,6 +8,7 @@
 #include "common/testing/named_control.h"
 #include "common/testing/private_pulse_server.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/gps/testing/capture_replay.h"
@@ -94,7 +95,6 @@ constexpr int kCheckedCom = 3;
 constexpr int kSystemCheckItem = 3;  // of the settings menu
 constexpr int kConnectItem = 2;      // of the GPS menu
 constexpr int kWatchMs = 50;
-constexpr int kWholeCaptureWaitMs = 180000;  // a capture replayed on a loaded machine
 constexpr int kInfoTextShown = 300;  // of the info text, when a check fails
 
 QColor windowsColour(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -137,9 +137,11 @@ void replayedCaptureFillsTheInstruments(ProgramReceiverRowsTest& t) {
   };
   // The last fix: 36°45.828239' N, 31°24.652575' E at 1.8 kn (3.3 km/h), course 226.8°. The
   // instruments are read as soon as they show it, before the silent line counts as an outage.
+  // The capture goes out paced as a line brings it, in about 10 s on a quiet machine.
   ASSERT_TRUE(waitUntil([&] {
     return receiver.sent() && t.label("GPS_Bgrad") == u"36°45'49.69\" Nord" && needleAlong(226.8) && !needleAlong(46.8);
-  }, kWholeCaptureWaitMs)) << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
+  }, testing::ceilingMs(60000)))
+      << t.label("GPS_Bgrad").toStdString() << " / " << boxes.closed().join(u'|').toStdString();
   // The sentences went into the info text as they came (raw data, setting 39, on by default).
   const QStringList infoLines = t.program().notices().infoText().split(QStringLiteral("\r\n"));
   EXPECT_TRUE(std::any_of(infoLines.begin(), infoLines.end(), [&capture](const QString& line) {

@@ -9,6 +9,7 @@
 
 #include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
@@ -45,10 +46,6 @@ constexpr qsizetype kRecordsPiece = 120;
 constexpr qsizetype kNmeaPiece = 40;
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
 constexpr double kClosestZoom = 1000;
-// The traffic capture goes out paced as a line brings it, from the program's own thread: quietly
-// in about 20 s, on a loaded machine in minutes. Once it is out, what it brings is waited for.
-constexpr int kTrafficCaptureSentMs = 10 * 60 * 1000;
-constexpr int kReplayWaitMs = 180000;
 constexpr int kTurnTheMapText = 89;  // the map's scale at walking speed, pixels per 1/100 degree
 constexpr char kRdsCapture[] = "D312_-_2019-05-04_15-21-32.spy";
 constexpr char kNmeaCapture[] = "nmea/quectel-eg25-g.log";
@@ -232,10 +229,13 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
     return iconShown(map.kompositor().fensterBild(), at, size, icon);
   };
   const auto all = [&](const auto& holds) { return std::all_of(expected.begin(), expected.end(), holds); };
-  ASSERT_TRUE(waitUntil([&] { return receivers->tmc.sent(); }, kTrafficCaptureSentMs)) << "the traffic capture was not sent";
+  // The traffic capture goes out paced as a line brings it, from the program's own thread: quietly
+  // in about 20 s, on a loaded machine in minutes. Once it is out, what it brings is waited for.
+  ASSERT_TRUE(waitUntil([&] { return receivers->tmc.sent(); }, testing::ceilingMs(120000)))
+      << "the traffic capture was not sent";
   // The map follows the vehicle and zooms in by its speed to its closest scale.
   EXPECT_TRUE(waitUntil([&] { return all(arrived) && map.ansicht().ZoomWert >= kClosestZoom && all(onTheMap); },
-                        kReplayWaitMs));
+                        testing::ceilingMs(60000)));
   press(Qt::Key_Escape);
   EXPECT_FALSE(values().GPSAktiv);
   testing::saveScreenshot(map.kompositor().fensterBild(), QStringLiteral("map"));

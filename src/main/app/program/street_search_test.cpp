@@ -81,7 +81,7 @@ class StreetSearchTest : public testing::ProgramFixture {
     });
     if (!shown || !fehler.isEmpty()) return nullptr;
     fenster->activateWindow();
-    return QTest::qWaitForWindowActive(fenster, testing::kEventWaitMs) ? fenster : nullptr;
+    return QTest::qWaitForWindowActive(fenster, testing::eventWaitMs()) ? fenster : nullptr;
   }
 };
 

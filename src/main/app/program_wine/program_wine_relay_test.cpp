@@ -52,7 +52,7 @@ class ProgramWineRelayTest : public ::testing::Test {
     for (QProcess* prozess : {&korvian_, &navigator_}) {
       if (prozess->state() == QProcess::NotRunning) continue;
       prozess->kill();
-      prozess->waitForFinished();
+      prozess->waitForFinished(testing::eventWaitMs());
     }
   }
 
@@ -72,7 +72,7 @@ class ProgramWineRelayTest : public ::testing::Test {
 
   void liesNavigator() { ausgabe_ += QString::fromLocal8Bit(navigator_.readAllStandardOutput()).remove(u'\r'); }
 
-  bool navigatorSagt(const QString& zeile, int timeoutMs = testing::kEventWaitMs) {
+  bool navigatorSagt(const QString& zeile, int timeoutMs = testing::eventWaitMs()) {
     return waitUntil([&] {
       liesNavigator();
       return ausgabe_.split(u'\n').contains(zeile);
@@ -90,27 +90,27 @@ class ProgramWineRelayTest : public ::testing::Test {
 TEST_F(ProgramWineRelayTest, TheProgramLinksWithAWindowsNavigatorThroughTheRelayAndEndsIt) {
   navigator_.setProcessEnvironment(umgebung());
   navigator_.start(QStringLiteral("wine"), {QStringLiteral(KORVIAN_TEST_NAVIGATOR), QStringLiteral("/shown")});
-  ASSERT_TRUE(navigator_.waitForStarted());
+  ASSERT_TRUE(navigator_.waitForStarted(testing::eventWaitMs()));
   korvian_.setProcessEnvironment(umgebung());
   korvian_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   korvian_.start(QStringLiteral(KORVIAN_BUILD_DIR "/src/main/korvian"), {});
-  ASSERT_TRUE(korvian_.waitForStarted());
+  ASSERT_TRUE(korvian_.waitForStarted(testing::eventWaitMs()));
 
   // The housekeeping finds the "NCK" window and starts the relay; the navigator finds the relay's
   // window and announces itself, and the housekeeping polls it through the relay.
   // Two wine programs and the program start first: on a loaded machine that takes minutes.
-  constexpr int kStartCeilingMs = 5 * 60 * 1000;
+  const int startCeilingMs = testing::ceilingMs(60000);
   ASSERT_TRUE(waitUntil([&] {
     liesNavigator();
     return relayLaeuft(home_.path());
-  }, kStartCeilingMs))
+  }, startCeilingMs))
       << "the program started no relay; the navigator said: " << ausgabe_.toStdString();
-  ASSERT_TRUE(navigatorSagt(QStringLiteral("found relay"), kStartCeilingMs)) << ausgabe_.toStdString();
+  ASSERT_TRUE(navigatorSagt(QStringLiteral("found relay"), startCeilingMs)) << ausgabe_.toStdString();
   ASSERT_TRUE(navigatorSagt(QStringLiteral("command 1 from relay length 0 data "))) << ausgabe_.toStdString();
 
   // The relay ends with the program, which ends cleanly.
   korvian_.terminate();
-  ASSERT_TRUE(korvian_.waitForFinished(testing::kEventWaitMs));
+  ASSERT_TRUE(korvian_.waitForFinished(testing::eventWaitMs()));
   EXPECT_EQ(korvian_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(korvian_.exitCode(), 0);
   EXPECT_TRUE(waitUntil([this] { return !relayLaeuft(home_.path()); })) << "the relay outlived the program";

@@ -349,7 +349,7 @@ TEST_P(FirstStartRows, TheStartMenuPassesEscToTheMainWindowAndClosesByItsTile) {
     })) << "the start menu lies at " << describe(frameOf(*menu)).toStdString() << " over the main window at "
         << describe(frameOf(window)).toStdString();
     menu->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu, testing::eventWaitMs()));
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(menu->isVisible()) << "Esc closed the start menu";
     shootScreen(QStringLiteral("nach_Esc"));

@@ -9,6 +9,7 @@
 #include "common/geo/distance.h"
 #include "common/testing/prepared_folder.h"
 #include "common/testing/screenshot.h"
+#include "common/testing/suite_time.h"
 #include "common/vb/vb_error.h"
 #include "main/app/testing/box_tap.h"
 #include "main/app/testing/capture_receiver.h"
@@ -56,18 +57,21 @@ using testing::visibleWindowOf;
 using testing::waitUntil;
 
 constexpr int kConnectMenuItem = 2;  // "GPS verbinden"
-constexpr int kFirstFixWaitMs = 180000;  // the connection and its first fix on a loaded machine
 constexpr double kVaduzLon = 9.5215, kVaduzLat = 47.1395;
 constexpr double kKmh = 40;
 constexpr double kStepKm = 0.04;     // between two fixes of the drive
 constexpr qsizetype kSlowPiece = 24;  // bytes a tick of the line: a fix about every half second
 constexpr int kPastTheReturnMs = 2500;
-constexpr int kDriveMs = 300000;  // a drive of up to 2 km to its turn on a loaded machine, with the route found
 constexpr int kStandingFixes = 12;  // at the turn: the map is drawn on, past the return time
 constexpr int kSignColumn = 50;  // the turn panel's column on the left, pixels
 // A centred line of the turn panel at most this much narrower than its room right of the sign's
 // column starts less than half of it right of the column.
 constexpr int kFullLine = 20;
+
+// The connection and its first fix.
+int firstFixWaitMs() { return testing::ceilingMs(60000); }
+// A drive of up to 2 km to its turn (about 25 s paced as a line brings it), with the route found.
+int driveWaitMs() { return testing::ceilingMs(90000); }
 
 constexpr double kDistanceLineKm = 0.15;  // ahead of the turn: "In 150 m ..."
 // Short of the turn, where "Jetzt ..." stands until the car turns: on the turn's own point the
@@ -309,7 +313,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
     receiver.holdUntil([&window] { return window.values().ports.GPSPort.Offen; });
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
     ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; },
-                          kFirstFixWaitMs))
+                          firstFixWaitMs()))
         << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
 
     // The map window, its search: "Schaan" as the destination, then "Navigation".
@@ -322,7 +326,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
     auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
     ASSERT_TRUE(place != nullptr && places != nullptr && navigation != nullptr);
     map->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::eventWaitMs()));
     QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(place->lineEdit(), QStringLiteral("Schaan"));
     // The user clicks Schaan in the list of places (Schaanwald comes first).
@@ -407,7 +411,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
             }
             return false;
           },
-          kDriveMs))
+          driveWaitMs()))
           << "no turn panel into " << longName.toStdString() << "; the last: \"" << lastPanelText.toStdString()
           << "\", announcement stage " << int{window.values().NaviStatus.Ansagestufe} << ", the drive "
           << (receiver.sent() ? "sent" : "not yet sent") << ", frames with a route line: " << routeLines(drawn.texts())
@@ -506,7 +510,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
     QTest::mouseClick(streets->viewport(), Qt::LeftButton, Qt::NoModifier, streets->visualItemRect(found).center());
     ASSERT_TRUE(waitUntil([&] { return streets->currentItem() != nullptr && streets->currentItem()->text() == street; }));
     QTest::mouseClick(navigation, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, kDriveMs))
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, driveWaitMs()))
         << navigation->text().toStdString();
   }
 
@@ -537,7 +541,7 @@ TEST_P(GuidanceRows, TheAnnouncementBringsTheMapInFrontOfTheInstruments) {
     const std::vector<NavPunkt> route = theRoute();
     ASSERT_GT(route.size(), 2u);
     receiver.add(drivingToTheTurn(route, firstTurn(route)));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == map; }, kDriveMs))
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == map; }, driveWaitMs()))
         << "the announcement did not bring the map window in front";
     shootScreen(QStringLiteral("Ansage"));
 
@@ -659,7 +663,7 @@ TEST_P(GuidanceRows, AStandingVehicleLeavesTowardsTheBetterEndOfItsRoad) {
     ASSERT_TRUE(home->isEnabled()) << "no installed map";
     QTest::mouseClick(home, Qt::LeftButton);
     const NaviStatusRec& navi = window.values().NaviStatus;
-    ASSERT_TRUE(waitUntil([&] { return navi.Fuehrung == 3; }, kDriveMs)) << "no route to Home";
+    ASSERT_TRUE(waitUntil([&] { return navi.Fuehrung == 3; }, driveWaitMs())) << "no route to Home";
     shootScreen(QStringLiteral("Route im Stand"));
 
     std::vector<NavPunkt> route;

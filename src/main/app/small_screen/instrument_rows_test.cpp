@@ -6,6 +6,7 @@
 
 #include "common/drawing/colour.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "main/app/testing/box_tap.h"
 #include "main/app/testing/capture_receiver.h"
@@ -67,7 +68,6 @@ using testing::kMoreSettingsItem;
 constexpr int kStatisticsItem = 5;     // "Statistik"
 constexpr int kSettingsExpertView = 239;
 constexpr int kReceiverPortValue = 210;
-constexpr int kCaptureWaitMs = 180000;  // a whole capture replayed on a loaded machine
 
 class InstrumentRows : public testing::SmallScreenProgram {
  protected:
@@ -295,8 +295,9 @@ TEST_P(InstrumentRows, AReceiverFallingSilentLeavesNoLiveLookingValues) {
     shootWindow(window, QStringLiteral("Empfang"));
 
     const QString ohneVerbindung = window.values().texts.text(kTextOhneVerbindung, kTextColumn);
-    // The capture's rest takes its time on a loaded machine; then the silence counts.
-    ASSERT_TRUE(waitUntil([&] { return receiver.sent(); }, kCaptureWaitMs)) << "the capture was not sent";
+    // The capture's rest takes its time (the whole capture about 14 s paced as a line brings it);
+    // then the silence counts.
+    ASSERT_TRUE(waitUntil([&] { return receiver.sent(); }, testing::ceilingMs(60000))) << "the capture was not sent";
     ASSERT_TRUE(waitUntil([&] { return label(window, "GPS_Status") == ohneVerbindung; }))
         << label(window, "GPS_Status").toStdString();
     EXPECT_TRUE(window.values().GPSAktiv) << "the loop gave up at once";

@@ -50,9 +50,9 @@ namespace {
 using testing::visibleWindowOf;
 using testing::waitUntil;
 
-// An import on a loaded build machine, or one of its steps: a step that shows no new text for
-// this long is taken as hung.
-constexpr int kImportWaitMs = 120000;
+// A step of an import, or a route searched on the imported map: a step that shows no new text
+// for this long is taken as hung.
+int importWaitMs() { return testing::ceilingMs(40000); }
 constexpr int kFolgeTicksMs = 3500;    // more than one follow tick outside the full view
 
 // A shared extract packed again with gzip, as a user downloads one: `<name>.osm.gz`.
@@ -145,7 +145,7 @@ class MapImportRows : public testing::SmallScreenProgram {
       window.menus().click(MenuArray::MKarte, kImportItem);
       returned = true;
     });
-    EXPECT_TRUE(waitUntil([&] { return returned; }, kImportWaitMs)) << "the import window stayed open";
+    EXPECT_TRUE(waitUntil([&] { return returned; }, testing::longWorkWaitMs())) << "the import window stayed open";
     EXPECT_TRUE(ran) << "the map menu's import showed no map window";
   }
 
@@ -176,7 +176,7 @@ class MapImportRows : public testing::SmallScreenProgram {
     const auto beendet = [&] { return zeile->isVisible() && zeile->text().startsWith(ende); };
     while (!beendet()) {
       const qsizetype bisher = gezeigt.texte().size();
-      if (!waitUntil([&] { return beendet() || gezeigt.texte().size() != bisher; }, kImportWaitMs)) break;
+      if (!waitUntil([&] { return beendet() || gezeigt.texte().size() != bisher; }, importWaitMs())) break;
     }
     EXPECT_TRUE(beendet()) << gezeigt.texte().join(QStringLiteral(" | ")).toStdString();
     EXPECT_NE(figurImBild, std::optional<bool>(false)) << "the progress figures lay below the page's visible part";
@@ -348,7 +348,7 @@ TEST_P(MapImportRows, ARoutesLoadingLineGoesWhenItIsFoundAndItsRemainingLineWhen
           if (!jetzt.isEmpty() && (status.isEmpty() || status.last() != jetzt)) status << jetzt;
           return navi.Fuehrung == 3;
         },
-        kImportWaitMs))
+        importWaitMs()))
         << "no route to Home: " << status.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(waitUntil([&] { return rest().contains(QStringLiteral("Rest:")); })) << rest().toStdString();
     // The route found, the loading line is gone and does not come back with the next ticks.

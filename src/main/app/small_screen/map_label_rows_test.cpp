@@ -7,6 +7,7 @@
 // screenshots/map_labels/<row>/<size>/.
 
 #include "common/testing/prepared_folder.h"
+#include "common/testing/suite_time.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
@@ -33,10 +34,12 @@ using testing::visibleWindowOf;
 using testing::waitUntil;
 
 constexpr int kConnectMenuItem = 2;  // "GPS verbinden"
-constexpr int kLabelledDrawingMs = 180000;  // the cache refilled for a new view on a loaded machine
 // Fixes at 45 km/h, which the zoom by speed shows at step 14, before those at 200 km/h (step 9).
 constexpr int kStreetFixes = 300;
 constexpr double kVaduzLongitude = 9.5215, kVaduzLatitude = 47.1395;
+
+// The cache refilled for a new view.
+int labelledDrawingWaitMs() { return testing::ceilingMs(60000); }
 
 // "4708.3700" of 47.1395° (degrees with `width` digits, then minutes).
 QByteArray nmeaDegrees(double degrees, int width) {
@@ -117,7 +120,7 @@ class MapLabelRows : public testing::SmallScreenProgram {
           look(map);
           return labelled(map.vektor().osmKarte()) || labelled(map.vektor().garminKarte());
         },
-        kLabelledDrawingMs);
+        labelledDrawingWaitMs());
     shootScreen(shot);
     EXPECT_TRUE(found) << "no drawing at zoom " << zoom << " with such labels; the last of the OSM map at zoom "
                        << map.vektor().osmKarte().letzteBeschriftung().zoom << ", of the Garmin map at zoom "
@@ -149,7 +152,7 @@ TEST_P(MapLabelRows, TheLabelsOfTheOverviewAndOfTheStreetsDoNotPileUp) {
     receiver.holdUntil([&window] { return window.values().ports.GPSPort.Offen; });
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
     ASSERT_TRUE(waitUntil([&] { return window.control(QStringLiteral("GPS_Bgrad"))->text() == u"47°08'22.20\" Nord"; },
-                          kLabelledDrawingMs))
+                          labelledDrawingWaitMs()))
         << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
     pressKey(window, Qt::Key_K);
     Zielfenster* map = nullptr;
@@ -167,9 +170,8 @@ TEST_P(MapLabelRows, TheLabelsOfTheOverviewAndOfTheStreetsDoNotPileUp) {
     labelsAt(*map, 14, BeschriftungsArt::Symbol, QStringLiteral("Strassen"));
     // The fast fixes follow the street part (about 110 s on a quiet machine, paced as a line
     // brings them): the overview is waited for once the view follows their speed.
-    constexpr int kStreetPartSentMs = 20 * 60 * 1000;
     constexpr int kOverviewZoom = 9;
-    ASSERT_TRUE(waitUntil([&] { return map->ansicht().ZoomStufe == kOverviewZoom; }, kStreetPartSentMs))
+    ASSERT_TRUE(waitUntil([&] { return map->ansicht().ZoomStufe == kOverviewZoom; }, testing::longWorkWaitMs()))
         << "the view stays at zoom " << map->ansicht().ZoomStufe;
     labelsAt(*map, kOverviewZoom, BeschriftungsArt::Ort, QStringLiteral("Uebersicht"));
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();

@@ -4,6 +4,7 @@
 // The screenshots lie in screenshots/map_place_box/<row>/<size>/.
 
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/window/zielfenster.h"
@@ -55,7 +56,7 @@ TEST_P(MapPlaceBoxRows, KeysTypedIntoThePlaceBoxStayThere) {
     auto* pages = map->findChild<QTabWidget*>(QStringLiteral("SSTab"));
     ASSERT_TRUE(place != nullptr && pages != nullptr);
     map->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::eventWaitMs()));
     ASSERT_TRUE(waitUntil([&] { return place->hasFocus(); })) << "the place box has no focus";
     const char* boxes[] = {"SKarte", "SDrehen", "ZoomAuto"};
     std::map<std::string, bool> ticked;
@@ -89,7 +90,7 @@ TEST_P(MapPlaceBoxRows, AVisitToThePlaceBoxStopsTheRotationForGood) {
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "K shows no map window";
     ASSERT_TRUE(placed(*map));
     map->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::eventWaitMs()));
     auto* place = map->findChild<QComboBox*>(QStringLiteral("SuchBox"));
     auto* rotate = map->findChild<QCheckBox*>(QStringLiteral("SDrehen"));
     QPushButton* zoomIn = nullptr;
@@ -129,7 +130,7 @@ TEST_P(MapPlaceBoxRows, TheFirstTypingAfterAMapImportStaysInThePlaceBox) {
   }
   enum class Ende { Laeuft, Abgebrochen, Fehler };
   constexpr int kVersuche = 10;
-  constexpr int kImportWaitMs = 120000;  // a step of an import on a loaded machine
+  const int importStepWaitMs = testing::ceilingMs(40000);  // a step of an import
   const char* boxes[] = {"SKarte", "SDrehen", "ZoomAuto"};
   runOnMainWindow([&](GPSWindow& window) {
     for (int versuch = 0; versuch < kVersuche; ++versuch) {
@@ -168,21 +169,21 @@ TEST_P(MapPlaceBoxRows, TheFirstTypingAfterAMapImportStaysInThePlaceBox) {
         window.menus().click(MenuArray::MKarte, 4);
         zurueck = true;
       });
-      ASSERT_TRUE(waitUntil([&] { return zurueck; }, kImportWaitMs)) << "the import window stayed open";
+      ASSERT_TRUE(waitUntil([&] { return zurueck; }, importStepWaitMs)) << "the import window stayed open";
       ASSERT_TRUE(gestartet) << "the map menu's import showed no map window";
       // The import ends, behind the closed window or in it before it unloaded.
       if (!zeile.isNull()) {
         ASSERT_TRUE(waitUntil([&] { return zeile.isNull() || !zeile->text().startsWith(QStringLiteral("Import l\u00E4uft")); },
-                              kImportWaitMs));
+                              importStepWaitMs));
       }
 
       window.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testing::kEventWaitMs));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testing::eventWaitMs()));
       pressKey(window, Qt::Key_K);
       Zielfenster* map = nullptr;
       ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; })) << "K shows no map window";
       ASSERT_TRUE(placed(*map));
-      ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::kEventWaitMs));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::eventWaitMs()));
       auto* place = map->findChild<QComboBox*>(QStringLiteral("SuchBox"));
       auto* pages = map->findChild<QTabWidget*>(QStringLiteral("SSTab"));
       ASSERT_TRUE(place != nullptr && pages != nullptr);

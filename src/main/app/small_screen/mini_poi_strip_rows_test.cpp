@@ -63,7 +63,6 @@ class MiniPoiStripRows : public testing::SmallScreenProgram {
   static constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
   static constexpr int kConnectItem = 2;     // "GPS verbinden"
   static constexpr int kErrorText = 2;       // "Fehler", the distance line while the receiver's pointer is drawn
-  static constexpr int kFixWaitMs = 30000;
 
   MiniPoiStripRows() : SmallScreenProgram(QStringLiteral("mini_poi_strip/") + testing::rowName()) {}
 
@@ -171,7 +170,7 @@ TEST_P(MiniPoiStripRows, TheStripsTextsStandWhole) {
         ASSERT_TRUE(waitUntil([&] { return window.values().texts.SprachName == QLatin1String("english"); }));
       }
       const QString error = window.values().texts.text(kErrorText, kTextColumn);
-      ASSERT_TRUE(waitUntil([&] { return strip->WarnEntf() == error; }, kFixWaitMs))
+      ASSERT_TRUE(waitUntil([&] { return strip->WarnEntf() == error; }))
           << "the strip never shows \"" << error.toStdString() << "\": \"" << strip->WarnEntf().toStdString() << "\"";
       const WarnungLayout& labels = strip->beschriftungsLayout();
       expectWhole(QStringLiteral("the distance line"), strip->WarnEntf(), strip->entfSchrift(), labels.entf.rect);

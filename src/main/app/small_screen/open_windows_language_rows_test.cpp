@@ -47,7 +47,6 @@ using testing::waitUntil;
 constexpr int kConnectItem = 2;     // "GPS verbinden"
 constexpr int kStatisticsItem = 5;  // "Statistik" of the Extras menu
 constexpr int kBufferCheck = 40;    // the buffer line of the instrument window
-constexpr int kFixWaitMs = 30000;
 
 QString plain(QString text) { return text.remove(u'&').simplified(); }
 
@@ -183,7 +182,7 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
     QObject::connect(&more, &QTimer::timeout, [&] { receiver.add(testing::standingFixAt(second++)); });
     more.start(500);
     window.menus().click(MenuArray::MGPS, kConnectItem);
-    ASSERT_TRUE(waitUntil([&] { return shownLine(window, "Buffer").startsWith(QStringLiteral("Puffer")); }, kFixWaitMs))
+    ASSERT_TRUE(waitUntil([&] { return shownLine(window, "Buffer").startsWith(QStringLiteral("Puffer")); }))
         << "no buffer line: \"" << shownLine(window, "Buffer").toStdString() << "\"";
     const QString germanAltitudes = shownLine(window, "Hoehenwerte");
 

@@ -7,6 +7,7 @@
 
 #include "common/drawing/colour.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/modal_box_guard.h"
@@ -49,7 +50,6 @@ class ReceiverStopRows : public testing::SmallScreenProgram {
   static constexpr int kGpsConnectItem = 2;     // "GPS verbinden" / "GPS trennen"
   static constexpr int kReceiverDialogItem = 2;  // "GPS Empfänger..."
   static constexpr int kSystemCheckMenuItem = 3;  // "Systemcheck..."
-  static constexpr int kSentWaitMs = 180000;     // a whole capture replayed on a loaded machine
 
   ReceiverStopRows() : SmallScreenProgram(QStringLiteral("receiver_stop/") + testing::rowName()) {}
 
@@ -201,7 +201,8 @@ TEST_P(ReceiverStopRows, AReceiverGivenUpLeavesNothingForTheLanguageSwitchToBrin
     testing::ModalBoxGuard boxes;
     window.menus().click(MenuArray::MGPS, kGpsConnectItem);
     ASSERT_TRUE(waitUntil([&] { return receiving(window); })) << shown(window, "GPS_FIX").toStdString();
-    ASSERT_TRUE(waitUntil([&] { return receiver.sent(); }, kSentWaitMs)) << "the capture was not sent";
+    // The whole capture replayed: about 14 s paced as a line brings it.
+    ASSERT_TRUE(waitUntil([&] { return receiver.sent(); }, testing::ceilingMs(60000))) << "the capture was not sent";
 
     const QString ohneVerbindung = window.values().texts.text(kTextOhneVerbindung, kTextColumn);
     ASSERT_TRUE(waitUntil([&] { return shown(window, "GPS_Status") == ohneVerbindung; }))

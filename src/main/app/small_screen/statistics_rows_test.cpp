@@ -27,7 +27,6 @@ constexpr int kStatisticsMenuItem = 5;  // "Statistik" of the Extras menu
 constexpr int kGpsConnectItem = 2;      // "GPS verbinden"
 constexpr int kLowestAltitude = 33, kHighestAltitude = 31;
 constexpr int kChartFrame = 5;
-constexpr int kDriveWaitMs = 30000;
 
 // One second of a receiver that sends its RMC before its GGA: at `metres` with `satellites` in
 // use (with three the receiver's altitude is no measurement yet).
@@ -78,8 +77,8 @@ TEST_P(StatisticsRows, ADayInTheMountainsShowsItsLowestAltitudeAndOneDay) {
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     window.menus().click(MenuArray::MGPS, kGpsConnectItem);
     const QList<QVariant>& statistikWerte = window.values().settings.EinstSWerte;
-    ASSERT_TRUE(waitUntil([&] { return receiver.sent() && Statistikwert::zahl(statistikWerte.value(kHighestAltitude)) > 1140; },
-                          kDriveWaitMs))
+    ASSERT_TRUE(waitUntil(
+        [&] { return receiver.sent() && Statistikwert::zahl(statistikWerte.value(kHighestAltitude)) > 1140; }))
         << "the drive was not evaluated: highest " << statistikWerte.value(kHighestAltitude).toString().toStdString();
     window.menus().click(MenuArray::MGPS, kGpsConnectItem);
 

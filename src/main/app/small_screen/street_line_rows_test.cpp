@@ -5,6 +5,7 @@
 // screenshots/street_line/<row>/<size>/.
 
 #include "common/drawing/drawn_texts.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/modal_box_guard.h"
@@ -157,10 +158,10 @@ TEST_P(StreetLineRows, TheMapWindowNamesTheStreetWithTheApostrophe) {
     ASSERT_TRUE(placed(*map));
     // The texts come with the drive's positions, paced as a line brings them (80 s on a quiet
     // machine): they are waited for while the drive lasts, however slow the machine, and a while after.
-    constexpr int kDriveCeilingMs = 15 * 60 * 1000;
     StreetTexts shown;
     const auto complete = [&] { return (shown = streetTexts(drawn.texts())).complete(); };
-    ASSERT_TRUE(waitUntil([&] { return complete() || receiver.sent(); }, kDriveCeilingMs)) << "the drive was not sent";
+    ASSERT_TRUE(waitUntil([&] { return complete() || receiver.sent(); }, testing::longWorkWaitMs()))
+        << "the drive was not sent";
     ASSERT_TRUE(waitUntil(complete)) << "the map window drew no " << shown.missing();
     EXPECT_EQ(shown.header->toStdString(), kStreet.toStdString());
     EXPECT_TRUE(shown.bottomLine->endsWith(QStringLiteral(" - ") + kStreet)) << shown.bottomLine->toStdString();

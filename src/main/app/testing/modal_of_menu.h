@@ -28,7 +28,7 @@ template <class Dialog>
 void withModalOfMenu(GPSWindow& window, MenuArray array, int index, const std::function<bool(Dialog&)>& ready,
                      const std::function<void(Dialog&)>& use, QStringList* boxes = nullptr) {
   bool used = false;
-  const QDeadlineTimer deadline(kEventWaitMs);
+  const QDeadlineTimer deadline(eventWaitMs());
   QTimer poll;
   poll.setInterval(50);
   QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -106,7 +106,8 @@ class ProgramFixture : public ::testing::Test {
   }
 
   // The title of the window `action` opens: a modal dialog is read and closed while `action`
-  // still runs, a new window of its own is read and closed afterwards. Empty when none opened.
+  // still runs, a new window of its own is read and closed afterwards. Empty when none opened:
+  // callers expect a window, so the wait for one has the suite's ceiling for a window shown.
   QString windowOpenedBy(const std::function<void()>& action) {
     const QWidgetList before = visibleOthers();
     QString modalTitle;
@@ -123,17 +124,15 @@ class ProgramFixture : public ::testing::Test {
     watcher.stop();
     if (!modalTitle.isEmpty()) return modalTitle;
     QString title;
-    waitUntil(
-        [&] {
-          for (QWidget* shown : visibleOthers()) {
-            if (before.contains(shown)) continue;
-            title = shown->windowTitle();
-            shown->close();
-            return true;
-          }
-          return false;
-        },
-        kOpenedWindowWaitMs);
+    waitUntil([&] {
+      for (QWidget* shown : visibleOthers()) {
+        if (before.contains(shown)) continue;
+        title = shown->windowTitle();
+        shown->close();
+        return true;
+      }
+      return false;
+    });
     return title;
   }
 
@@ -150,8 +149,6 @@ class ProgramFixture : public ::testing::Test {
   }
 
  private:
-  static constexpr int kOpenedWindowWaitMs = 3000;
-
   QWidgetList visibleOthers() {
     QWidgetList shown;
     for (QWidget* top : QApplication::topLevelWidgets()) {

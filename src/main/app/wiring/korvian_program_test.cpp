@@ -27,8 +27,7 @@ namespace korvian {
 namespace {
 
 using Registry::HKEY_CURRENT_USER;
-
-constexpr int kStartTimeoutMs = 20000;
+using testing::eventWaitMs;
 
 class KorvianProgramTest : public ::testing::Test {
  protected:
@@ -40,7 +39,7 @@ class KorvianProgramTest : public ::testing::Test {
     for (const auto& process : processes_) {
       if (process->state() != QProcess::NotRunning) {
         process->kill();
-        process->waitForFinished(5000);
+        process->waitForFinished(eventWaitMs());
       }
     }
   }
@@ -63,7 +62,7 @@ class KorvianProgramTest : public ::testing::Test {
     process->setProcessEnvironment(environment());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QStringLiteral(KORVIAN_BUILD_DIR "/src/main/korvian"), arguments);
-    process->waitForStarted();
+    process->waitForStarted(eventWaitMs());
     processes_.push_back(std::move(process));
     return *processes_.back();
   }
@@ -73,9 +72,10 @@ class KorvianProgramTest : public ::testing::Test {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
 
-  // Waits until the debug log holds `count` lines containing `text`.
+  // Waits until the debug log holds `count` lines containing `text` (a start of the sanitized
+  // program on two busy cores takes 7 to 14 s: well within the suite's ceiling).
   bool waitForLogLine(const QString& text, int count = 1) const {
-    const QDeadlineTimer deadline(kStartTimeoutMs);
+    const QDeadlineTimer deadline(eventWaitMs());
     while (!deadline.hasExpired()) {
       if (debugLog().count(text) >= count) return true;
       QThread::msleep(20);
@@ -94,7 +94,7 @@ class KorvianProgramTest : public ::testing::Test {
 
   static int endBySigterm(QProcess& process) {
     process.terminate();
-    EXPECT_TRUE(process.waitForFinished(kStartTimeoutMs));
+    EXPECT_TRUE(process.waitForFinished(eventWaitMs()));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return process.exitCode();
   }
@@ -134,7 +134,7 @@ TEST_F(KorvianProgramTest, SecondStartActivatesTheFirstAndEndsWithZero) {
   QProcess& first = launch({"/debug"});
   ASSERT_TRUE(waitForLogLine(" / Code 12"));
   QProcess& second = launch({});
-  ASSERT_TRUE(second.waitForFinished(kStartTimeoutMs));
+  ASSERT_TRUE(second.waitForFinished(eventWaitMs()));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(waitForLogLine("Activate"));
@@ -142,8 +142,8 @@ TEST_F(KorvianProgramTest, SecondStartActivatesTheFirstAndEndsWithZero) {
 }
 
 TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOnItsBus) {
-  // The bus and the program take a while for 94 MiB on a loaded machine: only a hang takes this.
-  constexpr int kFloodCeilingMs = 300000;
+  // The bus and the program take a while for 94 MiB: only a hang takes this.
+  const int floodCeilingMs = testing::ceilingMs(60000);
   QProcess& program = launch({"/debug"});
   ASSERT_TRUE(waitForLogLine(" / Code 12"));
   const QString service = SingleInstance::kServiceName;
@@ -154,7 +154,7 @@ TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOn
   for (const qsizetype characters : {qsizetype{64} << 20, qsizetype{15} << 20, qsizetype{15} << 20}) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, "Activate");
     call << QString(characters, u'x');
-    flood.append(flooder.asyncCall(call, kFloodCeilingMs));
+    flood.append(flooder.asyncCall(call, floodCeilingMs));
   }
   for (QDBusPendingCall& call : flood) {
     call.waitForFinished();
@@ -162,7 +162,7 @@ TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOn
     EXPECT_NE(call.error().type(), QDBusError::NoReply) << call.error().message().toStdString();
   }
   const QDBusMessage activate = QDBusMessage::createMethodCall(service, path, service, "Activate");
-  const QDBusMessage reply = bus_.connect("other").call(activate, QDBus::Block, kFloodCeilingMs);
+  const QDBusMessage reply = bus_.connect("other").call(activate, QDBus::Block, floodCeilingMs);
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   EXPECT_EQ(endBySigterm(program), 0);
 }
@@ -190,7 +190,7 @@ TEST_F(KorvianProgramTest, TheFirstInstanceCarriesTheNavigationLink) {
   auto call = [&](const QString& method, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(SingleInstance::kServiceName, path, interface, method);
     message.setArguments(arguments);
-    return peer.call(message, QDBus::Block, kStartTimeoutMs);
+    return peer.call(message, QDBus::Block, eventWaitMs());
   };
   // The link is put on the bus once the start has run through.
   ASSERT_TRUE(testing::waitUntil(
@@ -199,11 +199,10 @@ TEST_F(KorvianProgramTest, TheFirstInstanceCarriesTheNavigationLink) {
             peer.call(QDBusMessage::createMethodCall(SingleInstance::kServiceName, path,
                                                      QStringLiteral("org.freedesktop.DBus.Introspectable"),
                                                      QStringLiteral("Introspect")),
-                      QDBus::Block, kStartTimeoutMs);
+                      QDBus::Block, eventWaitMs());
         return introspection.type() == QDBusMessage::ReplyMessage &&
                introspection.arguments().value(0).toString().contains(interface);
-      },
-      kStartTimeoutMs));
+      }));
   EXPECT_EQ(call(QStringLiteral("CopyData"), {QVariant::fromValue(1u), QByteArray("POI")}).errorName(),
             "org.freedesktop.DBus.Error.AccessDenied");
   EXPECT_EQ(call(QStringLiteral("AnnounceNavigator"), {}).type(), QDBusMessage::ReplyMessage);
@@ -218,7 +217,7 @@ TEST_F(KorvianProgramTest, SigtermEndsAResetWhoseBoxIsOpen) {
   storeProgramValue("LastDate", "01.05.2026");
   QProcess& reset = launch({"/reset"});
   const QString exported = home_.filePath("data/Korvian/Settings.reg");
-  ASSERT_TRUE(testing::waitUntil([&] { return QFile::exists(exported); }, kStartTimeoutMs));
+  ASSERT_TRUE(testing::waitUntil([&] { return QFile::exists(exported); }));
   EXPECT_EQ(endBySigterm(reset), 0);
   EXPECT_EQ(QFile(exported).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
             QFileDevice::Permissions());
@@ -237,13 +236,13 @@ TEST_F(KorvianProgramTest, BalanceEqualisesTheDefaultOutputAndEnds) {
     env.insert("PULSE_SERVER", server.address());
     process.setProcessEnvironment(env);
     process.start("pactl", arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(eventWaitMs());
     return QString::fromUtf8(process.readAllStandardOutput());
   };
   pactl({"set-sink-volume", "korvian_null", "50%", "40%"});
   extraEnvironment_.insert("PULSE_SERVER", server.address());
   QProcess& program = launch({"/balance"});
-  ASSERT_TRUE(program.waitForFinished(kStartTimeoutMs));
+  ASSERT_TRUE(program.waitForFinished(eventWaitMs()));
   EXPECT_EQ(program.exitCode(), 0);
   EXPECT_TRUE(testing::waitUntil([&] { return pactl({"get-sink-volume", "korvian_null"}).count("50%") == 2; }))
       << pactl({"get-sink-volume", "korvian_null"}).toStdString();

@@ -29,8 +29,7 @@ namespace korvian {
 namespace {
 
 using Registry::HKEY_CURRENT_USER;
-
-constexpr int kWaitMs = 10000;
+using testing::eventWaitMs;
 
 class SleepHookNotices final : public NoticeSink {
  public:
@@ -47,7 +46,7 @@ class SleepHookTest : public ::testing::Test {
     logind_.setProcessEnvironment(environment);
     logind_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     logind_.start("/usr/bin/python3", {"-m", "dbusmock", "--template", "logind"});
-    ASSERT_TRUE(systemBus_.waitForName(SleepWatch::kService, true, kWaitMs));
+    ASSERT_TRUE(systemBus_.waitForName(SleepWatch::kService, true, eventWaitMs()));
     connection_ = systemBus_.connect("sleep-hook-test");
 
     ProgramValues& values = window_.values();
@@ -60,7 +59,7 @@ class SleepHookTest : public ::testing::Test {
   }
   void TearDown() override {
     logind_.terminate();
-    logind_.waitForFinished(kWaitMs);
+    logind_.waitForFinished(eventWaitMs());
   }
 
   // Korvian's inhibitors as logind lists them.
@@ -94,7 +93,7 @@ class SleepHookTest : public ::testing::Test {
   // Runs events until logind lists `count` locks of korvian; the store's saved check 226 value
   // at that moment.
   bool waitForLocks(int count) {
-    const QDeadlineTimer deadline(kWaitMs);
+    const QDeadlineTimer deadline(eventWaitMs());
     while (!deadline.hasExpired()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       if (korvianLocks() == count) return true;
@@ -170,19 +169,19 @@ TEST_F(SleepHookTest, ALockGivenAfterTheSleepBeganIsLetGo) {
   ASSERT_TRUE(watch.start());
   // The sleep comes before logind has answered the request.
   watch.releaseLock();
-  ASSERT_TRUE(testing::waitUntil([&] { return watch.findChildren<QDBusPendingCallWatcher*>().isEmpty(); }, kWaitMs))
+  ASSERT_TRUE(testing::waitUntil([&] { return watch.findChildren<QDBusPendingCallWatcher*>().isEmpty(); }))
       << "logind did not answer";
   EXPECT_FALSE(watch.holdsLock());
   EXPECT_TRUE(waitForLocks(0));
   watch.takeLock();
   EXPECT_TRUE(waitForLocks(1));
-  EXPECT_TRUE(testing::waitUntil([&] { return watch.holdsLock(); }, kWaitMs));
+  EXPECT_TRUE(testing::waitUntil([&] { return watch.holdsLock(); }));
 }
 
 TEST_F(SleepHookTest, WithoutLogindNothingFails) {
   logind_.terminate();
-  logind_.waitForFinished(kWaitMs);
-  ASSERT_TRUE(systemBus_.waitForName(SleepWatch::kService, false, kWaitMs));
+  logind_.waitForFinished(eventWaitMs());
+  ASSERT_TRUE(systemBus_.waitForName(SleepWatch::kService, false, eventWaitMs()));
   SleepHook hook(connection_, events_);
   hook.HookMain();
   hook.UnhookMain();

@@ -4,6 +4,7 @@
 #include "main/app/wiring/system_check_parts.h"
 
 #include "common/testing/screenshot.h"
+#include "common/testing/suite_time.h"
 
 #include "main/app/testing/program_window_test.h"
 #include "main/app/windows/demoscreen_opener.h"
@@ -91,7 +92,7 @@ TEST_F(SystemCheckPartsTest, SettingsMenuOpensTheCheckWithItsRows) {
   nachsehen.callOnTimeout([&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr) {
-      if (uhr.elapsed() > 20000) QCoreApplication::exit(1);
+      if (uhr.elapsed() > testing::eventWaitMs()) QCoreApplication::exit(1);
       return;
     }
     nachsehen.stop();

@@ -222,7 +222,7 @@ TEST_F(LayoutEditingTest, ThePointerHidesWhenTheTimerRunsOutAndReturnsOnMovement
   setCheck(251, true);
   mouse(control("Uhrzeit"), QEvent::MouseMove, Qt::NoButton, {2, 2});
   EXPECT_TRUE(timer.isActive());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return mousePointerOf(window()) == kBlankPointer; }, testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mousePointerOf(window()) == kBlankPointer; }, testing::eventWaitMs()));
   EXPECT_FALSE(timer.isActive());
   mouse(window().instrumentArea(), QEvent::MouseMove, Qt::NoButton, {200, 200});
   EXPECT_EQ(mousePointerOf(window()), kDefaultPointer);

@@ -166,7 +166,7 @@ TEST_F(ShippedPagesTest, ATouchOnTheFullScreenPicturePressesItsMenuItemOnce) {
   window_.menus().setClickHandler(MenuArray::MOber, [&clicks](int index) { clicks.push_back(index); });
   const auto menu = open(2);
   menu->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get(), testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get(), testing::eventWaitMs()));
   const QPoint centre = menu->DImage(6).rect.center();
   const auto touchScreen = testing::touchScreen();
   QTest::touchEvent(menu.get(), touchScreen.get()).press(0, centre);

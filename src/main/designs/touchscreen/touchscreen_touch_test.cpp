@@ -58,7 +58,7 @@ TEST_F(TouchscreenByTouch, ANewUserOpensTheMenuPicksTheDesignPageAndSwitchesToFu
   loader_.load(3);
   ASSERT_TRUE(loader_.loaded());
   ASSERT_TRUE(zustand().TouchMinimiert);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), testing::eventWaitMs()));
   screenshot(QStringLiteral("bar"));
 
   tap(form().T_Maxm());

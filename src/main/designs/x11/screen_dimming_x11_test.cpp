@@ -34,7 +34,7 @@ class ScreenDimmingX11Test : public ::testing::Test {
     settings_.EinstWerte[1][242] = QStringLiteral("190");
     mainWindow_.setGeometry(100, 100, 400, 300);
     mainWindow_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow_, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow_, testing::eventWaitMs()));
   }
   void TearDown() override { compositor_.stop(); }
 
@@ -68,13 +68,13 @@ TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll
                                  {QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
     return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR") &&
            state.contains("= 3200171710");
-  }, testing::kEventWaitMs)) << state.toStdString();
+  }, testing::eventWaitMs())) << state.toStdString();
   // The window manager may still be placing the window.
   QByteArray geometry;
   EXPECT_TRUE(testing::waitUntil([&] {
     geometry = testing::xWindowTool(QStringLiteral("xwininfo"), id, {});
     return geometry.contains("Width: 1024") && geometry.contains("Height: 768");
-  }, testing::kEventWaitMs)) << geometry.toStdString();
+  }, testing::eventWaitMs())) << geometry.toStdString();
 
   // A warning's canvas shows only what is drawn on it.
   dimming.WarnShow(QString(), QStringLiteral("Blitzer"));
@@ -87,7 +87,7 @@ TEST_F(ScreenDimmingX11Test, WithACompositorTheDarkWindowCoversTheScreenAboveAll
     const QRegularExpressionMatch match = extents.match(QString::fromLatin1(shape));
     return match.hasMatch() && match.captured(1).toInt() > 0 && match.captured(1).toInt() < 924 &&
            match.captured(2).toInt() < 668;
-  }, testing::kEventWaitMs)) << shape.toStdString();
+  }, testing::eventWaitMs())) << shape.toStdString();
   dimming.Unload();
 }
 

@@ -35,7 +35,7 @@ class TouchscreenX11Test : public ::testing::Test {
     window_.values().settings.EinstWerte[1][92].clear();
     window_.MoveWindow(1500, 1500, 9600, 6000);
     window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_, testing::eventWaitMs()));
     services_.targets.trayPicture = [] {
       QPixmap symbol(32, 32);
       symbol.fill(Qt::red);
@@ -76,7 +76,7 @@ TEST_F(TouchscreenX11Test, WithACompositorTheBarIsAboveAllSeeThroughAndFadesOut)
   TouchscreenLoader loader(window_, host_);
   loader.load(3);
   Touchscreen& form = *loader.form();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::eventWaitMs()));
   const QString id = QString::number(form.winId());
   QByteArray state;
   EXPECT_TRUE(testing::waitUntil([&] {
@@ -98,7 +98,7 @@ TEST_F(TouchscreenX11Test, WithACompositorTheBarIsAboveAllSeeThroughAndFadesOut)
   int atUnload = -2;
   Touchscreen closing(window_, host_, loader.zustand(), [&] { atUnload = opacity(QString::number(closing.winId())); });
   closing.Form_Load();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closing, testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closing, testing::eventWaitMs()));
   closing.Beenden_Click();
   EXPECT_EQ(atUnload, 0);
 }
@@ -109,7 +109,7 @@ TEST_F(TouchscreenX11Test, WithoutACompositorTheFormIsOpaqueAndShows) {
   loader.zustand().TouchMenuLinks = 0;
   loader.Menu_Anzeigen();
   Touchscreen& form = *loader.form();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::eventWaitMs()));
   const QString id = QString::number(form.winId());
   EXPECT_EQ(opacity(id), -1);
   const QByteArray map = testing::xWindowTool(QStringLiteral("xwininfo"), id, {});

@@ -7,11 +7,13 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "main/gps/testing/loop_parts.h"
 #include "main/gps/testing/pty_reads.h"
 #include "platform/serial/pty_port.h"
 #include "platform/settings/registry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,10 +113,12 @@ class LoopStrecke : testing::SchleifenTeile {
       if (::write(gps_->master(), stueck.data(), static_cast<size_t>(stueck.size())) != stueck.size()) break;
       clock.advanceMs(timer_.interval());
       // The reading timer ticks until the block is read (the raw copy shows it).
-      for (int n = 0; n < 5 && empfangen[0].size() < ab + stueck.size(); ++n) {
+      const QDeadlineTimer ceiling(testing::eventWaitMs());
+      while (empfangen[0].size() < ab + stueck.size() && !ceiling.hasExpired()) {
         leser.tick();
         empfangen[0] += testing::portLesenBis(comms, navi, ab + stueck.size() - empfangen[0].size(), 100);
       }
+      if (empfangen[0].size() < ab + stueck.size()) break;  // the caller sees the bytes that never came
       loop_.NMEA_Auswertung();
       empfangen[1] += comms.ComLesen(aus1_);
       empfangen[2] += comms.ComLesen(aus2_);

@@ -135,7 +135,7 @@ TEST_F(PortLeserTest, NavigationRequestsGoToTheReceiverOrAreAnsweredByTheEmulati
   const QByteArray version("\xFF\x56\x78\x78\x56", 5);
   const QByteArray antwortV("\x3F\x00\x00\x56\x04\x23\x21\x01\x01\x3F", 10);
   // Ticks until `fertig` holds, while the pair passes the bytes on.
-  const auto ticken = [this](const std::function<bool()>& fertig, int ms = 2000) {
+  const auto ticken = [this](const std::function<bool()>& fertig, int ms = testing::eventWaitMs()) {
     return testing::waitUntil([&] {
       leser.tick();
       return fertig();

@@ -3,6 +3,7 @@
 // Reading what the GPS loop wrote to ports in tests: a PTY's master side, and a port opened as
 // an outside program would while the event loop passes bytes on.
 
+#include "common/testing/suite_time.h"
 #include "platform/serial/serial_port.h"
 
 #include <QByteArray>
@@ -34,9 +35,11 @@ inline QByteArray masterLeeren(int master) {
   return daten;
 }
 
-// What arrives on `port` until `erwartet` bytes are there or `ms` passed, events running.
+// What arrives on `port` until `erwartet` bytes are there or `ms` passed, events running. By
+// default `ms` is the ceiling of a wait for what comes at once; a window that only looks whether
+// more comes gives its own length.
 inline QByteArray portLesenBis(const W32Comms& comms, ComPortRec& port, qsizetype erwartet,
-                               int ms = 2000) {
+                               int ms = eventWaitMs()) {
   QByteArray daten;
   QElapsedTimer timer;
   timer.start();

@@ -103,7 +103,7 @@ TEST_F(LogEvaluationWindowTest, TheShownWindowEvaluatesAndShowsItsCaptionsWhole)
   loadLanguageTexts(testing::kTemplateLanguageFolder + "/english.lng", values.texts);
   auto w = fenster();
   w->show();
-  ASSERT_TRUE(testing::waitUntil([&] { return w->Google()->isEnabled(); }, 30000));
+  ASSERT_TRUE(testing::waitUntil([&] { return w->Google()->isEnabled(); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(w->InfoLabel()->text().contains("9:00:")) << w->InfoLabel()->text().toStdString();
   EXPECT_EQ(testing::cutCaptions(*w), QStringList());

@@ -395,7 +395,7 @@ TEST_F(GPSEmpfTest, EveryCaptionShowsWholeAfterAProbe) {
     const auto receiver = empfaenger(Empfaenger::Ublox9600);
     const auto d = dialog();
     d->show();
-    ASSERT_TRUE(testing::waitUntil([&] { return d->Bereit() && d->LNMEA()->text() != u"NMEA"; }, 30000));
+    ASSERT_TRUE(testing::waitUntil([&] { return d->Bereit() && d->LNMEA()->text() != u"NMEA"; }));
     d->SFactory()->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(testing::cutCaptions(*d), QStringList());

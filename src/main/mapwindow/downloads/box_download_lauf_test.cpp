@@ -79,7 +79,7 @@ class BoxDownloadLaufTest : public testing::WidgetApplicationFirst, public ::tes
     QProcess entpacken;
     entpacken.setStandardOutputFile(QDir(www_.path()).filePath(QStringLiteral("api/xapi_meta")));
     entpacken.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), gepackt});
-    ASSERT_TRUE(entpacken.waitForFinished(testing::kEventWaitMs));
+    ASSERT_TRUE(entpacken.waitForFinished(testing::eventWaitMs()));
     starteServer();
   }
   void starteServer() {
@@ -123,7 +123,8 @@ TEST_F(BoxDownloadLaufTest, TheBoxIsDownloadedImportedAndRecorded) {
   EXPECT_TRUE(fenster_.status.startsWith(QStringLiteral("Download OSM Data - Please wait...")));
   EXPECT_EQ(hinweise_.liste, QStringList{QStringLiteral("Start Download from OSM|0")});
   EXPECT_EQ(lauf_.ImportDatei(), QStringLiteral("Box 07,4_43,7.dwl"));
-  ASSERT_TRUE(testing::waitUntil([this] { return fenster_.aufrufe.contains(QStringLiteral("ende")); }, 15 * 60 * 1000));
+  ASSERT_TRUE(testing::waitUntil([this] { return fenster_.aufrufe.contains(QStringLiteral("ende")); },
+                                 testing::longWorkWaitMs()));
   EXPECT_EQ(QUrl::fromPercentEncoding(anfragen().value(0).toUtf8()),
             QStringLiteral("/api/xapi_meta?*[bbox=7.41,43.725,7.43,43.74]"));
   EXPECT_EQ(fenster_.aufrufe, (QStringList{QStringLiteral("import"), QStringLiteral("liste:13.12.2026 - Box 07,4_43,7 (Download)"),
@@ -168,7 +169,8 @@ TEST_F(BoxDownloadLaufTest, AnAnswerThatIsNoMapIsNotRecorded) {
   });
   lauf_.setzeServer(osm_.get());
   ASSERT_TRUE(lauf_.starten(box(7.41, 43.74, 0.02, 0.015), server()));
-  ASSERT_TRUE(testing::waitUntil([this] { return fenster_.aufrufe.contains(QStringLiteral("ende")); }, 5 * 60 * 1000))
+  ASSERT_TRUE(testing::waitUntil([this] { return fenster_.aufrufe.contains(QStringLiteral("ende")); },
+                                 testing::ceilingMs(60000)))
       << fenster_.aufrufe.join(u'|').toStdString();
   EXPECT_EQ(fenster_.aufrufe.join(u'|').toStdString(), "import|ende");
   EXPECT_FALSE(QFile::exists(QDir(programm_.path()).filePath(QStringLiteral("Maps/OSM/Box 07,4_43,7.dat"))));

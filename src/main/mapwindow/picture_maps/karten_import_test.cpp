@@ -1,4 +1,5 @@
 #include "common/files/ini_file.h"
+#include "common/testing/suite_time.h"
 #include "main/mapwindow/picture_maps/karten_import.h"
 #include "main/mapwindow/view/maps_ini.h"
 
@@ -190,7 +191,7 @@ TEST_F(KartenImportTest, OziCornersAgreeWithGdal) {
   schreibe(atlas(QStringLiteral("vaduz.map")), map);
   QProcess gdal;
   gdal.start(gdalinfo, {QStringLiteral("-json"), atlas(QStringLiteral("vaduz.map"))});
-  ASSERT_TRUE(gdal.waitForFinished(60000));
+  ASSERT_TRUE(gdal.waitForFinished(testing::eventWaitMs()));
   const QJsonObject info = QJsonDocument::fromJson(gdal.readAllStandardOutput()).object();
   const QJsonObject ecken = info.value(QStringLiteral("cornerCoordinates")).toObject();
   ASSERT_FALSE(ecken.isEmpty()) << gdal.readAllStandardError().toStdString();

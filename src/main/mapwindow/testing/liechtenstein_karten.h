@@ -8,6 +8,7 @@
 
 #include "common/testing/prepared_folder.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_program_end.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "mapserver/core/client/osm_data_proxy.h"
@@ -15,6 +16,7 @@
 #include "mapserver/import/testing/poi_definitions.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -93,8 +95,10 @@ class LiechtensteinKarten {
     server.setAktDir(QDir(ordner).filePath(QStringLiteral("Maps/Garmin")));
     QSignalSpy ereignis(&server, &garmin::GarminImgApi::GarminEvent);
     server.OpenGarminFile(garminKarte());
-    // A view is taken once the map is open; the first one is answered by events 2 and 1.
-    for (int versuch = 0; versuch < 300; ++versuch) {
+    // A view is taken once the map is open; the first one is answered by events 2 and 1. The view
+    // is asked again each second until then.
+    const QDeadlineTimer ende = ceilingDeadline(60000);
+    while (!ende.hasExpired()) {
       server.SetZielBild(kOst, kNord, kWest, kSued, 0);
       if (warteAufEreignis(ereignis, 1, 1000)) return {};
     }

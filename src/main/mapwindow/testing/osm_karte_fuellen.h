@@ -7,21 +7,25 @@
 #include "mapserver/core/client/osm_data_proxy.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QString>
 
+#include <algorithm>
+
 namespace korvian::testing {
 
-// Waits until the spy recorded an event with the code.
+// Waits until the spy recorded an event with the code, for at most ms.
 inline bool warteAufEreignis(QSignalSpy& spy, int code, int ms) {
-  for (int gewartet = 0; gewartet < ms; gewartet += 200) {
+  const QDeadlineTimer ende(ms);
+  for (;;) {
     for (const QList<QVariant>& e : spy) {
       if (e.value(0).toInt() == code) return true;
     }
-    spy.wait(200);
+    if (ende.hasExpired()) return false;
+    spy.wait(static_cast<int>(std::clamp<qint64>(ende.remainingTime(), 1, 200)));
   }
-  return false;
 }
 
 // The box in 1/100000 degree.
@@ -47,13 +51,13 @@ inline QString importiereUndFuelle(dbus::testing::PrivateSessionBus& bus, const 
   server.setReadOnly(false);
   QSignalSpy ende(&server, &OSMDataApi::WorkEnde);
   server.StartImport(osm);
-  if (!warteAufEreignis(ende, 2, 900000)) return QStringLiteral("import did not end");
+  if (!warteAufEreignis(ende, 2, longWorkWaitMs())) return QStringLiteral("import did not end");
   if (!server.LastError().isEmpty()) return server.LastError();
   server.setReadOnly(true);
   server.SetZielBild(box.west, box.nord, box.ost, box.sued, 15);
   ende.clear();
   server.StartCache(1);
-  if (!warteAufEreignis(ende, 1, 300000)) return QStringLiteral("display cache not filled");
+  if (!warteAufEreignis(ende, 1, ceilingMs(60000))) return QStringLiteral("display cache not filled");
   server.StopAfter();
   return {};
 }

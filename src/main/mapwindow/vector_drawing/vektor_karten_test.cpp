@@ -1,6 +1,7 @@
 #include "main/mapwindow/vector_drawing/vektor_karten.h"
 
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/gps_fix.h"
 #include "main/mapwindow/view/karten_server.h"
@@ -120,7 +121,7 @@ TEST_F(VektorKartenTest, OpeningAMapShowsItsStatusTextsBeforeItsLevelsAndRedraws
   };
   QElapsedTimer uhr;
   uhr.start();
-  while (!gezeichnetMitStufen() && uhr.elapsed() < 120000) {
+  while (!gezeichnetMitStufen() && uhr.elapsed() < korvian::testing::ceilingMs(40000)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     if (!karten->Timer_LoadOSMCache().isActive()) {
       welt.kompositor.Timer_LoadOSMCache.an = true;
@@ -154,7 +155,9 @@ TEST_F(VektorKartenTest, Event7LetsTheReaderGoAndTheNextMapChoiceMakesANewOne) {
   // The new object opens the chosen map and reports it.
   QElapsedTimer uhr;
   uhr.start();
-  while (garminStatus.isEmpty() && uhr.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  while (garminStatus.isEmpty() && uhr.elapsed() < korvian::testing::ceilingMs(40000)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  }
   EXPECT_FALSE(garminStatus.isEmpty()) << protokoll.join(u'|').toStdString();
 }
 

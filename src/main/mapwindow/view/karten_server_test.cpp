@@ -1,5 +1,6 @@
 #include "main/mapwindow/view/karten_server.h"
 
+#include "common/testing/suite_time.h"
 #include "common/testing/widget_application.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
@@ -19,8 +20,6 @@
 namespace korvian {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
 class KartenServerTest : public ::testing::Test {
  protected:
   KartenServerTest() {
@@ -34,7 +33,7 @@ class KartenServerTest : public ::testing::Test {
     einstellung.DebugModus = true;
     einstellung.SystemMode = 5;
   }
-  bool laeuft(const char* name, bool ja) { return bus.waitForName(QString::fromLatin1(name), ja, kWaitMs); }
+  bool laeuft(const char* name, bool ja) { return bus.waitForName(QString::fromLatin1(name), ja, testing::eventWaitMs()); }
 
   QTemporaryDir ordner;
   dbus::testing::PrivateSessionBus bus;
@@ -100,7 +99,7 @@ TEST_F(KartenServerTest, AKilledServerIsReportedOnceAndTheNextLoadStartsANewOne)
                        .value();
   ASSERT_GT(pid, 0u);
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-  ASSERT_TRUE(verloren.wait(kWaitMs));
+  ASSERT_TRUE(verloren.wait(testing::eventWaitMs()));
   QCoreApplication::processEvents();
   EXPECT_FALSE(server.OSMOK());
   EXPECT_EQ(server.osm(), nullptr);

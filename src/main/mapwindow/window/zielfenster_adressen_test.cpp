@@ -92,7 +92,7 @@ class ZielfensterAdressenTest : public ::testing::Test, protected testing::Zielf
     // Active, so that a click into the street box gives it the focus (which also stops the
     // window's switch to the full map by time).
     fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), testing::eventWaitMs()));
     ASSERT_TRUE(testing::waitUntil([this] { return fenster->ansicht().SichtBox.linksOben.lon != 0; }));
     strasse = fenster->findChild<QComboBox*>(QStringLiteral("SuchStr"));
     strassen = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));

@@ -85,7 +85,7 @@ TEST_F(ZielfensterRundgangTest, TypingSchaanAndClickingNavigationDrawsTheRouteOv
       oeffneZielfenster(karten.bus().connect(QStringLiteral("rundgang")), false, QRect());
   fenster->resize(1024, 768);
   fenster->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::eventWaitMs()));
   ASSERT_TRUE(fenster->server().OSMOK());
   // The follow mode takes the view back 12 and 17 s after a manual zoom (scrolling and rotating,
   // then the zoom by speed). A loaded machine can take longer than that to route and draw; this

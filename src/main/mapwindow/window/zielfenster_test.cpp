@@ -57,9 +57,6 @@
 namespace korvian {
 namespace {
 
-constexpr int kWaitMs = 20000;
-constexpr int kImportMs = 300000;
-
 // Records the server events the window hands on.
 class AufgezeichneteServerEreignisse final : public KartenServerEreignisse {
  public:
@@ -150,7 +147,7 @@ TEST_F(ZielfensterTest, LoadsClosesAndKeepsItsValues) {
   EXPECT_EQ(werte.settings.EinstWerte[1][156], QStringLiteral("3"));
   EXPECT_EQ(registry("Software\\Korvian\\Zielfenster", "WinWidth"), QStringLiteral("9750"));
   EXPECT_EQ(registry("Software\\Korvian\\Navigation\\LastSearch", "State"), QStringLiteral("-1"));
-  EXPECT_TRUE(bus.waitForName(QStringLiteral("org.korvian.Geoloom"), false, kWaitMs));
+  EXPECT_TRUE(bus.waitForName(QStringLiteral("org.korvian.Geoloom"), false, testing::eventWaitMs()));
 }
 
 // A click into the place box (the focus is there already) keeps the search page: the switch to
@@ -395,7 +392,7 @@ TEST_F(ZielfensterTest, TheCoordinateBoxesTheCaptionTheKeysAndTheKeyboard) {
 
   // Activated, the window puts the focus into the place box.
   fenster->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), testing::eventWaitMs()));
   EXPECT_TRUE(fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"))->hasFocus());
 
   // A key the place box leaves over stays with it; keys of the window elsewhere go to the main
@@ -448,7 +445,7 @@ TEST_F(ZielfensterTest, GarminEventsReachTheWindowsHandlerAndItsStatusKeepsTheFo
   EXPECT_TRUE(fenster->redrawTimer().isActive());
   QElapsedTimer uhr;
   uhr.start();
-  while (ticks < 1 && uhr.elapsed() < kWaitMs) QTest::qWait(20);
+  while (ticks < 1 && uhr.elapsed() < testing::eventWaitMs()) QTest::qWait(20);
   ASSERT_GE(ticks, 1);
   // Outside the full view the timer keeps going while the status text waits.
   EXPECT_TRUE(fenster->redrawTimer().isActive());
@@ -606,7 +603,7 @@ TEST_F(ZielfensterTest, APictureShownWholeHasItsCalibratedPointsAtTheTransformsP
   auto fenster = oeffneOhneServer();
   fenster->resize(1000, 529);
   fenster->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::eventWaitMs()));
   KartenbildSeite& seite = fenster->kartenbildSeite();
   ASSERT_EQ(seite.MapListBox->count(), 1);
   seite.MapListBox->setCurrentRow(0);
@@ -643,7 +640,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   QProcess entpacken;
   entpacken.setStandardOutputFile(osm);
   entpacken.start(QStringLiteral("bzip2"), {QStringLiteral("-dc"), quelle});
-  ASSERT_TRUE(entpacken.waitForFinished(60000));
+  ASSERT_TRUE(entpacken.waitForFinished(testing::eventWaitMs()));
   QDBusConnection verbindung = bus.connect(QStringLiteral("fenster"));
   auto fenster = oeffneZielfenster(verbindung);
   AufgezeichneteServerEreignisse ereignisse;
@@ -663,7 +660,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   int gebautNachher = -1;
   QElapsedTimer uhr;
   uhr.start();
-  while (!ereignisse.workEnde.contains(2) && uhr.elapsed() < kImportMs) {
+  while (!ereignisse.workEnde.contains(2) && uhr.elapsed() < testing::ceilingMs(60000)) {
     QTest::qWait(50);
     const QString status = fenster->folge().OSMStatus;
     if (!status.isEmpty() && !stati.contains(status)) stati << status;
@@ -694,7 +691,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   hinweise.kategorien.clear();
   ::kill(static_cast<pid_t>(pid), SIGKILL);
   uhr.restart();
-  while (fenster->server().OSMOK() && uhr.elapsed() < kWaitMs) QTest::qWait(50);
+  while (fenster->server().OSMOK() && uhr.elapsed() < testing::eventWaitMs()) QTest::qWait(50);
   EXPECT_FALSE(fenster->server().OSMOK());
   EXPECT_TRUE(testing::waitUntil([&] { return !hinweise.kategorien.isEmpty(); }));
   QCoreApplication::processEvents();  // a second notice of the same end would be queued by now
@@ -714,7 +711,7 @@ TEST_F(ZielfensterTest, APlaceTypedIntoThePlaceBoxIsListedAndBecomesTheDestinati
   auto fenster = oeffneOhneServer();
   fenster->show();
   fenster->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), testing::eventWaitMs()));
   auto* box = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));
   auto* orte = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
   auto* strassen = fenster->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
@@ -769,7 +766,7 @@ TEST_F(ZielfensterTest, TheOnScreenKeyboardOpensUnderTheMapAndTypesIntoThePlaceB
   auto fenster = oeffneOhneServer();
   fenster->resize(1024, 768);
   fenster->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::kEventWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::eventWaitMs()));
   auto* karte = fenster->findChild<KartenFeld*>();
   auto* tastatur = fenster->findChild<QLabel*>(QStringLiteral("TouchKey"));
   auto* ort = fenster->findChild<QComboBox*>(QStringLiteral("SuchBox"));

@@ -87,7 +87,7 @@ bool entpacke(const QString& gepackt, const QString& ziel) {
   QProcess entpacken;
   entpacken.setStandardOutputFile(ziel);
   entpacken.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), gepackt});
-  return entpacken.waitForFinished(testing::kEventWaitMs) && entpacken.exitCode() == 0;
+  return entpacken.waitForFinished(testing::eventWaitMs()) && entpacken.exitCode() == 0;
 }
 
 class ZielfensterVerwaltungTest : public ::testing::Test, protected testing::ZielfensterImOrdner {
@@ -110,7 +110,7 @@ class ZielfensterVerwaltungTest : public ::testing::Test, protected testing::Zie
     fenster = oeffneZielfenster(mit, verbindung.value_or(bus.connect(QStringLiteral("fenster"))));
     fenster->resize(900, 600);
     fenster->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), testing::eventWaitMs()));
     karte = fenster->findChild<KartenFeld*>();
   }
   QPushButton* knopf(const QString& name) const { return fenster->findChild<QPushButton*>(name); }
@@ -292,7 +292,8 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
   EXPECT_EQ(rahmen.boxDownload()->ImportDatei(), QStringLiteral("Box 07,4_43,7.dwl"));
   auto* liste = fenster->findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
   const QString zeile = QStringLiteral("13.12.2026 - Box 07,4_43,7 (Download)");
-  ASSERT_TRUE(testing::waitUntil([&] { return !liste->findItems(zeile, Qt::MatchExactly).isEmpty(); }, 15 * 60 * 1000));
+  ASSERT_TRUE(testing::waitUntil([&] { return !liste->findItems(zeile, Qt::MatchExactly).isEmpty(); },
+                                 testing::longWorkWaitMs()));
   const QString dat = programm.filePath(QStringLiteral("Maps/OSM/Box 07,4_43,7.dat"));
   EXPECT_EQ(SystemAPI::INILesen(dat, QStringLiteral("OSMMap"), QStringLiteral("Import"), QString()), QStringLiteral("Download"));
   EXPECT_TRUE(testing::waitUntil([&] { return rahmen.BMapDownload->isEnabled() && rahmen.OptionOSMData->isEnabled(); }));
@@ -321,7 +322,8 @@ TEST_F(ZielfensterVerwaltungTest, AnImportedOsmFileIsListedAmongTheInstalledMaps
   EXPECT_FALSE(knopf(QStringLiteral("CButton21"))->isEnabled());
   auto* liste = fenster->findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
   const QString zeile = QStringLiteral("13.12.2026 - monaco (Import)");
-  ASSERT_TRUE(testing::waitUntil([&] { return !liste->findItems(zeile, Qt::MatchExactly).isEmpty(); }, 15 * 60 * 1000))
+  ASSERT_TRUE(testing::waitUntil([&] { return !liste->findItems(zeile, Qt::MatchExactly).isEmpty(); },
+                                 testing::longWorkWaitMs()))
       << fenster->windowTitle().toStdString();
   const QString dat = programm.filePath(QStringLiteral("Maps/OSM/monaco.dat"));
   EXPECT_EQ(SystemAPI::INILesen(dat, QStringLiteral("OSMMap"), QStringLiteral("Import"), QString()), QStringLiteral("Import"));

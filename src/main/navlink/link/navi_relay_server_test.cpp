@@ -175,7 +175,7 @@ TEST_F(NaviRelayServerTest, TheRelayIsLinkedAndStaysSoWhileAnotherProcessFloodsT
     SCOPED_TRACE(versuch);
     ASSERT_TRUE(waitUntil([&] { return !server_.relayVerbunden(); }));
     const int vorher = flut.opened();
-    const testing::LoopbackConnection relay(server_.port(), testing::kEventWaitMs);
+    const testing::LoopbackConnection relay(server_.port(), testing::eventWaitMs());
     ASSERT_TRUE(relay.send(relayRahmen(relay::Art::Token, token_)));
     ASSERT_TRUE(waitUntil([&] { return server_.relayVerbunden(); }));
     // The flood goes on with many times the connections that may wait.

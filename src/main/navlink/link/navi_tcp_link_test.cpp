@@ -45,7 +45,7 @@ class NaviTcpLinkTest : public ::testing::Test {
     navi.antworten["$navigation_info=sound_warning:on"] = "ok\r\n";
     navi.antworten["$gps_sending=start;nmea"] = "ok\r\n";
     link.verbinden();
-    ASSERT_TRUE(waitUntil([&] { return fenster.bereit == 1; }, 10000)) << fenster.caption.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return fenster.bereit == 1; })) << fenster.caption.toStdString();
   }
 
   testing::WidgetApplicationFirst app;

@@ -51,7 +51,7 @@ class RealPrefixWriters : public testing::NaviCheckTest {
     umgebung.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     prozess.setProcessEnvironment(umgebung);
     prozess.start(programm, argumente);
-    prozess.waitForFinished(120000);
+    prozess.waitForFinished(testing::ceilingMs(40000));
     return prozess.readAllStandardOutput();
   }
   wine::WineRegistry registry() const { return wine::WineRegistry(wine::WinePrefix(prefix_.ordner())); }

@@ -82,7 +82,7 @@ TEST(Balance, EqualisesAPulseAudioOutput) {
     umgebung.insert(QStringLiteral("PULSE_SERVER"), server.address());
     prozess.setProcessEnvironment(umgebung);
     prozess.start(QStringLiteral("pactl"), argumente);
-    prozess.waitForFinished(10000);
+    prozess.waitForFinished(testing::eventWaitMs());
     return QString::fromUtf8(prozess.readAllStandardOutput());
   };
   pactl({QStringLiteral("set-sink-volume"), QStringLiteral("korvian_null"), QStringLiteral("50%"), QStringLiteral("40%")});

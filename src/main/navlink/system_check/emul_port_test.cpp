@@ -1,6 +1,7 @@
 #include "main/navlink/system_check/emul_port.h"
 
 #include "common/testing/screenshot.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/testing/recording_prompts.h"
 #include "platform/serial/serial_port.h"
@@ -69,7 +70,7 @@ class EmulPortTest : public ::testing::Test {
     QByteArray empfangen;
     QElapsedTimer uhr;
     uhr.start();
-    while (!empfangen.contains("$GPGGA,1") && uhr.elapsed() < 2000) {
+    while (!empfangen.contains("$GPGGA,1") && uhr.elapsed() < testing::eventWaitMs()) {
       QCoreApplication::processEvents();
       empfangen += comms.ComLesen(b);
     }

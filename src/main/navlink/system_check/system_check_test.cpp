@@ -131,7 +131,7 @@ TEST_F(SystemCheckTest, APortHeldByAnotherProcessIsReportedWithItsRemedy) {
   QProcess halter;
   halter.setStandardInputFile(pty->slave());
   halter.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-  ASSERT_TRUE(halter.waitForStarted());
+  ASSERT_TRUE(halter.waitForStarted(testing::eventWaitMs()));
   const QString erwartet = QStringLiteral("info|Configuration|sleep (process %1) holds COM4 (%2), so the GPS "
                                           "receiver cannot be read. End sleep and connect again.")
                                .arg(halter.processId())
@@ -147,7 +147,7 @@ TEST_F(SystemCheckTest, APortHeldByAnotherProcessIsReportedWithItsRemedy) {
   testing::saveScreenshot(d.grab(), QStringLiteral("system_check_port_held"));
 
   halter.kill();
-  ASSERT_TRUE(halter.waitForFinished());
+  ASSERT_TRUE(halter.waitForFinished(testing::eventWaitMs()));
   prompts_.boxes.clear();
   d.Pruefen();
   EXPECT_TRUE(prompts_.boxes.isEmpty()) << prompts_.boxes.join(u'\n').toStdString();

@@ -3,6 +3,8 @@
 // Connections to a loopback port made the way another local process makes them: with plain
 // sockets, so that they stand in the listener's queue before the program's events run.
 
+#include "common/testing/suite_time.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -24,7 +26,8 @@ namespace korvian::testing {
 class LoopbackConnection {
  public:
   // Waits at most waitMs for the connection to stand.
-  explicit LoopbackConnection(quint16 port, int waitMs = 1000) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+  explicit LoopbackConnection(quint16 port, int waitMs = eventWaitMs())
+      : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
     if (fd_ < 0) return;
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -145,7 +145,7 @@ class NaviWindowX11Fixture : public ::testing::Test {
       return std::abs(ist.x() - ziel.x()) <= 8 && std::abs(ist.y() - ziel.y()) <= 8 &&
              std::abs(ist.width() - ziel.width()) <= 8 && std::abs(ist.height() - ziel.height()) <= 8;
     };
-    EXPECT_TRUE(waitUntil(ueberBild, kEventWaitMs)) << "NaviPic at " << pic.mapToGlobal(QPoint(0, 0)).x() << ","
+    EXPECT_TRUE(waitUntil(ueberBild, eventWaitMs())) << "NaviPic at " << pic.mapToGlobal(QPoint(0, 0)).x() << ","
                                                     << pic.mapToGlobal(QPoint(0, 0)).y() << " program at "
                                                     << rahmenRechteck(programm).x() << ","
                                                     << rahmenRechteck(programm).y();
@@ -153,16 +153,16 @@ class NaviWindowX11Fixture : public ::testing::Test {
     // Resized with the window: it follows the picture area's new size.
     const QSize vorher = pic.size();
     fenster->resize(fenster->width() - 120, fenster->height() - 90);
-    ASSERT_TRUE(waitUntil([&] { return pic.size() != vorher; }, kEventWaitMs));
-    EXPECT_TRUE(waitUntil(ueberBild, kEventWaitMs)) << "NaviPic " << pic.width() << "x" << pic.height() << " program "
+    ASSERT_TRUE(waitUntil([&] { return pic.size() != vorher; }, eventWaitMs()));
+    EXPECT_TRUE(waitUntil(ueberBild, eventWaitMs())) << "NaviPic " << pic.width() << "x" << pic.height() << " program "
                                                     << rahmenRechteck(programm).width() << "x"
                                                     << rahmenRechteck(programm).height();
 
     // Minimised and restored with the window.
     fenster->showMinimized();
-    EXPECT_TRUE(waitUntil([&] { return xwininfo(programm, QStringLiteral("Map State:")) == "IsUnMapped"; }, kEventWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return xwininfo(programm, QStringLiteral("Map State:")) == "IsUnMapped"; }, eventWaitMs()));
     fenster->showNormal();
-    EXPECT_TRUE(waitUntil([&] { return xwininfo(programm, QStringLiteral("Map State:")) == "IsViewable"; }, kEventWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return xwininfo(programm, QStringLiteral("Map State:")) == "IsViewable"; }, eventWaitMs()));
 
     // "Schliessen" in the menu bar: the program's window is asked to close and the window goes.
     fenster->Menu(4)->trigger();
@@ -173,7 +173,7 @@ class NaviWindowX11Fixture : public ::testing::Test {
           return fenster.isNull() && std::none_of(liste.begin(), liste.end(),
                                                   [](const ClientWindow& w) { return w.title == kGehostetTitel; });
         },
-        kEventWaitMs));
+        eventWaitMs()));
     EXPECT_EQ(werte.NaviTyp, 0);
   }
 };

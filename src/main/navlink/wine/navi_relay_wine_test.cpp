@@ -68,7 +68,7 @@ class NaviRelayWineTest : public ::testing::Test {
   void TearDown() override {
     if (navigator_.prozess().state() != QProcess::NotRunning) {
       navigator_.prozess().kill();
-      navigator_.prozess().waitForFinished();
+      navigator_.prozess().waitForFinished(testing::eventWaitMs());
     }
   }
 

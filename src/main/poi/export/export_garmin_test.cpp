@@ -1,3 +1,4 @@
+#include "common/testing/suite_time.h"
 #include "main/poi/import/quoted_fields.h"
 #include "main/poi/testing/export_fixture.h"
 #include "main/poi/window/export_suche.h"
@@ -41,7 +42,7 @@ class GarminExportTest : public ::testing::Test {
     gpsbabel.start(QStringLiteral("gpsbabel"), {QStringLiteral("-i"), QStringLiteral("garmin_poi"), QStringLiteral("-f"), csv,
                                                 QStringLiteral("-o"), QStringLiteral("unicsv"),
                                                 QStringLiteral("-F"), QStringLiteral("-")});
-    EXPECT_TRUE(gpsbabel.waitForFinished(60000));
+    EXPECT_TRUE(gpsbabel.waitForFinished(testing::eventWaitMs()));
     QList<QStringList> punkte;
     const QList<QByteArray> zeilen = gpsbabel.readAllStandardOutput().split('\n');
     for (qsizetype i = 1; i < zeilen.size(); ++i) {

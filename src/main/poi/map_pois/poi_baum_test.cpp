@@ -1,6 +1,7 @@
 #include "main/poi/map_pois/poi_baum.h"
 
 #include "common/run/debug_log.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/widget_application.h"
 #include "main/poi/map_pois/poi_filter.h"
 #include "main/poi/testing/poi_baum_daten.h"
@@ -47,7 +48,7 @@ class PoiBaumTest : public ::testing::Test, public testing::WidgetApplicationFir
     leser.setProcessEnvironment(env);
     leser.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=PoiBaumLeser.DISABLED_PoiShow"), QStringLiteral("--gtest_also_run_disabled_tests")});
-    EXPECT_TRUE(leser.waitForFinished(60000));
+    EXPECT_TRUE(leser.waitForFinished(testing::eventWaitMs()));
     const QString ausgabe = QString::fromUtf8(leser.readAllStandardOutput());
     const qsizetype stelle = ausgabe.indexOf(QLatin1String("POIShow="));
     return stelle < 0 ? -1 : ausgabe.mid(stelle + 8, 1).toInt();

@@ -5,6 +5,7 @@
 
 #include "common/files/ini_file.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "main/poi/export/export_dienste.h"
 #include "main/poi/export/export_lauf.h"
@@ -63,7 +64,9 @@ class SpielStarter final : public PoiExportStarter {
     ++aufrufe;
     QElapsedTimer uhr;
     uhr.start();
-    while (wine::testing::dateiLesen(wine_.log()).count("---\n") < aufrufe && uhr.elapsed() < 60000) QThread::msleep(20);
+    while (wine::testing::dateiLesen(wine_.log()).count("---\n") < aufrufe && uhr.elapsed() < eventWaitMs()) {
+      QThread::msleep(20);
+    }
     const QString linux = prefix_.linuxPfad(pfad);
     const auto programm = programme.find(QFileInfo(linux).fileName().toLower());
     if (programm != programme.end()) programm->second(QFileInfo(linux).path());

@@ -1,5 +1,6 @@
 #include "main/poi/warning/vezez_info.h"
 
+#include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
 #include "main/poi/testing/poi_test_setup.h"
@@ -249,7 +250,7 @@ TEST_F(VezezInfoTest, PrintoutPlacesCaptionSheetAndRule) {
   ASSERT_TRUE(QFile::exists(pdf));
   QProcess pdftoppm;
   pdftoppm.start("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, setup.file("druck")});
-  ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+  ASSERT_TRUE(pdftoppm.waitForFinished(testing::eventWaitMs()));
   const QImage seite(setup.file("druck.png"));
   ASSERT_FALSE(seite.isNull());
   const auto punkt = [&](double xTwips, double yTwips) {

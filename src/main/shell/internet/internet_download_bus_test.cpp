@@ -36,7 +36,7 @@ TEST_F(InternetDownloadBusTest, TheUpdateFileArrivesAtTheHandlerWhichMakesTheOff
   ASSERT_NO_FATAL_FAILURE(bindHandler());
   ASSERT_TRUE(
       transfers_.InternetDownload(http_->url("update.ini"), programFile("Update.ini"), true, 3));
-  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 1; }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 1; }));
   ASSERT_EQ(prompts_.boxes.size(), 1);
   EXPECT_TRUE(prompts_.boxes.first().startsWith("question|Korvian "))
       << prompts_.boxes.first().toStdString();
@@ -54,11 +54,11 @@ TEST_F(InternetDownloadBusTest, AServerKilledMidDownloadReportsFailureAndTheObje
   const QString url =
       QStringLiteral("http://127.0.0.1:%1/rds/traffic.dat").arg(silent.serverPort());
   ASSERT_TRUE(transfers_.InternetDownload(url, programFile("traffic.dat"), true, 1));
-  ASSERT_TRUE(testing::waitUntil([&silent] { return silent.hasPendingConnections(); }, 20000));
+  ASSERT_TRUE(testing::waitUntil([&silent] { return silent.hasPendingConnections(); }));
   const auto pid = bus_.connect("killer").interface()->servicePid(kFetchlingService);
   ASSERT_TRUE(pid.isValid());
   ASSERT_EQ(::kill(static_cast<pid_t>(pid.value()), SIGKILL), 0);
-  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 1; }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 1; }));
   EXPECT_EQ(notices_.notices, QStringList{"Internet - Download error|3|1|120"});
   EXPECT_EQ(transfers_.heldObject(DownloadSlot::EventDownload), nullptr);
   EXPECT_FALSE(QFile::exists(programFile("traffic.dat")));
@@ -67,7 +67,7 @@ TEST_F(InternetDownloadBusTest, AServerKilledMidDownloadReportsFailureAndTheObje
   ASSERT_NO_FATAL_FAILURE(bindHandler());
   ASSERT_TRUE(
       transfers_.InternetDownload(http_->url("traffic.dat"), programFile("traffic.dat"), true, 1));
-  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 2; }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_ == 2; }));
   EXPECT_EQ(traffic_.calls.last(), "caption:");
   EXPECT_TRUE(traffic_.calls.contains("read"));
 }

@@ -186,7 +186,7 @@ TEST_F(HeldObjectTest, AnAsynchronousDownloadGoesThroughTheObjectOfItsTarget) {
   ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload2, handler), nullptr);
   EXPECT_TRUE(transfers_.InternetDownload(http_->url("update.ini"), local_.filePath("a"), true, 3));
   EXPECT_TRUE(transfers_.InternetDownload(http_->url("missing"), local_.filePath("b"), true, 2));
-  ASSERT_TRUE(testing::waitUntil([this] { return events_.size() == 2; }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_.size() == 2; }));
   EXPECT_TRUE(events_.contains(std::pair(1, 3)));
   EXPECT_TRUE(events_.contains(std::pair(2, 2)));
   EXPECT_EQ(readAll(local_.filePath("a")), kNew);
@@ -218,7 +218,7 @@ TEST_F(HeldObjectTest, AnAsynchronousUploadTakesTargetsThreeAndFourOnly) {
   EXPECT_TRUE(object->UpLoadFile().isEmpty()) << "a refused upload reached the object";
   EXPECT_TRUE(transfers_.DateiHochladen(file, "system", true, true, 3));
   // The object's jobs report one after the other: a refused one would have reported first.
-  ASSERT_TRUE(testing::waitUntil([this] { return !events_.isEmpty(); }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return !events_.isEmpty(); }));
   EXPECT_EQ(events_, (QList<std::pair<int, int>>{{1, 3}}));
   EXPECT_EQ(readAll(remote_.filePath("system/report.txt")), "report");
   EXPECT_FALSE(QFile::exists(remote_.filePath("refused/report.txt"))) << "a refused upload was sent";
@@ -247,7 +247,7 @@ TEST_F(HeldObjectTest, ObjectsLostWithTheirConnectionReportTheirRunningRequestsA
   ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload, handler), nullptr);
   ASSERT_NE(transfers_.bindEventDownload(DownloadSlot::EventDownload2, handler), nullptr);
   EXPECT_TRUE(transfers_.InternetDownload(http_->url("update.ini"), local_.filePath("a"), true, 3));
-  ASSERT_TRUE(testing::waitUntil([this] { return events_.size() == 1; }, 20000));
+  ASSERT_TRUE(testing::waitUntil([this] { return events_.size() == 1; }));
   EXPECT_TRUE(transfers_.InternetDownload(http_->url("update.ini"), local_.filePath("b"), true, 2));
   // Lost before the second request reports: it fails, the one that has reported stays as it was.
   transfers_.objectsLost();

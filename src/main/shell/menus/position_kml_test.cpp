@@ -1,5 +1,6 @@
 #include "main/shell/menus/position_kml.h"
 
+#include "common/testing/suite_time.h"
 #include "common/testing/widget_application.h"
 #include "common/testing/test_files.h"
 
@@ -18,7 +19,8 @@ namespace {
 QString runTool(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+  if (!process.waitForFinished(testing::eventWaitMs()) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << ": " << process.readAllStandardError().toStdString();
     return {};
   }
@@ -81,7 +83,7 @@ TEST_F(PositionKmlTest, DescriptionKeepsItsTextAcrossTheCdataEnd) {
   ASSERT_TRUE(PositionKmlSchreiben(path(), {"Korvian", 1, 2, "a ]]> b", "n", ""}));
   QProcess process;
   process.start("xmllint", {"--xpath", "string(//*[local-name()='description'])", path()});
-  ASSERT_TRUE(process.waitForFinished(30000));
+  ASSERT_TRUE(process.waitForFinished(testing::eventWaitMs()));
   EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "a ]]> b");
 }
 

@@ -1,6 +1,7 @@
 #include "main/shell/menus/splitter_setup.h"
 
 #include "common/testing/screenshot.h"
+#include "common/testing/suite_time.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/gps_values/virtual_ports.h"
 #include "main/shell/main_window/gps_window.h"
@@ -58,13 +59,13 @@ class PortLink {
   }
   bool open() const { return fd_ >= 0; }
   void write(const QByteArray& bytes) const { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
-  // What arrives within two seconds, events running, until `expected` bytes are there.
+  // What arrives, events running, until `expected` bytes are there (or the ceiling passed).
   QByteArray read(qsizetype expected) const {
     QByteArray bytes;
     QElapsedTimer timer;
     timer.start();
     char block[256];
-    while (bytes.size() < expected && timer.elapsed() < 2000) {
+    while (bytes.size() < expected && timer.elapsed() < testing::eventWaitMs()) {
       QCoreApplication::processEvents();
       for (ssize_t n; (n = ::read(fd_, block, sizeof block)) > 0;) bytes.append(block, n);
     }

@@ -32,7 +32,7 @@ class HintDialogTest : public testing::SettingsDialogFixture {
   static void showQuestion(HintDialog& dialog) {
     dialog.showQuestion();
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testing::eventWaitMs()));
   }
 };
 
@@ -91,7 +91,7 @@ TEST_F(HintDialogTest, TheDialogFitsWhatItShows) {
       dialog.Label1().setText("Look for Updates...");
     }
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testing::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testing::eventWaitMs()));
     EXPECT_LE(dialog.height(), dialog.layout()->totalHeightForWidth(dialog.width()) + 2) << notice;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
       if (label->isVisible() && label->wordWrap() && !label->text().isEmpty()) {

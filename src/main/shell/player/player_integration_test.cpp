@@ -86,7 +86,7 @@ class PlayerIntegrationTest : public ::testing::Test {
                   {QStringLiteral("--no-config"), QStringLiteral("--no-video"), QStringLiteral("--ao=pulse"),
                    QStringLiteral("--loop=inf"), QStringLiteral("--script=") + kMprisScript,
                    QStringLiteral("--force-media-title=") + kTitle, folder_.filePath(QStringLiteral("tone.wav"))});
-    return player_.waitForStarted(10000);
+    return player_.waitForStarted(testing::eventWaitMs());
   }
 
   // The status as the player itself reports it.
@@ -96,12 +96,12 @@ class PlayerIntegrationTest : public ::testing::Test {
                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
-    const QDBusMessage reply = bus_.connection().call(get, QDBus::Block, 5000);
+    const QDBusMessage reply = bus_.connection().call(get, QDBus::Block, testing::eventWaitMs());
     if (reply.arguments().isEmpty()) return {};
     return reply.arguments().first().value<QDBusVariant>().variant().toString();
   }
   bool playerSays(const QString& status) {
-    return testing::waitUntil([&] { return statusAtPlayer() == status; }, 10000);
+    return testing::waitUntil([&] { return statusAtPlayer() == status; });
   }
   void tick() {
     control_->Tick();
@@ -110,7 +110,7 @@ class PlayerIntegrationTest : public ::testing::Test {
   QString pactl(const QStringList& arguments) const {
     QProcess process;
     process.start(QStringLiteral("pactl"), arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(testing::eventWaitMs());
     return QString::fromUtf8(process.readAllStandardOutput());
   }
 
@@ -166,7 +166,7 @@ TEST_F(PlayerIntegrationTest, ARealPlayerIsAnnouncedPausedForANoticeResumedAndEn
     const MediaPlayerInfo info = players_->info(players_->players().value(0));
     return info.title == kTitle && info.status == status;
   };
-  ASSERT_TRUE(testing::waitUntil([&] { return seenAs(PlaybackStatus::Playing); }, 15000));
+  ASSERT_TRUE(testing::waitUntil([&] { return seenAs(PlaybackStatus::Playing); }));
   ASSERT_TRUE(playerSays(QStringLiteral("Playing")));
   tick();
   ASSERT_EQ(notices_.posted.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(PlayerIntegrationTest, ARealPlayerIsAnnouncedPausedForANoticeResumedAndEn
   EXPECT_TRUE(playerSays(QStringLiteral("Playing")));
 
   control_->PlayerBeenden();
-  EXPECT_TRUE(player_.waitForFinished(10000)) << "Quit ends the player";
+  EXPECT_TRUE(player_.waitForFinished(testing::eventWaitMs())) << "Quit ends the player";
   EXPECT_TRUE(testing::waitUntil([&] { return players_->players().isEmpty(); }));
 }
 

@@ -208,7 +208,7 @@ TEST_F(WindowServicesX11Test, TrayIconUnderATray) {
   trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
                                           QStringLiteral("--widthtype"), QStringLiteral("pixel"),
                                           QStringLiteral("--width"), QStringLiteral("200")});
-  ASSERT_TRUE(trayer.waitForStarted());
+  ASSERT_TRUE(trayer.waitForStarted(testing::eventWaitMs()));
   EXPECT_TRUE(testing::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
   QWidget main;
   main.setWindowTitle(QStringLiteral("Korvian with a rather long caption that the tip cuts at 64 chars"));

@@ -1,3 +1,4 @@
+#include "common/testing/suite_time.h"
 #include "platform/dao/handles/dao.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ class TmcdbProgram : public ::testing::Test {
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(TMCDB_PROGRAM), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_TRUE(process.waitForFinished(korvian::testing::eventWaitMs()));
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
   }
   QStringList ownLists() const {

@@ -52,7 +52,7 @@ TEST_F(ImportStartTest, ImportOSMAndStartImportRunAtOnce) {
   QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
   server->StartImport(QStringLiteral("any.osm"));
   EXPECT_EQ(startedWithMs, -1) << "StartImport returns before its run";
-  ASSERT_TRUE(ended.wait(10000));
+  ASSERT_TRUE(ended.wait(korvian::testing::eventWaitMs()));
   EXPECT_EQ(startedWithMs, 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(ImportStartTest, TheEndsTextSaysWhetherAndWhyTheImportFailed) {
     auto server = newServer();
     QSignalSpy ended(server.get(), &OSMDataApi::WorkEnde);
     server->StartImport(QStringLiteral("Notizen.osm"));
-    ASSERT_TRUE(ended.wait(10000)) << item.firstLine;
+    ASSERT_TRUE(ended.wait(korvian::testing::eventWaitMs())) << item.firstLine;
     ASSERT_EQ(ended.size(), 1);
     ASSERT_EQ(ended.first().at(0).value<quint8>(), 2);
     const QString text = ended.first().at(1).toString();

@@ -3,8 +3,10 @@
 // A test program started with GEOLOOM_HOLD=<file> holds that database open exclusively in a
 // process of its own until it is killed; holdFile starts such a process and waits until it holds.
 
+#include "common/testing/suite_time.h"
 #include "platform/dao/handles/dao.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QString>
 #include <QThread>
@@ -45,7 +47,8 @@ class HeldFile {
       ::_exit(127);
     }
     // Waits for the holder's marker; a holder that ended leaves held() false.
-    for (int round = 0; round < 3000 && !QFileInfo::exists(heldMarker(file)); ++round) {
+    const QDeadlineTimer ceiling(korvian::testing::eventWaitMs());
+    while (!QFileInfo::exists(heldMarker(file)) && !ceiling.hasExpired()) {
       int status = 0;
       if (::waitpid(child_, &status, WNOHANG) == child_) {
         child_ = -1;

@@ -5,6 +5,7 @@
 // prints what it sees until a stop file appears or the test program is gone.
 
 #include "common/testing/child_process.h"
+#include "common/testing/suite_time.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,7 +36,7 @@ class SqliteReaderProcess {
                                    "while os.getppid() == test and not os.path.exists(sys.argv[2]):\n") +
                         loopBody + QStringLiteral("sys.stdout.flush()\n"),
                     file, stopFile_});
-    if (!korvian::testing::waitForLine(process_, kProcessWaitMs)) {
+    if (!korvian::testing::waitForLine(process_, korvian::testing::eventWaitMs())) {
       return ::testing::AssertionFailure() << errors().toStdString();
     }
     return ::testing::AssertionSuccess();
@@ -46,7 +47,9 @@ class SqliteReaderProcess {
     QFile stop(stopFile_);
     if (!stop.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "no stop file";
     stop.close();
-    if (!process_.waitForFinished(kProcessWaitMs)) return ::testing::AssertionFailure() << "the reader did not end";
+    if (!process_.waitForFinished(korvian::testing::eventWaitMs())) {
+      return ::testing::AssertionFailure() << "the reader did not end";
+    }
     return ::testing::AssertionSuccess();
   }
 
@@ -55,8 +58,6 @@ class SqliteReaderProcess {
   QByteArray errors() { return process_.readAllStandardError(); }
 
  private:
-  static constexpr int kProcessWaitMs = 120000;  // a hang, not a loaded machine
-
   QString stopFile_;
   QProcess process_;
 };

@@ -4,6 +4,7 @@
 // again: this test program, filtered to the test, with a variable that tells the child its part.
 
 #include "common/testing/skipped_exit_code.h"
+#include "common/testing/suite_time.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ struct RerunOutcome {
 
 // Runs the current test again with variable set to value, started through the command wrapper
 // (a program and its arguments, before this program's path) when one is given. The child's
-// output becomes this test's output.
+// output becomes this test's output. The ceiling is for a whole test with its imports.
 inline RerunOutcome rerunThisTest(const QString& variable, const QString& value, const QStringList& wrapper = {},
-                                  int timeoutMs = 300000) {
+                                  int timeoutMs = korvian::testing::longWorkWaitMs()) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const QString filter = QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -48,11 +49,11 @@ inline RerunOutcome rerunThisTest(const QString& variable, const QString& value,
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(command.takeFirst(), command);
   RerunOutcome outcome;
-  if (!child.waitForStarted()) return outcome;
+  if (!child.waitForStarted(korvian::testing::eventWaitMs())) return outcome;
   outcome.ended = child.waitForFinished(timeoutMs);
   if (!outcome.ended) {
     child.kill();
-    child.waitForFinished();
+    child.waitForFinished(korvian::testing::eventWaitMs());
   }
   outcome.status = child.exitStatus();
   outcome.exitCode = child.exitCode();

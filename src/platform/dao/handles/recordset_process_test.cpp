@@ -1,10 +1,12 @@
 // Recordsets against writers and readers in other processes.
 
+#include "common/testing/suite_time.h"
 #include "platform/dao/functions/jet_functions.h"
 #include "platform/dao/testing/dao_test_fixture.h"
 
 #include <sqlite3.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include <csignal>
@@ -135,7 +137,8 @@ TEST_F(RecordsetProcessTest, AKilledPumpingWriterLeavesASoundFileWithEveryPumped
     return in.open(QIODevice::ReadOnly) ? in.readAll().toInt() : 0;
   };
   // Waits for several pumps (bounded, so that a writer that fails ends the test).
-  for (int wait = 0; wait < 6000 && pumped() < 5000; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const QDeadlineTimer ceiling(korvian::testing::eventWaitMs());
+  while (pumped() < 5000 && !ceiling.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::kill(writer, SIGKILL);
   EXPECT_EQ(waitProbe(writer), -1);
   const int committed = pumped();

@@ -68,8 +68,8 @@ bool cutByEdgeCall(const QDBusConnection& sender, const QString& service, const 
   const QDBusPendingCall edge =
       sender.asyncCall(callOfTotalBytes(service, path, QStringLiteral("org.korvian.Testing.Edge"), QStringLiteral("Take"),
                                         kProtocolMaxMessageBytes - 8),
-                       kEdgeDeliveryCeilingMs);
-  return korvian::testing::waitUntil([&] { return edge.isFinished(); }, kEdgeDeliveryCeilingMs);
+                       edgeDeliveryCeilingMs());
+  return korvian::testing::waitUntil([&] { return edge.isFinished(); }, edgeDeliveryCeilingMs());
 }
 
 QString cutOffAndBack(const QDBusConnection& sender, const QDBusConnection& observer, const QString& service,

@@ -4,6 +4,8 @@
 // for messages at the protocol's largest size (128 MiB), which the bus still takes from the
 // sender but, with the sender's name added, delivers over that size to the receiver.
 
+#include "common/testing/suite_time.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
@@ -24,13 +26,13 @@ QDBusMessage pathCallOfTotalBytes(const QString& service, const QString& path,
                                   const QString& interfaceName, const QString& member,
                                   qint64 totalBytes);
 
-// How long a call at the protocol's edge may take to reach its receiver: on a loaded machine the
-// bus took over a minute to pass 128 MiB on.
-inline constexpr int kEdgeDeliveryCeilingMs = 5 * 60 * 1000;
+// How long a call at the protocol's edge may take to reach its receiver: the bus passes 128 MiB on
+// in seconds, and took over a minute on a loaded machine with the sanitized build.
+inline int edgeDeliveryCeilingMs() { return korvian::testing::ceilingMs(60000); }
 
 // Sends a call that fills the message to the protocol's edge to the object at path of service,
 // which the receiver's bus library takes for a broken stream, and waits until the bus answers it
-// for the receiver (once delivered); false when no answer came within kEdgeDeliveryCeilingMs.
+// for the receiver (once delivered); false when no answer came within edgeDeliveryCeilingMs().
 bool cutByEdgeCall(const QDBusConnection& sender, const QString& service, const QString& path);
 
 // Sends a call at the protocol's edge from sender to the factory of service's server, which the

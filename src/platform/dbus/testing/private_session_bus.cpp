@@ -1,6 +1,7 @@
 #include "platform/dbus/testing/private_session_bus.h"
 
 #include "common/testing/child_process.h"
+#include "common/testing/suite_time.h"
 #include "platform/dbus/server_host.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,12 @@ namespace korvian::dbus::testing {
 
 namespace {
 
-constexpr int kDaemonStartTimeoutMs = 10000;
-constexpr int kDaemonStopTimeoutMs = 5000;
+using korvian::testing::ceilingMs;
+
 constexpr int kServerEndPollMs = 20;
+
+// A daemon asked to end (or killed) is gone at once; only a hang reaches this.
+int daemonStopCeilingMs() { return ceilingMs(5000); }
 
 // The parent of a process, 0 when it has ended or is unknown.
 qint64 parentOf(qint64 pid) {
@@ -62,23 +66,26 @@ QList<qint64> descendantsOf(qint64 root) {
 }
 
 // The limits of the real session bus (session.conf); the daemon's own defaults are far lower,
-// 32 MB messages among them.
+// 32 MB messages among them. Its time limits grow with the suite's time scale: the bus gives a
+// sanitized server on a busy machine as long to start (and a client to authenticate) as the
+// tests wait for it, and never gives up before their own ceiling does.
 QString sessionLimits() {
-  static constexpr std::pair<const char*, const char*> kLimits[] = {
-      {"max_incoming_bytes", "1000000000"},     {"max_incoming_unix_fds", "250000000"},
-      {"max_outgoing_bytes", "1000000000"},     {"max_outgoing_unix_fds", "250000000"},
-      {"max_message_size", "1000000000"},       {"service_start_timeout", "120000"},
-      {"auth_timeout", "240000"},               {"pending_fd_timeout", "150000"},
-      {"max_completed_connections", "100000"},  {"max_incomplete_connections", "10000"},
-      {"max_connections_per_user", "100000"},   {"max_pending_service_starts", "10000"},
-      {"max_names_per_connection", "50000"},    {"max_match_rules_per_connection", "50000"},
-      {"max_replies_per_connection", "50000"},
+  static constexpr std::pair<const char*, qint64> kLimits[] = {
+      {"max_incoming_bytes", 1000000000},     {"max_incoming_unix_fds", 250000000},
+      {"max_outgoing_bytes", 1000000000},     {"max_outgoing_unix_fds", 250000000},
+      {"max_message_size", 1000000000},       {"max_completed_connections", 100000},
+      {"max_incomplete_connections", 10000},  {"max_connections_per_user", 100000},
+      {"max_pending_service_starts", 10000},  {"max_names_per_connection", 50000},
+      {"max_match_rules_per_connection", 50000}, {"max_replies_per_connection", 50000},
   };
+  static constexpr std::pair<const char*, int> kTimeLimitsMs[] = {
+      {"service_start_timeout", 120000}, {"auth_timeout", 240000}, {"pending_fd_timeout", 150000}};
   QString limits;
-  for (const auto& [name, value] : kLimits) {
-    limits += QStringLiteral("  <limit name=\"%1\">%2</limit>\n")
-                  .arg(QLatin1String(name), QLatin1String(value));
-  }
+  const auto add = [&limits](const char* name, qint64 value) {
+    limits += QStringLiteral("  <limit name=\"%1\">%2</limit>\n").arg(QLatin1String(name)).arg(value);
+  };
+  for (const auto& [name, value] : kLimits) add(name, value);
+  for (const auto& [name, quietMs] : kTimeLimitsMs) add(name, ceilingMs(quietMs));
   return limits;
 }
 
@@ -106,7 +113,7 @@ PrivateSessionBus::PrivateSessionBus(const QProcessEnvironment& serverEnvironmen
                                      const QString& serviceFolder) {
   if (!start(serverEnvironment, serviceFolder) && daemon_.state() != QProcess::NotRunning) {
     daemon_.kill();
-    daemon_.waitForFinished(kDaemonStopTimeoutMs);
+    daemon_.waitForFinished(daemonStopCeilingMs());
   }
 }
 
@@ -124,7 +131,7 @@ QString PrivateSessionBus::stop(int serverEndTimeoutMs) {
   // What runs below the daemon now is every server it started that has not ended: orphans stay
   // below a subreaper.
   const QList<qint64> servers = daemon_.state() == QProcess::Running ? descendantsOf(daemon_.processId()) : QList<qint64>();
-  korvian::testing::stopProcess(daemon_, kDaemonStopTimeoutMs);
+  korvian::testing::stopProcess(daemon_, daemonStopCeilingMs());
   forwardErrorOutput();
   // The servers end as they lose the bus; a sanitizer's report of theirs belongs to this test.
   const QDeadlineTimer deadline(serverEndTimeoutMs);
@@ -182,11 +189,11 @@ bool PrivateSessionBus::start(const QProcessEnvironment& serverEnvironment,
   daemon_.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                  QStringLiteral("--config-file=") + configPath});
-  if (!daemon_.waitForStarted(kDaemonStartTimeoutMs)) {
+  if (!daemon_.waitForStarted(korvian::testing::eventWaitMs())) {
     error_ = QStringLiteral("dbus-daemon did not start: %1").arg(daemon_.errorString());
     return false;
   }
-  if (!korvian::testing::waitForLine(daemon_, kDaemonStartTimeoutMs)) {
+  if (!korvian::testing::waitForLine(daemon_, korvian::testing::eventWaitMs())) {
     error_ = QStringLiteral("dbus-daemon printed no address");
     return false;
   }

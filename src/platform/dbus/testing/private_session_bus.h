@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/testing/suite_time.h"
+
 #include <QDBusConnection>
 #include <QList>
 #include <QProcess>
@@ -38,15 +40,13 @@ class PrivateSessionBus {
   // disconnect(connectionName) the client has left without releasing it. Empty on failure.
   QString createObject(const QString& connectionName, const QString& serviceName,
                        const QString& className);
-  // A sanitized server checks for leaks as it ends, which takes some seconds on a loaded machine.
-  static constexpr int kServerEndTimeoutMs = 30000;
-
   // Ends the daemon, as a session that ends would: every connection loses the bus. Returns once
   // every server it started has ended, those that retired from the bus before included, so that
   // what they report as they end (a leak report) belongs to the test that ran them. A server
   // still running serverEndTimeoutMs after the bus ended is killed and fails the test; the
-  // reason is returned too (empty when all ended).
-  QString stop(int serverEndTimeoutMs = kServerEndTimeoutMs);
+  // reason is returned too (empty when all ended). A sanitized server checks for leaks as it
+  // ends, which the suite's ceiling for what comes at once covers.
+  QString stop(int serverEndTimeoutMs = korvian::testing::eventWaitMs());
   // Stops the daemon (SIGSTOP) or lets it go on: its connections stay open, but nothing moves on
   // them. stop() lets it go on first.
   void hold(bool held);

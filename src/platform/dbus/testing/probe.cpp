@@ -1,5 +1,7 @@
 #include "platform/dbus/testing/probe.h"
 
+#include "common/testing/suite_time.h"
+
 #include <QCoreApplication>
 #include <QDBusMetaType>
 #include <QDeadlineTimer>
@@ -140,7 +142,7 @@ QList<Coordinate> ProbeAdaptor::Route(int pairs) {
 QByteArray ProbeAdaptor::Bytes(int count) { return QByteArray(count, 'x'); }
 
 void ProbeAdaptor::HoldUntil(const QString& file) {
-  const QDeadlineTimer ceiling(120000);
+  const QDeadlineTimer ceiling(korvian::testing::longWorkWaitMs());
   while (!QFile::exists(file) && !ceiling.hasExpired()) QThread::msleep(10);
 }
 

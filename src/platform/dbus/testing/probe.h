@@ -108,8 +108,9 @@ class ProbeAdaptor : public QDBusAbstractAdaptor {
   void Twice(int& Value);
   QList<Coordinate> Route(int pairs);
   QByteArray Bytes(int count);
-  // Holds the server's loop, as a handler that overruns would, until the file exists (at most
-  // two minutes): what clients send meanwhile waits to be answered.
+  // Holds the server's loop, as a handler that overruns would, until the file exists (at most the
+  // suite's ceiling for long work, as the flood the test sends meanwhile may take): what clients
+  // send meanwhile waits to be answered.
   void HoldUntil(const QString& file);
   // Keeps the call, and its text, unanswered until the object goes.
   void Keep(const QString& text);

@@ -3,6 +3,8 @@
 // The mdb tools (mdb-tables, mdb-schema, mdb-export), an independent reader of Jet files, as
 // the Jet tests run them.
 
+#include "common/testing/suite_time.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -20,7 +22,7 @@ inline const QString kNullMark = QStringLiteral("<null>");
 inline QByteArray mdbToolOutput(const QString& tool, const QStringList& arguments) {
   QProcess process;
   process.start(tool, arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString();
+  EXPECT_TRUE(process.waitForFinished(korvian::testing::eventWaitMs())) << tool.toStdString();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << tool.toStdString();
   EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
   return process.readAllStandardOutput();

@@ -2,6 +2,7 @@
 // is missing; a missing prefix where wine is installed is a failure.
 #include "common/testing/core_application.h"
 #include "common/testing/run_folder.h"
+#include "common/testing/suite_time.h"
 #include "platform/serial/port_table.h"
 #include "platform/serial/pty_port.h"
 #include "platform/serial/serial_port.h"
@@ -28,6 +29,9 @@ using enum Registry::RootKey;
 
 const QString kKey = QStringLiteral("Software\\Korvian\\WineTest");
 
+// A run of a program of the prefix, the start of its wine server included.
+int wineRunCeilingMs() { return korvian::testing::ceilingMs(60000); }
+
 class RealPrefix : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +53,7 @@ class RealPrefix : public ::testing::Test {
     umgebung.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     prozess.setProcessEnvironment(umgebung);
     prozess.start(programm, argumente);
-    prozess.waitForFinished(120000);
+    prozess.waitForFinished(wineRunCeilingMs());
     return prozess.readAllStandardOutput();
   }
   QByteArray abfragen(const QString& name) const {
@@ -59,7 +63,8 @@ class RealPrefix : public ::testing::Test {
   void warteAufServer(bool laeuft) const {
     QElapsedTimer uhr;
     uhr.start();
-    while (wineServerLaeuft(prefix_.ordner()) != laeuft && uhr.elapsed() < 30000) QThread::msleep(50);
+    const int ceiling = korvian::testing::eventWaitMs();
+    while (wineServerLaeuft(prefix_.ordner()) != laeuft && uhr.elapsed() < ceiling) QThread::msleep(50);
     ASSERT_EQ(wineServerLaeuft(prefix_.ordner()), laeuft);
   }
 
@@ -113,12 +118,12 @@ TEST_F(RealPrefix, FoldersWritesWithAndWithoutServerAndAPublishedPair) {
   QByteArray empfangen;
   QElapsedTimer uhr;
   uhr.start();
-  while (!empfangen.contains("$GPGGA,test") && uhr.elapsed() < 60000) {
+  while (!empfangen.contains("$GPGGA,test") && uhr.elapsed() < wineRunCeilingMs()) {
     QCoreApplication::processEvents();
     empfangen += comms.ComLesen(eigener);
     QThread::msleep(5);
   }
-  cmd.waitForFinished(60000);
+  cmd.waitForFinished(wineRunCeilingMs());
   EXPECT_TRUE(empfangen.contains("$GPGGA,test")) << empfangen.constData();
   comms.ComSchliessen(eigener);
   EXPECT_TRUE(comZuruecknehmen(registry, 20));

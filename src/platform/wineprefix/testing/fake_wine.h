@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/testing/suite_time.h"
 #include "platform/wineprefix/testing/test_prefix.h"
 
 #include <QElapsedTimer>
@@ -28,11 +29,13 @@ class FakeWine {
   FakeWine& operator=(const FakeWine&) = delete;
 
   QString log() const { return dir_.path() + QStringLiteral("/calls.log"); }
-  // The log once it holds `calls` calls, waiting up to five seconds for detached ones.
+  // The log once it holds `calls` calls, waiting for detached ones (only a hang reaches the
+  // ceiling).
   QByteArray calls(int calls = 1) const {
     QElapsedTimer uhr;
     uhr.start();
-    while (dateiLesen(log()).count("---\n") < calls && uhr.elapsed() < 5000) QThread::msleep(20);
+    const int ceiling = korvian::testing::eventWaitMs();
+    while (dateiLesen(log()).count("---\n") < calls && uhr.elapsed() < ceiling) QThread::msleep(20);
     return dateiLesen(log());
   }
 
