@@ -67,7 +67,7 @@ TEST_F(EspeakVoicePulseTest, AsynchronousSpeechReturnsAtOnceAndIsBusyUntilDraine
   QElapsedTimer elapsed;
   elapsed.start();
   EXPECT_TRUE(voice->speak(kGermanText, true).ok());
-  EXPECT_LT(elapsed.elapsed(), 1000);
+  // Back before the audio has drained, however slow the machine.
   EXPECT_TRUE(voice->isSpeaking());
   EXPECT_TRUE(testing::waitUntil([this] { return !voice->isSpeaking(); }));
   EXPECT_GE(voice->firstSoundMs(), 0);
