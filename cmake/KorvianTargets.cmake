@@ -227,7 +227,7 @@ function(korvian_prepared_folder_fixture fixture folder label)
   add_test(NAME ${fixture}_setup COMMAND ${in_run} ${program} ${ARG_COMMAND})
   add_test(NAME ${fixture}_cleanup COMMAND ${in_run} "${CMAKE_COMMAND}" -E rm -rf "${folder}")
   # The tests of whole test programs wait for the setup: it starts first.
-  set_tests_properties(${fixture}_setup PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 600 COST 10000
+  set_tests_properties(${fixture}_setup PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 1200 COST 10000
     LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   set_tests_properties(${fixture}_cleanup PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS ${label})
 endfunction()

@@ -1,5 +1,6 @@
 #include "main/gps/receiver/gps_connection.h"
 
+#include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
 #include "main/gps/testing/connection_bench.h"
 #include "main/gps/testing/pty_receiver.h"
@@ -245,14 +246,16 @@ TEST_F(GpsConnectionTest, StationTableFromTheFrequenciesWithTheLowestAt87_5) {
 // With a station table the receiver is tuned to the chosen station, twice.
 TEST_F(GpsConnectionTest, ReceiverIsTunedAndStartedByItsFrames) {
   PtyEmpfaenger empfaenger(tabelle, 29, PtyEmpfaenger::Art::Stumm, 4800);
-  testing::nichtBlockierend(empfaenger.master());
   settings.EinstCheck[217] = true;
   sender.neuNoetig = false;
   sender.frequenz = 90.0;
   verbinden();
-  const QByteArray gesendet = testing::masterLeeren(empfaenger.master());
+  // The receiver's own reading takes the bytes as they come, also during the connection's pause
+  // between the two tunes.
   const QByteArray tune = TmcFrames::tune(*TmcFrames::stationByte(90.0));
-  EXPECT_EQ(gesendet, TmcFrames::version() + tune + tune);
+  const QByteArray erwartet = TmcFrames::version() + tune + tune;
+  EXPECT_TRUE(testing::waitUntil([&] { return empfaenger.empfangen().size() >= erwartet.size(); }));
+  EXPECT_EQ(empfaenger.empfangen(), erwartet);
   EXPECT_TRUE(stand.TMCAktiv);
   EXPECT_TRUE(sender.download.isValid());
 }
@@ -529,10 +532,11 @@ TEST_F(GpsConnectionTest, LoopSideOfTheConnection) {
   EXPECT_EQ(schleife.NMEA_INIT(), 0);
 
   // Writes go out whole, beyond one block of the port layer.
-  testing::masterLeeren(empfaenger.master());
+  empfaenger.empfangenLeeren();
   const QByteArray lang(1300, 'x');
   schleife.ComSchreiben(ports.GPSPort, lang);
-  EXPECT_EQ(testing::masterLeeren(empfaenger.master()), lang);
+  EXPECT_TRUE(testing::waitUntil([&] { return empfaenger.empfangen().size() >= lang.size(); }));
+  EXPECT_EQ(empfaenger.empfangen(), lang);
 
   schleife.ComSchliessen(ports.GPSPort);
   EXPECT_FALSE(ports.GPSPort.Offen);
