@@ -39,14 +39,15 @@ endforeach()
 list(REMOVE_DUPLICATES suites)
 
 # One ctest test: its name, the tests it runs, and how many. ctest's ceiling grows with the
-# tests (a minute each beyond the first's ten), up to half an hour: only a hang reaches it. The
+# tests (a minute each beyond the first's twenty), up to forty minutes: only a hang reaches it,
+# and the longest suite takes at most a third of it on two busy cores under the sanitizers. The
 # program learns its ceiling (KORVIAN_TEST_CEILING_S) and names the running test before it.
 set(script "")
 set(names)
 function(add_ctest_test name filter count)
-  math(EXPR timeout "600 + 60 * (${count} - 1)")
-  if(timeout GREATER 1800)
-    set(timeout 1800)
+  math(EXPR timeout "1200 + 60 * (${count} - 1)")
+  if(timeout GREATER 2400)
+    set(timeout 2400)
   endif()
   string(APPEND script
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"

@@ -131,40 +131,47 @@ TEST_F(JetConverterProcessTest, FilesThatAreNoJetDatabaseFailAndLeaveNothing) {
   EXPECT_EQ(folderEntries(), before);
 }
 
-// Damaged copies end with an error or a complete file, within the time limit, and never leave
-// a temporary file behind.
-TEST_F(JetConverterProcessTest, DamagedRealFilesEndCleanlyUnderTheSanitizers) {
+// Damaged copies of each real file end with an error or a complete file, within the time limit,
+// and never leave a temporary file behind. One test a file: together they took most of a test's
+// ceiling on two busy cores.
+class DamagedCopiesTest : public JetConverterProcessTest, public ::testing::WithParamInterface<QString> {};
+
+TEST_P(DamagedCopiesTest, EndCleanlyUnderTheSanitizers) {
   constexpr int kVariantsPerFile = 20;
   // Far above a variant's time on a quiet machine (under a second), so that only a hang stops one.
   JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), hangLimit(60000));
   testing::ByteMutator mutator(48);
   int failed = 0;
   int converted = 0;
-  for (const QString& name : kRealFiles) {
-    const QByteArray original = realFile(name);
-    for (int variant = 0; variant < kVariantsPerFile; ++variant) {
-      // Kept at the original size, so the damage reaches the reader past the size check.
-      QByteArray damaged = mutator.mutate(original);
-      damaged.resize(original.size(), '\0');
-      const QString source = writeFile(QStringLiteral("damaged.mdb"), damaged);
-      const QString target = path(QStringLiteral("out.res"));
-      const JetConversionResult result = converter.Convert(source, target);
-      const std::string where = QStringLiteral("%1 variant %2").arg(name).arg(variant).toStdString();
-      if (result.ok) {
-        ++converted;
-        EXPECT_NO_THROW(dao::DBEngine::instance().OpenDatabase(target, false, true).Close()) << where;
-        EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("damaged.mdb"), QStringLiteral("out.res")})) << where;
-        QFile::remove(target);
-      } else {
-        ++failed;
-        EXPECT_FALSE(result.error.isEmpty()) << where;
-        EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("damaged.mdb")}) << where << ": " << result.error.toStdString();
-      }
+  const QString& name = GetParam();
+  const QByteArray original = realFile(name);
+  for (int variant = 0; variant < kVariantsPerFile; ++variant) {
+    // Kept at the original size, so the damage reaches the reader past the size check.
+    QByteArray damaged = mutator.mutate(original);
+    damaged.resize(original.size(), '\0');
+    const QString source = writeFile(QStringLiteral("damaged.mdb"), damaged);
+    const QString target = path(QStringLiteral("out.res"));
+    const JetConversionResult result = converter.Convert(source, target);
+    const std::string where = QStringLiteral("%1 variant %2").arg(name).arg(variant).toStdString();
+    if (result.ok) {
+      ++converted;
+      EXPECT_NO_THROW(dao::DBEngine::instance().OpenDatabase(target, false, true).Close()) << where;
+      EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("damaged.mdb"), QStringLiteral("out.res")})) << where;
+      QFile::remove(target);
+    } else {
+      ++failed;
+      EXPECT_FALSE(result.error.isEmpty()) << where;
+      EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("damaged.mdb")}) << where << ": " << result.error.toStdString();
     }
   }
   EXPECT_GT(failed, 0);
-  std::printf("damaged copies: %d converted, %d failed\n", converted, failed);
+  std::printf("damaged copies of %s: %d converted, %d failed\n", qPrintable(name), converted, failed);
 }
+
+INSTANTIATE_TEST_SUITE_P(RealFiles, DamagedCopiesTest, ::testing::ValuesIn(kRealFiles.toVector()),
+                         [](const ::testing::TestParamInfo<QString>& file) {
+                           return file.param.section(QLatin1Char('.'), 0, 0).toStdString();
+                         });
 
 TEST_F(JetConverterProcessTest, AChildPastTheTimeLimitIsKilledAndItsFilesRemoved) {
   // Arguments: --work-folder <folder> -- <source> <target> -
