@@ -303,8 +303,10 @@ TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsNam
       EXPECT_TRUE(unterkanteImBild(*map.findChild<QLabel*>(QStringLiteral("ImportStatus"))))
           << "the error lay below the page's visible part";
       EXPECT_FALSE(QFileInfo::exists(home_.filePath(QStringLiteral("data/Korvian/Maps/monaco-cp1252.img"))));
+      // The file dialog names the file by its clean path.
       EXPECT_EQ(map.windowTitle().toStdString(),
-                "Mapimport " + testing::sharedDataPath(QStringLiteral("img/monaco-cp1252.img")).toStdString() + " - Error");
+                "Mapimport " + QDir::cleanPath(testing::sharedDataPath(QStringLiteral("img/monaco-cp1252.img"))).toStdString() +
+                    " - Error");
       // The name box shows the name from its start.
       EXPECT_EQ(dateiName->text().toStdString(), "monaco-cp1252");
       EXPECT_EQ(dateiName->cursorPosition(), 0);
