@@ -345,7 +345,11 @@ void GpsConnectionParts::wire(Parts& p) {
     p.anzeige.zeigerZeichnen();
   };
   f.ausfallAnzeigen = [&p] { p.anzeige.ausfall(); };
-  f.empfangBeendet = [&p] { p.anzeige.schleifeBeendet(); };
+  f.empfangBeendet = [&p] {
+    p.anzeige.schleifeBeendet();
+    // The loop's tick, which fills the navigation labels, may stand still (a box waits).
+    if (p.neighbours.naviLabels) p.neighbours.naviLabels();
+  };
   f.rohdatenVoranstellen = [daten = label("GPS_Daten")](const QString& text) {
     if (daten != nullptr) daten->setText(text + daten->text());
   };
@@ -510,7 +514,11 @@ AblaufTaktLage GpsConnectionParts::taktLage(Parts& p) {
           .tageskm = auswertung_.fix.Tageskm,
           .gesamtkm = auswertung_.fix.Gesamtkm,
           .ziel = {},
-          .ohneEmpfang = p.anzeige.ohneEmpfang()};
+          .ohnePosition = !positionKommt()};
+}
+
+bool GpsConnectionParts::positionKommt() const {
+  return parts_ && !parts_->anzeige.ohneEmpfang() && auswertung_.zustand.FixQualitaet > 0;
 }
 
 void GpsConnectionParts::setWiedergabeFaktor(int faktor) {

@@ -105,6 +105,9 @@ class GpsConnectionParts {
   void MExtra_Click(int index);
   bool ComPortAuto();
   bool logRecording() const;
+  // Positions come: the receiver is received and has a fix. Without them nothing of a route
+  // (its instructions, remaining distance and arrival) is shown or said as current.
+  bool positionKommt() const;
 
   // What the settings menu needs of the connection: the GPS port checked and left closed, the
   // pair's driver values read again (the navigation program's side), the port search's finding

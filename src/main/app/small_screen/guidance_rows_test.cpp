@@ -38,11 +38,13 @@
 #include <QPushButton>
 #include <QRectF>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -190,6 +192,60 @@ QString oneText(const std::vector<DrawnText>& lines) {
   QStringList texts;
   for (const DrawnText& d : lines) texts << d.text.trimmed();
   return texts.join(u' ');
+}
+
+// The sentences of a receiver that has no fix: no position, quality 0, RMC status V.
+QByteArray noFixSentences(int second) {
+  const QByteArray time = QByteArray("1200") + QByteArray::number(second % 60).rightJustified(2, '0') + ".00";
+  return SystemAPI::nmeaSentence("$GPGGA," + time + ",,,,,0,00,99.9,,M,,M,,") +
+         SystemAPI::nmeaSentence("$GPRMC," + time + ",V,,,,,,,141226,,,N");
+}
+
+// A receiver of the car standing in Vaduz on the GPS port that keeps sending: a sentence pair
+// each time its line has sent what it had, so that a change of what it sends shows within a
+// fix. It sends fixes, the sentences of a receiver without a fix, or nothing (silent); unplugged,
+// its port is gone.
+class StandingReceiver {
+ public:
+  enum class Sends { Fixes, NoFix, Nothing };
+
+  explicit StandingReceiver(const ComPortTabelle& table) : table_(table) {
+    QObject::connect(&feed_, &QTimer::timeout, [this] { feed(); });
+    feed_.start(kFeedMs);
+    plugIn();
+  }
+  testing::CaptureReceiver& line() { return *line_; }
+  void plugIn() { line_.emplace(table_, testing::kGpsCom, QByteArray(), kSlowPiece); }
+  void unplug() { line_.reset(); }
+
+  Sends sends = Sends::Fixes;
+
+ private:
+  static constexpr int kFeedMs = 50;
+
+  void feed() {
+    if (!line_ || !line_->sent() || sends == Sends::Nothing) return;
+    ++second_;
+    line_->add(sends == Sends::Fixes ? fixSentences(kVaduzLon, kVaduzLat, 0, 0, second_) : noFixSentences(second_));
+  }
+
+  const ComPortTabelle& table_;
+  std::optional<testing::CaptureReceiver> line_;
+  QTimer feed_;
+  int second_ = 0;
+};
+
+// The texts of the last whole frame drawn on the map picture: from the last but one `header`
+// (the destination box at the picture's top, which the overlay draws first in every frame) up
+// to the last.
+std::vector<DrawnText> lastFrame(const std::vector<DrawnText>& drawn, const QString& header) {
+  std::vector<size_t> headers;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    if (drawn[i].text == header) headers.push_back(i);
+  }
+  if (headers.size() < 2) return {};
+  const auto from = drawn.begin() + static_cast<std::ptrdiff_t>(headers[headers.size() - 2]);
+  return {from, drawn.begin() + static_cast<std::ptrdiff_t>(headers.back())};
 }
 
 class GuidanceRows : public testing::SmallScreenProgram {
@@ -747,6 +803,135 @@ TEST_P(GuidanceRows, TheRouteHeaderNamesTheEndOfTheRouteStartedLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceRows, ::testing::Values(QSize(800, 480)), testing::sizeName);
+
+// Guidance at both car-PC sizes while no position comes, by each way the reception stops: the
+// receiver without a fix, the receiver silent, the connection closed by the user, the port gone
+// (its box tapped away). Meanwhile neither the map's turn panel and route line nor the main
+// window's remaining line show as current (as the instrument window's values); they come back
+// with the fixes, the guidance still running.
+class GuidanceWithoutPositionRows : public GuidanceRows {};
+
+TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPositionsAndComeBackWithTheFixes) {
+  runOnMainWindow([&](GPSWindow& window) {
+    installTheMap();
+    if (HasFatalFailure()) return;
+    StandingReceiver receiver(*window.values().portTable);
+    Zielfenster* map = nullptr;
+    guideToSchaan(window, receiver.line(), map);
+    if (HasFatalFailure()) return;
+    const QWidget* picture = map->findChild<KartenFeld*>();
+    ASSERT_NE(picture, nullptr);
+    const auto remaining = [&window] {
+      const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
+      return label != nullptr ? label->text() : QString();
+    };
+    std::optional<DrawnTextWatch> drawn;
+    drawn.emplace();
+
+    // The guidance as it runs: the header at the picture's top, the turn panel and the route line.
+    QString header;
+    QStringList panelLines;
+    ASSERT_TRUE(waitUntil([&] {
+      const std::vector<DrawnText> texts = drawn->texts();
+      double highest = std::numeric_limits<double>::max();
+      for (const DrawnText& d : texts) {
+        if (d.device == picture->size() && std::abs(d.angle) < 1 && d.baseline.y() < highest) {
+          highest = d.baseline.y();
+          header = d.text;
+        }
+      }
+      const std::vector<DrawnText> panel = lastTurnPanel(lastFrame(texts, header));
+      panelLines.clear();
+      for (const DrawnText& d : panel) panelLines << d.text.trimmed();
+      return !panelLines.isEmpty() && !remaining().isEmpty();
+    })) << "no turn panel; Nav_Data \"" << remaining().toStdString() << "\"";
+    shootScreen(QStringLiteral("Fuehrung"));
+
+    const auto guidanceLinesIn = [&](const std::vector<DrawnText>& frame) {
+      QStringList lines;
+      for (const DrawnText& d : frame) {
+        if (isRouteLine(d) || panelLines.contains(d.text.trimmed())) lines << d.text.trimmed();
+      }
+      return lines;
+    };
+    // Nothing of the guidance stands as current: a whole frame drawn since without its lines, and
+    // the main window's remaining line empty.
+    const auto expectNotCurrent = [&](const char* when) {
+      drawn.reset();
+      drawn.emplace();
+      QStringList shown;
+      EXPECT_TRUE(waitUntil(
+          [&] {
+            const std::vector<DrawnText> frame = lastFrame(drawn->texts(), header);
+            shown = guidanceLinesIn(frame);
+            return !frame.empty() && shown.isEmpty() && remaining().isEmpty();
+          },
+          testing::ceilingMs(20000)))
+          << when << ": the map shows \"" << shown.join(QStringLiteral(" | ")).toStdString() << "\", Nav_Data \""
+          << remaining().toStdString() << "\"";
+      EXPECT_EQ(window.values().NaviStatus.Fuehrung, 3) << when << ": the guidance ended";
+    };
+    // The turn panel, the route line and the remaining line come back.
+    const auto expectCurrent = [&](const char* when) {
+      drawn.reset();
+      drawn.emplace();
+      EXPECT_TRUE(waitUntil(
+          [&] {
+            const std::vector<DrawnText> texts = drawn->texts();
+            return !lastTurnPanel(lastFrame(texts, header)).empty() && !remaining().isEmpty();
+          },
+          firstFixWaitMs()))
+          << when << ": no turn panel and route line came back; Nav_Data \"" << remaining().toStdString() << "\"";
+    };
+
+    // The receiver has no fix.
+    receiver.sends = StandingReceiver::Sends::NoFix;
+    expectNotCurrent("without a fix");
+    shootScreen(QStringLiteral("ohne_Fix"));
+    receiver.sends = StandingReceiver::Sends::Fixes;
+    expectCurrent("fixes after no fix");
+    if (HasFailure()) return;
+
+    // The receiver falls silent; it sends again before the loop gives it up.
+    {
+      const testing::ModalBoxGuard boxes;
+      receiver.sends = StandingReceiver::Sends::Nothing;
+      expectNotCurrent("silent");
+      receiver.sends = StandingReceiver::Sends::Fixes;
+      shootScreen(QStringLiteral("Empfaenger_schweigt"));
+      expectCurrent("fixes after the silence");
+      EXPECT_EQ(boxes.closed().join(u'|').toStdString(), "");
+    }
+    if (HasFailure()) return;
+
+    // The user closes the connection, and connects again.
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+    ASSERT_FALSE(window.values().GPSAktiv);
+    expectNotCurrent("disconnected");
+    shootScreen(QStringLiteral("getrennt"));
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+    expectCurrent("connected again");
+    if (HasFailure()) return;
+
+    // The receiver's port goes away: the box of the port that cannot be opened again comes, the
+    // user taps it away; the receiver plugged in again and connected.
+    testing::BoxTap box([&](QMessageBox&) { shootScreen(QStringLiteral("Port_weg_Hinweis")); });
+    receiver.unplug();
+    expectNotCurrent("the port gone");
+    ASSERT_TRUE(waitUntil([&] { return box.closed(); }, testing::ceilingMs(30000))) << "no box came, or it stayed";
+    EXPECT_TRUE(box.text().startsWith(QStringLiteral("Der GPS-Port COM%1").arg(testing::kGpsCom))) << box.text().toStdString();
+    expectNotCurrent("after the box");
+    shootScreen(QStringLiteral("nach_dem_Hinweis"));
+    receiver.plugIn();
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+    expectCurrent("the receiver back");
+    shootScreen(QStringLiteral("wieder_Fixe"));
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceWithoutPositionRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
 
 }  // namespace
 }  // namespace korvian

@@ -2,7 +2,8 @@
 // window on its map page, "Durchsuchen..." picks a packed extract, the line under the import row
 // shows the running import's progress and at its end what it imported, and the installed maps
 // name the map after the file without both its endings. A file that is no extract ends with its
-// error instead of a success line. Then a route on the imported map and its lines.
+// error instead of a success line, and so does a Garmin map, which is neither an extract nor a
+// picture to calibrate. Then a route on the imported map and its lines.
 
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
@@ -23,6 +24,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -229,6 +231,7 @@ class MapImportRows : public testing::SmallScreenProgram {
 
 TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsName) {
   KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("img/monaco-cp1252.img"));
   const QString auszug = home_.filePath(QStringLiteral("Liechtenstein.osm.gz"));
   ASSERT_TRUE(alsGzip(testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2")), auszug));
   const QString keinAuszug = home_.filePath(QStringLiteral("Notizen.osm"));
@@ -288,6 +291,25 @@ TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsNam
                                       [](const QString& t) { return t.startsWith(QStringLiteral("Import l\u00E4uft: Notizen")); });
       EXPECT_TRUE(std::none_of(start, fehler.end(), [](const QString& t) { return t.contains(QStringLiteral("beendet")); }))
           << fehler.join(QStringLiteral(" | ")).toStdString();
+
+      // A Garmin map is no extract and no picture: said as that error, and not copied among
+      // the picture maps.
+      const QStringList garmin = importiere(map, testing::sharedDataPath(QStringLiteral("img/monaco-cp1252.img")),
+                                            QStringLiteral("Import fehlgeschlagen: monaco-cp1252\n"));
+      ASSERT_FALSE(garmin.isEmpty());
+      shootScreen(QStringLiteral("Keine Karte"));
+      EXPECT_EQ(garmin.last().toStdString(),
+                "Import fehlgeschlagen: monaco-cp1252\nDie Datei ist weder ein OSM-Auszug noch ein lesbares Kartenbild.");
+      EXPECT_TRUE(unterkanteImBild(*map.findChild<QLabel*>(QStringLiteral("ImportStatus"))))
+          << "the error lay below the page's visible part";
+      EXPECT_FALSE(QFileInfo::exists(home_.filePath(QStringLiteral("data/Korvian/Maps/monaco-cp1252.img"))));
+      // The file dialog names the file by its clean path.
+      EXPECT_EQ(map.windowTitle().toStdString(),
+                "Mapimport " + QDir::cleanPath(testing::sharedDataPath(QStringLiteral("img/monaco-cp1252.img"))).toStdString() +
+                    " - Error");
+      // The name box shows the name from its start.
+      EXPECT_EQ(dateiName->text().toStdString(), "monaco-cp1252");
+      EXPECT_EQ(dateiName->cursorPosition(), 0);
     });
   });
 }

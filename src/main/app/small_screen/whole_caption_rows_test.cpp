@@ -1,5 +1,5 @@
 // The captions of the map window's search page ("Navigation starten (Beta)", "Mautstraßen
-// meiden") and of the traffic window (its speed box without a receiver: "Keine GPS-Verbindung")
+// meiden") and track page ("Zeitzone", "Import...", "Löschen") and of the traffic window (its speed box without a receiver: "Keine GPS-Verbindung")
 // show whole on the car-PC screens: each window opened by its key in the real program, its
 // visible labels and buttons as large as their texts ask; the map window's map page, wider than
 // its tab control, scrolls sideways.
@@ -66,6 +66,15 @@ TEST_P(WholeCaptionRows, TheMapWindowsSearchPageShowsItsCaptionsWhole) {
       ASSERT_NE(control, nullptr) << name;
       EXPECT_TRUE(control->isVisible()) << name << " is hidden";
     }
+
+    // The track page: the time zone and the file buttons (hidden at 800x480, where the window is
+    // too low for them), each whole.
+    ASSERT_TRUE(tabs->isTabVisible(1)) << "no track page";
+    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return tabs->widget(1)->isVisible(); }));
+    map.repaint();
+    shootScreen(QStringLiteral("Kartenfenster Track"));
+    EXPECT_EQ(testing::cutCaptions(*tabs->widget(1)).join(u'|').toStdString(), "");
 
     // The map page (its picture maps to import and the installed vector maps): wider than the
     // tab control, it scrolls sideways.

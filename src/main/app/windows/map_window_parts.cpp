@@ -79,6 +79,8 @@ QString MapWindowParts::geschwindigkeit() const {
   return label ? label->text() : QString();
 }
 
+bool MapWindowParts::positionKommt() const { return gps_.positionKommt(); }
+
 QString MapWindowParts::kartenMenu() const { return window_.menus().caption(MenuArray::Menu, kKartenMenu); }
 
 void MapWindowParts::Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) {

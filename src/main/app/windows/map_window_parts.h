@@ -61,6 +61,7 @@ class MapWindowParts final : private NoticeSink,
   // HauptfensterTeile
   QString gpsStatus() const override;
   QString geschwindigkeit() const override;
+  bool positionKommt() const override;
   QString kartenMenu() const override;
   void Form_KeyDown(int taste, Qt::KeyboardModifiers umschalt) override;
   void setzeGpsPosition(double lon, double lat) override;

@@ -402,6 +402,9 @@ GpsLoopControl::Weiter GpsLoopControl::fehler(bool wiederOeffnen) {
   }
   timer_.stop();
   hinweis(QString(), 0);
+  // The box waits for the user: what the receiver sent stops standing as current now, not once
+  // the box is closed.
+  if (fenster.empfangBeendet) fenster.empfangBeendet();
   if (fenster.meldung) {
     const int port = w_.GPSPortNr;
     if (port > kSirfAufschlag) {

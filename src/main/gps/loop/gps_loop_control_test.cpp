@@ -233,17 +233,20 @@ TEST_F(GpsLoopControlTest, FailuresByTheirSource) {
     bool check249;
     QStringList erwartet;
   };
+  // The reception ends before a box waits for the user, and again with the loop.
   const Fall faelle[] = {
       {"port not opened", 1, 12, {}, false,
-       {"notice  0", "box M110(12) M109", "close COM3", "MGPS_Click(2)"}},
+       {"notice  0", "reception ended", "box M110(12) M109", "close COM3", "MGPS_Click(2)", "reception ended"}},
       {"no receiver found", 1, 55, {}, false,
-       {"notice  0", "box M108 M107", "close COM3", "MGPS_Click(2)"}},
-      {"search cancelled", 1, 77, {}, false, {"notice  0", "close COM3", "MGPS_Click(2)"}},
+       {"notice  0", "reception ended", "box M108 M107", "close COM3", "MGPS_Click(2)", "reception ended"}},
+      {"search cancelled", 1, 77, {}, false,
+       {"notice  0", "reception ended", "close COM3", "MGPS_Click(2)", "reception ended"}},
       {"SiRF binary", 0, 4, kGga + "\xB0\xB3\xA0\xA2" + kGga, false,
-       {"notice  0", "box M106 M105", "close COM3", "MGPS_Click(2)"}},
-      {"port not opened, notices only", 1, 12, {}, true, {"notice M26 3"}},
-      {"quiet stop", 2, 12, {}, false, {}},
+       {"notice  0", "reception ended", "box M106 M105", "close COM3", "MGPS_Click(2)", "reception ended"}},
+      {"port not opened, notices only", 1, 12, {}, true, {"notice M26 3", "reception ended"}},
+      {"quiet stop", 2, 12, {}, false, {"reception ended"}},
   };
+  loop.fenster.empfangBeendet = [this] { ereignisse << QStringLiteral("reception ended"); };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.name);
     GPSAktiv = true;

@@ -21,6 +21,8 @@ class ImportAnzeige {
   static constexpr int kTextLaeuft = 115;
   static constexpr int kTextFertig = 116;
   static constexpr int kTextFehler = 117;
+  // The error of a chosen file that is neither an extract nor a picture map.
+  static constexpr int kTextKeinAuszug = 118;
   static constexpr int kTaktMs = 250;
 
   ImportAnzeige(QLabel& zeile, const LanguageTexts& texte, std::function<OSMDataApi*()> osm);

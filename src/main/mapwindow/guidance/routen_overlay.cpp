@@ -51,11 +51,13 @@ bool RoutenOverlay::zeichne(KartenMalKontext& k) {
   z.B = z.H;
   z.schrift.CreateFont(l_.schriftName, std::min(20.0f, 5 + z.W / 70));
   tunnel();
+  // A pending manoeuvre without positions is not current: neither drawn nor staged.
+  const bool anweisung = l_.navi.Anweisung.size() > 1 && (!l_.positionKommt || l_.positionKommt());
   if (isSet(l_.settings.EinstCheck, kObereBoxen)) obereBoxen(z);
-  if (isSet(l_.settings.EinstCheck, kUntereZeilen)) untereZeilen(z);
+  if (isSet(l_.settings.EinstCheck, kUntereZeilen)) untereZeilen(z, anweisung);
   const QString status = !l_.OSMStatus.isEmpty() ? l_.OSMStatus : l_.GarminStatus;
   bool schild = false;
-  if (l_.navi.Anweisung.size() > 1) schild = manoever(z, status);
+  if (anweisung) schild = manoever(z, status);
   if (!schild && !status.isEmpty()) statusZeile(z, status);
   if (l_.navi.Anweisung.size() > 1 && isSet(l_.settings.EinstCheck, 245)) zurueckNachAblauf();
   if (isSet(l_.settings.EinstCheck, kTempoSchild) && l_.strasse.Tempo >= 1) tempoSchild(z);
@@ -93,8 +95,8 @@ void RoutenOverlay::obereBoxen(Zeichnung& z) {
   z.T += static_cast<float>(z.g.DrawTextBox(s.Name, text, hinten, z.schrift, true, 0, z.T, z.W, 0, true, true, false, true));
 }
 
-void RoutenOverlay::untereZeilen(Zeichnung& z) {
-  const float L = l_.navi.Anweisung.size() >= 2 ? 50 : -1;
+void RoutenOverlay::untereZeilen(Zeichnung& z, bool manoeverGezeigt) {
+  const float L = manoeverGezeigt ? 50 : -1;
   const QString info = l_.zielInfo();
   QString fahrt = l_.fahrtInfo();
   if (!l_.strasse.Name.isEmpty()) fahrt += QStringLiteral(" - ") + l_.strasse.Name;

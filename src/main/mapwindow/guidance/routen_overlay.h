@@ -55,6 +55,9 @@ class RoutenOverlay final : public KartenEbene {
     std::function<QString()> zielText{};
     std::function<QString()> zielInfo{};
     std::function<QString()> fahrtInfo{};
+    // Positions come; without them no manoeuvre is drawn or announced (it is not current).
+    // Unset: they come.
+    std::function<bool()> positionKommt{};
     std::function<bool()> showStreet{};   // ShowStreet of the current map
     std::function<bool()> vollansicht{};
     std::function<int()> zeichenmodus{};
@@ -72,7 +75,7 @@ class RoutenOverlay final : public KartenEbene {
   struct Zeichnung;
   void tunnel();
   void obereBoxen(Zeichnung& z);
-  void untereZeilen(Zeichnung& z);
+  void untereZeilen(Zeichnung& z, bool manoeverGezeigt);
   bool manoever(Zeichnung& z, const QString& status);
   // The text of an instruction; #3 is the roundabout exit of its angle `winkel`.
   QString manoeverText(const QString& anweisung, qint32 winkel) const;

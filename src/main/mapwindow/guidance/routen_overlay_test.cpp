@@ -350,6 +350,37 @@ TEST_F(RoutenOverlayTest, AStatusTextShowsWhenNoPanelIs) {
   EXPECT_TRUE(rotbraun);
 }
 
+// While no position comes the pending manoeuvre is not current: no panel, no sign's column, no
+// announcement and no step of its stages; the trip line spans the picture. With positions again
+// it comes back and is announced.
+TEST_F(RoutenOverlayTest, WithoutPositionsNoManoeuvreIsShownOrAnnounced) {
+  bool positionen = false;
+  RoutenOverlay::Lage l = lage();
+  l.positionKommt = [&positionen] { return positionen; };
+  RoutenOverlay overlay(std::move(l));
+  const auto orangeLinks = [](const QImage& bild) {
+    int n = 0;
+    for (int y = kH / 2; y < kH; ++y) {
+      for (int x = 0; x < 50; ++x) n += orange(bild.pixelColor(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  const QImage ohne = zeichne(overlay);
+  testing::saveScreenshot(ohne, QStringLiteral("routen_overlay_ohne_position"));
+  EXPECT_EQ(orangeLinks(ohne), 0) << "the sign or its bars are drawn";
+  EXPECT_EQ(navi.Ansagestufe, 0);
+  EXPECT_TRUE(hinweise.texte.isEmpty()) << hinweise.texte.join(u'|').toStdString();
+  // The bottom line reaches the left edge: no column is kept for a sign.
+  EXPECT_TRUE(dunkel(ohne.pixelColor(3, kH - 3)));
+
+  positionen = true;
+  const QImage mit = zeichne(overlay);
+  EXPECT_GT(orangeLinks(mit), 0);
+  EXPECT_EQ(navi.Ansagestufe, 2);
+  ASSERT_EQ(hinweise.texte.size(), 1);
+  EXPECT_EQ(hinweise.texte[0], QStringLiteral("In 150 m rechts abbiegen in Feldweg"));
+}
+
 // Without a route there is no route line, and the trip line with the street is as high as its own
 // text: it lies on the picture's bottom edge.
 TEST_F(RoutenOverlayTest, WithoutARouteTheTripLineLiesOnThePicture) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 namespace korvian {
@@ -85,14 +86,16 @@ bool KalibrierVerwaltung::CalGMIImport(const QString& pfad) {
   return d_.import.CalGMIImport(d_.ansicht.KartenListe, pfad) > 0;
 }
 
-void KalibrierVerwaltung::bildKalibrieren(const QString& pfad) {
+bool KalibrierVerwaltung::bildKalibrieren(const QString& pfad) {
+  // A file that is no picture (a Garmin map, a packed or binary extract) is not copied into Maps.
+  if (!QImageReader(pfad).canRead()) return false;
   const QString dateiName = QFileInfo(pfad).fileName();
   QString imOrdner = QDir(d_.import.mapsOrdner()).filePath(dateiName);
   if (!QFileInfo::exists(imOrdner)) {
     imOrdner = d_.import.insKartenOrdner(pfad);
     d_.notices.Hinweis(QStringLiteral("Mapimport ") + pfad + (imOrdner.isEmpty() ? QStringLiteral(" - Error") : QStringLiteral(" - OK")),
                        kKategorieErgebnis, true, kHinweisSekunden);
-    if (imOrdner.isEmpty()) return;
+    if (imOrdner.isEmpty()) return true;
   }
   kartenName_ = imOrdner;
   // The picture's record, found by its file name, or a new one.
@@ -112,7 +115,7 @@ void KalibrierVerwaltung::bildKalibrieren(const QString& pfad) {
     karte->MapAlias = neuerAlias(d_.ansicht.KartenListe, 1, karte->Name);
   }
   d_.kartenbild.ladeKartenbild(d_.ansicht, imOrdner);
-  if (d_.kartenbild.bild().isNull()) return;
+  if (d_.kartenbild.bild().isNull()) return true;
   karte_ = std::move(karte);
   d_.ansicht.ZoomWert = 0;
   d_.ansicht.ZoomStufe = 1;
@@ -123,10 +126,11 @@ void KalibrierVerwaltung::bildKalibrieren(const QString& pfad) {
     d_.rahmen.pruefen();
     beschrifteStart(false);
     zeigeGanz();
-    return;
+    return true;
   }
   if (d_.titel) d_.titel(sprachText(kZeileKartenansicht, kTextSpalte) + QStringLiteral(" / set Calibration-Points"));
   startSchalter();
+  return true;
 }
 
 void KalibrierVerwaltung::OSMMapsSave(const QString& pfad) {

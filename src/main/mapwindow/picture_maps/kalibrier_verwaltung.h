@@ -61,7 +61,7 @@ class KalibrierVerwaltung final : public QObject, public KartenVerwaltung {
   int KalibSchritt() const override { return d_.rahmen.kalibrierung().KalibSchritt(); }
   bool CalMapImport(const QString& pfad) override;
   bool CalGMIImport(const QString& pfad) override;
-  void bildKalibrieren(const QString& pfad) override;
+  bool bildKalibrieren(const QString& pfad) override;
   void OSMMapsSave(const QString& pfad) override;
   void MapPic_Click(QPointF punkt) override;
   void beenden() override;

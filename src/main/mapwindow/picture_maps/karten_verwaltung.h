@@ -19,8 +19,9 @@ class KartenVerwaltung {
   // Imports an OziExplorer .map or a MapCalibrator .gmi file; true on success.
   virtual bool CalMapImport(const QString& pfad) = 0;
   virtual bool CalGMIImport(const QString& pfad) = 0;
-  // A picture without calibration: copied into the Maps folder and shown for calibration.
-  virtual void bildKalibrieren(const QString& pfad) = 0;
+  // A picture without calibration: copied into the Maps folder and shown for calibration. False
+  // when the file is no picture that can be read (then nothing is copied).
+  virtual bool bildKalibrieren(const QString& pfad) = 0;
   // Records an imported OSM file as an installed vector map.
   virtual void OSMMapsSave(const QString& pfad) = 0;
   // A click on the map picture (without a drag) while in map-management mode.

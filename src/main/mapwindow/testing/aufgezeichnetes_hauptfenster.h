@@ -13,6 +13,7 @@ class AufgezeichnetesHauptfenster final : public HauptfensterTeile {
  public:
   QString gpsStatus() const override { return status; }
   QString geschwindigkeit() const override { return tempo; }
+  bool positionKommt() const override { return positionen; }
   QString kartenMenu() const override { return QStringLiteral("&Karte"); }
   void Form_KeyDown(int taste, Qt::KeyboardModifiers) override { tasten << taste; }
   void setzeGpsPosition(double lon, double lat) override { gpsPositionen << QPointF(lon, lat); }
@@ -20,6 +21,7 @@ class AufgezeichnetesHauptfenster final : public HauptfensterTeile {
 
   QString status = QStringLiteral("GPS OK");
   QString tempo = QStringLiteral("40 km/h");
+  bool positionen = true;
   QList<int> tasten;
   QList<QPointF> gpsPositionen;
   QList<int> einstellungsSeiten;

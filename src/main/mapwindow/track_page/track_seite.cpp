@@ -122,9 +122,11 @@ void TrackSeite::baueSteuerelemente() {
   auto* zone = new QHBoxLayout;
   zone->addWidget(LabelZeitZone);
   zone->addWidget(WertZeitZone);
-  zone->addWidget(knopf(19));
-  zone->addWidget(knopf(18));
-  zone->addWidget(knopf(27));
+  // The file buttons on a line of their own: beside the time zone the page's width cut them.
+  auto* dateien = new QHBoxLayout;
+  dateien->addWidget(knopf(19));
+  dateien->addWidget(knopf(18));
+  dateien->addWidget(knopf(27));
   auto* seite = new QVBoxLayout(this);
   seite->addLayout(tabs);
   seite->addLayout(listen, 3);
@@ -133,6 +135,7 @@ void TrackSeite::baueSteuerelemente() {
   seite->addWidget(LabelTrackInfo);
   seite->addWidget(CTrackAll);
   seite->addLayout(zone);
+  seite->addLayout(dateien);
 
   connect(LTrackList, &QListWidget::currentRowChanged, this, [this] {
     if (!fuellen_) LTrackList_Click();

@@ -16,6 +16,9 @@ class HauptfensterTeile {
   // The main window's GPS status label and speed label.
   virtual QString gpsStatus() const = 0;
   virtual QString geschwindigkeit() const = 0;
+  // Positions come (the receiver is received and has a fix); without them guidance shows no
+  // instruction, remaining distance or arrival as current.
+  virtual bool positionKommt() const = 0;
   // The caption of the main window's map menu ("&Karte").
   virtual QString kartenMenu() const = 0;
   // The main window's keyboard handler: keys of the map window go there unchanged.

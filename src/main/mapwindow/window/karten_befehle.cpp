@@ -420,7 +420,16 @@ void KartenBefehle::eineDatei(const QString& pfad) {
     osm->StartImport(pfad);
     return;
   }
-  if (verwaltung_ != nullptr) verwaltung_->bildKalibrieren(pfad);
+  if (verwaltung_ != nullptr && !verwaltung_->bildKalibrieren(pfad)) keinAuszug(pfad);
+}
+
+void KartenBefehle::keinAuszug(const QString& pfad) {
+  QString fehler = d_.werte.texts.text(ImportAnzeige::kTextKeinAuszug, kTextColumn);
+  // A language file of an older version lacks the line: the error is still no success.
+  if (fehler.isEmpty()) fehler = QStringLiteral("Error");
+  if (s_.importAnzeige != nullptr) s_.importAnzeige->ende(pfad, QString(), fehler);
+  d_.notices.Hinweis(fehler, kKategorieServerFehler, true, kHinweisSekunden);
+  d_.titel(QStringLiteral("Mapimport ") + pfad + QStringLiteral(" - Error"));
 }
 
 }  // namespace korvian

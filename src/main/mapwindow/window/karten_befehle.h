@@ -121,6 +121,8 @@ class KartenBefehle {
   void durchsuchen();
   void mehrereDateien(const QStringList& dateien);
   void eineDatei(const QString& datei);
+  // A chosen file that is neither an extract nor a picture: said as a failed import's error.
+  void keinAuszug(const QString& datei);
   // Imports one OSM file synchronously; true when the server reports no error.
   bool osmImport(const QString& datei, QString& fehler);
   void tasteFreigeben(bool frei);

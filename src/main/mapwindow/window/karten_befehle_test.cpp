@@ -29,7 +29,8 @@
 namespace korvian {
 namespace {
 
-// The calibration's imports as the command table calls them: .map succeeds, .gmi fails.
+// The calibration's imports as the command table calls them: .map succeeds, .gmi fails; a
+// file ending in .img is no picture.
 class AufgezeichneteVerwaltung final : public KartenVerwaltung {
  public:
   void startSchalter() override { aufrufe << QStringLiteral("start"); }
@@ -43,7 +44,10 @@ class AufgezeichneteVerwaltung final : public KartenVerwaltung {
     aufrufe << QStringLiteral("gmi ") + QFileInfo(pfad).fileName();
     return false;
   }
-  void bildKalibrieren(const QString& pfad) override { aufrufe << QStringLiteral("bild ") + QFileInfo(pfad).fileName(); }
+  bool bildKalibrieren(const QString& pfad) override {
+    aufrufe << QStringLiteral("bild ") + QFileInfo(pfad).fileName();
+    return !pfad.endsWith(QLatin1String(".img"));
+  }
   void OSMMapsSave(const QString& pfad) override { aufrufe << QStringLiteral("osm ") + QFileInfo(pfad).fileName(); }
   QStringList aufrufe;
 };
@@ -421,6 +425,41 @@ TEST_F(KartenBefehleTest, TheImportPageShowsTheProgressThenWhatWasImportedOrTheE
   osm.fehlerJeDatei = {QString(), QStringLiteral("bad file")};
   befehle->CButton_Click(21);
   EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: Balzers\nbad file");
+}
+
+// A file that is neither an extract nor a picture (a Garmin map) fails as a damaged extract
+// does: the line, a notice and the caption say so; a language file without the line still
+// says no success.
+TEST_F(KartenBefehleTest, AFileThatIsNoExtractNorPictureSaysSo) {
+  werte.texts.SprachTexte[ImportAnzeige::kTextFertig][kTextColumn] = QStringLiteral("Import beendet: #1");
+  werte.texts.SprachTexte[ImportAnzeige::kTextFehler][kTextColumn] = QStringLiteral("Import fehlgeschlagen: #1");
+  werte.texts.SprachTexte[ImportAnzeige::kTextKeinAuszug][kTextColumn] = QStringLiteral("Kein Auszug");
+  QLabel zeile;
+  ImportAnzeige anzeige(zeile, werte.texts, [this]() -> OSMDataApi* { return &osm; });
+  KartenBefehle::Steuerelemente s;
+  s.importAnzeige = &anzeige;
+  befehle->setzeSteuerelemente(s);
+
+  dateien = {"/m/gmapsupp.img"};
+  befehle->CButton_Click(21);
+  EXPECT_EQ(verwaltung.aufrufe, QStringList{"bild gmapsupp.img"});
+  EXPECT_TRUE(osm.aufrufe.isEmpty());
+  EXPECT_FALSE(zeile.isHidden());
+  EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: gmapsupp\nKein Auszug");
+  EXPECT_EQ(hinweise.texte, QStringList{"Kein Auszug"});
+  EXPECT_EQ(hinweise.kategorien, QList<int>{3});
+  EXPECT_EQ(titel, QStringList{"Mapimport /m/gmapsupp.img - Error"});
+
+  werte.texts.SprachTexte[ImportAnzeige::kTextKeinAuszug][kTextColumn].clear();
+  befehle->CButton_Click(21);
+  EXPECT_EQ(zeile.text().toStdString(), "Import fehlgeschlagen: gmapsupp\nError");
+
+  // A picture goes to its calibration without an error.
+  hinweise.texte.clear();
+  dateien = {"/m/Bild.jpg"};
+  befehle->CButton_Click(21);
+  EXPECT_EQ(verwaltung.aufrufe.last(), QStringLiteral("bild Bild.jpg"));
+  EXPECT_TRUE(hinweise.texte.isEmpty()) << hinweise.texte.join(u'|').toStdString();
 }
 
 // On a small screen the line lies below the page's visible part: the page scrolls to it at the

@@ -587,7 +587,8 @@ void Zielfenster::zeigeZielKoordinaten(double lon, double lat) {
 
 void Zielfenster::ShowDaten(double lon, double lat) {
   zeigeZielKoordinaten(werte_.ZielPunkt.Laenge, werte_.ZielPunkt.Breite.toDouble());
-  zielInfo_ = RoutenInfoText(vorlagen_, werte_.NaviStatus, vorlagen_.now().time());
+  // Without positions the remaining distance and the arrival are not current.
+  zielInfo_ = haupt_.positionKommt() ? RoutenInfoText(vorlagen_, werte_.NaviStatus, vorlagen_.now().time()) : QString();
   const std::optional<QDateTime> start = vorlagen_.drivingStart();
   const qint64 minuten = start ? std::max<qint64>(0, start->secsTo(vorlagen_.now()) / 60) : 0;
   fahrtInfo_ = Format(vorlagen_.tripValues().kmTotal, QStringLiteral("0.00")) + QStringLiteral(" km - ") +

@@ -60,7 +60,11 @@ void Zielfenster::verbindeBefehle() {
   d.gewaehlteKarte = [this] { return kartenSeite_->gewaehlt(); };
   d.MapsLesen = [this] { kartenSeite_->MapsLesen(werte_.GrafikModus == 10); };
   d.zoomOut = [this] { ZoomOutKnopf->click(); };
-  d.mapFileText = [this](const QString& text) { MapFileTxt->setText(text); };
+  d.mapFileText = [this](const QString& text) {
+    MapFileTxt->setText(text);
+    // A name longer than the box reads from its start.
+    MapFileTxt->setCursorPosition(0);
+  };
   d.vektorOption = [this](bool an) { downloadRahmen_->vektorOptionFrei(an); };
   d.osmStatusLeeren = [this] { folge_.OSMStatus.clear(); };
   befehle_ = std::make_unique<KartenBefehle>(std::move(d));

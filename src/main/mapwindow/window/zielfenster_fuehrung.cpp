@@ -44,6 +44,7 @@ void Zielfenster::baueFuehrung(FuehrungsDienste* dienste) {
   lage.zielText = [this] { return kompositor_.lage.ZielText; };
   lage.zielInfo = [this] { return zielInfo_; };
   lage.fahrtInfo = [this] { return fahrtInfo_; };
+  lage.positionKommt = [this] { return haupt_.positionKommt(); };
   lage.showStreet = [this] { return ansicht_.aktuelleKarte().ShowStreet; };
   lage.vollansicht = [this] { return schalter_.Vollansicht; };
   lage.zeichenmodus = [this] { return kompositor_.lage.Zeichenmodus; };

@@ -275,7 +275,7 @@ class StartZaehler final : public KartenVerwaltung {
   int KalibSchritt() const override { return 0; }
   bool CalMapImport(const QString&) override { return false; }
   bool CalGMIImport(const QString&) override { return false; }
-  void bildKalibrieren(const QString&) override {}
+  bool bildKalibrieren(const QString&) override { return true; }
   void OSMMapsSave(const QString&) override {}
   int starts = 0;
 };

@@ -76,7 +76,8 @@ void AblaufTakt::ansagen(const AblaufTaktLage& lage) {
   QString ansage;
   if (minute % 30 == 0) {
     ansage = reisewerte(11);
-  } else if (routeAktiv(lage.naviStatus)) {
+  } else if (routeAktiv(lage.naviStatus) && !lage.ohnePosition) {
+    // Without positions a route's remaining distance and arrival are not current.
     ansage = SystemAPI::TextVorlage(vorlagen_, text(12, kSpoken),
                                     Format(lage.naviStatus.RestKm, QStringLiteral("0.0")) + QStringLiteral(" #kmtxt"),
                                     restStunden(lage.naviStatus), ankunft(lage.naviStatus));
@@ -92,11 +93,11 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
   if (!(lage.naviDatenZeigen || lage.naviZielZeigen)) return;
   // A route that ended (arrival, cancel) brings no new data: its remaining values go all the same.
   const bool route = routeAktiv(status);
-  const bool ohneEmpfang = route && lage.ohneEmpfang;
-  if (status.NeueDaten == 0 && route == routeGezeigt_ && ohneEmpfang == routeOhneEmpfang_) return;
+  const bool ohnePosition = route && lage.ohnePosition;
+  if (status.NeueDaten == 0 && route == routeGezeigt_ && ohnePosition == routeOhnePosition_) return;
   status.NeueDaten = 0;
   routeGezeigt_ = route;
-  routeOhneEmpfang_ = ohneEmpfang;
+  routeOhnePosition_ = ohnePosition;
   const auto trenner = [](const WindowControl* label) {
     return label != nullptr && label->Width() / 5 > label->Height() ? QStringLiteral(" / ")
                                                                     : QStringLiteral("\r\n");
@@ -118,7 +119,7 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
     daten = QStringLiteral("No Navigon or destination in ") + vorlagen_.programName() + QStringLiteral(" selected");
     ziel = QStringLiteral("Ziel: -");
   }
-  if (ohneEmpfang) daten.clear();
+  if (ohnePosition) daten.clear();
   if (navData != nullptr) navData->setText(daten);
   if (navZiel != nullptr) navZiel->setText(ziel);
 }

@@ -31,7 +31,7 @@ struct AblaufTaktLage {
   double tageskm = 0;             // `GPSFix.Tageskm`
   double gesamtkm = 0;            // `GPSFix.Gesamtkm`
   NaviZiel ziel;
-  bool ohneEmpfang = false;       // no sentence since the receiver fell silent or was disconnected
+  bool ohnePosition = false;      // no position comes: the receiver silent, disconnected or without a fix
 };
 
 // The tick of the GPS loop timer `AblaufTimer`: one call of the loop, the spoken time, distance
@@ -46,8 +46,8 @@ class AblaufTakt {
         clock_(clock) {}
 
   void tick(AblaufTaktLage& lage);
-  // The two navigation labels; without reception a route's remaining values are taken off
-  // (they are not current) until a sentence comes again.
+  // The two navigation labels; without positions a route's remaining values are taken off
+  // (they are not current) until positions come again.
   void naviLabels(AblaufTaktLage& lage);
 
   // Tick count of the last shown info text or announcement; 0 when free.
@@ -74,7 +74,7 @@ class AblaufTakt {
   const TemplateEnvironment& vorlagen_;
   const Clock& clock_;
   bool routeGezeigt_ = false;  // the labels show a route's remaining values
-  bool routeOhneEmpfang_ = false;  // a route's remaining values are taken off for want of reception
+  bool routeOhnePosition_ = false;  // a route's remaining values are taken off for want of positions
 };
 
 }  // namespace korvian

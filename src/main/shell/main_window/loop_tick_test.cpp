@@ -80,10 +80,15 @@ TEST_F(AblaufTaktTest, QuarterHourAnnouncements) {
   status.RestZeit = 1.5 / 24;
   for (int s = 0; s < 4; ++s) um(QTime(11, 5, s));
   um(QTime(11, 15, 4));
+  // Without positions the route's remaining distance and arrival are not said.
+  lage.ohnePosition = true;
+  for (int s = 0; s < 4; ++s) um(QTime(11, 40, s));
+  um(QTime(11, 45, 2));
   const QString datum = QLocale().toString(QDate(2025, 3, 4), QLocale::LongFormat);
   EXPECT_EQ(ansagen, (QStringList{"H " + datum + "|10:30|45679 km|12 km|1d 01h30m/107",
                                   "Q " + datum + "|10:45|45679 km|12 km|1d 01h45m/107",
-                                  "R 7.3 km|1h30m|12:45/107"}));
+                                  "R 7.3 km|1h30m|12:45/107",
+                                  "Q " + datum + "|11:45|45679 km|12 km|1d 02h45m/107"}));
 }
 
 TEST_F(AblaufTaktTest, NavigationLabels) {
@@ -144,8 +149,9 @@ TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
   }
 }
 
-// While the receiver is silent or disconnected a route's remaining values are taken off, the
-// destination stays; they come back with reception, also without new data meanwhile.
+// While no position comes (the receiver silent, disconnected or without a fix) a route's
+// remaining values are taken off, the destination stays; they come back with positions, also
+// without new data meanwhile.
 TEST_F(AblaufTaktTest, ARouteShowsNoRemainingValuesWithoutReception) {
   testing::widgetApplication();
   WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
@@ -164,20 +170,20 @@ TEST_F(AblaufTaktTest, ARouteShowsNoRemainingValuesWithoutReception) {
   const QString rest = QStringLiteral("7.25 km / 01:30 / 12:00");
   const QString zielText = QStringLiteral("Ziel: Home / Main Street 5 / Springfield");
   ASSERT_EQ(daten.text(), rest);
-  lage.ohneEmpfang = true;
+  lage.ohnePosition = true;
   takt.naviLabels(lage);
   EXPECT_EQ(daten.text(), QString());
   EXPECT_EQ(ziel.text(), zielText);
   status.NeueDaten = -1;
   um(QTime(10, 30, 1));
   EXPECT_EQ(daten.text(), QString()) << "new data without reception";
-  lage.ohneEmpfang = false;
+  lage.ohnePosition = false;
   um(QTime(10, 30, 2));
   EXPECT_EQ(daten.text(), rest);
   EXPECT_EQ(ziel.text(), zielText);
   // Without a route the labels' own texts stand, with or without reception.
   status.Fuehrung = 0;
-  lage.ohneEmpfang = true;
+  lage.ohnePosition = true;
   um(QTime(10, 30, 3));
   EXPECT_EQ(daten.text(), QStringLiteral("No Navigon or destination in Korvian selected"));
 }
