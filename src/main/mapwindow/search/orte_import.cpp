@@ -7,6 +7,7 @@
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "platform/dao/handles/dao.h"
+#include "platform/dao/handles/whole_creation.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QDir>
@@ -131,9 +132,11 @@ OrteImportErgebnis OrteImport::DBUpdate(const QString& datei) {
     dao::Database db;
     try {
       QDir().mkpath(QFileInfo(pfad).absolutePath());
-      db = QFileInfo::exists(pfad)
-               ? dao::DBEngine::instance().OpenDatabase(pfad, true, false, connect)
-               : dao::DBEngine::instance().CreateDatabase(pfad, QString::fromLatin1(dao::dbLangGeneral) + connect);
+      // An empty file is what a creation cut off by an earlier version left: it is made anew.
+      if (QFileInfo(pfad).size() == 0) {
+        dao::CreateDatabaseWhole(pfad, QString::fromLatin1(dao::dbLangGeneral) + connect, [](dao::Database&) {});
+      }
+      db = dao::DBEngine::instance().OpenDatabase(pfad, true, false, connect);
       legeTabelleAn(db, tabelle);
     } catch (const VbError& e) {
       meldeFehler(e);

@@ -11,6 +11,7 @@
 #include "common/vb/vb_error.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
+#include "platform/dao/testing/creation_cut.h"
 
 #include <QFile>
 #include <QImage>
@@ -169,6 +170,35 @@ TEST_F(OrteTest, SearchBoxEdgesAreStrict) {
   EXPECT_EQ(t[1][0], QStringLiteral("A"));
   EXPECT_EQ(t[2][0], QStringLiteral("B"));
   EXPECT_EQ(t[3][0], QStringLiteral("C"));
+}
+
+// The places database made on first use is whole or not there, whenever its creation is cut off
+// (kill -9); an empty one (an earlier version's cut creation) is made anew: the next import
+// stores every place.
+TEST_F(OrteTest, ADatabaseCutOffWhileMadeTakesTheNextImportWhole) {
+  const QByteArray zwei = zeile("A", 47.0, 9.0) + zeile("B", 47.001, 9.0);
+  const QString pfad = OrteDatenbank::pfad(ordner.path());
+  const auto entferne = [&] {
+    for (const char* neben : {"", "-wal", "-shm", ".lock"}) QFile::remove(pfad + QLatin1String(neben));
+  };
+  const auto pruefe = [&] {
+    EXPECT_EQ(importiere(QStringLiteral("cities1000.txt"), zwei).gespeichert, 2);
+    datenbank.fensterGeladen();
+    EXPECT_EQ(suche(900000, 4700000, 2).size(), 3u);  // its heading row and both places
+  };
+  for (const dao::detail::CreationStep schritt : dao::testing::kEveryCreationStep) {
+    SCOPED_TRACE(dao::testing::nameOf(schritt));
+    entferne();
+    ASSERT_TRUE(dao::testing::creationKilledAt(schritt, [&] { importiere(QStringLiteral("cities1000.txt"), zwei); }))
+        << "the creation never got there";
+    pruefe();
+  }
+  SCOPED_TRACE("empty");
+  entferne();
+  QFile leer(pfad);
+  ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+  leer.close();
+  pruefe();
 }
 
 TEST_F(OrteTest, SearchThatFindsTooFewLeavesTheCountEmpty) {
