@@ -306,6 +306,14 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     return 0;
   }
 
+  // An import that cannot reach its store says so and stores nothing (a store that failed
+  // before is tried again).
+  if (dbStatus_ == Failed) TrackDatabase(true);
+  if (!ensureOpen()) {
+    lastError_ = QStringLiteral("Error while Import: ") + lastError_;
+    return 0;
+  }
+
   const QString table = gpxTableName(XMLFileName);
   const ValueLayout layout = layoutOf(document.document_element());
   // The import numbers its tracks after the table's last one and reports into an empty text;
@@ -327,8 +335,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   const UserInputPause inputPause;
   // The whole file or nothing: what the import writes reaches the database only at its end, so
   // an import cut off at any moment leaves the database as it was.
-  std::optional<dao::HeldWrites> held;
-  if (ensureOpen()) held.emplace(db());
+  dao::HeldWrites held(db());
 
   // The program's end asked meanwhile cuts the import off at its next pump, with nothing of it
   // committed.
@@ -432,7 +439,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     lastError_.clear();
     lastStoredTrack = -1;
   }
-  if (!cutOff && held && !runner.run([&] { held->Commit(); })) {
+  if (!cutOff && !runner.run([&] { held.Commit(); })) {
     lastError_ = failureText(QStringLiteral("Error while Import: "), runner);
     lastStoredTrack = -1;
   }

@@ -3,6 +3,7 @@
 #include "common/vb/vb_error.h"
 #include "platform/dao/connection/database_path.h"
 #include "platform/dao/handles/db_engine.h"
+#include "platform/dao/handles/whole_creation.h"
 #include "platform/dao/storage/dao_types.h"
 
 #include <QHash>
@@ -29,10 +30,9 @@ std::shared_ptr<SharedTrackDatabase> SharedTrackDatabase::open(const QString& pa
   return opened;
 }
 
-std::shared_ptr<SharedTrackDatabase> SharedTrackDatabase::create(const QString& path, const QString& password) {
-  dao::Database created = dao::DBEngine::instance().CreateDatabase(
-      path, QString::fromLatin1(dao::dbLangGeneral) + passwordConnect(password));
-  created.Close();
+std::shared_ptr<SharedTrackDatabase> SharedTrackDatabase::create(const QString& path, const QString& password,
+                                                                 const std::function<void(dao::Database&)>& build) {
+  dao::CreateDatabaseWhole(path, QString::fromLatin1(dao::dbLangGeneral) + passwordConnect(password), build);
   return open(path, password);
 }
 

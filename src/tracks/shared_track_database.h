@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace korvian {
@@ -17,8 +18,10 @@ class SharedTrackDatabase {
   // Opens the existing file, or joins this process's open handle on it. Raises VbError with
   // the engine's number (3024, 3044, 3343, 3045, 3031, ...).
   static std::shared_ptr<SharedTrackDatabase> open(const QString& path, const QString& password);
-  // Creates the new file with the password and opens it. Raises VbError.
-  static std::shared_ptr<SharedTrackDatabase> create(const QString& path, const QString& password);
+  // Creates the new file with the password, whole or not at all (build gives it its tables
+  // before it takes its name; whole_creation.h), and opens it. Raises VbError.
+  static std::shared_ptr<SharedTrackDatabase> create(const QString& path, const QString& password,
+                                                     const std::function<void(dao::Database&)>& build);
 
   SharedTrackDatabase(const SharedTrackDatabase&) = delete;
   SharedTrackDatabase& operator=(const SharedTrackDatabase&) = delete;

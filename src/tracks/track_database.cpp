@@ -7,11 +7,16 @@
 #include "tracks/shared_track_database.h"
 #include "tracks/track_functions.h"
 #include "tracks/track_point.h"
+#include "tracks/track_failure.h"
 #include "tracks/track_settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <iterator>
 
 namespace korvian {
 
@@ -20,6 +25,18 @@ namespace {
 const QString kDefaultDatabase = QStringLiteral("Track_DB.res");
 const QString kDamagedDatabase = QStringLiteral("Track_DB.mdb");
 const QString kBackupDatabase = QStringLiteral("Track_DB.sav");
+// The tables that make a track database whole.
+const QString kStoreTables[] = {QStringLiteral("Tracks"), QStringLiteral("InfoDB"), QStringLiteral("Trackdetail"),
+                                QStringLiteral("WayPoints")};
+
+// Whether a table holds track points: it has their columns.
+bool isPointTable(dao::TableDef table) {
+  const dao::FieldCollection fields = table.Fields();
+  for (const char* column : {"TDate", "Latitude", "Longitude", "TrackNr"}) {
+    if (!fields.Contains(QString::fromLatin1(column))) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -30,6 +47,7 @@ QString TrackPoint::trackingFile(const QString& name) const {
 QString TrackPoint::defaultDatabasePath() const { return trackingFile(kDefaultDatabase); }
 
 dao::Database& TrackPoint::db() {
+  if (newDb_) return *newDb_;
   if (!trackDb_) throw dao::jetError(dao::errObjectNotSet);
   return trackDb_->db();
 }
@@ -55,13 +73,12 @@ void TrackPoint::openDatabase() {
   }
   const QString password = trackDatabasePassword();
   try {
+    // An empty file is what a creation cut off by an earlier version left: it is made anew.
     if (!DateiExistiert(dbFile_, false)) {
       const QFileInfo file(dbFile_);
       // The whole folder path: a program folder without "Log" must not stop recording.
       QDir().mkpath(file.absolutePath());
-      trackDb_ = SharedTrackDatabase::create(dbFile_, password);
-      MakeTable(1);
-      UpdateDataBase(-1);
+      trackDb_ = SharedTrackDatabase::create(dbFile_, password, [this](dao::Database& built) { makeNewStore(built); });
       dbStatus_ = Open;
       return;
     }
@@ -71,8 +88,39 @@ void TrackPoint::openDatabase() {
     handleOpenFailure(error.number(), error.description());
     return;
   }
-  checkVersion();
+  if (db().TableDefs().Contains(QStringLiteral("Tracks"))) {
+    checkVersion();
+  } else {
+    makeStoreWhole();
+  }
   dbStatus_ = Open;
+}
+
+void TrackPoint::makeNewStore(dao::Database& built) {
+  newDb_ = &built;
+  const auto done = qScopeGuard([this] { newDb_ = nullptr; });
+  MakeTable(1);
+  UpdateDataBase(-1);
+  for (const QString& table : kStoreTables) {
+    if (!built.TableDefs().Contains(table)) throw dao::jetError(dao::errTableMissing, table);
+  }
+}
+
+void TrackPoint::makeStoreWhole() {
+  MakeTable(1);
+  UpdateDataBase(-1);
+  // Point tables written meanwhile (an import met no Tracks table) are listed again.
+  StepRunner runner;
+  runner.run([&] {
+    const dao::TableDefCollection tables = db().TableDefs();
+    for (int i = 0; i < tables.Count(); ++i) {
+      const QString name = tables.Item(i).Name();
+      const bool own = std::find(std::begin(kStoreTables), std::end(kStoreTables), name) != std::end(kStoreTables);
+      if (own || !isPointTable(tables.Item(i))) continue;
+      db().Execute(QStringLiteral("INSERT INTO [Tracks] (TrackTable,TimeZone) VALUES (?,?)"), {name, 0});
+    }
+  });
+  if (runner.lastError() != 0) lastError_ += failureText(QStringLiteral("*MakeTable Error: "), runner);
 }
 
 void TrackPoint::checkVersion() {

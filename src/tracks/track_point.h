@@ -171,6 +171,11 @@ class TrackPoint {
   // Opens the database when it is closed; true when it is open afterwards.
   bool ensureOpen();
   void openDatabase();
+  // Gives a new store its tables and version row; raises when one is missing.
+  void makeNewStore(dao::Database& built);
+  // A store without its Tracks table (cut off while made by an earlier version) gets the tables
+  // it lacks, keeping what it holds: point tables written into it are listed again.
+  void makeStoreWhole();
   void checkVersion();
   void closeDatabase();
   void handleOpenFailure(int number, const QString& description);
@@ -230,6 +235,7 @@ class TrackPoint {
 
   std::deque<HeldPoint> punkte_;
   std::shared_ptr<SharedTrackDatabase> trackDb_;
+  dao::Database* newDb_ = nullptr;  // a new store while it gets its tables, before it takes its name
   DbState dbStatus_ = Closed;
   std::vector<TrackListRow> trackListe_;
 };

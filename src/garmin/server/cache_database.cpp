@@ -2,6 +2,7 @@
 
 #include "common/vb/vb_error.h"
 #include "garmin/server/garmin_schema.h"
+#include "platform/dao/handles/whole_creation.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,9 @@ bool currentVersion(dao::Database& db) {
 dao::Database createCache(const QString& path, const QString& password, QString& buildErrors) {
   createParentFolder(path);
   const QString connect = QStringLiteral(";PWD=") + password;
-  dao::Database db = dao::DBEngine::instance().CreateDatabase(path, QString::fromLatin1(dao::dbLangGeneral) + connect);
-  MakeTable(SchemaPart::CacheDatabase, db, buildErrors, QDateTime::currentDateTimeUtc());
-  db.Close();
+  dao::CreateDatabaseWhole(path, QString::fromLatin1(dao::dbLangGeneral) + connect, [&](dao::Database& db) {
+    MakeTable(SchemaPart::CacheDatabase, db, buildErrors, QDateTime::currentDateTimeUtc());
+  });
   return dao::DBEngine::instance().OpenDatabase(path, false, false, connect);
 }
 

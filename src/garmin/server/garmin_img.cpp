@@ -208,7 +208,7 @@ void Garmin_IMG::openMapDatabase() {
 void Garmin_IMG::createMapDatabaseFile() {
   mapDBState_ = 1;
   createParentFolder(mapDBPath_);
-  createMapDatabase(mapDBPath_, password_, lastError_).Close();
+  createMapDatabase(mapDBPath_, password_, lastError_);
   mapDB_ = dao::DBEngine::instance().OpenDatabase(mapDBPath_, false, false, connectText());
 }
 

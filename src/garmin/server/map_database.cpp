@@ -3,6 +3,7 @@
 #include "common/vb/vb_error.h"
 #include "garmin/server/garmin_schema.h"
 #include "garmin/server/reader_facts_rows.h"
+#include "platform/dao/handles/whole_creation.h"
 
 #include <QDir>
 
@@ -37,11 +38,11 @@ std::optional<dao::Database> openKnownMapDatabase(const QString& path, const QSt
   return std::nullopt;
 }
 
-dao::Database createMapDatabase(const QString& path, const QString& password, QString& lastError) {
-  dao::Database db = dao::DBEngine::instance().CreateDatabase(
-      path, QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";PWD=") + password);
-  MakeTable(SchemaPart::MapDatabase, db, lastError, QDateTime::currentDateTimeUtc());
-  return db;
+void createMapDatabase(const QString& path, const QString& password, QString& lastError) {
+  dao::CreateDatabaseWhole(path, QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";PWD=") + password,
+                           [&](dao::Database& db) {
+                             MakeTable(SchemaPart::MapDatabase, db, lastError, QDateTime::currentDateTimeUtc());
+                           });
 }
 
 std::optional<std::array<bool, 16>> storedLevels(dao::Database& db, const ImgMap& map, const MapFileStamp& stamp) {

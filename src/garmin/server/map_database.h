@@ -27,9 +27,9 @@ struct MapFileStamp {
 // none. Raises the engine's errors of the open itself (3343 for a file that is no database).
 std::optional<dao::Database> openKnownMapDatabase(const QString& path, const QString& connect);
 
-// Creates a new per-map database with its tables, handed back open for writing. Errors of the
-// table build are appended to `lastError`.
-dao::Database createMapDatabase(const QString& path, const QString& password, QString& lastError);
+// Creates a new per-map database with its tables, whole or not at all (left closed). Errors of
+// the table build are appended to `lastError`.
+void createMapDatabase(const QString& path, const QString& password, QString& lastError);
 
 // The level flags a known per-map database stored for this map file; none when its Info row
 // does not describe `map` and `stamp` (another build of the file, or rows never written).

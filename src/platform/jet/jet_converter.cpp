@@ -1,6 +1,7 @@
 #include "platform/jet/jet_converter.h"
 
 #include "common/files/file_stamp.h"
+#include "common/run/user_input_pause.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -36,23 +37,33 @@ JetConversionResult failureWithMessage(const QString& reason, const QByteArray& 
   return JetConversionResult::failure(message.isEmpty() ? reason : reason + QStringLiteral(" (") + message + QLatin1Char(')'));
 }
 
-// True when the child ended within the limit. Waits in a local event loop when the program has
-// one, so its timers and events go on meanwhile.
-bool finishedWithin(QProcess& child, std::chrono::milliseconds limit) {
+// How often a wait for the child looks whether the program's end was asked.
+constexpr std::chrono::milliseconds kEndCheck{20};
+
+// How a wait for the child ended.
+enum class ChildWait { Finished, PastTheLimit, ProgramEnding };
+
+// Waits until the child ends, the limit passes or the program's end is asked. Waits in a local
+// event loop when the program has one, so its timers and events go on meanwhile.
+ChildWait waitForChild(QProcess& child, std::chrono::milliseconds limit) {
   if (!QCoreApplication::instance()) {
     child.waitForFinished(int(limit.count()));
-    return child.state() == QProcess::NotRunning;
-  }
-  QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-  if (child.state() != QProcess::NotRunning) {
+  } else if (child.state() != QProcess::NotRunning && !UserInputPause::endPending()) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer endCheck;
+    QObject::connect(&endCheck, &QTimer::timeout, &loop, [&loop] {
+      if (UserInputPause::endPending()) loop.quit();
+    });
     timer.start(limit);
+    endCheck.start(kEndCheck);
     loop.exec();
   }
-  return child.state() == QProcess::NotRunning;
+  if (child.state() == QProcess::NotRunning) return ChildWait::Finished;
+  return UserInputPause::endPending() ? ChildWait::ProgramEnding : ChildWait::PastTheLimit;
 }
 
 // Whether the file at path is another one than the file that stood there before (none, when
@@ -98,12 +109,15 @@ JetConversionResult JetConverterProcess::Convert(const QString& source, const QS
   // The password goes through the pipe, never through the argument list.
   child.write(connect.toUtf8() + '\n');
   child.closeWriteChannel();
-  if (!finishedWithin(child, timeLimit_)) {
+  const ChildWait waited = waitForChild(child, timeLimit_);
+  if (waited != ChildWait::Finished) {
     child.kill();
     child.waitForFinished();
     if (anotherFileThan(target, targetBefore)) QFile::remove(target);
     return JetConversionResult::failure(
-        QStringLiteral("the conversion took longer than %1 s and was stopped").arg(timeLimit_.count() / 1000.0));
+        waited == ChildWait::ProgramEnding
+            ? QStringLiteral("the conversion was stopped by the program's end")
+            : QStringLiteral("the conversion took longer than %1 s and was stopped").arg(timeLimit_.count() / 1000.0));
   }
   errorOutput += child.readAllStandardError();
   if (child.exitStatus() == QProcess::CrashExit)

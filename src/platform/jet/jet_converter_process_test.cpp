@@ -4,6 +4,7 @@
 #include "platform/jet/jet_converter.h"
 
 #include "common/testing/byte_mutations.h"
+#include "common/run/user_input_pause.h"
 #include "common/testing/suite_time.h"
 #include "common/vb/vb_error.h"
 #include "platform/dao/handles/dao.h"
@@ -241,6 +242,38 @@ TEST_F(JetConverterProcessTest, TheCallersEventLoopRunsWhileItWaits) {
                                                      path(QStringLiteral("out.res")));
   EXPECT_TRUE(converted.ok) << converted.error.toStdString();
   EXPECT_EQ(converted.rows, 8);
+}
+
+// The program's end (the car PC shutting down) asked while a long conversion runs: the wait
+// ends at once, the child is stopped, and neither its work folder nor the target it placed
+// stays.
+TEST_F(JetConverterProcessTest, TheProgramsEndStopsTheChildAndLeavesNoPartOfItsFiles) {
+  int argc = 1;
+  char name[] = "jet_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  writeFile(QStringLiteral("in.mdb"), realFile(QStringLiteral("testV1997.mdb")));
+  const QString target = path(QStringLiteral("out.res"));
+  // Arguments: --work-folder <folder> -- <source> <target> -
+  // Builds a part in the work folder and places a file at the target, then converts on and on.
+  const QString placesAndWorksOn =
+      script(QStringLiteral("long.sh"),
+             "work=$2\nshift $(($# - 2))\necho part > \"$work/part\"\necho placed > \"$work/built\"\n"
+             "mv -f \"$work/built\" \"$1\"\nexec sleep 600");
+  // Once the child has placed its file, the system ends the program.
+  QTimer asksTheEnd;
+  QObject::connect(&asksTheEnd, &QTimer::timeout, [&] {
+    if (QFile::exists(target)) UserInputPause::setEndPending(true);
+  });
+  asksTheEnd.start(5);
+  const JetConversionResult stopped =
+      JetConverterProcess(placesAndWorksOn, hangLimit(30000)).Convert(path(QStringLiteral("in.mdb")), target);
+  const bool endAsked = UserInputPause::endPending();
+  UserInputPause::setEndPending(false);
+  EXPECT_TRUE(endAsked) << "the child never placed its file";
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.error.toStdString(), "the conversion was stopped by the program's end");
+  EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("in.mdb"), QStringLiteral("long.sh")}));
 }
 
 TEST_F(JetConverterProcessTest, AChildThatCrashesOrSaysNothingFailsWithItsMessage) {

@@ -13,13 +13,17 @@
 #include "main/mapwindow/track_page/track_seite.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/main_window/gps_window.h"
+#include "platform/dao/testing/creation_cut.h"
 #include "platform/display/x11_window_system.h"
+#include "platform/settings/registry.h"
 #include "platform/testing/window_activation.h"
 #include "platform/testing/private_x_display.h"
 #include "tracks/track_point.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QProcess>
@@ -33,8 +37,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace korvian {
@@ -75,6 +82,44 @@ QStringList storedTracks(const QString& programFolder, const QString& database) 
     tracks << number + QLatin1Char(':') + QString::number(store.Count());
   }
   return tracks;
+}
+
+// In a child started with kCreationChild ("<program folder>|<settings folder>|<moment>"): opens
+// the import store, which is made then, and is killed (SIGKILL) at that moment of its creation.
+constexpr const char* kCreationChild = "KORVIAN_TRACK_STORE_CREATION_CHILD";
+
+const int kStoreCreationChild = [] {
+  const char* setting = std::getenv(kCreationChild);
+  if (setting == nullptr) return 0;
+  const QStringList parts = QString::fromUtf8(setting).split(QLatin1Char('|'));
+  const Registry::ScopedStoreFolder settings(parts[1]);
+  const auto moment = static_cast<dao::detail::CreationStep>(parts[2].toInt());
+  dao::detail::setCreationStepWatch([moment](dao::detail::CreationStep now) {
+    if (now == moment) ::raise(SIGKILL);
+  });
+  TrackPoint store;
+  store.setAktDir(parts[0]);
+  store.setDBFile(parts[0] + QStringLiteral("/Log/Tracking/Track_Import.res"));
+  store.TrackDatabase(true);
+  std::_Exit(0);
+}();
+
+// Makes the import store of the program folder in another process, killed at that moment of
+// the creation; true when it got there.
+bool importStoreKilledAt(const QString& programFolder, dao::detail::CreationStep moment) {
+  const QByteArray setting =
+      QStringList{programFolder, Registry::storeFolder(), QString::number(static_cast<int>(moment))}
+          .join(QLatin1Char('|'))
+          .toUtf8();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv(kCreationChild, setting.constData(), 1);
+    ::execl("/proc/self/exe", "track-store-creation-child", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // The first window of the display whose title is `title`; 0 while there is none.
@@ -246,6 +291,86 @@ TEST_P(TrackImportRows, ASigtermDuringALongImportEndsTheProgramWithNothingHalfSt
   });
   EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_Import.res")), QStringList{});
   EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_DB.res")), QStringList{});
+}
+
+// The car PC loses power while the first import makes the import store: killed (kill -9) at
+// each moment of that creation, the next import the user starts on the track page is stored
+// whole and listed with its tracks. An empty store (an earlier version's cut creation) is made
+// anew the same way; a store that is no database at all gives a result line that says the
+// import was not stored.
+TEST_P(TrackImportRows, ATrackStoreCutOffWhileMadeTakesTheNextImportWholeAndListsIt) {
+  const QString file = home_.filePath(QStringLiteral("kurz.gpx"));
+  ASSERT_TRUE(testing::writeFile(
+      file, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
+            "<trk><name>Hin</name><trkseg>"
+            "<trkpt lat=\"47.1\" lon=\"9.52\"><time>2025-06-01T08:00:00Z</time></trkpt>"
+            "<trkpt lat=\"47.2\" lon=\"9.52\"><time>2025-06-01T08:01:00Z</time></trkpt>"
+            "</trkseg></trk><trk><name>Her</name><trkseg>"
+            "<trkpt lat=\"47.2\" lon=\"9.53\"><time>2025-06-01T09:00:00Z</time></trkpt>"
+            "<trkpt lat=\"47.1\" lon=\"9.53\"><time>2025-06-01T09:01:00Z</time></trkpt>"
+            "</trkseg></trk></gpx>\n"));
+  const QString store = programFolder() + QStringLiteral("/Log/Tracking/Track_Import.res");
+  runOnMainWindow([&](GPSWindow& window) {
+    X11WindowSystem screen;
+    ASSERT_TRUE(screen.available());
+    Zielfenster* const map = openTheTrackPage(window, screen);
+    ASSERT_NE(map, nullptr);
+    TrackSeite& page = map->trackSeite();
+    QPushButton* const import = importButton(page);
+    ASSERT_NE(import, nullptr);
+    const auto tapMine = [&] { tapAt(screen, page.LabelSelTrack->mapToGlobal(page.LabelSelTrack->rect().center())); };
+    // The user's own tracks are shown (the import store is closed) and the store is laid as the
+    // case has it.
+    const auto lay = [&](const std::function<void()>& what) {
+      tapMine();
+      ASSERT_TRUE(waitUntil([&] { return page.LabelSelTrack->isChecked(); }));
+      QDir tracking(QFileInfo(store).absolutePath());
+      for (const QString& name : tracking.entryList({QStringLiteral("Track_Import.res*")}, QDir::Files | QDir::Hidden)) {
+        ASSERT_TRUE(tracking.remove(name)) << name.toStdString();
+      }
+      what();
+    };
+    // Imports the file with the page's button: its result line, and the tracks it lists.
+    const auto importFile = [&] {
+      {
+        testing::FileDialogAnswer answer(file);
+        import->click();
+        EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
+      }
+      const QString line = page.LabelTrackInfo->text();
+      QStringList listed;
+      for (int day = 0; day < page.LTrackList->count(); ++day) {
+        page.LTrackList->setCurrentRow(day);
+        for (int i = 0; i < page.LTrackNr->count(); ++i) listed << page.LTrackNr->item(i)->text().section(u' ', 0, 2);
+      }
+      return std::make_pair(line, listed);
+    };
+    const QStringList bothTracks{QStringLiteral("1 - Hin"), QStringLiteral("2 - Her")};
+    for (const dao::detail::CreationStep moment : dao::testing::kEveryCreationStep) {
+      SCOPED_TRACE(dao::testing::nameOf(moment));
+      lay([&] { ASSERT_TRUE(importStoreKilledAt(programFolder(), moment)) << "the creation never got there"; });
+      const auto [line, listed] = importFile();
+      EXPECT_EQ(line.toStdString(), "Import from kurz.gpx :\r4 TrackPoints ");
+      EXPECT_EQ(listed, bothTracks);
+    }
+    {
+      SCOPED_TRACE("empty store");
+      lay([&] { ASSERT_TRUE(testing::writeFile(store, QByteArray())); });
+      const auto [line, listed] = importFile();
+      EXPECT_EQ(line.toStdString(), "Import from kurz.gpx :\r4 TrackPoints ");
+      EXPECT_EQ(listed, bothTracks);
+      shootWindow(*map, QStringLiteral("Leerer_Speicher"));
+    }
+    {
+      SCOPED_TRACE("no database");
+      lay([&] { ASSERT_TRUE(testing::writeFile(store, QByteArray(8192, 'x'))); });
+      const auto [line, listed] = importFile();
+      EXPECT_TRUE(line.startsWith(QStringLiteral("Error while Import: Tracking-Database Error: 3343/")))
+          << line.toStdString();
+      EXPECT_EQ(listed, QStringList{});
+      shootWindow(*map, QStringLiteral("Kein_Speicher"));
+    }
+  });
 }
 
 // Long work that starts after SIGTERM has ended the program (a file chosen in a dialog in the same

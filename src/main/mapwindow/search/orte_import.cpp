@@ -7,11 +7,15 @@
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/settings/settings_arrays.h"
 #include "platform/dao/handles/dao.h"
+#include "platform/dao/handles/held_writes.h"
+#include "platform/dao/handles/whole_creation.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace korvian {
 
@@ -127,13 +131,20 @@ OrteImportErgebnis OrteImport::DBUpdate(const QString& datei) {
     hinweis(text, 3);
     return ++fehler >= kFehlerGrenze;
   };
+  bool abgebrochen = false;  // by the program's end
   {
     dao::Database db;
+    // The old places or all of the new: what the import writes reaches the file only at its
+    // end, so an import cut off at any moment leaves the places as they were.
+    std::optional<dao::HeldWrites> gehalten;
     try {
       QDir().mkpath(QFileInfo(pfad).absolutePath());
-      db = QFileInfo::exists(pfad)
-               ? dao::DBEngine::instance().OpenDatabase(pfad, true, false, connect)
-               : dao::DBEngine::instance().CreateDatabase(pfad, QString::fromLatin1(dao::dbLangGeneral) + connect);
+      // An empty file is what a creation cut off by an earlier version left: it is made anew.
+      if (QFileInfo(pfad).size() == 0) {
+        dao::CreateDatabaseWhole(pfad, QString::fromLatin1(dao::dbLangGeneral) + connect, [](dao::Database&) {});
+      }
+      db = dao::DBEngine::instance().OpenDatabase(pfad, true, false, connect);
+      gehalten.emplace(db);
       legeTabelleAn(db, tabelle);
     } catch (const VbError& e) {
       meldeFehler(e);
@@ -162,8 +173,8 @@ OrteImportErgebnis OrteImport::DBUpdate(const QString& datei) {
         if (ergebnis.gespeichert % kFortschrittAlle == 0) {
           caption(QString::number(ergebnis.gespeichert));
           if (dienste_.pumpEvents) dienste_.pumpEvents();
-          // The program's end cuts the import off: the places written so far stay.
-          ende = UserInputPause::endPending();
+          // The program's end cuts the import off: nothing of it is kept.
+          ende = abgebrochen = UserInputPause::endPending();
         }
       } catch (const VbError& e) {
         rs.CancelUpdate();
@@ -171,11 +182,26 @@ OrteImportErgebnis OrteImport::DBUpdate(const QString& datei) {
       }
     }
     rs.Close();
+    if (abgebrochen) {
+      gehalten.reset();
+      db.Close();
+      ergebnis.gespeichert = 0;
+      return ergebnis;
+    }
     try {
       db.Execute(QStringLiteral("CREATE INDEX NAME ON [%1] (NAME)").arg(tabelle));
       db.Execute(QStringLiteral("CREATE INDEX LAT ON [%1] (LAT)").arg(tabelle));
     } catch (const VbError& e) {
       meldeFehler(e);
+    }
+    try {
+      gehalten->Commit();
+    } catch (const VbError& e) {
+      meldeFehler(e);
+      ergebnis.fehler = e.description();
+      ergebnis.gespeichert = 0;
+      db.Close();
+      return ergebnis;
     }
     db.Close();
   }

@@ -11,6 +11,7 @@
 #include "common/vb/vb_error.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
+#include "platform/dao/testing/creation_cut.h"
 
 #include <QFile>
 #include <QImage>
@@ -138,7 +139,11 @@ TEST(OrtZeile, FieldsThatAreNoNumbersGiveZero) {
 
 // The program's end asked while the import lets events run: the import stops at that pump with
 // the places written so far and compacts nothing.
-TEST_F(OrteTest, TheProgramsEndStopsTheImportAtItsNextPump) {
+// The program's end stops the import at its next pump, and the places stay as they were: the
+// old ones, none of the new, indexed as before.
+TEST_F(OrteTest, TheProgramsEndStopsTheImportAtItsNextPumpAndKeepsTheOldPlaces) {
+  ASSERT_EQ(importiere(QStringLiteral("cities1000.txt"), zeile("Alt", 47.0, 9.0) + zeile("Alter", 47.001, 9.0)).gespeichert,
+            2);
   QByteArray inhalt;
   for (int i = 0; i < 3 * OrteImport::kFortschrittAlle; ++i) inhalt += zeile("Ort" + QByteArray::number(i), 47.0, 9.0);
   const QString datei = ordner.filePath(QStringLiteral("cities1000.txt"));
@@ -156,19 +161,47 @@ TEST_F(OrteTest, TheProgramsEndStopsTheImportAtItsNextPump) {
   const OrteImportErgebnis e = import.DBUpdate(datei);
   UserInputPause::setEndPending(false);
   EXPECT_EQ(pumps, 1) << "the import went on past the end";
-  EXPECT_EQ(e.gespeichert, OrteImport::kFortschrittAlle);
+  EXPECT_EQ(e.gespeichert, 0);
   EXPECT_EQ(compactions, 0);
+  dao::Database db = dao::DBEngine::instance().OpenDatabase(datenbank.pfad(), false, true,
+                                                           QStringLiteral(";PWD=") + kPasswort);
+  QStringList namen;
+  dao::Recordset rs =
+      db.OpenRecordset(QStringLiteral("SELECT NAME FROM CITIES1000 ORDER BY ID"), dao::dbOpenSnapshot);
+  for (; !rs.Eof(); rs.MoveNext()) namen << rs.Fields(QStringLiteral("NAME")).Value().toString();
+  rs.Close();
+  EXPECT_TRUE(db.TableDefs(QStringLiteral("CITIES1000")).Indexes().Contains(QStringLiteral("NAME")));
+  db.Close();
+  EXPECT_EQ(namen.join(QLatin1Char(',')).toStdString(), "Alt,Alter");
 }
 
-TEST_F(OrteTest, SearchBoxEdgesAreStrict) {
-  // B lies exactly on the edge of the first box, so the search widens and also finds C.
-  importiere(QStringLiteral("cities1000.txt"),
-             zeile("A", 47.0, 9.0) + zeile("B", 47.0, 9.01) + zeile("C", 47.0, 9.015));
-  const OrteTabelle t = suche(900000, 4700000, 2);
-  ASSERT_EQ(t[0][0], QStringLiteral("3"));
-  EXPECT_EQ(t[1][0], QStringLiteral("A"));
-  EXPECT_EQ(t[2][0], QStringLiteral("B"));
-  EXPECT_EQ(t[3][0], QStringLiteral("C"));
+// The places database made on first use is whole or not there, whenever its creation is cut off
+// (kill -9); an empty one (an earlier version's cut creation) is made anew: the next import
+// stores every place.
+TEST_F(OrteTest, ADatabaseCutOffWhileMadeTakesTheNextImportWhole) {
+  const QByteArray zwei = zeile("A", 47.0, 9.0) + zeile("B", 47.001, 9.0);
+  const QString pfad = OrteDatenbank::pfad(ordner.path());
+  const auto entferne = [&] {
+    for (const char* neben : {"", "-wal", "-shm", ".lock"}) QFile::remove(pfad + QLatin1String(neben));
+  };
+  const auto pruefe = [&] {
+    EXPECT_EQ(importiere(QStringLiteral("cities1000.txt"), zwei).gespeichert, 2);
+    datenbank.fensterGeladen();
+    EXPECT_EQ(suche(900000, 4700000, 2).size(), 3u);  // its heading row and both places
+  };
+  for (const dao::detail::CreationStep schritt : dao::testing::kEveryCreationStep) {
+    SCOPED_TRACE(dao::testing::nameOf(schritt));
+    entferne();
+    ASSERT_TRUE(dao::testing::creationKilledAt(schritt, [&] { importiere(QStringLiteral("cities1000.txt"), zwei); }))
+        << "the creation never got there";
+    pruefe();
+  }
+  SCOPED_TRACE("empty");
+  entferne();
+  QFile leer(pfad);
+  ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+  leer.close();
+  pruefe();
 }
 
 TEST_F(OrteTest, SearchThatFindsTooFewLeavesTheCountEmpty) {

@@ -21,14 +21,25 @@ QString findFileAnyCase(const QString& path) {
 }
 
 QStringList readTextLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QString text = decodeText(file.readAll());
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QStringList lines;
+  forEachTextLine(path, [&lines](const QString& line) { lines.append(line); });
   return lines;
+}
+
+void forEachTextLine(const QString& path, const std::function<void(const QString&)>& line) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QString text = decodeText(file.readAll());
+  // Lines end in CR LF, LF or CR; a last line without its end counts too.
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
+    line(text.mid(start, i - start));
+    if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) line(text.mid(start));
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace korvian {
 
 // The file of that name in its folder, its name matched without regard to case (the exact
@@ -12,6 +14,9 @@ QString findFileAnyCase(const QString& path);
 
 // The lines of a text file (UTF-8 when valid, else Windows-1252), without line ends.
 QStringList readTextLines(const QString& path);
+// The same one line at a time: `line` gets each of them in order (a long file need not be held
+// as lines).
+void forEachTextLine(const QString& path, const std::function<void(const QString&)>& line);
 
 // Writes the lines as UTF-8 with "\r\n" line ends; false when the file cannot be written.
 bool writeTextLines(const QString& path, const QStringList& lines);

@@ -34,6 +34,9 @@ constexpr int kBlitzerHinweis = 250;    // EinstCheck: speed-camera conditions h
 const QString kInvalidFormat = QStringLiteral("Invalid file format");
 const QString kGuideWork = QStringLiteral("VEZEZ_Import.tmp");
 
+// The program's end asked while the import reads its file: it stops there.
+struct ImportCutOff {};
+
 QString countText(qint64 count) { return count < 0 ? QStringLiteral("?") : QString::number(count); }
 
 bool nonZeroNumber(const QString& field) { return beginsWithNumber(field) && leadingNumber(field) != 0; }
@@ -276,14 +279,26 @@ bool PoiImport::ImportKML() {
 
 std::vector<PoiDatensatz> PoiImport::readSource(QStringList& photos) {
   std::vector<PoiDatensatz> rows;
+  // Events run while the file is read; the program's end asked meanwhile cuts the import off
+  // there, with nothing of it stored.
+  qint64 lastPump = dienste_.clock->tickMs();
+  const auto pumpUnlessEnding = [&] {
+    if (dienste_.clock->tickMs() - lastPump < kProgressIntervalMs) return;
+    lastPump = dienste_.clock->tickMs();
+    if (dienste_.pumpEvents) dienste_.pumpEvents();
+    if (UserInputPause::endPending()) throw ImportCutOff{};
+  };
   const auto addPoi = [&](const PoiZeile& poi) {
     rows.push_back({poi.longitude, poi.latitude, poi.text, poi.plz, poi.ort, {}, 0});
+    pumpUnlessEnding();
   };
   switch (quelle) {
     case PoiQuelle::Blitzerliste:
     case PoiQuelle::BlitzerKml:
-      for (const BlitzerEintrag& camera : readSpeedCameraList(readTextLines(POIQuelle)).records)
+      for (const BlitzerEintrag& camera : readSpeedCameraList(readTextLines(POIQuelle)).records) {
         rows.push_back({camera.longitude, camera.latitude, {}, {}, {}, camera.speed, 0});
+        pumpUnlessEnding();
+      }
       break;
     case PoiQuelle::Ov2: {
       QFile file(POIQuelle);
@@ -293,8 +308,10 @@ std::vector<PoiDatensatz> PoiImport::readSource(QStringList& photos) {
     }
     case PoiQuelle::Fuehrer: {
       const QString work = pfade_.vezezFolder() + QLatin1Char('/') + kGuideWork;
-      if (!convertPoiGuide(*dienste_.converter, POIQuelle, work))
+      if (!convertPoiGuide(*dienste_.converter, POIQuelle, work)) {
+        if (UserInputPause::endPending()) throw ImportCutOff{};
         throw VbError(3024, QStringLiteral("Access/File Error - ") + POIQuelle);
+      }
       const QString folder = pfade_.groupFolder(POIGruppe);
       QDir().mkpath(folder);
       const QString beside = QFileInfo(POIQuelle).absolutePath() + QLatin1Char('/');
@@ -307,13 +324,18 @@ std::vector<PoiDatensatz> PoiImport::readSource(QStringList& photos) {
           QFile::remove(folder + QLatin1Char('/') + name);
           if (QFile::copy(photo, folder + QLatin1Char('/') + name)) photos.append(photo);
         }
+        pumpUnlessEnding();
       }
       break;
     }
     default:
-      for (const QString& line : readTextLines(POIQuelle)) {
-        if (const std::optional<PoiZeile> poi = parsePoiLine(line)) addPoi(*poi);
-      }
+      forEachTextLine(POIQuelle, [&](const QString& line) {
+        if (const std::optional<PoiZeile> poi = parsePoiLine(line)) {
+          addPoi(*poi);
+        } else {
+          pumpUnlessEnding();
+        }
+      });
       break;
   }
   return rows;
@@ -453,6 +475,8 @@ void PoiImport::ImportPOI(int dateiNummer) {
       dienste_.settings->EinstCheck[kPoiWarnungen] = true;
       notice(ok, 2);
     }
+  } catch (const ImportCutOff&) {
+    belowLimit = false;  // the program's end: the group stays as it was, nothing to report
   } catch (const VbError& error) {
     belowLimit = false;
     reportError(written, error.description());

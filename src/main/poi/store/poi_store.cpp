@@ -1,5 +1,6 @@
 #include "main/poi/store/poi_store.h"
 
+#include "platform/dao/handles/whole_creation.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/registry.h"
 
@@ -63,10 +64,10 @@ void PoiStoreHandle::close() {
 
 bool ensurePoiStore(const PoiPfade& pfade) {
   QDir().mkpath(pfade.folder());
-  if (QFileInfo::exists(pfade.store())) return false;
-  dao::Database created = dao::DBEngine::instance().CreateDatabase(
-      pfade.store(), kStoreLocale + passwordConnect(poiStorePassword()));
-  created.Close();
+  // An empty file is what a creation cut off by an earlier version left: it is made anew.
+  if (QFileInfo(pfade.store()).size() > 0) return false;
+  // The group tables come with the first import into the store.
+  dao::CreateDatabaseWhole(pfade.store(), kStoreLocale + passwordConnect(poiStorePassword()), [](dao::Database&) {});
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "common/run/step_runner.h"
 #include "common/vb/vb_error.h"
 #include "mapserver/core/databases/map_tables.h"
+#include "platform/dao/handles/whole_creation.h"
 
 #include <functional>
 #include <optional>
@@ -110,15 +111,21 @@ void makeFile(int mode, dao::Database& db, const QString& fileName, SchemaContex
     if (mode == kModeTile && db.IsOpen()) completeTile(db, context, steps);
     return;
   }
-  steps.run([&] { db = workspace.CreateDatabase(fileName); });
-  if (mode == kModeNodeTmp) {
-    for (const TableDefinition& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { AppendTable(db, table); });
-    return;
-  }
-  for (int part : PartsOfMode(mode)) steps.add(MakeTable(part, db, {}, context));
+  // The new file takes its name only with every table it gets (whole_creation.h).
+  const auto build = [&](dao::Database& built) {
+    if (mode == kModeNodeTmp) {
+      for (const TableDefinition& table : TablesOfMode(kModeNodeTmp)) steps.run([&] { AppendTable(built, table); });
+      return;
+    }
+    for (int part : PartsOfMode(mode)) steps.add(MakeTable(part, built, {}, context));
+    steps.run([&] {
+      InsertInfoRow(built, context.serverVersion, context.today, QStringLiteral("Create"),
+                    context.lastError + QLatin1Char(' '));
+    });
+  };
   steps.run([&] {
-    InsertInfoRow(db, context.serverVersion, context.today, QStringLiteral("Create"),
-                  context.lastError + QLatin1Char(' '));
+    dao::CreateDatabaseWhole(fileName, QString::fromLatin1(dao::dbLangGeneral), build);
+    db = workspace.OpenDatabase(fileName);
   });
 }
 

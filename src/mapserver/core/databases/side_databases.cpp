@@ -2,6 +2,7 @@
 
 #include "common/files/file_functions.h"
 #include "mapserver/core/databases/make_table.h"
+#include "platform/dao/handles/whole_creation.h"
 
 #include <QDir>
 
@@ -45,9 +46,9 @@ QString CreateMissingSideDatabase(const QString& mapFolder, const SideDatabase& 
   const QString path = QDir(mapFolder).filePath(side.fileName);
   if (DateiExistiert(path)) return {};
   try {
-    dao::Database db = dao::DBEngine::instance().CreateDatabase(path);
-    for (const TableDefinition& table : side.tables) AppendTable(db, table);
-    db.Close();
+    dao::CreateDatabaseWhole(path, QString::fromLatin1(dao::dbLangGeneral), [&](dao::Database& db) {
+      for (const TableDefinition& table : side.tables) AppendTable(db, table);
+    });
   } catch (const VbError& error) {
     return QStringLiteral("*%1: %2/%3").arg(side.fileName).arg(error.number()).arg(error.description());
   }

@@ -275,7 +275,8 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   JobTimer::EndedHandler ticked() {
     return [this](const std::optional<QList<QVariant>>& values, const VbError* error) { jobTimerTicked(values, error); };
   }
-  void setDatabase(double version);
+  // Gives the main database the tables and version row of this version (-1: a new one).
+  void setDatabase(dao::Database& db, double version);
   // Once per object and folder (at AktDir and at its first opening of the main database):
   // recovers from an import that a killed server left in the map folder. The incomplete map's
   // message, or empty.

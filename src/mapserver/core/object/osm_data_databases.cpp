@@ -9,6 +9,7 @@
 #include "mapserver/core/databases/shared_database.h"
 #include "mapserver/core/databases/side_databases.h"
 #include "mapserver/core/object/osm_data.h"
+#include "platform/dao/handles/whole_creation.h"
 #include "platform/dbus/adaptor_properties.h"
 
 #include <QCoreApplication>
@@ -117,9 +118,9 @@ void OSMData::openMainFile() {
   dao::DBEngine& engine = dao::DBEngine::instance();
   if (!DateiExistiert(DBFile)) {
     makeFolderOf(DBFile);
-    engine.CreateDatabase(DBFile).Close();
+    dao::CreateDatabaseWhole(DBFile, QString::fromLatin1(dao::dbLangGeneral),
+                             [this](dao::Database& built) { setDatabase(built, -1); });
     mainDb_ = SharedDatabases::adopt(DBFile, engine.OpenDatabase(DBFile, true, false));
-    setDatabase(-1);
     mainState_ = 1;
     return;
   }
@@ -127,19 +128,18 @@ void OSMData::openMainFile() {
   mainState_ = 1;
   const std::optional<QString> stored = lastInfoVersion(*mainDb_);
   if (!stored) {
-    setDatabase(0);
+    setDatabase(*mainDb_, 0);
     return;
   }
   const double mine = versionNumber(ServerVersion());
   const double theirs = versionNumber(*stored);
-  if (mine > theirs) setDatabase(theirs);
+  if (mine > theirs) setDatabase(*mainDb_, theirs);
   if (mine < theirs) {
     lastError_ = QStringLiteral("OSM Database newer then program: Please install new  Version!");
   }
 }
 
-void OSMData::setDatabase(double version) {
-  dao::Database& db = *mainDb_;
+void OSMData::setDatabase(dao::Database& db, double version) {
   StepRunner steps;
   int failures = 0;  // tables that exist already are none
   if (version > 0) {
@@ -199,9 +199,8 @@ bool OSMData::openCacheFile(const QString& path) {
   dao::DBEngine& engine = dao::DBEngine::instance();
   if (!DateiExistiert(path)) {
     makeFolderOf(path);
-    dao::Database created = engine.CreateDatabase(path);
-    MakeTable(kModeCache, created);
-    created.Close();
+    dao::CreateDatabaseWhole(path, QString::fromLatin1(dao::dbLangGeneral),
+                             [this](dao::Database& built) { MakeTable(kModeCache, built); });
     cacheDb_ = engine.OpenDatabase(path);
     cacheState_ = 1;
     return true;
