@@ -31,10 +31,14 @@ void reached(CreationStep step) {
   if (stepWatch()) stepWatch()(step);
 }
 
-void removeWithJournal(const QString& path) {
-  QFile::remove(path);
+void removeJournal(const QString& path) {
   QFile::remove(path + QStringLiteral("-wal"));
   QFile::remove(path + QStringLiteral("-shm"));
+}
+
+void removeWithJournal(const QString& path) {
+  QFile::remove(path);
+  removeJournal(path);
 }
 
 // Whether the file at path holds nothing worth keeping: it is empty, or a database without a
@@ -86,8 +90,7 @@ void buildIn(const QString& file, const QString& locale, const std::function<voi
   if (Connection::isOpenHere(file)) raiseJet(errFileInUse, file);
   const QFileInfo log(file + QStringLiteral("-wal"));
   if (log.exists() && log.size() > 0) raiseJet(errFileInUse, file);
-  QFile::remove(file + QStringLiteral("-wal"));
-  QFile::remove(file + QStringLiteral("-shm"));
+  removeJournal(file);
   reached(CreationStep::Closed);
 }
 
@@ -95,8 +98,7 @@ void buildIn(const QString& file, const QString& locale, const std::function<voi
 // where nothing lies.
 void place(const QString& built, const QString& path, bool replace) {
   // The journal of an earlier file must never be read as the new one's.
-  QFile::remove(path + QStringLiteral("-wal"));
-  QFile::remove(path + QStringLiteral("-shm"));
+  removeJournal(path);
   const QByteArray from = QFile::encodeName(built);
   const QByteArray to = QFile::encodeName(path);
   const int rc = replace ? std::rename(from.constData(), to.constData())
