@@ -38,10 +38,10 @@ using testing::waitUntil;
 
 constexpr int kTmcCom = 19;
 // The traffic receiver sends whole records, twelve at a time; the GPS receiver sends its
-// capture for about ten times as long (about one position a second, as a receiver does), so
-// that the loop, which takes the traffic port's records along with the GPS data, has them all,
-// and the map has zoomed in on the vehicle, before the GPS line falls silent. The traffic
-// records begin only once the station is held, which a loaded machine can take long to show.
+// capture about a position a second, as a receiver does, and again from its start once it is
+// out: the traffic records begin only once the station is held, which a loaded machine can take
+// long to show, and the loop takes the traffic port's records along with the GPS data, so the
+// GPS line must not fall silent before the map has them all.
 constexpr qsizetype kRecordsPiece = 120;
 constexpr qsizetype kNmeaPiece = 40;
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
@@ -90,7 +90,9 @@ struct Receivers {
   Receivers(const ComPortTabelle& ports, const QByteArray& records)
       : gps(ports, testing::kGpsCom,
             testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))), kNmeaPiece),
-        tmc(ports, kTmcCom, records, kRecordsPiece) {}
+        tmc(ports, kTmcCom, records, kRecordsPiece) {
+    gps.repeat();
+  }
   bool ready() const { return gps.ready() && tmc.ready(); }
   std::string error() const { return (gps.error() + tmc.error()).toStdString(); }
 

@@ -4,7 +4,8 @@
 // at a path of its own) that sends a capture once, a piece per tick of its own timer, as a
 // serial line brings it. Bytes the line does not take now (nobody reads the port yet) are sent
 // on the next tick. A receiver may be held back until something else has happened (a second
-// receiver after the first one's fix).
+// receiver after the first one's fix), or send its capture again and again, a receiver that stays
+// on however long a loaded machine takes over the row.
 
 #include "main/gps/testing/pty_reads.h"
 #include "platform/serial/port_table.h"
@@ -45,6 +46,8 @@ class CaptureReceiver {
   void add(const QByteArray& more) { data_ += more; }
   // Sends nothing until `ready` holds.
   void holdUntil(std::function<bool()> ready) { ready_ = std::move(ready); }
+  // Once the whole capture went onto the line, it goes again from its start.
+  void repeat() { repeat_ = true; }
 
  private:
   // About a 38400 baud line.
@@ -53,6 +56,7 @@ class CaptureReceiver {
 
   void send() {
     masterLeeren(endpoint_->master());  // what the program writes to its receiver
+    if (sent() && repeat_ && !data_.isEmpty()) position_ = 0;
     if (sent() || (ready_ && !ready_())) return;
     const qsizetype size = std::min(piece_, data_.size() - position_);
     const ssize_t written = ::write(endpoint_->master(), data_.constData() + position_, static_cast<size_t>(size));
@@ -63,6 +67,7 @@ class CaptureReceiver {
   qsizetype piece_;
   qsizetype position_ = 0;
   std::function<bool()> ready_;
+  bool repeat_ = false;
   QString error_;
   std::unique_ptr<PtyEndpunkt> endpoint_;
   QTimer tick_;
