@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 
 #include <map>
+#include <string>
 
 namespace korvian::mapserver {
 namespace {
@@ -176,47 +177,53 @@ TEST_F(ChangeFileTest, EachChangeEqualsAFreshImportOfTheEditedExtract) {
 }
 
 struct RealChange {
+  const char* name;
   const char* file;
   const char* cell;  // a tile that the file's whole objects reach
 };
 
-TEST_F(ChangeFileTest, RealChangeFilesAfterLiechtenstein) {
+// Each real change file on an import of its own (the import takes long under the sanitizers).
+class RealChangeFileTest : public ChangeFileTest, public ::testing::WithParamInterface<RealChange> {};
+
+TEST_P(RealChangeFileTest, AppliesAfterLiechtenstein) {
   const QString extract = korvian::testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
   if (!QFileInfo::exists(extract)) KORVIAN_MISSING_SHARED_DATA() << "osm/liechtenstein-2013-08-03.osm.bz2";
-  const RealChange changes[] = {{"osm/000466354.osc.gz", "TL1-047-24"}, {"osm/008-ch.osc.gz", nullptr}};
-  int n = 0;
-  for (const RealChange& item : changes) {
-    const QString change = korvian::testing::sharedDataPath(QString::fromLatin1(item.file));
-    if (!QFileInfo::exists(change)) KORVIAN_MISSING_SHARED_DATA() << item.file;
-    const QString folder = root_.filePath(QStringLiteral("real%1").arg(n++));
-    QDir(folder).mkpath(QStringLiteral("Maps/OSM"));
-    QDir(folder).mkpath(QStringLiteral("Data/Debug"));
-    OSMData server(clock_);
-    server.setAktDir(folder);
-    ASSERT_TRUE(server.ImportOSM(extract)) << server.LastError().toStdString();
-    QSignalSpy ended(&server, &OSMDataApi::WorkEnde);
-    server.StartImport(change);
-    ASSERT_TRUE(ended.wait(korvian::testing::ceilingMs(40000))) << item.file;
-    EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
-    EXPECT_TRUE(server.StatusTxt().startsWith(QStringLiteral("Update: "))) << server.StatusTxt().toStdString();
-    const QString maps = folder + QStringLiteral("/Maps/OSM/");
-    EXPECT_FALSE(QFileInfo::exists(maps + QStringLiteral("TL100000.mdb"))) << item.file;
-    if (item.cell) {
-      dao::Database cell = dao::DBEngine::instance().Workspaces(0).OpenDatabase(
-          maps + QString::fromLatin1(item.cell) + QStringLiteral(".mdb"), false, true);
-      dao::Recordset road = cell.OpenRecordset(QStringLiteral("SELECT * FROM Level_12"), dao::dbOpenForwardOnly);
-      EXPECT_FALSE(road.Eof()) << "a residential road of " << item.file;
-    }
-    dao::Database tile = dao::DBEngine::instance().Workspaces(0).OpenDatabase(maps + QStringLiteral("TL100947.mdb"), false, true);
-    dao::Recordset vaduz = tile.OpenRecordset(QStringLiteral("SELECT * FROM Nodes_05 WHERE Name=?"), dao::dbOpenForwardOnly,
-                                              0, {QStringLiteral("Vaduz")});
-    EXPECT_FALSE(vaduz.Eof()) << "the extract's rows stay";
-    dao::Recordset junctions = tile.OpenRecordset(QStringLiteral("SELECT * FROM NavData"), dao::dbOpenForwardOnly);
-    EXPECT_FALSE(junctions.Eof());
-    const QString log = QString::fromUtf8(korvian::testing::readAll(folder + QStringLiteral("/Data/Debug/DebugOSM.txt")));
-    EXPECT_TRUE(log.contains(QStringLiteral("way points without their node, left out"))) << item.file;
+  const RealChange& item = GetParam();
+  const QString change = korvian::testing::sharedDataPath(QString::fromLatin1(item.file));
+  if (!QFileInfo::exists(change)) KORVIAN_MISSING_SHARED_DATA() << item.file;
+  const QString folder = root_.filePath(QStringLiteral("real"));
+  QDir(folder).mkpath(QStringLiteral("Maps/OSM"));
+  QDir(folder).mkpath(QStringLiteral("Data/Debug"));
+  OSMData server(clock_);
+  server.setAktDir(folder);
+  ASSERT_TRUE(server.ImportOSM(extract)) << server.LastError().toStdString();
+  QSignalSpy ended(&server, &OSMDataApi::WorkEnde);
+  server.StartImport(change);
+  ASSERT_TRUE(ended.wait(korvian::testing::ceilingMs(40000))) << item.file;
+  EXPECT_EQ(ended.at(0).at(0).value<quint8>(), 2);
+  EXPECT_TRUE(server.StatusTxt().startsWith(QStringLiteral("Update: "))) << server.StatusTxt().toStdString();
+  const QString maps = folder + QStringLiteral("/Maps/OSM/");
+  EXPECT_FALSE(QFileInfo::exists(maps + QStringLiteral("TL100000.mdb"))) << item.file;
+  if (item.cell) {
+    dao::Database cell = dao::DBEngine::instance().Workspaces(0).OpenDatabase(
+        maps + QString::fromLatin1(item.cell) + QStringLiteral(".mdb"), false, true);
+    dao::Recordset road = cell.OpenRecordset(QStringLiteral("SELECT * FROM Level_12"), dao::dbOpenForwardOnly);
+    EXPECT_FALSE(road.Eof()) << "a residential road of " << item.file;
   }
+  dao::Database tile = dao::DBEngine::instance().Workspaces(0).OpenDatabase(maps + QStringLiteral("TL100947.mdb"), false, true);
+  dao::Recordset vaduz = tile.OpenRecordset(QStringLiteral("SELECT * FROM Nodes_05 WHERE Name=?"), dao::dbOpenForwardOnly,
+                                            0, {QStringLiteral("Vaduz")});
+  EXPECT_FALSE(vaduz.Eof()) << "the extract's rows stay";
+  dao::Recordset junctions = tile.OpenRecordset(QStringLiteral("SELECT * FROM NavData"), dao::dbOpenForwardOnly);
+  EXPECT_FALSE(junctions.Eof());
+  const QString log = QString::fromUtf8(korvian::testing::readAll(folder + QStringLiteral("/Data/Debug/DebugOSM.txt")));
+  EXPECT_TRUE(log.contains(QStringLiteral("way points without their node, left out"))) << item.file;
 }
+
+INSTANTIATE_TEST_SUITE_P(RealFiles, RealChangeFileTest,
+                         ::testing::Values(RealChange{"Minutely", "osm/000466354.osc.gz", "TL1-047-24"},
+                                           RealChange{"Swiss", "osm/008-ch.osc.gz", nullptr}),
+                         [](const ::testing::TestParamInfo<RealChange>& info) { return std::string(info.param.name); });
 
 // The final status of a change file counts the places and POIs it wrote, made or replaced.
 TEST_F(ChangeFileTest, StatusCountsWhatTheChangeWrote) {
