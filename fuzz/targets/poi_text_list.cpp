@@ -1,7 +1,8 @@
 // Text POI lists: the lines of ASC files and intermediate files as POI lines, and the same
-// text as a speed-camera list.
+// text as a speed-camera list; the import's line reader gives the lines of the decoded text.
 #include "common/text/text_encoding.h"
 #include "fuzz/support/fuzz_input.h"
+#include "main/poi/import/poi_files.h"
 #include "main/poi/import/speed_camera_list.h"
 #include "main/poi/store/poi_line.h"
 
@@ -17,5 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     readSpeedCameraList(lines);
+
+    QString whole = decodeText(input.rest());
+    whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (whole.endsWith(QLatin1Char('\n'))) whole.chop(1);
+    QStringList read;
+    forEachDecodedLine(input.rest(), [&read](const QString& line) { read.append(line); });
+    if (read.join(QLatin1Char('\n')) != whole) std::abort();
   });
 }

@@ -1,13 +1,17 @@
-// The car PC shuts down (SIGTERM) while the user imports a long POI file on the POI window's
-// import page: the import gives way as the GPX import does, the program ends with its windows
-// closed, and the group stays as it was (here: never made).
+// The car PC shuts down (SIGTERM) while the user imports on the POI window's import page a long
+// POI file, or a POI guide whose conversion takes long: the import gives way as the GPX import
+// does, the program ends with its windows closed, and the group stays as it was (here: never
+// made); the guide's converter is stopped and leaves nothing behind.
 
 #include "common/run/user_input_pause.h"
 #include "common/testing/event_wait.h"
 #include "common/testing/test_files.h"
+#include "main/app/testing/jet_converter_stand_in.h"
 #include "main/app/testing/poi_window.h"
 #include "main/app/testing/program_fixture.h"
 #include "main/poi/store/poi_store.h"
+#include "main/poi/testing/poi_guide_database.h"
+#include "platform/jet/jet_converter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -72,6 +79,53 @@ TEST_F(LongWorkEndRows, ASigtermDuringAPoiImportOfALongFileEndsTheProgramWithThe
     PoiStoreHandle store(pfade);
     EXPECT_FALSE(store.database().TableDefs().Contains(QStringLiteral("Kiosk")));
   }
+}
+
+TEST_F(LongWorkEndRows, ASigtermDuringAPoiGuidesConversionStopsTheConverterAndEndsTheProgramWithTheGroupAsItWas) {
+  const QString in = QFileInfo(programFolder()).path() + QStringLiteral("/in");
+  const QString guide = in + QStringLiteral("/Reisefuehrer.mdb");
+  const QString converterId = in + QStringLiteral("/converter.pid");
+  ASSERT_TRUE(QDir().mkpath(in));
+  testing::writeGuideDatabase(guide);
+
+  // Once the import's conversion has placed its partial work and target, the system ends the
+  // program.
+  bool signalled = false;
+  QElapsedTimer sinceTheSignal;
+  const testing::EveryTick during([&] {
+    if (signalled || !QFileInfo::exists(converterId)) return;
+    signalled = true;
+    sinceTheSignal.start();
+    ::kill(::getpid(), SIGTERM);
+  });
+  {
+    const testing::BoxAnswerer answerer;
+    // The window's evaluation of the file converts at once; the import's conversion takes long.
+    std::optional<testing::ConverterTakesLong> takesLong;
+    testing::importPoiFile(*this, guide, [&] { takesLong.emplace(converterId); });
+  }
+  ASSERT_TRUE(signalled) << "the conversion never ran";
+  EXPECT_TRUE(testing::waitUntil([] { return !anyWindowShown(); })) << "the program runs on";
+  const qint64 endedAfterMs = sinceTheSignal.elapsed();
+  RecordProperty("EndedAfterMs", std::to_string(endedAfterMs));
+  std::printf("the program ended %lld ms after SIGTERM during the POI guide's conversion\n",
+              static_cast<long long>(endedAfterMs));
+  // The converter's own time limit would have stopped it anyway: the end must not wait for it.
+  EXPECT_LT(endedAfterMs, std::min<qint64>(testing::eventWaitMs(), jet::JetConverterProcess::kDefaultTimeLimit.count()))
+      << "the end waited for the conversion";
+
+  // The converter was stopped and reaped: no process of that id is left, not even a zombie.
+  const pid_t converter = testing::readAll(converterId).toInt();
+  ASSERT_GT(converter, 0);
+  EXPECT_TRUE(::kill(converter, 0) != 0 && errno == ESRCH) << "the converter " << converter << " is left";
+  // Neither its work folder nor the target it placed (nor the window's earlier conversion) stays.
+  const PoiPfade pfade(programFolder());
+  const QStringList left =
+      QDir(pfade.vezezFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+  ASSERT_TRUE(QFileInfo::exists(pfade.store())) << "the window's evaluation makes the store";
+  PoiStoreHandle store(pfade);
+  EXPECT_FALSE(store.database().TableDefs().Contains(QStringLiteral("Essen-Trinken_ Cafe")));
 }
 
 }  // namespace

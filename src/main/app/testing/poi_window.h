@@ -75,14 +75,16 @@ inline bool inPoiWindow(ProgramFixture& program, int menuItem, const std::functi
   return waitUntil([&] { return closed && QApplication::activeModalWidget() == nullptr; });
 }
 
-// Imports `file` on the POI window's import page, as its file name typed and "now" clicked.
-inline bool importPoiFile(ProgramFixture& program, const QString& file) {
+// Imports `file` on the POI window's import page, as its file name typed and "now" clicked;
+// `beforeImport` runs between the two, once the window has evaluated the file.
+inline bool importPoiFile(ProgramFixture& program, const QString& file, const std::function<void()>& beforeImport = {}) {
   bool clicked = false;
   const bool opened = inPoiWindow(program, kPoiImportItem, [&](QWidget& window) {
     auto* name = control<QLineEdit>(window, "ImportFileTxt");
     auto* now = control<QPushButton>(window, "NowImport");
     if (name == nullptr || now == nullptr) return;
     name->setText(file);
+    if (beforeImport) beforeImport();
     now->click();
     clicked = true;
   });

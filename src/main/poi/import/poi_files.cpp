@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace korvian {
 
@@ -29,17 +30,32 @@ QStringList readTextLines(const QString& path) {
 void forEachTextLine(const QString& path, const std::function<void(const QString&)>& line) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return;
-  const QString text = decodeText(file.readAll());
-  // Lines end in CR LF, LF or CR; a last line without its end counts too.
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
-    line(text.mid(start, i - start));
-    if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+  forEachDecodedLine(file.readAll(), line);
+}
+
+void forEachDecodedLine(const QByteArray& bytes, const std::function<void(const QString&)>& line) {
+  // A leading byte-order mark is valid UTF-8 itself; decodeText drops it, and with it a second
+  // one right behind it (QString::fromUtf8 drops a leading one), while a later line keeps its
+  // U+FEFF.
+  const bool utf8 = isValidUtf8(bytes);
+  const qsizetype begin = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  QStringDecoder laterLine(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  const auto decoded = [&](qsizetype start, qsizetype end) {
+    const QByteArray piece = QByteArray::fromRawData(bytes.constData() + start, end - start);
+    if (!utf8) return decodeWindows1252(piece);
+    return start == begin ? QString::fromUtf8(piece) : QString(laterLine.decode(piece));
+  };
+  // Line ends are single bytes in both encodings and never part of a UTF-8 sequence.
+  qsizetype start = begin;
+  for (qsizetype i = begin; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\r') continue;
+    line(decoded(start, i));
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) line(text.mid(start));
+  if (start < bytes.size()) line(decoded(start, bytes.size()));
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines) {

@@ -5,6 +5,7 @@
 #include "common/testing/test_files.h"
 #include "common/testing/widget_application.h"
 #include "main/poi/testing/fake_poi_prompts.h"
+#include "main/poi/testing/poi_guide_database.h"
 #include "main/poi/testing/poi_test_setup.h"
 #include "platform/jet/jet_converter.h"
 #include "platform/jet/jet_converter_fake.h"
@@ -20,30 +21,6 @@
 namespace korvian {
 namespace {
 
-// Writes what the converter makes of a provider file: table poi and a detail table.
-void writeGuideDatabase(const QString& target) {
-  QFile::remove(target);
-  dao::Database db = dao::DBEngine::instance().CreateDatabase(target, QString::fromLatin1(dao::dbLangGeneral) + ";PWD=");
-  dao::TableDef poi = db.CreateTableDef("poi");
-  poi.AppendField("ID", dao::dbLong);
-  for (const char* column : {"kategorie", "bezeichnung", "strasse", "hausnummer", "ort", "plz"})
-    poi.AppendField(QString::fromLatin1(column), dao::dbText).setAllowZeroLength(true);
-  poi.AppendField("longitude", dao::dbDouble);
-  poi.AppendField("latitude", dao::dbDouble);
-  db.TableDefs().Append(poi);
-  dao::TableDef detail = db.CreateTableDef("oeffnungszeiten");
-  detail.AppendField("poiid", dao::dbLong);
-  detail.AppendField("zeit", dao::dbText);
-  db.TableDefs().Append(detail);
-  db.Execute("INSERT INTO poi (ID, kategorie, bezeichnung, strasse, hausnummer, ort, plz, longitude, latitude) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {7, "Essen/Trinken: Cafe", "Cafe Rund", "Marktplatz", "3", "Ulm", "89073", 9.99, 48.4});
-  db.Execute("INSERT INTO poi (ID, kategorie, bezeichnung, strasse, hausnummer, ort, plz, longitude, latitude) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {8, "Essen/Trinken: Cafe", "Ohne Nummer", "Gasse", QVariant(), "Ulm", "89073", 9.98, 48.41});
-  db.Close();
-}
-
 class PoiGuideImportTest : public ::testing::Test {
  protected:
   PoiGuideImportTest() {
@@ -51,7 +28,7 @@ class PoiGuideImportTest : public ::testing::Test {
     testing::writeFile(setup.file("in/7-1.JPG"), "photo one");
     testing::writeFile(setup.file("in/7-2.jpg"), "photo two");
     converter.result.ok = true;
-    converter.writeTarget = writeGuideDatabase;
+    converter.writeTarget = testing::writeGuideDatabase;
   }
 
   PoiImportDienste dienste() {
