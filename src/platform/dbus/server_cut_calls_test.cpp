@@ -188,6 +188,49 @@ TEST_F(ServerCutCallsTest, AJobsEndWhileTheServerIsCutOffReachesItsClient) {
   }
 }
 
+// A CreateObject that the server takes just before its connection is cut (queued ahead of the
+// call at the edge, for a client whose process it knows): its answer cannot go, so the object is
+// released and does not count against the client's objects.
+TEST_F(ServerCutCallsTest, AnObjectWhoseCreationWasCutOffIsReleased) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  QDBusPendingCall creation = QDBusPendingCall::fromError(QDBusError());
+  pid_ = names_->servicePid(kEdgeProbeService).value();
+  ASSERT_GT(pid_, 0u);
+  ownerBefore_ = names_->serviceOwner(kEdgeProbeService).value();
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGSTOP), 0);
+  QDBusMessage create = QDBusMessage::createMethodCall(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                       kFactoryInterface, "CreateObject");
+  create << QStringLiteral("Probe");
+  creation = keeperConnection.asyncCall(create, edgeDeliveryCeilingMs());
+  queueBehindTheEdge(keeperConnection);
+  QDBusConnection edge = bus_->connect("edge");
+  edgeCall_ = edge.asyncCall(testing::callOfTotalBytes(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                       kFactoryInterface, "CreateObject",
+                                                       testing::kProtocolMaxMessageBytes - 8),
+                             edgeDeliveryCeilingMs());
+  edge.interface()->setTimeout(edgeDeliveryCeilingMs());
+  ASSERT_TRUE(edge.interface()->isServiceRegistered("org.korvian.Nobody").isValid());
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0);
+  expectBack();
+  ASSERT_TRUE(waitUntil([&] { return creation.isFinished(); }, edgeDeliveryCeilingMs()));
+  if (creation.reply().type() == QDBusMessage::ReplyMessage) {
+    // The answer went out before the cut: the object is the client's, which lets it go.
+    QDBusMessage release = QDBusMessage::createMethodCall(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                          kFactoryInterface, "ReleaseObject");
+    release << creation.reply().arguments().value(0);
+    ASSERT_EQ(keeperConnection.call(release).type(), QDBusMessage::ReplyMessage);
+  }
+  EXPECT_EQ(keeper->call("Echo", {2}).arguments().value(0).toInt(), 2) << keeper->lastError().toStdString();
+
+  // The keeper's process may make all its other objects.
+  std::vector<std::unique_ptr<RemoteObject>> others;
+  for (int i = 1; i < kMaxObjectsPerClient; ++i) {
+    others.push_back(std::make_unique<RemoteObject>(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface));
+    ASSERT_TRUE(others.back()->isValid()) << i << " " << others.back()->lastError().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace korvian::dbus
 
