@@ -65,6 +65,12 @@ QVariant RemoteObject::property(const QString& name) const {
   return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
 }
 
+QString RemoteObject::readErrorText(const QString& name) const {
+  const QVariant read = isValid() ? property(name) : QVariant();
+  if (read.isValid()) return read.toString();
+  return lastError_.isEmpty() ? QStringLiteral("%1 could not be read").arg(name) : lastError_;
+}
+
 bool RemoteObject::setProperty(const QString& name, const QVariant& value) {
   const QDBusMessage reply = send(QString::fromLatin1(kPropertiesInterface), QStringLiteral("Set"),
                                   {interfaceName_, name, QVariant::fromValue(QDBusVariant(value))});

@@ -61,6 +61,9 @@ class RemoteObject {
 
   // The property's value; invalid when the call failed.
   QVariant property(const QString& name) const;
+  // A property holding an error text: a read that fails answers with its reason (never empty, as
+  // no error would read).
+  QString readErrorText(const QString& name) const;
   // The server takes integers of another width when the value fits the property.
   bool setProperty(const QString& name, const QVariant& value);
   // The reply; an ErrorMessage when the call failed (numberedErrorOf() reads a server's VbError).

@@ -52,6 +52,8 @@ void SignalRelay::send(const Relayed& relayed, void** arguments) {
 void SignalRelay::setConnection(const QDBusConnection& bus) {
   bus_ = bus;
   holding_ = true;
+  // Signals to every listener follow nobody: they go now.
+  if (owner_.isEmpty()) ownerFollowed();
 }
 
 void SignalRelay::ownerFollowed() {

@@ -16,7 +16,8 @@ namespace korvian::dbus {
 // its owner alone (to every listener when the owner is empty). From the moment the connection
 // closes (the server off the bus until it has connected again) until the owner says it has
 // followed the server to its new connection (ownerFollowed()), signals are held and then sent in
-// order: before that the owner takes no signal from the new name. At most kMaxHeld are held, the
+// order: before that the owner takes no signal from the new name (signals to every listener go
+// on as soon as the connection is made again). At most kMaxHeld are held, the
 // oldest dropped beyond.
 // Each such signal is connected to a slot index of its own past QObject's methods, caught in
 // qt_metacall (there is no slot per signature to connect to).

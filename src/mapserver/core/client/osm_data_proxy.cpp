@@ -19,10 +19,7 @@ OSMDataProxy::OSMDataProxy(const QDBusConnection& bus, QObject* parent)
 // A read that fails is an error, and so is a member call that failed on the way (lost at a cut
 // of the server's connection, or the server gone): the server's own LastError knows of neither.
 QString OSMDataProxy::LastError() const {
-  if (!remote_.isValid()) return remote_.lastError();
-  const QVariant read = remote_.property(QStringLiteral("LastError"));
-  if (!read.isValid()) return remote_.lastError();
-  const QString text = read.toString();
+  const QString text = remote_.readErrorText(QStringLiteral("LastError"));
   return text.isEmpty() ? remote_.callError() : text;
 }
 
