@@ -7,6 +7,7 @@
 #include "platform/dbus/bus_errors.h"
 #include "platform/dbus/client_object.h"
 #include "platform/dbus/remote_object.h"
+#include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/dbus/testing/probe.h"
@@ -19,6 +20,8 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
