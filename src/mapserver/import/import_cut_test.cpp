@@ -109,7 +109,9 @@ class ImportCutTest : public ::testing::Test {
 
 // The import runs while geoloom is off the bus and ends about when it is back: the awaited
 // ImportOSM answers true, a StartImport's WorkEnde 2 reports success. Run it repeatedly: the
-// import ends before or after the connection is made again.
+// import ends before or after the connection is made again. (A short call awaited while geoloom
+// is stopped for the cut would meet the bus's time-out on a loaded machine, so StartImport is
+// answered first.)
 TEST_F(ImportCutTest, AnImportEndingAcrossACutReachesItsClient) {
   bool imported = false;
   cutDuring([&] { imported = window_->ImportOSM(town_); });
@@ -117,7 +119,10 @@ TEST_F(ImportCutTest, AnImportEndingAcrossACutReachesItsClient) {
   EXPECT_EQ(window_->LastError().toStdString(), "");
 
   QSignalSpy events(window_.get(), &OSMDataApi::WorkEnde);
-  cutDuring([&] { window_->StartImport(town_); });
+  window_->StartImport(town_);
+  // The import runs on geoloom's timer: stopped with the cutting call queued for it, geoloom
+  // meets both as it goes on.
+  cutDuring([] {}, true);
   const QString end = importEnd(events);
   EXPECT_TRUE(end.startsWith(QStringLiteral("Import(Update): "))) << end.toStdString();
   EXPECT_EQ(importFailure(end).toStdString(), "");

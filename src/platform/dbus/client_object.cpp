@@ -12,7 +12,6 @@
 
 #include <QDBusArgument>
 #include <QDBusError>
-#include <QDBusMetaType>
 #include <QPointer>
 
 #include <malloc.h>
