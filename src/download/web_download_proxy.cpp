@@ -15,9 +15,8 @@ WebDownloadProxy::WebDownloadProxy(const QDBusConnection& bus, QObject* parent)
   remote_.onServerGone([this] { serverGone(); });
 }
 
-QString WebDownloadProxy::ErrorTxt() const {
-  return remote_.isValid() ? remote_.get<QString>(__func__) : remote_.lastError();
-}
+// A read that fails is an error.
+QString WebDownloadProxy::ErrorTxt() const { return remote_.readErrorText(QStringLiteral("ErrorTxt")); }
 
 void WebDownloadProxy::StartDownload() {
   jobStarted(remote_.invoke(&WebDownloadApi::StartDownload, __func__));

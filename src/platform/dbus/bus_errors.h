@@ -22,8 +22,11 @@ inline constexpr char kTooLargeErrorName[] = "org.korvian.Error.TooLarge";
 inline constexpr char kBusyErrorName[] = "org.korvian.Error.Busy";
 // A call on an object whose server has ended.
 inline constexpr char kServerGoneErrorName[] = "org.korvian.Error.ServerGone";
-// Collect of a member whose reply the object neither awaits nor kept (client_object.h).
+// Collect of a call whose reply the object neither awaits nor kept (client_object.h).
 inline constexpr char kNoReplyKeptErrorName[] = "org.korvian.Error.NoReplyKept";
+// A call cut off with the server's connection whose answer is lost: it never reached the object,
+// or its reply went as the connection closed. Whether it ran is not known.
+inline constexpr char kCallLostErrorName[] = "org.korvian.Error.CallLost";
 
 // The error reply to call for an exception a slot raised.
 QDBusMessage errorReplyFor(const QDBusMessage& call, const std::exception_ptr& raised);

@@ -10,6 +10,7 @@
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/release_hook.h"
 
+#include <QDBusArgument>
 #include <QDBusError>
 #include <QPointer>
 
@@ -68,18 +69,20 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
     return true;
   }
   if (message.interface() == QLatin1String(kCollectInterface)) {
-    collect(message, connection);
+    answerReplyMember(message, connection);
     return true;
   }
+  // The number the client announced belongs to this call (a property is read again, not
+  // collected).
+  const std::optional<quint32> number =
+      message.interface() == QLatin1String(kPropertiesInterface) ? std::nullopt
+                                                                  : std::exchange(nextCallNumber_, std::nullopt);
   ++callsInProgress_;
   auto pending = std::make_shared<PendingCall>(connection, message,
                                                [self = QPointer<ClientObject>(this)] {
                                                  if (self) self->callEnded();
                                                });
-  pending->keepUndelivered(
-      [self = QPointer<ClientObject>(this), member = message.member()](const QDBusMessage& reply) {
-        if (self) self->undelivered_[member] = reply;
-      });
+  if (number) keepFor(pending, *number);
   const CurrentCall current(pending);
   QDBusMessage reply;
   try {
@@ -89,44 +92,71 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
   }
   if (!pending->isDelayed() || reply.type() == QDBusMessage::ErrorMessage) {
     pending->answer(reply);
-  } else {
-    std::erase_if(delayed_, [](const std::weak_ptr<PendingCall>& call) { return call.expired(); });
-    delayed_.push_back(pending);
+  } else if (number) {
+    pending->keepAfterSending();
+    std::erase_if(delayed_, [](const auto& call) { return call.second.expired(); });
+    delayed_.emplace_back(*number, pending);
   }
   return true;
 }
 
-void ClientObject::collect(const QDBusMessage& call, const QDBusConnection& connection) {
-  if (call.member() != QLatin1String(kCollectMember) || call.signature() != QLatin1String("s")) {
-    connection.send(call.createErrorReply(QDBusError::UnknownMethod,
-                                          QStringLiteral("%1 takes \"s\"").arg(QLatin1String(kCollectMember))));
-    return;
+void ClientObject::keepFor(const std::shared_ptr<PendingCall>& pending, quint32 number) {
+  pending->keepUndelivered([self = QPointer<ClientObject>(this), number](const QDBusMessage& reply) {
+    if (self) self->undelivered_[number] = reply;
+  });
+}
+
+void ClientObject::answerReplyMember(const QDBusMessage& call, const QDBusConnection& connection) {
+  if (call.member() == QLatin1String(kNextCallMember) && call.signature() == QLatin1String("uau")) {
+    takeNextCall(call);
+    if (call.isReplyRequired()) connection.send(call.createReply());
+  } else if (call.member() == QLatin1String(kFollowedMember) && call.signature().isEmpty()) {
+    signalRelay_.ownerFollowed();
+    if (call.isReplyRequired()) connection.send(call.createReply());
+  } else if (call.member() == QLatin1String(kCollectMember) && call.signature() == QLatin1String("u")) {
+    collect(call, connection);
+  } else if (call.isReplyRequired()) {
+    connection.send(call.createErrorReply(
+        QDBusError::UnknownMethod, QStringLiteral("%1 takes \"uau\", %2 \"u\", %3 nothing")
+                                       .arg(QLatin1String(kNextCallMember), QLatin1String(kCollectMember),
+                                            QLatin1String(kFollowedMember))));
   }
-  const QString member = call.arguments().constFirst().toString();
+}
+
+void ClientObject::takeNextCall(const QDBusMessage& call) {
+  const QList<QVariant> arguments = call.arguments();
+  nextCallNumber_ = arguments.constFirst().toUInt();
+  // Replies of calls the client no longer awaits have reached it, or it has given up on them.
+  const auto awaited = qdbus_cast<QList<uint>>(arguments.value(1));
+  std::erase_if(undelivered_, [&awaited](const auto& kept) { return !awaited.contains(kept.first); });
+}
+
+void ClientObject::collect(const QDBusMessage& call, const QDBusConnection& connection) {
+  const quint32 number = call.arguments().constFirst().toUInt();
   ++callsInProgress_;
   auto collecting = std::make_shared<PendingCall>(connection, call, [self = QPointer<ClientObject>(this)] {
     if (self) self->callEnded();
   });
   // Cut off in turn, it keeps the reply for the next Collect.
-  collecting->keepUndelivered([self = QPointer<ClientObject>(this), member](const QDBusMessage& reply) {
-    if (self) self->undelivered_[member] = reply;
-  });
+  keepFor(collecting, number);
+  collecting->keepAfterSending();
   // The call still runs: its reply goes to the collecting call when it ends.
-  for (const std::weak_ptr<PendingCall>& weak : delayed_) {
+  for (const auto& [runningNumber, weak] : delayed_) {
     const std::shared_ptr<PendingCall> running = weak.lock();
-    if (running && !running->isAnswered() && running->callerCutOff() && running->call().member() == member) {
+    if (running && runningNumber == number && !running->isAnswered() && running->callerCutOff()) {
       running->handOnTo(collecting);
       return;
     }
   }
-  if (const auto kept = undelivered_.find(member); kept != undelivered_.end()) {
-    collecting->answer(replyAs(kept->second, call));
+  if (const auto kept = undelivered_.find(number); kept != undelivered_.end()) {
+    const QDBusMessage reply = kept->second;
     undelivered_.erase(kept);
+    collecting->answer(replyAs(reply, call));
     return;
   }
   collecting->answer(call.createErrorReply(QString::fromLatin1(kNoReplyKeptErrorName),
-                                           QStringLiteral("no reply of %1 waits to be collected")
-                                               .arg(textExcerpt(member))));
+                                           QStringLiteral("no reply of call %1 waits to be collected")
+                                               .arg(number)));
 }
 
 void ClientObject::retire(std::function<void()> whenGone) {

@@ -11,16 +11,26 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvian::dbus {
 
-// A member of every client object besides its adaptors': Collect(s member) answers with the
-// reply of the object's call of member whose caller was cut off from it (the server's connection
-// closed by the bus library while the call ran, its caller told NoReply by the bus): when that
-// call ends, or at once when it has ended meanwhile (its reply is kept, the last one of each
-// member, until collected). Without such a call it fails with kNoReplyKeptErrorName.
+// Members of every client object besides its adaptors', by which a client gets the reply of a
+// call whose caller was cut off from it (the server's connection closed by the bus library, its
+// caller told NoReply by the bus). The client numbers its calls of the object's members:
+// NextCall(u number, au awaited), sent just before a call, gives that call its number and names
+// the client's calls still awaited (any other reply kept for the client is dropped).
+// Collect(u number) answers with the reply of the call of that number: when that call ends, or at
+// once when it has ended meanwhile. A reply is kept while it could not be sent, and a long
+// member's reply also after it was sent (it may have been lost as the connection closed), and is
+// collected once. Without such a call (it never reached the object, or its reply is gone) Collect
+// fails with kNoReplyKeptErrorName. Followed(), sent once the client has followed the server to
+// its new connection, lets the signals held since the cut go to it (signal_relay.h).
 inline constexpr char kCollectInterface[] = "org.korvian.Server.Reply";
+inline constexpr char kFollowedMember[] = "Followed";
+inline constexpr char kNextCallMember[] = "NextCall";
 inline constexpr char kCollectMember[] = "Collect";
 
 // One client's object on the bus: a server object with its adaptors, registered as a virtual
@@ -51,7 +61,10 @@ class ClientObject : public QDBusVirtualObject {
 
  private:
   QDBusMessage answer(const QDBusMessage& call);
+  void answerReplyMember(const QDBusMessage& call, const QDBusConnection& connection);
+  void takeNextCall(const QDBusMessage& call);
   void collect(const QDBusMessage& call, const QDBusConnection& connection);
+  void keepFor(const std::shared_ptr<PendingCall>& pending, quint32 number);
   void callEnded();
   void jobDone();
   void reportGoneWhenFree();
@@ -60,9 +73,11 @@ class ClientObject : public QDBusVirtualObject {
   QString owner_;
   SignalRelay signalRelay_;
   int callsInProgress_ = 0;
-  // Calls answered later (long members), while they run; replies whose caller was cut off.
-  std::vector<std::weak_ptr<PendingCall>> delayed_;
-  std::map<QString, QDBusMessage> undelivered_;
+  // Numbered calls answered later (long members), while they run; the replies kept for the
+  // client, by the number of their call; the number the client gave its next call.
+  std::vector<std::pair<quint32, std::weak_ptr<PendingCall>>> delayed_;
+  std::map<quint32, QDBusMessage> undelivered_;
+  std::optional<quint32> nextCallNumber_;
   bool jobRunning_ = true;  // until the release hook has said done
   std::function<void()> whenGone_;
 };

@@ -1,6 +1,7 @@
 #include "platform/dbus/delayed_reply.h"
 
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/connection_open.h"
 #include "platform/dbus/message_size.h"
 
 #include <QDBusError>
@@ -38,8 +39,8 @@ void PendingCall::answer(const QDBusMessage& reply) {
                                          .arg(call_.member())
                                          .arg(bytes)
                                          .arg(kMaxMessageBytes));
-    if (bus_.isConnected()) {
-      bus_.send(fitting);
+    if (transportOpen(bus_) && bus_.send(fitting)) {
+      if (keepSent_ && keep_) keep_(fitting);
     } else if (handedOnTo_) {
       handedOnTo_->answer(replyAs(fitting, handedOnTo_->call()));
     } else if (keep_) {
@@ -48,6 +49,8 @@ void PendingCall::answer(const QDBusMessage& reply) {
   }
   callEnded_();
 }
+
+bool PendingCall::callerCutOff() const { return !transportOpen(bus_); }
 
 void PendingCall::handOnTo(std::shared_ptr<PendingCall> collecting) {
   if (handedOnTo_ && !handedOnTo_->answered_) {

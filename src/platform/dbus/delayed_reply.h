@@ -29,13 +29,16 @@ class PendingCall {
   bool isAnswered() const { return answered_; }
   void delay() { delayed_ = true; }
   // Whether the connection the call came on has closed: its caller was told so by the bus.
-  bool callerCutOff() const { return !bus_.isConnected(); }
+  bool callerCutOff() const;
   // Sends the reply (or error) once, an error instead when it is over the bus's size limit;
   // later answers are dropped. A reply that cannot go because the connection the call came on
   // has closed goes to the call it was handed on to, or to keepUndelivered.
   void answer(const QDBusMessage& reply);
   // Where a reply that could not be sent goes (the object keeps it for its client to collect).
   void keepUndelivered(std::function<void(const QDBusMessage&)> keep) { keep_ = std::move(keep); }
+  // A reply that was sent goes there too: one sent as the connection closed is lost on the way,
+  // and its caller collects it.
+  void keepAfterSending() { keepSent_ = true; }
   // The reply goes to that call instead (its caller's call after this one's was cut off), as
   // its own reply; a call it was handed on to before (cut off in turn) ends unanswered.
   void handOnTo(std::shared_ptr<PendingCall> collecting);
@@ -48,6 +51,7 @@ class PendingCall {
   std::shared_ptr<PendingCall> handedOnTo_;
   bool delayed_ = false;
   bool answered_ = false;
+  bool keepSent_ = false;
 };
 
 // The reply (or error, with its arguments) as the reply to another call.

@@ -1,5 +1,6 @@
 #include "platform/dbus/remote_object.h"
 
+#include "platform/dbus/client_object.h"
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/server_follower.h"
 #include "platform/dbus/server_host.h"
@@ -64,6 +65,12 @@ QVariant RemoteObject::property(const QString& name) const {
   return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
 }
 
+QString RemoteObject::readErrorText(const QString& name) const {
+  const QVariant read = isValid() ? property(name) : QVariant();
+  if (read.isValid()) return read.toString();
+  return lastError_.isEmpty() ? QStringLiteral("%1 could not be read").arg(name) : lastError_;
+}
+
 bool RemoteObject::setProperty(const QString& name, const QVariant& value) {
   const QDBusMessage reply = send(QString::fromLatin1(kPropertiesInterface), QStringLiteral("Set"),
                                   {interfaceName_, name, QVariant::fromValue(QDBusVariant(value))});
@@ -72,7 +79,15 @@ bool RemoteObject::setProperty(const QString& name, const QVariant& value) {
 
 QDBusMessage RemoteObject::call(const QString& method, const QList<QVariant>& arguments,
                                 int timeoutMs) const {
-  return send(interfaceName_, method, arguments, timeoutMs);
+  const std::shared_ptr<bool> alive = alive_;
+  QDBusMessage reply = send(interfaceName_, method, arguments, timeoutMs);
+  // A handler that ran during the wait may have deleted this object.
+  if (!*alive) return reply;
+  const bool failed = reply.type() != QDBusMessage::ReplyMessage && !numberedErrorOf(reply);
+  callError_ = failed ? (reply.type() == QDBusMessage::ErrorMessage ? errorText(reply)
+                                                                    : QStringLiteral("no answer"))
+                      : QString();
+  return reply;
 }
 
 bool RemoteObject::connectSignal(const QString& name, QObject* receiver, const char* slot) {
@@ -92,38 +107,63 @@ QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& met
   };
   if (!awaitFollower()) return {};
   if (!isValid()) return refused();
-  const QString sentTo = owner_;
+  // A property is read or written again after a cut; any other member's reply, which its job may
+  // still owe, is collected from the object by the call's number.
+  const bool property = interfaceName == QLatin1String(kPropertiesInterface);
+  const quint32 number = property ? 0 : ++lastCallNumber_;
+  if (!property) awaitedCalls_.push_back(number);
   const std::shared_ptr<bool> alive = alive_;
-  const QDBusMessage reply = send(sentTo, path_, interfaceName, method, arguments, timeoutMs);
+  const auto sendTo = [&](const QString& serviceName) {
+    return property ? send(serviceName, path_, interfaceName, method, arguments, timeoutMs)
+                    : sendNumbered(number, serviceName, interfaceName, method, arguments, timeoutMs);
+  };
+  const auto answered = [&](const QDBusMessage& reply) {
+    if (*alive && !property) std::erase(awaitedCalls_, number);
+    return reply;
+  };
+  const QString sentTo = owner_;
+  const QDBusMessage reply = sendTo(sentTo);
   if (!*alive) return reply;
   if (undelivered(reply)) {
     // The server left the bus before the call reached it; it may have connected again.
     if (sentTo == owner_ && follower_) follower_->ownerLeft();
     if (!awaitFollower()) return {};
-    if (!isValid()) return refused();
-    if (owner_ == sentTo) return reply;
-    return send(owner_, path_, interfaceName, method, arguments, timeoutMs);
+    if (!isValid()) return answered(refused());
+    if (owner_ == sentTo) return answered(reply);
+    return answered(sendTo(owner_));
   }
-  if (!unanswered(reply) || !hasLeft(sentTo)) return reply;
+  if (!unanswered(reply) || !hasLeft(sentTo)) return answered(reply);
   if (!*alive) return {};
   // The server's connection closed under the call, and the server may have connected again.
   if (sentTo == owner_ && follower_) follower_->ownerLeft();
   if (!awaitFollower()) return {};
-  if (!isValid()) return refused();
-  if (owner_ == sentTo) return reply;
-  // A property is read or written again; any other member's reply, which its job may still owe,
-  // is collected from the object.
-  if (interfaceName == QLatin1String(kPropertiesInterface)) {
-    return send(owner_, path_, interfaceName, method, arguments, timeoutMs);
-  }
+  if (!isValid()) return answered(refused());
+  if (owner_ == sentTo) return answered(reply);
+  if (property) return sendTo(owner_);
   const QDBusMessage collected = send(owner_, path_, QString::fromLatin1(kCollectInterface),
-                                      QString::fromLatin1(kCollectMember), {method}, timeoutMs);
+                                      QString::fromLatin1(kCollectMember), {number}, timeoutMs);
   if (!*alive) return collected;
   if (collected.errorName() == QLatin1String(kNoReplyKeptErrorName)) {
-    lastError_ = errorText(reply);
-    return reply;
+    const QDBusMessage lost = QDBusMessage::createError(
+        QString::fromLatin1(kCallLostErrorName),
+        QStringLiteral("%1 was cut off with the server's connection and its answer is lost")
+            .arg(method));
+    lastError_ = errorText(lost);
+    return answered(lost);
   }
-  return collected;
+  return answered(collected);
+}
+
+QDBusMessage RemoteObject::sendNumbered(quint32 number, const QString& serviceName,
+                                        const QString& interfaceName, const QString& method, const QList<QVariant>& arguments,
+                                        int timeoutMs) const {
+  QDBusMessage announce = QDBusMessage::createMethodCall(serviceName, path_, QString::fromLatin1(kCollectInterface),
+                                                         QString::fromLatin1(kNextCallMember));
+  QList<uint> awaited(awaitedCalls_.begin(), awaitedCalls_.end());
+  announce << number << QVariant::fromValue(awaited);
+  announce.setAutoStartService(false);
+  bus_.send(announce);
+  return send(serviceName, path_, interfaceName, method, arguments, timeoutMs);
 }
 
 bool RemoteObject::hasLeft(const QString& name) const {
@@ -198,7 +238,7 @@ void RemoteObject::followServer() {
                    [this] { serverGone(); });
 }
 
-// Signals come from the server's new unique name.
+// Signals come from the server's new unique name, and the object learns that they may.
 void RemoteObject::serverFollowed(const QString& previousOwner) {
   std::erase_if(signalConnections_,
                 [](const SignalConnection& connection) { return connection.receiver.isNull(); });
@@ -208,6 +248,11 @@ void RemoteObject::serverFollowed(const QString& previousOwner) {
     bus_.connect(owner_, path_, interfaceName_, connection.name, connection.receiver,
                  connection.slot.constData());
   }
+  // The signals the object held since the cut may come now.
+  QDBusMessage followed = QDBusMessage::createMethodCall(owner_, path_, QString::fromLatin1(kCollectInterface),
+                                                         QString::fromLatin1(kFollowedMember));
+  followed.setAutoStartService(false);
+  bus_.send(followed);
 }
 
 void RemoteObject::serverGone() {

@@ -37,9 +37,10 @@ class ServerFollower;
 // is sent again once the server is found). A call awaited while the server's connection closed
 // gets no answer from it (the bus says NoReply): once the server is found again, a property is
 // read or written again and any other member's reply is collected from the object
-// (client_object.h), so a long member whose job ran on answers with its real end; a call whose
-// reply is lost all the same (it never reached the object, or its reply went out as the
-// connection closed) fails with the bus's error. When the server has ended, the handler given to onServerGone()
+// (client_object.h) by the number this object gave the call, so a long member whose job ran on
+// answers with its real end and never with another call's; a call whose reply is lost all the
+// same (it never reached the object, or a short member's reply went out as the connection
+// closed) fails with kCallLostErrorName. When the server has ended, the handler given to onServerGone()
 // runs from the event loop and every later call fails at once.
 class RemoteObject {
  public:
@@ -60,11 +61,19 @@ class RemoteObject {
 
   // The property's value; invalid when the call failed.
   QVariant property(const QString& name) const;
+  // A property holding an error text: a read that fails answers with its reason (never empty, as
+  // no error would read).
+  QString readErrorText(const QString& name) const;
   // The server takes integers of another width when the value fits the property.
   bool setProperty(const QString& name, const QVariant& value);
   // The reply; an ErrorMessage when the call failed (numberedErrorOf() reads a server's VbError).
   QDBusMessage call(const QString& method, const QList<QVariant>& arguments = {},
                     int timeoutMs = kBusTimeout) const;
+  // The failure of the last member call (the bus's error, a lost call, an error of the server
+  // other than a numbered one), empty when it was answered; kept until the next member call or
+  // clearCallError().
+  const QString& callError() const { return callError_; }
+  void clearCallError() { callError_.clear(); }
   // Connects a signal of this object to a slot of the receiver.
   bool connectSignal(const QString& name, QObject* receiver, const char* slot);
   // Runs once, from the event loop, when the server holding the object has ended.
@@ -110,6 +119,11 @@ class RemoteObject {
                     const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;
   QDBusMessage send(const QString& interfaceName, const QString& method,
                     const QList<QVariant>& arguments, int timeoutMs = kBusTimeout) const;
+  // Sends a member call numbered for Collect: NextCall first, on the same connection and so
+  // delivered just before it.
+  QDBusMessage sendNumbered(quint32 number, const QString& serviceName, const QString& interfaceName,
+                            const QString& method,
+                            const QList<QVariant>& arguments, int timeoutMs) const;
   // Whether the unique name has left the bus (a question to the bus, awaited).
   bool hasLeft(const QString& name) const;
   void followServer();
@@ -132,7 +146,11 @@ class RemoteObject {
   QString owner_;  // unique name of the server process that holds the object
   QString path_;
   mutable QString lastError_;
+  mutable QString callError_;
   mutable int awaiting_ = 0;
+  // The number of the last member call, and those still awaited (NextCall tells them).
+  mutable quint32 lastCallNumber_ = 0;
+  mutable std::vector<quint32> awaitedCalls_;
   mutable bool awaitingLongMember_ = false;
   bool serverGone_ = false;
   std::unique_ptr<ServerFollower> follower_;

@@ -4,6 +4,7 @@
 #include "platform/dbus/bus_errors.h"
 #include "platform/dbus/connection_activity.h"
 #include "platform/dbus/connection_limits.h"
+#include "platform/dbus/connection_open.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -243,7 +244,7 @@ QDBusObjectPath ServerHost::CreateObject(const QString& className) {
   if (const auto known = processOf_.find(owner); known != processOf_.end()) {
     const QString process = known->second;  // the entry may go while the factory lets events run
     QDBusConnection caller = connection();
-    caller.send(answerCreate(call, className, owner, process));
+    sendCreated(caller, answerCreate(call, className, owner, process));
     return {};
   }
   // The bound is the client process's: its first call waits for the bus to tell which process
@@ -279,12 +280,20 @@ void ServerHost::askProcessOf(const QString& owner) {
             processOf_[owner] = process;
             // A factory may let events run: each answer goes out as soon as it is made.
             for (const PendingCreate& create : waiting.mapped()) {
-              bus_.send(answerCreate(create.call, create.className, owner, process));
+              sendCreated(bus_, answerCreate(create.call, create.className, owner, process));
             }
             if (objectsOf(owner) == 0) processOf_.erase(owner);
             // None made: the server may be done.
             if (nothingLeft() && !startupTimer_.isActive()) emit idle();
           });
+}
+
+void ServerHost::sendCreated(const QDBusConnection& connection, const QDBusMessage& answer) {
+  QDBusConnection sending = connection;
+  if (transportOpen(sending) && sending.send(answer)) return;
+  if (answer.type() != QDBusMessage::ReplyMessage) return;
+  const auto made = objects_.find(qvariant_cast<QDBusObjectPath>(answer.arguments().value(0)).path());
+  if (made != objects_.end()) release(made);
 }
 
 QDBusMessage ServerHost::answerCreate(const QDBusMessage& call, const QString& className,

@@ -120,9 +120,12 @@
 //   there (one may have left meanwhile), and the well-known name taken back. Jobs run on (a map
 //   import on its timer, a download on its thread). A call that was awaited on the closed
 //   connection gets the bus's error (NoReply); its object hands its reply, when its job ends, to
-//   the caller's Collect after the caller has followed the server (client_object.h), and a
-//   signal sent as it closed is lost; anything that sends later (signals, delayed replies of
-//   later calls, the bus check, a desktop notice) takes the new connection. If a fresh server
+//   the caller's Collect of that call after the caller has followed the server
+//   (client_object.h), signals raised while the server is off the bus are held for the new
+//   connection (signal_relay.h), an object whose CreateObject answer could not go is released,
+//   and a signal sent in the moment the connection closed is lost; anything that sends later
+//   (signals, delayed replies of later calls, the bus check, a desktop notice) takes the new
+//   connection. If a fresh server
 //   has taken the well-known name meanwhile, this process serves its objects on its unique name
 //   and retires as it does after idle.
 //
@@ -246,6 +249,9 @@ class ServerHost : public QObject, protected QDBusContext {
   void askProcessOf(const QString& owner);
   // The answer to a CreateObject call of owner, which runs in process: the new object's path,
   // or the error that refuses it.
+  // Sends CreateObject's answer; an object whose answer cannot go (the connection the call came
+  // on has closed, its caller told NoReply) is released, as its client never learns of it.
+  void sendCreated(const QDBusConnection& connection, const QDBusMessage& answer);
   QDBusMessage answerCreate(const QDBusMessage& call, const QString& className,
                             const QString& owner, const QString& process);
   // Makes an object of className for owner (empty in-process) and exports it; empty when that

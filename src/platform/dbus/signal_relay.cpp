@@ -1,6 +1,7 @@
 #include "platform/dbus/signal_relay.h"
 
 #include "platform/dbus/adaptor_members.h"
+#include "platform/dbus/connection_open.h"
 
 #include <QDBusMessage>
 
@@ -29,7 +30,7 @@ int SignalRelay::qt_metacall(QMetaObject::Call call, int id, void** arguments) {
   return -1;
 }
 
-void SignalRelay::send(const Relayed& relayed, void** arguments) const {
+void SignalRelay::send(const Relayed& relayed, void** arguments) {
   const QString name = QString::fromLatin1(relayed.signal.name());
   QDBusMessage message =
       owner_.isEmpty()
@@ -39,7 +40,26 @@ void SignalRelay::send(const Relayed& relayed, void** arguments) const {
   for (int i = 0; i < relayed.signal.parameterCount(); ++i) {
     message << QVariant(relayed.signal.parameterMetaType(i), arguments[i + 1]);
   }
-  bus_.send(message);
+  if (!holding_ && transportOpen(bus_)) {
+    bus_.send(message);
+    return;
+  }
+  holding_ = true;
+  held_.push_back(message);
+  if (held_.size() > kMaxHeld) held_.pop_front();
+}
+
+void SignalRelay::setConnection(const QDBusConnection& bus) {
+  bus_ = bus;
+  holding_ = true;
+  // Signals to every listener follow nobody: they go now.
+  if (owner_.isEmpty()) ownerFollowed();
+}
+
+void SignalRelay::ownerFollowed() {
+  if (!transportOpen(bus_)) return;
+  holding_ = false;
+  for (; !held_.empty(); held_.pop_front()) bus_.send(held_.front());
 }
 
 }  // namespace korvian::dbus

@@ -1,6 +1,7 @@
 #include "mapserver/core/client/osm_data_proxy.h"
 
 #include "mapserver/core/client/geoloom_names.h"
+#include "mapserver/core/client/import_end_text.h"
 
 #include <QTimer>
 
@@ -15,8 +16,16 @@ OSMDataProxy::OSMDataProxy(const QDBusConnection& bus, QObject* parent)
   remote_.onServerGone([this] { emit serverLost(); });
 }
 
+// A read that fails is an error, and so is a member call that failed on the way (lost at a cut
+// of the server's connection, or the server gone): the server's own LastError knows of neither.
 QString OSMDataProxy::LastError() const {
-  return remote_.isValid() ? remote_.get<QString>(__func__) : remote_.lastError();
+  const QString text = remote_.readErrorText(QStringLiteral("LastError"));
+  return text.isEmpty() ? remote_.callError() : text;
+}
+
+void OSMDataProxy::setLastError(const QString& text) {
+  remote_.clearCallError();
+  remote_.set("LastError", text);
 }
 
 bool OSMDataProxy::OSMDBCache(bool& OpenClose) {
@@ -37,8 +46,13 @@ bool OSMDataProxy::ImportOSM(const QString& XMLFileName) {
   return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
+// A call that failed on the way started nothing (or nothing its caller hears of): the import ends
+// here, failed, as the server would have ended it, so that no page waits for an end that does
+// not come.
 void OSMDataProxy::StartImport(const QString& XMLImportFile) {
-  remote_.invoke(&OSMDataApi::StartImport, __func__, XMLImportFile);
+  if (remote_.invoke(&OSMDataApi::StartImport, __func__, XMLImportFile)) return;
+  const QString endText = importEndText(QStringLiteral("OSM Import - Error"), remote_.callError());
+  QTimer::singleShot(0, this, [this, endText] { emit WorkEnde(2, endText); });
 }
 
 void OSMDataProxy::SetZielBild(double TopLon, double TopLat, double BotLon, double BotLat, qint16 Level) {

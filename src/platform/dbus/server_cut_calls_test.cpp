@@ -1,0 +1,240 @@
+// Calls and ends across a cut of the server's connection (a message at the protocol's edge makes
+// the bus library close it; the server connects again under a new unique name): a reply kept for
+// a cut-off call answers that call alone, a call lost behind the cut is an error to its caller,
+// and the end of a job that ends while the server is off the bus still reaches its client.
+
+#include "common/testing/event_wait.h"
+#include "platform/dbus/bus_errors.h"
+#include "platform/dbus/client_object.h"
+#include "platform/dbus/remote_object.h"
+#include "platform/dbus/server_host.h"
+#include "platform/dbus/testing/edge_message.h"
+#include "platform/dbus/testing/private_session_bus.h"
+#include "platform/dbus/testing/probe.h"
+#include "platform/dbus/testing/probe_bus_fixture.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCall>
+#include <QFile>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace korvian::dbus {
+namespace {
+
+using korvian::testing::waitUntil;
+using testing::edgeDeliveryCeilingMs;
+using testing::kProbeInterface;
+
+constexpr const char* kEdgeProbeService = testing::kSanitizedProbeService;
+
+class EndCounter : public QObject {
+  Q_OBJECT
+ public:
+  int workDone = 0;
+ public slots:
+  void onWorkDone() { ++workDone; }
+};
+
+class ServerCutCallsTest : public testing::ProbeBusFixture {
+ protected:
+  void SetUp() override {
+    ProbeBusFixture::SetUp();
+    names_ = bus_->connect("observer").interface();
+    names_->setTimeout(edgeDeliveryCeilingMs());
+  }
+
+  // Stops the server, has the bus queue a call at the protocol's edge for it (which cuts its
+  // connection once it reads it), runs meanwhile (what the stopped server finds queued after the
+  // edge, or what happens while it is cut off) and lets the server go on.
+  void cutWhileStopped(const std::function<void()>& meanwhile) {
+    pid_ = names_->servicePid(kEdgeProbeService).value();
+    ASSERT_GT(pid_, 0u);
+    ownerBefore_ = names_->serviceOwner(kEdgeProbeService).value();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGSTOP), 0);
+    QDBusConnection edge = bus_->connect("edge");
+    edgeCall_ = edge.asyncCall(testing::callOfTotalBytes(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                         kFactoryInterface, "CreateObject",
+                                                         testing::kProtocolMaxMessageBytes - 8),
+                               edgeDeliveryCeilingMs());
+    // The bus answers the edge client once it has taken everything that client sent before.
+    QDBusConnectionInterface& edgeBus = *edge.interface();
+    edgeBus.setTimeout(edgeDeliveryCeilingMs());
+    ASSERT_TRUE(edgeBus.isServiceRegistered("org.korvian.Nobody").isValid());
+    meanwhile();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0);
+  }
+
+  // The edge call answered and the same process back on the bus under a new name.
+  void expectBack() {
+    ASSERT_TRUE(waitUntil([&] { return edgeCall_.isFinished(); }, edgeDeliveryCeilingMs()));
+    EXPECT_TRUE(waitUntil([&] {
+      const QString owner = names_->serviceOwner(kEdgeProbeService).value();
+      return !owner.isEmpty() && owner != ownerBefore_;
+    }));
+    EXPECT_EQ(names_->servicePid(kEdgeProbeService).value(), pid_);
+  }
+
+  // A call of the keeper's connection that waits at the bus behind the queued edge call.
+  static void queueBehindTheEdge(QDBusConnection keeperConnection) {
+    // Once the bus has taken the keeper's call (its connection's messages stay in order).
+    keeperConnection.interface()->isServiceRegistered("org.korvian.Nobody");
+  }
+
+  QDBusConnectionInterface* names_ = nullptr;
+  uint pid_ = 0;
+  QString ownerBefore_;
+  QDBusPendingCall edgeCall_ = QDBusPendingCall::fromError(QDBusError());
+};
+
+// A reply kept for a cut-off call (here a call numbered by hand from the keeper's connection,
+// whose job ended while it was cut off) is collected by its own number only: a later call of the
+// same member lost behind another cut fails as lost, it does not take that reply. Once the
+// client names the calls it still awaits without it, the reply is gone.
+TEST_F(ServerCutCallsTest, AKeptReplyAnswersItsOwnCallAloneAndACallLostAtACutFails) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  const QString jobEnd = log_.filePath("end of job");
+  const auto reply = [&](const char* member, const QList<QVariant>& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kEdgeProbeService, keeper->path(), kCollectInterface, member);
+    message.setArguments(arguments);
+    return message;
+  };
+  constexpr uint kHandNumbered = 1000;
+  keeperConnection.send(reply(kNextCallMember, {kHandNumbered, QVariant::fromValue(QList<uint>{kHandNumbered})}));
+  QDBusMessage call = QDBusMessage::createMethodCall(kEdgeProbeService, keeper->path(), kProbeInterface, "WorkUntil");
+  call << jobEnd;
+  QDBusPendingCall cutOff = keeperConnection.asyncCall(call, edgeDeliveryCeilingMs());
+  ASSERT_EQ(testing::cutOffAndBack(bus_->connect("edge"), bus_->connect("observer"), kEdgeProbeService,
+                                   edgeDeliveryCeilingMs()).toStdString(), "");
+  ASSERT_TRUE(waitUntil([&] { return cutOff.isFinished(); }, edgeDeliveryCeilingMs()));
+  EXPECT_EQ(cutOff.reply().errorName().toStdString(), "org.freedesktop.DBus.Error.NoReply");
+  // The proxy has followed the server (a call of its own, numbered 1, leaves the running call's
+  // reply to be kept).
+  ASSERT_EQ(keeper->call("Echo", {1}).arguments().value(0).toInt(), 1) << keeper->lastError().toStdString();
+  ASSERT_TRUE(QFile(jobEnd).open(QIODevice::WriteOnly));
+  ASSERT_TRUE(waitUntil([&] { return milestones().find("job done") != std::string::npos; })) << milestones();
+
+  QDBusMessage lost;
+  cutWhileStopped([&] {
+    QTimer::singleShot(0, [&] {
+      queueBehindTheEdge(keeperConnection);
+      ::kill(static_cast<pid_t>(pid_), SIGCONT);
+    });
+    lost = keeper->call("WorkUntil", {jobEnd}, RemoteObject::kNoTimeout);
+  });
+  expectBack();
+  EXPECT_EQ(lost.errorName().toStdString(), kCallLostErrorName)
+      << lost.arguments().value(0).toInt() << " " << lost.errorMessage().toStdString();
+  EXPECT_EQ(keeper->lastError().toStdString(),
+            "WorkUntil was cut off with the server's connection and its answer is lost");
+
+  QDBusMessage collected = keeperConnection.call(reply(kCollectMember, {kHandNumbered}));
+  EXPECT_EQ(collected.arguments().value(0).toInt(), 42) << collected.errorMessage().toStdString();
+  keeperConnection.send(reply(kNextCallMember, {kHandNumbered + 1, QVariant::fromValue(QList<uint>{})}));
+  collected = keeperConnection.call(reply(kCollectMember, {kHandNumbered}));
+  EXPECT_EQ(collected.errorName().toStdString(), kNoReplyKeptErrorName);
+
+  EXPECT_EQ(keeper->call("Echo", {5}).arguments().value(0).toInt(), 5) << keeper->lastError().toStdString();
+  EXPECT_TRUE(keeper->isValid());
+}
+
+// A job that ends while its server is off the bus (stopped with the cutting call queued for it,
+// its job's end already there when it goes on): an awaited long member answers with the job's
+// end, a job started by a short call raises its end event once the server is back.
+TEST_F(ServerCutCallsTest, AJobsEndWhileTheServerIsCutOffReachesItsClient) {
+  const struct {
+    const char* name;
+    bool awaited;
+  } cases[] = {
+      {"an awaited long member", true},
+      {"a job whose end is an event", false},
+  };
+  auto keeper = create("keeper");
+  EndCounter ends;
+  ASSERT_TRUE(keeper->connectSignal("WorkDone", &ends, SLOT(onWorkDone())));
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++round;
+    const int endsBefore = ends.workDone;
+    const QString jobEnd = log_.filePath(QStringLiteral("end of job %1").arg(round));
+    const auto cutWithTheEndThere = [&] {
+      cutWhileStopped([&] { ASSERT_TRUE(QFile(jobEnd).open(QIODevice::WriteOnly)); });
+    };
+    if (c.awaited) {
+      QTimer::singleShot(0, [&] {
+        // The server has taken the call before it stops.
+        EXPECT_TRUE(keeper->property("Count").isValid()) << keeper->lastError().toStdString();
+        cutWithTheEndThere();
+      });
+      const QDBusMessage answer = keeper->call("WorkUntil", {jobEnd}, RemoteObject::kNoTimeout);
+      EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage)
+          << answer.errorName().toStdString() << " " << answer.errorMessage().toStdString();
+      EXPECT_EQ(answer.arguments().value(0).toInt(), 42);
+    } else {
+      ASSERT_EQ(keeper->call("StartWorkUntil", {jobEnd}).type(), QDBusMessage::ReplyMessage);
+      cutWithTheEndThere();
+      EXPECT_TRUE(waitUntil([&] { return ends.workDone == endsBefore + 1; })) << milestones();
+    }
+    expectBack();
+    EXPECT_EQ(keeper->call("Echo", {round}).arguments().value(0).toInt(), round)
+        << keeper->lastError().toStdString();
+    EXPECT_EQ(ends.workDone, endsBefore + (c.awaited ? 0 : 1));
+  }
+}
+
+// A CreateObject that the server takes just before its connection is cut (queued ahead of the
+// call at the edge, for a client whose process it knows): its answer cannot go, so the object is
+// released and does not count against the client's objects.
+TEST_F(ServerCutCallsTest, AnObjectWhoseCreationWasCutOffIsReleased) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  QDBusPendingCall creation = QDBusPendingCall::fromError(QDBusError());
+  pid_ = names_->servicePid(kEdgeProbeService).value();
+  ASSERT_GT(pid_, 0u);
+  ownerBefore_ = names_->serviceOwner(kEdgeProbeService).value();
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGSTOP), 0);
+  QDBusMessage create = QDBusMessage::createMethodCall(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                       kFactoryInterface, "CreateObject");
+  create << QStringLiteral("Probe");
+  creation = keeperConnection.asyncCall(create, edgeDeliveryCeilingMs());
+  queueBehindTheEdge(keeperConnection);
+  QDBusConnection edge = bus_->connect("edge");
+  edgeCall_ = edge.asyncCall(testing::callOfTotalBytes(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                       kFactoryInterface, "CreateObject",
+                                                       testing::kProtocolMaxMessageBytes - 8),
+                             edgeDeliveryCeilingMs());
+  edge.interface()->setTimeout(edgeDeliveryCeilingMs());
+  ASSERT_TRUE(edge.interface()->isServiceRegistered("org.korvian.Nobody").isValid());
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0);
+  expectBack();
+  ASSERT_TRUE(waitUntil([&] { return creation.isFinished(); }, edgeDeliveryCeilingMs()));
+  if (creation.reply().type() == QDBusMessage::ReplyMessage) {
+    // The answer went out before the cut: the object is the client's, which lets it go.
+    QDBusMessage release = QDBusMessage::createMethodCall(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                          kFactoryInterface, "ReleaseObject");
+    release << creation.reply().arguments().value(0);
+    ASSERT_EQ(keeperConnection.call(release).type(), QDBusMessage::ReplyMessage);
+  }
+  EXPECT_EQ(keeper->call("Echo", {2}).arguments().value(0).toInt(), 2) << keeper->lastError().toStdString();
+
+  // The keeper's process may make all its other objects.
+  std::vector<std::unique_ptr<RemoteObject>> others;
+  for (int i = 1; i < kMaxObjectsPerClient; ++i) {
+    others.push_back(std::make_unique<RemoteObject>(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface));
+    ASSERT_TRUE(others.back()->isValid()) << i << " " << others.back()->lastError().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace korvian::dbus
+
+#include "server_cut_calls_test.moc"
