@@ -1,5 +1,6 @@
 // The captions of the map window's search page ("Navigation starten (Beta)", "Mautstraßen
-// meiden") and track page ("Zeitzone", "Import...", "Löschen") and of the traffic window (its speed box without a receiver: "Keine GPS-Verbindung")
+// meiden", the coordinates' frame "Einstellungen", which the page scrolls to where it is lower than
+// its parts) and track page ("Zeitzone", "Import...", "Löschen") and of the traffic window (its speed box without a receiver: "Keine GPS-Verbindung")
 // show whole on the car-PC screens: each window opened by its key in the real program, its
 // visible labels and buttons as large as their texts ask; the map window's map page, wider than
 // its tab control, scrolls sideways.
@@ -65,6 +66,23 @@ TEST_P(WholeCaptionRows, TheMapWindowsSearchPageShowsItsCaptionsWhole) {
       const auto* control = map.findChild<QWidget*>(QLatin1String(name));
       ASSERT_NE(control, nullptr) << name;
       EXPECT_TRUE(control->isVisible()) << name << " is hidden";
+    }
+    // The page's end (the coordinates' frame "Einstellungen" and the Garmin map choice), lower
+    // than the tab control, comes into view as the user drags the page's scroll bar down.
+    auto* suchSeite = qobject_cast<QScrollArea*>(tabs->widget(0));
+    ASSERT_NE(suchSeite, nullptr);
+    const auto* garmin = map.findChild<QWidget*>(QStringLiteral("ComboGarmin"));
+    ASSERT_NE(garmin, nullptr);
+    const auto garminImBild = [&] {
+      const QRect platz(garmin->mapTo(suchSeite->viewport(), QPoint(0, 0)), garmin->size());
+      return suchSeite->viewport()->rect().contains(platz);
+    };
+    if (!garminImBild()) {
+      ASSERT_TRUE(suchSeite->verticalScrollBar()->isVisible()) << "the page's end lies below it without a way down";
+      suchSeite->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+      EXPECT_TRUE(waitUntil(garminImBild)) << "the page's end stays below it";
+      map.repaint();
+      shootScreen(QStringLiteral("Kartenfenster Suche unten"));
     }
 
     // The track page: the time zone and the file buttons (hidden at 800x480, where the window is
