@@ -10,9 +10,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QWidget>
 
@@ -34,9 +36,23 @@ inline bool comboShownWhole(const QComboBox& combo) {
          metrics.tightBoundingRect(combo.currentText()).height() <= field.height();
 }
 
+// Whether a push button shows its caption whole: as wide as the text and the style's margins
+// and frame (the least width some styles give every captioned button is no part of the caption).
+// A button with a picture asks for its size hint.
+inline bool pushButtonShownWhole(const QPushButton& button) {
+  if (!button.icon().isNull() || button.text().isEmpty()) return button.width() >= button.sizeHint().width();
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  const QStyle& style = *button.style();
+  const int rand = style.pixelMetric(QStyle::PM_ButtonMargin, &option, &button) +
+                   2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+  return button.width() >= button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width() + rand;
+}
+
 // Whether a control's caption shows whole at its size: a wrapping label is tall enough for its
 // text at its width; a group box holds its title and its content at their least size; a combo
-// box shows its current text whole; any other control is at least as wide as it asks to be.
+// box and a push button show their texts whole; any other control is at least as wide as it asks
+// to be.
 inline bool shownWhole(const QWidget& control) {
   if (const auto* label = qobject_cast<const QLabel*>(&control); label && label->wordWrap()) {
     return label->heightForWidth(label->width()) <= label->height();
@@ -46,6 +62,7 @@ inline bool shownWhole(const QWidget& control) {
     return box->width() >= braucht.width() && box->height() >= braucht.height();
   }
   if (const auto* combo = qobject_cast<const QComboBox*>(&control)) return comboShownWhole(*combo);
+  if (const auto* button = qobject_cast<const QPushButton*>(&control)) return pushButtonShownWhole(*button);
   return control.width() >= control.sizeHint().width();
 }
 

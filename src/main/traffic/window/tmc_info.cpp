@@ -278,7 +278,7 @@ void TMCInfo::INITForm() {
     p.setColor(QPalette::Base, colourOf(baumFarbe(), false));
     box->setPalette(p);
   }
-  splitterLegen(twips_.left(*moveControls_));
+  splitterLegen(splitterFuerTexte(twips_.left(*moveControls_)));
   if (SystemAPI::OSKlasse() > 7) {
     button(QStringLiteral("Speak"))->setVisible(false);
     speakPic_->setBackColor(windowsColourOf(palette().color(QPalette::Button)));

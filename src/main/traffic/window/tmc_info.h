@@ -153,6 +153,8 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
   void logosEinrichten();
   void filterGewaehlt();
   void splitterLegen(int left);
+  void reiheEinpassen();
+  int splitterFuerTexte(int links) const;
   void geschwindigkeitEinpassen();
   void fensterFormat();
   void tastendruck(int keyCode, int shift);
