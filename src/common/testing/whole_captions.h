@@ -66,11 +66,22 @@ inline bool shownWhole(const QWidget& control) {
   return control.width() >= control.sizeHint().width();
 }
 
-// Whether a control reaches beyond what the user can see of it: beyond a parent's edge (the
+// The part of a control the user must see: a one-line label's text where its alignment puts it
+// (the rest of the label shows nothing), else the whole control; in its parent's coordinates.
+inline QRect captionPart(const QWidget& control) {
+  if (const auto* label = qobject_cast<const QLabel*>(&control); label && !label->wordWrap()) {
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                               label->sizeHint().boundedTo(label->size()), label->geometry());
+  }
+  return control.geometry();
+}
+
+// Whether a control (a label: its text) reaches beyond what the user can see of it: beyond a
+// parent's edge (the
 // content of a scroll area counts whole where its scroll bar may show), or, with its window,
 // beyond the window's screen (its inside; the window manager's frame may stand over the edge).
 inline bool endsOutside(const QWidget& control) {
-  QRect part = control.geometry();  // in the coordinates of `inner`'s parent
+  QRect part = captionPart(control);  // in the coordinates of `inner`'s parent
   const QWidget* inner = &control;
   for (const QWidget* outer = control.parentWidget(); outer != nullptr && !inner->isWindow();
        inner = outer, outer = outer->parentWidget()) {
