@@ -5,6 +5,7 @@
 // screenshots/open_windows_language/<row>/<size>/.
 
 #include "common/files/ini_file.h"
+#include "common/testing/whole_captions.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
@@ -207,6 +208,8 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
                                                       QStringLiteral("Statistic"), QStringLiteral("6"), QString()));
     EXPECT_FALSE(statistics->windowTitle().endsWith(QStringLiteral(" Tag"))) << statistics->windowTitle().toStdString();
     EXPECT_EQ(mini->WarnInfo(), QStringLiteral("No data"));
+    // The traffic window lays its left bar and top row out for the new captions.
+    EXPECT_EQ(testing::cutCaptions(*opened<TMCInfo>()).join(u'|').toStdString(), "");
     EXPECT_TRUE(shownLine(window, "Buffer").startsWith(QStringLiteral("Buffer: "))) << shownLine(window, "Buffer").toStdString();
     EXPECT_NE(shownLine(window, "Hoehenwerte"), germanAltitudes);
     expectNoTextOf(textsOnlyIn(QStringLiteral("german.lng"), QStringLiteral("english.lng")), "German");

@@ -7,13 +7,18 @@
 
 #include "common/testing/event_wait.h"
 #include "common/testing/whole_captions.h"
+#include "main/app/testing/screen_tap.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/traffic/window/tmc_info.h"
+#include "platform/display/x11_window_system.h"
 
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -23,8 +28,11 @@
 namespace korvian {
 namespace {
 
+using testing::tapAt;
 using testing::visibleWindowOf;
 using testing::waitUntil;
+
+constexpr int kTapAgainMs = 3000;  // a user's patience with a tap that did nothing
 
 class WholeCaptionRows : public testing::SmallScreenProgram {
  protected:
@@ -58,7 +66,27 @@ TEST_P(WholeCaptionRows, TheMapWindowsSearchPageShowsItsCaptionsWhole) {
   checkWindowOfKey<Zielfenster>(Qt::Key_K, [&](Zielfenster& map) {
     auto* tabs = map.findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
-    tabs->setCurrentIndex(0);
+    auto* start = map.findChild<QPushButton*>(QStringLiteral("Starten"));
+    ASSERT_NE(start, nullptr);
+    // The user taps the search page's tab, which ends the window's switch to the full map by
+    // time; where the switch came first (a slow machine), the user goes back by "Zurück" first.
+    // A tap that came before the window was where it is drawn is given again.
+    X11WindowSystem screen;
+    ASSERT_TRUE(screen.available());
+    map.raise();
+    map.activateWindow();
+    QElapsedTimer sinceTap;
+    const auto tapTowardsThePage = [&] {
+      if (sinceTap.isValid() && !sinceTap.hasExpired(kTapAgainMs)) return;
+      tapAt(screen, tabs->isVisible() ? tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(0).center())
+                                      : start->mapToGlobal(start->rect().center()));
+      sinceTap.start();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+      if (tabs->isVisible() && tabs->currentIndex() == 0 && !map.startTimer().isActive()) return true;
+      tapTowardsThePage();
+      return false;
+    })) << "the taps do not keep the search page";
     ASSERT_TRUE(waitUntil([&] { return map.findChild<QWidget*>(QStringLiteral("Navigation"))->isVisible(); }));
     shootScreen(QStringLiteral("Kartenfenster Suche"));
     EXPECT_EQ(testing::cutCaptions(*tabs->widget(0)).join(u'|').toStdString(), "");

@@ -159,6 +159,8 @@ void TMCInfo::reiheEinpassen() {
   }
 }
 
+void TMCInfo::beschriftungAuslegen() { splitterLegen(splitterFuerTexte(twips_.left(*moveControls_))); }
+
 // The splitter's place for a new layout: `links`, or further right where the left bar is too
 // narrow for its boxes' texts (the filter's hint, the category choice's "all categories"), as
 // long as the message tree keeps its 2000 at the right.
