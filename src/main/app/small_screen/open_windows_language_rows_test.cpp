@@ -5,6 +5,7 @@
 // screenshots/open_windows_language/<row>/<size>/.
 
 #include "common/files/ini_file.h"
+#include "common/testing/whole_captions.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/language_menu.h"
 #include "main/app/testing/small_screen_program.h"
@@ -194,7 +195,8 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
     Warnung* mini = opened<Warnung>();
     ASSERT_NE(mini, nullptr) << "F11 shows no mini POI window";
     pressKey(window, Qt::Key_F12);
-    ASSERT_NE(opened<TMCInfo>(), nullptr) << "F12 shows no traffic window";
+    TMCInfo* traffic = opened<TMCInfo>();
+    ASSERT_NE(traffic, nullptr) << "F12 shows no traffic window";
     shootScreen(QStringLiteral("Deutsch"));
 
     switchTo(window, QStringLiteral("English"), QStringLiteral("english"));
@@ -207,6 +209,8 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
                                                       QStringLiteral("Statistic"), QStringLiteral("6"), QString()));
     EXPECT_FALSE(statistics->windowTitle().endsWith(QStringLiteral(" Tag"))) << statistics->windowTitle().toStdString();
     EXPECT_EQ(mini->WarnInfo(), QStringLiteral("No data"));
+    // The traffic window lays its left bar and top row out for the new captions.
+    EXPECT_EQ(testing::cutCaptions(*traffic).join(u'|').toStdString(), "");
     EXPECT_TRUE(shownLine(window, "Buffer").startsWith(QStringLiteral("Buffer: "))) << shownLine(window, "Buffer").toStdString();
     EXPECT_NE(shownLine(window, "Hoehenwerte"), germanAltitudes);
     expectNoTextOf(textsOnlyIn(QStringLiteral("german.lng"), QStringLiteral("english.lng")), "German");

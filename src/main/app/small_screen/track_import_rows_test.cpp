@@ -9,6 +9,7 @@
 #include "common/testing/event_wait.h"
 #include "common/testing/test_files.h"
 #include "main/app/testing/file_dialog_answer.h"
+#include "main/app/testing/screen_tap.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/track_page/track_seite.h"
 #include "main/mapwindow/window/zielfenster.h"
@@ -47,6 +48,7 @@
 namespace korvian {
 namespace {
 
+using testing::tapAt;
 using testing::visibleWindowOf;
 using testing::waitUntil;
 
@@ -139,12 +141,6 @@ QPoint insideOf(WindowHandle window) {
   const QRegularExpressionMatch left = x.match(info);
   const QRegularExpressionMatch top = y.match(info);
   return left.hasMatch() && top.hasMatch() ? QPoint(left.captured(1).toInt(), top.captured(1).toInt()) : QPoint(-1, -1);
-}
-
-void tapAt(WindowSystem& screen, QPoint at) {
-  screen.movePointer(at.x(), at.y());
-  screen.sendButton(1, true);
-  screen.sendButton(1, false);
 }
 
 class TrackImportRows : public testing::SmallScreenProgram {

@@ -203,6 +203,7 @@ int TrafficWindowParts::InternetTMCStatus() const { return traffic_.zustand().em
 void TrafficWindowParts::beschriftungNeu() {
   if (!geladen()) return;
   fenster_->Form_Load();
+  fenster_->beschriftungAuslegen();
   fenster_->TMC_Meldungen_anzeigen();
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvian {
 namespace {
+
+constexpr int kDesignSeite = 4020;  // the parts' 3900 and their margins
 
 TEST(SuchseitenAnordnungTest, TheStackFollowsItsGapsAndALowTabControlShortensTheListsOrHidesTheLastRow) {
   const struct Fall {
@@ -18,7 +22,7 @@ TEST(SuchseitenAnordnungTest, TheStackFollowsItsGapsAndALowTabControlShortensThe
       {4911, 610, 612, 3187, 4262, false},
   };
   for (const Fall& f : faelle) {
-    const SuchseitenAnordnung a = ordneSuchseiteAn(f.tabHoehe);
+    const SuchseitenAnordnung a = ordneSuchseiteAn(f.tabHoehe, kDesignSeite, 0);
     SCOPED_TRACE(f.tabHoehe);
     EXPECT_EQ(a.SuchBox.top(), a.LabelSuche.bottom() + 1 + 50);
     EXPECT_EQ(a.Suchergebnis.top(), a.SuchBox.bottom() + 1 + 50);
@@ -37,6 +41,45 @@ TEST(SuchseitenAnordnungTest, TheStackFollowsItsGapsAndALowTabControlShortensThe
     EXPECT_EQ(a.Favorit.top(), f.favoritOben);
     EXPECT_EQ(a.CheckMaut.top(), a.Favorit.top());
     EXPECT_EQ(a.favoritZeile, f.favoritZeile);
+  }
+}
+
+TEST(SuchseitenAnordnungTest, TheCoordinatesKeepTheirHeightAndTheGarminChoiceFollowsWhatIsShown) {
+  const struct Fall {
+    int tabHoehe, koordinatenMindestens;
+    int koordinatenHoehe;
+  } faelle[] = {
+      {7135, 0, 800},      // the design height holds where the frame asks for less
+      {7135, 1215, 1215},  // a frame whose title and boxes ask for more gets it
+      {5500, 1215, 1215},  // the row and the frame hidden
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.tabHoehe);
+    SCOPED_TRACE(f.koordinatenMindestens);
+    const SuchseitenAnordnung a = ordneSuchseiteAn(f.tabHoehe, kDesignSeite, f.koordinatenMindestens);
+    EXPECT_EQ(a.Koordinaten.height(), f.koordinatenHoehe);
+    EXPECT_EQ(a.Koordinaten.top(), a.Favorit.bottom() + 1 + 100);
+    // Below the last part shown, never over the hidden frame, and the page reaches past it.
+    const QRect& darueber = a.favoritZeile ? a.Koordinaten : a.Home;
+    EXPECT_EQ(a.ComboGarmin.top(), darueber.bottom() + 1 + 100);
+    EXPECT_EQ(a.hoehe, a.ComboGarmin.bottom() + 1 + 60);
+  }
+}
+
+TEST(SuchseitenAnordnungTest, APageNarrowedByItsScrollBarNarrowsItsPartsWithoutOverlap) {
+  const int schmal = kDesignSeite - 240;  // a scroll bar of 16 pixels
+  for (const int seite : {kDesignSeite, kDesignSeite + 300, schmal}) {
+    SCOPED_TRACE(seite);
+    const SuchseitenAnordnung a = ordneSuchseiteAn(7135, seite, 0);
+    const int rechts = std::min(seite, kDesignSeite) - 60;
+    for (const QRect& teil : {a.SuchState, a.SuchBox, a.Suchergebnis, a.SuchNr, a.Home, a.Favorit, a.Koordinaten,
+                              a.ComboGarmin}) {
+      EXPECT_EQ(teil.right() + 1, rechts);
+    }
+    EXPECT_LT(a.Navigation.right(), a.Home.left());
+    EXPECT_LT(a.CheckMaut.right(), a.Favorit.left());
+    EXPECT_LT(a.Suchergebnis2.right(), a.SuchNr.left());
+    EXPECT_EQ(a.Home.width(), a.Navigation.width());
   }
 }
 

@@ -64,6 +64,7 @@ constexpr int kTrackTabSchrift = 10;  // above it the track tab is captioned "Tr
 constexpr int kKnopfBreite = 1150;
 constexpr int kBoxBreite = 1800;
 constexpr int kKnopfHoehe = 330;
+constexpr int kBoxHoehe = 315;  // the box row, 320 above the window's edge, ends within it
 constexpr int kKnopfAbstand = 60;
 constexpr int kRand = 50;
 constexpr int kListenHoehe = 1200;  // twips
@@ -183,7 +184,15 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   MapPic = new KartenFeld(this);
   SSTab = new QTabWidget(this);
   SSTab->setObjectName(QStringLiteral("SSTab"));
-  SSTab->addTab(baueSuchseite(), QStringLiteral("Ziel"));
+  // The search page scrolls down where the tab control is lower than its parts; its parts take
+  // its width, narrowed by the scroll bar (legeSuchseiteAn, again on each change of its size).
+  auto* suchRollbar = new QScrollArea;
+  suchRollbar->setWidgetResizable(true);
+  suchRollbar->setFrameShape(QFrame::NoFrame);
+  suchRollbar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  suchRollbar->setWidget(baueSuchseite());
+  suchSeite_->installEventFilter(this);
+  SSTab->addTab(suchRollbar, QStringLiteral("Ziel"));
   trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
   kartenSeite_ = new KartenbildSeite(ansicht_, kartenbild_.mapsFolder(), werte_.settings, notices, *this);
@@ -281,6 +290,7 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
 QWidget* Zielfenster::baueSuchseite() {
   // The parts are placed by the Resize rules (legeSuchseiteAn).
   auto* suche = new QWidget;
+  suchSeite_ = suche;
   LabelSuche = new QLabel(QStringLiteral("Ort"), suche);
   LabelSuche2 = new QLabel(QStringLiteral("Strasse"), suche);
   LabelNr = new QLabel(QStringLiteral("Nr."), suche);
@@ -321,7 +331,10 @@ QWidget* Zielfenster::baueSuchseite() {
 }
 
 void Zielfenster::legeSuchseiteAn(int tabHoehe) {
-  const SuchseitenAnordnung a = ordneSuchseiteAn(tabHoehe);
+  // The coordinates' frame keeps the height its title and boxes ask for.
+  const int koordinatenMindestens = qRound(pixelsToTwips(Koordinaten->minimumSizeHint().height()));
+  const int seitenBreite = qRound(pixelsToTwips(suchSeite_->width()));
+  const SuchseitenAnordnung a = ordneSuchseiteAn(tabHoehe, seitenBreite, koordinatenMindestens);
   const std::pair<QWidget*, QRect> plaetze[] = {
       {SuchState, a.SuchState},       {LabelSuche, a.LabelSuche},   {SuchBox, a.SuchBox},
       {Suchergebnis, a.Suchergebnis}, {LabelSuche2, a.LabelSuche2}, {SuchStr, a.SuchStr},
@@ -332,6 +345,7 @@ void Zielfenster::legeSuchseiteAn(int tabHoehe) {
   teileZeile(*Navigation, *Home);
   teileZeile(*CheckMaut, *Favorit);
   for (QWidget* w : std::initializer_list<QWidget*>{Favorit, CheckMaut, Koordinaten}) w->setVisible(a.favoritZeile);
+  suchSeite_->setMinimumHeight(pixel(a.hoehe));
 }
 
 void Zielfenster::setzeSchriften() {
@@ -536,8 +550,8 @@ void Zielfenster::legeKnopfZeileAn(const FensterAnordnung& a) {
     links += breite + kKnopfAbstand;
   }
   SKarte->setGeometry(pixel(QRect(links, a.knopfZeile, kBoxBreite, kKnopfHoehe)));
-  SDrehen->setGeometry(pixel(QRect(kRand, a.boxZeile, kBoxBreite, kKnopfHoehe)));
-  ZoomAuto->setGeometry(pixel(QRect(kRand + kBoxBreite + kKnopfAbstand, a.boxZeile, kBoxBreite, kKnopfHoehe)));
+  SDrehen->setGeometry(pixel(QRect(kRand, a.boxZeile, kBoxBreite, kBoxHoehe)));
+  ZoomAuto->setGeometry(pixel(QRect(kRand + kBoxBreite + kKnopfAbstand, a.boxZeile, kBoxBreite, kBoxHoehe)));
 }
 
 void Zielfenster::legeBeschriftungenAn() {
@@ -827,6 +841,7 @@ void Zielfenster::changeEvent(QEvent* event) {
 
 bool Zielfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (knopfRechtsklick(objekt, ereignis)) return true;
+  if (objekt == suchSeite_ && ereignis->type() == QEvent::Resize && anordnung_) legeSuchseiteAn(anordnung_->tabs.height());
   if (ereignis->type() == QEvent::FocusIn && (objekt == ZKBLat || objekt == ZKLLon)) Timer_Start.stop();
   if (ereignis->type() == QEvent::MouseButtonPress && objekt->isWidgetType() &&
       SSTab->widget(0)->isAncestorOf(static_cast<QWidget*>(objekt))) {

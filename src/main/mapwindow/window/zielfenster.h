@@ -407,6 +407,7 @@ class Zielfenster final : public QWidget,
   QCheckBox* CheckMaut = nullptr;
   QSlider* Slider_Route = nullptr;  // route choice, shown by Ctrl+R in the city box
   QLabel* LabelRoute = nullptr;     // the name of the route choice
+  QWidget* suchSeite_ = nullptr;     // the search page's parts, in the page's scroll area
   QGroupBox* Koordinaten = nullptr;  // ZFrame(1): the coordinate boxes
   QLabel* LatLabel = nullptr;
   QLabel* LonLabel = nullptr;

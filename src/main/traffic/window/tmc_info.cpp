@@ -278,7 +278,7 @@ void TMCInfo::INITForm() {
     p.setColor(QPalette::Base, colourOf(baumFarbe(), false));
     box->setPalette(p);
   }
-  splitterLegen(twips_.left(*moveControls_));
+  beschriftungAuslegen();
   if (SystemAPI::OSKlasse() > 7) {
     button(QStringLiteral("Speak"))->setVisible(false);
     speakPic_->setBackColor(windowsColourOf(palette().color(QPalette::Button)));

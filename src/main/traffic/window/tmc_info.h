@@ -57,6 +57,8 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
 
   // `Form_Load`: settings, filter history, captions; again after a change of language.
   void Form_Load();
+  // The left bar and the top row laid out again for the captions (after a change of language).
+  void beschriftungAuslegen();
   // Fonts, colours, pictures, category and POI lists, the message tree and the layout.
   void INITForm() override;
   bool picListEmpty() const override { return picList_.empty(); }
@@ -153,6 +155,8 @@ class TMCInfo : public QWidget, public PoiMeldungsfenster {
   void logosEinrichten();
   void filterGewaehlt();
   void splitterLegen(int left);
+  void reiheEinpassen();
+  int splitterFuerTexte(int links) const;
   void geschwindigkeitEinpassen();
   void fensterFormat();
   void tastendruck(int keyCode, int shift);

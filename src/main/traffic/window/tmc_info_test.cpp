@@ -1,5 +1,6 @@
 #include "main/traffic/window/tmc_info.h"
 
+#include "common/testing/whole_captions.h"
 #include "common/testing/widget_application.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/traffic/window/testing/fake_nachbarn.h"
@@ -58,7 +59,8 @@ TEST_F(TmcInfoTest, AFirstStartHasItsDefaults) {
   auto w = fenster();
   w->INITForm();
   EXPECT_EQ(w->SortSchluessel, 1);
-  EXPECT_EQ(w->twips().left(w->MoveControls()), 1620);
+  // The design place, or further right where the left bar's boxes ask for it (see below).
+  EXPECT_GE(w->twips().left(w->MoveControls()), 1620);
   EXPECT_EQ(historie(*w), QStringList{QString()});
   EXPECT_EQ(w->Filter().currentText(), inst.templates.texts().text(187, kTextColumn));
   EXPECT_EQ(w->baumTag(), QStringLiteral("16777215"));
@@ -71,6 +73,37 @@ TEST_F(TmcInfoTest, AFirstStartHasItsDefaults) {
   QStringList namen;
   for (const StoredControlObject* o : n.steuerwerte.objekte) namen << o->storedName();
   EXPECT_EQ(namen, (QStringList{"TMCInfo", "TMCGeschwindigkeit", "MoveControls", "SpeakPic", "TMCAnzeige"}));
+}
+
+// The filter's hint ("Enter a search text") and "All categories" are wider than the bar's
+// designed 1500: the layout moves the splitter right until they show whole, and the top row's
+// buttons give up width down to their captions', so that the row ends on the window; a caption
+// wider than its button ("Navigate there") widens it.
+TEST_F(TmcInfoTest, TheLeftBarHoldsItsBoxesTextsAndTheTopRowStaysOnTheWindow) {
+  auto w = fenster();
+  w->show();
+  w->resize(9855 / 15, 5655 / 15);
+  w->INITForm();
+  const int links = w->twips().left(w->MoveControls());
+  EXPECT_GT(links, 1620);
+  EXPECT_EQ(testing::cutCaptions(*w), QStringList());
+  const QRect baum = w->twips().von(w->TMCAnzeige());
+  const QRect navi = w->twips().von(*w->button(QStringLiteral("BNaviZiel")));
+  EXPECT_LE(navi.x() + navi.width(), baum.x() + baum.width());
+  EXPECT_EQ(w->twips().left(*w->button(QStringLiteral("Command5"))), links - 1620 + 2610);
+
+  // A bar the user dragged wider stays where it is, its row as designed where the window holds it
+  // (but for a caption wider than its button, here "Navigate there").
+  w->MoveControls_MouseMove(150);
+  w->Form_Unload();
+  auto weiter = fenster();
+  weiter->show();
+  weiter->resize(11250 / 15, 5655 / 15);
+  weiter->INITForm();
+  EXPECT_EQ(weiter->twips().left(weiter->MoveControls()), links + 150);
+  EXPECT_EQ(weiter->twips().von(*weiter->button(QStringLiteral("Command5"))),
+            QRect(weiter->twips().left(weiter->MoveControls()) - 1620 + 2610, 65, 1300, 500));
+  EXPECT_EQ(testing::cutCaptions(*weiter), QStringList());
 }
 
 TEST_F(TmcInfoTest, TheFilterHistorySurvivesARestartUpToFifteenEntries) {
