@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -202,7 +203,9 @@ TEST_P(OpenWindowsLanguageRows, EveryOpenWindowFollowsTheLanguageBothWays) {
     switchTo(window, QStringLiteral("English"), QStringLiteral("english"));
     const auto button = [&map](const char* name) { return map->findChild<QAbstractButton*>(QLatin1String(name))->text(); };
     EXPECT_EQ(plain(button("Schliessen")), QStringLiteral("Close"));
-    EXPECT_EQ(plain(button("Starten")), QStringLiteral("Start"));
+    // Left alone for 13 s, the map window shows its full map, where this button leads back.
+    const bool searchPageShown = map->findChild<QTabWidget*>(QStringLiteral("SSTab"))->isVisible();
+    EXPECT_EQ(plain(button("Starten")), searchPageShown ? QStringLiteral("Start") : QStringLiteral("Back"));
     EXPECT_EQ(button("SKarte"), QStringLiteral("Draw map"));
     EXPECT_EQ(button("SDrehen"), QStringLiteral("Rotate map"));
     EXPECT_EQ(statistics->Label(6)->text(), SystemAPI::INILesen(QStringLiteral(KORVIAN_DATA_TEMPLATE_DIR "/Data/Language/english.lng"),
