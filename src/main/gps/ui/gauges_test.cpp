@@ -226,8 +226,8 @@ TEST_F(GaugesTest, InACrowdedSkyTheUsedSatellitesNamesRead) {
             testing::kCrowdedSkyInView);
   ASSERT_EQ(sats.genutzt(), testing::kCrowdedSkyUsed);
 
-  // The sky views of the shipped designs on 800 x 480 and 1024 x 600 screens, and a large one.
-  for (const QSizeF groesse : {QSizeF(2400, 2400), QSizeF(3000, 2700), QSizeF(6000, 6000)}) {
+  // The sky views of the shipped design on 800 x 480 and 1024 x 600 screens, and a large one.
+  for (const QSizeF groesse : {QSizeF(3630, 1965), QSizeF(3675, 1785), QSizeF(6000, 6000)}) {
     SCOPED_TRACE(groesse.width());
     Instrumentkasten himmel = kasten;
     himmel.breite = groesse.width();
