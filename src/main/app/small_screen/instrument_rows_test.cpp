@@ -1,8 +1,8 @@
 // The instrument window and the receiver on the car-PC screens, driven through the menus with a
 // receiver replaying a capture through a pseudo-terminal: the lines of a receiver of four
 // satellite systems, the receiver dialog giving the connection back, the sky view without a
-// satellite, the system check, the port's device in the settings (shown and typed) and the
-// statistics window's columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
+// satellite and with 44 of them, the system check, the port's device in the settings (shown and
+// typed) and the statistics window's columns. The screenshots lie in screenshots/instruments/<row>/<size>/.
 
 #include "common/drawing/colour.h"
 #include "common/testing/shared_data.h"
@@ -15,12 +15,16 @@
 #include "main/app/testing/small_screen_program.h"
 #include "main/gps/receiver/status_texts.h"
 #include "main/gps/testing/capture_replay.h"
+#include "main/gps/testing/crowded_sky.h"
+#include "main/gps/testing/sky_caption_legibility.h"
+#include "main/gps/ui/gauges.h"
 #include "main/gps/ui/receiver_dialog.h"
 #include "main/gps/ui/statistics_window.h"
 #include "main/shell/gps_values/nmea_checksum.h"
 #include "main/navlink/system_check/system_check.h"
 #include "main/shell/main_window/main_menus.h"
 #include "main/shell/settings_dialog/settings_dialog.h"
+#include "main/shell/settings/settings_arrays.h"
 #include "main/shell/settings/settings_store.h"
 #include "main/shell/main_window/window_control.h"
 #include "platform/display/x11_window_system.h"
@@ -68,6 +72,8 @@ using testing::kMoreSettingsItem;
 constexpr int kStatisticsItem = 5;     // "Statistik"
 constexpr int kSettingsExpertView = 239;
 constexpr int kReceiverPortValue = 210;
+constexpr int kSkySecondTextCheck = 72;     // "Zusatzinfo darunter"
+constexpr int kSkySignalAsSecondText = 30;  // "Empfangsqualität als Zusatzinfo"
 
 class InstrumentRows : public testing::SmallScreenProgram {
  protected:
@@ -439,6 +445,57 @@ TEST_P(InstrumentRows, TheSkyViewOfManySatellitesKeepsItsCaptionsApart) {
       EXPECT_LE(ink.height(), high + 2) << "captions over one another at " << testing::describe(ink).toStdString();
     }
     EXPECT_GE(captions, 5) << "too few captions to tell";
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_EQ(boxes.closed(), QStringList{});
+  });
+}
+
+// A receiver of five systems with 44 satellites in view, 25 of them used: in the sky view the
+// used satellites' names come first and read over the discs and rings around them; a used
+// satellite goes without its name only where another used one's name stands.
+TEST_P(InstrumentRows, TheSkyViewOfFortyFourSatellitesShowsTheUsedOnesNames) {
+  KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(testing::kCrowdedSkyCapture));
+  KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(testing::kQzssCapture));
+  const QByteArray sentences = testing::crowdedSky();
+  SatTabelle sky;  // as the receiver's sentences leave it
+  testing::replayCapture(sentences, [&](const AuswertungsErgebnis&, const NmeaAuswertung& a) { sky = a.satelliten; });
+  runOnMainWindow([&](GPSWindow& window) {
+    testing::ModalBoxGuard boxes;
+    testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, sentences);
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    const QString counts =
+        QStringLiteral("sichtbar %1 / genutzt %2").arg(testing::kCrowdedSkyInView).arg(testing::kCrowdedSkyUsed);
+    ASSERT_TRUE(waitUntil([&] { return label(window, "GPS_Satelliten").contains(counts); }))
+        << label(window, "GPS_Satelliten").toStdString();
+
+    const WindowControl& box = *window.control(QStringLiteral("Anzeige_Sats"));
+    const Instrumentkasten kasten{static_cast<double>(box.Width()), static_cast<double>(box.Height()), box.font(),
+                                  box.ForeColor(), box.BackColor(), {}};
+    SatellitenEinstellungen settings;
+    settings.zusatz = isSet(window.values().settings.EinstCheck, kSkySecondTextCheck);
+    settings.signalAlsZusatz = isSet(window.values().settings.EinstOptions, kSkySignalAsSecondText);
+    const std::vector<SatellitenBeschriftung> names = satellitenBeschriftungen(kasten, settings, sky);
+    const auto unreadable = [&] {
+      const QImage drawn = box.pixmap().toImage();
+      QStringList unread;
+      for (const SatellitenBeschriftung& b : names) {
+        const bool legible = testing::nameContrast(drawn, kasten, b) >= testing::kLegibleContrast;
+        if (b.satellit->genutzt && !legible) unread << b.name;
+      }
+      return unread;
+    };
+    EXPECT_TRUE(waitUntil([&] { return unreadable().isEmpty(); }))
+        << "used satellites' names that do not read: " << unreadable().join(u' ').toStdString();
+    shootWindow(window, QStringLiteral("44_Satelliten"));
+    box.pixmap().save(QDir(shots_).filePath(QStringLiteral("Himmel.png")));
+
+    const QStringList givenAway = testing::usedNamesGivenAway(kasten, settings, sky);
+    EXPECT_TRUE(givenAway.isEmpty()) << "used satellites' places given to unused ones: "
+                                     << givenAway.join(u' ').toStdString();
+    const auto used = std::count_if(names.begin(), names.end(), [](const auto& b) { return b.satellit->genutzt; });
+    EXPECT_GE(used, 8) << "too few used satellites' names to tell";
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_EQ(boxes.closed(), QStringList{});
   });

@@ -161,7 +161,8 @@ TEST_P(SkyViewSmallScreenTest, EverySatelliteOfFourSystemsShowsInsideTheBox) {
 
   // A used satellite has a ring in the fore colour around its disc: the window's sky drawn
   // again with no satellite used differs on the rings of the used ones only, and there shows
-  // each ring that no later disc covers.
+  // each ring that no later disc covers. Which captions are written changes too: the used
+  // satellites get theirs first.
   SatTabelle ohneGenutzte = auswertung.satelliten;
   for (const char* gsa : {"$GNGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0,1", "$GNGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0,2",
                           "$GNGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0,3", "$GNGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0,4"}) {
@@ -176,15 +177,31 @@ TEST_P(SkyViewSmallScreenTest, EverySatelliteOfFourSystemsShowsInsideTheBox) {
   const QImage ohneRinge = window().instrumentArea().grab(kastenRect).toImage();
   auswertung.satelliten = mitGenutzten;
   ASSERT_EQ(ohneRinge.size(), mitRingen.size());
+  const Instrumentkasten kasten{static_cast<double>(box.Width()), static_cast<double>(box.Height()), box.font(),
+                                box.ForeColor(), box.BackColor(), {}};
+  std::vector<QRectF> beschriftet;  // in pixels, with the captions' edges
+  const SatTabelle* const tabellen[] = {&mitGenutzten, &ohneGenutzte};
+  for (const SatTabelle* tabelle : tabellen) {
+    for (const SatellitenBeschriftung& b : satellitenBeschriftungen(kasten, {}, *tabelle)) {
+      const QRectF feld(b.nameFeld.topLeft() / 15, b.nameFeld.size() / 15);
+      beschriftet.push_back(feld.adjusted(-2, -2, 2, 2));
+    }
+  }
   std::map<const Satellit*, int> ringpunkte;
   for (int y = 0; y < mitRingen.height(); ++y) {
     for (int x = 0; x < mitRingen.width(); ++x) {
       if (mitRingen.pixel(x, y) == ohneRinge.pixel(x, y)) continue;
+      const QPointF punkt(x + 0.5, y + 0.5);
       const auto ring = std::find_if(liste.begin(), liste.end(), [&](const Scheibe& s) {
-        return s.satellit->genutzt && std::abs(QLineF(s.mitte, QPointF(x + 0.5, y + 0.5)).length() - radius) < 1.5;
+        return s.satellit->genutzt && std::abs(QLineF(s.mitte, punkt).length() - radius) < 1.5;
       });
-      ASSERT_NE(ring, liste.end()) << "a difference away from every used satellite's ring at " << x << "," << y;
-      ++ringpunkte[ring->satellit];
+      if (ring != liste.end()) {
+        ++ringpunkte[ring->satellit];
+        continue;
+      }
+      const auto inFeld = [&](const QRectF& f) { return f.contains(punkt); };
+      ASSERT_TRUE(std::any_of(beschriftet.begin(), beschriftet.end(), inFeld))
+          << "a difference away from every used satellite's ring and every caption at " << x << "," << y;
     }
   }
   int ringeGesehen = 0;

@@ -68,6 +68,38 @@ Bildkasten kastenFuer(const Instrumentkasten& kasten) {
   return Bildkasten(kasten.breite, kasten.hoehe, kasten.schrift, kasten.hintergrund, kasten.bild);
 }
 
+// Where the sky view of a box puts the satellites, in twips.
+struct Himmelsplan {
+  Himmelsplan(const Instrumentkasten& kasten, const SatTabelle& satelliten)
+      : cx(kasten.breite / 2),
+        cy(kasten.hoehe / 2),
+        radius(0.9 * std::min(cx, cy)),
+        faktor((radius - cx / 50) / 90) {
+    // A satellite in view whose place never came is counted, not drawn.
+    for (const Satellit& sat : satelliten.eintraege()) {
+      if (sat.sichtbar && sat.platziert) platziert.push_back(&sat);
+    }
+    // A receiver of several systems shows many more satellites: smaller discs keep them apart.
+    const bool viele = std::ssize(platziert) > kVieleSatelliten;
+    const double fs = kasten.schrift.pointSizeF();
+    punkt = fs * (viele ? 13 : 18);
+    schriftKleiner = viele ? -2 : 0;
+  }
+
+  QPointF ort(const Satellit& sat) const {
+    const double a = radiant(sat.azimut);
+    return {cx + std::sin(a) * (sat.hoehe - 90) * faktor, cy - std::cos(a) * (sat.hoehe - 90) * faktor};
+  }
+
+  const double cx;
+  const double cy;
+  const double radius;  // the horizon
+  const double faktor;  // twips per degree of elevation
+  std::vector<const Satellit*> platziert;  // in the table's order
+  double punkt = 0;                        // the discs' radius
+  double schriftKleiner = 0;               // the captions' size against the box font, in points
+};
+
 }  // namespace
 
 QImage tachoZeichnen(const Instrumentkasten& kasten, const TachoEinstellungen& e, double tempo, double tempoMittel,
@@ -161,6 +193,13 @@ QString satellitenName(const Satellit& satellit) {
   return system == 'G' ? nummer : QLatin1Char(system) + nummer;
 }
 
+qint32 beschriftungsRand(qint32 farbe) {
+  const int r = farbe & 0xFF;
+  const int g = (farbe >> 8) & 0xFF;
+  const int b = (farbe >> 16) & 0xFF;
+  return r * 299 + g * 587 + b * 114 > 128 * 1000 ? 0x000000 : 0xFFFFFF;
+}
+
 qint32 satellitenFarbe(double signal) {
   const auto kanal = [](double wert) { return static_cast<int>(std::min(255.0, wert)); };
   if (signal > 35) return rgb(0, kanal((signal - 15) * 7.2), 0);
@@ -169,75 +208,80 @@ qint32 satellitenFarbe(double signal) {
   return rgb(kanal((10 + signal) * 7.2), 0, 0);
 }
 
-QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinstellungen& e, const SatTabelle& satelliten) {
-  if (kasten.breite < 15 || kasten.hoehe < 15) return {};
-  Bildkasten k = kastenFuer(kasten);
-  const double cx = k.breite() / 2;
-  const double cy = k.hoehe() / 2;
-  const double radius = 0.9 * std::min(cx, cy);
-  if (e.volleLinien) {
-    for (int grad = 0; grad < 360; grad += 30) {
-      const double a = radiant(grad);
-      k.linie(cx, cy, cx + radius * std::cos(a), cy + radius * std::sin(a), e.gitterFarbe, 1);
-    }
-    for (int hoehe = 0; hoehe < 90; hoehe += 15) k.kreis(cx, cy, radius * (90 - hoehe) / 90, e.gitterFarbe);
-  } else {
-    k.kreis(cx, cy, radius, e.gitterFarbe);
-    k.kreis(cx, cy, radius / 2, e.gitterFarbe);
-  }
-  const double fs = k.schriftgroesse();
-  const double mittelpunkt = fs * 6;
-  k.scheibe(cx, cy, mittelpunkt, kRot);
-  const double faktor = (radius - cx / 50) / 90;
-  const auto& eintraege = satelliten.eintraege();
-  // A satellite in view whose place never came is counted, not drawn.
-  std::vector<const Satellit*> platziert;
-  for (const Satellit& sat : eintraege) {
-    if (sat.sichtbar && sat.platziert) platziert.push_back(&sat);
-  }
-  // A receiver of several systems shows many more satellites: smaller discs keep them apart.
-  const bool viele = std::ssize(platziert) > kVieleSatelliten;
-  const double punkt = fs * (viele ? 13 : 18);
-  const double schriftKleiner = viele ? -2 : 0;
-  // The discs first, then the captions: a disc drawn later would cover a caption before it.
-  const auto ort = [&](const Satellit& sat) {
-    const double a = radiant(sat.azimut);
-    return QPointF(cx + std::sin(a) * (sat.hoehe - 90) * faktor, cy - std::cos(a) * (sat.hoehe - 90) * faktor);
-  };
-  for (const Satellit* sat : platziert) {
-    const QPointF p = ort(*sat);
-    k.scheibe(p.x(), p.y(), punkt, satellitenFarbe(sat->signal));
-    if (sat->genutzt) k.kreis(p.x(), p.y(), punkt, kasten.vordergrund);
-  }
-  // Captions never stand over one another: the strongest signals get theirs first, and a caption
-  // with no room left is not written (its disc shows the satellite). Which are used changes only
-  // the rings, not the captions.
-  std::stable_sort(platziert.begin(), platziert.end(),
-                   [](const Satellit* a, const Satellit* b) { return a->signal > b->signal; });
+std::vector<SatellitenBeschriftung> satellitenBeschriftungen(const Instrumentkasten& kasten,
+                                                             const SatellitenEinstellungen& e,
+                                                             const SatTabelle& satelliten) {
+  const Himmelsplan plan(kasten, satelliten);
+  const Textmass mass(kasten.schrift);
+  std::vector<const Satellit*> reihe = plan.platziert;
+  std::stable_sort(reihe.begin(), reihe.end(), [](const Satellit* a, const Satellit* b) {
+    if (a->genutzt != b->genutzt) return a->genutzt;
+    return a->signal > b->signal;
+  });
   std::vector<QRectF> belegt;
   constexpr double kLuecke = 30;  // two pixels between two captions
   const auto frei = [&](const QRectF& feld) {
     const QRectF mitLuecke = feld.adjusted(-kLuecke, -kLuecke, kLuecke, kLuecke);
     return std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(mitLuecke); });
   };
-  for (const Satellit* sat : platziert) {
-    const QPointF p = ort(*sat);
-    const QString text = satellitenName(*sat);
-    const double w = k.textBreite(text, false, schriftKleiner);
-    const double h = k.textHoehe(false, schriftKleiner);
-    const QRectF feld(p.x() - w / 2, p.y() - h / 2, w, h);
-    if (!frei(feld)) continue;
-    belegt.push_back(feld);
-    k.text(text, feld.left(), feld.top(), kasten.vordergrund, false, schriftKleiner);
+  std::vector<SatellitenBeschriftung> beschriftungen;
+  for (const Satellit* sat : reihe) {
+    const QPointF p = plan.ort(*sat);
+    const QString name = satellitenName(*sat);
+    const double w = mass.breite(name, false, plan.schriftKleiner);
+    const double h = mass.hoehe(false, plan.schriftKleiner);
+    const QRectF nameFeld(p.x() - w / 2, p.y() - h / 2, w, h);
+    if (!frei(nameFeld)) continue;
+    belegt.push_back(nameFeld);
+    SatellitenBeschriftung& b =
+        beschriftungen.emplace_back(SatellitenBeschriftung{sat, name, nameFeld, plan.schriftKleiner, {}, {}});
     if (!e.zusatz) continue;
     const QString zusatz = e.signalAlsZusatz ? QString::number(std::lround(sat->signal))
                                              : QStringLiteral("%1/%2").arg(sat->hoehe).arg(sat->azimut);
-    const QRectF zusatzFeld(p.x() - k.textBreite(zusatz, false, -2) / 2, p.y() + punkt, k.textBreite(zusatz, false, -2),
-                            k.textHoehe(false, -2));
+    const double zw = mass.breite(zusatz, false, -2);
+    const QRectF zusatzFeld(p.x() - zw / 2, p.y() + plan.punkt, zw, mass.hoehe(false, -2));
     if (!frei(zusatzFeld)) continue;
     belegt.push_back(zusatzFeld);
-    k.text(zusatz, zusatzFeld.left(), zusatzFeld.top(), e.zusatzFarbe, false, -2);
+    b.zusatz = zusatz;
+    b.zusatzFeld = zusatzFeld;
   }
+  return beschriftungen;
+}
+
+QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinstellungen& e, const SatTabelle& satelliten) {
+  if (kasten.breite < 15 || kasten.hoehe < 15) return {};
+  Bildkasten k = kastenFuer(kasten);
+  const Himmelsplan plan(kasten, satelliten);
+  const double cx = plan.cx;
+  const double cy = plan.cy;
+  if (e.volleLinien) {
+    for (int grad = 0; grad < 360; grad += 30) {
+      const double a = radiant(grad);
+      k.linie(cx, cy, cx + plan.radius * std::cos(a), cy + plan.radius * std::sin(a), e.gitterFarbe, 1);
+    }
+    for (int hoehe = 0; hoehe < 90; hoehe += 15) k.kreis(cx, cy, plan.radius * (90 - hoehe) / 90, e.gitterFarbe);
+  } else {
+    k.kreis(cx, cy, plan.radius, e.gitterFarbe);
+    k.kreis(cx, cy, plan.radius / 2, e.gitterFarbe);
+  }
+  const double fs = k.schriftgroesse();
+  const double mittelpunkt = fs * 6;
+  k.scheibe(cx, cy, mittelpunkt, kRot);
+  // The discs first, then the captions: a disc drawn later would cover a caption before it. A
+  // caption's edge in the contrasting colour keeps it legible over a neighbour's disc or ring.
+  for (const Satellit* sat : plan.platziert) {
+    const QPointF p = plan.ort(*sat);
+    k.scheibe(p.x(), p.y(), plan.punkt, satellitenFarbe(sat->signal));
+    if (sat->genutzt) k.kreis(p.x(), p.y(), plan.punkt, kasten.vordergrund);
+  }
+  for (const SatellitenBeschriftung& b : satellitenBeschriftungen(kasten, e, satelliten)) {
+    k.textMitRand(b.name, b.nameFeld.left(), b.nameFeld.top(), kasten.vordergrund,
+                  beschriftungsRand(kasten.vordergrund), b.namePunkte);
+    if (b.zusatz.isEmpty()) continue;
+    k.textMitRand(b.zusatz, b.zusatzFeld.left(), b.zusatzFeld.top(), e.zusatzFarbe, beschriftungsRand(e.zusatzFarbe),
+                  -2);
+  }
+  const auto& eintraege = satelliten.eintraege();
   const bool einer = std::any_of(eintraege.begin(), eintraege.end(), [](const Satellit& s) { return s.sichtbar; });
   if (!einer) {
     // Below the red centre, which would hide the text's middle.

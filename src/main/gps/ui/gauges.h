@@ -5,7 +5,10 @@
 #include "main/gps/ui/instrument_box.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
+
+#include <vector>
 
 namespace korvian {
 
@@ -62,6 +65,26 @@ struct SatellitenEinstellungen {
 inline constexpr int kVieleSatelliten = 16;
 QImage satellitenZeichnen(const Instrumentkasten& kasten, const SatellitenEinstellungen& einstellungen,
                           const SatTabelle& satelliten);
+
+// A caption the sky view writes over a satellite's disc, after every disc: its name in the
+// disc's middle and, with check 72, the second text below the disc; places in twips of the box.
+struct SatellitenBeschriftung {
+  const Satellit* satellit;
+  QString name;
+  QRectF nameFeld;
+  double namePunkte;  // the name's size against the box font, in points
+  QString zusatz;  // empty when not written
+  QRectF zusatzFeld;
+};
+// The captions in the order written. No caption stands over another: the used satellites get
+// theirs first, then the others, each by the strength of its signal; a caption with no room left
+// is not written (its disc still shows the satellite).
+std::vector<SatellitenBeschriftung> satellitenBeschriftungen(const Instrumentkasten& kasten,
+                                                             const SatellitenEinstellungen& einstellungen,
+                                                             const SatTabelle& satelliten);
+// The colour of the edge around a caption of the sky view written in `farbe`: black or white,
+// whichever stands out more against it.
+qint32 beschriftungsRand(qint32 farbe);
 // The caption of a satellite's disc: its number, after its system's letter unless it is GPS.
 QString satellitenName(const Satellit& satellit);
 // The colour of a satellite by its signal-to-noise ratio.

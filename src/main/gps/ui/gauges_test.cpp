@@ -1,10 +1,15 @@
 #include "main/gps/ui/gauges.h"
 
+#include "common/testing/screenshot.h"
 #include "common/testing/widget_application.h"
 #include "main/gps/nmea/nmea_fields.h"
+#include "main/gps/testing/crowded_sky.h"
+#include "main/gps/testing/sky_caption_legibility.h"
+#include "main/gps/ui/picture_box.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvian {
@@ -205,6 +210,48 @@ TEST_F(GaugesTest, ASatelliteWithoutAPlaceIsNotDrawnAndAHeldPlaceStays) {
   const double rand = 0.9 * 1500 - 1500.0 / 50;
   EXPECT_TRUE(farbeNahe(bild, 1500 - rand, 1500 + 100, windows(satellitenFarbe(40)), 2)) << "east";
   EXPECT_FALSE(farbeNahe(bild, 1500 + 100, 1500 + rand, windows(satellitenFarbe(40)), 2)) << "not north";
+}
+
+// Forty-four satellites of five systems: the names of the used ones come first and read over the
+// discs and rings around them; no name stands over another.
+TEST_F(GaugesTest, InACrowdedSkyTheUsedSatellitesNamesRead) {
+  KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(testing::kCrowdedSkyCapture));
+  KORVIAN_NEED_SHARED_DATA(QString::fromLatin1(testing::kQzssCapture));
+  SatTabelle sats;
+  testing::replayCapture(testing::crowdedSky(),
+                         [&](const AuswertungsErgebnis&, const NmeaAuswertung& a) { sats = a.satelliten; });
+  ASSERT_EQ(sats.imBlick(), testing::kCrowdedSkyInView);
+  ASSERT_EQ(std::count_if(sats.eintraege().begin(), sats.eintraege().end(),
+                          [](const Satellit& s) { return s.sichtbar && s.platziert; }),
+            testing::kCrowdedSkyInView);
+  ASSERT_EQ(sats.genutzt(), testing::kCrowdedSkyUsed);
+
+  // The sky views of the shipped design on 800 x 480 and 1024 x 600 screens, and a large one.
+  for (const QSizeF groesse : {QSizeF(3630, 1965), QSizeF(3675, 1785), QSizeF(6000, 6000)}) {
+    SCOPED_TRACE(groesse.width());
+    Instrumentkasten himmel = kasten;
+    himmel.breite = groesse.width();
+    himmel.hoehe = groesse.height();
+    const std::vector<SatellitenBeschriftung> namen = satellitenBeschriftungen(himmel, {}, sats);
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+      for (std::size_t j = i + 1; j < namen.size(); ++j) {
+        EXPECT_FALSE(namen[i].nameFeld.intersects(namen[j].nameFeld)) << namen[i].name.toStdString() << " over "
+                                                                      << namen[j].name.toStdString();
+      }
+    }
+    // A used satellite's name is left out only for another used one's.
+    const QStringList weggegeben = testing::usedNamesGivenAway(himmel, {}, sats);
+    EXPECT_TRUE(weggegeben.isEmpty()) << weggegeben.join(u' ').toStdString();
+    const auto genutzte = std::count_if(namen.begin(), namen.end(), [](const auto& b) { return b.satellit->genutzt; });
+    EXPECT_GE(genutzte, 8) << "too few used satellites' names to tell";
+
+    const QImage bild = satellitenZeichnen(himmel, {}, sats);
+    testing::saveScreenshot(bild, QString::number(groesse.width()));
+    for (const SatellitenBeschriftung& b : namen) {
+      if (!b.satellit->genutzt) continue;
+      EXPECT_GE(testing::nameContrast(bild, himmel, b), testing::kLegibleContrast) << b.name.toStdString();
+    }
+  }
 }
 
 }  // namespace

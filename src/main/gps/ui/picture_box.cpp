@@ -17,7 +17,7 @@ qint32 px(double twips) { return static_cast<qint32>(std::lround(twips / kTwipsP
 Bildkasten::Bildkasten(double breite, double hoehe, const QFont& schrift, qint32 hintergrund, const QImage& bild)
     : breite_(breite),
       hoehe_(hoehe),
-      schrift_(schrift),
+      mass_(schrift),
       bild_(std::max(1, px(breite)), std::max(1, px(hoehe)), QImage::Format_ARGB32_Premultiplied),
       painter_(&bild_) {
   bild_.fill(Qt::transparent);
@@ -55,28 +55,45 @@ void Bildkasten::flaeche(double links, double oben, double rechts, double unten,
   graphics_.DrawBox(farbe, px(links), px(oben), px(rechts) - px(links), px(unten) - px(oben));
 }
 
-QFont Bildkasten::schriftMit(bool fett, double punkte) const {
+QFont Textmass::schriftMit(bool fett, double punkte) const {
   QFont schrift = schrift_;
   schrift.setBold(fett || schrift_.bold());
   if (punkte != 0) schrift.setPointSizeF(std::max(1.0, schrift_.pointSizeF() + punkte));
   return schrift;
 }
 
-void Bildkasten::text(const QString& inhalt, double x, double y, qint32 farbe, bool fett, double punkte) {
-  cFont schrift;
-  const QFont art = schriftMit(fett, punkte);
-  schrift.CreateFromHdc(art);
-  graphics_.DrawString(inhalt, farbe, schrift, 0, 0, px(x), px(y), px(textBreite(inhalt, fett, punkte)) + 4,
-                       px(textHoehe(fett, punkte)) + 4);
-  schrift.Dispose();
-}
-
-double Bildkasten::textBreite(const QString& inhalt, bool fett, double punkte) const {
+double Textmass::breite(const QString& inhalt, bool fett, double punkte) const {
   return QFontMetricsF(schriftMit(fett, punkte)).horizontalAdvance(inhalt) * kTwipsProPixel;
 }
 
-double Bildkasten::textHoehe(bool fett, double punkte) const {
+double Textmass::hoehe(bool fett, double punkte) const {
   return QFontMetricsF(schriftMit(fett, punkte)).height() * kTwipsProPixel;
+}
+
+void Bildkasten::textZeichnen(const QString& inhalt, const cFont& schrift, double x, double y, int dx, int dy,
+                              qint32 farbe, double breite, double hoehe) {
+  graphics_.DrawString(inhalt, farbe, schrift, 0, 0, px(x) + dx, px(y) + dy, px(breite) + 4, px(hoehe) + 4);
+}
+
+void Bildkasten::text(const QString& inhalt, double x, double y, qint32 farbe, bool fett, double punkte) {
+  cFont schrift;
+  schrift.CreateFromHdc(mass_.schriftMit(fett, punkte));
+  textZeichnen(inhalt, schrift, x, y, 0, 0, farbe, textBreite(inhalt, fett, punkte), textHoehe(fett, punkte));
+  schrift.Dispose();
+}
+
+void Bildkasten::textMitRand(const QString& inhalt, double x, double y, qint32 farbe, qint32 rand, double punkte) {
+  cFont schrift;
+  schrift.CreateFromHdc(mass_.schriftMit(false, punkte));
+  const double breite = textBreite(inhalt, false, punkte);
+  const double hoehe = textHoehe(false, punkte);
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx != 0 || dy != 0) textZeichnen(inhalt, schrift, x, y, dx, dy, rand, breite, hoehe);
+    }
+  }
+  textZeichnen(inhalt, schrift, x, y, 0, 0, farbe, breite, hoehe);
+  schrift.Dispose();
 }
 
 QImage Bildkasten::bild() {
