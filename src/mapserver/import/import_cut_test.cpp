@@ -152,14 +152,28 @@ TEST_F(ImportCutTest, AnImportCallLostAtACutFails) {
   EXPECT_TRUE(window_->ImportOSM(town_)) << window_->LastError().toStdString();
 }
 
-// A read of LastError that the bus times out (geoloom stopped past the bus's time-out) is an
-// error, not an empty text.
-TEST_F(ImportCutTest, AReadOfLastErrorThatTimesOutIsAnError) {
-  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGSTOP), 0);
-  const QString read = window_->LastError();
-  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0);
-  EXPECT_FALSE(read.isEmpty());
-  EXPECT_EQ(window_->LastError().toStdString(), "");
+// A read that the bus times out (geoloom stopped past the bus's time-out) is an error, not an
+// empty text: a read of LastError answers with it, a read of another property leaves it in
+// LastError until the window clears it.
+TEST_F(ImportCutTest, AReadThatTimesOutIsAnError) {
+  const struct {
+    const char* name;
+    std::function<QString()> read;
+    bool leftInLastError;
+  } cases[] = {
+      {"LastError", [&] { return window_->LastError(); }, false},
+      {"StatusTxt", [&] { return window_->StatusTxt(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGSTOP), 0);
+    const QString read = c.read();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0);
+    EXPECT_EQ(read.isEmpty(), c.leftInLastError) << read.toStdString();
+    EXPECT_EQ(window_->LastError().isEmpty(), !c.leftInLastError);
+    window_->setLastError(QString());
+    EXPECT_EQ(window_->LastError().toStdString(), "");
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 namespace korvian::dbus {
 
 namespace {
@@ -24,6 +26,18 @@ constexpr char kIntrospectableInterface[] = "org.freedesktop.DBus.Introspectable
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 // A call this large is followed by a trim of the heap.
 constexpr qint64 kTrimAfterBytes = 1024 * 1024;
+// A short member's answer up to this size is kept for its client after it was sent.
+constexpr qint64 kKeptAnswerBytes = 64 * 1024;
+
+// Followed's arguments: the names of signals, and how many of each the client has taken.
+std::map<QString, quint32> takenSignals(const QDBusMessage& followed) {
+  const QList<QVariant> arguments = followed.arguments();
+  const auto names = qdbus_cast<QStringList>(arguments.constFirst());
+  const auto counts = qdbus_cast<QList<uint>>(arguments.value(1));
+  std::map<QString, quint32> taken;
+  for (qsizetype i = 0; i < std::min(names.size(), counts.size()); ++i) taken[names[i]] = counts[i];
+  return taken;
+}
 
 }  // namespace
 
@@ -91,6 +105,9 @@ bool ClientObject::handleMessage(const QDBusMessage& message, const QDBusConnect
     reply = errorReplyFor(message, std::current_exception());
   }
   if (!pending->isDelayed() || reply.type() == QDBusMessage::ErrorMessage) {
+    // Sent as the connection closed, it is lost on the way: its caller collects it (a large
+    // answer, a read, is asked again instead).
+    if (number && estimatedSize(reply) <= kKeptAnswerBytes) pending->keepAfterSending();
     pending->answer(reply);
   } else if (number) {
     pending->keepAfterSending();
@@ -110,14 +127,14 @@ void ClientObject::answerReplyMember(const QDBusMessage& call, const QDBusConnec
   if (call.member() == QLatin1String(kNextCallMember) && call.signature() == QLatin1String("uau")) {
     takeNextCall(call);
     if (call.isReplyRequired()) connection.send(call.createReply());
-  } else if (call.member() == QLatin1String(kFollowedMember) && call.signature().isEmpty()) {
-    signalRelay_.ownerFollowed();
+  } else if (call.member() == QLatin1String(kFollowedMember) && call.signature() == QLatin1String("asau")) {
+    signalRelay_.ownerFollowed(takenSignals(call));
     if (call.isReplyRequired()) connection.send(call.createReply());
   } else if (call.member() == QLatin1String(kCollectMember) && call.signature() == QLatin1String("u")) {
     collect(call, connection);
   } else if (call.isReplyRequired()) {
     connection.send(call.createErrorReply(
-        QDBusError::UnknownMethod, QStringLiteral("%1 takes \"uau\", %2 \"u\", %3 nothing")
+        QDBusError::UnknownMethod, QStringLiteral("%1 takes \"uau\", %2 \"u\", %3 \"asau\"")
                                        .arg(QLatin1String(kNextCallMember), QLatin1String(kCollectMember),
                                             QLatin1String(kFollowedMember))));
   }

@@ -59,14 +59,25 @@ RemoteObject::~RemoteObject() {
 }
 
 QVariant RemoteObject::property(const QString& name) const {
+  const std::shared_ptr<bool> alive = alive_;
+  const QVariant read = readProperty(name);
+  // A handler that ran during the wait may have deleted this object.
+  if (!read.isValid() && *alive) {
+    callError_ = lastError_.isEmpty() ? QStringLiteral("%1 could not be read").arg(name) : lastError_;
+  }
+  return read;
+}
+
+QVariant RemoteObject::readProperty(const QString& name) const {
   const QDBusMessage reply = send(QString::fromLatin1(kPropertiesInterface), QStringLiteral("Get"),
                                   {interfaceName_, name});
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
   return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
 }
 
+// Its failure is the text read, not a call error kept for later.
 QString RemoteObject::readErrorText(const QString& name) const {
-  const QVariant read = isValid() ? property(name) : QVariant();
+  const QVariant read = isValid() ? readProperty(name) : QVariant();
   if (read.isValid()) return read.toString();
   return lastError_.isEmpty() ? QStringLiteral("%1 could not be read").arg(name) : lastError_;
 }
@@ -95,6 +106,12 @@ bool RemoteObject::connectSignal(const QString& name, QObject* receiver, const c
     return false;
   }
   signalConnections_.push_back({name, receiver, slot});
+  // Counted for the server, which sends again what its connection lost as it closed.
+  const char* const take = SLOT(take(QDBusMessage));
+  if (!tally_.listens(name) && bus_.connect(owner_, path_, interfaceName_, name, &tally_, take)) {
+    tally_.listen(name);
+    signalConnections_.push_back({name, &tally_, take});
+  }
   return true;
 }
 
@@ -248,9 +265,10 @@ void RemoteObject::serverFollowed(const QString& previousOwner) {
     bus_.connect(owner_, path_, interfaceName_, connection.name, connection.receiver,
                  connection.slot.constData());
   }
-  // The signals the object held since the cut may come now.
+  // The signals the object held since the cut may come now, and those lost in it again.
   QDBusMessage followed = QDBusMessage::createMethodCall(owner_, path_, QString::fromLatin1(kCollectInterface),
                                                          QString::fromLatin1(kFollowedMember));
+  tally_.appendTo(followed);
   followed.setAutoStartService(false);
   bus_.send(followed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/signal_tally.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -33,8 +34,9 @@ class ServerFollower;
 // awaited fails at once with org.korvian.Error.Busy instead of stacking a second wait. The
 // server that holds the object is followed (server_follower.h): one whose connection the bus
 // library closed and that connected again keeps serving the object under its new unique name,
-// and signals come from there too (a call the bus could not deliver because the old name had gone
-// is sent again once the server is found). A call awaited while the server's connection closed
+// and signals come from there too, with those its old connection lost as it closed (the object
+// tells the server how many of each it has taken); a call the bus could not deliver because the
+// old name had gone is sent again once the server is found. A call awaited while the server's connection closed
 // gets no answer from it (the bus says NoReply): once the server is found again, a property is
 // read or written again and any other member's reply is collected from the object
 // (client_object.h) by the number this object gave the call, so a long member whose job ran on
@@ -59,7 +61,7 @@ class RemoteObject {
   const QString& path() const { return path_; }
   bool isAwaitingReply() const { return awaiting_ > 0; }
 
-  // The property's value; invalid when the call failed.
+  // The property's value; invalid when the read failed, which is then the call error.
   QVariant property(const QString& name) const;
   // A property holding an error text: a read that fails answers with its reason (never empty, as
   // no error would read).
@@ -70,8 +72,8 @@ class RemoteObject {
   QDBusMessage call(const QString& method, const QList<QVariant>& arguments = {},
                     int timeoutMs = kBusTimeout) const;
   // The failure of the last member call (the bus's error, a lost call, an error of the server
-  // other than a numbered one), empty when it was answered; kept until the next member call or
-  // clearCallError().
+  // other than a numbered one), empty when it was answered, or of a property read since; kept
+  // until the next member call or clearCallError().
   const QString& callError() const { return callError_; }
   void clearCallError() { callError_.clear(); }
   // Connects a signal of this object to a slot of the receiver.
@@ -80,8 +82,8 @@ class RemoteObject {
   void onServerGone(std::function<void()> handler) { serverGoneHandler_ = std::move(handler); }
 
   // Typed members for a proxy, which names them by its own members (remote_members.h):
-  // a failed call gives a default value (reason in lastError()), a numbered error of the
-  // server is thrown as VbError.
+  // a failed call or read gives a default value (reason in lastError() and callError()), a
+  // numbered error of the server is thrown as VbError.
   template <class T>
   T get(const char* property) const {
     return qdbus_cast<T>(this->property(QLatin1String(property)));
@@ -115,6 +117,7 @@ class RemoteObject {
   template <class Param>
   static void takeOutput(Param argument, const QList<QVariant>& outputs, qsizetype& next);
 
+  QVariant readProperty(const QString& name) const;
   QDBusMessage send(const QString& serviceName, const QString& path, const QString& interfaceName,
                     const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;
   QDBusMessage send(const QString& interfaceName, const QString& method,
@@ -155,6 +158,7 @@ class RemoteObject {
   bool serverGone_ = false;
   std::unique_ptr<ServerFollower> follower_;
   std::vector<SignalConnection> signalConnections_;
+  SignalTally tally_;
   std::function<void()> serverGoneHandler_;
   // Tells a wait that this object was deleted by a handler that ran inside it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -146,9 +146,31 @@ TEST_F(ServerCutCallsTest, AKeptReplyAnswersItsOwnCallAloneAndACallLostAtACutFai
   EXPECT_TRUE(keeper->isValid());
 }
 
+// A short member's answer, which may be lost as the connection closes although it went out, is
+// kept for its caller too, until the caller's next call says it no longer awaits it.
+TEST_F(ServerCutCallsTest, AShortMembersAnswerSentIsKeptForItsCaller) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  const auto reply = [&](const char* interfaceName, const char* member, const QList<QVariant>& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(kEdgeProbeService, keeper->path(), interfaceName, member);
+    message.setArguments(arguments);
+    return message;
+  };
+  constexpr uint kHandNumbered = 2000;
+  keeperConnection.send(reply(kCollectInterface, kNextCallMember,
+                              {kHandNumbered, QVariant::fromValue(QList<uint>{kHandNumbered})}));
+  ASSERT_EQ(keeperConnection.call(reply(kProbeInterface, "Echo", {7})).arguments().value(0).toInt(), 7);
+  QDBusMessage collected = keeperConnection.call(reply(kCollectInterface, kCollectMember, {kHandNumbered}));
+  EXPECT_EQ(collected.arguments().value(0).toInt(), 7) << collected.errorMessage().toStdString();
+  keeperConnection.send(reply(kCollectInterface, kNextCallMember, {kHandNumbered + 1, QVariant::fromValue(QList<uint>{})}));
+  collected = keeperConnection.call(reply(kCollectInterface, kCollectMember, {kHandNumbered}));
+  EXPECT_EQ(collected.errorName().toStdString(), kNoReplyKeptErrorName);
+}
+
 // A job that ends while its server is off the bus (stopped with the cutting call queued for it,
 // its job's end already there when it goes on): an awaited long member answers with the job's
-// end, a job started by a short call raises its end event once the server is back.
+// end, a job started by a short call raises its end event once the server is back, and an end
+// the client took before the cut does not come again.
 TEST_F(ServerCutCallsTest, AJobsEndWhileTheServerIsCutOffReachesItsClient) {
   const struct {
     const char* name;
@@ -156,6 +178,8 @@ TEST_F(ServerCutCallsTest, AJobsEndWhileTheServerIsCutOffReachesItsClient) {
   } cases[] = {
       {"an awaited long member", true},
       {"a job whose end is an event", false},
+      // The client has taken the first end: only the second comes.
+      {"a second job whose end is an event", false},
   };
   auto keeper = create("keeper");
   EndCounter ends;

@@ -2,6 +2,7 @@
 
 #include "platform/dbus/adaptor_members.h"
 #include "platform/dbus/connection_open.h"
+#include "platform/dbus/message_size.h"
 
 #include <QDBusMessage>
 
@@ -40,26 +41,63 @@ void SignalRelay::send(const Relayed& relayed, void** arguments) {
   for (int i = 0; i < relayed.signal.parameterCount(); ++i) {
     message << QVariant(relayed.signal.parameterMetaType(i), arguments[i + 1]);
   }
-  if (!holding_ && transportOpen(bus_)) {
+  const bool sent = !holding_ && transportOpen(bus_);
+  if (sent) {
     bus_.send(message);
-    return;
+  } else {
+    holding_ = true;
   }
-  holding_ = true;
-  held_.push_back(message);
-  if (held_.size() > kMaxHeld) held_.pop_front();
+  keep(message, sent);
+}
+
+void SignalRelay::keep(const QDBusMessage& message, bool sent) {
+  // Signals to every listener are not counted by anybody: only held ones are kept.
+  if (sent && owner_.isEmpty()) return;
+  log_.push_back({message, emitted_[message.member()]++, estimatedSize(message), sent});
+  if (sent) {
+    ++sentInLog_;
+    sentBytes_ += log_.back().bytes;
+  }
+  trimSent();
+  if (log_.size() - sentInLog_ > kMaxHeld) log_.erase(log_.begin() + static_cast<std::ptrdiff_t>(sentInLog_));
+}
+
+// The sent ones come first: none is held while signals go.
+void SignalRelay::trimSent() {
+  while (sentInLog_ > kMaxResent || sentBytes_ > kMaxResentBytes) {
+    sentBytes_ -= log_.front().bytes;
+    --sentInLog_;
+    log_.pop_front();
+  }
 }
 
 void SignalRelay::setConnection(const QDBusConnection& bus) {
   bus_ = bus;
   holding_ = true;
   // Signals to every listener follow nobody: they go now.
-  if (owner_.isEmpty()) ownerFollowed();
+  if (owner_.isEmpty()) ownerFollowed({});
 }
 
-void SignalRelay::ownerFollowed() {
+void SignalRelay::ownerFollowed(const std::map<QString, quint32>& taken) {
   if (!transportOpen(bus_)) return;
   holding_ = false;
-  for (; !held_.empty(); held_.pop_front()) bus_.send(held_.front());
+  for (Logged& logged : log_) {
+    const auto counted = taken.find(logged.message.member());
+    const bool missed = counted != taken.end() && logged.ordinal >= counted->second;
+    if (logged.sent && !missed) continue;
+    bus_.send(logged.message);
+    if (!logged.sent) {
+      ++sentInLog_;
+      sentBytes_ += logged.bytes;
+    }
+    logged.sent = true;
+  }
+  if (owner_.isEmpty()) {
+    log_.clear();
+    sentInLog_ = 0;
+    sentBytes_ = 0;
+  }
+  trimSent();
 }
 
 }  // namespace korvian::dbus

@@ -17,7 +17,8 @@ OSMDataProxy::OSMDataProxy(const QDBusConnection& bus, QObject* parent)
 }
 
 // A read that fails is an error, and so is a member call that failed on the way (lost at a cut
-// of the server's connection, or the server gone): the server's own LastError knows of neither.
+// of the server's connection, or the server gone) or a read of another property that failed: the
+// server's own LastError knows of none of them.
 QString OSMDataProxy::LastError() const {
   const QString text = remote_.readErrorText(QStringLiteral("LastError"));
   return text.isEmpty() ? remote_.callError() : text;

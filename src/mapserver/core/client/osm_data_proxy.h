@@ -11,8 +11,9 @@ namespace korvian {
 // An OSMData object in the map server, reached over the session bus. Creating the proxy creates
 // the object (starting the server when needed); destroying it releases the object. When the
 // server cannot be reached or has ended, isValid() is false, LastError() gives the reason, reads
-// answer empty and calls fail at once. LastError() also reports a read of it that failed and a
-// member call that failed on the way (until setLastError); a StartImport that failed so ends at
+// answer empty and calls fail at once. LastError() also reports a read that failed (of it or of
+// another property, which answered empty) and a member call that failed on the way (until
+// setLastError); a StartImport that failed so ends at
 // once with WorkEnde 2 and a failed import's text. A numbered error of the server (VersionCheck) is thrown as
 // VbError. WorkEnde arrives from the event loop.
 class OSMDataProxy final : public OSMDataApi {
