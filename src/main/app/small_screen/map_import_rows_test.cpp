@@ -3,7 +3,8 @@
 // shows the running import's progress and at its end what it imported, and the installed maps
 // name the map after the file without both its endings. A file that is no extract ends with its
 // error instead of a success line, and so does a Garmin map, which is neither an extract nor a
-// picture to calibrate. Then a route on the imported map and its lines.
+// picture to calibrate. A map server that ends during an import ends it as failed, and the next
+// file starts the server anew. Then a route on the imported map and its lines.
 
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
@@ -14,6 +15,7 @@
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
 #include "main/gps/testing/drive_log.h"
 #include "main/mapwindow/window/zielfenster.h"
+#include "mapserver/core/client/geoloom_names.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnectionInterface>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -42,6 +45,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -310,6 +314,46 @@ TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsNam
       // The name box shows the name from its start.
       EXPECT_EQ(dateiName->text().toStdString(), "monaco-cp1252");
       EXPECT_EQ(dateiName->cursorPosition(), 0);
+    });
+  });
+}
+
+// The map server ends (here killed) while it imports: the import's line says the import failed
+// instead of running for good, and the next file picked with "Durchsuchen..." starts the server
+// anew and is imported.
+TEST_P(MapImportRows, AMapServerEndingDuringAnImportEndsItAsFailedAndTheNextFileIsImported) {
+  const QString auszug = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  const QString dorf = home_.filePath(QStringLiteral("Dorf.osm"));
+  {
+    QFile datei(dorf);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(R"(<osm><node id="1" lat="47.10" lon="9.50"><tag k="place" v="village"/><tag k="name" v="Dorf"/></node></osm>)");
+  }
+  runProgram([&](GPSWindow& window) {
+    inImportWindow(window, [&](Zielfenster& map) {
+      // Once the server reports its figures, it is killed.
+      auto* zeile = map.findChild<QLabel*>(QStringLiteral("ImportStatus"));
+      ASSERT_NE(zeile, nullptr);
+      QDBusConnectionInterface* namen = bus_->connect(QStringLiteral("observer")).interface();
+      const uint server = namen->servicePid(QString::fromLatin1(kGeoloomService)).value();
+      ASSERT_GT(server, 0u);
+      bool getoetet = false;
+      QTimer beobachter;
+      beobachter.setInterval(20);
+      QObject::connect(&beobachter, &QTimer::timeout, [&] {
+        if (getoetet || !GemalteTexte::zeigtFigur(zeile->text())) return;
+        getoetet = ::kill(static_cast<pid_t>(server), SIGKILL) == 0;
+      });
+      beobachter.start();
+      const QStringList abgebrochen =
+          importiere(map, auszug, QStringLiteral("Import fehlgeschlagen: liechtenstein-2013-08-03\n"));
+      beobachter.stop();
+      EXPECT_TRUE(getoetet) << abgebrochen.join(QStringLiteral(" | ")).toStdString();
+      shootScreen(QStringLiteral("Kartenserver beendet"));
+
+      importiere(map, dorf, QStringLiteral("Import beendet: Dorf\n"));
+      EXPECT_NE(namen->servicePid(QString::fromLatin1(kGeoloomService)).value(), server);
     });
   });
 }

@@ -234,7 +234,7 @@ void KartenBefehle::tasteFreigeben(bool frei) {
 
 void KartenBefehle::wartung(int index) {
   if (wartet_) return;
-  QPointer<OSMDataApi> osm = d_.osm();
+  QPointer<OSMDataApi> osm = d_.osmFuerAuftrag();
   if (osm == nullptr) return;
   wartet_ = true;
   tasteFreigeben(false);
@@ -300,7 +300,7 @@ void KartenBefehle::durchsuchen() {
 }
 
 bool KartenBefehle::osmImport(const QString& datei, QString& fehler) {
-  QPointer<OSMDataApi> osm = d_.osm();
+  QPointer<OSMDataApi> osm = d_.osmFuerAuftrag();
   if (osm == nullptr) {
     fehler = QStringLiteral("OSM-Modul Error");
     return false;
@@ -406,7 +406,7 @@ void KartenBefehle::eineDatei(const QString& pfad) {
     return;
   }
   if (name.contains(QLatin1String(".xml")) || name.contains(QLatin1String(".osm"))) {
-    OSMDataApi* osm = d_.osm();
+    OSMDataApi* osm = d_.osmFuerAuftrag();
     if (osm == nullptr) return;
     osm->setStatusTxt(QStringLiteral("Start OSM Import\n") + pfad);
     d_.showMapEin();

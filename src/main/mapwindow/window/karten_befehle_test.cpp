@@ -62,6 +62,7 @@ class KartenBefehleTest : public ::testing::Test, protected testing::WidgetAppli
     fix.Breite = 47.14;
     KartenBefehlsDienste d{werte, ansicht, fix, hinweise, prompts};
     d.osm = [this] { return &osm; };
+    d.osmFuerAuftrag = d.osm;
     d.starten = [this] { aufrufe << QStringLiteral("Start"); };
     d.navigation = [this] { aufrufe << QStringLiteral("Navigation"); };
     d.schliessen = [this] { aufrufe << QStringLiteral("Schliessen"); };

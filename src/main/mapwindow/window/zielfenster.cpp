@@ -265,6 +265,11 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
       }
     });
   });
+  // A map server that ends under a running import ends it as failed: its end never comes.
+  connect(&server_, &KartenServer::osmVerloren, this, [this] {
+    constexpr quint8 kImportEnde = 2;
+    ereignisFolge_.behandle([this] { befehle_->WorkEnde(kImportEnde, QString()); });
+  });
   connect(&server_, &KartenServer::GarminEvent, this, [this](quint8 ergebnis, const QString& text) {
     ereignisFolge_.behandle([this, ergebnis, text] {
       vektor_->GarminEvent(ergebnis, text);

@@ -185,6 +185,8 @@ class Zielfenster final : public QWidget,
   QWidget* baueSuchseite();
   void laden(bool ausMenu, const QRect& hauptPlatz);
   KartenServerEinstellung serverEinstellung() const;
+  // The map server's object for a job the user starts, started anew when it was lost.
+  OSMDataApi* osmFuerAuftrag();
   void setzeSchriften();
   void beschrifte();
   void ladeTrackSeite(NoticeSink& notices);

@@ -22,6 +22,7 @@ namespace korvian {
 void Zielfenster::verbindeBefehle() {
   KartenBefehlsDienste d{werte_, ansicht_, fix_, notices_, prompts_};
   d.osm = [this]() -> OSMDataApi* { return server_.osm(); };
+  d.osmFuerAuftrag = [this]() -> OSMDataApi* { return osmFuerAuftrag(); };
   d.starten = [this] { Starten_Click(); };
   d.navigation = [this] { navigationDruecken(); };
   d.schliessen = [this] {

@@ -91,9 +91,14 @@ void Zielfenster::osmEreignis(quint8 ergebnis, const QString& text) {
 }
 
 void Zielfenster::navigationDruecken() {
-  // A map server lost earlier is started anew by the next request.
-  if (!server_.OSMOK() && server_.ladeOSM(serverEinstellung())) EventsONOFF(true);
+  osmFuerAuftrag();
   routen_->Navigation_Click();
+}
+
+// A map server lost earlier is started anew by the next request.
+OSMDataApi* Zielfenster::osmFuerAuftrag() {
+  if (!server_.OSMOK() && server_.ladeOSM(serverEinstellung())) EventsONOFF(true);
+  return server_.osm();
 }
 
 void Zielfenster::StartNavi(double lat, double lon, const QString& zielTxt, bool autoStart) {
