@@ -32,7 +32,7 @@ struct KartenBefehlsDienste {
   // The same for a job the user starts: a map server lost earlier is started anew (null when it
   // cannot be, which the window has said).
   std::function<OSMDataApi*()> osmFuerAuftrag{};
-  // The Start switch, the route request ("Navigation", Part of the guidance), "Schliessen" and
+  // The Start switch, the route request ("Navigation", part of the guidance), "Schliessen" and
   // the settings dialog on its map page.
   std::function<void()> starten{};
   std::function<void()> navigation{};
