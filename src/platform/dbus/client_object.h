@@ -50,6 +50,10 @@ class ClientObject : public QDBusVirtualObject {
   ~ClientObject() override;
 
   const QString& owner() const { return owner_; }
+  // The number of the owner's call that created the object (CreateNumberedObject), until it has
+  // been collected; 0 for none.
+  quint32 creationNumber() const { return creationNumber_; }
+  void setCreationNumber(quint32 number) { creationNumber_ = number; }
   // The connection its signals go out on from now on (the server's connection made again).
   void setConnection(const QDBusConnection& bus) { signalRelay_.setConnection(bus); }
 
@@ -72,6 +76,7 @@ class ClientObject : public QDBusVirtualObject {
 
   std::unique_ptr<QObject> object_;
   QString owner_;
+  quint32 creationNumber_ = 0;
   SignalRelay signalRelay_;
   int callsInProgress_ = 0;
   // Numbered calls answered later (long members), while they run; the replies kept for the

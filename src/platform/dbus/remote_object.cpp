@@ -11,6 +11,8 @@
 #include <QDBusVariant>
 #include <QEventLoop>
 
+#include <atomic>
+
 namespace korvian::dbus {
 
 namespace {
@@ -40,9 +42,7 @@ bool unanswered(const QDBusMessage& reply) {
 RemoteObject::RemoteObject(const QDBusConnection& bus, const QString& serviceName,
                            const QString& className, const QString& interfaceName)
     : bus_(bus), serviceName_(serviceName), interfaceName_(interfaceName) {
-  const QDBusMessage reply =
-      send(serviceName_, factoryPath(serviceName_), QString::fromLatin1(kFactoryInterface),
-           QStringLiteral("CreateObject"), {className}, kBusTimeout);
+  const QDBusMessage reply = create(className);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
   owner_ = reply.service();
   path_ = qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
@@ -51,6 +51,76 @@ RemoteObject::RemoteObject(const QDBusConnection& bus, const QString& serviceNam
     return;
   }
   followServer();
+}
+
+// The call is numbered, so that the object made for it is collected when the answer is lost
+// with the server's connection, and let go when the call is given up.
+QDBusMessage RemoteObject::create(const QString& className) {
+  static std::atomic<quint32> lastCreation{0};
+  quint32 number = ++lastCreation;
+  if (number == 0) number = ++lastCreation;
+  const QString factory = factoryPath(serviceName_);
+  const QString factoryInterface = QString::fromLatin1(kFactoryInterface);
+  const auto forget = [&](const QString& owner) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(owner, factory, factoryInterface, QStringLiteral("ForgetCreated"));
+    message << number;
+    message.setAutoStartService(false);
+    bus_.send(message);
+  };
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(serviceName_, factory, factoryInterface, QStringLiteral("CreateNumberedObject"));
+  call << className << number;
+  const QDBusPendingCall creation = bus_.asyncCall(call, kBusTimeout);
+  // Asked right behind the call: the bus names the server it went to (none while it starts one)
+  // and that server's process, by which it is followed should its connection close under the call.
+  const QDBusPendingCall owner = askBus(QStringLiteral("GetNameOwner"));
+  const QDBusPendingCall process = askBus(QStringLiteral("GetConnectionUnixProcessID"));
+  const QDBusMessage reply = awaitReply(creation, false);
+  if (!unanswered(reply)) return reply;
+  const QString ownerBefore = awaitAnswer(owner).arguments().value(0).toString();
+  const qint64 processBefore = awaitAnswer(process).arguments().value(0).toLongLong();
+  QString ownerAfter;
+  if (ownerBefore.isEmpty() || processBefore == 0) {
+    // The call started the server: the name's owner now is that server if it connected again.
+    ownerAfter = awaitAnswer(askBus(QStringLiteral("GetNameOwner"))).arguments().value(0).toString();
+  } else if (!hasLeft(ownerBefore)) {
+    // The server is there and did not answer in time: the object it makes for the call goes.
+    forget(ownerBefore);
+    return reply;
+  } else {
+    ServerFollower follower(bus_, serviceName_, ownerBefore, factory, factoryInterface, processBefore);
+    follower.ownerLeft();
+    if (!await(follower)) return reply;
+    if (follower.owner() != ownerBefore) ownerAfter = follower.owner();
+  }
+  if (!ownerAfter.isEmpty()) {
+    const QDBusMessage collected = send(ownerAfter, factory, factoryInterface, QStringLiteral("CollectCreated"),
+                                        {number}, kBusTimeout);
+    if (collected.type() == QDBusMessage::ReplyMessage) return collected;
+    if (unanswered(collected)) forget(ownerAfter);
+  }
+  const QDBusMessage lost = QDBusMessage::createError(
+      QString::fromLatin1(kCallLostErrorName),
+      QStringLiteral("CreateObject was cut off with the server's connection and its answer is lost"));
+  lastError_ = errorText(lost);
+  return lost;
+}
+
+QDBusPendingCall RemoteObject::askBus(const QString& member) const {
+  QDBusMessage question =
+      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                     QStringLiteral("org.freedesktop.DBus"), member);
+  question << serviceName_;
+  return bus_.asyncCall(question, kBusTimeout);
+}
+
+// A name without an owner is no failure of this object's.
+QDBusMessage RemoteObject::awaitAnswer(const QDBusPendingCall& question) const {
+  const QString errorBefore = lastError_;
+  const QDBusMessage answer = awaitReply(question, false);
+  lastError_ = errorBefore;
+  return answer;
 }
 
 RemoteObject::~RemoteObject() {
@@ -190,11 +260,13 @@ bool RemoteObject::hasLeft(const QString& name) const {
   return present.type() == QDBusMessage::ReplyMessage && !present.arguments().value(0).toBool();
 }
 
-bool RemoteObject::awaitFollower() const {
-  if (!follower_ || !follower_->isChecking()) return true;
+bool RemoteObject::awaitFollower() const { return !follower_ || await(*follower_); }
+
+bool RemoteObject::await(ServerFollower& follower) const {
+  if (!follower.isChecking()) return true;
   QEventLoop loop;
-  QObject::connect(follower_.get(), &ServerFollower::followed, &loop, &QEventLoop::quit);
-  QObject::connect(follower_.get(), &ServerFollower::ended, &loop, &QEventLoop::quit);
+  QObject::connect(&follower, &ServerFollower::followed, &loop, &QEventLoop::quit);
+  QObject::connect(&follower, &ServerFollower::ended, &loop, &QEventLoop::quit);
   const std::shared_ptr<bool> alive = alive_;
   ++awaiting_;
   loop.exec();
@@ -219,7 +291,10 @@ QDBusMessage RemoteObject::send(const QString& serviceName, const QString& path,
     lastError_ = errorText(refused);
     return refused;
   }
-  const QDBusPendingCall pending = bus_.asyncCall(message, timeoutMs);
+  return awaitReply(bus_.asyncCall(message, timeoutMs), longMember);
+}
+
+QDBusMessage RemoteObject::awaitReply(const QDBusPendingCall& pending, bool longMember) const {
   if (!pending.isFinished()) {
     QDBusPendingCallWatcher watcher(pending);
     QEventLoop loop;

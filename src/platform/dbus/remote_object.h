@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -24,7 +25,9 @@ class ServerFollower;
 
 // Client side of one server object: creates it through the server's factory (which starts the
 // server by activation when needed), calls its methods and properties, listens to its signals
-// and releases it when destroyed. Failures never throw: they leave isValid() false or return an
+// and releases it when destroyed. The creation is numbered too: when the server's connection
+// closes under it, the object made for it is collected once the server is back (or the creation
+// fails as lost), and one made for a creation that timed out is let go. Failures never throw: they leave isValid() false or return an
 // empty answer or an error reply, with the reason in lastError().
 //
 // Every call is sent asynchronously and awaited with this thread's event loop running, so the
@@ -117,11 +120,19 @@ class RemoteObject {
   template <class Param>
   static void takeOutput(Param argument, const QList<QVariant>& outputs, qsizetype& next);
 
+  // The factory's answer to the creation of an object of className.
+  QDBusMessage create(const QString& className);
+  // A question to the bus about the server's well-known name, sent.
+  QDBusPendingCall askBus(const QString& member) const;
+  // The bus's answer, or error, awaited; lastError() stays as it was.
+  QDBusMessage awaitAnswer(const QDBusPendingCall& question) const;
   QVariant readProperty(const QString& name) const;
   QDBusMessage send(const QString& serviceName, const QString& path, const QString& interfaceName,
                     const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;
   QDBusMessage send(const QString& interfaceName, const QString& method,
                     const QList<QVariant>& arguments, int timeoutMs = kBusTimeout) const;
+  // The reply to a call sent, awaited with the event loop running.
+  QDBusMessage awaitReply(const QDBusPendingCall& pending, bool longMember) const;
   // Sends a member call numbered for Collect: NextCall first, on the same connection and so
   // delivered just before it.
   QDBusMessage sendNumbered(quint32 number, const QString& serviceName, const QString& interfaceName,
@@ -133,6 +144,7 @@ class RemoteObject {
   // Runs events until the follower has found the server again or reported it ended; false when
   // this object was deleted meanwhile.
   bool awaitFollower() const;
+  bool await(ServerFollower& follower) const;
   void serverFollowed(const QString& previousOwner);
   void serverGone();
   void release();

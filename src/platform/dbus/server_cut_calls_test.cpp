@@ -50,14 +50,16 @@ class ServerCutCallsTest : public testing::ProbeBusFixture {
     names_->setTimeout(edgeDeliveryCeilingMs());
   }
 
-  // Stops the server, has the bus queue a call at the protocol's edge for it (which cuts its
-  // connection once it reads it), runs meanwhile (what the stopped server finds queued after the
-  // edge, or what happens while it is cut off) and lets the server go on.
-  void cutWhileStopped(const std::function<void()>& meanwhile) {
+  void stopServer() {
     pid_ = names_->servicePid(kEdgeProbeService).value();
     ASSERT_GT(pid_, 0u);
     ownerBefore_ = names_->serviceOwner(kEdgeProbeService).value();
     ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGSTOP), 0);
+  }
+
+  // Has the bus queue a call at the protocol's edge for the stopped server, which cuts its
+  // connection once it reads it.
+  void queueTheEdge() {
     QDBusConnection edge = bus_->connect("edge");
     edgeCall_ = edge.asyncCall(testing::callOfTotalBytes(kEdgeProbeService, factoryPath(kEdgeProbeService),
                                                          kFactoryInterface, "CreateObject",
@@ -67,8 +69,18 @@ class ServerCutCallsTest : public testing::ProbeBusFixture {
     QDBusConnectionInterface& edgeBus = *edge.interface();
     edgeBus.setTimeout(edgeDeliveryCeilingMs());
     ASSERT_TRUE(edgeBus.isServiceRegistered("org.korvian.Nobody").isValid());
+  }
+
+  void continueServer() const { ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0); }
+
+  // Stops the server, has the bus queue the edge call for it, runs meanwhile (what the stopped
+  // server finds queued after the edge, or what happens while it is cut off) and lets the server
+  // go on.
+  void cutWhileStopped(const std::function<void()>& meanwhile) {
+    stopServer();
+    queueTheEdge();
     meanwhile();
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0);
+    continueServer();
   }
 
   // The edge call answered and the same process back on the bus under a new name.
@@ -81,10 +93,30 @@ class ServerCutCallsTest : public testing::ProbeBusFixture {
     EXPECT_EQ(names_->servicePid(kEdgeProbeService).value(), pid_);
   }
 
-  // A call of the keeper's connection that waits at the bus behind the queued edge call.
-  static void queueBehindTheEdge(QDBusConnection keeperConnection) {
-    // Once the bus has taken the keeper's call (its connection's messages stay in order).
-    keeperConnection.interface()->isServiceRegistered("org.korvian.Nobody");
+  // Once this returns, what the connection sent before waits at the bus for the stopped server
+  // (ahead of an edge call queued later, behind one queued before).
+  static void queueAtTheBus(QDBusConnection connection) {
+    // The bus answers once it has taken the connection's earlier messages, which stay in order.
+    connection.interface()->isServiceRegistered("org.korvian.Nobody");
+  }
+
+  // The test process may make exactly free more objects: none of its objects was left behind.
+  static void expectRoomFor(const QDBusConnection& connection, int free) {
+    std::vector<std::unique_ptr<RemoteObject>> others;
+    for (int i = 0; i < free; ++i) {
+      others.push_back(std::make_unique<RemoteObject>(connection, kEdgeProbeService, "Probe", kProbeInterface));
+      ASSERT_TRUE(others.back()->isValid()) << i << " " << others.back()->lastError().toStdString();
+    }
+    const RemoteObject refused(connection, kEdgeProbeService, "Probe", kProbeInterface);
+    EXPECT_FALSE(refused.isValid());
+    EXPECT_NE(refused.lastError().indexOf("at most"), -1) << refused.lastError().toStdString();
+  }
+
+  static QDBusMessage factoryCall(const char* member, const QList<QVariant>& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kEdgeProbeService, factoryPath(kEdgeProbeService),
+                                                       kFactoryInterface, member);
+    call.setArguments(arguments);
+    return call;
   }
 
   QDBusConnectionInterface* names_ = nullptr;
@@ -125,7 +157,7 @@ TEST_F(ServerCutCallsTest, AKeptReplyAnswersItsOwnCallAloneAndACallLostAtACutFai
   QDBusMessage lost;
   cutWhileStopped([&] {
     QTimer::singleShot(0, [&] {
-      queueBehindTheEdge(keeperConnection);
+      queueAtTheBus(keeperConnection);
       ::kill(static_cast<pid_t>(pid_), SIGCONT);
     });
     lost = keeper->call("WorkUntil", {jobEnd}, RemoteObject::kNoTimeout);
@@ -216,46 +248,102 @@ TEST_F(ServerCutCallsTest, AJobsEndWhileTheServerIsCutOffReachesItsClient) {
 }
 
 // A CreateObject that the server takes just before its connection is cut (queued ahead of the
-// call at the edge, for a client whose process it knows): its answer cannot go, so the object is
-// released and does not count against the client's objects.
+// call at the edge, for a client whose process it knows), called without a number: when its
+// answer cannot go, the object is released and does not count against the client's objects.
 TEST_F(ServerCutCallsTest, AnObjectWhoseCreationWasCutOffIsReleased) {
   auto keeper = create("keeper");
   QDBusConnection keeperConnection = bus_->connect("keeper");
-  QDBusPendingCall creation = QDBusPendingCall::fromError(QDBusError());
-  pid_ = names_->servicePid(kEdgeProbeService).value();
-  ASSERT_GT(pid_, 0u);
-  ownerBefore_ = names_->serviceOwner(kEdgeProbeService).value();
-  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGSTOP), 0);
-  QDBusMessage create = QDBusMessage::createMethodCall(kEdgeProbeService, factoryPath(kEdgeProbeService),
-                                                       kFactoryInterface, "CreateObject");
-  create << QStringLiteral("Probe");
-  creation = keeperConnection.asyncCall(create, edgeDeliveryCeilingMs());
-  queueBehindTheEdge(keeperConnection);
-  QDBusConnection edge = bus_->connect("edge");
-  edgeCall_ = edge.asyncCall(testing::callOfTotalBytes(kEdgeProbeService, factoryPath(kEdgeProbeService),
-                                                       kFactoryInterface, "CreateObject",
-                                                       testing::kProtocolMaxMessageBytes - 8),
-                             edgeDeliveryCeilingMs());
-  edge.interface()->setTimeout(edgeDeliveryCeilingMs());
-  ASSERT_TRUE(edge.interface()->isServiceRegistered("org.korvian.Nobody").isValid());
-  ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0);
+  stopServer();
+  QDBusPendingCall creation =
+      keeperConnection.asyncCall(factoryCall("CreateObject", {QStringLiteral("Probe")}), edgeDeliveryCeilingMs());
+  queueAtTheBus(keeperConnection);
+  queueTheEdge();
+  continueServer();
   expectBack();
   ASSERT_TRUE(waitUntil([&] { return creation.isFinished(); }, edgeDeliveryCeilingMs()));
   if (creation.reply().type() == QDBusMessage::ReplyMessage) {
     // The answer went out before the cut: the object is the client's, which lets it go.
-    QDBusMessage release = QDBusMessage::createMethodCall(kEdgeProbeService, factoryPath(kEdgeProbeService),
-                                                          kFactoryInterface, "ReleaseObject");
-    release << creation.reply().arguments().value(0);
-    ASSERT_EQ(keeperConnection.call(release).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(keeperConnection.call(factoryCall("ReleaseObject", {creation.reply().arguments().value(0)})).type(),
+              QDBusMessage::ReplyMessage);
   }
   EXPECT_EQ(keeper->call("Echo", {2}).arguments().value(0).toInt(), 2) << keeper->lastError().toStdString();
+  expectRoomFor(keeperConnection, kMaxObjectsPerClient - 1);
+}
 
-  // The keeper's process may make all its other objects.
-  std::vector<std::unique_ptr<RemoteObject>> others;
-  for (int i = 1; i < kMaxObjectsPerClient; ++i) {
-    others.push_back(std::make_unique<RemoteObject>(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface));
-    ASSERT_TRUE(others.back()->isValid()) << i << " " << others.back()->lastError().toStdString();
+// A proxy's creation that the server takes just before its connection is cut: whether its answer
+// went, was lost as the connection closed or could not go, the proxy gets the object made for it
+// once the server is back, and no object of its client stays behind.
+TEST_F(ServerCutCallsTest, ACreationCutOffGivesItsClientTheObjectMadeForIt) {
+  constexpr int kRounds = 3;
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  std::vector<std::unique_ptr<RemoteObject>> made;
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE(round);
+    stopServer();
+    // Runs while the proxy waits, its creation sent.
+    QTimer::singleShot(0, [&] {
+      queueAtTheBus(keeperConnection);
+      queueTheEdge();
+      continueServer();
+    });
+    made.push_back(std::make_unique<RemoteObject>(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface));
+    expectBack();
+    ASSERT_TRUE(made.back()->isValid()) << made.back()->lastError().toStdString();
+    EXPECT_EQ(made.back()->call("Echo", {round}).arguments().value(0).toInt(), round)
+        << made.back()->lastError().toStdString();
   }
+  expectRoomFor(keeperConnection, kMaxObjectsPerClient - 1 - kRounds);
+}
+
+// A proxy's creation that timed out while the server was stopped: the object the server makes
+// for it once it goes on is let go.
+TEST_F(ServerCutCallsTest, ACreationThatTimedOutLetsItsObjectGo) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  stopServer();
+  const RemoteObject timedOut(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface);
+  EXPECT_FALSE(timedOut.isValid());
+  continueServer();
+  expectRoomFor(keeperConnection, kMaxObjectsPerClient - 1);
+}
+
+// A creation its client gave up (ForgetCreated after it, reaching the server together) leaves no
+// object: neither one made at once nor one that waited for the bus to tell the client's process.
+// An object made for a numbered call is collected once, and by its own client alone.
+TEST_F(ServerCutCallsTest, ACreationGivenUpLeavesNoObjectAndAMadeOneIsCollectedOnceByItsClient) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  // A connection's first creation waits for the bus to tell its process.
+  QDBusConnection newcomer = bus_->connect("newcomer");
+  const struct {
+    QDBusConnection* connection;
+    uint number;
+  } givenUp[] = {{&keeperConnection, 7001}, {&newcomer, 7002}};
+  stopServer();
+  for (const auto& creation : givenUp) {
+    creation.connection->send(factoryCall("CreateNumberedObject", {QStringLiteral("Probe"), creation.number}));
+    creation.connection->send(factoryCall("ForgetCreated", {creation.number}));
+    queueAtTheBus(*creation.connection);
+  }
+  continueServer();
+  for (const auto& creation : givenUp) {
+    EXPECT_EQ(creation.connection->call(factoryCall("CollectCreated", {creation.number})).errorName().toStdString(),
+              kNoReplyKeptErrorName)
+        << creation.number;
+  }
+
+  constexpr uint kAnswered = 7003;
+  const QDBusMessage answered = keeperConnection.call(factoryCall("CreateNumberedObject", {QStringLiteral("Probe"), kAnswered}));
+  ASSERT_EQ(answered.type(), QDBusMessage::ReplyMessage) << answered.errorMessage().toStdString();
+  EXPECT_EQ(newcomer.call(factoryCall("CollectCreated", {kAnswered})).errorName().toStdString(), kNoReplyKeptErrorName);
+  const QDBusMessage collected = keeperConnection.call(factoryCall("CollectCreated", {kAnswered}));
+  EXPECT_EQ(qvariant_cast<QDBusObjectPath>(collected.arguments().value(0)).path(),
+            qvariant_cast<QDBusObjectPath>(answered.arguments().value(0)).path())
+      << collected.errorMessage().toStdString();
+  EXPECT_EQ(keeperConnection.call(factoryCall("CollectCreated", {kAnswered})).errorName().toStdString(),
+            kNoReplyKeptErrorName);
+  expectRoomFor(keeperConnection, kMaxObjectsPerClient - 2);
 }
 
 }  // namespace

@@ -33,12 +33,13 @@ bool processEnded(qint64 pid) {
 }  // namespace
 
 ServerFollower::ServerFollower(const QDBusConnection& bus, QString serviceName, QString owner,
-                               QString path, QString interfaceName)
+                               QString path, QString interfaceName, qint64 processId)
     : bus_(bus),
       serviceName_(std::move(serviceName)),
       owner_(std::move(owner)),
       path_(std::move(path)),
       interfaceName_(std::move(interfaceName)),
+      processId_(processId),
       ownerWatcher_(QString(), bus, QDBusServiceWatcher::WatchForUnregistration),
       nameWatcher_(QString(), bus, QDBusServiceWatcher::WatchForOwnerChange) {
   connect(&ownerWatcher_, &QDBusServiceWatcher::serviceUnregistered, this,
@@ -54,6 +55,7 @@ ServerFollower::ServerFollower(const QDBusConnection& bus, QString serviceName, 
     if (processEnded(processId_)) end();
   });
   watchOwner();
+  if (processId_ != 0) return;
   // Asked once, while the owner is there: the process of a name that has left is not told.
   ask(busQuestion(QStringLiteral("GetConnectionUnixProcessID"), owner_),
       [this](const QDBusMessage& answer) {

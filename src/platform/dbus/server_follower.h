@@ -26,8 +26,9 @@ class ServerFollower : public QObject {
   // How long a server that has left the bus may take to come back.
   static constexpr int kFollowTimeoutMs = 5000;
 
+  // The owner's process is asked of the bus unless the caller knows it.
   ServerFollower(const QDBusConnection& bus, QString serviceName, QString owner, QString path,
-                 QString interfaceName);
+                 QString interfaceName, qint64 processId = 0);
 
   const QString& owner() const { return owner_; }
   // Between the owner's leaving and followed() or ended().

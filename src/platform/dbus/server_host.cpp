@@ -225,18 +225,33 @@ QDBusMessage ServerHost::nameRelease() const {
 }
 
 QDBusObjectPath ServerHost::CreateObject(const QString& className) {
-  if (!factories_.contains(className)) {
-    sendErrorReply(QDBusError::InvalidArgs,
-                   QStringLiteral("no class %1").arg(textExcerpt(className)));
-    return {};
-  }
   if (!calledFromDBus()) {
     // In-process: no client, no bound.
+    if (!factories_.contains(className)) return {};
     try {
       return QDBusObjectPath(makeObject(className, QString()));
     } catch (...) {
       return {};
     }
+  }
+  create(className, 0);
+  return {};
+}
+
+QDBusObjectPath ServerHost::CreateNumberedObject(const QString& className, uint number) {
+  if (number == 0) {
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("a call is numbered from 1"));
+    return {};
+  }
+  create(className, number);
+  return {};
+}
+
+void ServerHost::create(const QString& className, quint32 number) {
+  if (!factories_.contains(className)) {
+    sendErrorReply(QDBusError::InvalidArgs,
+                   QStringLiteral("no class %1").arg(textExcerpt(className)));
+    return;
   }
   setDelayedReply(true);
   const QDBusMessage call = message();
@@ -244,15 +259,51 @@ QDBusObjectPath ServerHost::CreateObject(const QString& className) {
   if (const auto known = processOf_.find(owner); known != processOf_.end()) {
     const QString process = known->second;  // the entry may go while the factory lets events run
     QDBusConnection caller = connection();
-    sendCreated(caller, answerCreate(call, className, owner, process));
-    return {};
+    sendCreated(caller, answerCreate(call, className, number, owner, process));
+    return;
   }
   // The bound is the client process's: its first call waits for the bus to tell which process
   // it comes from, without holding the server's loop.
   std::vector<PendingCreate>& waiting = waitingForProcess_[owner];
-  waiting.push_back({call, className});
+  waiting.push_back({call, className, number});
   if (waiting.size() == 1) askProcessOf(owner);
+}
+
+// The object goes to its client now, as it would have with the answer it missed. An answer that
+// cannot go either releases it (sendCreated).
+QDBusObjectPath ServerHost::CollectCreated(uint number) {
+  const QDBusMessage call = message();
+  const auto made = number == 0 ? objects_.end() : madeFor(call.service(), number);
+  if (made == objects_.end()) {
+    sendErrorReply(QString::fromLatin1(kNoReplyKeptErrorName),
+                   QStringLiteral("no object was made for call %1 of this client").arg(number));
+    return {};
+  }
+  made->second->setCreationNumber(0);
+  setDelayedReply(true);
+  sendCreated(connection(), call.createReply(QVariant::fromValue(QDBusObjectPath(made->first))));
   return {};
+}
+
+void ServerHost::ForgetCreated(uint number) {
+  if (number == 0) return;
+  const QString owner = message().service();
+  if (const auto made = madeFor(owner, number); made != objects_.end()) {
+    release(made);
+    return;
+  }
+  // Not made yet: the bus has not told the client's process.
+  if (const auto waiting = waitingForProcess_.find(owner); waiting != waitingForProcess_.end()) {
+    std::erase_if(waiting->second,
+                  [number](const PendingCreate& create) { return create.number == number; });
+  }
+}
+
+std::map<QString, std::unique_ptr<ClientObject>>::iterator ServerHost::madeFor(
+    const QString& owner, quint32 number) {
+  return std::find_if(objects_.begin(), objects_.end(), [&](const auto& entry) {
+    return entry.second->owner() == owner && entry.second->creationNumber() == number;
+  });
 }
 
 void ServerHost::askProcessOf(const QString& owner) {
@@ -280,7 +331,8 @@ void ServerHost::askProcessOf(const QString& owner) {
             processOf_[owner] = process;
             // A factory may let events run: each answer goes out as soon as it is made.
             for (const PendingCreate& create : waiting.mapped()) {
-              sendCreated(bus_, answerCreate(create.call, create.className, owner, process));
+              sendCreated(bus_, answerCreate(create.call, create.className, create.number,
+                                             owner, process));
             }
             if (objectsOf(owner) == 0) processOf_.erase(owner);
             // None made: the server may be done.
@@ -292,12 +344,14 @@ void ServerHost::sendCreated(const QDBusConnection& connection, const QDBusMessa
   QDBusConnection sending = connection;
   if (transportOpen(sending) && sending.send(answer)) return;
   if (answer.type() != QDBusMessage::ReplyMessage) return;
+  // A client that numbered its call collects the object once the server is back.
   const auto made = objects_.find(qvariant_cast<QDBusObjectPath>(answer.arguments().value(0)).path());
-  if (made != objects_.end()) release(made);
+  if (made != objects_.end() && made->second->creationNumber() == 0) release(made);
 }
 
 QDBusMessage ServerHost::answerCreate(const QDBusMessage& call, const QString& className,
-                                      const QString& owner, const QString& process) {
+                                      quint32 number, const QString& owner,
+                                      const QString& process) {
   const auto making = making_.find(process);
   const int beingMade = making == making_.end() ? 0 : making->second;
   if (objectsOfProcess(process) + beingMade >= kMaxObjectsPerClient) {
@@ -310,7 +364,7 @@ QDBusMessage ServerHost::answerCreate(const QDBusMessage& call, const QString& c
   ++making_[process];
   QString path;
   try {
-    path = makeObject(className, owner);
+    path = makeObject(className, owner, number);
   } catch (...) {
     if (--making_[process] == 0) making_.erase(process);
     return errorReplyFor(call, std::current_exception());
@@ -325,13 +379,14 @@ QDBusMessage ServerHost::answerCreate(const QDBusMessage& call, const QString& c
   return call.createReply(QVariant::fromValue(QDBusObjectPath(path)));
 }
 
-QString ServerHost::makeObject(const QString& className, const QString& owner) {
+QString ServerHost::makeObject(const QString& className, const QString& owner, quint32 number) {
   const QString path =
       QStringLiteral("%1/%2/%3").arg(rootPath_, className).arg(nextObjectNumber_++);
   std::unique_ptr<QObject> object = factories_.at(className)();
   auto exported =
       object ? std::make_unique<ClientObject>(std::move(object), owner, bus_, path) : nullptr;
   if (!exported || !bus_.registerVirtualObject(path, exported.get())) return {};
+  exported->setCreationNumber(number);
   startupTimer_.stop();
   objects_.emplace(path, std::move(exported));
   if (!owner.isEmpty()) watchClient(owner);

@@ -33,6 +33,13 @@
 //     CreateObject(s className) -> o path    a new object for the calling client, at
 //                                            "/org/korvian/<Server>/<Class>/<n>"
 //     ReleaseObject(o path)                  only the creating client may release it
+//     CreateNumberedObject(s className, u number) -> o path
+//                                            CreateObject for a call the client numbers (its
+//                                            numbers never repeat), so that after a cut
+//     CollectCreated(u number) -> o path     answers it again: the object made for that
+//                                            call, once (or NoReplyKept: none was made)
+//     ForgetCreated(u number)                releases that object, or drops its creation
+//                                            still waiting: the client gave the call up
 //   A client process keeps at most kMaxObjectsPerClient objects, over all its connections (the
 //   bus tells the process id of a connection: GetConnectionUnixProcessID, asked without waiting
 //   when a connection creates its first object, whose reply follows the answer); CreateObject
@@ -122,7 +129,8 @@
 //   connection gets the bus's error (NoReply); its object hands its reply, when its job ends, to
 //   the caller's Collect of that call after the caller has followed the server
 //   (client_object.h), signals raised while the server is off the bus are held for the new
-//   connection (signal_relay.h), an object whose CreateObject answer could not go is released,
+//   connection (signal_relay.h), an object whose CreateObject answer could not go is released
+//   (a client that numbered its call collects the object it may have missed, or forgets it),
 //   and a signal sent in the moment the connection closed is lost; anything that sends later
 //   (signals, delayed replies of later calls, the bus check, a desktop notice) takes the new
 //   connection. If a fresh server
@@ -223,6 +231,9 @@ class ServerHost : public QObject, protected QDBusContext {
   // Exported members (the factory interface).
  public slots:
   Q_SCRIPTABLE QDBusObjectPath CreateObject(const QString& className);
+  Q_SCRIPTABLE QDBusObjectPath CreateNumberedObject(const QString& className, uint number);
+  Q_SCRIPTABLE QDBusObjectPath CollectCreated(uint number);
+  Q_SCRIPTABLE void ForgetCreated(uint number);
   Q_SCRIPTABLE void ReleaseObject(const QDBusObjectPath& path);
 
  signals:
@@ -247,16 +258,24 @@ class ServerHost : public QObject, protected QDBusContext {
   int objectsOf(const QString& owner) const;
   int objectsOfProcess(const QString& process) const;
   void askProcessOf(const QString& owner);
+  // Sends CreateObject's answer; an object whose answer cannot go (the connection the call came
+  // on has closed, its caller told NoReply) is released, as its client never learns of it,
+  // unless the client numbered the call and so collects it.
+  void sendCreated(const QDBusConnection& connection, const QDBusMessage& answer);
+  // CreateObject of a client; number 0 when the client does not number the call.
+  void create(const QString& className, quint32 number);
   // The answer to a CreateObject call of owner, which runs in process: the new object's path,
   // or the error that refuses it.
-  // Sends CreateObject's answer; an object whose answer cannot go (the connection the call came
-  // on has closed, its caller told NoReply) is released, as its client never learns of it.
-  void sendCreated(const QDBusConnection& connection, const QDBusMessage& answer);
-  QDBusMessage answerCreate(const QDBusMessage& call, const QString& className,
+  QDBusMessage answerCreate(const QDBusMessage& call, const QString& className, quint32 number,
                             const QString& owner, const QString& process);
-  // Makes an object of className for owner (empty in-process) and exports it; empty when that
-  // fails. What the factory raises goes to the caller.
-  QString makeObject(const QString& className, const QString& owner);
+  // Makes an object of className for owner (empty in-process), made for the owner's call of
+  // that number, and exports it; empty when that fails. What the factory raises goes to the
+  // caller.
+  QString makeObject(const QString& className, const QString& owner, quint32 number = 0);
+  // The owner's object made for its call of that number, not collected yet; objects_.end() when
+  // there is none.
+  std::map<QString, std::unique_ptr<ClientObject>>::iterator madeFor(const QString& owner,
+                                                                     quint32 number);
   bool nothingLeft() const;
   QDBusMessage nameRelease() const;
 
@@ -273,6 +292,7 @@ class ServerHost : public QObject, protected QDBusContext {
   struct PendingCreate {
     QDBusMessage call;
     QString className;
+    quint32 number;
   };
   std::map<QString, QString> processOf_;
   std::map<QString, std::vector<PendingCreate>> waitingForProcess_;
