@@ -9,6 +9,7 @@
 #include "platform/dbus/remote_object.h"
 #include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/edge_message.h"
+#include "platform/dbus/testing/held_edge_call.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/dbus/testing/probe.h"
 #include "platform/dbus/testing/probe_bus_fixture.h"
@@ -280,11 +281,15 @@ TEST_F(ServerCutCallsTest, ACreationCutOffGivesItsClientTheObjectMadeForIt) {
   std::vector<std::unique_ptr<RemoteObject>> made;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE(round);
+    // Held, so that the server is stopped for moments only, well within the creation's time-out.
+    testing::HeldEdgeCall edge(bus_->address(), kEdgeProbeService, factoryPath(kEdgeProbeService),
+                               kFactoryInterface, "CreateObject");
+    ASSERT_TRUE(edge.isHeld()) << edge.error().toStdString();
     stopServer();
     // Runs while the proxy waits, its creation sent.
     QTimer::singleShot(0, [&] {
       queueAtTheBus(keeperConnection);
-      queueTheEdge();
+      EXPECT_TRUE(edge.finish(edgeDeliveryCeilingMs())) << edge.error().toStdString();
       continueServer();
     });
     made.push_back(std::make_unique<RemoteObject>(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface));
