@@ -208,29 +208,32 @@ QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& met
     if (*alive && !property) std::erase(awaitedCalls_, number);
     return reply;
   };
-  const QString sentTo = owner_;
-  const QDBusMessage reply = sendTo(sentTo);
-  if (!*alive) return reply;
-  if (undelivered(reply)) {
-    // The server left the bus before the call reached it; it may have connected again.
+  QString sentTo = owner_;
+  QDBusMessage reply = sendTo(sentTo);
+  bool collecting = false;
+  // Each time the server leaves the bus under the call, or before the call reached it, it may
+  // have connected again: the call is sent there again, or its reply collected (again, when the
+  // collecting call was cut off in turn).
+  for (;;) {
+    if (!*alive) return reply;
+    const bool notReached = undelivered(reply);
+    if (!notReached && !unanswered(reply)) break;
+    if (!notReached && !hasLeft(sentTo)) break;
+    if (!*alive) return {};
     if (sentTo == owner_ && follower_) follower_->ownerLeft();
     if (!awaitFollower()) return {};
     if (!isValid()) return answered(refused());
-    if (owner_ == sentTo) return answered(reply);
-    return answered(sendTo(owner_));
+    if (owner_ == sentTo) break;
+    sentTo = owner_;
+    if (property || (notReached && !collecting)) {
+      reply = sendTo(sentTo);
+    } else {
+      reply = send(sentTo, path_, QString::fromLatin1(kCollectInterface), QString::fromLatin1(kCollectMember),
+                   {number}, timeoutMs);
+      collecting = true;
+    }
   }
-  if (!unanswered(reply) || !hasLeft(sentTo)) return answered(reply);
-  if (!*alive) return {};
-  // The server's connection closed under the call, and the server may have connected again.
-  if (sentTo == owner_ && follower_) follower_->ownerLeft();
-  if (!awaitFollower()) return {};
-  if (!isValid()) return answered(refused());
-  if (owner_ == sentTo) return answered(reply);
-  if (property) return sendTo(owner_);
-  const QDBusMessage collected = send(owner_, path_, QString::fromLatin1(kCollectInterface),
-                                      QString::fromLatin1(kCollectMember), {number}, timeoutMs);
-  if (!*alive) return collected;
-  if (collected.errorName() == QLatin1String(kNoReplyKeptErrorName)) {
+  if (collecting && reply.errorName() == QLatin1String(kNoReplyKeptErrorName)) {
     const QDBusMessage lost = QDBusMessage::createError(
         QString::fromLatin1(kCallLostErrorName),
         QStringLiteral("%1 was cut off with the server's connection and its answer is lost")
@@ -238,7 +241,7 @@ QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& met
     lastError_ = errorText(lost);
     return answered(lost);
   }
-  return answered(collected);
+  return answered(reply);
 }
 
 QDBusMessage RemoteObject::sendNumbered(quint32 number, const QString& serviceName,

@@ -43,7 +43,7 @@ class ServerFollower;
 // gets no answer from it (the bus says NoReply): once the server is found again, a property is
 // read or written again and any other member's reply is collected from the object
 // (client_object.h) by the number this object gave the call, so a long member whose job ran on
-// answers with its real end and never with another call's; a call whose reply is lost all the
+// answers with its real end and never with another call's (again after each further cut); a call whose reply is lost all the
 // same (it never reached the object, or a short member's reply went out as the connection
 // closed) fails with kCallLostErrorName. When the server has ended, the handler given to onServerGone()
 // runs from the event loop and every later call fails at once.

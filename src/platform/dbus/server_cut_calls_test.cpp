@@ -248,6 +248,50 @@ TEST_F(ServerCutCallsTest, AJobsEndWhileTheServerIsCutOffReachesItsClient) {
   }
 }
 
+// A call awaited across two cuts in a row, the second one cutting off the call that collects its
+// reply (or coming before that call reached the server): the reply is collected again from the
+// server's next connection, and it is the job's end.
+TEST_F(ServerCutCallsTest, AReplyWhoseCollectionIsCutOffInTurnIsCollectedAgain) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  const QString jobEnd = log_.filePath("end of job");
+  testing::HeldEdgeCall first(bus_->address(), kEdgeProbeService, factoryPath(kEdgeProbeService),
+                              kFactoryInterface, "CreateObject");
+  testing::HeldEdgeCall second(bus_->address(), kEdgeProbeService, factoryPath(kEdgeProbeService),
+                               kFactoryInterface, "CreateObject");
+  ASSERT_TRUE(first.isHeld()) << first.error().toStdString();
+  ASSERT_TRUE(second.isHeld()) << second.error().toStdString();
+  const auto cut = [&](testing::HeldEdgeCall& edge) {
+    stopServer();
+    EXPECT_TRUE(edge.finish(edgeDeliveryCeilingMs())) << edge.error().toStdString();
+    continueServer();
+  };
+  const auto readCount = [&] {
+    EXPECT_TRUE(keeper->property("Count").isValid()) << keeper->lastError().toStdString();
+  };
+  const auto secondCut = [&] {
+    queueAtTheBus(keeperConnection);
+    cut(second);
+    EXPECT_TRUE(QFile(jobEnd).open(QIODevice::WriteOnly));
+  };
+  QTimer::singleShot(0, [&] {
+    // The server has taken the call before it is cut off.
+    readCount();
+    cut(first);
+    QTimer::singleShot(0, [&] {
+      // The proxy has followed the server once this read is answered: the collecting call goes
+      // out after it.
+      readCount();
+      QTimer::singleShot(0, secondCut);
+    });
+  });
+  const QDBusMessage answer = keeper->call("WorkUntil", {jobEnd}, RemoteObject::kNoTimeout);
+  EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage)
+      << answer.errorName().toStdString() << " " << answer.errorMessage().toStdString();
+  EXPECT_EQ(answer.arguments().value(0).toInt(), 42);
+  EXPECT_EQ(keeper->call("Echo", {3}).arguments().value(0).toInt(), 3) << keeper->lastError().toStdString();
+}
+
 // A CreateObject that the server takes just before its connection is cut (queued ahead of the
 // call at the edge, for a client whose process it knows), called without a number: when its
 // answer cannot go, the object is released and does not count against the client's objects.
