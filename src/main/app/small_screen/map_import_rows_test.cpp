@@ -4,7 +4,7 @@
 // name the map after the file without both its endings. A file that is no extract ends with its
 // error instead of a success line, and so does a Garmin map, which is neither an extract nor a
 // picture to calibrate. A map server that ends during an import ends it as failed, and the next
-// file starts the server anew. Then a route on the imported map and its lines.
+// file starts the server anew; one cut off from the bus during an import goes on with it. Then a route on the imported map and its lines.
 
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
@@ -19,11 +19,14 @@
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
+#include "platform/dbus/server_host.h"
+#include "platform/dbus/testing/edge_message.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCall>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -354,6 +357,56 @@ TEST_P(MapImportRows, AMapServerEndingDuringAnImportEndsItAsFailedAndTheNextFile
 
       importiere(map, dorf, QStringLiteral("Import beendet: Dorf\n"));
       EXPECT_NE(namen->servicePid(QString::fromLatin1(kGeoloomService)).value(), server);
+    });
+  });
+}
+
+// The map server's connection is cut while it imports (a message at the bus's largest size, which
+// the bus library takes for a broken stream): the server connects again, its import goes on, and
+// the import's line shows the import's end, not "running" for good nor a failure.
+TEST_P(MapImportRows, AnImportWhoseMapServerIsCutOffFromTheBusShowsItsEnd) {
+  const QString auszug = testing::sharedDataPath(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));
+  runProgram([&](GPSWindow& window) {
+    inImportWindow(window, [&](Zielfenster& map) {
+      auto* zeile = map.findChild<QLabel*>(QStringLiteral("ImportStatus"));
+      ASSERT_NE(zeile, nullptr);
+      QDBusConnectionInterface* namen = bus_->connect(QStringLiteral("observer")).interface();
+      const QString geoloom = QString::fromLatin1(kGeoloomService);
+      const uint server = namen->servicePid(geoloom).value();
+      const QString vorher = namen->serviceOwner(geoloom).value();
+      ASSERT_GT(server, 0u);
+      // Once the server reports its figures, the call at the edge is sent; the line as it is
+      // when the bus has delivered it (the server's connection closed).
+      QDBusConnection rand = bus_->connect(QStringLiteral("edge"));
+      std::optional<QDBusPendingCall> schnitt;
+      std::optional<QString> zeileBeimSchnitt;
+      QTimer wache;
+      wache.setInterval(20);
+      QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (!schnitt && GemalteTexte::zeigtFigur(zeile->text())) {
+          schnitt = rand.asyncCall(dbus::testing::callOfTotalBytes(geoloom, dbus::factoryPath(geoloom),
+                                                                   QString::fromLatin1(dbus::kFactoryInterface),
+                                                                   QStringLiteral("CreateObject"),
+                                                                   dbus::testing::kProtocolMaxMessageBytes - 8),
+                                   dbus::testing::edgeDeliveryCeilingMs());
+        } else if (schnitt && !zeileBeimSchnitt && schnitt->isFinished()) {
+          zeileBeimSchnitt = zeile->text();
+        }
+      });
+      wache.start();
+      const QStringList texte =
+          importiere(map, auszug, QStringLiteral("Import beendet: liechtenstein-2013-08-03\n"));
+      wache.stop();
+      ASSERT_TRUE(schnitt.has_value()) << texte.join(QStringLiteral(" | ")).toStdString();
+      shootScreen(QStringLiteral("Kartenserver abgeschnitten"));
+      // The cut came while the import ran.
+      ASSERT_TRUE(zeileBeimSchnitt.has_value()) << texte.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_TRUE(zeileBeimSchnitt->startsWith(QStringLiteral("Import l\u00E4uft"))) << zeileBeimSchnitt->toStdString();
+      // The same server, on a new connection.
+      EXPECT_EQ(namen->servicePid(geoloom).value(), server);
+      EXPECT_NE(namen->serviceOwner(geoloom).value(), vorher);
+      EXPECT_TRUE(texte.filter(QStringLiteral("fehlgeschlagen")).isEmpty()) << texte.join(QStringLiteral(" | ")).toStdString();
     });
   });
 }
