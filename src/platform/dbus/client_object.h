@@ -23,10 +23,10 @@ namespace korvian::dbus {
 // NextCall(u number, au awaited), sent just before a call, gives that call its number and names
 // the client's calls still awaited (any other reply kept for the client is dropped).
 // Collect(u number) answers with the reply of the call of that number: when that call ends, or at
-// once when it has ended meanwhile. A reply is kept while it could not be sent, and also
-// after it was sent (it may have been lost as the connection closed; a short member's only when
-// small), and is collected once. Without such a call (it never reached the object, or its reply is gone) Collect
-// fails with kNoReplyKeptErrorName. Followed(as names, au taken), sent once the client has
+// once when it has ended meanwhile. A reply is kept while it could not be sent, and also after it
+// was sent (it may have been lost as the connection closed; a short member's only when small),
+// and is collected once. Without such a call (it never reached the object, or its reply is gone)
+// Collect fails with kNoReplyKeptErrorName. Followed(as names, au taken), sent once the client has
 // followed the server to its new connection with how many signals of each name it has taken, lets
 // the signals held since the cut go to it, and those it missed again (signal_relay.h).
 inline constexpr char kCollectInterface[] = "org.korvian.Server.Reply";

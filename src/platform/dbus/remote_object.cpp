@@ -74,8 +74,8 @@ QDBusMessage RemoteObject::create(const QString& className) {
   const QDBusPendingCall creation = bus_.asyncCall(call, kBusTimeout);
   // Asked right behind the call: the bus names the server it went to (none while it starts one)
   // and that server's process, by which it is followed should its connection close under the call.
-  const QDBusPendingCall owner = askBus(QStringLiteral("GetNameOwner"));
-  const QDBusPendingCall process = askBus(QStringLiteral("GetConnectionUnixProcessID"));
+  const QDBusPendingCall owner = askBus(QStringLiteral("GetNameOwner"), serviceName_);
+  const QDBusPendingCall process = askBus(QStringLiteral("GetConnectionUnixProcessID"), serviceName_);
   const QDBusMessage reply = awaitReply(creation, false);
   if (!unanswered(reply)) return reply;
   const QString ownerBefore = awaitAnswer(owner).arguments().value(0).toString();
@@ -83,7 +83,7 @@ QDBusMessage RemoteObject::create(const QString& className) {
   QString ownerAfter;
   if (ownerBefore.isEmpty() || processBefore == 0) {
     // The call started the server: the name's owner now is that server if it connected again.
-    ownerAfter = awaitAnswer(askBus(QStringLiteral("GetNameOwner"))).arguments().value(0).toString();
+    ownerAfter = awaitAnswer(askBus(QStringLiteral("GetNameOwner"), serviceName_)).arguments().value(0).toString();
   } else if (!hasLeft(ownerBefore)) {
     // The server is there and did not answer in time: the object it makes for the call goes.
     forget(ownerBefore);
@@ -100,18 +100,22 @@ QDBusMessage RemoteObject::create(const QString& className) {
     if (collected.type() == QDBusMessage::ReplyMessage) return collected;
     if (unanswered(collected)) forget(ownerAfter);
   }
+  return lostCall(QStringLiteral("CreateObject"));
+}
+
+QDBusMessage RemoteObject::lostCall(const QString& method) const {
   const QDBusMessage lost = QDBusMessage::createError(
       QString::fromLatin1(kCallLostErrorName),
-      QStringLiteral("CreateObject was cut off with the server's connection and its answer is lost"));
+      QStringLiteral("%1 was cut off with the server's connection and its answer is lost").arg(method));
   lastError_ = errorText(lost);
   return lost;
 }
 
-QDBusPendingCall RemoteObject::askBus(const QString& member) const {
+QDBusPendingCall RemoteObject::askBus(const QString& member, const QString& name) const {
   QDBusMessage question =
       QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                      QStringLiteral("org.freedesktop.DBus"), member);
-  question << serviceName_;
+  question << name;
   return bus_.asyncCall(question, kBusTimeout);
 }
 
@@ -234,12 +238,7 @@ QDBusMessage RemoteObject::send(const QString& interfaceName, const QString& met
     }
   }
   if (collecting && reply.errorName() == QLatin1String(kNoReplyKeptErrorName)) {
-    const QDBusMessage lost = QDBusMessage::createError(
-        QString::fromLatin1(kCallLostErrorName),
-        QStringLiteral("%1 was cut off with the server's connection and its answer is lost")
-            .arg(method));
-    lastError_ = errorText(lost);
-    return answered(lost);
+    return answered(lostCall(method));
   }
   return answered(reply);
 }
@@ -257,9 +256,7 @@ QDBusMessage RemoteObject::sendNumbered(quint32 number, const QString& serviceNa
 }
 
 bool RemoteObject::hasLeft(const QString& name) const {
-  const QDBusMessage present =
-      send(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"), {name}, kBusTimeout);
+  const QDBusMessage present = awaitReply(askBus(QStringLiteral("NameHasOwner"), name), false);
   return present.type() == QDBusMessage::ReplyMessage && !present.arguments().value(0).toBool();
 }
 

@@ -27,8 +27,9 @@ class ServerFollower;
 // server by activation when needed), calls its methods and properties, listens to its signals
 // and releases it when destroyed. The creation is numbered too: when the server's connection
 // closes under it, the object made for it is collected once the server is back (or the creation
-// fails as lost), and one made for a creation that timed out is let go. Failures never throw: they leave isValid() false or return an
-// empty answer or an error reply, with the reason in lastError().
+// fails as lost), and one made for a creation that timed out is let go. Failures never throw:
+// they leave isValid() false or return an empty answer or an error reply, with the reason in
+// lastError().
 //
 // Every call is sent asynchronously and awaited with this thread's event loop running, so the
 // client's timers, windows and signals go on while a server works; handlers that run during the
@@ -39,14 +40,15 @@ class ServerFollower;
 // library closed and that connected again keeps serving the object under its new unique name,
 // and signals come from there too, with those its old connection lost as it closed (the object
 // tells the server how many of each it has taken); a call the bus could not deliver because the
-// old name had gone is sent again once the server is found. A call awaited while the server's connection closed
-// gets no answer from it (the bus says NoReply): once the server is found again, a property is
-// read or written again and any other member's reply is collected from the object
-// (client_object.h) by the number this object gave the call, so a long member whose job ran on
-// answers with its real end and never with another call's (again after each further cut); a call whose reply is lost all the
-// same (it never reached the object, or a short member's reply went out as the connection
-// closed) fails with kCallLostErrorName. When the server has ended, the handler given to onServerGone()
-// runs from the event loop and every later call fails at once.
+// old name had gone is sent again once the server is found. A call awaited while the server's
+// connection closed gets no answer from it (the bus says NoReply): once the server is found
+// again, a property is read or written again and any other member's reply is collected from the
+// object (client_object.h) by the number this object gave the call, so a long member whose job
+// ran on answers with its real end and never with another call's (again after each further
+// cut); a call whose reply is lost all the same (it never reached the object, or a short
+// member's reply went out as the connection closed) fails with kCallLostErrorName. When the
+// server has ended, the handler given to onServerGone() runs from the event loop and every later
+// call fails at once.
 class RemoteObject {
  public:
   // The bus's own time-out (25 s), and none, for a member whose job runs for minutes.
@@ -122,10 +124,12 @@ class RemoteObject {
 
   // The factory's answer to the creation of an object of className.
   QDBusMessage create(const QString& className);
-  // A question to the bus about the server's well-known name, sent.
-  QDBusPendingCall askBus(const QString& member) const;
+  // A question to the bus about a name, sent.
+  QDBusPendingCall askBus(const QString& member, const QString& name) const;
   // The bus's answer, or error, awaited; lastError() stays as it was.
   QDBusMessage awaitAnswer(const QDBusPendingCall& question) const;
+  // The error of a call whose answer was lost with the server's connection, kept in lastError().
+  QDBusMessage lostCall(const QString& method) const;
   QVariant readProperty(const QString& name) const;
   QDBusMessage send(const QString& serviceName, const QString& path, const QString& interfaceName,
                     const QString& method, const QList<QVariant>& arguments, int timeoutMs) const;

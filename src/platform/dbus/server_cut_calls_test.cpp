@@ -74,6 +74,20 @@ class ServerCutCallsTest : public testing::ProbeBusFixture {
 
   void continueServer() const { ASSERT_EQ(::kill(static_cast<pid_t>(pid_), SIGCONT), 0); }
 
+  // An edge call for the server, held back by its last byte: the server is then stopped for
+  // moments only (queueing a whole one takes the bus seconds), well within a call's time-out.
+  std::unique_ptr<testing::HeldEdgeCall> holdAnEdge() const {
+    return std::make_unique<testing::HeldEdgeCall>(bus_->address(), kEdgeProbeService,
+                                                   factoryPath(kEdgeProbeService), kFactoryInterface,
+                                                   "CreateObject");
+  }
+
+  // The held edge call follows what waits at the bus for the stopped server, which goes on.
+  void releaseTheEdge(testing::HeldEdgeCall& edge) const {
+    EXPECT_TRUE(edge.finish(edgeDeliveryCeilingMs())) << edge.error().toStdString();
+    continueServer();
+  }
+
   // Stops the server, has the bus queue the edge call for it, runs meanwhile (what the stopped
   // server finds queued after the edge, or what happens while it is cut off) and lets the server
   // go on.
@@ -255,29 +269,26 @@ TEST_F(ServerCutCallsTest, AReplyWhoseCollectionIsCutOffInTurnIsCollectedAgain) 
   auto keeper = create("keeper");
   QDBusConnection keeperConnection = bus_->connect("keeper");
   const QString jobEnd = log_.filePath("end of job");
-  testing::HeldEdgeCall first(bus_->address(), kEdgeProbeService, factoryPath(kEdgeProbeService),
-                              kFactoryInterface, "CreateObject");
-  testing::HeldEdgeCall second(bus_->address(), kEdgeProbeService, factoryPath(kEdgeProbeService),
-                               kFactoryInterface, "CreateObject");
-  ASSERT_TRUE(first.isHeld()) << first.error().toStdString();
-  ASSERT_TRUE(second.isHeld()) << second.error().toStdString();
+  const auto first = holdAnEdge();
+  const auto second = holdAnEdge();
+  ASSERT_TRUE(first->isHeld()) << first->error().toStdString();
+  ASSERT_TRUE(second->isHeld()) << second->error().toStdString();
   const auto cut = [&](testing::HeldEdgeCall& edge) {
     stopServer();
-    EXPECT_TRUE(edge.finish(edgeDeliveryCeilingMs())) << edge.error().toStdString();
-    continueServer();
+    releaseTheEdge(edge);
   };
   const auto readCount = [&] {
     EXPECT_TRUE(keeper->property("Count").isValid()) << keeper->lastError().toStdString();
   };
   const auto secondCut = [&] {
     queueAtTheBus(keeperConnection);
-    cut(second);
+    cut(*second);
     EXPECT_TRUE(QFile(jobEnd).open(QIODevice::WriteOnly));
   };
   QTimer::singleShot(0, [&] {
     // The server has taken the call before it is cut off.
     readCount();
-    cut(first);
+    cut(*first);
     QTimer::singleShot(0, [&] {
       // The proxy has followed the server once this read is answered: the collecting call goes
       // out after it.
@@ -325,16 +336,13 @@ TEST_F(ServerCutCallsTest, ACreationCutOffGivesItsClientTheObjectMadeForIt) {
   std::vector<std::unique_ptr<RemoteObject>> made;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE(round);
-    // Held, so that the server is stopped for moments only, well within the creation's time-out.
-    testing::HeldEdgeCall edge(bus_->address(), kEdgeProbeService, factoryPath(kEdgeProbeService),
-                               kFactoryInterface, "CreateObject");
-    ASSERT_TRUE(edge.isHeld()) << edge.error().toStdString();
+    const auto edge = holdAnEdge();
+    ASSERT_TRUE(edge->isHeld()) << edge->error().toStdString();
     stopServer();
     // Runs while the proxy waits, its creation sent.
     QTimer::singleShot(0, [&] {
       queueAtTheBus(keeperConnection);
-      EXPECT_TRUE(edge.finish(edgeDeliveryCeilingMs())) << edge.error().toStdString();
-      continueServer();
+      releaseTheEdge(*edge);
     });
     made.push_back(std::make_unique<RemoteObject>(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface));
     expectBack();

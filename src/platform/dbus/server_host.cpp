@@ -273,7 +273,7 @@ void ServerHost::create(const QString& className, quint32 number) {
 // cannot go either releases it (sendCreated).
 QDBusObjectPath ServerHost::CollectCreated(uint number) {
   const QDBusMessage call = message();
-  const auto made = number == 0 ? objects_.end() : madeFor(call.service(), number);
+  const auto made = madeFor(call.service(), number);
   if (made == objects_.end()) {
     sendErrorReply(QString::fromLatin1(kNoReplyKeptErrorName),
                    QStringLiteral("no object was made for call %1 of this client").arg(number));
@@ -286,6 +286,7 @@ QDBusObjectPath ServerHost::CollectCreated(uint number) {
 }
 
 void ServerHost::ForgetCreated(uint number) {
+  // Creations made without a number are not the client's to forget.
   if (number == 0) return;
   const QString owner = message().service();
   if (const auto made = madeFor(owner, number); made != objects_.end()) {
@@ -301,6 +302,8 @@ void ServerHost::ForgetCreated(uint number) {
 
 std::map<QString, std::unique_ptr<ClientObject>>::iterator ServerHost::madeFor(
     const QString& owner, quint32 number) {
+  // Objects made without a number have 0, and none is collected by it.
+  if (number == 0) return objects_.end();
   return std::find_if(objects_.begin(), objects_.end(), [&](const auto& entry) {
     return entry.second->owner() == owner && entry.second->creationNumber() == number;
   });

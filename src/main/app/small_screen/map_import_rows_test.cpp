@@ -4,7 +4,8 @@
 // name the map after the file without both its endings. A file that is no extract ends with its
 // error instead of a success line, and so does a Garmin map, which is neither an extract nor a
 // picture to calibrate. A map server that ends during an import ends it as failed, and the next
-// file starts the server anew; one cut off from the bus during an import goes on with it. Then a route on the imported map and its lines.
+// file starts the server anew; one cut off from the bus during an import goes on with it. Then a
+// route on the imported map and its lines.
 
 #include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
