@@ -128,6 +128,10 @@ void ServerFollower::lookAt(const QString& candidate) {
 }
 
 void ServerFollower::follow(const QString& candidate) {
+  // The name's new owner may be looked at twice (its change told, and the answer to the question
+  // asked when the owner left): it is followed once, and the other look's answers are dropped.
+  if (!checking_) return;
+  ++checks_;
   checking_ = false;
   timeout_.stop();
   processLook_.stop();
