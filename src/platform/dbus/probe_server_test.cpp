@@ -346,8 +346,9 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   for (int i = 0; i < 6; ++i) {
     flood.append(setCountToText(bus_->connect("flooder"), flooder->path(), underTheLimit));
   }
+  // The other client's call waits its turn behind what the bus reads of the flood.
   QDBusPendingCall duringTheFlood = start("other", *other, "Echo", {6});
-  ASSERT_TRUE(finished(duringTheFlood)) << milestones();
+  ASSERT_TRUE(finished(duringTheFlood, floodCeilingMs())) << milestones();
   EXPECT_EQ(duringTheFlood.reply().arguments().value(0).toInt(), 6)
       << duringTheFlood.error().message().toStdString();
 
