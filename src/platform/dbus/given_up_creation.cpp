@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QThread>
 
 #include <limits>
 
@@ -31,9 +32,12 @@ bool cutOff(const QDBusMessage& reply) {
 
 void GivenUpCreation::forget(const QDBusConnection& bus, const QString& serviceName,
                              const QString& owner, qint64 processId, quint32 number) {
-  // Deleted with the application should the server never answer.
+  // Deleted with the application should the server never answer (on the application's thread).
   auto* forgetting = new GivenUpCreation(bus, serviceName, owner, processId, number);
-  if (QCoreApplication* application = QCoreApplication::instance()) forgetting->setParent(application);
+  if (QCoreApplication* application = QCoreApplication::instance();
+      application != nullptr && application->thread() == QThread::currentThread()) {
+    forgetting->setParent(application);
+  }
   forgetting->tell();
 }
 
