@@ -49,7 +49,7 @@ GivenUpCreation::GivenUpCreation(const QDBusConnection& bus, const QString& serv
       follower_(std::make_unique<ServerFollower>(bus, serviceName, owner, factoryPath(serviceName),
                                                  QString::fromLatin1(kFactoryInterface), processId)) {
   // Nobody waits for the answer: a server stopped for long is told once it is back.
-  follower_->waitWhileTheProcessLives();
+  follower_->setTimeoutMs(-1);
   connect(follower_.get(), &ServerFollower::followed, this,
           [this](const QString&, const QString&) { tell(); });
   connect(follower_.get(), &ServerFollower::ended, this, &QObject::deleteLater);

@@ -19,6 +19,8 @@ namespace korvian::dbus {
 namespace {
 
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
+// What kBusTimeout means: libdbus's own time-out for a reply.
+constexpr int kBusReplyTimeoutMs = 25000;
 
 QString errorText(const QDBusMessage& reply) {
   return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
@@ -120,6 +122,8 @@ KnownServer RemoteObject::awaitServer() {
     }
     if (const KnownServer known = knownServer(bus_, serviceName_); known.processId != 0) {
       ServerFollower follower(bus_, serviceName_, known.owner, factory, factoryInterface, known.processId);
+      // As long as the creation would wait for its answer (a server stopped between connections).
+      follower.setTimeoutMs(kBusReplyTimeoutMs);
       follower.ownerLeft();
       if (!await(follower)) return {};
       if (follower.owner() != known.owner) {

@@ -35,9 +35,9 @@ class ServerFollower : public QObject {
   bool isChecking() const { return checking_; }
   // The owner has left the bus (a call to it found no owner): starts the check unless it runs.
   void ownerLeft();
-  // From now on a server that has left is waited for as long as its process lives, without
-  // kFollowTimeoutMs (for what the client no longer awaits).
-  void waitWhileTheProcessLives() { timeoutMs_ = -1; }
+  // How long a server that has left may take to come back from now on (kFollowTimeoutMs unless
+  // set); negative: as long as its process lives.
+  void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
  signals:
   void followed(const QString& previousOwner, const QString& owner);

@@ -75,7 +75,7 @@ TEST(ServerFollowerTest, ANewOwnerLookedAtWhileAnotherLookIsUnderWayIsFollowedOn
   ServerFollower follower(client, kFollowedService, firstOwner, kFollowedPath, kFollowedInterface,
                           QCoreApplication::applicationPid());
   // Only the steps of this test decide when it finds the server.
-  follower.waitWhileTheProcessLives();
+  follower.setTimeoutMs(-1);
   int followed = 0;
   int ended = 0;
   QObject::connect(&follower, &ServerFollower::followed, [&] { ++followed; });
