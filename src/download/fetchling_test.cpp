@@ -227,13 +227,17 @@ TEST_F(FetchlingTest, WhileAnUploadRunsOtherClientsAreServed) {
   uploader->StartUpload();
   ASSERT_TRUE(waitForPartOf("system/4711.zip"));
 
+  // The FTP server is held while the other client is served, so the upload runs meanwhile.
+  ftpServer_->hold(true);
   const QString target = local_.filePath("Update.ini");
   auto other = download("other", http_->url("Update.ini"), target, 3);
   EXPECT_EQ(other->TargetFile(), target);
   EXPECT_EQ(uploader->ZielUpload(), "/system");
   InetDownloadLog downloadLog(*other);
   other->StartDownload();
-  ASSERT_TRUE(downloadLog.waitFor(1));
+  const bool served = downloadLog.waitFor(1);
+  ftpServer_->hold(false);
+  ASSERT_TRUE(served);
   EXPECT_EQ(downloadLog.events[0].ergebnis, 1);
   EXPECT_EQ(readAll(target), kUpdate);
   EXPECT_TRUE(uploadLog.events.isEmpty()) << "the upload ended before the download was served";
