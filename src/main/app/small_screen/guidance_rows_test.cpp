@@ -959,14 +959,15 @@ TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPosition
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceWithoutPositionRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
                          testing::sizeName);
 
-// The car drives far off the route to Schaan, away from every road of it: the guidance asks for
-// a new route again and again (each found one lies as far off), and meanwhile the main window
-// keeps one remaining line, that of the route ("Rest: ..."), never the line without a
-// destination; the map keeps its route line ("Entfernung ...") in every frame. Both car-PC sizes.
+// The car drives far off the route to Schaan, where no road of the map lies near: the guidance
+// leaves the route and asks for a new one again and again (each search finds no road), and
+// meanwhile the main window keeps one remaining line, that of the route ("Rest: ..."), never the
+// line without a destination; the map keeps its route line ("Entfernung ...") in every frame.
+// Both car-PC sizes.
 class GuidanceOffTheRouteRows : public GuidanceRows {};
 
 TEST_P(GuidanceOffTheRouteRows, OneRemainingLineStaysWhileTheCarIsOffTheRoute) {
-  constexpr double kOffLon = 9.5600, kOffLat = 47.1650;  // wooded slopes east of Schaan
+  constexpr double kOffLon = 9.3000, kOffLat = 47.1400;  // 17 km west of Vaduz, off the map: no road near
   constexpr double kOffKmh = 30;
   constexpr int kNewRoutes = 3;
   runOnMainWindow([&](GPSWindow& window) {
