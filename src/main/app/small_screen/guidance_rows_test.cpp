@@ -580,6 +580,24 @@ class GuidanceRows : public testing::SmallScreenProgram {
         << navigation->text().toStdString();
   }
 
+  // The map installed, the guidance to Schaan running from where `receiver` stands (Vaduz);
+  // returns the map window's picture.
+  const QWidget* guideToSchaanFromVaduz(GPSWindow& window, StandingReceiver& receiver, Zielfenster*& map) {
+    installTheMap();
+    if (HasFatalFailure()) return nullptr;
+    guideToSchaan(window, receiver.line(), map);
+    if (HasFatalFailure()) return nullptr;
+    const QWidget* picture = map->findChild<KartenFeld*>();
+    if (picture == nullptr) ADD_FAILURE() << "no map picture";
+    return picture;
+  }
+
+  // The main window's remaining line.
+  static QString remainingLine(GPSWindow& window) {
+    const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
+    return label != nullptr ? label->text() : QString();
+  }
+
   std::vector<NavPunkt> theRoute() const {
     std::vector<NavPunkt> route;
     navTabelle(programFolder())(0, [&](const NavPunkt& row) { route.push_back(row); });
@@ -825,18 +843,11 @@ class GuidanceWithoutPositionRows : public GuidanceRows {};
 
 TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPositionsAndComeBackWithTheFixes) {
   runOnMainWindow([&](GPSWindow& window) {
-    installTheMap();
-    if (HasFatalFailure()) return;
     StandingReceiver receiver(*window.values().portTable);
     Zielfenster* map = nullptr;
-    guideToSchaan(window, receiver.line(), map);
-    if (HasFatalFailure()) return;
-    const QWidget* picture = map->findChild<KartenFeld*>();
-    ASSERT_NE(picture, nullptr);
-    const auto remaining = [&window] {
-      const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
-      return label != nullptr ? label->text() : QString();
-    };
+    const QWidget* picture = guideToSchaanFromVaduz(window, receiver, map);
+    if (HasFatalFailure() || picture == nullptr) return;
+    const auto remaining = [&window] { return remainingLine(window); };
     const DrawnTextWatch drawn;
     // The texts drawn since the `from`th.
     const auto drawnSince = [&drawn](size_t from) {
@@ -971,18 +982,11 @@ TEST_P(GuidanceOffTheRouteRows, OneRemainingLineStaysWhileTheCarIsOffTheRoute) {
   constexpr double kOffKmh = 30;
   constexpr int kNewRoutes = 3;
   runOnMainWindow([&](GPSWindow& window) {
-    installTheMap();
-    if (HasFatalFailure()) return;
     StandingReceiver receiver(*window.values().portTable);
     Zielfenster* map = nullptr;
-    guideToSchaan(window, receiver.line(), map);
-    if (HasFatalFailure()) return;
-    const QWidget* picture = map->findChild<KartenFeld*>();
-    ASSERT_NE(picture, nullptr);
-    const auto remaining = [&window] {
-      const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
-      return label != nullptr ? label->text() : QString();
-    };
+    const QWidget* picture = guideToSchaanFromVaduz(window, receiver, map);
+    if (HasFatalFailure() || picture == nullptr) return;
+    const auto remaining = [&window] { return remainingLine(window); };
     ASSERT_TRUE(waitUntil([&] { return remaining().startsWith(QStringLiteral("Rest:")); }))
         << "Nav_Data \"" << remaining().toStdString() << "\"";
     shootScreen(QStringLiteral("auf_der_Route"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace korvian {
@@ -58,6 +59,19 @@ class AblaufTaktTest : public ::testing::Test {
   NaviStatusRec status;
   AblaufTaktLage lage{status, false, false, 12.4, 45678.5, {}};
   QStringList ansagen;
+
+  // The remaining line `Nav_Data` (3000 by 240 twips: parts joined by " / "), filled by the tick.
+  WindowControl& datenLabel() {
+    testing::widgetApplication();
+    daten_ = std::make_unique<WindowControl>(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
+    daten_->Move(0, 0, 3000, 240);
+    takt.navData = daten_.get();
+    lage.naviDatenZeigen = true;
+    return *daten_;
+  }
+
+ private:
+  std::unique_ptr<WindowControl> daten_;
 };
 
 TEST_F(AblaufTaktTest, TickDuringARunningCallOnlyCatchesUp) {
@@ -125,11 +139,7 @@ TEST_F(AblaufTaktTest, NavigationLabels) {
 }
 
 TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
-  testing::widgetApplication();
-  WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
-  daten.Move(0, 0, 3000, 240);
-  takt.navData = &daten;
-  lage.naviDatenZeigen = true;
+  WindowControl& daten = datenLabel();
   const QString keinZiel = QStringLiteral("No Navigon or destination in Korvian selected");
   // Own guidance and the outside program's route alike.
   const std::function<void(quint8)> routeSetzen[] = {[this](quint8 w) { status.Fuehrung = w; },
@@ -154,11 +164,7 @@ TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
 // guidance state runs 0, 1, 3, 0 ... with each answer): the labels keep the route's remaining
 // line meanwhile, without new data. Given up after the last attempt, the route has ended.
 TEST_F(AblaufTaktTest, TheLabelsKeepTheRouteWhileANewOneIsAskedForAfterLeavingIt) {
-  testing::widgetApplication();
-  WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
-  daten.Move(0, 0, 3000, 240);
-  takt.navData = &daten;
-  lage.naviDatenZeigen = true;
+  WindowControl& daten = datenLabel();
   status.Fuehrung = 3;
   status.Neuberechnung = 1;
   status.RestKm = 1.39f;
@@ -187,31 +193,27 @@ TEST_F(AblaufTaktTest, TheLabelsKeepTheRouteWhileANewOneIsAskedForAfterLeavingIt
 // The tick reads whether positions come after the loop's call: the labels follow the sentence
 // that call took in the same tick.
 TEST_F(AblaufTaktTest, TheLabelsFollowThePositionOfTheCallInTheSameTick) {
-  testing::widgetApplication();
-  WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
-  daten.Move(0, 0, 3000, 240);
-  takt.navData = &daten;
-  lage.naviDatenZeigen = true;
+  WindowControl& daten = datenLabel();
   bool positionen = true;
   bool positionenDesAufrufs = true;
-  AblaufTakt takt2{schritt, [&] { positionen = positionenDesAufrufs; }, timer, vorlagen, clock};
-  takt2.navData = &daten;
-  takt2.positionKommt = [&] { return positionen; };
+  AblaufTakt taktMitPositionen{schritt, [&] { positionen = positionenDesAufrufs; }, timer, vorlagen, clock};
+  taktMitPositionen.navData = &daten;
+  taktMitPositionen.positionKommt = [&] { return positionen; };
   status.Fuehrung = 3;
   status.RestKm = 7.25f;
   status.RestZeit = 1.5 / 24;
   status.NeueDaten = -1;
   vorlagen.now_ = QDateTime(QDate(2025, 3, 4), QTime(10, 30));
-  takt2.tick(lage);
+  taktMitPositionen.tick(lage);
   ASSERT_EQ(daten.text(), QStringLiteral("7.25 km / 01:30 / 12:00"));
   // The tick's view, made before the call, still has positions; the call took a sentence without.
   positionenDesAufrufs = false;
   lage.ohnePosition = false;
-  takt2.tick(lage);
+  taktMitPositionen.tick(lage);
   EXPECT_EQ(daten.text(), QString());
   positionenDesAufrufs = true;
   lage.ohnePosition = true;
-  takt2.tick(lage);
+  taktMitPositionen.tick(lage);
   EXPECT_EQ(daten.text(), QStringLiteral("7.25 km / 01:30 / 12:00"));
 }
 
