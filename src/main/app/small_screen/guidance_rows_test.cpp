@@ -364,6 +364,19 @@ class GuidanceRows : public testing::SmallScreenProgram {
   // `beforeTheSearch` sees the map window first.
   void guideToSchaan(GPSWindow& window, testing::CaptureReceiver& receiver, Zielfenster*& map,
                      const std::function<void(Zielfenster&)>& beforeTheSearch = {}) {
+    chooseSchaan(window, receiver, map, beforeTheSearch);
+    if (HasFatalFailure()) return;
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_TRUE(navigation->isEnabled());
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    // "Abbrechen" while the map server searches the route, then the guidance runs.
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
+  }
+
+  // Connects the receiver standing in Vaduz, then in the map window's search types "Schaan" and
+  // clicks Schaan in the list of places; `map` is the map window.
+  void chooseSchaan(GPSWindow& window, testing::CaptureReceiver& receiver, Zielfenster*& map,
+                    const std::function<void(Zielfenster&)>& beforeTheSearch = {}) {
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     // Opening the port drops what the line held before: the few fixes go once the port is open.
     receiver.holdUntil([&window] { return window.values().ports.GPSPort.Offen; });
@@ -372,15 +385,14 @@ class GuidanceRows : public testing::SmallScreenProgram {
                           firstFixWaitMs()))
         << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
 
-    // The map window, its search: "Schaan" as the destination, then "Navigation".
+    // The map window, its search: "Schaan" as the destination.
     pressKey(window, Qt::Key_K);
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
     ASSERT_TRUE(placed(*map));
     if (beforeTheSearch) beforeTheSearch(*map);
     auto* place = map->findChild<QComboBox*>(QStringLiteral("SuchBox"));
     auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
-    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
-    ASSERT_TRUE(place != nullptr && places != nullptr && navigation != nullptr);
+    ASSERT_TRUE(place != nullptr && places != nullptr);
     map->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::eventWaitMs()));
     QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
@@ -392,15 +404,16 @@ class GuidanceRows : public testing::SmallScreenProgram {
       schaan = found.isEmpty() ? nullptr : found.first();
       return schaan != nullptr && places->currentItem() != nullptr;
     })) << places->count();
-    places->scrollToItem(schaan);
-    QTest::mouseClick(places->viewport(), Qt::LeftButton, Qt::NoModifier, places->visualItemRect(schaan).center());
+    clickEntry(*places, *schaan);
     ASSERT_TRUE(waitUntil([&] {
       return places->currentItem() != nullptr && places->currentItem()->text().startsWith(QLatin1String("Schaan ("));
     })) << places->currentRow();
-    ASSERT_TRUE(navigation->isEnabled());
-    QTest::mouseClick(navigation, Qt::LeftButton);
-    // "Abbrechen" while the map server searches the route, then the guidance runs.
-    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
+  }
+
+  // Clicks the entry of a list as the user does, scrolled into view first.
+  static void clickEntry(QListWidget& list, QListWidgetItem& entry) {
+    list.scrollToItem(&entry);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(&entry).center());
   }
 
   // The route driven to the turn whose street is named `length` long (to just short of it, or to 150 m
@@ -562,8 +575,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
       found = items.isEmpty() ? nullptr : items.first();
       return found != nullptr;
     })) << (streets->count() > 0 ? streets->item(0)->text().toStdString() : std::string("no street"));
-    streets->scrollToItem(found);
-    QTest::mouseClick(streets->viewport(), Qt::LeftButton, Qt::NoModifier, streets->visualItemRect(found).center());
+    clickEntry(*streets, *found);
     ASSERT_TRUE(waitUntil([&] { return streets->currentItem() != nullptr && streets->currentItem()->text() == street; }));
     QTest::mouseClick(navigation, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, driveWaitMs()))
@@ -576,6 +588,80 @@ class GuidanceRows : public testing::SmallScreenProgram {
     return route;
   }
 };
+
+// The destination box at the top of the map names the destination that the red mark shows from
+// the frame drawn as the user chooses it in the search: a street clicked in the street list of
+// Schaan ("Schaan (9494) / <street> [9494]"), another street of the list, then a street of the
+// neighbouring Schaanwald, clicked in the list of places first. "Navigation" then names the same
+// street.
+TEST_P(GuidanceRows, TheDestinationBoxNamesTheChosenStreetAtOnce) {
+  runOnMainWindow([&](GPSWindow& window) {
+    installTheMap();
+    if (HasFatalFailure()) return;
+    const testing::ModalBoxGuard boxes;  // the outage once the receiver's fixes end
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom,
+                                      standingAt(kVaduzLon, kVaduzLat, 4), kSlowPiece);
+    Zielfenster* map = nullptr;
+    chooseSchaan(window, receiver, map);
+    if (HasFatalFailure()) return;
+    auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
+    auto* streets = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_TRUE(streets != nullptr && navigation != nullptr);
+    const DrawnTextWatch drawn;
+    // The streets of the chosen place, each with its WayID, in place of the line "Bitte warten...".
+    const auto streetsListed = [&] { return streets->count() > 1 && streets->item(1)->data(Qt::UserRole).toLongLong() > 0; };
+    QString shown;  // the destination box's text before the click
+    int choice = 0;
+    // Clicks the street in the list of the place and looks at the frame that the click draws.
+    const auto choose = [&](int row, const QString& place) {
+      ASSERT_TRUE(waitUntil(streetsListed)) << "the streets of " << place.toStdString() << " are not listed: "
+                                            << (streets->count() > 0 ? streets->item(0)->text().toStdString() : "");
+      QListWidgetItem* street = streets->item(row);
+      const QString header = place + QStringLiteral(" / ") + street->text();
+      const ZielPunktRec markBefore = window.values().ZielPunkt;
+      const size_t from = drawn.texts().size();
+      clickEntry(*streets, *street);
+      QStringList frame;
+      const std::vector<DrawnText> texts = drawn.texts();
+      for (size_t i = from; i < texts.size(); ++i) frame << texts[i].text;
+      EXPECT_TRUE(frame.contains(header)) << "no \"" << header.toStdString() << "\" in the frame of the click: "
+                                          << frame.join(u'|').toStdString();
+      if (!shown.isEmpty() && shown != header) {
+        EXPECT_FALSE(frame.contains(shown)) << "the frame of the click still names \"" << shown.toStdString() << "\"";
+      }
+      EXPECT_FALSE(window.values().ZielPunkt.Laenge == markBefore.Laenge &&
+                   window.values().ZielPunkt.Breite == markBefore.Breite)
+          << "the mark stays where it was";
+      shown = header;
+      shootScreen(QStringLiteral("Strasse %1").arg(++choice));
+    };
+    const QString schaan = places->currentItem()->text();
+    choose(0, schaan);
+    if (HasFatalFailure()) return;
+    choose(1, schaan);
+    if (HasFatalFailure()) return;
+
+    const QList<QListWidgetItem*> neighbours = places->findItems(QStringLiteral("Schaanwald"), Qt::MatchStartsWith);
+    ASSERT_FALSE(neighbours.isEmpty()) << "no Schaanwald among " << places->count() << " places";
+    clickEntry(*places, *neighbours.first());
+    const QString schaanwald = neighbours.first()->text();
+    ASSERT_TRUE(waitUntil([&] { return !streetsListed(); })) << "the streets of Schaan stay listed";
+    shown = schaanwald;
+    choose(0, schaanwald);
+    if (HasFatalFailure()) return;
+
+    // The route's own text names the street just chosen.
+    const QString street = streets->currentItem()->text().section(QStringLiteral(" ["), 0, 0);
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, driveWaitMs()))
+        << navigation->text().toStdString();
+    EXPECT_TRUE(window.values().NaviStatus.ZielText.contains(street))
+        << window.values().NaviStatus.ZielText.toStdString() << " does not name " << street.toStdString();
+    shootScreen(QStringLiteral("Route"));
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
 
 // The user looks at the instruments while the map window shows the guidance: the announcement of
 // the next turn brings the map window in front, and the instrument window does not come back over
