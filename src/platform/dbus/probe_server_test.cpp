@@ -37,8 +37,8 @@ using testing::memoryFigure;
 using testing::residentBytes;
 
 constexpr const char* kService = testing::kSanitizedProbeService;
-// A flood of large messages read 2 KiB at a time: only a hang reaches it.
-int floodCeilingMs() { return korvian::testing::ceilingMs(60000); }
+// A flood of large messages read 2 KiB at a time, long work for the bus: only a hang reaches it.
+int floodCeilingMs() { return korvian::testing::longWorkWaitMs(); }
 
 class ProbeServerTest : public testing::ProbeBusFixture {
  protected:
