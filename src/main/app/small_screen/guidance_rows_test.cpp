@@ -1,8 +1,9 @@
 // Guidance on the car-PC screens as the user drives it: the Liechtenstein map imported by the
 // map server, a receiver replaying a drive through a pseudo-terminal, the destination typed into
 // the map window's search and "Navigation" pressed; the window manager of the private X display
-// decides which window is in front. Also the route a vehicle gets while it stands. The
-// screenshots lie in screenshots/guidance/<row>/<size>/.
+// decides which window is in front. Also the route a vehicle gets while it stands, and the
+// destination box while the user chooses the destination. The screenshots lie in
+// screenshots/guidance/<row>/<size>/.
 
 #include "common/drawing/drawn_texts.h"
 #include "common/drawing/text_layout.h"
@@ -589,80 +590,6 @@ class GuidanceRows : public testing::SmallScreenProgram {
   }
 };
 
-// The destination box at the top of the map names the destination that the red mark shows from
-// the frame drawn as the user chooses it in the search: a street clicked in the street list of
-// Schaan ("Schaan (9494) / <street> [9494]"), another street of the list, then a street of the
-// neighbouring Schaanwald, clicked in the list of places first. "Navigation" then names the same
-// street.
-TEST_P(GuidanceRows, TheDestinationBoxNamesTheChosenStreetAtOnce) {
-  runOnMainWindow([&](GPSWindow& window) {
-    installTheMap();
-    if (HasFatalFailure()) return;
-    const testing::ModalBoxGuard boxes;  // the outage once the receiver's fixes end
-    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom,
-                                      standingAt(kVaduzLon, kVaduzLat, 4), kSlowPiece);
-    Zielfenster* map = nullptr;
-    chooseSchaan(window, receiver, map);
-    if (HasFatalFailure()) return;
-    auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
-    auto* streets = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
-    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
-    ASSERT_TRUE(streets != nullptr && navigation != nullptr);
-    const DrawnTextWatch drawn;
-    // The streets of the chosen place, each with its WayID, in place of the line "Bitte warten...".
-    const auto streetsListed = [&] { return streets->count() > 1 && streets->item(1)->data(Qt::UserRole).toLongLong() > 0; };
-    QString shown;  // the destination box's text before the click
-    int choice = 0;
-    // Clicks the street in the list of the place and looks at the frame that the click draws.
-    const auto choose = [&](int row, const QString& place) {
-      ASSERT_TRUE(waitUntil(streetsListed)) << "the streets of " << place.toStdString() << " are not listed: "
-                                            << (streets->count() > 0 ? streets->item(0)->text().toStdString() : "");
-      QListWidgetItem* street = streets->item(row);
-      const QString header = place + QStringLiteral(" / ") + street->text();
-      const ZielPunktRec markBefore = window.values().ZielPunkt;
-      const size_t from = drawn.texts().size();
-      clickEntry(*streets, *street);
-      QStringList frame;
-      const std::vector<DrawnText> texts = drawn.texts();
-      for (size_t i = from; i < texts.size(); ++i) frame << texts[i].text;
-      EXPECT_TRUE(frame.contains(header)) << "no \"" << header.toStdString() << "\" in the frame of the click: "
-                                          << frame.join(u'|').toStdString();
-      if (!shown.isEmpty() && shown != header) {
-        EXPECT_FALSE(frame.contains(shown)) << "the frame of the click still names \"" << shown.toStdString() << "\"";
-      }
-      EXPECT_FALSE(window.values().ZielPunkt.Laenge == markBefore.Laenge &&
-                   window.values().ZielPunkt.Breite == markBefore.Breite)
-          << "the mark stays where it was";
-      shown = header;
-      shootScreen(QStringLiteral("Strasse %1").arg(++choice));
-    };
-    const QString schaan = places->currentItem()->text();
-    choose(0, schaan);
-    if (HasFatalFailure()) return;
-    choose(1, schaan);
-    if (HasFatalFailure()) return;
-
-    const QList<QListWidgetItem*> neighbours = places->findItems(QStringLiteral("Schaanwald"), Qt::MatchStartsWith);
-    ASSERT_FALSE(neighbours.isEmpty()) << "no Schaanwald among " << places->count() << " places";
-    clickEntry(*places, *neighbours.first());
-    const QString schaanwald = neighbours.first()->text();
-    ASSERT_TRUE(waitUntil([&] { return !streetsListed(); })) << "the streets of Schaan stay listed";
-    shown = schaanwald;
-    choose(0, schaanwald);
-    if (HasFatalFailure()) return;
-
-    // The route's own text names the street just chosen.
-    const QString street = streets->currentItem()->text().section(QStringLiteral(" ["), 0, 0);
-    QTest::mouseClick(navigation, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, driveWaitMs()))
-        << navigation->text().toStdString();
-    EXPECT_TRUE(window.values().NaviStatus.ZielText.contains(street))
-        << window.values().NaviStatus.ZielText.toStdString() << " does not name " << street.toStdString();
-    shootScreen(QStringLiteral("Route"));
-    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
-  });
-}
-
 // The user looks at the instruments while the map window shows the guidance: the announcement of
 // the next turn brings the map window in front, and the instrument window does not come back over
 // it once the return time has passed.
@@ -889,6 +816,94 @@ TEST_P(GuidanceRows, TheRouteHeaderNamesTheEndOfTheRouteStartedLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceRows, ::testing::Values(QSize(800, 480)), testing::sizeName);
+
+// The destination box at the top of the map names the destination that the red mark shows from
+// the frame drawn as the user chooses it in the search: two streets of Schaan clicked one after
+// the other in the street list ("Schaan (9494) / <street> [9494]"), then a street of the
+// neighbouring Schaanwald, clicked in the list of places first. "Navigation" then names the same
+// street. At both car-PC sizes.
+class DestinationBoxRows : public GuidanceRows {};
+
+TEST_P(DestinationBoxRows, TheDestinationBoxNamesTheChosenStreetAtOnce) {
+  runOnMainWindow([&](GPSWindow& window) {
+    installTheMap();
+    if (HasFatalFailure()) return;
+    const testing::ModalBoxGuard boxes;  // the outage once the receiver's fixes end
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom,
+                                      standingAt(kVaduzLon, kVaduzLat, 4), kSlowPiece);
+    Zielfenster* map = nullptr;
+    chooseSchaan(window, receiver, map);
+    if (HasFatalFailure()) return;
+    auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
+    auto* streetBox = map->findChild<QComboBox*>(QStringLiteral("SuchStr"));
+    auto* streets = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_TRUE(streetBox != nullptr && streets != nullptr && navigation != nullptr);
+    const DrawnTextWatch drawn;
+    // The user types the street's beginning; the list shows at least `rows` streets found, each
+    // with its WayID.
+    const auto typeStreet = [&](const QString& typed, int rows) {
+      QTest::mouseClick(streetBox->lineEdit(), Qt::LeftButton);
+      QTest::keyClick(streetBox->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(streetBox->lineEdit(), typed);
+      ASSERT_TRUE(waitUntil([&] { return streets->count() >= rows && streets->item(rows - 1)->data(Qt::UserRole).toLongLong() > 0; }))
+          << "no " << rows << " streets \"" << typed.toStdString() << "\": "
+          << (streets->count() > 0 ? streets->item(0)->text().toStdString() : "none");
+    };
+    QString shown;  // the destination box's text before the click
+    int choice = 0;
+    // Clicks the street in the list and looks at the frame that the click draws.
+    const auto choose = [&](int row, const QString& place) {
+      QListWidgetItem* street = streets->item(row);
+      const QString header = place + QStringLiteral(" / ") + street->text();
+      const ZielPunktRec markBefore = window.values().ZielPunkt;
+      const size_t from = drawn.texts().size();
+      clickEntry(*streets, *street);
+      QStringList frame;
+      const std::vector<DrawnText> texts = drawn.texts();
+      for (size_t i = from; i < texts.size(); ++i) frame << texts[i].text;
+      EXPECT_TRUE(frame.contains(header)) << "no \"" << header.toStdString() << "\" in the frame of the click: "
+                                          << frame.join(u'|').toStdString();
+      if (shown != header) {
+        EXPECT_FALSE(frame.contains(shown)) << "the frame of the click still names \"" << shown.toStdString() << "\"";
+        EXPECT_FALSE(window.values().ZielPunkt.Laenge == markBefore.Laenge &&
+                     window.values().ZielPunkt.Breite == markBefore.Breite)
+            << "the mark stays where it was";
+      }
+      shown = header;
+      shootScreen(QStringLiteral("Strasse %1").arg(++choice));
+    };
+    const QString schaan = places->currentItem()->text();
+    typeStreet(QStringLiteral("Im "), 3);
+    if (HasFatalFailure()) return;
+    shown = schaan + QStringLiteral(" / ") + streets->item(0)->text();  // the first street found is chosen
+    choose(1, schaan);
+    choose(2, schaan);
+
+    const QList<QListWidgetItem*> neighbours = places->findItems(QStringLiteral("Schaanwald"), Qt::MatchStartsWith);
+    ASSERT_FALSE(neighbours.isEmpty()) << "no Schaanwald among " << places->count() << " places";
+    const QString schaanwald = neighbours.first()->text();  // the list is filled anew by the click
+    clickEntry(*places, *neighbours.first());
+    typeStreet(QStringLiteral("Liech"), 1);
+    if (HasFatalFailure()) return;
+    shown = schaanwald + QStringLiteral(" / ") + streets->item(0)->text();
+    // The street's name without its postcode.
+    const QString street = streets->item(0)->text().section(QStringLiteral(" ["), 0, 0);
+    choose(0, schaanwald);
+
+    // The route's own text names the street just chosen.
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, driveWaitMs()))
+        << navigation->text().toStdString();
+    EXPECT_TRUE(window.values().NaviStatus.ZielText.contains(street))
+        << window.values().NaviStatus.ZielText.toStdString() << " does not name " << street.toStdString();
+    shootScreen(QStringLiteral("Route"));
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, DestinationBoxRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
 
 // Guidance at both car-PC sizes while no position comes, by each way the reception stops: the
 // receiver without a fix, the receiver silent, the connection closed by the user, the port gone

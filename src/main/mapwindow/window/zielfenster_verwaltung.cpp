@@ -98,7 +98,7 @@ void Zielfenster::baueVerwaltung(InternetTransfers* transfers) {
   downloadRahmen_ = new KartenDownloadRahmen(std::move(d));
   kartenSeite_->layout()->addWidget(downloadRahmen_);
 
-  // The cities database built from a GeoNames file, beside the import.
+  // The cities database built from a GeoNames file, below the import's buttons.
   auto* dbUpdate = new QPushButton(QStringLiteral("Datenbank Update"));
   dbUpdate->setObjectName(QStringLiteral("DBUpdate"));
   dbUpdate->hide();
