@@ -92,7 +92,7 @@ class FetchlingTest : public testing::DownloadTest {
     QDBusMessage message =
         QDBusMessage::createMethodCall(kFetchlingService, path, interface, method);
     message.setArguments(arguments);
-    return bus_->connect(client).call(message).type() == QDBusMessage::ReplyMessage;
+    return bus_->connect(client).call(message, QDBus::Block, korvian::testing::eventWaitMs()).type() == QDBusMessage::ReplyMessage;
   }
 
   bool serverRuns(bool runs) {
@@ -320,7 +320,7 @@ TEST_F(FetchlingTest, TheServerExportsTheMembersOfTheInterfaceClassOnly) {
   ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
   QDBusMessage introspect = QDBusMessage::createMethodCall(
       kFetchlingService, owned.path(), "org.freedesktop.DBus.Introspectable", "Introspect");
-  const QString xml = bus_->connect("client").call(introspect).arguments().value(0).toString();
+  const QString xml = bus_->connect("client").call(introspect, QDBus::Block, korvian::testing::eventWaitMs()).arguments().value(0).toString();
   for (const char* part :
        {"<interface name=\"org.korvian.Fetchling.WebDownload\">",
         "<property name=\"Target\" type=\"y\" access=\"readwrite\"/>",
@@ -353,7 +353,7 @@ TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {
       kFetchlingService, owned.path(), "org.freedesktop.DBus.Properties", "Set");
   redirect << kWebDownloadInterface << "TargetFile"
            << QVariant::fromValue(QDBusVariant(local_.filePath("elsewhere.ini")));
-  const QDBusMessage reply = bus_->connect("intruder").call(redirect);
+  const QDBusMessage reply = bus_->connect("intruder").call(redirect, QDBus::Block, korvian::testing::eventWaitMs());
   EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied");
   EXPECT_EQ(owned.property("TargetFile").toString(), target);
 }
@@ -424,7 +424,7 @@ TEST_F(FetchlingTest, ASetOfAValueLongerThanItCanBeAnswersWithTheReason) {
     SCOPED_TRACE(item.property);
     QDBusMessage set = QDBusMessage::createMethodCall(kFetchlingService, owned.path(), kPropertiesInterface, "Set");
     set << kWebDownloadInterface << item.property << QVariant::fromValue(QDBusVariant(item.value));
-    const QDBusMessage answer = bus_->connect("client").call(set);
+    const QDBusMessage answer = bus_->connect("client").call(set, QDBus::Block, korvian::testing::eventWaitMs());
     EXPECT_EQ(answer.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(answer.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(answer.errorMessage(), item.reason);

@@ -145,7 +145,7 @@ TEST_F(ImportBusTest, ClientsLeavingTogetherLeaveAnotherClientsImportRunning) {
                                                               QStringLiteral("Set"));
       setFolder << QString::fromLatin1(kOSMDataInterface) << QStringLiteral("AktDir")
                 << QVariant::fromValue(QDBusVariant(folder_.path()));
-      ASSERT_EQ(bus_.connect(window).call(setFolder).type(), QDBusMessage::ReplyMessage);
+      ASSERT_EQ(bus_.connect(window).call(setFolder, QDBus::Block, korvian::testing::eventWaitMs()).type(), QDBusMessage::ReplyMessage);
       windows.append(window);
     }
     for (const QString& window : windows) bus_.disconnect(window);
