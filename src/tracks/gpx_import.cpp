@@ -391,14 +391,14 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       bool stored = false;
       bool textsStored = false;
       if (!punkte_.empty()) {
-        // Once the import has written the table, a short track takes three statements.
+        // Once a track went into the table the careful way, a short track takes two statements.
         textsStored = shortWay && saveShortImportedTrack(table, *shortWay, title, remark, now.date());
         if (!textsStored) SaveTrackPoints(true, table);
         // Points that found no place stay in the file; they must not join the next track.
         stored = punkte_.empty();
         if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
         punkte_.clear();
-        if (stored && !textsStored) shortWay = shortTrackWayInto(table);
+        if (stored && !textsStored) shortWay = shortTrackWayInto(table, shortWay);
         pumpUnlessEnding();
       }
       failureCheck();

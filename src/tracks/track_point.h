@@ -218,8 +218,10 @@ class TrackPoint {
     bool withMissing = false;
     double highestRow = 0;
   };
-  // Nothing when the table cannot tell.
-  std::optional<ShortTrackWay> shortTrackWayInto(const QString& table);
+  // After a careful save: the highest row is looked up the first time only (the import's
+  // numbers only grow past it), the column after each (the save may have added it). Nothing when
+  // the table cannot tell.
+  std::optional<ShortTrackWay> shortTrackWayInto(const QString& table, const std::optional<ShortTrackWay>& known);
   // Stores the held points of an imported track of at most one statement's rows as the next
   // track of the point table, with its row in the track details holding its end, box, title and
   // remark: what SaveTrackPoints(true) and SetTrackInfo store, in two statements. A title or

@@ -108,10 +108,15 @@ bool TrackPoint::settableText(const QString& text) {
   return !text.contains(QLatin1Char('\'')) && text.size() <= kTextWidth;
 }
 
-std::optional<TrackPoint::ShortTrackWay> TrackPoint::shortTrackWayInto(const QString& table) {
+std::optional<TrackPoint::ShortTrackWay> TrackPoint::shortTrackWayInto(const QString& table,
+                                                                       const std::optional<ShortTrackWay>& known) {
   try {
     ShortTrackWay way;
     way.withMissing = hasMissingColumn(db(), table, false);
+    if (known) {
+      way.highestRow = known->highestRow;
+      return way;
+    }
     const dao::Recordset highest =
         db().OpenRecordset(QStringLiteral("SELECT Max(Val(TrackNr)) AS Highest FROM [Trackdetail] WHERE TrackTable = ?"),
                            dao::dbOpenForwardOnly, 0, {table});
