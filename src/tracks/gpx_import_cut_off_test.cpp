@@ -105,6 +105,20 @@ class GpxImportCutOffTest : public TrackStoreTest {
     return content.join(QLatin1Char('\n')).toStdString();
   }
 
+  // Imports the file into the import store, the program's end asked at the event pump of the
+  // given number: the import stops there, with no point read and no text.
+  void endAskedAtPump(const QString& file, int endAt, const Clock& clock) const {
+    auto store = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock);
+    int seen = 0;
+    store->setEventPump([&] {
+      if (++seen == endAt) UserInputPause::setEndPending(true);
+    });
+    EXPECT_EQ(store->ImportGPX(file), 0);
+    UserInputPause::setEndPending(false);
+    EXPECT_EQ(seen, endAt) << "the import went on past the end";
+    EXPECT_EQ(store->LastError().toStdString(), "");
+  }
+
   // Runs the import in a child killed at the event pump of the given number.
   void importKilledAt(const QString& file, int pump) const {
     const QString note = folder_.filePath(QStringLiteral("there"));
@@ -174,16 +188,7 @@ TEST_F(GpxImportCutOffTest, AnEndAskedAtAnyPumpStopsTheImportThereWithNothingSto
   const std::string wholeFile = contentOf(programFolder(), QStringLiteral("Track_Whole.res"));
   for (const int endAt : {1, pumps / 2, pumps - 1}) {
     SCOPED_TRACE(endAt);
-    auto store = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
-    int seen = 0;
-    store->setEventPump([&] {
-      if (++seen == endAt) UserInputPause::setEndPending(true);
-    });
-    EXPECT_EQ(store->ImportGPX(file), 0);
-    UserInputPause::setEndPending(false);
-    EXPECT_EQ(seen, endAt) << "the import went on past the end";
-    EXPECT_EQ(store->LastError().toStdString(), "");
-    store.reset();
+    endAskedAtPump(file, endAt, clock_);
     EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), "way points 0");
   }
   auto again = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
@@ -280,15 +285,7 @@ TEST_F(GpxImportCutOffTest, AnEndAskedWhileTheFileIsReadOrParsedStopsTheImportBe
   ASSERT_GE(beforeTheStore, 10) << "the parse looked at the end too seldom";
   for (const int endAt : {1, 2, 3, beforeTheStore / 2, beforeTheStore}) {
     SCOPED_TRACE(endAt);
-    auto store = importerIn(programFolder(), QStringLiteral("Track_Import.res"), striding);
-    int seen = 0;
-    store->setEventPump([&] {
-      if (++seen == endAt) UserInputPause::setEndPending(true);
-    });
-    EXPECT_EQ(store->ImportGPX(file), 0);
-    UserInputPause::setEndPending(false);
-    EXPECT_EQ(seen, endAt) << "the import went on past the end";
-    EXPECT_EQ(store->LastError().toStdString(), "");
+    endAskedAtPump(file, endAt, striding);
     EXPECT_FALSE(QFileInfo::exists(importStore)) << "the import reached its store";
   }
 }
