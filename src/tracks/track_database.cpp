@@ -105,7 +105,6 @@ void TrackPoint::makeNewStore(dao::Database& built) {
   const auto done = qScopeGuard([this] { newDb_ = nullptr; });
   MakeTable(1);
   UpdateDataBase(-1);
-  indexTrackRows();
   for (const QString& table : kStoreTables) {
     if (!built.TableDefs().Contains(table)) throw dao::jetError(dao::errTableMissing, table);
   }

@@ -81,6 +81,13 @@ TEST_F(TrackDatabaseTest, TrackRowsAreIndexedInNewStoresAndInEarlierOnesWhenOpen
   EXPECT_EQ(query(QStringLiteral("SELECT * FROM [Trackdetail]")), rowsBefore);
   EXPECT_EQ(versionRows(), versionsBefore);
   EXPECT_EQ(tables(), (QStringList{"Tracks", "InfoDB", "Trackdetail", "WayPoints", "2014-03-01"}));
+
+  // The track details lost and made again by the upgrade from version 0 ("/tdbreset").
+  store->TrackDatabase(false);
+  execute(QStringLiteral("DROP TABLE [Trackdetail]"));
+  store->TrackDatabase(true);
+  store->UpdateDataBase(0);
+  EXPECT_EQ(indexes(), indexed);
 }
 
 TEST_F(TrackDatabaseTest, ImportDatabaseIsCreatedWithTheSameTables) {

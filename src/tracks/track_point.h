@@ -179,7 +179,8 @@ class TrackPoint {
   // A store without its Tracks table (cut off while made by an earlier version) gets the tables
   // it lacks, keeping what it holds: point tables written into it are listed again.
   void makeStoreWhole();
-  // Gives the track details the index their lookups by point table and track number take.
+  // Gives the track details the index their lookups by point table and track number take, where
+  // they lack it (on every opening and upgrade; the recorded version stays).
   void indexTrackRows();
   void checkVersion();
   void closeDatabase();
