@@ -1,12 +1,14 @@
 // Records generated fixes into a fresh track database, exports them as GPX, then imports that
 // GPX file five times, each time into a new import database, alternating with gpsbabel
 // converting the same file from GPX to GPX; the same for a generated file whose points each
-// carry a name and a description (way points, as point collections come). Each import runs in a
-// child process of its own, as a user's single import in a freshly started program, and is timed
-// from opening the import database to the end of the import. Figures go to stdout, messages to
-// stderr.
+// carry a name and a description (way points, as point collections come), and for a generated
+// logbook of many short tracks (years of trips exported at once), imported as the map window's
+// track page does, beside the same logbook of 1,000 tracks. Each import runs in a child process
+// of its own, as a user's single import in a freshly started program, and is timed from opening
+// the import database to the end of the import. Figures go to stdout, messages to stderr.
 //
 //   bench_trailkeep [number of fixes, default 100000] [folder for the files]
+//                   [tracks of the logbook, default 8000]
 //
 // The files lie in a temporary folder below the given folder, by default the folder of this
 // program (in the build tree, on disk).
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +39,8 @@ using korvian::TrackPoint;
 
 const QString kTable = QStringLiteral("2014-05-01");
 constexpr int kRuns = 5;
+constexpr int kLogbookPoints = 10;  // points of each track of the logbook
+constexpr int kSmallLogbook = 1000;  // tracks of the logbook the growth is measured against
 
 std::unique_ptr<TrackPoint> makeStore(const QString& folder) {
   auto store = std::make_unique<TrackPoint>();
@@ -68,17 +73,27 @@ std::optional<double> gpsbabelSeconds(const QString& gpsbabel, const QString& in
 }
 
 constexpr char kChildSwitch[] = "--import";
+constexpr char kAsThePageDoes[] = "page";
 
 // The child: the import of the GPX file into a new import database, timed from opening it;
-// prints the seconds, or fails when not every point came back.
-int runChild(const QString& folder, const QString& gpx, const QString& run, int fixes) {
+// prints the seconds, or fails when not every point came back. As the track page does, the store
+// is set up by the page's steps and lets the program's events run; else it lets none run.
+int runChild(const QString& folder, const QString& gpx, const QString& run, int fixes, bool asThePageDoes) {
   const korvian::Registry::ScopedStoreFolder settings(QDir(folder).filePath(QStringLiteral("config")));
   QElapsedTimer timer;
   timer.start();
-  auto importer = makeStore(folder);
+  auto importer = std::make_unique<TrackPoint>();
+  importer->setAktDir(folder);
   importer->setDBFile(QDir(folder).filePath(QStringLiteral("Log/Tracking/Track_Import_%1.res").arg(run)));
+  if (asThePageDoes) {
+    importer->Clear();
+    importer->setZeitZone(1);
+  } else {
+    importer->setEventPump([] {});
+    importer->TrackDatabase(true);
+  }
   importer->setReadOnly(true);
-  importer->TrackDatabase(true);
+  importer->setTr_K(-1);
   const qint32 imported = importer->ImportGPX(gpx);
   const double seconds = secondsSince(timer);
   if (imported != fixes || !importer->LastError().startsWith(QStringLiteral("Import from "))) {
@@ -91,10 +106,12 @@ int runChild(const QString& folder, const QString& gpx, const QString& run, int 
 
 // Seconds the import of the GPX file takes in a child process; nothing when it failed.
 std::optional<double> importSeconds(const QString& program, const QString& folder, const QString& gpx,
-                                    const QString& run, int fixes) {
+                                    const QString& run, int fixes, bool asThePageDoes = false) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(program, {QString::fromLatin1(kChildSwitch), folder, gpx, run, QString::number(fixes)});
+  QStringList arguments{QString::fromLatin1(kChildSwitch), folder, gpx, run, QString::number(fixes)};
+  if (asThePageDoes) arguments << QString::fromLatin1(kAsThePageDoes);
+  child.start(program, arguments);
   if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
     std::fprintf(stderr, "the import process failed\n");
     return std::nullopt;
@@ -105,6 +122,36 @@ std::optional<double> importSeconds(const QString& program, const QString& folde
   return seconds;
 }
 
+// One timed run of a measurement; nothing when it failed.
+struct Measure {
+  const char* what;
+  std::function<std::optional<double>()> run;
+};
+
+// The medians of kRuns runs of each measurement, the measurements taken in turn; nothing when
+// a run failed.
+std::optional<std::vector<double>> alternating(const QString& name, const std::vector<Measure>& measures) {
+  std::vector<std::vector<double>> runs(measures.size());
+  for (int run = 1; run <= kRuns; ++run) {
+    QStringList line;
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+      const std::optional<double> seconds = measures[i].run();
+      if (!seconds) return std::nullopt;
+      runs[i].push_back(*seconds);
+      line << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(measures[i].what)).arg(*seconds, 0, 'f', 3);
+    }
+    std::fprintf(stderr, "%s run %d: %s\n", qPrintable(name), run, qPrintable(line.join(QStringLiteral(", "))));
+  }
+  std::vector<double> medians;
+  for (const std::vector<double>& values : runs) medians.push_back(median(values));
+  return medians;
+}
+
+// Seconds of gpsbabel on the file as a measurement.
+Measure gpsbabelOn(const QString& gpsbabel, const QString& folder, const QString& gpx) {
+  return {"gpsbabel", [=] { return gpsbabelSeconds(gpsbabel, gpx, QDir(folder).filePath(QStringLiteral("gpsbabel.gpx"))); }};
+}
+
 // Medians of the import and of gpsbabel (none without gpsbabel) on one file, alternating.
 struct Comparison {
   double importSeconds = 0;
@@ -113,21 +160,14 @@ struct Comparison {
 
 std::optional<Comparison> compare(const QString& program, const QString& folder, const QString& gpx,
                                   const QString& name, int fixes, const QString& gpsbabel) {
-  std::vector<double> imports;
-  std::vector<double> babels;
-  for (int run = 1; run <= kRuns; ++run) {
-    const std::optional<double> imported = importSeconds(program, folder, gpx, name + QString::number(run), fixes);
-    if (!imported) return std::nullopt;
-    imports.push_back(*imported);
-    if (gpsbabel.isEmpty()) continue;
-    const std::optional<double> converted =
-        gpsbabelSeconds(gpsbabel, gpx, QDir(folder).filePath(QStringLiteral("gpsbabel.gpx")));
-    if (!converted) return std::nullopt;
-    babels.push_back(*converted);
-    std::fprintf(stderr, "%s run %d: import %.3f s, gpsbabel %.3f s\n", qPrintable(name), run, *imported, *converted);
-  }
-  Comparison result{median(imports), std::nullopt};
-  if (!babels.empty()) result.gpsbabelSeconds = median(babels);
+  int run = 0;
+  std::vector<Measure> measures{
+      {"import", [&] { return importSeconds(program, folder, gpx, name + QString::number(++run), fixes); }}};
+  if (!gpsbabel.isEmpty()) measures.push_back(gpsbabelOn(gpsbabel, folder, gpx));
+  const std::optional<std::vector<double>> medians = alternating(name, measures);
+  if (!medians) return std::nullopt;
+  Comparison result{medians->front(), std::nullopt};
+  if (!gpsbabel.isEmpty()) result.gpsbabelSeconds = medians->back();
   return result;
 }
 
@@ -153,16 +193,41 @@ bool writeNamedGpx(const QString& path, int fixes, const QDateTime& start) {
 
 }  // namespace
 
+// A GPX 1.1 logbook of short trips, each a track with its name and a segment of points that carry
+// an elevation and a time, as years of trips come exported from a device at once.
+bool writeLogbookGpx(const QString& path, int tracks, const QDateTime& start) {
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+  text.reserve(static_cast<qsizetype>(tracks) * kLogbookPoints * 110);
+  for (int track = 0; track < tracks; ++track) {
+    const QDateTime trip = start.addSecs(static_cast<qint64>(track) * 6 * 3600);
+    text += "<trk><name>Fahrt " + QByteArray::number(track + 1) + " " + trip.toString(Qt::ISODate).left(10).toLatin1() +
+            "</name><trkseg>\n";
+    for (int i = 0; i < kLogbookPoints; ++i) {
+      text += "<trkpt lat=\"" + QByteArray::number(47.0 + (track % 100) * 0.01 + i * 0.0002, 'f', 7) + "\" lon=\"" +
+              QByteArray::number(8.0 + (track / 100) * 0.01 + i * 0.0003, 'f', 7) + "\"><ele>" +
+              QByteArray::number(400.0 + (track + i) % 90 * 1.5, 'f', 1) + "</ele><time>" +
+              trip.addSecs(i * 30).toString(Qt::ISODate).toLatin1() + "</time></trkpt>\n";
+    }
+    text += "</trkseg></trk>\n";
+  }
+  text += "</gpx>\n";
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 int main(int argc, char** argv) {
   const QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() == 6 && args[1] == QLatin1String(kChildSwitch)) {
-    return runChild(args[2], args[3], args[4], args[5].toInt());
+  if ((args.size() == 6 || args.size() == 7) && args[1] == QLatin1String(kChildSwitch)) {
+    return runChild(args[2], args[3], args[4], args[5].toInt(), args.size() == 7 && args[6] == QLatin1String(kAsThePageDoes));
   }
   const QString program = QCoreApplication::applicationFilePath();
   const int fixes = argc > 1 ? std::atoi(argv[1]) : 100000;
-  if (fixes <= 0) {
-    std::fprintf(stderr, "usage: bench_trailkeep [number of fixes] [folder for the files]\n");
+  const int logbookTracks = argc > 3 ? std::atoi(argv[3]) : 8000;
+  if (fixes <= 0 || logbookTracks <= 0) {
+    std::fprintf(stderr, "usage: bench_trailkeep [number of fixes] [folder for the files] [tracks of the logbook]\n");
     return 2;
   }
   const QString parent =
@@ -211,12 +276,34 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const QString logbook = folder.filePath(QStringLiteral("logbook.gpx"));
+  const QString smallLogbook = folder.filePath(QStringLiteral("logbook_1k.gpx"));
+  if (!writeLogbookGpx(logbook, logbookTracks, start) || !writeLogbookGpx(smallLogbook, kSmallLogbook, start)) {
+    std::fprintf(stderr, "cannot write the logbooks\n");
+    return 1;
+  }
+
   const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
   if (gpsbabel.isEmpty()) std::fprintf(stderr, "gpsbabel not found on PATH: no comparison\n");
   const std::optional<Comparison> bare = compare(program, folder.path(), gpx, QStringLiteral("bare"), fixes, gpsbabel);
   if (!bare) return 1;
   const std::optional<Comparison> withNames = compare(program, folder.path(), named, QStringLiteral("named"), fixes, gpsbabel);
   if (!withNames) return 1;
+  int logbookRun = 0;
+  std::vector<Measure> logbookMeasures{
+      {"import", [&] {
+         return importSeconds(program, folder.path(), logbook, QStringLiteral("logbook%1").arg(++logbookRun),
+                              logbookTracks * kLogbookPoints, true);
+       }},
+      {"import 1k", [&] {
+         return importSeconds(program, folder.path(), smallLogbook, QStringLiteral("logbook_1k_%1").arg(logbookRun),
+                              kSmallLogbook * kLogbookPoints, true);
+       }}};
+  if (!gpsbabel.isEmpty()) logbookMeasures.push_back(gpsbabelOn(gpsbabel, folder.path(), logbook));
+  const std::optional<std::vector<double>> logbookMedians = alternating(QStringLiteral("logbook"), logbookMeasures);
+  if (!logbookMedians) return 1;
+  const double logbookSeconds = (*logbookMedians)[0];
+  const double smallLogbookSeconds = (*logbookMedians)[1];
 
   print("record_points_per_s", fixes / recordSeconds, "points/s");
   print("export_points_per_s", fixes / exportSeconds, "points/s");
@@ -226,6 +313,12 @@ int main(int argc, char** argv) {
   if (withNames->gpsbabelSeconds) print("gpsbabel_named_s", *withNames->gpsbabelSeconds, "s");
   print("import_named_s", withNames->importSeconds, "s");
   if (withNames->gpsbabelSeconds) print("ratio_named", *withNames->gpsbabelSeconds / withNames->importSeconds, "");
+  print("logbook_tracks", logbookTracks, "tracks");
+  print("logbook_s", logbookSeconds, "s");
+  print("logbook_1k_s", smallLogbookSeconds, "s");
+  if (!gpsbabel.isEmpty()) print("gpsbabel_logbook_s", (*logbookMedians)[2], "s");
+  print("logbook_growth", logbookSeconds / smallLogbookSeconds, "");
+  if (!gpsbabel.isEmpty()) print("ratio_logbook", (*logbookMedians)[2] / logbookSeconds, "");
   if (bare->gpsbabelSeconds) print("ratio", *bare->gpsbabelSeconds / bare->importSeconds, "");
   return 0;
 }

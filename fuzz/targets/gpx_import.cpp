@@ -1,11 +1,16 @@
 // GPX files imported into a temporary track store of a scratch program folder. An input with a
 // NUL byte is a pattern: "<head>\0<count: 2 bytes><body>\0<tail>" makes the file head, count
-// times body, tail, so that small inputs reach the import's pieces of 10,000 points and the
-// reading of files of up to a megabyte.
+// times body, tail, so that small inputs reach the import's pieces of 10,000 points, logbooks of
+// thousands of tracks and the reading of files of up to a megabyte. The store keeps what earlier
+// inputs imported (an import then meets its table with tracks in it) until it has grown past a
+// size, when it starts afresh: no input pays for all that the run imported before it.
 #include "common/run/clock.h"
 #include "fuzz/support/fuzz_input.h"
 #include "platform/settings/registry.h"
 #include "tracks/track_point.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -30,6 +35,18 @@ QByteArray fileOf(korvian::fuzz::FuzzInput input) {
   return file + input.rest();
 }
 
+constexpr qint64 kLargestStore = 16 << 20;
+
+// Removes the store and its side files once the store has grown past kLargestStore.
+void startAfreshWhenLarge(const QString& store) {
+  if (QFileInfo(store).size() <= kLargestStore) return;
+  const QFileInfo file(store);
+  QDir folder = file.absoluteDir();
+  for (const QString& name : folder.entryList({file.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+    folder.remove(name);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,10 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Registry::ScopedStoreFolder settings(fuzz::scratchFolder().filePath(QStringLiteral("config")));
     static const ManualClock clock{QDateTime(QDate(2014, 3, 2), QTime(18, 0), Qt::UTC)};
     const QString file = fuzz::scratchFile(QStringLiteral("import.gpx"), fileOf(input));
+    const QString database = fuzz::scratchFolder().filePath(QStringLiteral("Log/Tracking/Track_Import.res"));
+    startAfreshWhenLarge(database);
     TrackPoint store(clock);
     store.setAktDir(fuzz::scratchFolder().path());
     store.setEventPump([] {});
-    store.setDBFile(fuzz::scratchFolder().filePath(QStringLiteral("Log/Tracking/Track_Import.res")));
+    store.setDBFile(database);
     store.Clear();
     store.setReadOnly(true);
     store.ImportGPX(file);

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstddef>
+#include <functional>
 
 namespace korvian {
 
@@ -16,8 +17,10 @@ namespace korvian {
 // files and files without a size (pipes, devices) are read onto the heap.
 class FileBytes {
  public:
-  // Reads the file; a file that cannot be read gives the bytes read before the failure.
-  explicit FileBytes(QFile& file);
+  // Reads the file; a file that cannot be read gives the bytes read before the failure. goOn,
+  // when given, is asked before each piece of a file in memory of its own: false stops the
+  // reading there, with the bytes read so far.
+  explicit FileBytes(QFile& file, const std::function<bool()>& goOn = {});
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
@@ -27,7 +30,7 @@ class FileBytes {
   std::size_t size() const { return size_; }
 
  private:
-  void readIntoOwnMemory(QFile& file, std::size_t length);
+  void readIntoOwnMemory(QFile& file, std::size_t length, const std::function<bool()>& goOn);
 
   QByteArray small_;     // the bytes when they lie on the heap
   HugePageMemory own_;   // the bytes when they lie in memory of their own

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace korvian {
@@ -34,6 +35,25 @@ TEST(FileBytesTest, HoldsTheFileFromItsPositionToItsEnd) {
     ASSERT_TRUE(file.seek(size / 2));
     FileBytes rest(file);
     EXPECT_EQ(bytesOf(rest), content(size).mid(size / 2)) << size;
+  }
+}
+
+// A long file is read in pieces, asking before each whether to go on: a stop keeps what was
+// read before it, and a file read to its end was asked about once per piece.
+TEST(FileBytesTest, ALongFileAsksBeforeEachPieceAndStopsWhereItIsTold) {
+  const QTemporaryDir folder;
+  const qsizetype size = qsizetype{9} << 20;
+  const QString path = folder.filePath(QStringLiteral("long"));
+  ASSERT_TRUE(testing::writeFile(path, content(size)));
+  for (const int stopAt : {1, 2, 4}) {
+    SCOPED_TRACE(stopAt);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int asked = 0;
+    FileBytes bytes(file, [&] { return ++asked < stopAt; });
+    EXPECT_EQ(asked, std::min(stopAt, 3));
+    const qsizetype read = stopAt == 4 ? size : qsizetype{stopAt - 1} << 22;
+    EXPECT_EQ(bytesOf(bytes), content(size).left(read));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "common/vb/vb_rounding.h"
 #include "platform/dao/handles/held_writes.h"
 #include "platform/formats/xml_text.h"
+#include "tracks/end_watch.h"
 #include "tracks/file_bytes.h"
 #include "tracks/gpx_creator.h"
 #include "tracks/gpx_element_groups.h"
@@ -281,23 +282,36 @@ int lineOfFileAt(QFile& file, std::ptrdiff_t offset) {
 }
 
 qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
+  // While events run no tap of the user starts a second write into the store or reloads it.
+  const UserInputPause inputPause;
+  // The program's end asked while the file is read or parsed, or at a pump of the import, cuts
+  // the import off there, with nothing of it committed and no text (the program ends).
+  EndWatch endWatch(*clock_, [this] { pumpEvents(); });
+  const auto endedWhileRead = [this] {
+    lastError_.clear();
+    return 0;
+  };
+
   QFile file(XMLFileName);
   std::optional<FileBytes> bytes;
   std::optional<ParseArena> arena;  // outlives the document
   pugi::xml_document document;
   pugi::xml_parse_result parsed;
+  if (!endWatch.goOn()) return endedWhileRead();
   if (file.open(QIODevice::ReadOnly)) {
-    bytes.emplace(file);
+    bytes.emplace(file, [&] { return endWatch.goOn(); });
+    if (endWatch.ended()) return endedWhileRead();
     // Default parsing (no document type processing, nothing fetched), in the bytes as read and
     // with each element's text kept in the element, the tree in an arena of its own: fresh
     // memory costs a process more than the parsing itself.
     arena.emplace(bytes->size() * kTreeBytesPerFileByte);
-    const ParseArena::Use use(*arena);
+    const ParseArena::Use use(*arena, [&] { return endWatch.goOn(); });
     parsed = document.load_buffer_inplace(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_embed_pcdata,
                                           encodingOf(*bytes));
   } else {
     parsed.status = pugi::status_file_not_found;
   }
+  if (endWatch.ended()) return endedWhileRead();
   if (!parsed) {
     const bool missing = parsed.status == pugi::status_file_not_found;
     const QString reason = missing ? file.errorString() : QString::fromUtf8(parsed.description());
@@ -331,18 +345,13 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   ElementGroups metadataDescriptions("metadata", "desc");
   collectGroups(document, {&tracks, &routes, &wayPointNodes, &metadataNames, &metadataDescriptions});
 
-  // While events run no tap of the user starts a second write into the store or reloads it.
-  const UserInputPause inputPause;
   // The whole file or nothing: what the import writes reaches the database only at its end, so
   // an import cut off at any moment leaves the database as it was.
   dao::HeldWrites held(db());
 
-  // The program's end asked meanwhile cuts the import off at its next pump, with nothing of it
-  // committed.
   struct CutOff {};
-  const auto pumpUnlessEnding = [this] {
-    pumpEvents();
-    if (UserInputPause::endPending()) throw CutOff{};
+  const auto pumpUnlessEnding = [&] {
+    if (!endWatch.pumpNow()) throw CutOff{};
   };
 
   StepRunner runner;
@@ -356,6 +365,8 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
   qint32 wayPoints = 0;
   qint16 lastStoredTrack = -1;
 
+  // What the short way needs to know of the table, once a track went in the careful way.
+  std::optional<ShortTrackWay> shortWay;
   const auto importTracks = [&](const ElementGroups& found, qint32& counter) {
     for (const ElementGroups::Group& group : found.groups()) {
       // Points without a time of their own get the moment their track is read.
@@ -375,24 +386,30 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
         }
       }
       pumpUnlessEnding();
+      const QString title = ownChildText(group.container, "name");
+      const QString remark = ownChildText(group.container, "desc");
       bool stored = false;
+      bool textsStored = false;
       if (!punkte_.empty()) {
-        SaveTrackPoints(true, table);
+        // Once a track went into the table the careful way, a short track takes two statements.
+        textsStored = shortWay && saveShortImportedTrack(table, *shortWay, title, remark, now.date());
+        if (!textsStored) SaveTrackPoints(true, table);
         // Points that found no place stay in the file; they must not join the next track.
         stored = punkte_.empty();
         if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
         punkte_.clear();
+        if (stored && !textsStored) shortWay = shortTrackWayInto(table, shortWay);
         pumpUnlessEnding();
       }
       failureCheck();
       if (stored) {
         const QString number = QString::number(lastStoredTrack);
-        SetTrackInfo(table, number, QStringLiteral("Titel"), ownChildText(group.container, "name"));
-        SetTrackInfo(table, number, QStringLiteral("Bemerkung"), ownChildText(group.container, "desc"));
+        if (!textsStored || !settableText(title)) SetTrackInfo(table, number, QStringLiteral("Titel"), title);
+        if (!textsStored || !settableText(remark)) SetTrackInfo(table, number, QStringLiteral("Bemerkung"), remark);
       }
     }
   };
-  bool cutOff = false;
+  bool committed = false;
   try {
     importTracks(tracks, trackPoints);
     importTracks(routes, routePoints);
@@ -434,18 +451,16 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
         SetTrackInfo(table, QStringLiteral("0"), QStringLiteral("Bemerkung"), textOf(description));
       }
     }
+    committed = runner.run([&] { held.Commit(); });
+    if (!committed) lastError_ = failureText(QStringLiteral("Error while Import: "), runner);
   } catch (const CutOff&) {
-    cutOff = true;
     lastError_.clear();
-    lastStoredTrack = -1;
   }
-  if (!cutOff && !runner.run([&] { held.Commit(); })) {
-    lastError_ = failureText(QStringLiteral("Error while Import: "), runner);
-    lastStoredTrack = -1;
-  }
+  if (!committed) lastStoredTrack = -1;
   punkte_ = std::move(callersPoints);
   if (lastStoredTrack < 0) trackAnzahl_ = callersTrackCount;
-  return cutOff ? 0 : trackPoints + routePoints + wayPoints;
+  // A file of which nothing reached the store counts as no point read.
+  return committed ? trackPoints + routePoints + wayPoints : 0;
 }
 
 }  // namespace korvian

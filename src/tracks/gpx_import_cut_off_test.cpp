@@ -5,11 +5,13 @@
 #include "common/run/user_input_pause.h"
 #include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
+#include "tracks/end_watch.h"
 #include "tracks/testing/track_store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +105,20 @@ class GpxImportCutOffTest : public TrackStoreTest {
     return content.join(QLatin1Char('\n')).toStdString();
   }
 
+  // Imports the file into the import store, the program's end asked at the event pump of the
+  // given number: the import stops there, with no point read and no text.
+  void endAskedAtPump(const QString& file, int endAt, const Clock& clock) const {
+    auto store = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock);
+    int seen = 0;
+    store->setEventPump([&] {
+      if (++seen == endAt) UserInputPause::setEndPending(true);
+    });
+    EXPECT_EQ(store->ImportGPX(file), 0);
+    UserInputPause::setEndPending(false);
+    EXPECT_EQ(seen, endAt) << "the import went on past the end";
+    EXPECT_EQ(store->LastError().toStdString(), "");
+  }
+
   // Runs the import in a child killed at the event pump of the given number.
   void importKilledAt(const QString& file, int pump) const {
     const QString note = folder_.filePath(QStringLiteral("there"));
@@ -171,16 +188,7 @@ TEST_F(GpxImportCutOffTest, AnEndAskedAtAnyPumpStopsTheImportThereWithNothingSto
   const std::string wholeFile = contentOf(programFolder(), QStringLiteral("Track_Whole.res"));
   for (const int endAt : {1, pumps / 2, pumps - 1}) {
     SCOPED_TRACE(endAt);
-    auto store = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
-    int seen = 0;
-    store->setEventPump([&] {
-      if (++seen == endAt) UserInputPause::setEndPending(true);
-    });
-    EXPECT_EQ(store->ImportGPX(file), 0);
-    UserInputPause::setEndPending(false);
-    EXPECT_EQ(seen, endAt) << "the import went on past the end";
-    EXPECT_EQ(store->LastError().toStdString(), "");
-    store.reset();
+    endAskedAtPump(file, endAt, clock_);
     EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), "way points 0");
   }
   auto again = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
@@ -188,6 +196,98 @@ TEST_F(GpxImportCutOffTest, AnEndAskedAtAnyPumpStopsTheImportThereWithNothingSto
   EXPECT_EQ(again->ImportGPX(file), 35530);
   again.reset();
   EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), wholeFile);
+}
+
+// While it lives no file of this process takes another byte, as on a full disk.
+class FullDisk {
+ public:
+  FullDisk() : formerSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &former_);
+    const rlimit none{0, former_.rlim_max};
+    set_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &former_);
+    std::signal(SIGXFSZ, formerSignal_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  void (*formerSignal_)(int);
+  rlimit former_{};
+  bool set_ = false;
+};
+
+// An import whose commit cannot be written: nothing of the file is stored, so it returns no
+// point read, and its text says why; the next import stores the file.
+TEST_F(GpxImportCutOffTest, AnImportWhoseCommitFailsReturnsNoPointAndSaysWhy) {
+  const QString file = folder_.filePath(QStringLiteral("lang.gpx"));
+  ASSERT_TRUE(testing::writeFile(file, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
+                                       "<trk><name>A</name><trkseg><trkpt lat=\"47.1\" lon=\"9.5\"/>"
+                                       "<trkpt lat=\"47.2\" lon=\"9.5\"/></trkseg></trk>"
+                                       "<wpt lat=\"47\" lon=\"9\"><name>W</name></wpt></gpx>\n"));
+  auto store = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
+  store->setEventPump([] {});
+  store->TrackDatabase(true);
+  dao::DBEngine::instance().Idle();
+  qint32 imported = -1;
+  {
+    const FullDisk full;
+    ASSERT_TRUE(full.set());
+    imported = store->ImportGPX(file);
+  }
+  EXPECT_EQ(imported, 0);
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Error while Import: 3026/")) ||
+              store->LastError().startsWith(QStringLiteral("Error while Import: 3043/")))
+      << store->LastError().toStdString();
+  store.reset();
+  EXPECT_EQ(contentOf(programFolder(), QStringLiteral("Track_Import.res")), "way points 0");
+  auto again = importerIn(programFolder(), QStringLiteral("Track_Import.res"), clock_);
+  again->setEventPump([] {});
+  EXPECT_EQ(again->ImportGPX(file), 3);
+  again.reset();
+  const std::string stored = contentOf(programFolder(), QStringLiteral("Track_Import.res"));
+  EXPECT_TRUE(stored.starts_with("1 A ") && stored.ends_with(" 2\nway points 1")) << stored;
+}
+
+// A clock whose tick count moves on by the end watch's interval each time it is read, so that
+// every look at the end lets events run.
+class StridingClock final : public Clock {
+ public:
+  QDateTime now() const override { return at(2025, 6, 1, 12); }
+  qint64 tickMs() const override { return tick_ += EndWatch::kIntervalMs; }
+
+ private:
+  mutable qint64 tick_ = 0;
+};
+
+// The program's end asked while the file is still read or parsed, long before the import's
+// first track: the import stops at that look, before it has even opened its store, and reports
+// no error. Every look lets events run here.
+TEST_F(GpxImportCutOffTest, AnEndAskedWhileTheFileIsReadOrParsedStopsTheImportBeforeItsStore) {
+  const StridingClock striding;
+  const QString file = longFile();
+  ASSERT_GE(QFileInfo(file).size(), qint64{2} << 20) << "the file should be read into memory of its own";
+  const QString importStore = trackingPath(QStringLiteral("Track_Import.res"));
+  const QString wholeStore = trackingPath(QStringLiteral("Track_Whole.res"));
+  // The looks before the store is made, in an import that runs to its end.
+  int beforeTheStore = 0;
+  {
+    auto whole = importerIn(programFolder(), QStringLiteral("Track_Whole.res"), striding);
+    whole->setEventPump([&] {
+      if (!QFileInfo::exists(wholeStore)) ++beforeTheStore;
+    });
+    ASSERT_EQ(whole->ImportGPX(file), 35530);
+  }
+  // Before the file is opened, before its piece is read, and in its parse.
+  ASSERT_GE(beforeTheStore, 10) << "the parse looked at the end too seldom";
+  for (const int endAt : {1, 2, 3, beforeTheStore / 2, beforeTheStore}) {
+    SCOPED_TRACE(endAt);
+    endAskedAtPump(file, endAt, striding);
+    EXPECT_FALSE(QFileInfo::exists(importStore)) << "the import reached its store";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -717,6 +718,68 @@ TEST_F(GpxImportTest, GpsbabelReadsTheSameCoordinatesAndTimesFromOurExport) {
                                                 QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     EXPECT_EQ(calendarTime(utc), addHours(ours.Zeit(), -1)) << i;
   }
+}
+
+// A logbook of short tracks: each is stored as the track the import writes first into its table,
+// alone: the same points, numbers, start and end, box, title, remark and save date, also for a
+// title with a quote (refused and reported), a remark longer than its column, a track without
+// texts, a track lacking values the tracks before had, a track too long for one statement, and
+// the same file again after them.
+TEST_F(GpxImportTest, ShortTracksOfALogbookAreStoredAsEachAloneWouldBe) {
+  const QByteArray timed = "<ele>412</ele><time>2014-05-01T10:00:00Z</time>";
+  const QList<QByteArray> tracks{
+      "<trk><name>Fahrt 1</name><desc>zur Arbeit</desc><trkseg><trkpt lat=\"47.1\" lon=\"8.2\">" + timed +
+          "</trkpt><trkpt lat=\"47.3\" lon=\"8.1\">" + timed + "</trkpt></trkseg></trk>",
+      "<trk><name>Bei O'Brien</name><trkseg><trkpt lat=\"47.2\" lon=\"8.4\">" + timed + "</trkpt></trkseg></trk>",
+      "<trk><name>lang</name><desc>" + QByteArray(300, 'x') + "</desc><trkseg><trkpt lat=\"46.9\" lon=\"8.0\">" +
+          timed + "</trkpt></trkseg></trk>",
+      "<trk><trkseg><trkpt lat=\"47.0\" lon=\"8.3\">" + timed + "</trkpt><trkpt lat=\"47.2\" lon=\"8.5\">" + timed +
+          "</trkpt></trkseg></trk>",
+      track("ohne Zeit", 3),
+      track("lang genug", 85, timed),
+      "<trk><name>zuletzt</name><trkseg><trkpt lat=\"47.5\" lon=\"9.5\"/></trkseg></trk>",
+  };
+  QByteArray whole;
+  for (const QByteArray& one : tracks) whole += one;
+  // The file at once, twice; and each of its tracks as a file of its own, twice.
+  const QString logbook = gpxFile(QStringLiteral("Fahrten.gpx"), gpx(whole));
+  for (int i = 0; i < 2; ++i) {
+    auto store = importer(2);
+    EXPECT_EQ(store->ImportGPX(logbook), 95);
+    EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: "))) << store->LastError().toStdString();
+  }
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("each")));
+  const QString alone = folder_.filePath(QStringLiteral("each/Fahrten.gpx"));
+  for (int i = 0; i < 2; ++i) {
+    for (const QByteArray& one : tracks) {
+      ASSERT_TRUE(testing::writeFile(alone, gpx(one)));
+      auto store = makeStore();
+      store->setDBFile(trackingPath(QStringLiteral("Track_Alone.res")));
+      store->Clear();
+      store->setReadOnly(true);
+      store->setZeitZone(2);
+      store->setTr_K(-1);
+      store->ImportGPX(alone);
+    }
+  }
+  const auto content = [&](const QString& database) {
+    QList<QVariantList> rows = query(
+        QStringLiteral("SELECT TrackNr, Start, Ende, Fahrtzeit, Distanz, Titel, Bemerkung, DatumSave, TopLat, TopLon, "
+                       "BotLat, BotLon FROM [Trackdetail] WHERE TrackTable = ? ORDER BY Val(TrackNr)"),
+        {QStringLiteral("Fahrten")}, database);
+    rows += query(QStringLiteral("SELECT TDate, Latitude, Longitude, TrackNr, Speed, Height, Sats, Richtung, Bemerkung, "
+                                 "Symbol, Missing FROM [Fahrten] ORDER BY ID"),
+                  {}, database);
+    rows += query(QStringLiteral("SELECT TrackTable, Titel, Bemerkung, TimeZone, WayPoints FROM [Tracks]"), {}, database);
+    return rows;
+  };
+  const QList<QVariantList> stored = content(QStringLiteral("Track_Import.res"));
+  EXPECT_EQ(stored, content(QStringLiteral("Track_Alone.res")));
+  ASSERT_GE(stored.size(), 14);
+  EXPECT_EQ(stored[0].value(5).toString(), QStringLiteral("Fahrt 1"));
+  EXPECT_TRUE(stored[1].value(5).isNull()) << "a title with a quote is refused";
+  EXPECT_TRUE(stored[2].value(6).isNull()) << "a remark longer than its column is refused";
+  EXPECT_EQ(stored[13].value(0).toString(), QStringLiteral("14"));
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ const QString kBackupDatabase = QStringLiteral("Track_DB.sav");
 const QString kStoreTables[] = {QStringLiteral("Tracks"), QStringLiteral("InfoDB"), QStringLiteral("Trackdetail"),
                                 QStringLiteral("WayPoints")};
 
+// The index of the track details by point table and track number (stored per table).
+const QString kTrackRowIndex = QStringLiteral("TrackRow");
+
 // Whether a table holds track points: it has their columns.
 bool isPointTable(dao::TableDef table) {
   const dao::FieldCollection fields = table.Fields();
@@ -93,6 +96,7 @@ void TrackPoint::openDatabase() {
   } else {
     makeStoreWhole();
   }
+  indexTrackRows();
   dbStatus_ = Open;
 }
 
@@ -121,6 +125,21 @@ void TrackPoint::makeStoreWhole() {
     }
   });
   if (runner.lastError() != 0) lastError_ += failureText(QStringLiteral("*MakeTable Error: "), runner);
+}
+
+// Saving, titling, listing and deleting look a track's row up for every track: without the
+// index each lookup reads every row, and a file of thousands of tracks took the square of their
+// number. A file made without it gets it when opened; the tables, their rows and the recorded
+// version stay as they are, so a reader of any version sees what it knows. Without the index
+// (a file that cannot take it) the lookups only take longer.
+void TrackPoint::indexTrackRows() {
+  try {
+    dao::TableDef details = db().TableDefs(QStringLiteral("Trackdetail"));
+    if (!details.Indexes().Contains(kTrackRowIndex)) {
+      details.AppendIndex(kTrackRowIndex, {QStringLiteral("TrackTable"), QStringLiteral("TrackNr")});
+    }
+  } catch (const VbError&) {
+  }
 }
 
 void TrackPoint::checkVersion() {

@@ -46,6 +46,50 @@ TEST_F(TrackDatabaseTest, FirstOpeningCreatesFolderTablesAndOneVersionRow) {
             (QStringList{"ID", "TrackTable", "Titel", "Bemerkung", "TimeZone", "WayPoints"}));
 }
 
+// The track details' lookup by point table and track number has its index in a new store, and a
+// store made without it (by an earlier version) gets it when opened, on either file: its tables,
+// rows and version rows stay as they were, and no version row is added.
+TEST_F(TrackDatabaseTest, TrackRowsAreIndexedInNewStoresAndInEarlierOnesWhenOpened) {
+  const auto indexes = [&] {
+    auto database = SharedTrackDatabase::open(trackingPath(QStringLiteral("Track_DB.res")), trackDatabasePassword());
+    dao::TableDef details = database->db().TableDefs(QStringLiteral("Trackdetail"));
+    QStringList names;
+    for (int i = 0; i < details.Indexes().Count(); ++i) {
+      names << details.Indexes().Item(i).Name() + QLatin1Char(':') +
+                   details.Indexes().Item(i).FieldNames().join(QLatin1Char(','));
+    }
+    return names;
+  };
+  {
+    auto store = makeStore();
+    record(*store, testing::at(2014, 3, 1, 8), 3);
+    store->SaveTrackPoints(true);
+  }
+  const QStringList indexed{QStringLiteral("TrackRow:TrackTable,TrackNr")};
+  EXPECT_EQ(indexes(), indexed);
+  const QList<QVariantList> rowsBefore = query(QStringLiteral("SELECT * FROM [Trackdetail]"));
+  const int versionsBefore = versionRows();
+  {
+    auto database = SharedTrackDatabase::open(trackingPath(QStringLiteral("Track_DB.res")), trackDatabasePassword());
+    database->db().TableDefs(QStringLiteral("Trackdetail")).Indexes().Delete(QStringLiteral("TrackRow"));
+  }
+  ASSERT_EQ(indexes(), QStringList{});
+  auto store = makeStore();
+  store->TrackDatabase(true);
+  EXPECT_TRUE(store->LastError().isEmpty()) << store->LastError().toStdString();
+  EXPECT_EQ(indexes(), indexed);
+  EXPECT_EQ(query(QStringLiteral("SELECT * FROM [Trackdetail]")), rowsBefore);
+  EXPECT_EQ(versionRows(), versionsBefore);
+  EXPECT_EQ(tables(), (QStringList{"Tracks", "InfoDB", "Trackdetail", "WayPoints", "2014-03-01"}));
+
+  // The track details lost and made again by the upgrade from version 0 ("/tdbreset").
+  store->TrackDatabase(false);
+  execute(QStringLiteral("DROP TABLE [Trackdetail]"));
+  store->TrackDatabase(true);
+  store->UpdateDataBase(0);
+  EXPECT_EQ(indexes(), indexed);
+}
+
 TEST_F(TrackDatabaseTest, ImportDatabaseIsCreatedWithTheSameTables) {
   auto store = makeStore();
   store->setDBFile(trackingPath(QStringLiteral("Track_Import.res")));

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvian {
@@ -139,14 +140,16 @@ class TrackPoint {
   // points written, or 0 with the failure in LastError when the file cannot be written.
   qint32 ExportGPX(const QString& XMLFileName, const QString& TrackTable, qint16 TrackNr);
   // Reads a GPX 1.0 or 1.1 file into the point table named after the file; the number of
-  // points read. Every point of the file is stored (the recording filter and ReadOnly do not
-  // apply), the first track follows the table's last one, and the caller's held points are
-  // left out and held again afterwards. TrackAnzahl ends one after the last track stored.
-  // Everything it writes reaches the file at its end, in one transaction (other writes of this
-  // process to the same file join it): cut off before, it leaves the database as it was. The
-  // user's input to the program is dropped while it runs (UserInputPause); the program's end
-  // asked meanwhile cuts it off at its next event pump: nothing committed, 0 returned and no
-  // LastError (the program ends).
+  // points read, 0 when nothing of the file reached the store (it could not be parsed, the
+  // store could not be opened, the commit failed: LastError says why). Every point of the file
+  // is stored (the recording filter and ReadOnly do not apply), the first track follows the
+  // table's last one, and the caller's held points are left out and held again afterwards.
+  // TrackAnzahl ends one after the last track stored. Everything it writes reaches the file at
+  // its end, in one transaction (other writes of this process to the same file join it): cut
+  // off before, it leaves the database as it was. The user's input to the program is dropped
+  // while it runs (UserInputPause); the program's end asked meanwhile, also while the file is
+  // read and parsed, cuts it off at its next look (EndWatch): nothing committed, 0 returned and
+  // no LastError (the program ends).
   qint32 ImportGPX(const QString& XMLFileName);
 
   // The version the library records in its databases ("1.06").
@@ -176,6 +179,9 @@ class TrackPoint {
   // A store without its Tracks table (cut off while made by an earlier version) gets the tables
   // it lacks, keeping what it holds: point tables written into it are listed again.
   void makeStoreWhole();
+  // Gives the track details the index their lookups by point table and track number take, where
+  // they lack it (on every opening and upgrade; the recorded version stays).
+  void indexTrackRows();
   void checkVersion();
   void closeDatabase();
   void handleOpenFailure(int number, const QString& description);
@@ -206,6 +212,28 @@ class TrackPoint {
   bool appendHeldPoint(StepRunner& runner, dao::Recordset& points, const col_TrackPoints& point, const QString& number,
                        bool withMissing);
   void closeTrackRow(StepRunner& runner, const QString& table, const QString& number, const QDateTime& end);
+  // What storing an imported track the short way needs to know of its point table, learnt once
+  // a track of the import went in the careful way: whether the table has the column of missing
+  // values, and the highest track number that has a row in the track details.
+  struct ShortTrackWay {
+    bool withMissing = false;
+    double highestRow = 0;
+  };
+  // After a careful save: the highest row is looked up the first time only (the import's
+  // numbers only grow past it), the column after each (the save may have added it). Nothing when
+  // the table cannot tell.
+  std::optional<ShortTrackWay> shortTrackWayInto(const QString& table, const std::optional<ShortTrackWay>& known);
+  // Stores the held points of an imported track of at most one statement's rows as the next
+  // track of the point table, with its row in the track details holding its end, box, title and
+  // remark: what SaveTrackPoints(true) and SetTrackInfo store, in two statements. A title or
+  // remark that SetTrackInfo would refuse stays Null, for the caller to hand to SetTrackInfo,
+  // which reports it. False when it wrote nothing (the track's number may have a row in the track
+  // details already, the table lacks the column of missing values its points need, or the points
+  // cannot be written at once): the careful way then takes the track. today: the clock's date.
+  bool saveShortImportedTrack(const QString& table, const ShortTrackWay& way, const QString& title,
+                              const QString& remark, const QDate& today);
+  // Whether SetTrackInfo writes the text as it stands (no quote, within the column's width).
+  static bool settableText(const QString& text);
   // Writes the oldest held points of a track still being read into its table, keeping the
   // track open; false when not every one of them found its place or a failure was reported.
   bool saveTrackPiece(const QString& table);

@@ -98,6 +98,68 @@ bool TrackPoint::saveTrackPiece(const QString& table) {
   return lastError_ == reported && punkte_.size() == std::min(held, kKeptAfterBatch);
 }
 
+namespace {
+
+constexpr qsizetype kTextWidth = 255;
+
+}  // namespace
+
+bool TrackPoint::settableText(const QString& text) {
+  return !text.contains(QLatin1Char('\'')) && text.size() <= kTextWidth;
+}
+
+std::optional<TrackPoint::ShortTrackWay> TrackPoint::shortTrackWayInto(const QString& table,
+                                                                       const std::optional<ShortTrackWay>& known) {
+  try {
+    ShortTrackWay way;
+    way.withMissing = hasMissingColumn(db(), table, false);
+    if (known) {
+      way.highestRow = known->highestRow;
+      return way;
+    }
+    const dao::Recordset highest =
+        db().OpenRecordset(QStringLiteral("SELECT Max(Val(TrackNr)) AS Highest FROM [Trackdetail] WHERE TrackTable = ?"),
+                           dao::dbOpenForwardOnly, 0, {table});
+    if (!highest.Eof()) way.highestRow = highest.Fields(QStringLiteral("Highest")).Value().toDouble();
+    return way;
+  } catch (const VbError&) {
+    return std::nullopt;
+  }
+}
+
+bool TrackPoint::saveShortImportedTrack(const QString& table, const ShortTrackWay& way, const QString& title,
+                                        const QString& remark, const QDate& today) {
+  const std::size_t rows = punkte_.size();
+  // A number at or below the highest with a row may have its row already: the careful way
+  // leaves that row's start as it is.
+  if (rows == 0 || rows > kRowsPerInsert || trackAnzahl_ <= way.highestRow) return false;
+  if (!way.withMissing && std::any_of(punkte_.cbegin(), punkte_.cend(),
+                                      [](const HeldPoint& held) { return missingValues(*held.point) != 0; })) {
+    return false;
+  }
+  const QString number = QString::number(trackAnzahl_);
+  const auto settableOrNull = [](const QString& text) { return settableText(text) ? QVariant(text) : QVariant(); };
+  try {
+    // One statement: its points are all written or none.
+    insertHeldPoints(pointInsertSql(table, rows, way.withMissing), number, rows, way.withMissing);
+  } catch (const VbError&) {
+    return false;
+  }
+  StepRunner runner;
+  runner.run([&] {
+    db().Execute(QStringLiteral("INSERT INTO [Trackdetail] (TrackTable,TrackNr,Start,Ende,Titel,Bemerkung,DatumSave,"
+                                "TopLat,TopLon,BotLat,BotLon) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                 {table, number, calendarTime(punkte_.front().point->Zeit()),
+                  calendarTime(punkte_.back().point->Zeit()), settableOrNull(title), settableOrNull(remark),
+                  QDateTime(today, QTime(0, 0), Qt::UTC), static_cast<double>(topLat_),
+                  static_cast<double>(leftLon_), static_cast<double>(botLat_), static_cast<double>(rightLon_)});
+  });
+  if (runner.lastError() != 0) lastError_ = failureText(QStringLiteral("SaveTrack Error: "), runner);
+  punkte_.clear();
+  ++trackAnzahl_;
+  return true;
+}
+
 bool TrackPoint::ensurePointTable(StepRunner& runner, const QString& table) {
   bool exists = false;
   if (!runner.run([&] {

@@ -99,6 +99,8 @@ void TrackPoint::UpdateDataBase(float AltVersion) {
   if (!runner.run([&] { db().Execute(QStringLiteral("INSERT INTO [InfoDB] VALUES (?,?,?,?)"), row); })) {
     lastError_ = failureText(QStringLiteral("Error by set database: "), runner);
   }
+  // A track detail table made again above gets its index as well.
+  indexTrackRows();
 }
 
 }  // namespace korvian

@@ -18,10 +18,19 @@ namespace {
 thread_local ParseArena* newestArena = nullptr;
 // The arena that serves the parser on this thread, if any.
 thread_local ParseArena* arenaInUse = nullptr;
+// What the parser on this thread asks before it takes memory, if anything.
+thread_local const std::function<bool()>* goOnInUse = nullptr;
 
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
 void* allocateParserMemory(std::size_t size) {
+  if (goOnInUse) {
+    // What goOn runs (events) may parse too: that parse is not asked.
+    const std::function<bool()>* goOn = std::exchange(goOnInUse, nullptr);
+    const bool going = (*goOn)();
+    goOnInUse = goOn;
+    if (!going) return nullptr;
+  }
   if (arenaInUse) {
     if (void* memory = arenaInUse->allocate(size)) return memory;
   }
@@ -92,8 +101,13 @@ bool ParseArena::livingArenaHolds(const void* pointer) {
   return false;
 }
 
-ParseArena::Use::Use(ParseArena& arena) : outer_(std::exchange(arenaInUse, &arena)) {}
+ParseArena::Use::Use(ParseArena& arena, std::function<bool()> goOn)
+    : outer_(std::exchange(arenaInUse, &arena)), goOn_(std::move(goOn)),
+      outerGoOn_(std::exchange(goOnInUse, goOn_ ? &goOn_ : nullptr)) {}
 
-ParseArena::Use::~Use() { arenaInUse = outer_; }
+ParseArena::Use::~Use() {
+  goOnInUse = outerGoOn_;
+  arenaInUse = outer_;
+}
 
 }  // namespace korvian

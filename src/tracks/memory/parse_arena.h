@@ -3,6 +3,7 @@
 #include "tracks/memory/huge_page_memory.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace korvian {
@@ -32,16 +33,21 @@ class ParseArena {
   // Whether the pointer points into the memory of an arena of this thread that still lives.
   static bool livingArenaHolds(const void* pointer);
 
-  // While it lives, the parser's memory on this thread comes from the arena.
+  // While it lives, the parser's memory on this thread comes from the arena. goOn, when given,
+  // is asked before each piece of memory the parser takes (a page of its tree, some hundred
+  // elements): false fails that piece, and the parse stops there (out of memory). A parse that
+  // goOn itself starts is not asked.
   class Use {
    public:
-    explicit Use(ParseArena& arena);
+    explicit Use(ParseArena& arena, std::function<bool()> goOn = {});
     ~Use();
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
 
    private:
     ParseArena* outer_;  // the arena in use before
+    std::function<bool()> goOn_;
+    const std::function<bool()>* outerGoOn_;
   };
 
  private:

@@ -61,6 +61,43 @@ int pointsIn(const pugi::xml_document& document) {
   return count;
 }
 
+// A parse asks its goOn before each piece of memory it takes: told to stop, it ends there as out
+// of memory, with the asking stopped; a parse that goOn itself runs is not asked, and its tree
+// is whole. Without a goOn, or once the use has ended, nothing is asked.
+TEST(ParseArenaTest, AParseStopsWhereItsGoOnSaysAndAParseInsideGoOnIsNotAsked) {
+  const std::string text = pointsDocument(3000);
+  ParseArena arena(1);
+  int wholeAsks = 0;
+  {
+    pugi::xml_document whole;
+    const ParseArena::Use use(arena, [&] { return ++wholeAsks > 0; });
+    ASSERT_TRUE(whole.load_string(text.c_str()));
+    EXPECT_EQ(pointsIn(whole), 3000);
+  }
+  ASSERT_GE(wholeAsks, 4) << "the tree should span several of the parser's pages";
+  for (const int stopAt : {1, 2, wholeAsks}) {
+    SCOPED_TRACE(stopAt);
+    int asked = 0;
+    int innerPoints = -1;
+    pugi::xml_document cut;
+    {
+      const ParseArena::Use use(arena, [&] {
+        if (++asked == 1) {
+          pugi::xml_document inner;
+          innerPoints = inner.load_string(text.c_str()) ? pointsIn(inner) : -2;
+        }
+        return asked < stopAt;
+      });
+      EXPECT_EQ(cut.load_string(text.c_str()).status, pugi::status_out_of_memory);
+    }
+    EXPECT_EQ(asked, stopAt);
+    EXPECT_EQ(innerPoints, 3000);
+  }
+  pugi::xml_document after;
+  ASSERT_TRUE(after.load_string(text.c_str()));
+  EXPECT_EQ(pointsIn(after), 3000);
+}
+
 // Blocks of every size the parser asks for, small ones, its pages and ones beyond the arena's
 // first piece, are aligned for any type, lie whole in the arena and overlap none other.
 TEST(ParseArenaTest, BlocksAreAlignedAndLieWholeAndApartInTheArena) {
