@@ -92,7 +92,7 @@ class FetchlingTest : public testing::DownloadTest {
     QDBusMessage message =
         QDBusMessage::createMethodCall(kFetchlingService, path, interface, method);
     message.setArguments(arguments);
-    return bus_->connect(client).call(message).type() == QDBusMessage::ReplyMessage;
+    return bus_->connect(client).call(message, QDBus::Block, korvian::testing::eventWaitMs()).type() == QDBusMessage::ReplyMessage;
   }
 
   bool serverRuns(bool runs) {
@@ -227,13 +227,17 @@ TEST_F(FetchlingTest, WhileAnUploadRunsOtherClientsAreServed) {
   uploader->StartUpload();
   ASSERT_TRUE(waitForPartOf("system/4711.zip"));
 
+  // The FTP server is held while the other client is served, so the upload runs meanwhile.
+  ftpServer_->hold(true);
   const QString target = local_.filePath("Update.ini");
   auto other = download("other", http_->url("Update.ini"), target, 3);
   EXPECT_EQ(other->TargetFile(), target);
   EXPECT_EQ(uploader->ZielUpload(), "/system");
   InetDownloadLog downloadLog(*other);
   other->StartDownload();
-  ASSERT_TRUE(downloadLog.waitFor(1));
+  const bool served = downloadLog.waitFor(1);
+  ftpServer_->hold(false);
+  ASSERT_TRUE(served);
   EXPECT_EQ(downloadLog.events[0].ergebnis, 1);
   EXPECT_EQ(readAll(target), kUpdate);
   EXPECT_TRUE(uploadLog.events.isEmpty()) << "the upload ended before the download was served";
@@ -320,7 +324,7 @@ TEST_F(FetchlingTest, TheServerExportsTheMembersOfTheInterfaceClassOnly) {
   ASSERT_TRUE(owned.isValid()) << owned.lastError().toStdString();
   QDBusMessage introspect = QDBusMessage::createMethodCall(
       kFetchlingService, owned.path(), "org.freedesktop.DBus.Introspectable", "Introspect");
-  const QString xml = bus_->connect("client").call(introspect).arguments().value(0).toString();
+  const QString xml = bus_->connect("client").call(introspect, QDBus::Block, korvian::testing::eventWaitMs()).arguments().value(0).toString();
   for (const char* part :
        {"<interface name=\"org.korvian.Fetchling.WebDownload\">",
         "<property name=\"Target\" type=\"y\" access=\"readwrite\"/>",
@@ -353,7 +357,7 @@ TEST_F(FetchlingTest, AnotherClientCannotRedirectAClientsDownload) {
       kFetchlingService, owned.path(), "org.freedesktop.DBus.Properties", "Set");
   redirect << kWebDownloadInterface << "TargetFile"
            << QVariant::fromValue(QDBusVariant(local_.filePath("elsewhere.ini")));
-  const QDBusMessage reply = bus_->connect("intruder").call(redirect);
+  const QDBusMessage reply = bus_->connect("intruder").call(redirect, QDBus::Block, korvian::testing::eventWaitMs());
   EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied");
   EXPECT_EQ(owned.property("TargetFile").toString(), target);
 }
@@ -424,7 +428,7 @@ TEST_F(FetchlingTest, ASetOfAValueLongerThanItCanBeAnswersWithTheReason) {
     SCOPED_TRACE(item.property);
     QDBusMessage set = QDBusMessage::createMethodCall(kFetchlingService, owned.path(), kPropertiesInterface, "Set");
     set << kWebDownloadInterface << item.property << QVariant::fromValue(QDBusVariant(item.value));
-    const QDBusMessage answer = bus_->connect("client").call(set);
+    const QDBusMessage answer = bus_->connect("client").call(set, QDBus::Block, korvian::testing::eventWaitMs());
     EXPECT_EQ(answer.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(answer.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(answer.errorMessage(), item.reason);

@@ -3,6 +3,8 @@
 #include "common/testing/child_process.h"
 #include "common/testing/suite_time.h"
 
+#include <csignal>
+
 namespace korvian::testing {
 
 namespace {
@@ -122,7 +124,14 @@ LocalServer::LocalServer(const QString& script, const QStringList& arguments,
   port_ = static_cast<quint16>(port);
 }
 
-LocalServer::~LocalServer() { stopProcess(process_, ceilingMs(5000)); }
+LocalServer::~LocalServer() {
+  hold(false);
+  stopProcess(process_, ceilingMs(5000));
+}
+
+void LocalServer::hold(bool held) {
+  if (process_.state() == QProcess::Running) ::kill(static_cast<pid_t>(process_.processId()), held ? SIGSTOP : SIGCONT);
+}
 
 QString LocalServer::url(const QString& path) const {
   return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path);

@@ -34,6 +34,9 @@ class LocalServer {
   quint16 port() const { return port_; }
   // "http://127.0.0.1:<port>/<path>"
   QString url(const QString& path) const;
+  // Stops the server (SIGSTOP) or lets it go on: its connections stay open, but it takes and
+  // sends nothing meanwhile, so that what it serves stays unfinished while a test looks.
+  void hold(bool held);
 
  private:
   LocalServer(const QString& script, const QStringList& arguments,

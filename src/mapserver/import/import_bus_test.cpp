@@ -1,4 +1,5 @@
 #include "common/testing/core_application.h"
+#include "common/testing/event_wait.h"
 #include "common/testing/shared_data.h"
 #include "common/testing/suite_time.h"
 #include "common/testing/test_files.h"
@@ -6,6 +7,7 @@
 #include "mapserver/core/client/osm_data_proxy.h"
 #include "mapserver/core/databases/import_marker.h"
 #include "mapserver/core/object/osm_data.h"
+#include "mapserver/core/testing/held_job.h"
 #include "mapserver/import/import_run.h"
 #include "mapserver/import/testing/map_rows.h"
 #include "platform/dao/handles/dao.h"
@@ -23,7 +25,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -80,8 +81,10 @@ class ImportBusTest : public ::testing::Test {
   }
 
   QCoreApplication* app_ = &korvian::testing::coreApplication();
+  QString holdFile() const { return folder_.filePath(QStringLiteral("job-hold")); }
+
   QTemporaryDir folder_;
-  dbus::testing::PrivateSessionBus bus_;
+  dbus::testing::PrivateSessionBus bus_{mapserver::testing::environmentWithJobHold(holdFile())};
   FakeNotifications notifications_;
 };
 
@@ -145,7 +148,7 @@ TEST_F(ImportBusTest, ClientsLeavingTogetherLeaveAnotherClientsImportRunning) {
                                                               QStringLiteral("Set"));
       setFolder << QString::fromLatin1(kOSMDataInterface) << QStringLiteral("AktDir")
                 << QVariant::fromValue(QDBusVariant(folder_.path()));
-      ASSERT_EQ(bus_.connect(window).call(setFolder).type(), QDBusMessage::ReplyMessage);
+      ASSERT_EQ(bus_.connect(window).call(setFolder, QDBus::Block, korvian::testing::eventWaitMs()).type(), QDBusMessage::ReplyMessage);
       windows.append(window);
     }
     for (const QString& window : windows) bus_.disconnect(window);
@@ -176,16 +179,17 @@ TEST_F(ImportBusTest, AKilledImportIsFoundAtTheNextStartAndImportingAgainRecover
   {
     OSMDataProxy window(connection);
     window.setAktDir(folder_.path());
+    // Half-way, held: the nodes are stored and the first tile is being written.
+    mapserver::testing::HeldJob halt(holdFile(), QStringLiteral("StartImport"), QStringLiteral("Ways"));
+    ASSERT_TRUE(halt.written());
     window.StartImport(osm);
-    // Half-way: the nodes are stored and the first tile is being written.
-    const QDeadlineTimer deadline = korvian::testing::ceilingDeadline(60000);
-    while (!deadline.hasExpired() && !(QFileInfo::exists(maps + QStringLiteral("/TL100947.mdb")) && window.StatusTxt().contains(QStringLiteral("Way")))) {
-      QThread::msleep(20);
-    }
-    ASSERT_FALSE(deadline.hasExpired()) << window.StatusTxt().toStdString();
+    ASSERT_TRUE(korvian::testing::waitUntil([&] { return halt.held(); }, korvian::testing::ceilingMs(60000)))
+        << window.StatusTxt().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(maps + QStringLiteral("/TL100947.mdb"))) << window.StatusTxt().toStdString();
     const uint pid = connection.interface()->servicePid(QString::fromLatin1(kGeoloomService));
     ASSERT_GT(pid, 0u);
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    halt.release();
     ASSERT_TRUE(serverRuns(false));
   }
   ASSERT_FALSE(nodeStoreFiles(maps).isEmpty()) << "the killed run left its node store";

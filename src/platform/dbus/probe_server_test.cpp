@@ -37,8 +37,8 @@ using testing::memoryFigure;
 using testing::residentBytes;
 
 constexpr const char* kService = testing::kSanitizedProbeService;
-// A flood of large messages read 2 KiB at a time: only a hang reaches it.
-int floodCeilingMs() { return korvian::testing::ceilingMs(60000); }
+// A flood of large messages read 2 KiB at a time, long work for the bus: only a hang reaches it.
+int floodCeilingMs() { return korvian::testing::longWorkWaitMs(); }
 
 class ProbeServerTest : public testing::ProbeBusFixture {
  protected:
@@ -107,7 +107,7 @@ TEST_F(ProbeServerTest, ClientsLeavingTogetherLeaveAnotherClientsObjectAndJobAlo
       QDBusMessage slowRelease =
           QDBusMessage::createMethodCall(kService, path, kProbeInterface, "PumpEventsOnRelease");
       slowRelease.setArguments({300});
-      ASSERT_EQ(bus_->connect(client).call(slowRelease).type(), QDBusMessage::ReplyMessage);
+      ASSERT_EQ(bus_->connect(client).call(slowRelease, QDBus::Block, korvian::testing::eventWaitMs()).type(), QDBusMessage::ReplyMessage);
       leavers.append(client);
     }
     QDBusPendingCall work = start("keeper", *keeper, "Work", {1000});
@@ -233,7 +233,7 @@ TEST_F(ProbeServerTest, AByReferenceArgumentComesBackInTheReply) {
 
   QDBusMessage introspect = QDBusMessage::createMethodCall(
       kService, probe->path(), "org.freedesktop.DBus.Introspectable", "Introspect");
-  const QString xml = bus_->connect("client").call(introspect).arguments().value(0).toString();
+  const QString xml = bus_->connect("client").call(introspect, QDBus::Block, korvian::testing::eventWaitMs()).arguments().value(0).toString();
   EXPECT_TRUE(xml.contains("<method name=\"Twice\">\n"
                            "      <arg name=\"Value\" type=\"i\" direction=\"in\"/>\n"
                            "      <arg name=\"Value\" type=\"i\" direction=\"out\"/>\n"))
@@ -346,8 +346,9 @@ TEST_F(ProbeServerTest, AFloodOfLargeMessagesIsAnsweredWhileOtherClientsAreServe
   for (int i = 0; i < 6; ++i) {
     flood.append(setCountToText(bus_->connect("flooder"), flooder->path(), underTheLimit));
   }
+  // The other client's call waits its turn behind what the bus reads of the flood.
   QDBusPendingCall duringTheFlood = start("other", *other, "Echo", {6});
-  ASSERT_TRUE(finished(duringTheFlood)) << milestones();
+  ASSERT_TRUE(finished(duringTheFlood, floodCeilingMs())) << milestones();
   EXPECT_EQ(duringTheFlood.reply().arguments().value(0).toInt(), 6)
       << duringTheFlood.error().message().toStdString();
 

@@ -1,6 +1,7 @@
 #include "platform/dbus/remote_object.h"
 
 #include "platform/dbus/client_object.h"
+#include "platform/dbus/given_up_creation.h"
 #include "platform/dbus/message_size.h"
 #include "platform/dbus/server_follower.h"
 #include "platform/dbus/server_host.h"
@@ -18,6 +19,8 @@ namespace korvian::dbus {
 namespace {
 
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
+// What kBusTimeout means: libdbus's own time-out for a reply.
+constexpr int kBusReplyTimeoutMs = 25000;
 
 QString errorText(const QDBusMessage& reply) {
   return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
@@ -54,53 +57,95 @@ RemoteObject::RemoteObject(const QDBusConnection& bus, const QString& serviceNam
 }
 
 // The call is numbered, so that the object made for it is collected when the answer is lost
-// with the server's connection, and let go when the call is given up.
+// with the server's connection, and forgotten by that server when the call is given up. It goes
+// to a server found first, by its unique name: a call to the well-known name while the server
+// is between two connections would have the bus start a second one.
 QDBusMessage RemoteObject::create(const QString& className) {
   static std::atomic<quint32> lastCreation{0};
   quint32 number = ++lastCreation;
   if (number == 0) number = ++lastCreation;
   const QString factory = factoryPath(serviceName_);
   const QString factoryInterface = QString::fromLatin1(kFactoryInterface);
-  const auto forget = [&](const QString& owner) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(owner, factory, factoryInterface, QStringLiteral("ForgetCreated"));
-    message << number;
-    message.setAutoStartService(false);
-    bus_.send(message);
-  };
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(serviceName_, factory, factoryInterface, QStringLiteral("CreateNumberedObject"));
-  call << className << number;
-  const QDBusPendingCall creation = bus_.asyncCall(call, kBusTimeout);
-  // Asked right behind the call: the bus names the server it went to (none while it starts one)
-  // and that server's process, by which it is followed should its connection close under the call.
-  const QDBusPendingCall owner = askBus(QStringLiteral("GetNameOwner"), serviceName_);
-  const QDBusPendingCall process = askBus(QStringLiteral("GetConnectionUnixProcessID"), serviceName_);
-  const QDBusMessage reply = awaitReply(creation, false);
-  if (!unanswered(reply)) return reply;
-  const QString ownerBefore = awaitAnswer(owner).arguments().value(0).toString();
-  const qint64 processBefore = awaitAnswer(process).arguments().value(0).toLongLong();
-  QString ownerAfter;
-  if (ownerBefore.isEmpty() || processBefore == 0) {
-    // The call started the server: the name's owner now is that server if it connected again.
-    ownerAfter = awaitAnswer(askBus(QStringLiteral("GetNameOwner"), serviceName_)).arguments().value(0).toString();
-  } else if (!hasLeft(ownerBefore)) {
-    // The server is there and did not answer in time: the object it makes for the call goes.
-    forget(ownerBefore);
-    return reply;
-  } else {
-    ServerFollower follower(bus_, serviceName_, ownerBefore, factory, factoryInterface, processBefore);
+  // A server that left the bus before the call reached it is waited for again (it is the known
+  // server now); one that keeps leaving so is given up.
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const KnownServer server = awaitServer();
+    if (server.owner.isEmpty()) return QDBusMessage::createError(QDBusError::ServiceUnknown, lastError_);
+    const QDBusMessage reply = send(server.owner, factory, factoryInterface, QStringLiteral("CreateNumberedObject"),
+                                    {className, number}, kBusTimeout);
+    if (undelivered(reply)) continue;
+    if (!unanswered(reply)) return reply;
+    if (!hasLeft(server.owner)) {
+      // The server is there and did not answer in time: the object it makes for the call goes.
+      GivenUpCreation::forget(bus_, serviceName_, server.owner, server.processId, number);
+      return reply;
+    }
+    // Its connection closed under the call: the object made for it is collected once the server
+    // is back, and forgotten there when that fails.
+    ServerFollower follower(bus_, serviceName_, server.owner, factory, factoryInterface, server.processId);
     follower.ownerLeft();
-    if (!await(follower)) return reply;
-    if (follower.owner() != ownerBefore) ownerAfter = follower.owner();
-  }
-  if (!ownerAfter.isEmpty()) {
-    const QDBusMessage collected = send(ownerAfter, factory, factoryInterface, QStringLiteral("CollectCreated"),
-                                        {number}, kBusTimeout);
-    if (collected.type() == QDBusMessage::ReplyMessage) return collected;
-    if (unanswered(collected)) forget(ownerAfter);
+    await(follower);
+    QDBusMessage collected;
+    if (follower.owner() != server.owner) {
+      collected = send(follower.owner(), factory, factoryInterface, QStringLiteral("CollectCreated"), {number},
+                       kBusTimeout);
+      if (collected.type() == QDBusMessage::ReplyMessage) return collected;
+    }
+    if (collected.errorName() != QLatin1String(kNoReplyKeptErrorName)) {
+      GivenUpCreation::forget(bus_, serviceName_, follower.owner(), server.processId, number);
+    }
+    return lostCall(QStringLiteral("CreateObject"));
   }
   return lostCall(QStringLiteral("CreateObject"));
+}
+
+// The server that holds the name, started when there is none. A server this process knows that
+// is between two connections is waited for (as a proxy follows its server) before one is started.
+KnownServer RemoteObject::awaitServer() {
+  const QString factory = factoryPath(serviceName_);
+  const QString factoryInterface = QString::fromLatin1(kFactoryInterface);
+  bool started = false;
+  for (;;) {
+    const QDBusMessage named = awaitAnswer(askBus(QStringLiteral("GetNameOwner"), serviceName_));
+    // An error (no owner) carries its text as its argument.
+    const QString owner = named.type() == QDBusMessage::ReplyMessage ? named.arguments().value(0).toString() : QString();
+    if (!owner.isEmpty()) {
+      const QDBusMessage process = awaitAnswer(askBus(QStringLiteral("GetConnectionUnixProcessID"), owner));
+      if (process.type() == QDBusMessage::ReplyMessage) {
+        const KnownServer server{owner, process.arguments().value(0).toLongLong()};
+        rememberServer(bus_, serviceName_, server);
+        return server;
+      }
+      // It left just now: the name's next owner is looked for again.
+      continue;
+    }
+    if (const KnownServer known = knownServer(bus_, serviceName_); known.processId != 0) {
+      ServerFollower follower(bus_, serviceName_, known.owner, factory, factoryInterface, known.processId);
+      // As long as the creation would wait for its answer (a server stopped between connections).
+      follower.setTimeoutMs(kBusReplyTimeoutMs);
+      follower.ownerLeft();
+      if (!await(follower)) return {};
+      if (follower.owner() != known.owner) {
+        const KnownServer server{follower.owner(), known.processId};
+        rememberServer(bus_, serviceName_, server);
+        return server;
+      }
+      rememberServer(bus_, serviceName_, {});
+    }
+    // A server started by the bus that left again at once is not started over and over.
+    if (started) {
+      lastError_ = QStringLiteral("the server %1 left the bus as it started").arg(serviceName_);
+      return {};
+    }
+    QDBusMessage start = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("StartServiceByName"));
+    start << serviceName_ << 0u;
+    const QDBusMessage startReply = awaitReply(bus_.asyncCall(start, kBusTimeout), false);
+    if (startReply.type() != QDBusMessage::ReplyMessage) return {};
+    started = true;
+  }
 }
 
 QDBusMessage RemoteObject::lostCall(const QString& method) const {

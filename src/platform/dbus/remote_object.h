@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dbus/bus_errors.h"
+#include "platform/dbus/known_servers.h"
 #include "platform/dbus/signal_tally.h"
 
 #include <QDBusArgument>
@@ -23,11 +24,14 @@ namespace korvian::dbus {
 
 class ServerFollower;
 
-// Client side of one server object: creates it through the server's factory (which starts the
-// server by activation when needed), calls its methods and properties, listens to its signals
-// and releases it when destroyed. The creation is numbered too: when the server's connection
-// closes under it, the object made for it is collected once the server is back (or the creation
-// fails as lost), and one made for a creation that timed out is let go. Failures never throw:
+// Client side of one server object: creates it through the factory of the server that holds the
+// name (asking the bus to start one when none does, unless the server this process knows is
+// between two connections: that one is waited for, so no second server starts), calls its
+// methods and properties, listens to its signals and releases it when destroyed. The creation is
+// numbered too: when the server's connection closes under it, the object made for it is
+// collected once the server is back (or the creation fails as lost), and a server that may hold
+// an object made for a creation given up (timed out, or its collection failed) is told to let it
+// go until it has been told, across later cuts too (given_up_creation.h). Failures never throw:
 // they leave isValid() false or return an empty answer or an error reply, with the reason in
 // lastError().
 //
@@ -124,6 +128,9 @@ class RemoteObject {
 
   // The factory's answer to the creation of an object of className.
   QDBusMessage create(const QString& className);
+  // The server holding the name, waited for or started; none (the reason in lastError()) when
+  // none could be found.
+  KnownServer awaitServer();
   // A question to the bus about a name, sent.
   QDBusPendingCall askBus(const QString& member, const QString& name) const;
   // The bus's answer, or error, awaited; lastError() stays as it was.

@@ -35,6 +35,18 @@ using testing::kProbeInterface;
 
 constexpr const char* kEdgeProbeService = testing::kSanitizedProbeService;
 
+// How often a test looks whether the server has reached a step it holds at.
+constexpr int kStepLookMs = 10;
+
+// Stopped by a signal (SIGSTOP): "T" in its state.
+bool processStopped(uint pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  // "pid (name) state ...": the name may hold spaces and parentheses.
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2, 1) == "T";
+}
+
 class EndCounter : public QObject {
   Q_OBJECT
  public:
@@ -401,6 +413,71 @@ TEST_F(ServerCutCallsTest, ACreationGivenUpLeavesNoObjectAndAMadeOneIsCollectedO
   EXPECT_EQ(keeperConnection.call(factoryCall("CollectCreated", {kAnswered})).errorName().toStdString(),
             kNoReplyKeptErrorName);
   expectRoomFor(keeperConnection, kMaxObjectsPerClient - 2);
+}
+
+// A proxy's creation given up while its server was stopped (the answer timed out), with the cut of
+// the server's connection queued right behind the creation: the server makes the object once it
+// goes on, and the message telling it to forget the object, which the proxy sent as it gave up,
+// is lost behind the cut. The server is told again on its next connection, and the client can
+// make all of its objects.
+TEST_F(ServerCutCallsTest, ACreationGivenUpWhileItsServerWasStoppedIsForgottenAlsoBehindACut) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  const auto edge = holdAnEdge();
+  ASSERT_TRUE(edge->isHeld()) << edge->error().toStdString();
+  ASSERT_TRUE(QFile(creationHold()).open(QIODevice::WriteOnly));
+  const int goneBefore = milestoneCount("object gone");
+  bool cutBehindTheCreation = false;
+  // While the proxy waits: once the server holds the creation, it is stopped there and the cut
+  // queued for it.
+  QTimer look;
+  look.setInterval(kStepLookMs);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (milestoneCount("creation held") == 0) return;
+    look.stop();
+    stopServer();
+    EXPECT_TRUE(QFile::remove(creationHold()));
+    cutBehindTheCreation = edge->finish(edgeDeliveryCeilingMs());
+  });
+  look.start();
+  const RemoteObject givenUp(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface);
+  look.stop();
+  ASSERT_TRUE(cutBehindTheCreation) << edge->error().toStdString() << milestones();
+  EXPECT_FALSE(givenUp.isValid());
+  EXPECT_NE(givenUp.lastError().indexOf("Did not receive a reply"), -1) << givenUp.lastError().toStdString();
+  continueServer();
+  expectBack();
+  EXPECT_TRUE(waitUntil([&] { return milestoneCount("object gone") == goneBefore + 1; })) << milestones();
+  expectRoomFor(keeperConnection, kMaxObjectsPerClient - 1);
+}
+
+// A creation sent while its server is between two connections (the bus library closed one, the
+// next is not made yet, and the well-known name has no owner) waits for that server to take its
+// name back and gets its object there: the bus starts no second server.
+TEST_F(ServerCutCallsTest, ACreationSentWhileTheServerIsBetweenConnectionsStartsNoSecondServer) {
+  auto keeper = create("keeper");
+  QDBusConnection keeperConnection = bus_->connect("keeper");
+  const auto edge = holdAnEdge();
+  ASSERT_TRUE(edge->isHeld()) << edge->error().toStdString();
+  ASSERT_TRUE(QFile(betweenConnectionsHold()).open(QIODevice::WriteOnly));
+  stopServer();
+  releaseTheEdge(*edge);
+  ASSERT_TRUE(waitUntil([&] { return milestoneCount("between connections") == 1 && processStopped(pid_); }))
+      << milestones();
+  ASSERT_TRUE(QFile::remove(betweenConnectionsHold()));
+  ASSERT_EQ(names_->serviceOwner(kEdgeProbeService).value().toStdString(), "");
+  QTimer::singleShot(0, [&] {
+    // The creation has asked who holds the name, and heard of nobody, before the server goes on.
+    queueAtTheBus(keeperConnection);
+    continueServer();
+  });
+  const RemoteObject made(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface);
+  ASSERT_TRUE(made.isValid()) << made.lastError().toStdString();
+  EXPECT_EQ(made.call("Echo", {4}).arguments().value(0).toInt(), 4) << made.lastError().toStdString();
+  EXPECT_EQ(names_->servicePid(kEdgeProbeService).value(), pid_);
+  // Once the bus has ended, so has every server it started.
+  ASSERT_EQ(bus_->stop().toStdString(), "");
+  EXPECT_EQ(milestoneCount("process ends"), 1) << milestones();
 }
 
 }  // namespace

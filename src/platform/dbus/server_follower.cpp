@@ -86,7 +86,7 @@ void ServerFollower::ownerLeft() {
   checking_ = true;
   ++checks_;
   ownerWatcher_.setWatchedServices({});
-  timeout_.start(kFollowTimeoutMs);
+  if (timeoutMs_ >= 0) timeout_.start(timeoutMs_);
   processLook_.start();
   // The watch goes first, so that an owner that comes after the answer is seen.
   nameWatcher_.setWatchedServices({serviceName_});

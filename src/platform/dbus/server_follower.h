@@ -35,6 +35,9 @@ class ServerFollower : public QObject {
   bool isChecking() const { return checking_; }
   // The owner has left the bus (a call to it found no owner): starts the check unless it runs.
   void ownerLeft();
+  // How long a server that has left may take to come back from now on (kFollowTimeoutMs unless
+  // set); negative: as long as its process lives.
+  void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
  signals:
   void followed(const QString& previousOwner, const QString& owner);
@@ -55,6 +58,7 @@ class ServerFollower : public QObject {
   QString path_;
   QString interfaceName_;
   qint64 processId_ = 0;  // of the owner, once the bus has told
+  int timeoutMs_ = kFollowTimeoutMs;  // none when negative
   QDBusServiceWatcher ownerWatcher_;
   QDBusServiceWatcher nameWatcher_;
   QTimer timeout_;

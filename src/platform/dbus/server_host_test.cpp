@@ -158,7 +158,7 @@ class ServerHostTest : public ::testing::Test {
                         const char* member, const QList<QVariant>& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(kHostTestService, path, interfaceName, member);
     call.setArguments(arguments);
-    return bus_.connect(client).call(call);
+    return bus_.connect(client).call(call, QDBus::Block, korvian::testing::eventWaitMs());
   }
 
   std::unique_ptr<RemoteObject> create(const QString& client, const QString& className = "Counter") {
@@ -224,7 +224,7 @@ TEST_F(ServerHostTest, AClientCannotReleaseAnotherClientsObject) {
   QDBusMessage release = QDBusMessage::createMethodCall(
       kHostTestService, factoryPath(kHostTestService), kFactoryInterface, "ReleaseObject");
   release << QVariant::fromValue(QDBusObjectPath(owned->path()));
-  const QDBusMessage reply = bus_.connect("intruder").call(release);
+  const QDBusMessage reply = bus_.connect("intruder").call(release, QDBus::Block, korvian::testing::eventWaitMs());
   EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
   EXPECT_EQ(owned->call("Bump").type(), QDBusMessage::ReplyMessage);
 }

@@ -21,8 +21,8 @@ namespace {
 
 using korvian::testing::waitUntil;
 
-constexpr char kPath[] = "/ticker";
-constexpr char kInterface[] = "org.korvian.Test.Ticker";
+constexpr char kTickerPath[] = "/ticker";
+constexpr char kTickerInterface[] = "org.korvian.Test.Ticker";
 
 class Ticker : public QObject {
   Q_OBJECT
@@ -83,8 +83,8 @@ TEST_F(SignalRelayTest, SignalsAClientMissedComeAgainOnceItHasFollowed) {
     ++round;
     log_.numbers.clear();
     QDBusConnection first = bus_.connect(QStringLiteral("first %1").arg(round));
-    ASSERT_TRUE(client_.connect(QString(), kPath, kInterface, "Tick", &log_, SLOT(onTick(int))));
-    SignalRelay relay(ticker_, first, kPath, client_.baseService());
+    ASSERT_TRUE(client_.connect(QString(), kTickerPath, kTickerInterface, "Tick", &log_, SLOT(onTick(int))));
+    SignalRelay relay(ticker_, first, kTickerPath, client_.baseService());
     tick(0, 3);
     ASSERT_TRUE(taken(3));
     relay.setConnection(bus_.connect(QStringLiteral("second %1").arg(round)));
@@ -93,15 +93,15 @@ TEST_F(SignalRelayTest, SignalsAClientMissedComeAgainOnceItHasFollowed) {
     tick(4, 5);
     ASSERT_TRUE(taken(3 + c.after.size()));
     EXPECT_EQ(std::vector<int>(log_.numbers.begin() + 3, log_.numbers.end()), c.after);
-    client_.disconnect(QString(), kPath, kInterface, "Tick", &log_, SLOT(onTick(int)));
+    client_.disconnect(QString(), kTickerPath, kTickerInterface, "Tick", &log_, SLOT(onTick(int)));
   }
 }
 
 // Of the signals that went out only the last ones are kept to be sent again; held ones are kept
 // up to their own bound.
 TEST_F(SignalRelayTest, OnlyTheLastSignalsSentAreSentAgain) {
-  ASSERT_TRUE(client_.connect(QString(), kPath, kInterface, "Tick", &log_, SLOT(onTick(int))));
-  SignalRelay relay(ticker_, bus_.connect("first"), kPath, client_.baseService());
+  ASSERT_TRUE(client_.connect(QString(), kTickerPath, kTickerInterface, "Tick", &log_, SLOT(onTick(int))));
+  SignalRelay relay(ticker_, bus_.connect("first"), kTickerPath, client_.baseService());
   constexpr int kSent = static_cast<int>(SignalRelay::kMaxResent) + 10;
   tick(0, kSent);
   ASSERT_TRUE(taken(kSent));
@@ -115,8 +115,8 @@ TEST_F(SignalRelayTest, OnlyTheLastSignalsSentAreSentAgain) {
 
 // Large signals count by their bytes: of four notes of 400 KiB only the last two are sent again.
 TEST_F(SignalRelayTest, LargeSignalsSentAreKeptUpToTheirBytes) {
-  ASSERT_TRUE(client_.connect(QString(), kPath, kInterface, "Note", &log_, SLOT(onNote(QString))));
-  SignalRelay relay(ticker_, bus_.connect("first"), kPath, client_.baseService());
+  ASSERT_TRUE(client_.connect(QString(), kTickerPath, kTickerInterface, "Note", &log_, SLOT(onNote(QString))));
+  SignalRelay relay(ticker_, bus_.connect("first"), kTickerPath, client_.baseService());
   for (const char* first : {"a", "b", "c", "d"}) emit ticker_.Note(QString::fromLatin1(first).repeated(400 * 1024));
   ASSERT_TRUE(waitUntil([&] { return log_.notes.size() == 4; }));
   relay.setConnection(bus_.connect("second"));

@@ -80,7 +80,7 @@ TEST_F(SessionBusReplacementTest, TheNamesTheObjectThePlayersAndTheOtherInstance
   QObject::connect(&instance, &SingleInstance::activated, [&] { ++activations; });
   const QDBusPendingCall activate = observer_.asyncCall(QDBusMessage::createMethodCall(
       SingleInstance::kServiceName, SingleInstance::kObjectPath, SingleInstance::kServiceName,
-      QStringLiteral("Activate")));
+      QStringLiteral("Activate")), korvian::testing::eventWaitMs());
   EXPECT_TRUE(waitUntil([&] { return activations == 1 && activate.isFinished(); }));
   EXPECT_FALSE(activate.isError()) << activate.error().message().toStdString();
 

@@ -70,7 +70,7 @@ class DBusMockBus {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock",
                                                        "AddMethod");
     call << interface << name << in << out << code;
-    return connection().call(call).type() == QDBusMessage::ReplyMessage;
+    return connection().call(call, QDBus::Block, korvian::testing::eventWaitMs()).type() == QDBusMessage::ReplyMessage;
   }
 
   // The logged calls, one list of words per call: method name first, then the arguments.

@@ -304,10 +304,7 @@ void GpsConnectionParts::wire(Parts& p) {
     if (lautstaerkeReferenzMerken) lautstaerkeReferenzMerken();
   };
   p.neighbours.formatMenu = &window_.menus();
-  p.neighbours.naviLabels = [this, &p] {
-    AblaufTaktLage lage = taktLage(p);
-    p.takt.naviLabels(lage);
-  };
+  p.neighbours.naviLabels = [this, &p] { naviLabels(p); };
   p.neighbours.logAuswerten = [this] {
     Auswertung fenster(window_.values(), vorlagen_, auswertung_, window_.values().LogAbspielDatei,
                        readMakerAddresses().MakerServer, SystemAPI::desktopOeffner(), {}, &window_);
@@ -400,6 +397,7 @@ void GpsConnectionParts::wire(Parts& p) {
   };
   AblaufTakt& t = p.takt;
   t.hinweis = hinweis;
+  t.positionKommt = [this] { return positionKommt(); };
   t.hinweise = notices_;
   t.gpsDaten = label("GPS_Daten");
   t.navData = label("Nav_Data");
@@ -428,7 +426,10 @@ void GpsConnectionParts::Ablauf() {
 }
 
 void GpsConnectionParts::empfangUnterbrochen() {
-  if (parts_) parts_->anzeige.ausfall();
+  if (!parts_) return;
+  parts_->anzeige.ausfall();
+  // The loop's tick, which fills the navigation labels, waits for the resume.
+  naviLabels(*parts_);
 }
 
 void GpsConnectionParts::standortdienstFreigeben() {
@@ -505,6 +506,20 @@ void GpsConnectionParts::AblaufTimer_Timer() {
   programmWerte(p);
   AblaufTaktLage lage = taktLage(p);
   p.takt.tick(lage);
+  positionWechselMelden();
+}
+
+void GpsConnectionParts::naviLabels(Parts& p) {
+  AblaufTaktLage lage = taktLage(p);
+  p.takt.naviLabels(lage);
+  positionWechselMelden();
+}
+
+void GpsConnectionParts::positionWechselMelden() {
+  const bool kommt = positionKommt();
+  if (kommt == positionGemeldet_) return;
+  positionGemeldet_ = kommt;
+  if (positionGewechselt) positionGewechselt();
 }
 
 AblaufTaktLage GpsConnectionParts::taktLage(Parts& p) {

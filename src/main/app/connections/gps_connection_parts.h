@@ -108,6 +108,9 @@ class GpsConnectionParts {
   // Positions come: the receiver is received and has a fix. Without them nothing of a route
   // (its instructions, remaining distance and arrival) is shown or said as current.
   bool positionKommt() const;
+  // Positions began or ceased to come, told in the same call that shows it in the main window's
+  // navigation labels: by the loop's tick, a disconnect, the loop's end and a suspend.
+  std::function<void()> positionGewechselt;
 
   // What the settings menu needs of the connection: the GPS port checked and left closed, the
   // pair's driver values read again (the navigation program's side), the port search's finding
@@ -148,6 +151,10 @@ class GpsConnectionParts {
   void programmWerte(Parts& p) const;
   // What the loop's tick reads besides the loop.
   AblaufTaktLage taktLage(Parts& p);
+  // The navigation labels filled again (`naviLabels` of the loop's tick), then a change of
+  // `positionKommt` told.
+  void naviLabels(Parts& p);
+  void positionWechselMelden();
   template <typename Call>
   void run(Call call);
 
@@ -160,6 +167,7 @@ class GpsConnectionParts {
   GpsVerkehr* verkehr_ = nullptr;
   MiniPoiFenster* miniPoi_ = nullptr;
   std::unique_ptr<Parts> parts_;
+  bool positionGemeldet_ = false;  // `positionKommt` as last told
   // The context of the connections to the window's timers and controls: they end with these
   // parts, while the window may still process events.
   QObject verbindungen_;

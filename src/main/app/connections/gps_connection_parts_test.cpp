@@ -441,6 +441,41 @@ TEST_F(GpsLoopJoinTest, PlaybackThroughTheRecordingMenuAndBackToLive) {
   EXPECT_TRUE(window.values().LogAbspielDatei.isEmpty());
 }
 
+// Positions beginning and ceasing to come are told at once, with the navigation labels: by the
+// loop's tick for a fix, by a suspend closing the ports under the loop and by a disconnect.
+TEST_F(GpsLoopJoinTest, TheChangeOfPositionsIsToldWhereItHappens) {
+  QString fehler;
+  const std::unique_ptr<PtyEndpunkt> empfaenger =
+      PtyEndpunkt::anlegen(window.values().portTable->virtuellerPortPfad(kGpsCom), &fehler);
+  ASSERT_TRUE(empfaenger) << fehler.toStdString();
+  QList<bool> gesagt;
+  parts.positionGewechselt = [&] { gesagt << parts.positionKommt(); };
+  // The receiver sends a fix each time the loop has taken the last.
+  int sekunde = 0;
+  QTimer senden;
+  QObject::connect(&senden, &QTimer::timeout, [&] {
+    const QByteArray zeit = QByteArray("1200") + QByteArray::number(++sekunde % 60).rightJustified(2, '0') + ".00";
+    const QByteArray fix = SystemAPI::nmeaSentence("$GPGGA," + zeit + ",4708.3700,N,00931.2900,E,1,08,0.9,450.0,M,48.0,M,,");
+    EXPECT_EQ(::write(empfaenger->master(), fix.data(), static_cast<size_t>(fix.size())), fix.size());
+  });
+  window.menus().click(MenuArray::MGPS, 2);
+  ASSERT_TRUE(window.values().GPSAktiv);
+  senden.start(200);
+  ASSERT_TRUE(testing::waitUntil([&] { return !gesagt.isEmpty(); })) << "no fix taken";
+  EXPECT_EQ(gesagt, QList<bool>{true});
+
+  // The suspend closes the ports under the running loop.
+  parts.empfangUnterbrochen();
+  EXPECT_EQ(gesagt, (QList<bool>{true, false}));
+  ASSERT_TRUE(testing::waitUntil([&] { return gesagt.size() > 2; })) << "no fix taken again";
+  EXPECT_EQ(gesagt, (QList<bool>{true, false, true}));
+
+  window.menus().click(MenuArray::MGPS, 2);
+  EXPECT_FALSE(window.values().GPSAktiv);
+  EXPECT_EQ(gesagt, (QList<bool>{true, false, true, false}));
+  senden.stop();
+}
+
 // The statistics window opens from the Extras menu, the log evaluation from the recording menu.
 TEST_F(GpsLoopJoinTest, ExtrasAndRecordingMenusOpenTheirWindows) {
   window.menus().click(MenuArray::MExtra, 5);

@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRectF>
 #include <QTest>
 #include <QTimer>
@@ -201,10 +202,10 @@ QByteArray noFixSentences(int second) {
          SystemAPI::nmeaSentence("$GPRMC," + time + ",V,,,,,,,141226,,,N");
 }
 
-// A receiver of the car standing in Vaduz on the GPS port that keeps sending: a sentence pair
-// each time its line has sent what it had, so that a change of what it sends shows within a
-// fix. It sends fixes, the sentences of a receiver without a fix, or nothing (silent); unplugged,
-// its port is gone.
+// A receiver of the car on the GPS port that keeps sending: a sentence pair each time its line
+// has sent what it had, so that a change of what it sends shows within a fix. It sends fixes
+// (standing in Vaduz, unless it is given another place and speed), the sentences of a receiver
+// without a fix, or nothing (silent); unplugged, its port is gone.
 class StandingReceiver {
  public:
   enum class Sends { Fixes, NoFix, Nothing };
@@ -219,6 +220,7 @@ class StandingReceiver {
   void unplug() { line_.reset(); }
 
   Sends sends = Sends::Fixes;
+  double lon = kVaduzLon, lat = kVaduzLat, kmh = 0;
 
  private:
   static constexpr int kFeedMs = 50;
@@ -226,7 +228,7 @@ class StandingReceiver {
   void feed() {
     if (!line_ || !line_->sent() || sends == Sends::Nothing) return;
     ++second_;
-    line_->add(sends == Sends::Fixes ? fixSentences(kVaduzLon, kVaduzLat, 0, 0, second_) : noFixSentences(second_));
+    line_->add(sends == Sends::Fixes ? fixSentences(lon, lat, kmh, 0, second_) : noFixSentences(second_));
   }
 
   const ComPortTabelle& table_;
@@ -246,6 +248,14 @@ std::vector<DrawnText> lastFrame(const std::vector<DrawnText>& drawn, const QStr
   if (headers.size() < 2) return {};
   const auto from = drawn.begin() + static_cast<std::ptrdiff_t>(headers[headers.size() - 2]);
   return {from, drawn.begin() + static_cast<std::ptrdiff_t>(headers.back())};
+}
+
+// The texts of the frame drawn last on the map picture, from the last `header` on: between two
+// events nothing is being drawn, so that it is the frame the map shows.
+std::vector<DrawnText> frameShown(const std::vector<DrawnText>& drawn, const QString& header) {
+  const auto last = std::find_if(drawn.rbegin(), drawn.rend(), [&](const DrawnText& d) { return d.text == header; });
+  if (last == drawn.rend()) return {};
+  return {std::prev(last.base()), drawn.end()};
 }
 
 class GuidanceRows : public testing::SmallScreenProgram {
@@ -808,7 +818,9 @@ INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceRows, ::testing::Values(QSize(800
 // receiver without a fix, the receiver silent, the connection closed by the user, the port gone
 // (its box tapped away). Meanwhile neither the map's turn panel and route line nor the main
 // window's remaining line show as current (as the instrument window's values); they come back
-// with the fixes, the guidance still running.
+// with the fixes, the guidance still running. The map follows the main window's line at once:
+// when the line is taken off, the frame the map shows has no turn panel or route line, and
+// when it comes back, the frame shown has them again.
 class GuidanceWithoutPositionRows : public GuidanceRows {};
 
 TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPositionsAndComeBackWithTheFixes) {
@@ -825,14 +837,19 @@ TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPosition
       const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
       return label != nullptr ? label->text() : QString();
     };
-    std::optional<DrawnTextWatch> drawn;
-    drawn.emplace();
+    const DrawnTextWatch drawn;
+    // The texts drawn since the `from`th.
+    const auto drawnSince = [&drawn](size_t from) {
+      std::vector<DrawnText> texts = drawn.texts();
+      texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(std::min(from, texts.size())));
+      return texts;
+    };
 
     // The guidance as it runs: the header at the picture's top, the turn panel and the route line.
     QString header;
     QStringList panelLines;
     ASSERT_TRUE(waitUntil([&] {
-      const std::vector<DrawnText> texts = drawn->texts();
+      const std::vector<DrawnText> texts = drawn.texts();
       double highest = std::numeric_limits<double>::max();
       for (const DrawnText& d : texts) {
         if (d.device == picture->size() && std::abs(d.angle) < 1 && d.baseline.y() < highest) {
@@ -854,15 +871,21 @@ TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPosition
       }
       return lines;
     };
-    // Nothing of the guidance stands as current: a whole frame drawn since without its lines, and
-    // the main window's remaining line empty.
+    // Nothing of the guidance stands as current: from the moment the main window's remaining line
+    // is empty, the frame the map shows has none of its lines; a whole frame drawn since neither.
     const auto expectNotCurrent = [&](const char* when) {
-      drawn.reset();
-      drawn.emplace();
+      const size_t from = drawn.texts().size();
       QStringList shown;
+      EXPECT_TRUE(waitUntil([&] { return remaining().isEmpty(); }, testing::ceilingMs(20000)))
+          << when << ": Nav_Data \"" << remaining().toStdString() << "\"";
+      const std::vector<DrawnText> atTheMoment = frameShown(drawn.texts(), header);
+      shown = guidanceLinesIn(atTheMoment);
+      EXPECT_TRUE(!atTheMoment.empty() && shown.isEmpty())
+          << when << ": with the main window's remaining line empty the map shows \""
+          << shown.join(QStringLiteral(" | ")).toStdString() << "\"";
       EXPECT_TRUE(waitUntil(
           [&] {
-            const std::vector<DrawnText> frame = lastFrame(drawn->texts(), header);
+            const std::vector<DrawnText> frame = lastFrame(drawnSince(from), header);
             shown = guidanceLinesIn(frame);
             return !frame.empty() && shown.isEmpty() && remaining().isEmpty();
           },
@@ -871,14 +894,17 @@ TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPosition
           << remaining().toStdString() << "\"";
       EXPECT_EQ(window.values().NaviStatus.Fuehrung, 3) << when << ": the guidance ended";
     };
-    // The turn panel, the route line and the remaining line come back.
+    // The turn panel, the route line and the remaining line come back, the map's with the main
+    // window's.
     const auto expectCurrent = [&](const char* when) {
-      drawn.reset();
-      drawn.emplace();
+      const size_t from = drawn.texts().size();
+      EXPECT_TRUE(waitUntil([&] { return !remaining().isEmpty(); }, firstFixWaitMs()))
+          << when << ": no remaining line came back";
+      EXPECT_FALSE(lastTurnPanel(frameShown(drawn.texts(), header)).empty())
+          << when << ": the main window's remaining line is back, the map's turn panel and route line not";
       EXPECT_TRUE(waitUntil(
           [&] {
-            const std::vector<DrawnText> texts = drawn->texts();
-            return !lastTurnPanel(lastFrame(texts, header)).empty() && !remaining().isEmpty();
+            return !lastTurnPanel(lastFrame(drawnSince(from), header)).empty() && !remaining().isEmpty();
           },
           firstFixWaitMs()))
           << when << ": no turn panel and route line came back; Nav_Data \"" << remaining().toStdString() << "\"";
@@ -931,6 +957,105 @@ TEST_P(GuidanceWithoutPositionRows, TheGuidanceLinesAreNotCurrentWithoutPosition
 }
 
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceWithoutPositionRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
+
+// The car drives far off the route to Schaan, where no road of the map lies near: the guidance
+// leaves the route and asks for a new one again and again (each search finds no road), and
+// meanwhile the main window keeps one remaining line, that of the route ("Rest: ..."), never the
+// line without a destination; the map keeps its route line ("Entfernung ...") in every frame.
+// Both car-PC sizes.
+class GuidanceOffTheRouteRows : public GuidanceRows {};
+
+TEST_P(GuidanceOffTheRouteRows, OneRemainingLineStaysWhileTheCarIsOffTheRoute) {
+  constexpr double kOffLon = 9.3000, kOffLat = 47.1400;  // 17 km west of Vaduz, off the map: no road near
+  constexpr double kOffKmh = 30;
+  constexpr int kNewRoutes = 3;
+  runOnMainWindow([&](GPSWindow& window) {
+    installTheMap();
+    if (HasFatalFailure()) return;
+    StandingReceiver receiver(*window.values().portTable);
+    Zielfenster* map = nullptr;
+    guideToSchaan(window, receiver.line(), map);
+    if (HasFatalFailure()) return;
+    const QWidget* picture = map->findChild<KartenFeld*>();
+    ASSERT_NE(picture, nullptr);
+    const auto remaining = [&window] {
+      const WindowControl* label = window.control(QStringLiteral("Nav_Data"));
+      return label != nullptr ? label->text() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return remaining().startsWith(QStringLiteral("Rest:")); }))
+        << "Nav_Data \"" << remaining().toStdString() << "\"";
+    shootScreen(QStringLiteral("auf_der_Route"));
+    const NaviStatusRec& navi = window.values().NaviStatus;
+
+    // The car far off the route, driving.
+    receiver.lon = kOffLon;
+    receiver.lat = kOffLat;
+    receiver.kmh = kOffKmh;
+    ASSERT_TRUE(waitUntil([&] { return navi.Neuberechnung == 2; }, firstFixWaitMs()))
+        << "the guidance did not see the car leave the route";
+
+    // The remaining lines the main window shows from now on, without their arrival time (it
+    // follows the clock), and the answers to the new route requests.
+    const QRegularExpression arrival(QStringLiteral("\\d\\d:\\d\\d$"));
+    QStringList lines;
+    const auto note = [&] {
+      const QString line = remaining().remove(arrival);
+      if (!lines.contains(line)) lines << line;
+    };
+    int answers = 0;
+    int interimRoutes = 0;
+    const DrawnTextWatch drawn;
+    {
+      QObject context;
+      QObject::connect(&map->server(), &KartenServer::WorkEnde, &context, [&](quint8 code, const QString&) {
+        note();
+        constexpr quint8 kFound = 3, kInterim = 4, kFailed = 5;
+        if (code == kFound || code == kFailed) ++answers;
+        if (code == kInterim) ++interimRoutes;
+      });
+      EXPECT_TRUE(waitUntil(
+          [&] {
+            note();
+            return answers >= kNewRoutes;
+          },
+          driveWaitMs()))
+          << answers << " new routes came";
+    }
+    shootScreen(QStringLiteral("neben_der_Route"));
+    EXPECT_TRUE(std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QStringLiteral("Rest:")); }))
+        << "Nav_Data read \"" << lines.join(QStringLiteral("\" and \"")).toStdString() << "\"";
+    EXPECT_LE(lines.size(), 1 + interimRoutes) << "Nav_Data read \"" << lines.join(QStringLiteral("\" and \"")).toStdString() << "\"";
+
+    // Every frame the map drew meanwhile has its route line: a frame begins with the destination
+    // box at the picture's top.
+    const std::vector<DrawnText> texts = drawn.texts();
+    double highest = std::numeric_limits<double>::max();
+    QString header;
+    for (const DrawnText& d : texts) {
+      if (d.device == picture->size() && std::abs(d.angle) < 1 && d.baseline.y() < highest) {
+        highest = d.baseline.y();
+        header = d.text;
+      }
+    }
+    int frames = 0;
+    int withoutRouteLine = 0;
+    bool routeLine = true;
+    for (const DrawnText& d : texts) {
+      if (d.text == header) {
+        withoutRouteLine += frames > 0 && !routeLine ? 1 : 0;
+        ++frames;
+        routeLine = false;
+      }
+      routeLine = routeLine || isRouteLine(d);
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(withoutRouteLine, 0) << "of " << frames << " frames";
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceOffTheRouteRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
                          testing::sizeName);
 
 }  // namespace

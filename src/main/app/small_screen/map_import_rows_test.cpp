@@ -17,17 +17,18 @@
 #include "main/gps/testing/drive_log.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "mapserver/core/client/geoloom_names.h"
+#include "mapserver/core/testing/held_job.h"
 #include "main/shell/main_window/gps_window.h"
 #include "main/shell/main_window/main_menus.h"
 #include "main/shell/main_window/window_control.h"
 #include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/edge_message.h"
+#include "platform/dbus/testing/held_edge_call.h"
 #include "platform/stream/compressed_file_reader.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnectionInterface>
-#include <QDBusPendingCall>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -123,10 +124,18 @@ class MapImportRows : public testing::SmallScreenProgram {
   MapImportRows() : SmallScreenProgram(QStringLiteral("map_import/") + testing::rowName()) {}
 
   void SetUp() override {
+    // The map servers of the row's bus learn where a row holds their jobs.
+    qputenv(mapserver::testing::kJobHoldVariable, QFile::encodeName(holdFile()));
     SmallScreenProgram::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     speedCameraHintRead();
   }
+  void TearDown() override {
+    qunsetenv(mapserver::testing::kJobHoldVariable);
+    SmallScreenProgram::TearDown();
+  }
+
+  QString holdFile() const { return home_.filePath(QStringLiteral("job-hold")); }
 
   // Chooses "Import..." in the map menu and runs `during` on the map window once the window
   // manager placed it (inside the window's own modal loop), then closes it.
@@ -336,23 +345,27 @@ TEST_P(MapImportRows, AMapServerEndingDuringAnImportEndsItAsFailedAndTheNextFile
   }
   runProgram([&](GPSWindow& window) {
     inImportWindow(window, [&](Zielfenster& map) {
-      // Once the server reports its figures, it is killed.
+      // The import is held once the server reports its figures; then the server is killed.
       auto* zeile = map.findChild<QLabel*>(QStringLiteral("ImportStatus"));
       ASSERT_NE(zeile, nullptr);
       QDBusConnectionInterface* namen = bus_->connect(QStringLiteral("observer")).interface();
       const uint server = namen->servicePid(QString::fromLatin1(kGeoloomService)).value();
       ASSERT_GT(server, 0u);
+      mapserver::testing::HeldJob halt(holdFile(), QStringLiteral("StartImport"), QStringLiteral("Cities"));
+      ASSERT_TRUE(halt.written());
       bool getoetet = false;
       QTimer beobachter;
       beobachter.setInterval(20);
       QObject::connect(&beobachter, &QTimer::timeout, [&] {
-        if (getoetet || !GemalteTexte::zeigtFigur(zeile->text())) return;
+        if (getoetet || !halt.held() || !GemalteTexte::zeigtFigur(zeile->text())) return;
         getoetet = ::kill(static_cast<pid_t>(server), SIGKILL) == 0;
+        halt.release();
       });
       beobachter.start();
       const QStringList abgebrochen =
           importiere(map, auszug, QStringLiteral("Import fehlgeschlagen: liechtenstein-2013-08-03\n"));
       beobachter.stop();
+      halt.release();
       EXPECT_TRUE(getoetet) << abgebrochen.join(QStringLiteral(" | ")).toStdString();
       shootScreen(QStringLiteral("Kartenserver beendet"));
 
@@ -377,31 +390,37 @@ TEST_P(MapImportRows, AnImportWhoseMapServerIsCutOffFromTheBusShowsItsEnd) {
       const uint server = namen->servicePid(geoloom).value();
       const QString vorher = namen->serviceOwner(geoloom).value();
       ASSERT_GT(server, 0u);
-      // Once the server reports its figures, the call at the edge is sent; the line as it is
-      // when the bus has delivered it (the server's connection closed).
-      QDBusConnection rand = bus_->connect(QStringLiteral("edge"));
-      std::optional<QDBusPendingCall> schnitt;
+      // The call at the edge waits in the bus for its last byte, and the import is held once the
+      // server reports its figures. Then the call is completed; once the server's connection has
+      // closed, the line as it is then, and the import goes on.
+      dbus::testing::HeldEdgeCall rand(bus_->address(), geoloom, dbus::factoryPath(geoloom),
+                                       QString::fromLatin1(dbus::kFactoryInterface), QStringLiteral("CreateObject"));
+      ASSERT_TRUE(rand.isHeld()) << rand.error().toStdString();
+      mapserver::testing::HeldJob halt(holdFile(), QStringLiteral("StartImport"), QStringLiteral("Cities"));
+      ASSERT_TRUE(halt.written());
+      std::optional<bool> schnitt;  // set once the call was completed: whether the bus took it
       std::optional<QString> zeileBeimSchnitt;
       QTimer wache;
       wache.setInterval(20);
       QObject::connect(&wache, &QTimer::timeout, [&] {
-        if (!schnitt && GemalteTexte::zeigtFigur(zeile->text())) {
-          schnitt = rand.asyncCall(dbus::testing::callOfTotalBytes(geoloom, dbus::factoryPath(geoloom),
-                                                                   QString::fromLatin1(dbus::kFactoryInterface),
-                                                                   QStringLiteral("CreateObject"),
-                                                                   dbus::testing::kProtocolMaxMessageBytes - 8),
-                                   dbus::testing::edgeDeliveryCeilingMs());
-        } else if (schnitt && !zeileBeimSchnitt && schnitt->isFinished()) {
+        if (!schnitt) {
+          if (!halt.held() || !GemalteTexte::zeigtFigur(zeile->text())) return;
+          schnitt = rand.finish(dbus::testing::edgeDeliveryCeilingMs());
+          if (!*schnitt) halt.release();
+        } else if (*schnitt && !zeileBeimSchnitt && namen->serviceOwner(geoloom).value() != vorher) {
           zeileBeimSchnitt = zeile->text();
+          halt.release();
         }
       });
       wache.start();
       const QStringList texte =
           importiere(map, auszug, QStringLiteral("Import beendet: liechtenstein-2013-08-03\n"));
       wache.stop();
+      halt.release();
       ASSERT_TRUE(schnitt.has_value()) << texte.join(QStringLiteral(" | ")).toStdString();
+      ASSERT_TRUE(*schnitt) << rand.error().toStdString();
       shootScreen(QStringLiteral("Kartenserver abgeschnitten"));
-      // The cut came while the import ran.
+      // The cut came while the import ran (held).
       ASSERT_TRUE(zeileBeimSchnitt.has_value()) << texte.join(QStringLiteral(" | ")).toStdString();
       EXPECT_TRUE(zeileBeimSchnitt->startsWith(QStringLiteral("Import l\u00E4uft"))) << zeileBeimSchnitt->toStdString();
       // The same server, on a new connection.

@@ -36,9 +36,15 @@ MapWindowParts::MapWindowParts(GPSWindow& window, GpsConnectionParts& gps, Meldu
   busWechsel_ = QObject::connect(&sessionBus, &dbus::ProgramBus::replaced, [this](const QDBusConnection& bus) {
     if (Zielfenster* fenster = karte_.fenster()) fenster->server().busGewechselt(bus);
   });
+  gps_.positionGewechselt = [this] {
+    if (Zielfenster* fenster = karte_.fenster()) fenster->positionGewechselt();
+  };
 }
 
-MapWindowParts::~MapWindowParts() { QObject::disconnect(busWechsel_); }
+MapWindowParts::~MapWindowParts() {
+  QObject::disconnect(busWechsel_);
+  gps_.positionGewechselt = nullptr;
+}
 
 std::unique_ptr<Zielfenster> MapWindowParts::mache(bool ausMenu) {
   const ZielfensterNachbarn nachbarn{{window_.prompts(), *this, *this}, *this, fuehrung_, transfers_};

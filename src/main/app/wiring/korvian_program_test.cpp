@@ -142,8 +142,8 @@ TEST_F(KorvianProgramTest, SecondStartActivatesTheFirstAndEndsWithZero) {
 }
 
 TEST_F(KorvianProgramTest, AFloodOfLargeMessagesDoesNotStopTheProgramAnsweringOnItsBus) {
-  // The bus and the program take a while for 94 MiB: only a hang takes this.
-  const int floodCeilingMs = testing::ceilingMs(60000);
+  // The bus and the program take a while for 94 MiB, long work: only a hang takes this.
+  const int floodCeilingMs = testing::longWorkWaitMs();
   QProcess& program = launch({"/debug"});
   ASSERT_TRUE(waitForLogLine(" / Code 12"));
   const QString service = SingleInstance::kServiceName;

@@ -65,7 +65,8 @@ class SleepHookTest : public ::testing::Test {
   // Korvian's inhibitors as logind lists them.
   int korvianLocks() {
     const QDBusMessage reply = connection_.call(QDBusMessage::createMethodCall(
-        SleepWatch::kService, SleepWatch::kPath, SleepWatch::kInterface, "ListInhibitors"));
+        SleepWatch::kService, SleepWatch::kPath, SleepWatch::kInterface, "ListInhibitors"),
+        QDBus::Block, korvian::testing::eventWaitMs());
     if (reply.type() != QDBusMessage::ReplyMessage) return -1;
     const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
     int locks = 0;
@@ -87,7 +88,7 @@ class SleepHookTest : public ::testing::Test {
                                                        "org.freedesktop.DBus.Mock", "EmitSignal");
     signalCall << SleepWatch::kInterface << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
          << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(sleeping))});
-    ASSERT_EQ(connection_.call(signalCall).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(connection_.call(signalCall, QDBus::Block, korvian::testing::eventWaitMs()).type(), QDBusMessage::ReplyMessage);
   }
 
   // Runs events until logind lists `count` locks of korvian; the store's saved check 226 value

@@ -42,6 +42,7 @@ void GpsLoopControl::NMEA_Auswertung() {
   laeuft_ = true;
   const auto frei = qScopeGuard([this] {
     laeuft_ = false;
+    pufferNachAufruf_ = puffer_.size();
     // A port that `NMEA_INIT` failed to open during this call is reported by the next one.
     if (Schritt == kSchrittLaeuft) Schritt = 0;
   });
@@ -121,7 +122,10 @@ GpsLoopControl::Weiter GpsLoopControl::leiter() {
     }
     return Weiter::Ja;
   }
-  if (z.AusfallZaehler < kAusfallPufferLeeren) puffer_.clear();
+  // The half sentence left at the start of an outage goes; bytes that arrived since the last call
+  // came from a receiver that is not silent (the loop came late on a busy machine) and are
+  // evaluated, the records among them too.
+  if (z.AusfallZaehler < kAusfallPufferLeeren && puffer_.size() <= pufferNachAufruf_) puffer_.clear();
   if (timer_.interval() == kStandbyMs ||
       (w_.GPSPortNr != kStandortdienst && jetzt() - VorigeDatenZeit > kLangerAusfallMs)) {
     langerAusfall();

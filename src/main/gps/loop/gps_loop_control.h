@@ -152,6 +152,8 @@ class GpsLoopControl {
   const Clock& clock_;
   TmcSenderSuche* senderSuche_ = nullptr;
   bool laeuft_ = false;
+  // The buffer's size when the last call ended: more now means bytes arrived since.
+  qsizetype pufferNachAufruf_ = 0;
 };
 
 }  // namespace korvian

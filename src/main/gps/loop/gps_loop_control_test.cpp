@@ -333,6 +333,29 @@ TEST_F(GpsLoopControlTest, DisplayRefreshWithoutReception) {
   EXPECT_TRUE(ereignisse.isEmpty());
 }
 
+// The loop comes late on a busy machine: more than 5 s after the sentence before the last one,
+// the buffer holds what the receivers sent meanwhile. The time-out ladder takes its tick, but what
+// arrived is evaluated, records and sentences, not dropped as an outage's half sentence; the half
+// sentence left before a silence still goes.
+TEST_F(GpsLoopControlTest, WhatArrivedWhileTheLoopCameLateIsEvaluated) {
+  empfangen(2);
+  genommen.clear();
+  const QByteArray record("?\xD3\x12$\x40GPSX?", 10);
+  clock.advanceMs(6000);
+  auswertung.zustand.AusfallZaehler = 0;
+  puffer.append(record + kGga);
+  tick();
+  EXPECT_EQ(records, QList<QByteArray>{record});
+  EXPECT_EQ(genommen, QList<QByteArray>{kGga.chopped(2)});
+
+  puffer.append(kGga.left(20));
+  tick();
+  clock.advanceMs(6000);
+  auswertung.zustand.AusfallZaehler = 0;
+  tick();
+  EXPECT_TRUE(puffer.isEmpty()) << puffer.view().toByteArray().toStdString();
+}
+
 TEST_F(GpsLoopControlTest, RecordStillArrivingIsNotTakenForASentence) {
   const QByteArray record("?\x01$GPZ\r\n\x02?", 10);
   puffer.append(kGga + record.left(7));

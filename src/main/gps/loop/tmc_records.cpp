@@ -1,10 +1,10 @@
 #include "main/gps/loop/tmc_records.h"
 
+#include "main/gps/nmea/tmc_einschub.h"
+
 namespace korvian {
 
 namespace {
-
-constexpr qsizetype kKurzLaenge = 4;  // "?F", code byte, "?"
 
 QByteArray kurzmeldungAlsRecord(char code) {
   QByteArray record("?  F");
@@ -24,27 +24,17 @@ TmcSchnitt tmcRecordsHerausschneiden(NmeaPuffer& puffer) {
     const qsizetype p = text.indexOf('?', ab);
     if (p < 0 || p + 1 >= text.size()) break;
     ab = p;
-    if (text[p + 1] == 'F') {
-      if (p + kKurzLaenge > text.size()) {  // still arriving
-        schnitt.offen = p;
-        break;
-      }
-      if (text[p + kKurzLaenge - 1] == '?') {
-        records.append(kurzmeldungAlsRecord(text[p + 2]));
-        puffer.entfernen(p, kKurzLaenge);
-        continue;
-      }
-    }
-    if (p + kTmcRecordLaenge > text.size()) {  // still arriving
+    const qsizetype laenge = tmcRecordBei(text, p);
+    if (laenge < 0) {  // still arriving
       schnitt.offen = p;
       break;
     }
-    if (text[p + kTmcRecordLaenge - 1] != '?') {
+    if (laenge == 0) {
       ab = p + 1;  // a stray "?"
       continue;
     }
-    records.append(text.sliced(p, kTmcRecordLaenge).toByteArray());
-    puffer.entfernen(p, kTmcRecordLaenge);
+    records.append(laenge == kTmcKurzLaenge ? kurzmeldungAlsRecord(text[p + 2]) : text.sliced(p, laenge).toByteArray());
+    puffer.entfernen(p, laenge);
   }
   return schnitt;
 }

@@ -1,7 +1,7 @@
 #include "main/gps/receiver/port_reading.h"
 
+#include "main/gps/nmea/tmc_einschub.h"
 #include "main/gps/receiver/whole_write.h"
-
 #include "main/shell/gps_values/tmc_frames.h"
 
 namespace korvian {
@@ -36,14 +36,21 @@ void PortLeser::gpsLesen() {
   if (daten.isEmpty()) return;
   puffer_.append(daten);
   if (ports_.TMCPort.Offen) {
-    TMCEingabe = comms_.ComLesen(ports_.TMCPort);
-    // Records go before the first sentence start, whatever its talker.
-    const qsizetype satz = puffer_.view().indexOf('$');
+    // A record still arriving waits for its rest: the sentence bytes read meanwhile would split it.
+    const QByteArray gelesen = tmcRest_ + comms_.ComLesen(ports_.TMCPort);
+    const qsizetype ganz = tmcGanzeRecords(gelesen);
+    TMCEingabe = gelesen.first(ganz);
+    tmcRest_ = gelesen.sliced(ganz);
+    // Records go before the first sentence start, whatever its talker, behind those put there
+    // before and not yet taken by the loop.
+    const qsizetype satz = tmcEinschubStelle(puffer_.view());
     puffer_.einfuegen(satz < 0 ? puffer_.size() : satz, TMCEingabe);
+  } else {
+    tmcRest_.clear();
   }
   if (!ports_.VirtPort.Offen) return;
   if (!TMCEingabe.isEmpty()) {
-    const qsizetype satz = daten.indexOf('$');
+    const qsizetype satz = tmcEinschubStelle(daten);
     if (satz >= 0) daten.insert(satz, TMCEingabe);
     TMCEingabe.clear();
   }

@@ -30,7 +30,7 @@ class PortLeser {
 
   bool eigenerTmcPort = false;   // check 248 "Eigener COM-Port"
   int* InternetTMCStatus = nullptr;  // the traffic state's replay index, when traffic is joined
-  QByteArray TMCEingabe;         // read from the TMC port on the last tick that read it
+  QByteArray TMCEingabe;         // the whole records read from the TMC port on the last tick that read it
 
   std::function<void(int)> pause;             // `GPSWindow.Pause`
   // The location service brought no new report this tick; its status (labels, accuracy).
@@ -56,6 +56,7 @@ class PortLeser {
   NmeaPuffer& puffer_;
   const Clock& clock_;
   GpsVerbindungsStand& stand_;
+  QByteArray tmcRest_;  // the start of a record read from the TMC port, waiting for its rest
 };
 
 }  // namespace korvian

@@ -117,6 +117,45 @@ TEST_F(PortLeserTest, TmcRecordsGoBeforeTheFirstSentenceOfAnyTalker) {
   EXPECT_EQ(naviLesen(8), "E,1*00\r\n");
 }
 
+// The loop takes the buffer later than the port is read (a busy machine): records read before
+// still wait in front of the sentence when the next ones come. A record whose data bytes hold "$"
+// stays whole, and the new ones go behind it.
+TEST_F(PortLeserTest, RecordsReadBeforeTheLoopTookTheEarlierOnesStayWhole) {
+  oeffnen(ports.TMCPort, kTmcCom);
+  const QByteArray mitDollar("?\xD3\x12$\x40GPSX?", 10);
+  const QByteArray zweiter("?\xD3\x12\x80\x00" "ABCD?", 10);
+  schreiben(*tmc, mitDollar);
+  schreiben(*gps, "$GPGGA,1*00\r\n");
+  leser.tick();
+  schreiben(*tmc, zweiter);
+  schreiben(*gps, "$GPRMC,2*00\r\n");
+  leser.tick();
+  EXPECT_TRUE(puffer.view() == mitDollar + zweiter + "$GPGGA,1*00\r\n$GPRMC,2*00\r\n")
+      << puffer.view().toByteArray().toHex().toStdString();
+}
+
+// A backlog on the TMC port longer than a read's block: the record cut by the block's end waits
+// for its rest instead of being split by the sentence bytes read meanwhile.
+TEST_F(PortLeserTest, ARecordCutByTheReadsBlockWaitsForItsRest) {
+  oeffnen(ports.TMCPort, kTmcCom);
+  QByteArray records;
+  for (int i = 0; records.size() <= W32Comms::kBlockGroesse; ++i) {
+    records += "?\xD3\x12$" + QByteArray(1, static_cast<char>('A' + i % 26)) + "GPSX?";
+  }
+  ASSERT_NE(W32Comms::kBlockGroesse % kTmcRecordLaenge, 0);
+  schreiben(*tmc, records);
+  schreiben(*gps, "$GPGGA,1*00\r\n");
+  leser.tick();
+  // The loop may take the buffer now: it holds whole records only.
+  const qsizetype ganz = W32Comms::kBlockGroesse / kTmcRecordLaenge * kTmcRecordLaenge;
+  EXPECT_TRUE(puffer.view() == records.first(ganz) + "$GPGGA,1*00\r\n")
+      << puffer.view().toByteArray().toHex().toStdString();
+  schreiben(*gps, "$GPRMC,2*00\r\n");
+  leser.tick();
+  EXPECT_TRUE(puffer.view() == records + "$GPGGA,1*00\r\n$GPRMC,2*00\r\n")
+      << puffer.view().toByteArray().toHex().toStdString();
+}
+
 TEST_F(PortLeserTest, ATrafficReceiverAloneIsReadEveryTick) {
   comms.ComSchliessen(ports.GPSPort);
   oeffnen(ports.TMCPort, kTmcCom);

@@ -14,6 +14,7 @@
 #include "main/shell/main_window/program_template_environment.h"
 #include "main/shell/program_values/program_values.h"
 #include "mapserver/core/client/geoloom_names.h"
+#include "mapserver/core/testing/held_job.h"
 
 #include <QDBusConnectionInterface>
 #include <QImage>
@@ -212,12 +213,17 @@ TEST_F(RoutenLiechtensteinTest, APositionOffTheRouteEndsGuidanceAndRequestsANewR
 }
 
 TEST_F(RoutenLiechtensteinTest, AMapServerKilledDuringASearchEndsItAndTheNextRequestSucceeds) {
-  QDBusConnection killer = korvian::testing::LiechtensteinKarten::get().bus().connect(QStringLiteral("killer"));
+  korvian::testing::LiechtensteinKarten& karten = korvian::testing::LiechtensteinKarten::get();
+  QDBusConnection killer = karten.bus().connect(QStringLiteral("killer"));
+  // The search is held before its first step, so it runs when the server is killed.
+  mapserver::testing::HeldJob halt(karten.jobHoldFile(), QStringLiteral("StartNav"));
+  ASSERT_TRUE(halt.written());
   uint pid = 0;
   beiCode = [&](int code) {
     if (code != 6 || pid != 0) return;
     pid = killer.interface()->servicePid(QString::fromLatin1(kGeoloomService)).value();
     if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    halt.release();
   };
   steuerung->Navigation_Click();
   ASSERT_TRUE(korvian::testing::waitUntil([this] { return !server->OSMOK() && navi.Fuehrung == 0; }))

@@ -4,6 +4,7 @@
 #include "main/mapwindow/guidance/ziel_texte.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/program_values/navigation_state.h"
+#include "main/shell/program_values/route_state.h"
 #include "main/shell/settings/settings_arrays.h"
 
 #include <QDateTime>
@@ -58,7 +59,7 @@ QString ZielInfoText(const TemplateEnvironment& vorlagen, double km, std::chrono
 }
 
 QString RoutenInfoText(const TemplateEnvironment& vorlagen, const NaviStatusRec& navi, const QTime& jetzt) {
-  if (navi.Fuehrung < 1 || navi.Fuehrung > 3) return {};
+  if ((navi.Fuehrung < 1 || navi.Fuehrung > 3) && !neueRouteGefragt(navi)) return {};
   const std::chrono::minutes dauer{std::lround(navi.RestZeit * 24 * 60)};
   return ZielInfoText(vorlagen, navi.RestKm, dauer, jetzt);
 }

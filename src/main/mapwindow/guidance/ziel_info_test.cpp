@@ -20,18 +20,29 @@ TEST_F(ZielInfoTest, TheDestinationLineHasDistanceTravelTimeAndArrival) {
   EXPECT_EQ(ZielInfoText(vorlagen, 0.04, std::chrono::minutes(0), QTime(23, 59)), QStringLiteral("0.0 km | 0 min | 23:59"));
 }
 
+// Also while a new route is asked for after the vehicle left the route (guidance state 0, new
+// route step 2).
 TEST_F(ZielInfoTest, TheRouteLineShowsTheRemainingWayOnlyWhileARouteIsAcceptedOrGuided) {
   NaviStatusRec navi;
   navi.RestKm = 12.34f;
   navi.RestZeit = 75.0 / (24 * 60);
   const struct {
     quint8 fuehrung;
+    quint8 neuberechnung;
     const char* zeile;
-  } faelle[] = {{0, ""}, {1, "12.3 km | 1:15 h | 11:15"}, {2, "12.3 km | 1:15 h | 11:15"},
-                {3, "12.3 km | 1:15 h | 11:15"}, {5, ""}};
+  } faelle[] = {{0, 0, ""},
+                {1, 0, "12.3 km | 1:15 h | 11:15"},
+                {2, 0, "12.3 km | 1:15 h | 11:15"},
+                {3, 1, "12.3 km | 1:15 h | 11:15"},
+                {5, 0, ""},
+                {0, 2, "12.3 km | 1:15 h | 11:15"},
+                {0, 1, ""},
+                {5, 2, ""}};
   for (const auto& fall : faelle) {
     navi.Fuehrung = fall.fuehrung;
-    EXPECT_EQ(RoutenInfoText(vorlagen, navi, QTime(10, 0)).toStdString(), fall.zeile) << int{fall.fuehrung};
+    navi.Neuberechnung = fall.neuberechnung;
+    EXPECT_EQ(RoutenInfoText(vorlagen, navi, QTime(10, 0)).toStdString(), fall.zeile)
+        << int{fall.fuehrung} << "/" << int{fall.neuberechnung};
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/testing/test_program_end.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "mapserver/core/client/osm_data_proxy.h"
+#include "mapserver/core/testing/held_job.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
 #include "mapserver/import/testing/poi_definitions.h"
 #include "platform/dbus/testing/private_session_bus.h"
@@ -61,6 +62,8 @@ class LiechtensteinKarten {
   QDBusConnection verbinde(const QString& name) { return bus_.connect(name); }
   // The private bus the servers run on.
   dbus::testing::PrivateSessionBus& bus() { return bus_; }
+  // Where a test holds the jobs of those servers (mapserver::testing::HeldJob).
+  QString jobHoldFile() const { return hold_.filePath(QStringLiteral("job-hold")); }
 
   // Imports the extract into ordner and fills its display cache and the Garmin map's cache by
   // the servers on bus; empty on success, else why not. The servers have closed the folder's
@@ -106,7 +109,8 @@ class LiechtensteinKarten {
   }
 
   QTemporaryDir ordner_;
-  dbus::testing::PrivateSessionBus bus_;
+  QTemporaryDir hold_;
+  dbus::testing::PrivateSessionBus bus_{mapserver::testing::environmentWithJobHold(jobHoldFile())};
   QString fehlendeDatei_;
   QString fehler_;
 };

@@ -42,6 +42,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvian {
 namespace {
@@ -592,6 +593,7 @@ void Zielfenster::zeichneUm(double lon, double lat, bool letMap, bool info) {
   kompositor_.ShowKarte(static_cast<float>(lon), static_cast<float>(lat), letMap, info);
   vektor_->nachZeichnen();
   MapPic->zeige(kompositor_.fensterBild());
+  if (!kompositor_.Zeichnet() && std::exchange(nachZeichnenNeu_, false)) zeichneUmMitte();
 }
 
 void Zielfenster::zeichneUmMitte() {
@@ -606,8 +608,7 @@ void Zielfenster::zeigeZielKoordinaten(double lon, double lat) {
 
 void Zielfenster::ShowDaten(double lon, double lat) {
   zeigeZielKoordinaten(werte_.ZielPunkt.Laenge, werte_.ZielPunkt.Breite.toDouble());
-  // Without positions the remaining distance and the arrival are not current.
-  zielInfo_ = haupt_.positionKommt() ? RoutenInfoText(vorlagen_, werte_.NaviStatus, vorlagen_.now().time()) : QString();
+  zielInfoNeu();
   const std::optional<QDateTime> start = vorlagen_.drivingStart();
   const qint64 minuten = start ? std::max<qint64>(0, start->secsTo(vorlagen_.now()) / 60) : 0;
   fahrtInfo_ = Format(vorlagen_.tripValues().kmTotal, QStringLiteral("0.00")) + QStringLiteral(" km - ") +
@@ -615,6 +616,22 @@ void Zielfenster::ShowDaten(double lon, double lat) {
                QStringLiteral(" h");
   ansicht_.ZoomStufe = static_cast<int>(SelectZoom(ansicht_.ZoomWert, true));
   if (schalter_.SKarte) zeichneUm(lon, lat, false, true);
+}
+
+void Zielfenster::zielInfoNeu() {
+  // Without positions the remaining distance and the arrival are not current.
+  zielInfo_ = haupt_.positionKommt() ? RoutenInfoText(vorlagen_, werte_.NaviStatus, vorlagen_.now().time()) : QString();
+}
+
+void Zielfenster::positionGewechselt() {
+  if (entladen_ || !isVisible()) return;
+  zielInfoNeu();
+  // Told in the middle of a drawing (a server call lets events run): drawn again after it.
+  if (kompositor_.Zeichnet()) {
+    nachZeichnenNeu_ = true;
+    return;
+  }
+  zeichneUmMitte();
 }
 
 QString Zielfenster::osmServerStatus() const {

@@ -103,6 +103,9 @@ class Zielfenster final : public QWidget,
   // Shows a position chosen in another window (with SetKoord also in the coordinate texts),
   // `zText` its name; in the full view following resumes after 10 s and the destination stays.
   void ShowFromExtern(double x, double y, const QString& zText, bool setKoord);
+  // Positions began or ceased to come: the guidance drawn over the map follows at once, not
+  // with the next follow tick, in the view as it is.
+  void positionGewechselt();
   // The destination line and the trip line that the guidance overlay shows.
   const QString& ZielInfo() const { return zielInfo_; }
   const QString& FahrtInfo() const { return fahrtInfo_; }
@@ -207,6 +210,8 @@ class Zielfenster final : public QWidget,
   void legeBeschriftungenAn();
   void nachGroesse();
   void zeigeZielKoordinaten(double lon, double lat);
+  // The destination line of the overlay for the route and the position of now.
+  void zielInfoNeu();
   // Typed coordinates show their point as destination.
   void koordinatenGetippt();
   void zeichneUm(double lon, double lat, bool letMap, bool info);
@@ -376,6 +381,7 @@ class Zielfenster final : public QWidget,
   std::unique_ptr<ZielLinie> zielLinie_;
   std::unique_ptr<RoutenOverlay> overlay_;
   bool entladen_ = false;
+  bool nachZeichnenNeu_ = false;  // positions changed during a drawing: the map is drawn again after it
   QtDruckerDialog systemDrucker_{this};
   std::unique_ptr<KartenMausSteuerung> maus_;
   std::unique_ptr<ImportAnzeige> importAnzeige_;

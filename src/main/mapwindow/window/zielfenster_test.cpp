@@ -24,6 +24,7 @@
 #include "main/shell/testing/recording_prompts.h"
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/program_values/program_values.h"
+#include "mapserver/core/testing/held_job.h"
 #include "platform/dbus/testing/private_session_bus.h"
 #include "platform/settings/registry.h"
 
@@ -100,10 +101,12 @@ class ZielfensterTest : public ::testing::Test, protected testing::ZielfensterUm
     return Registry::StringLesen(Registry::HKEY_CURRENT_USER, QLatin1String(key), QLatin1String(name));
   }
 
+  QString holdFile() const { return programm.filePath(QStringLiteral("job-hold")); }
+
   QTemporaryDir programm;
   QTemporaryDir store;
   Registry::ScopedStoreFolder storeFolder{store.path()};
-  dbus::testing::PrivateSessionBus bus;
+  dbus::testing::PrivateSessionBus bus{mapserver::testing::environmentWithJobHold(holdFile())};
   QTemporaryDir ohneServerOrdner_;
   std::unique_ptr<dbus::testing::PrivateSessionBus> busOhneServer_;
 };
@@ -682,14 +685,19 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
     std::cout << "the import ended within " << uhr.elapsed() << " ms, before a redraw\n";
   }
 
-  // The map server killed during the next import: one notice, and the next window gets a new one.
+  // The map server killed during the next import, held once it reads the extract's ways: one
+  // notice, and the next window gets a new one.
+  mapserver::testing::HeldJob halt(holdFile(), QStringLiteral("StartImport"), QStringLiteral("Ways"));
+  ASSERT_TRUE(halt.written());
   server->StartImport(osm);
   const qint64 pid = besitzer(verbindung, QStringLiteral("org.korvian.Geoloom"));
   ASSERT_GT(pid, 0);
-  EXPECT_TRUE(testing::waitUntil([&] { return QFile::exists(QDir(programm.path()).filePath(QStringLiteral("Maps/OSM/Import.run"))); }));
+  ASSERT_TRUE(testing::waitUntil([&] { return halt.held(); }));
+  EXPECT_TRUE(QFile::exists(QDir(programm.path()).filePath(QStringLiteral("Maps/OSM/Import.run"))));
   hinweise.texte.clear();
   hinweise.kategorien.clear();
   ::kill(static_cast<pid_t>(pid), SIGKILL);
+  halt.release();
   uhr.restart();
   while (fenster->server().OSMOK() && uhr.elapsed() < testing::eventWaitMs()) QTest::qWait(50);
   EXPECT_FALSE(fenster->server().OSMOK());

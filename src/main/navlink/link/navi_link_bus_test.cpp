@@ -46,7 +46,7 @@ class FakeLinkPeer : public QDBusVirtualObject {
     QDBusMessage aufruf = QDBusMessage::createMethodCall(QStringLiteral("org.korvian.Korvian"), NaviLinkBus::kPfad,
                                                          NaviLinkBus::kSchnittstelle, methode);
     aufruf.setArguments(argumente);
-    QDBusPendingCall antwort = bus_.asyncCall(aufruf);
+    QDBusPendingCall antwort = bus_.asyncCall(aufruf, korvian::testing::eventWaitMs());
     if (!waitUntil([&] { return antwort.isFinished(); })) return QStringLiteral("no reply");
     return antwort.isError() ? antwort.error().name() : QString();
   }
@@ -134,7 +134,7 @@ TEST_F(NaviLinkBusTest, CallsThatComeBeforeTheCallersUserIsKnownAreAllAnswered) 
   for (int i = 0; i < 3; ++i) {
     antworten.append(neu.asyncCall(QDBusMessage::createMethodCall(
         QStringLiteral("org.korvian.Korvian"), NaviLinkBus::kPfad, NaviLinkBus::kSchnittstelle,
-        QStringLiteral("AnnounceNavigator"))));
+        QStringLiteral("AnnounceNavigator")), korvian::testing::eventWaitMs()));
   }
   ASSERT_TRUE(waitUntil([&] {
     return std::all_of(antworten.begin(), antworten.end(), [](const QDBusPendingCall& a) { return a.isFinished(); });

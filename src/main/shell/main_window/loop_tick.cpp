@@ -3,6 +3,7 @@
 #include "common/vb/vb_format.h"
 #include "main/shell/main_window/window_control.h"
 #include "main/shell/notices/notice_channel.h"
+#include "main/shell/program_values/route_state.h"
 
 #include <QLocale>
 
@@ -18,7 +19,9 @@ constexpr int kSpoken = 3;
 constexpr int kLabel = 1;
 constexpr qint64 kMsProTag = 24LL * 3600 * 1000;
 
-bool routeAktiv(const NaviStatusRec& status) { return status.Verbindung > 1 || status.Fuehrung != 0; }
+bool routeAktiv(const NaviStatusRec& status) {
+  return status.Verbindung > 1 || status.Fuehrung != 0 || neueRouteGefragt(status);
+}
 
 QString ganz(double km) { return QString::number(std::llround(km)); }
 
@@ -36,6 +39,7 @@ void AblaufTakt::tick(AblaufTaktLage& lage) {
     return;
   }
   if (auswertung_) auswertung_();
+  if (positionKommt) lage.ohnePosition = !positionKommt();
   ansagen(lage);
   naviLabels(lage);
   if (hinweise != nullptr && hinweise->infoGeaendert() && !hinweise->infoText().isEmpty()) {

@@ -53,6 +53,8 @@ class AblaufTakt {
   // Tick count of the last shown info text or announcement; 0 when free.
   qint64 InfoZeit = 0;
   HinweisFunktion hinweis;
+  // Positions come, read after the loop's call: the labels follow the sentence it took.
+  std::function<bool()> positionKommt;
   NoticeChannel* hinweise = nullptr;
   WindowControl* gpsDaten = nullptr;
   WindowControl* navData = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace korvian {
 namespace {
@@ -147,6 +148,71 @@ TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
     um(QTime(10, 30, 2));
     EXPECT_EQ(daten.text(), QString());
   }
+}
+
+// The own guidance found the vehicle off its route and asks for a new one again and again (the
+// guidance state runs 0, 1, 3, 0 ... with each answer): the labels keep the route's remaining
+// line meanwhile, without new data. Given up after the last attempt, the route has ended.
+TEST_F(AblaufTaktTest, TheLabelsKeepTheRouteWhileANewOneIsAskedForAfterLeavingIt) {
+  testing::widgetApplication();
+  WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
+  daten.Move(0, 0, 3000, 240);
+  takt.navData = &daten;
+  lage.naviDatenZeigen = true;
+  status.Fuehrung = 3;
+  status.Neuberechnung = 1;
+  status.RestKm = 1.39f;
+  status.RestZeit = 3.0 / (24 * 60);
+  status.NeueDaten = -1;
+  um(QTime(14, 48, 0));
+  const QString rest = QStringLiteral("1.39 km / 00:03 / 14:51");
+  ASSERT_EQ(daten.text(), rest);
+  int sekunde = 1;
+  for (int runde = 0; runde < 3; ++runde) {
+    // Off the route: the guidance ends and a new route is asked for, accepted, found.
+    for (const auto& [fuehrung, neuberechnung] : {std::pair{0, 2}, {1, 2}, {3, 1}}) {
+      status.Fuehrung = static_cast<quint8>(fuehrung);
+      status.Neuberechnung = static_cast<quint8>(neuberechnung);
+      um(QTime(14, 48, sekunde++));
+      EXPECT_EQ(daten.text(), rest) << "guidance state " << fuehrung << ", new route step " << neuberechnung;
+    }
+  }
+  // The last attempt made: the guidance ends for good.
+  status.Fuehrung = 0;
+  status.Neuberechnung = 0;
+  um(QTime(14, 48, sekunde));
+  EXPECT_EQ(daten.text(), QStringLiteral("No Navigon or destination in Korvian selected"));
+}
+
+// The tick reads whether positions come after the loop's call: the labels follow the sentence
+// that call took in the same tick.
+TEST_F(AblaufTaktTest, TheLabelsFollowThePositionOfTheCallInTheSameTick) {
+  testing::widgetApplication();
+  WindowControl daten(QStringLiteral("Nav_Data"), WindowControl::Kind::TextLabel, nullptr);
+  daten.Move(0, 0, 3000, 240);
+  takt.navData = &daten;
+  lage.naviDatenZeigen = true;
+  bool positionen = true;
+  bool positionenDesAufrufs = true;
+  AblaufTakt takt2{schritt, [&] { positionen = positionenDesAufrufs; }, timer, vorlagen, clock};
+  takt2.navData = &daten;
+  takt2.positionKommt = [&] { return positionen; };
+  status.Fuehrung = 3;
+  status.RestKm = 7.25f;
+  status.RestZeit = 1.5 / 24;
+  status.NeueDaten = -1;
+  vorlagen.now_ = QDateTime(QDate(2025, 3, 4), QTime(10, 30));
+  takt2.tick(lage);
+  ASSERT_EQ(daten.text(), QStringLiteral("7.25 km / 01:30 / 12:00"));
+  // The tick's view, made before the call, still has positions; the call took a sentence without.
+  positionenDesAufrufs = false;
+  lage.ohnePosition = false;
+  takt2.tick(lage);
+  EXPECT_EQ(daten.text(), QString());
+  positionenDesAufrufs = true;
+  lage.ohnePosition = true;
+  takt2.tick(lage);
+  EXPECT_EQ(daten.text(), QStringLiteral("7.25 km / 01:30 / 12:00"));
 }
 
 // While no position comes (the receiver silent, disconnected or without a fix) a route's

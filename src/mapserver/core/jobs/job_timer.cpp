@@ -1,6 +1,9 @@
 #include "mapserver/core/jobs/job_timer.h"
 
+#include "mapserver/core/jobs/job_hold.h"
+
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace korvian::mapserver {
 namespace {
@@ -24,7 +27,8 @@ std::optional<VbError> trapped(const QString& jobName, Work&& work) {
 
 }  // namespace
 
-JobTimer::JobTimer(int intervalMs, EndedHandler ended) : intervalMs_(intervalMs), ended_(std::move(ended)) {
+JobTimer::JobTimer(int intervalMs, EndedHandler ended, std::function<QString()> status)
+    : intervalMs_(intervalMs), ended_(std::move(ended)), status_(std::move(status)) {
   timer_.setInterval(intervalMs);
   timer_.setSingleShot(false);
   QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
@@ -38,7 +42,7 @@ void JobTimer::checkFree(const QString& name) const {
 
 void JobTimer::arm(MapJob job, std::optional<dbus::DelayedReply> reply, const QString& name, FirstTick first) {
   checkFree(name);
-  armed_.emplace(Armed{std::move(job), std::move(reply), name});
+  armed_.emplace(Armed{std::move(job), std::move(reply), name, status_ ? status_() : QString()});
   timer_.start(first == FirstTick::AtOnce ? 0 : intervalMs_);
 }
 
@@ -78,9 +82,18 @@ bool JobTimer::runSlice() {
   QElapsedTimer slice;
   slice.start();
   do {
+    if (held()) {
+      QThread::msleep(JobHold::kLookMs);
+      return false;
+    }
     if (armed_->job.step()) return true;
   } while (slice.elapsed() < kSliceMs);
   return false;
+}
+
+bool JobTimer::held() const {
+  const QString status = status_ ? status_() : QString();
+  return JobHold::ofThisProcess().holds(armed_->name, status != armed_->statusAtArm ? status : QString());
 }
 
 void JobTimer::cancel() {

@@ -52,8 +52,9 @@ class JobTimer {
   // Called after each tick: the reply values of a job that ended by it, or its error.
   using EndedHandler = std::function<void(const std::optional<QList<QVariant>>& values, const VbError* error)>;
 
-  // The timer's first tick comes intervalMs after arming; ended runs after every tick.
-  JobTimer(int intervalMs, EndedHandler ended);
+  // The timer's first tick comes intervalMs after arming; ended runs after every tick. status
+  // reads the owning object's status, which a test's hold on a job may wait for (job_hold.h).
+  JobTimer(int intervalMs, EndedHandler ended, std::function<QString()> status = {});
   JobTimer(const JobTimer&) = delete;
   JobTimer& operator=(const JobTimer&) = delete;
 
@@ -80,13 +81,17 @@ class JobTimer {
     MapJob job;
     std::optional<dbus::DelayedReply> reply;
     QString name;
+    QString statusAtArm;  // the object's status when the job was armed
   };
+  // A test's hold on the armed job (job_hold.h).
+  bool held() const;
   // Runs steps for at most kSliceMs; true when the job has finished.
   bool runSlice();
 
   QTimer timer_;
   int intervalMs_;
   EndedHandler ended_;
+  std::function<QString()> status_;
   std::optional<Armed> armed_;
 };
 

@@ -51,11 +51,11 @@ OSMData::OSMData(const Clock& clock, QObject* parent)
       clock_(&clock),
       errorLog_(clock),
       tables_(clock),
-      timer1_(kTimer1Ms, ticked()),
-      timerImport_(kTimerImportMs, ticked()),
-      timerNav_(kTimerNavMs, ticked()),
-      timerStreets_(kTimerStreetsMs, ticked()),
-      timerJobs_(kTimerJobsMs, ticked()) {
+      timer1_(kTimer1Ms, ticked(), statusReader()),
+      timerImport_(kTimerImportMs, ticked(), statusReader()),
+      timerNav_(kTimerNavMs, ticked(), statusReader()),
+      timerStreets_(kTimerStreetsMs, ticked(), statusReader()),
+      timerJobs_(kTimerJobsMs, ticked(), statusReader()) {
   emptyCacheBoxes();
   setDisplayCache(nullptr);
   if (displayCacheFactory()) {

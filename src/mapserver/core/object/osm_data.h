@@ -275,6 +275,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   JobTimer::EndedHandler ticked() {
     return [this](const std::optional<QList<QVariant>>& values, const VbError* error) { jobTimerTicked(values, error); };
   }
+  std::function<QString()> statusReader() const {
+    return [this] { return statusTxt_; };
+  }
   // Gives the main database the tables and version row of this version (-1: a new one).
   void setDatabase(dao::Database& db, double version);
   // Once per object and folder (at AktDir and at its first opening of the main database):

@@ -6,7 +6,8 @@
 // receiver meanwhile (while that receiver is stopped, say), without the seconds the bus takes to
 // read 128 MiB.
 
-#include <QByteArray>
+#include "platform/dbus/testing/raw_bus_connection.h"
+
 #include <QString>
 
 namespace korvian::dbus::testing {
@@ -17,12 +18,11 @@ class HeldEdgeCall {
   // object at path of service, all but its last byte; error() says what failed.
   HeldEdgeCall(const QString& address, const QString& service, const QString& path,
                const QString& interfaceName, const QString& member);
-  ~HeldEdgeCall();
   HeldEdgeCall(const HeldEdgeCall&) = delete;
   HeldEdgeCall& operator=(const HeldEdgeCall&) = delete;
 
-  bool isHeld() const { return socket_ >= 0 && error_.isEmpty(); }
-  const QString& error() const { return error_; }
+  bool isHeld() const { return connection_.isOpen() && error_.isEmpty(); }
+  const QString& error() const { return error_.isEmpty() ? connection_.error() : error_; }
 
   // Writes the last byte, and returns once the bus has routed the call (it answers a question
   // sent behind it); false, with the reason in error(), when that did not happen within
@@ -30,13 +30,7 @@ class HeldEdgeCall {
   bool finish(int ceilingMs);
 
  private:
-  bool writeAll(const char* data, qint64 bytes);
-  // Reads messages until the bus has answered count calls of this connection.
-  bool readReplies(int count, int ceilingMs);
-
-  int socket_ = -1;
-  QByteArray read_;
-  int repliesRead_ = 0;
+  RawBusConnection connection_;
   QString error_;
 };
 

@@ -216,7 +216,7 @@ QString PrivateSessionBus::createObject(const QString& connectionName, const QSt
                                                        QString::fromLatin1(kFactoryInterface),
                                                        QStringLiteral("CreateObject"));
   create << className;
-  const QDBusMessage reply = connect(connectionName).call(create);
+  const QDBusMessage reply = connect(connectionName).call(create, QDBus::Block, korvian::testing::eventWaitMs());
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
   return qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
 }

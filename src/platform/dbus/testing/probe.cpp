@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
 #include <stdexcept>
 #include <utility>
 
@@ -51,7 +52,20 @@ void logProbeMilestone(const QString& milestone) {
   if (log.open(QIODevice::Append)) log.write((milestone + QLatin1Char('\n')).toUtf8());
 }
 
+void holdBetweenConnections() {
+  const QString hold = qEnvironmentVariable(kProbeHoldBetweenConnectionsVariable);
+  if (hold.isEmpty() || !QFile::exists(hold)) return;
+  logProbeMilestone(QStringLiteral("between connections"));
+  std::raise(SIGSTOP);
+}
+
 Probe::Probe() {
+  const QString hold = qEnvironmentVariable(kProbeHoldCreationVariable);
+  if (!hold.isEmpty() && QFile::exists(hold)) {
+    logProbeMilestone(QStringLiteral("creation held"));
+    const QDeadlineTimer ceiling(korvian::testing::longWorkWaitMs());
+    while (QFile::exists(hold) && !ceiling.hasExpired()) QThread::msleep(10);
+  }
   job_.setInterval(0);
   connect(&job_, &QTimer::timeout, this, &Probe::runSlice);
 }

@@ -32,6 +32,13 @@ inline constexpr char kProbeBusTimeoutVariable[] = "KORVIAN_PROBE_BUS_TIMEOUT_MS
 // object, so that a larger message makes the connection stop reading.
 inline constexpr char kProbeReceivedLimitVariable[] = "KORVIAN_PROBE_RECEIVED_LIMIT";
 
+// Files whose presence holds the probe server at a known step, for a test to act there: the making
+// of a probe object (after the milestone "creation held"), until the file is gone; and the time
+// between two connections when the bus library has closed one (after the milestone "between
+// connections"), by the server stopping itself (SIGSTOP) until the test lets it go on.
+inline constexpr char kProbeHoldCreationVariable[] = "KORVIAN_PROBE_HOLD_CREATION";
+inline constexpr char kProbeHoldBetweenConnectionsVariable[] = "KORVIAN_PROBE_HOLD_BETWEEN_CONNECTIONS";
+
 // A custom type crossing the bus: "(dd)".
 struct Coordinate {
   double latitude = 0;
@@ -44,6 +51,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, Coordinate& coord
 void registerProbeTypes();
 
 void logProbeMilestone(const QString& milestone);
+// Stops the probe server between two connections while the file of
+// kProbeHoldBetweenConnectionsVariable exists.
+void holdBetweenConnections();
 
 // A released probe lets its running job finish before it goes.
 class Probe : public QObject, public ReleaseHook {

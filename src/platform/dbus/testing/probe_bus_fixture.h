@@ -26,12 +26,17 @@ class ProbeBusFixture : public ::testing::Test {
     bus_ = std::make_unique<PrivateSessionBus>(serverEnvironment());
   }
 
-  // What the servers the bus starts see: the log of their milestones.
+  // What the servers the bus starts see: the log of their milestones, and the files that hold
+  // them at a step while they exist.
   QProcessEnvironment serverEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kProbeLogVariable, log_.filePath("probe.log"));
+    environment.insert(kProbeHoldCreationVariable, creationHold());
+    environment.insert(kProbeHoldBetweenConnectionsVariable, betweenConnectionsHold());
     return environment;
   }
+  QString creationHold() const { return log_.filePath("hold creation"); }
+  QString betweenConnectionsHold() const { return log_.filePath("hold between connections"); }
 
   void SetUp() override { ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString(); }
 
@@ -41,6 +46,17 @@ class ProbeBusFixture : public ::testing::Test {
                                                 kProbeInterface);
     EXPECT_TRUE(probe->isValid()) << probe->lastError().toStdString();
     return probe;
+  }
+
+  // How many times the probe server has reached the milestone so far.
+  int milestoneCount(const std::string& milestone) const {
+    const std::string log = milestones();
+    int count = 0;
+    for (std::size_t at = log.find(milestone + '\n'); at != std::string::npos;
+         at = log.find(milestone + '\n', at + 1)) {
+      if (at == 0 || log[at - 1] == '\n') ++count;
+    }
+    return count;
   }
 
   // The probe server's milestones so far, one per line.

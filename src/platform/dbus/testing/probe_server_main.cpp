@@ -3,6 +3,7 @@
 // gone, or when it loses the bus.
 
 #include "platform/dbus/connection_limits.h"
+#include "platform/dbus/server_bus.h"
 #include "platform/dbus/server_process.h"
 #include "platform/dbus/testing/probe.h"
 
@@ -13,6 +14,10 @@ void addClasses(korvian::dbus::ServerHost& host) {
   const int busTimeoutMs =
       qEnvironmentVariableIntValue(korvian::dbus::testing::kProbeBusTimeoutVariable, &set);
   if (set && busTimeoutMs > 0) host.setBusProbeTimeoutMs(busTimeoutMs);
+  host.setConnectAgain([] {
+    korvian::dbus::testing::holdBetweenConnections();
+    return korvian::dbus::connectServerBusAgain();
+  });
   host.addClass(QStringLiteral("Probe"), [] {
     const int receivedLimit =
         qEnvironmentVariableIntValue(korvian::dbus::testing::kProbeReceivedLimitVariable);
