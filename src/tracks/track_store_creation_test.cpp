@@ -1,15 +1,16 @@
-// A track store made whole or not at all: the first use of a store cut off (kill -9) at any
-// moment of its creation, or a store that an earlier version left half made (empty, without its
+// A track store made whole or not at all: the first use of a store cut off at any moment of its
+// creation (kill -9, or a power cut that loses or tears what was not synced), or a store that an earlier version left half made (empty, without its
 // tables, without Tracks while an import wrote its points), gives the next import stored whole
 // and listed, with what the store held kept; an import that cannot reach its store says so.
 
 #include "common/testing/test_files.h"
-#include "platform/dao/testing/creation_cut.h"
+#include "platform/dao/testing/creation_power_cut.h"
 #include "tracks/testing/track_store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -75,11 +76,16 @@ class TrackStoreCreationTest : public TrackStoreTest {
 
 TEST_F(TrackStoreCreationTest, AStoreWhoseCreationIsKilledAtAnyMomentTakesTheNextImportWholeAndListsIt) {
   const QString file = twoTracks(QStringLiteral("fahrt"));
-  for (const dao::detail::CreationStep step : dao::testing::kEveryCreationStep) {
-    SCOPED_TRACE(dao::testing::nameOf(step));
+  const QString store = trackingPath(QStringLiteral("Track_Import.res"));
+  for (const dao::testing::CreationCut& cut : dao::testing::everyCreationCut(QFileInfo(store).absolutePath())) {
+    SCOPED_TRACE(cut.name);
     removeImportStore();
-    ASSERT_TRUE(dao::testing::creationKilledAt(step, [&] { importStore()->TrackDatabase(true); }))
+    ASSERT_TRUE(cut.at([&] { importStore()->TrackDatabase(true); }))
         << "the creation never got there";
+    EXPECT_EQ(dao::testing::brokenDatabasesIn(QFileInfo(store).absolutePath()), "");
+    if (cut.afterItReturned) {
+      EXPECT_TRUE(QFile::exists(store)) << "the finished creation was lost";
+    }
     const auto [stored, line] = importInto(file);
     EXPECT_EQ(stored, 5);
     EXPECT_EQ(line.toStdString(), "Import from fahrt.gpx :\r5 TrackPoints ");

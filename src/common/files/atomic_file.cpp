@@ -1,14 +1,25 @@
 #include "common/files/atomic_file.h"
 
+#include "common/files/atomic_write_steps.h"
+#include "common/files/disk_sync.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvian {
 namespace {
+
+std::function<void(detail::AtomicWriteStep)>& stepWatch() {
+  static auto* watch = new std::function<void(detail::AtomicWriteStep)>;
+  return *watch;
+}
+
+void reached(detail::AtomicWriteStep step) {
+  if (stepWatch()) stepWatch()(step);
+}
 
 // Closes and removes the temporary file unless released.
 class TemporaryFile {
@@ -61,14 +72,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
-void syncFolder(const QByteArray& folder) {
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 bool replaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode,
                  bool keepExistingMode) {
   const QFileInfo info(path);
@@ -93,15 +96,20 @@ bool replaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMod
   if (temporary.fd() < 0) {
     return false;
   }
-  if (::fchmod(temporary.fd(), mode) != 0 || !writeAll(temporary.fd(), bytes) ||
-      ::fsync(temporary.fd()) != 0 || !temporary.close()) {
+  if (::fchmod(temporary.fd(), mode) != 0 || !writeAll(temporary.fd(), bytes)) {
     return false;
   }
+  reached(detail::AtomicWriteStep::Written);
+  if (syncToDisk(temporary.fd()) != 0 || !temporary.close()) {
+    return false;
+  }
+  reached(detail::AtomicWriteStep::Synced);
   if (::rename(temporary.name(), targetName.constData()) != 0) {
     return false;
   }
   temporary.release();
-  syncFolder(folder);
+  reached(detail::AtomicWriteStep::Placed);
+  syncPathToDisk(QFile::decodeName(folder));
   return true;
 }
 
@@ -114,5 +122,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, mode_t ne
 bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes) {
   return replaceFile(path, bytes, 0600, false);
 }
+
+namespace detail {
+
+void setAtomicWriteStepWatch(std::function<void(AtomicWriteStep)> watch) { stepWatch() = std::move(watch); }
+
+}  // namespace detail
 
 }  // namespace korvian

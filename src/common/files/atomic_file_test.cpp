@@ -1,5 +1,8 @@
 #include "common/files/atomic_file.h"
 
+#include "common/files/ini_file.h"
+#include "common/files/testing/atomic_write_cut.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace korvian {
@@ -51,6 +55,30 @@ TEST(AtomicFileTest, FailureLeavesNothingBehind) {
   EXPECT_FALSE(writeFileAtomically(dir.filePath("missing/file.ini"), "x"));
   EXPECT_TRUE(
       QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A power cut at any moment of an atomic write, whatever of the unsynced writes and names the
+// disk lost or tore, leaves the old file or the new one, whole; once the write returned, the new.
+TEST(AtomicFileTest, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("store.ini");
+  // Longer than a sector, so that a torn file shows.
+  const QString alt(700, QLatin1Char('a'));
+  const QString neu(900, QLatin1Char('n'));
+  const QByteArray before = "[Ab]\nWert=" + alt.toLatin1() + "\n";
+  struct Writer {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Writer writers[] = {
+      {"a file", [&] { EXPECT_TRUE(writeFileAtomically(path, neu.toLatin1())); }},
+      {"a private file", [&] { EXPECT_TRUE(writePrivateFileAtomically(path, neu.toLatin1())); }},
+      {"an INI file", [&] { INISchreiben(path, QStringLiteral("Ab"), QStringLiteral("Wert"), neu); }},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.what);
+    EXPECT_EQ(testing::atomicWriteCutFailures(path, before, writer.write), "");
+  }
 }
 
 }  // namespace

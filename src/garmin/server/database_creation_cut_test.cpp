@@ -1,11 +1,12 @@
 // The Garmin reader's databases made on first use (the cache, a map's database) are made whole
-// or not at all: a creation cut off (kill -9) at any moment leaves nothing or the whole file,
-// and the next use gives the same file as one never cut.
+// or not at all: a creation cut off at any moment (kill -9, or a power cut that loses or tears
+// what was not synced) leaves nothing or the whole file, and the next use gives the same file as
+// one never cut; once made, it stays.
 
 #include "garmin/server/cache_database.h"
 #include "garmin/server/map_database.h"
 #include "platform/dao/handles/dao.h"
-#include "platform/dao/testing/creation_cut.h"
+#include "platform/dao/testing/creation_power_cut.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,13 +74,17 @@ TEST(GarminDatabaseCreationCut, EachDatabaseCutOffWhileMadeIsWholeAfterItsNextUs
     store.use();
     const std::string whole = tablesAndRowsOf(store.path);
     ASSERT_FALSE(whole.empty());
-    for (const dao::detail::CreationStep step : dao::testing::kEveryCreationStep) {
-      SCOPED_TRACE(dao::testing::nameOf(step));
+    for (const dao::testing::CreationCut& cut : dao::testing::everyCreationCut(dir.path())) {
+      SCOPED_TRACE(cut.name);
       removeEveryFileIn(dir.path());
-      ASSERT_TRUE(dao::testing::creationKilledAt(step, store.use)) << "the creation never got there";
+      ASSERT_TRUE(cut.at(store.use)) << "the creation never got there";
+      EXPECT_EQ(dao::testing::brokenDatabasesIn(dir.path()), "");
+      if (cut.afterItReturned) {
+        EXPECT_EQ(tablesAndRowsOf(store.path), whole);
+      }
       store.use();
-      EXPECT_EQ(tablesAndRowsOf(store.path), whole);
-    }
+        EXPECT_EQ(tablesAndRowsOf(store.path), whole);
+      }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/settings/program_folder.h"
 
+#include "common/files/disk_sync.h"
 #include "platform/settings/registry.h"
 
 #include <QDir>
@@ -13,8 +14,9 @@ namespace {
 constexpr QDir::Filters kAllEntries =
     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-// Copies one file so that the target never appears half-written and stays writable for the
-// user; an existing target is kept.
+// Copies one file so that the target never appears half-written, not even after a power cut
+// (it takes its name once on the disk; one cut off before stays missing and is copied by the
+// next seeding), and stays writable for the user; an existing target is kept.
 bool copyMissingFile(const QString& source, const QString& target) {
   const QString partial = target + QStringLiteral(".seeding");
   QFile::remove(partial);
@@ -23,7 +25,7 @@ bool copyMissingFile(const QString& source, const QString& target) {
   }
   QFile::setPermissions(partial,
                         QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
-  if (!QFile::rename(partial, target)) {
+  if (!syncPathToDisk(partial) || !QFile::rename(partial, target)) {
     QFile::remove(partial);
     return QFileInfo::exists(target);  // someone else put it there meanwhile
   }

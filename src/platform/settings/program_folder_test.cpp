@@ -1,5 +1,6 @@
 #include "platform/settings/program_folder.h"
 
+#include "common/files/testing/power_cut_disk.h"
 #include "common/testing/test_files.h"
 #include "platform/settings/registry.h"
 
@@ -48,6 +49,29 @@ TEST_F(ProgramFolderTest, SeedingCopiesWhatIsMissingAndNeverOverwrites) {
   writeFile("user/Data/Language/Standard.lng", "changed by the user");
   EXPECT_TRUE(seedProgramFolder(path("user"), path("template")));
   EXPECT_EQ(readFile("user/Data/Language/Standard.lng"), "changed by the user");
+}
+
+// A power cut after a seeding, whatever the disk lost or tore of what was not synced, leaves each
+// file missing (the next seeding copies it) or whole: an empty or torn one would be kept for good.
+TEST_F(ProgramFolderTest, SeedingCutOffByAPowerCutLeavesEachFileMissingOrWhole) {
+  const QByteArray ini = "[Night]\n1=17:00\n" + QByteArray(1500, ';') + "\n";
+  writeFile("template/Korvian.ini", ini);
+  writeFile("template/Standard.lng", "[Text]\n");
+  ASSERT_TRUE(QDir().mkpath(path("user")));
+  for (const testing::PowerCutDisk::Outcome outcome : testing::kEveryPowerCutOutcome) {
+    SCOPED_TRACE(testing::nameOf(outcome));
+    for (const QString& name : QDir(path("user")).entryList(QDir::Files | QDir::Hidden)) QFile::remove(path("user/" + name));
+    ASSERT_TRUE(testing::cutOffByPowerLoss(path("user"), outcome, [&](testing::PowerCutDisk&, const std::function<void()>& cut) {
+      seedProgramFolder(path("user"), path("template"));
+      cut();
+    }));
+    for (const auto& [name, whole] : {std::pair{"Korvian.ini", ini}, std::pair{"Standard.lng", QByteArray("[Text]\n")}}) {
+      const QByteArray found = readFile(QStringLiteral("user/") + name);
+      EXPECT_TRUE(found == "<missing>" || found == whole) << name << " holds \"" << found.left(40).toStdString() << '"';
+    }
+    EXPECT_TRUE(seedProgramFolder(path("user"), path("template")));
+    EXPECT_EQ(readFile("user/Korvian.ini"), ini);
+  }
 }
 
 TEST_F(ProgramFolderTest, SeedingReportsAMissingTemplate) {

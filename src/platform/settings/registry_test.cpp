@@ -1,6 +1,7 @@
 #include "platform/settings/registry.h"
 
 #include "common/files/damaged_files.h"
+#include "common/files/testing/atomic_write_cut.h"
 #include "common/testing/test_files.h"
 #include "common/text/text_encoding.h"
 
@@ -275,6 +276,16 @@ TEST_F(RegistryTest, BatchWritesOnceAtItsEnd) {
   EXPECT_EQ(fileBytes("Korvian/registry.ini"),
             QByteArray("[]\n[Software]\n[Software\\Korvian]\n[Software\\Korvian\\Werte]\n"
                        "\"1\"=\"a\"\n\"2\"=dword:00000002\n"));
+}
+
+// A power cut at any moment of the store file's write, whatever of the unsynced writes and names
+// the disk lost or tore, leaves the old settings or the new ones, whole.
+TEST_F(RegistryTest, APowerCutWhileTheStoreIsWrittenLeavesTheOldOrTheNewSettingsWhole) {
+  ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("Korvian"))));
+  const QByteArray before = "[Software\\Korvian\\Werte]\n\"Ort\"=\"" + QByteArray(700, 'a') + "\"\n";
+  EXPECT_EQ(testing::atomicWriteCutFailures(storeFile(), before,
+                                            [] { StringSchreiben(HKEY_CURRENT_USER, kKey, "Ort", QString(900, QLatin1Char('n'))); }),
+            "");
 }
 
 TEST_F(RegistryTest, StoreFolderFollowsTheEnvironmentWithoutOverride) {

@@ -11,9 +11,10 @@
 #include "common/vb/vb_error.h"
 #include "main/mapwindow/testing/aufgezeichnete_hinweise.h"
 #include "main/mapwindow/testing/geonames_zeile.h"
-#include "platform/dao/testing/creation_cut.h"
+#include "platform/dao/testing/creation_power_cut.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -176,7 +177,8 @@ TEST_F(OrteTest, TheProgramsEndStopsTheImportAtItsNextPumpAndKeepsTheOldPlaces) 
 }
 
 // The places database made on first use is whole or not there, whenever its creation is cut off
-// (kill -9); an empty one (an earlier version's cut creation) is made anew: the next import
+// (kill -9, or a power cut that loses or tears what was not synced), and there once made; an
+// empty one (an earlier version's cut creation) is made anew: the next import
 // stores every place.
 TEST_F(OrteTest, ADatabaseCutOffWhileMadeTakesTheNextImportWhole) {
   const QByteArray zwei = zeile("A", 47.0, 9.0) + zeile("B", 47.001, 9.0);
@@ -189,11 +191,16 @@ TEST_F(OrteTest, ADatabaseCutOffWhileMadeTakesTheNextImportWhole) {
     datenbank.fensterGeladen();
     EXPECT_EQ(suche(900000, 4700000, 2).size(), 3u);  // its heading row and both places
   };
-  for (const dao::detail::CreationStep schritt : dao::testing::kEveryCreationStep) {
-    SCOPED_TRACE(dao::testing::nameOf(schritt));
+  const QString maps = QFileInfo(pfad).absolutePath();
+  for (const dao::testing::CreationCut& schnitt : dao::testing::everyCreationCut(maps)) {
+    SCOPED_TRACE(schnitt.name);
     entferne();
-    ASSERT_TRUE(dao::testing::creationKilledAt(schritt, [&] { importiere(QStringLiteral("cities1000.txt"), zwei); }))
+    ASSERT_TRUE(schnitt.at([&] { importiere(QStringLiteral("cities1000.txt"), zwei); }))
         << "the creation never got there";
+    EXPECT_EQ(dao::testing::brokenDatabasesIn(maps), "");
+    if (schnitt.afterItReturned) {
+      EXPECT_TRUE(QFile::exists(pfad)) << "the finished creation was lost";
+    }
     pruefe();
   }
   SCOPED_TRACE("empty");

@@ -1,10 +1,10 @@
-// The POI store made on first use is whole or not there, whenever its creation is cut off
-// (kill -9), and an empty one (an earlier version's cut creation) is made anew: the next use
+// The POI store made on first use is whole or not there, whenever its creation is cut off (kill
+// -9, or a power cut that loses or tears what was not synced), and there once made, and an empty one (an earlier version's cut creation) is made anew: the next use
 // makes it and opens it with its password.
 
 #include "main/poi/store/poi_store.h"
 
-#include "platform/dao/testing/creation_cut.h"
+#include "platform/dao/testing/creation_power_cut.h"
 #include "platform/settings/registry.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +31,14 @@ TEST(PoiStoreCreation, AStoreCutOffWhileMadeIsMadeWholeByItsNextUse) {
     createPoiGroupTable(store.database(), QStringLiteral("Gruppe"), PoiTabellenArt::Einfach);
     EXPECT_TRUE(store.database().TableDefs().Contains(QStringLiteral("Gruppe")));
   };
-  for (const dao::detail::CreationStep step : dao::testing::kEveryCreationStep) {
-    SCOPED_TRACE(dao::testing::nameOf(step));
+  for (const dao::testing::CreationCut& cut : dao::testing::everyCreationCut(pfade.folder())) {
+    SCOPED_TRACE(cut.name);
     remove();
-    ASSERT_TRUE(dao::testing::creationKilledAt(step, [&] { ensurePoiStore(pfade); }))
-        << "the creation never got there";
+    ASSERT_TRUE(cut.at([&] { ensurePoiStore(pfade); })) << "the creation never got there";
+    EXPECT_EQ(dao::testing::brokenDatabasesIn(pfade.folder()), "");
+    if (cut.afterItReturned) {
+      EXPECT_TRUE(QFile::exists(pfade.store())) << "the finished creation was lost";
+    }
     nextUse();
   }
   SCOPED_TRACE("empty");

@@ -1,12 +1,13 @@
 // Every database the map server makes on first use (the main database, the cache, the side
-// databases, a tile) is made whole or not at all: its creation cut off (kill -9) at any moment
-// leaves nothing or the whole file, and the next use gives the same file as one never cut.
+// databases, a tile) is made whole or not at all: its creation cut off at any moment (kill -9, or
+// a power cut that loses or tears what was not synced) leaves nothing or the whole file, and the
+// next use gives the same file as one never cut; once made, it stays.
 
 #include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/databases/side_databases.h"
 #include "mapserver/core/object/osm_data.h"
 #include "mapserver/core/testing/map_folder.h"
-#include "platform/dao/testing/creation_cut.h"
+#include "platform/dao/testing/creation_power_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,15 @@ class MapDatabaseCreationCutTest : public MapFolderTest {
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
   }
 
+  QStringList databaseNames() const {
+    return QDir(mapFolder()).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.tmp")}, QDir::Files);
+  }
+
   // The databases of the map folder, each with its tables and their rows, a line each:
   // "<file> <table>:<rows> ...".
   std::string content() const {
     QStringList found;
-    const QStringList files = QDir(mapFolder()).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.tmp")}, QDir::Files);
-    for (const QString& name : files) {
+    for (const QString& name : databaseNames()) {
       QString line = name;
       dao::Database db = dao::DBEngine::instance().OpenDatabase(QDir(mapFolder()).filePath(name), false, true);
       const dao::TableDefCollection tables = db.TableDefs();
@@ -70,11 +74,17 @@ TEST_F(MapDatabaseCreationCutTest, EachDatabaseCutOffWhileMadeIsWholeAfterItsNex
     store.use();
     store.use();
     const std::string whole = content();
+    const QStringList wholeNames = databaseNames();
     ASSERT_FALSE(whole.empty());
-    for (const dao::detail::CreationStep step : dao::testing::kEveryCreationStep) {
-      SCOPED_TRACE(dao::testing::nameOf(step));
+    for (const dao::testing::CreationCut& cut : dao::testing::everyCreationCut(mapFolder())) {
+      SCOPED_TRACE(cut.name);
       clearMapFolder();
-      ASSERT_TRUE(dao::testing::creationKilledAt(step, store.use)) << "the creation never got there";
+      ASSERT_TRUE(cut.at(store.use)) << "the creation never got there";
+      EXPECT_EQ(dao::testing::brokenDatabasesIn(mapFolder()), "");
+      // Made, each file stays; what a use writes into it afterwards is not the creation's concern.
+      if (cut.afterItReturned) {
+        EXPECT_EQ(databaseNames(), wholeNames);
+      }
       store.use();
       store.use();
       EXPECT_EQ(content(), whole);

@@ -1,5 +1,6 @@
 #include "platform/dao/connection/compaction.h"
 
+#include "common/files/disk_sync.h"
 #include "platform/dao/connection/connection.h"
 #include "platform/dao/file/database_file.h"
 #include "platform/dao/file/side_lock.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace korvian::dao::detail {
@@ -91,12 +91,7 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 }  // namespace
 
 void FileSteps::sync(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raiseFileError(path);
-  const int rc = ::fsync(fd);
-  ::close(fd);
-  if (rc != 0) raiseFileError(path);
+  if (!syncPathToDisk(path)) raiseFileError(path);
 }
 
 void FileSteps::replace(const QString& from, const QString& to) {

@@ -1,10 +1,12 @@
-// A database file made whole or not at all: cut off at any moment of its creation, the file is
-// missing or complete, and the next creation makes it complete; a file that holds nothing (what
-// a creation cut off before left) is made anew, any other is kept.
+// A database file made whole or not at all: cut off at any moment of its creation (killed, or the
+// power cut with what was not synced lost or torn), the file is missing or complete, and the next
+// creation makes it complete; once made, it stays. A file that holds nothing (what a creation cut
+// off before left) is made anew, any other is kept.
 
 #include "platform/dao/handles/whole_creation.h"
 
 #include "platform/dao/testing/creation_cut.h"
+#include "platform/dao/testing/creation_power_cut.h"
 #include "platform/dao/testing/dao_test_fixture.h"
 
 #include <QDir>
@@ -42,17 +44,20 @@ class WholeCreationTest : public DaoTest {
   QStringList filesInFolder() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
 };
 
-TEST_F(WholeCreationTest, ACreationKilledAtAnyMomentLeavesNoFileOrAWholeOneAndTheNextMakesItWhole) {
+TEST_F(WholeCreationTest, ACreationCutOffAtAnyMomentLeavesNoFileOrAWholeOneAndTheNextMakesItWhole) {
   const QString file = path("Nodes.mdb");
-  for (const detail::CreationStep step : testing::kEveryCreationStep) {
-    SCOPED_TRACE(testing::nameOf(step));
-    QFile::remove(file);
-    ASSERT_TRUE(testing::creationKilledAt(step, [&] { createNodes(file); })) << "the creation never got there";
-    if (step == detail::CreationStep::Placed) {
+  for (const testing::CreationCut& cut : testing::everyCreationCut(dir_.path(), testing::Outcomes::Every)) {
+    SCOPED_TRACE(cut.name);
+    for (const QString& name : filesInFolder()) QFile::remove(path(name));
+    ASSERT_TRUE(cut.at([&] { createNodes(file); })) << "the creation never got there";
+    EXPECT_EQ(testing::brokenDatabasesIn(dir_.path()), "");
+    if (cut.afterItReturned) {
+      EXPECT_TRUE(QFile::exists(file)) << "the finished creation was lost";
+    }
+    if (QFile::exists(file)) {
       EXPECT_EQ(nodesIn(file), 2);
       continue;
     }
-    EXPECT_FALSE(QFile::exists(file));
     createNodes(file);
     EXPECT_EQ(nodesIn(file), 2);
     // Nothing of the cut creation stays beside it.

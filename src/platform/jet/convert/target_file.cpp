@@ -1,5 +1,6 @@
 #include "platform/jet/convert/target_file.h"
 
+#include "common/files/disk_sync.h"
 #include "platform/jet/convert/jet_error.h"
 
 #include <QFile>
@@ -7,26 +8,21 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace korvian::jet {
 namespace {
 
-void syncPath(const QString& path, int flags) {
-  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    throw JetError(QStringLiteral("cannot sync %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+void syncPath(const QString& path) {
+  if (!syncPathToDisk(path)) {
+    throw JetError(QStringLiteral("cannot sync %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
   }
-  ::close(fd);
 }
 
 }  // namespace
 
 void placeFinishedFile(const QString& built, const QString& target, bool replace) {
-  syncPath(built, O_RDONLY);
+  syncPath(built);
   const QByteArray from = QFile::encodeName(built);
   const QByteArray to = QFile::encodeName(target);
   // link() refuses an existing target, so a file that appeared meanwhile is never replaced.
@@ -36,7 +32,7 @@ void placeFinishedFile(const QString& built, const QString& target, bool replace
     if (error == EEXIST) throw JetError(QStringLiteral("the target file exists"));
     throw JetError(QStringLiteral("cannot write the target file: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
   }
-  syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+  syncPath(QFileInfo(target).absolutePath());
 }
 
 }  // namespace korvian::jet
