@@ -1,8 +1,9 @@
 // Guidance on the car-PC screens as the user drives it: the Liechtenstein map imported by the
 // map server, a receiver replaying a drive through a pseudo-terminal, the destination typed into
 // the map window's search and "Navigation" pressed; the window manager of the private X display
-// decides which window is in front. Also the route a vehicle gets while it stands. The
-// screenshots lie in screenshots/guidance/<row>/<size>/.
+// decides which window is in front. Also the route a vehicle gets while it stands, and the
+// destination box while the user chooses the destination. The screenshots lie in
+// screenshots/guidance/<row>/<size>/.
 
 #include "common/drawing/drawn_texts.h"
 #include "common/drawing/text_layout.h"
@@ -364,6 +365,19 @@ class GuidanceRows : public testing::SmallScreenProgram {
   // `beforeTheSearch` sees the map window first.
   void guideToSchaan(GPSWindow& window, testing::CaptureReceiver& receiver, Zielfenster*& map,
                      const std::function<void(Zielfenster&)>& beforeTheSearch = {}) {
+    chooseSchaan(window, receiver, map, beforeTheSearch);
+    if (HasFatalFailure()) return;
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_TRUE(navigation->isEnabled());
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    // "Abbrechen" while the map server searches the route, then the guidance runs.
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
+  }
+
+  // Connects the receiver standing in Vaduz, then in the map window's search types "Schaan" and
+  // clicks Schaan in the list of places; `map` is the map window.
+  void chooseSchaan(GPSWindow& window, testing::CaptureReceiver& receiver, Zielfenster*& map,
+                    const std::function<void(Zielfenster&)>& beforeTheSearch = {}) {
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     // Opening the port drops what the line held before: the few fixes go once the port is open.
     receiver.holdUntil([&window] { return window.values().ports.GPSPort.Offen; });
@@ -372,15 +386,14 @@ class GuidanceRows : public testing::SmallScreenProgram {
                           firstFixWaitMs()))
         << window.control(QStringLiteral("GPS_Bgrad"))->text().toStdString();
 
-    // The map window, its search: "Schaan" as the destination, then "Navigation".
+    // The map window, its search: "Schaan" as the destination.
     pressKey(window, Qt::Key_K);
     ASSERT_TRUE(waitUntil([&] { return (map = visibleWindowOf<Zielfenster>()) != nullptr; }));
     ASSERT_TRUE(placed(*map));
     if (beforeTheSearch) beforeTheSearch(*map);
     auto* place = map->findChild<QComboBox*>(QStringLiteral("SuchBox"));
     auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
-    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
-    ASSERT_TRUE(place != nullptr && places != nullptr && navigation != nullptr);
+    ASSERT_TRUE(place != nullptr && places != nullptr);
     map->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(map, testing::eventWaitMs()));
     QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
@@ -392,15 +405,16 @@ class GuidanceRows : public testing::SmallScreenProgram {
       schaan = found.isEmpty() ? nullptr : found.first();
       return schaan != nullptr && places->currentItem() != nullptr;
     })) << places->count();
-    places->scrollToItem(schaan);
-    QTest::mouseClick(places->viewport(), Qt::LeftButton, Qt::NoModifier, places->visualItemRect(schaan).center());
+    clickEntry(*places, *schaan);
     ASSERT_TRUE(waitUntil([&] {
       return places->currentItem() != nullptr && places->currentItem()->text().startsWith(QLatin1String("Schaan ("));
     })) << places->currentRow();
-    ASSERT_TRUE(navigation->isEnabled());
-    QTest::mouseClick(navigation, Qt::LeftButton);
-    // "Abbrechen" while the map server searches the route, then the guidance runs.
-    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; })) << navigation->text().toStdString();
+  }
+
+  // Clicks the entry of a list as the user does, scrolled into view first.
+  static void clickEntry(QListWidget& list, QListWidgetItem& entry) {
+    list.scrollToItem(&entry);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(&entry).center());
   }
 
   // The route driven to the turn whose street is named `length` long (to just short of it, or to 150 m
@@ -562,8 +576,7 @@ class GuidanceRows : public testing::SmallScreenProgram {
       found = items.isEmpty() ? nullptr : items.first();
       return found != nullptr;
     })) << (streets->count() > 0 ? streets->item(0)->text().toStdString() : std::string("no street"));
-    streets->scrollToItem(found);
-    QTest::mouseClick(streets->viewport(), Qt::LeftButton, Qt::NoModifier, streets->visualItemRect(found).center());
+    clickEntry(*streets, *found);
     ASSERT_TRUE(waitUntil([&] { return streets->currentItem() != nullptr && streets->currentItem()->text() == street; }));
     QTest::mouseClick(navigation, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, driveWaitMs()))
@@ -803,6 +816,94 @@ TEST_P(GuidanceRows, TheRouteHeaderNamesTheEndOfTheRouteStartedLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CarPcScreens, GuidanceRows, ::testing::Values(QSize(800, 480)), testing::sizeName);
+
+// The destination box at the top of the map names the destination that the red mark shows from
+// the frame drawn as the user chooses it in the search: two streets of Schaan clicked one after
+// the other in the street list ("Schaan (9494) / <street> [9494]"), then a street of the
+// neighbouring Schaanwald, clicked in the list of places first. "Navigation" then names the same
+// street. At both car-PC sizes.
+class DestinationBoxRows : public GuidanceRows {};
+
+TEST_P(DestinationBoxRows, TheDestinationBoxNamesTheChosenStreetAtOnce) {
+  runOnMainWindow([&](GPSWindow& window) {
+    installTheMap();
+    if (HasFatalFailure()) return;
+    const testing::ModalBoxGuard boxes;  // the outage once the receiver's fixes end
+    testing::CaptureReceiver receiver(*window.values().portTable, testing::kGpsCom,
+                                      standingAt(kVaduzLon, kVaduzLat, 4), kSlowPiece);
+    Zielfenster* map = nullptr;
+    chooseSchaan(window, receiver, map);
+    if (HasFatalFailure()) return;
+    auto* places = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis"));
+    auto* streetBox = map->findChild<QComboBox*>(QStringLiteral("SuchStr"));
+    auto* streets = map->findChild<QListWidget*>(QStringLiteral("Suchergebnis2"));
+    auto* navigation = map->findChild<QPushButton*>(QStringLiteral("Navigation"));
+    ASSERT_TRUE(streetBox != nullptr && streets != nullptr && navigation != nullptr);
+    const DrawnTextWatch drawn;
+    // The user types the street's beginning; the list shows at least `rows` streets found, each
+    // with its WayID.
+    const auto typeStreet = [&](const QString& typed, int rows) {
+      QTest::mouseClick(streetBox->lineEdit(), Qt::LeftButton);
+      QTest::keyClick(streetBox->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(streetBox->lineEdit(), typed);
+      ASSERT_TRUE(waitUntil([&] { return streets->count() >= rows && streets->item(rows - 1)->data(Qt::UserRole).toLongLong() > 0; }))
+          << "no " << rows << " streets \"" << typed.toStdString() << "\": "
+          << (streets->count() > 0 ? streets->item(0)->text().toStdString() : "none");
+    };
+    QString shown;  // the destination box's text before the click
+    int choice = 0;
+    // Clicks the street in the list and looks at the frame that the click draws.
+    const auto choose = [&](int row, const QString& place) {
+      QListWidgetItem* street = streets->item(row);
+      const QString header = place + QStringLiteral(" / ") + street->text();
+      const ZielPunktRec markBefore = window.values().ZielPunkt;
+      const size_t from = drawn.texts().size();
+      clickEntry(*streets, *street);
+      QStringList frame;
+      const std::vector<DrawnText> texts = drawn.texts();
+      for (size_t i = from; i < texts.size(); ++i) frame << texts[i].text;
+      EXPECT_TRUE(frame.contains(header)) << "no \"" << header.toStdString() << "\" in the frame of the click: "
+                                          << frame.join(u'|').toStdString();
+      if (shown != header) {
+        EXPECT_FALSE(frame.contains(shown)) << "the frame of the click still names \"" << shown.toStdString() << "\"";
+        EXPECT_FALSE(window.values().ZielPunkt.Laenge == markBefore.Laenge &&
+                     window.values().ZielPunkt.Breite == markBefore.Breite)
+            << "the mark stays where it was";
+      }
+      shown = header;
+      shootScreen(QStringLiteral("Strasse %1").arg(++choice));
+    };
+    const QString schaan = places->currentItem()->text();
+    typeStreet(QStringLiteral("Im "), 3);
+    if (HasFatalFailure()) return;
+    shown = schaan + QStringLiteral(" / ") + streets->item(0)->text();  // the first street found is chosen
+    choose(1, schaan);
+    choose(2, schaan);
+
+    const QList<QListWidgetItem*> neighbours = places->findItems(QStringLiteral("Schaanwald"), Qt::MatchStartsWith);
+    ASSERT_FALSE(neighbours.isEmpty()) << "no Schaanwald among " << places->count() << " places";
+    const QString schaanwald = neighbours.first()->text();  // the list is filled anew by the click
+    clickEntry(*places, *neighbours.first());
+    typeStreet(QStringLiteral("Liech"), 1);
+    if (HasFatalFailure()) return;
+    shown = schaanwald + QStringLiteral(" / ") + streets->item(0)->text();
+    // The street's name without its postcode.
+    const QString street = streets->item(0)->text().section(QStringLiteral(" ["), 0, 0);
+    choose(0, schaanwald);
+
+    // The route's own text names the street just chosen.
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigation->text() == u"Navigation beenden"; }, driveWaitMs()))
+        << navigation->text().toStdString();
+    EXPECT_TRUE(window.values().NaviStatus.ZielText.contains(street))
+        << window.values().NaviStatus.ZielText.toStdString() << " does not name " << street.toStdString();
+    shootScreen(QStringLiteral("Route"));
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(CarPcScreens, DestinationBoxRows, ::testing::Values(QSize(800, 480), QSize(1024, 600)),
+                         testing::sizeName);
 
 // Guidance at both car-PC sizes while no position comes, by each way the reception stops: the
 // receiver without a fix, the receiver silent, the connection closed by the user, the port gone

@@ -136,7 +136,8 @@ void ZielSuche::ortGewaehlt(const OrtsLage& lage, double naechsteBreite) {
   if (lage.breite > 0 && (naechsteBreite * zoom < lage.breite || zoom > lage.breite)) fenster_.setzeZoomWert(lage.breite);
   ziel = lage;
   stadtPunkt = lage;
-  fenster_.zeigeOrt(lage.lon, lage.lat);
+  zielOrt = lage.text;
+  fenster_.zeigeOrt(lage);
 }
 
 void ZielSuche::stadtGewaehlt(int index) {
@@ -299,7 +300,8 @@ void ZielSuche::strasseGewaehlt(int index) {
     if (!ort.erster) return;
     ziel = *ort.erster;
     stadtPunkt = *ort.erster;
-    fenster_.zeigeZiel(ziel->lon, ziel->lat);
+    zielOrt = ort.erster->text;
+    fenster_.zeigeZiel(*ziel);
     return;
   }
   if (ergebnis2Tag != kOsm && ergebnis2Tag != kGarmin) return;
@@ -317,7 +319,8 @@ void ZielSuche::strasseGewaehlt(int index) {
     ziel->lat = weg->lat;
   }
   naviStrasse = strassen[index].text;
-  fenster_.zeigeZiel(ziel->lon, ziel->lat);
+  ziel->text = zielOrt.isEmpty() ? naviStrasse : zielOrt + QStringLiteral(" / ") + naviStrasse;
+  fenster_.zeigeZiel(*ziel);
   if (art != KartenArt::OSM) return;
   strassenNummer = QString::number(weg->streetTyp).mid(1, 5).toInt();
   fenster_.hausnummerTimerStarten();
@@ -356,7 +359,12 @@ void ZielSuche::hausnummerGewaehlt(int index) {
   ziel->lon = nummer.lon / kHundertTausendstel;
   ziel->lat = nummer.lat / kHundertTausendstel;
   naviHausnummer = nummer.name;
-  fenster_.zeigeZiel(ziel->lon, ziel->lat);
+  fenster_.zeigeZiel(*ziel);
+}
+
+void ZielSuche::kartenZiel(double lon, double lat, const QString& ort) {
+  ziel = OrtsLage{lon, lat, OrtsLage{}.breite, ort};
+  zielOrt = ort;
 }
 
 }  // namespace korvian

@@ -38,11 +38,11 @@ class SuchFenster {
   virtual SuchBoxGrenzen sichtBox() const = 0;
   // The map redrawn anew (`KartenSignatur` 0) centred on the position.
   virtual void zeigeKarte(double lon, double lat) = 0;
-  // A chosen place became the destination: its data shown and the map moved there.
-  virtual void zeigeOrt(double lon, double lat) = 0;
-  // A chosen street or number became the destination: its data shown, the map redrawn where it
-  // is when the point lies inside the view, else centred on it.
-  virtual void zeigeZiel(double lon, double lat) = 0;
+  // A chosen place became the destination: its text and data shown and the map moved there.
+  virtual void zeigeOrt(const OrtsLage& ort) = 0;
+  // A chosen street or number became the destination: its text and data shown, the map redrawn
+  // where it is when the point lies inside the view, else centred on it.
+  virtual void zeigeZiel(const OrtsLage& ziel) = 0;
 
   // The display-cache refresh at once (`Timer_LoadOSMCache` "Fast").
   virtual void cacheSofortAnfordern() = 0;
@@ -92,9 +92,13 @@ class ZielSuche {
   QString nummerText;    // the text of `SuchNr`
   qint32 strassenNummer = 0;  // the Tag of `SuchNr`
 
-  // The destination and the destination fields of `NaviStatus`.
+  // The destination and the destination fields of `NaviStatus`. The destination's text is what
+  // the map's destination box shows: the place, with a chosen street "place / street".
   std::optional<OrtsLage> ziel;
   OrtsLage stadtPunkt;
+  // The place the destination lies in, which names a street chosen there: the chosen place, the
+  // traffic location or the place nearest to a point clicked on the map.
+  QString zielOrt;
   // The place chosen from the place list, whose streets the street search lists; none after an
   // entry of the cities database or a traffic location.
   std::optional<StrassenOrt> strassenOrt;
@@ -115,6 +119,9 @@ class ZielSuche {
   void hausnummerGewaehlt(int index);
   // `Timer_Hausnummer` ticked (the window stopped it).
   void hausnummerTick();
+  // A point clicked on the map became the destination, named by the place nearest to it (empty
+  // when none): a street found there names that place.
+  void kartenZiel(double lon, double lat, const QString& ort);
 
   // The map server's events: while this holds, `WorkEnde` 1 and 11 ask it for the streets of the
   // area; `WorkEnde` 10 (the streets are loaded) then calls strassenGeladen, which changes nothing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 
 namespace korvian {
 namespace {
@@ -12,7 +13,10 @@ class FakeDatenbanken final : public SuchDatenbanken {
  public:
   OrtsErgebnis sucheOrte(const OrtsAnfrage& anfrage) override {
     ortsAnfragen.append(anfrage);
-    if (anfrage.modus == 2) return {{}, OrtsLage{9.52, 47.14, 30, QStringLiteral("Vaduz")}};
+    if (anfrage.modus == 2) {
+      const auto ort = orteZurId.find(anfrage.id);
+      return {{}, ort != orteZurId.end() ? ort->second : OrtsLage{9.52, 47.14, 30, QStringLiteral("Vaduz")}};
+    }
     return orteErgebnis;
   }
   OrtsErgebnis sucheOrtsdatenbank(const QString& text) override {
@@ -38,7 +42,8 @@ class FakeDatenbanken final : public SuchDatenbanken {
   }
   std::optional<GefundenerWeg> sucheWeg(KartenArt, qint64 wayId) override {
     if (wayId <= 0) return std::nullopt;
-    return GefundenerWeg{9.5, 47.1, 1001230000};
+    const auto weg = wegeZurId.find(wayId);
+    return weg != wegeZurId.end() ? weg->second : GefundenerWeg{9.5, 47.1, 1001230000};
   }
   QList<Hausnummer> sucheHausnummern(qint32 strassenNummer, double, double) override {
     nummernFuer = strassenNummer;
@@ -46,6 +51,8 @@ class FakeDatenbanken final : public SuchDatenbanken {
   }
 
   OrtsErgebnis orteErgebnis, datenbankErgebnis, verkehrsErgebnis;
+  std::map<qint64, OrtsLage> orteZurId;  // places by their id; others are Vaduz
+  std::map<qint64, GefundenerWeg> wegeZurId;
   std::optional<QList<SuchEintrag>> verkehrsStrassen;
   QList<QPair<bool, QString>> verkehrsAnfragen;
   qsizetype verkehrBisher = -1;
@@ -324,6 +331,7 @@ TEST_F(ZielSucheTest, AMissingDisplayCacheAsksForItAndSearchesNothing) {
 
 TEST_F(ZielSucheTest, AFoundStreetBecomesTheDestinationAndItsNumbersArePreselected) {
   suche.ziel = OrtsLage{9.52, 47.14, 30, QStringLiteral("Vaduz")};
+  suche.zielOrt = QStringLiteral("Vaduz");
   suche.strassenText = QStringLiteral("Im Pardiel 28");
   suche.suchStrTag = QStringLiteral("TRUE");
   db.strassenErgebnis = {{QStringLiteral("Im Pardiel"), 55}, {QStringLiteral("Im Pardiel [9490]"), 56}};
@@ -336,7 +344,7 @@ TEST_F(ZielSucheTest, AFoundStreetBecomesTheDestinationAndItsNumbersArePreselect
   EXPECT_EQ(suche.naviStrasse, QStringLiteral("Im Pardiel"));
   EXPECT_EQ(suche.nummerText, QStringLiteral("28"));
   EXPECT_DOUBLE_EQ(suche.ziel->lon, 9.5);
-  EXPECT_EQ(suche.ziel->text, QStringLiteral("Vaduz"));
+  EXPECT_EQ(suche.ziel->text, QStringLiteral("Vaduz / Im Pardiel"));
   EXPECT_EQ(suche.strassenNummer, 123) << "characters 2..6 of the StreetTyp";
   EXPECT_EQ(fenster.hausnummerTimer, 1);
   EXPECT_EQ(fenster.angeboten[QStringLiteral("Street")], QStringLiteral(" "));
@@ -372,6 +380,44 @@ TEST_F(ZielSucheTest, AMapClickKeepsItsPointAndAWayNotFoundZoomsOut) {
   fenster.stufe = 12;
   suche.strasseGewaehlt(1);
   EXPECT_EQ(fenster.stufe, 11);
+}
+
+// The destination box names what the mark shows, handed over with the point that is shown: a
+// place, a street of it as "place / street", another street, a street of another place, a house
+// number (its street's name), and a street near a point clicked on the map (the clicked point's
+// place), whose point stays the destination.
+TEST_F(ZielSucheTest, EachDestinationIsShownWithItsOwnText) {
+  suche.orte = {{QStringLiteral("Schaan (9494)"), 11}, {QStringLiteral("Schaanwald (9486)"), 12}};
+  db.orteZurId = {{11, OrtsLage{9.51, 47.17, 0, QStringLiteral("Schaan (9494)")}},
+                  {12, OrtsLage{9.56, 47.21, 0, QStringLiteral("Schaanwald (9486)")}}};
+  db.wegeZurId = {{7, GefundenerWeg{9.52, 47.18, 1123456}}, {8, GefundenerWeg{9.53, 47.19, 1123457}},
+                  {9, GefundenerWeg{9.57, 47.22, 1123458}}};
+  suche.stadtGewaehlt(0);
+  suche.ergebnis2Tag = QStringLiteral("OSM");
+  suche.strassen = {{QStringLiteral("Gapetschstrasse [9494]"), 7}, {QStringLiteral("Landstrasse [9494]"), 8}};
+  suche.strasseGewaehlt(0);
+  suche.strasseGewaehlt(1);
+  suche.stadtGewaehlt(1);
+  suche.ergebnis2Tag = QStringLiteral("OSM");
+  suche.strassen = {{QStringLiteral("Churer Strasse [9486]"), 9}};
+  suche.strasseGewaehlt(0);
+  db.nummernErgebnis = {{QStringLiteral("4"), 957100, 4722100}};
+  suche.hausnummerTick();
+  suche.hausnummerGewaehlt(0);
+  EXPECT_EQ(fenster.texte, (QStringList{QStringLiteral("Schaan (9494)"), QStringLiteral("Schaan (9494) / Gapetschstrasse [9494]"),
+                                        QStringLiteral("Schaan (9494) / Landstrasse [9494]"), QStringLiteral("Schaanwald (9486)"),
+                                        QStringLiteral("Schaanwald (9486) / Churer Strasse [9486]"),
+                                        QStringLiteral("Schaanwald (9486) / Churer Strasse [9486]")}));
+  EXPECT_EQ(fenster.ziele, (QList<QPair<double, double>>{{9.52, 47.18}, {9.53, 47.19}, {9.57, 47.22}, {9.571, 47.221}}));
+  EXPECT_EQ(suche.ziel->text, fenster.texte.last());
+
+  fenster.texte.clear();
+  suche.kartenZiel(9.6, 47.2, QStringLiteral("Vaduz"));
+  suche.kartenKlickSuche = true;
+  suche.strassen = {{QStringLiteral("Landstrasse [9490]"), 10}};
+  suche.strasseGewaehlt(0);
+  EXPECT_EQ(fenster.texte, QStringList{QStringLiteral("Vaduz / Landstrasse [9490]")});
+  EXPECT_EQ(fenster.ziele.last(), qMakePair(9.6, 47.2)) << "the clicked point stays the destination";
 }
 
 TEST_F(ZielSucheTest, TheStreetSearchAsksForTheStreetsOfTheChosenPlaceOnly) {

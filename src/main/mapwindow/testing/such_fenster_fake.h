@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 #include <map>
 
@@ -32,8 +33,14 @@ class SuchFensterFake final : public SuchFenster {
   void zoomSchritt(int richtung) override { stufe += richtung; }
   SuchBoxGrenzen sichtBox() const override { return sicht; }
   void zeigeKarte(double lon, double lat) override { karten.append({lon, lat}); }
-  void zeigeOrt(double lon, double lat) override { orte.append({lon, lat}); }
-  void zeigeZiel(double lon, double lat) override { ziele.append({lon, lat}); }
+  void zeigeOrt(const OrtsLage& ort) override {
+    orte.append({ort.lon, ort.lat});
+    texte.append(ort.text);
+  }
+  void zeigeZiel(const OrtsLage& ziel) override {
+    ziele.append({ziel.lon, ziel.lat});
+    texte.append(ziel.text);
+  }
   void cacheSofortAnfordern() override { ++cacheAnfragen; }
   void garminSuchen(bool zielBild) override { garminAnfragen += zielBild ? 1 : 0; }
   void garminFreigeben() override { garminFrei = true; }
@@ -48,6 +55,7 @@ class SuchFensterFake final : public SuchFenster {
   SuchBoxGrenzen sicht{900000, 910000, 4700000, 4710000};
   int stufe = 9;
   QList<QPair<double, double>> karten, orte, ziele;
+  QStringList texte;  // the destination texts shown with the places and destinations, in turn
   int cacheAnfragen = 0, garminAnfragen = 0;
   bool garminFrei = false;
   std::map<QString, QString> angeboten;

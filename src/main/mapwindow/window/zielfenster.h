@@ -311,8 +311,8 @@ class Zielfenster final : public QWidget,
   void zoomSchritt(int richtung) override;
   SuchBoxGrenzen sichtBox() const override;
   void zeigeKarte(double lon, double lat) override;
-  void zeigeOrt(double lon, double lat) override;
-  void zeigeZiel(double lon, double lat) override;
+  void zeigeOrt(const OrtsLage& ort) override;
+  void zeigeZiel(const OrtsLage& ziel) override;
   void cacheSofortAnfordern() override;
   void garminSuchen(bool zielBild) override;
   void garminFreigeben() override;

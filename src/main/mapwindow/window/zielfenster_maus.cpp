@@ -60,12 +60,17 @@ void Zielfenster::zielAusKarte(KoordPaar punkt) {
   werte_.ZielPunkt.Laenge = static_cast<float>(punkt.lon / kGrad);
   werte_.ZielPunkt.Breite = punkt.lat / kGrad;
   const OrteTabelle orte = SucheOrte(orteDatenbank_, punkt.lon, punkt.lat, 1);
-  if (orte.size() > 1 && orte[0][0].toInt() > 0) {
-    SuchBox->setEditText(orte[1][0]);
-    kompositor_.lage.ZielText = orte[1][0];
-  }
   const double lon = werte_.ZielPunkt.Laenge;
   const double lat = werte_.ZielPunkt.Breite.toDouble();
+  // The clicked point is the search's destination too: a street found there names its place,
+  // and the destination box names no destination chosen before.
+  QString ort;
+  if (orte.size() > 1 && orte[0][0].toInt() > 0) {
+    ort = orte[1][0];
+    SuchBox->setEditText(ort);
+  }
+  suche_.kartenZiel(lon, lat, ort);
+  kompositor_.lage.ZielText = ort;
   ShowDaten(lon, lat);
   zeichneUm(lon, lat, false, true);
   QCoreApplication::processEvents();

@@ -274,17 +274,22 @@ void Zielfenster::zeigeKarte(double lon, double lat) {
   zeichneUm(lon, lat, false, true);
 }
 
-void Zielfenster::zeigeOrt(double lon, double lat) {
-  werte_.ZielPunkt.Laenge = static_cast<float>(lon);
-  werte_.ZielPunkt.Breite = lat;
+void Zielfenster::zeigeOrt(const OrtsLage& ort) {
+  // The destination box is drawn with the mark: its text comes first.
+  kompositor_.lage.ZielText = ort.text;
+  werte_.ZielPunkt.Laenge = static_cast<float>(ort.lon);
+  werte_.ZielPunkt.Breite = ort.lat;
   kompositor_.basiskarteVerwerfen();
   schalter_.SKarte = true;
-  ShowDaten(lon, lat);
+  ShowDaten(ort.lon, ort.lat);
   schalter_.SKarte = false;
   schalterAbgleichen();
 }
 
-void Zielfenster::zeigeZiel(double lon, double lat) {
+void Zielfenster::zeigeZiel(const OrtsLage& ziel) {
+  kompositor_.lage.ZielText = ziel.text;
+  const double lon = ziel.lon;
+  const double lat = ziel.lat;
   werte_.ZielPunkt.Laenge = static_cast<float>(lon);
   werte_.ZielPunkt.Breite = lat;
   kompositor_.basiskarteVerwerfen();
