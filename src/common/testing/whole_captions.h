@@ -10,12 +10,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 namespace korvian::testing {
@@ -120,6 +122,34 @@ inline QStringList cutCaptions(const QWidget& window) {
       if (const auto* box = qobject_cast<const QGroupBox*>(control)) caption = box->title();
       if (const auto* combo = qobject_cast<const QComboBox*>(control)) caption = combo->currentText();
       cut.append(control->objectName() + QLatin1Char(':') + caption);
+    }
+  }
+  return cut;
+}
+
+// The entries of a list that it does not show whole: their text wider or (wrapped at word breaks
+// where the list wraps) higher than the field the style gives it in the entry's place, or the
+// place reaching beyond the list's visible width.
+inline QStringList cutEntries(const QListWidget& list) {
+  QStringList cut;
+  const QStyle& style = *list.style();
+  const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  for (int row = 0; row < list.count(); ++row) {
+    const QListWidgetItem& entry = *list.item(row);
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(&entry);
+    option.text = entry.text();
+    option.font = list.font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    if (list.wordWrap()) option.features |= QStyleOptionViewItem::WrapText;
+    if ((entry.flags() & Qt::ItemIsUserCheckable) != 0) option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect field = style.subElementRect(QStyle::SE_ItemViewItemText, &option, &list).adjusted(margin, 0, -margin, 0);
+    const int flags = list.wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+    const QRect needs = list.fontMetrics().boundingRect(QRect(0, 0, field.width(), 1 << 20), flags, entry.text());
+    if (needs.width() > field.width() || needs.height() > field.height() || option.rect.left() < 0 ||
+        option.rect.right() >= list.viewport()->width()) {
+      cut.append(list.objectName() + QLatin1Char(':') + entry.text());
     }
   }
   return cut;

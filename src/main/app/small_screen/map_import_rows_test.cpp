@@ -8,13 +8,16 @@
 // route on the imported map and its lines.
 
 #include "common/testing/event_wait.h"
+#include "common/testing/screenshot.h"
 #include "common/testing/shared_data.h"
+#include "common/testing/whole_captions.h"
 #include "main/app/testing/capture_receiver.h"
 #include "main/app/testing/file_dialog_answer.h"
 #include "common/geo/osm_map_descriptor.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/testing/osm_karte_fuellen.h"
 #include "main/gps/testing/drive_log.h"
+#include "main/mapwindow/window/karten_feld.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "mapserver/core/client/geoloom_names.h"
 #include "main/shell/main_window/gps_window.h"
@@ -40,6 +43,8 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
@@ -236,6 +241,53 @@ class MapImportRows : public testing::SmallScreenProgram {
 
   static constexpr int kImportItem = 4;  // "Import..." of the map menu
 };
+
+// "Karte > Import..." opens the map window on its import page, whole in the tab control's width:
+// its captions, the import's buttons ("Durchsuchen...", "Datenbank Update") and the installed
+// maps' line "Keine installierten OSM-Karten gefunden", down to the page's end, which the user
+// scrolls to; no sideways scroll bar. The map side beside it, where nothing loads, stays empty
+// (no "Bitte warten...").
+TEST_P(MapImportRows, TheImportPageShowsWholeAndItsMapSideWaitsForNothing) {
+  runProgram([&](GPSWindow& window) {
+    inImportWindow(window, [&](Zielfenster& map) {
+      auto* durchsuchen = map.findChild<QPushButton*>(QStringLiteral("CButton21"));
+      auto* installiert = map.findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
+      auto* kartenseite = map.findChild<QTabWidget*>(QStringLiteral("SSTab"))->currentWidget();
+      auto* rollbar = qobject_cast<QScrollArea*>(kartenseite);
+      ASSERT_TRUE(durchsuchen != nullptr && installiert != nullptr && rollbar != nullptr);
+      ASSERT_TRUE(rollbar->isAncestorOf(durchsuchen)) << "the window shows another page than its import page";
+      ASSERT_TRUE(durchsuchen->isVisible());
+      ASSERT_EQ(installiert->count(), 1);
+      EXPECT_EQ(installiert->item(0)->text(), QStringLiteral("Keine installierten OSM-Karten gefunden"));
+      shootScreen(QStringLiteral("Importseite"));
+      const auto ganz = [&] {
+        return testing::cutCaptions(*kartenseite).isEmpty() && testing::cutEntries(*installiert).isEmpty() &&
+               rollbar->widget()->width() <= rollbar->viewport()->width() && !rollbar->horizontalScrollBar()->isVisible();
+      };
+      EXPECT_TRUE(waitUntil(ganz)) << "cut: " << testing::cutCaptions(*kartenseite).join(u'|').toStdString() << " "
+                                   << testing::cutEntries(*installiert).join(u'|').toStdString() << "; the page is "
+                                   << rollbar->widget()->width() << " wide in " << rollbar->viewport()->width()
+                                   << (rollbar->horizontalScrollBar()->isVisible() ? ", with a sideways scroll bar" : "");
+      // The page's end: the user drags its scroll bar down.
+      rollbar->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+      map.repaint();
+      shootScreen(QStringLiteral("Importseite unten"));
+      EXPECT_TRUE(ganz()) << testing::cutCaptions(*kartenseite).join(u'|').toStdString();
+
+      // The map side shows nothing but its ground.
+      auto* karte = map.findChild<KartenFeld*>();
+      ASSERT_NE(karte, nullptr);
+      const QImage bild = karte->grab().toImage();
+      const QRgb grund = bild.pixel(0, 0);
+      int anders = 0;
+      for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) anders += bild.pixel(x, y) != grund ? 1 : 0;
+      }
+      EXPECT_EQ(anders, 0) << "the map side shows something where nothing loads: "
+                           << testing::saveScreenshot(bild, QStringLiteral("Kartenseite")).toStdString();
+    });
+  });
+}
 
 TEST_P(MapImportRows, APackedExtractShowsItsProgressAndWhatItImportedUnderItsName) {
   KORVIAN_NEED_SHARED_DATA(QStringLiteral("osm/liechtenstein-2013-08-03.osm.bz2"));

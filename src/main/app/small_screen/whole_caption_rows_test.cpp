@@ -2,8 +2,8 @@
 // meiden", the coordinates' frame "Einstellungen", which the page scrolls to where it is lower than
 // its parts) and track page ("Zeitzone", "Import...", "Löschen") and of the traffic window (its speed box without a receiver: "Keine GPS-Verbindung")
 // show whole on the car-PC screens: each window opened by its key in the real program, its
-// visible labels and buttons as large as their texts ask; the map window's map page, wider than
-// its tab control, scrolls sideways.
+// visible labels and buttons as large as their texts ask; the map window's map page, too, whole in
+// its tab control's width (it scrolls down only).
 
 #include "common/testing/event_wait.h"
 #include "common/testing/whole_captions.h"
@@ -122,18 +122,19 @@ TEST_P(WholeCaptionRows, TheMapWindowsSearchPageShowsItsCaptionsWhole) {
     shootScreen(QStringLiteral("Kartenfenster Track"));
     EXPECT_EQ(testing::cutCaptions(*tabs->widget(1)).join(u'|').toStdString(), "");
 
-    // The map page (its picture maps to import and the installed vector maps): wider than the
-    // tab control, it scrolls sideways.
+    // The map page (its picture maps to import and the installed vector maps): in the tab
+    // control's width, without a sideways scroll bar.
     auto* kartenSeite = qobject_cast<QScrollArea*>(tabs->widget(2));
     ASSERT_NE(kartenSeite, nullptr);
     tabs->setCurrentIndex(2);
     ASSERT_TRUE(waitUntil([&] { return kartenSeite->isVisible(); }));
     const auto inhalt = [&] { return kartenSeite->widget()->width(); };
     const auto sichtbar = [&] { return kartenSeite->viewport()->width(); };
-    EXPECT_TRUE(waitUntil([&] { return inhalt() <= sichtbar() || kartenSeite->horizontalScrollBar()->isVisible(); }))
-        << "the map page is " << inhalt() << " wide in " << sichtbar() << " without a way sideways";
+    EXPECT_TRUE(waitUntil([&] { return inhalt() <= sichtbar() && !kartenSeite->horizontalScrollBar()->isVisible(); }))
+        << "the map page is " << inhalt() << " wide in " << sichtbar();
     map.repaint();
     shootScreen(QStringLiteral("Kartenfenster Karte"));
+    EXPECT_EQ(testing::cutCaptions(*kartenSeite).join(u'|').toStdString(), "");
   });
 }
 

@@ -33,8 +33,9 @@ KartenDownloadRahmen::KartenDownloadRahmen(KartenDownloadDienste dienste, QWidge
   setObjectName(QStringLiteral("MapDownload"));
   auto* spalte = new QVBoxLayout(this);
   OptionOSMData = new QRadioButton(QStringLiteral("OSM - Vektorkarte"));
-  OptionOSM = new QRadioButton(QStringLiteral("MobileAtlas (Openstreetmap/Diverse)"));
-  OptionMapC = new QRadioButton(QStringLiteral("MapCalibrator (Google/OSM/Expedia)"));
+  // The tools' captions break before their sources: the map page is a narrow column.
+  OptionOSM = new QRadioButton(QStringLiteral("MobileAtlas\n(Openstreetmap/Diverse)"));
+  OptionMapC = new QRadioButton(QStringLiteral("MapCalibrator\n(Google/OSM/Expedia)"));
   BMapDownload = new QPushButton(QStringLiteral("Map Download"));
   const std::pair<QWidget*, const char*> namen[] = {
       {OptionOSMData, "OptionOSMData"}, {OptionOSM, "OptionOSM"}, {OptionMapC, "OptionMapC"}, {BMapDownload, "BMapDownload"}};

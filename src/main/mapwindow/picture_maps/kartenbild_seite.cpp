@@ -3,6 +3,7 @@
 #include "main/mapwindow/view/maps_ini.h"
 #include "main/shell/notices/notice_sink.h"
 #include "main/shell/settings/settings_arrays.h"
+#include "main/shell/window_services/wrapped_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@ constexpr int kHinweisSekunden = 120;
 constexpr int kSymbolMin = 1;
 constexpr int kSymbolMax = 10;
 const QColor kSymbolGrund(252, 202, 156);
+constexpr int kSymbolNameZeichen = 10;  // the symbol box's least width, in characters
 
 QString symbolDatei(const QString& name) { return QStringLiteral("Pos_") + name + QStringLiteral(".bmp"); }
 
@@ -67,9 +69,14 @@ KartenbildSeite::KartenbildSeite(KartenAnsicht& ansicht, QString mapsFolder, Set
 void KartenbildSeite::baueSteuerelemente() {
   MapListBox = new QListWidget;
   MapListBox->setSortingEnabled(true);
+  // The page is a narrow column: long aliases and symbol names wrap or shorten the boxes' width.
+  wrapListEntries(*MapListBox);
   LabelMapAlias = new QLineEdit;
   LabelMapInfo = new QLabel;
+  LabelMapInfo->setWordWrap(true);
   ComboPfeil = new QComboBox;
+  ComboPfeil->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboPfeil->setMinimumContentsLength(kSymbolNameZeichen);
   SlidePfeil = new QSlider(Qt::Horizontal);
   SlidePfeil->setRange(kSymbolMin, kSymbolMax);
   const QString namen[] = {{}, QStringLiteral("Orte"), QStringLiteral("Stra\u00DFen"), QStringLiteral("Fl\u00E4chen"),

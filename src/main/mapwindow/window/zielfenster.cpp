@@ -22,6 +22,7 @@
 #include "main/shell/languages/language_switch_event.h"
 #include "main/shell/program_values/program_values.h"
 #include "main/shell/window_services/text_entry.h"
+#include "main/shell/window_services/wrapped_list.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -196,16 +198,19 @@ void Zielfenster::baueSteuerelemente(const TrackNachbarn& nachbarn, NoticeSink& 
   trackSeite_ = new TrackSeite(werte_, *this, nachbarn, notices, vorlagen_);
   SSTab->addTab(trackSeite_, QStringLiteral("Track"));
   kartenSeite_ = new KartenbildSeite(ansicht_, kartenbild_.mapsFolder(), werte_.settings, notices, *this);
-  // The map page scrolls when its frames are higher or wider than the tab control.
+  // The map page scrolls down where its frames are higher than the tab control; they take its
+  // width, narrowed by the scroll bar, and their long texts wrap (installed maps, import row).
   auto* kartenRollbar = new QScrollArea;
   kartenRollbar->setWidgetResizable(true);
   kartenRollbar->setFrameShape(QFrame::NoFrame);
+  kartenRollbar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   kartenRollbar->setWidget(kartenSeite_);
   SSTab->addTab(kartenRollbar, QStringLiteral("Karte"));
   auto* installiert = new QGroupBox(QStringLiteral("Installed Vector Maps"));
   MapOSMListBox = new QListWidget;
   MapOSMListBox->setObjectName(QStringLiteral("MapOSMListBox"));
   MapOSMListBox->setSortingEnabled(true);
+  wrapListEntries(*MapOSMListBox);
   // Both lists keep a few rows when the page scrolls.
   MapOSMListBox->setMinimumHeight(pixel(kListenHoehe));
   kartenSeite_->MapListBox->setMinimumHeight(pixel(kListenHoehe));
@@ -367,6 +372,10 @@ void Zielfenster::setzeSchriften() {
     QFont klein = schrift;
     klein.setPointSize(kGrosseSchrift);
     for (int i = 1; i <= 4; ++i) kartenSeite_->CheckShow[i]->setFont(klein);
+    for (QWidget* option : std::initializer_list<QWidget*>{downloadRahmen_->OptionOSMData, downloadRahmen_->OptionOSM,
+                                                          downloadRahmen_->OptionMapC}) {
+      option->setFont(klein);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace korvian {
 
@@ -88,11 +90,12 @@ KartenBefehle::Steuerelemente Zielfenster::baueKartenWerkzeuge() {
     connect(k, &QPushButton::clicked, this, [this, index] { CButton_Click(index); });
     return k;
   };
-  // The import row of the map page: "Durchsuchen...", "Abbrechen" while an import runs, and the
-  // deletion of the selected picture map.
+  // The import rows of the map page, narrow enough for its column: the file's name with the
+  // deletion of the selected picture map, then "Durchsuchen..." and "Abbrechen" while an import
+  // runs (the cities' "Datenbank Update" joins below).
   auto* import = new QWidget;
-  auto* zeile = new QHBoxLayout(import);
-  zeile->setContentsMargins(0, 0, 0, 0);
+  auto* zeilen = new QVBoxLayout(import);
+  zeilen->setContentsMargins(0, 0, 0, 0);
   s.durchsuchen = knopf(21, QStringLiteral("Durchsuchen..."));
   s.abbrechen = knopf(23, QStringLiteral("Abbrechen"));
   s.abbrechen->hide();
@@ -100,19 +103,25 @@ KartenBefehle::Steuerelemente Zielfenster::baueKartenWerkzeuge() {
   loeschen->setToolTip(QStringLiteral("Delete selected picture"));
   MapFileTxt = new QLineEdit;
   MapFileTxt->setObjectName(QStringLiteral("MapFileTxt"));
-  zeile->addWidget(MapFileTxt);
-  for (QPushButton* k : {s.durchsuchen, s.abbrechen, loeschen}) zeile->addWidget(k);
+  auto* datei = new QHBoxLayout;
+  datei->addWidget(MapFileTxt, 1);
+  datei->addWidget(loeschen);
+  auto* knoepfe = new QHBoxLayout;
+  for (QPushButton* k : {s.durchsuchen, s.abbrechen}) knoepfe->addWidget(k);
+  zeilen->addLayout(datei);
+  zeilen->addLayout(knoepfe);
   // Shown in map-management mode only.
   MapFileTxt->hide();
   s.durchsuchen->hide();
   auto* werkzeuge = new QGroupBox(QStringLiteral("OSM Database Tools "));
   werkzeuge->setObjectName(QStringLiteral("DatenbankWerkzeuge"));
   werkzeuge->hide();
-  auto* reihe = new QHBoxLayout(werkzeuge);
+  // Two buttons a row: three in one are wider than the page.
+  auto* reihen = new QGridLayout(werkzeuge);
   const std::pair<int, const char*> wartung[] = {{30, "Rebuild"}, {31, "Compact"}, {32, "Cache"}};
   for (int i = 0; i < 3; ++i) {
     s.wartung[i] = knopf(wartung[i].first, QLatin1String(wartung[i].second));
-    reihe->addWidget(s.wartung[i]);
+    reihen->addWidget(s.wartung[i], i / 2, i % 2);
   }
   auto* importZeile = new QLabel;
   importZeile->setObjectName(QStringLiteral("ImportStatus"));

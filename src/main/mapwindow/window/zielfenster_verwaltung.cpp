@@ -98,7 +98,7 @@ void Zielfenster::baueVerwaltung(InternetTransfers* transfers) {
   downloadRahmen_ = new KartenDownloadRahmen(std::move(d));
   kartenSeite_->layout()->addWidget(downloadRahmen_);
 
-  // The cities database built from a GeoNames file, beside the import.
+  // The cities database built from a GeoNames file, below the import's buttons.
   auto* dbUpdate = new QPushButton(QStringLiteral("Datenbank Update"));
   dbUpdate->setObjectName(QStringLiteral("DBUpdate"));
   dbUpdate->hide();
@@ -147,7 +147,10 @@ void Zielfenster::kartenVerwaltungModus(bool an) {
   const QString startText = oderText(werte_.texts.text(kStart, kMenuCaptionColumn), QStringLiteral("Start"));
   if (an) {
     gemerkteKarte_ = ansicht_.KartenListe.gueltig(ansicht_.AktKarte) ? ansicht_.aktuelleKarte().Datei : QString();
+    // Nothing loads for the map side until a picture is calibrated: it is empty, without the
+    // line the window shows while its first map loads.
     MapPic->zeige(QImage());
+    MapPic->zeigeText(QString());
     Starten->setText(startText + QLatin1Char('\n') + oderText(text(kKalibrierung), QStringLiteral("Calibration")));
     for (int i = 0; i < SSTab->count(); ++i) {
       if (SSTab->widget(i)->isAncestorOf(kartenSeite_)) SSTab->setCurrentIndex(i);
