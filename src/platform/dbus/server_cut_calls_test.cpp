@@ -350,13 +350,21 @@ TEST_F(ServerCutCallsTest, ACreationCutOffGivesItsClientTheObjectMadeForIt) {
     SCOPED_TRACE(round);
     const auto edge = holdAnEdge();
     ASSERT_TRUE(edge->isHeld()) << edge->error().toStdString();
-    stopServer();
-    // Runs while the proxy waits, its creation sent.
-    QTimer::singleShot(0, [&] {
-      queueAtTheBus(keeperConnection);
+    ASSERT_TRUE(QFile(creationHold()).open(QIODevice::WriteOnly));
+    // Runs while the proxy waits: once the server holds the creation, it is stopped there, the
+    // cut is queued for it and it goes on.
+    QTimer look;
+    look.setInterval(kStepLookMs);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (milestoneCount("creation held") < round) return;
+      look.stop();
+      stopServer();
+      EXPECT_TRUE(QFile::remove(creationHold()));
       releaseTheEdge(*edge);
     });
+    look.start();
     made.push_back(std::make_unique<RemoteObject>(keeperConnection, kEdgeProbeService, "Probe", kProbeInterface));
+    look.stop();
     expectBack();
     ASSERT_TRUE(made.back()->isValid()) << made.back()->lastError().toStdString();
     EXPECT_EQ(made.back()->call("Echo", {round}).arguments().value(0).toInt(), round)
