@@ -72,6 +72,9 @@ QDBusMessage RemoteObject::create(const QString& className) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const KnownServer server = awaitServer();
     if (server.owner.isEmpty()) return QDBusMessage::createError(QDBusError::ServiceUnknown, lastError_);
+    // Followed by it: the server's connection may close as its answer comes, and the bus no
+    // longer tells the process of a name that has left.
+    serverProcessId_ = server.processId;
     const QDBusMessage reply = send(server.owner, factory, factoryInterface, QStringLiteral("CreateNumberedObject"),
                                     {className, number}, kBusTimeout);
     if (undelivered(reply)) continue;
@@ -365,7 +368,7 @@ QDBusMessage RemoteObject::awaitReply(const QDBusPendingCall& pending, bool long
 }
 
 void RemoteObject::followServer() {
-  follower_ = std::make_unique<ServerFollower>(bus_, serviceName_, owner_, path_, interfaceName_);
+  follower_ = std::make_unique<ServerFollower>(bus_, serviceName_, owner_, path_, interfaceName_, serverProcessId_);
   QObject::connect(follower_.get(), &ServerFollower::followed, follower_.get(),
                    [this](const QString& previousOwner, const QString& owner) {
                      owner_ = owner;

@@ -170,6 +170,7 @@ class RemoteObject {
   QString serviceName_;
   QString interfaceName_;
   QString owner_;  // unique name of the server process that holds the object
+  qint64 serverProcessId_ = 0;  // that process, as the bus told before the creation
   QString path_;
   mutable QString lastError_;
   mutable QString callError_;
