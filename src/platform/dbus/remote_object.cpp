@@ -67,7 +67,8 @@ QDBusMessage RemoteObject::create(const QString& className) {
   const QString factory = factoryPath(serviceName_);
   const QString factoryInterface = QString::fromLatin1(kFactoryInterface);
   // A server that left the bus before the call reached it is waited for again (it is the known
-  // server now); one that keeps leaving so is given up.
+  // server now), and one that ended before it answered is replaced; one that keeps leaving so is
+  // given up.
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const KnownServer server = awaitServer();
@@ -88,7 +89,12 @@ QDBusMessage RemoteObject::create(const QString& className) {
     // is back, and forgotten there when that fails.
     ServerFollower follower(bus_, serviceName_, server.owner, factory, factoryInterface, server.processId);
     follower.ownerLeft();
-    await(follower);
+    if (!await(follower)) return reply;
+    if (follower.owner() == server.owner && serverProcessEnded(server.processId)) {
+      // The server ended before it answered (it may have been ending as the call came): what it
+      // made ended with it, and the creation goes to the name's next server.
+      continue;
+    }
     QDBusMessage collected;
     if (follower.owner() != server.owner) {
       collected = send(follower.owner(), factory, factoryInterface, QStringLiteral("CollectCreated"), {number},
@@ -124,17 +130,21 @@ KnownServer RemoteObject::awaitServer() {
       continue;
     }
     if (const KnownServer known = knownServer(bus_, serviceName_); known.processId != 0) {
-      ServerFollower follower(bus_, serviceName_, known.owner, factory, factoryInterface, known.processId);
-      // As long as the creation would wait for its answer (a server stopped between connections).
-      follower.setTimeoutMs(kBusReplyTimeoutMs);
-      follower.ownerLeft();
-      if (!await(follower)) return {};
-      if (follower.owner() != known.owner) {
-        const KnownServer server{follower.owner(), known.processId};
-        rememberServer(bus_, serviceName_, server);
-        return server;
-      }
       rememberServer(bus_, serviceName_, {});
+      // A server that gave up the name while its connection stays (it retires once its last
+      // objects and jobs are done) does not take it back: a new one is started at once.
+      if (hasLeft(known.owner)) {
+        ServerFollower follower(bus_, serviceName_, known.owner, factory, factoryInterface, known.processId);
+        // As long as the creation would wait for its answer (a server stopped between connections).
+        follower.setTimeoutMs(kBusReplyTimeoutMs);
+        follower.ownerLeft();
+        if (!await(follower)) return {};
+        if (follower.owner() != known.owner) {
+          const KnownServer server{follower.owner(), known.processId};
+          rememberServer(bus_, serviceName_, server);
+          return server;
+        }
+      }
     }
     // A server started by the bus that left again at once is not started over and over.
     if (started) {

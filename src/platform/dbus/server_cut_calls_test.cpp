@@ -488,6 +488,31 @@ TEST_F(ServerCutCallsTest, ACreationSentWhileTheServerIsBetweenConnectionsStarts
   EXPECT_EQ(milestoneCount("process ends"), 1) << milestones();
 }
 
+// A creation whose server ends before it answers (as a server that retires once its last object
+// went may end with a creation unread) is made by the name's next server, which the bus starts.
+TEST_F(ServerCutCallsTest, ACreationWhoseServerEndsBeforeItAnswersIsMadeByTheNextServer) {
+  QDBusConnection client = bus_->connect("client");
+  ASSERT_TRUE(QFile(creationHold()).open(QIODevice::WriteOnly));
+  uint ended = 0;
+  // Once the server holds the creation, it is killed there.
+  QTimer look;
+  look.setInterval(kStepLookMs);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (milestoneCount("creation held") == 0) return;
+    look.stop();
+    ended = names_->servicePid(kEdgeProbeService).value();
+    EXPECT_EQ(::kill(static_cast<pid_t>(ended), SIGKILL), 0);
+    EXPECT_TRUE(QFile::remove(creationHold()));
+  });
+  look.start();
+  const RemoteObject made(client, kEdgeProbeService, "Probe", kProbeInterface);
+  look.stop();
+  ASSERT_GT(ended, 0u) << milestones();
+  ASSERT_TRUE(made.isValid()) << made.lastError().toStdString();
+  EXPECT_EQ(made.call("Echo", {4}).arguments().value(0).toInt(), 4) << made.lastError().toStdString();
+  EXPECT_NE(names_->servicePid(kEdgeProbeService).value(), ended);
+}
+
 }  // namespace
 }  // namespace korvian::dbus
 

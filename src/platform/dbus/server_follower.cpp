@@ -20,8 +20,9 @@ QDBusMessage busQuestion(const QString& member, const QVariant& argument) {
   return question;
 }
 
-// Ended, or a zombie nobody has reaped yet. The session bus is local: its servers run here.
-bool processEnded(qint64 pid) {
+}  // namespace
+
+bool serverProcessEnded(qint64 pid) {
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
   if (!stat.open(QIODevice::ReadOnly)) return true;
   // "pid (name) state ...": the name may hold spaces and parentheses.
@@ -29,8 +30,6 @@ bool processEnded(qint64 pid) {
   const QByteArray state = text.mid(text.lastIndexOf(')') + 2, 1);
   return state.isEmpty() || state == "Z" || state == "X";
 }
-
-}  // namespace
 
 ServerFollower::ServerFollower(const QDBusConnection& bus, QString serviceName, QString owner,
                                QString path, QString interfaceName, qint64 processId)
@@ -52,7 +51,7 @@ ServerFollower::ServerFollower(const QDBusConnection& bus, QString serviceName, 
   connect(&timeout_, &QTimer::timeout, this, &ServerFollower::end);
   processLook_.setInterval(kProcessLookMs);
   connect(&processLook_, &QTimer::timeout, this, [this] {
-    if (processEnded(processId_)) end();
+    if (serverProcessEnded(processId_)) end();
   });
   watchOwner();
   if (processId_ != 0) return;
@@ -79,7 +78,7 @@ void ServerFollower::watchOwner() {
 void ServerFollower::ownerLeft() {
   if (checking_ || ended_) return;
   // A process that has ended does not come back; a killed server is reported at once.
-  if (processId_ == 0 || processEnded(processId_)) {
+  if (processId_ == 0 || serverProcessEnded(processId_)) {
     end();
     return;
   }

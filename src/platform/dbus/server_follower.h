@@ -11,6 +11,9 @@
 
 namespace korvian::dbus {
 
+// Ended, or a zombie nobody has reaped yet. The session bus is local: its servers run here.
+bool serverProcessEnded(qint64 pid);
+
 // Follows the server process that holds one client's object, for RemoteObject. A server whose
 // connection the bus library closed connects again under a new unique name and takes its
 // well-known name back: when the unique name leaves, the follower looks for the name's next
