@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -218,6 +219,9 @@ class TrackPoint {
   struct ShortTrackWay {
     bool withMissing = false;
     double highestRow = 0;
+    // The statement writing a track of that many points, made the first time a track has that
+    // many: a logbook's tracks mostly share a few lengths.
+    std::map<std::size_t, QString> insertSqlByRows;
   };
   // After a careful save: the highest row is looked up the first time only (the import's
   // numbers only grow past it), the column after each (the save may have added it). Nothing when
@@ -230,7 +234,7 @@ class TrackPoint {
   // which reports it. False when it wrote nothing (the track's number may have a row in the track
   // details already, the table lacks the column of missing values its points need, or the points
   // cannot be written at once): the careful way then takes the track. today: the clock's date.
-  bool saveShortImportedTrack(const QString& table, const ShortTrackWay& way, const QString& title,
+  bool saveShortImportedTrack(const QString& table, ShortTrackWay& way, const QString& title,
                               const QString& remark, const QDate& today);
   // Whether SetTrackInfo writes the text as it stands (no quote, within the column's width).
   static bool settableText(const QString& text);

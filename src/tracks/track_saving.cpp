@@ -127,7 +127,7 @@ std::optional<TrackPoint::ShortTrackWay> TrackPoint::shortTrackWayInto(const QSt
   }
 }
 
-bool TrackPoint::saveShortImportedTrack(const QString& table, const ShortTrackWay& way, const QString& title,
+bool TrackPoint::saveShortImportedTrack(const QString& table, ShortTrackWay& way, const QString& title,
                                         const QString& remark, const QDate& today) {
   const std::size_t rows = punkte_.size();
   // A number at or below the highest with a row may have its row already: the careful way
@@ -141,7 +141,9 @@ bool TrackPoint::saveShortImportedTrack(const QString& table, const ShortTrackWa
   const auto settableOrNull = [](const QString& text) { return settableText(text) ? QVariant(text) : QVariant(); };
   try {
     // One statement: its points are all written or none.
-    insertHeldPoints(pointInsertSql(table, rows, way.withMissing), number, rows, way.withMissing);
+    QString& sql = way.insertSqlByRows[rows];
+    if (sql.isEmpty()) sql = pointInsertSql(table, rows, way.withMissing);
+    insertHeldPoints(sql, number, rows, way.withMissing);
   } catch (const VbError&) {
     return false;
   }
