@@ -899,7 +899,8 @@ TEST_P(DestinationBoxRows, TheDestinationBoxNamesTheChosenStreetAtOnce) {
             << "the mark stays where it was";
       }
       shown = header;
-      shootScreen(QStringLiteral("Strasse %1").arg(++choice));
+      // The window as it now stands: the screen shows it only once the window has painted.
+      shootWindow(*streets->window(), QStringLiteral("Strasse %1").arg(++choice));
     };
     const QString schaan = places->currentItem()->text();
     typeStreet(QStringLiteral("Im "), 3);
