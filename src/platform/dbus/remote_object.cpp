@@ -9,8 +9,10 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 
@@ -79,6 +81,13 @@ QDBusMessage RemoteObject::create(const QString& className) {
     const QDBusMessage reply = send(server.owner, factory, factoryInterface, QStringLiteral("CreateNumberedObject"),
                                     {className, number}, kBusTimeout);
     if (undelivered(reply)) continue;
+    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject")) {
+      // The server is ending: its factory went before its connection. The creation goes to the
+      // name's next server once this one has left the bus.
+      rememberServer(bus_, serviceName_, {});
+      if (!awaitLeaving(server.owner)) return reply;
+      continue;
+    }
     if (!unanswered(reply)) return reply;
     if (!hasLeft(server.owner)) {
       // The server is there and did not answer in time: the object it makes for the call goes.
@@ -316,6 +325,25 @@ QDBusMessage RemoteObject::sendNumbered(quint32 number, const QString& serviceNa
 bool RemoteObject::hasLeft(const QString& name) const {
   const QDBusMessage present = awaitReply(askBus(QStringLiteral("NameHasOwner"), name), false);
   return present.type() == QDBusMessage::ReplyMessage && !present.arguments().value(0).toBool();
+}
+
+bool RemoteObject::awaitLeaving(const QString& name) const {
+  QEventLoop loop;
+  bool left = false;
+  const QDBusServiceWatcher leaving(name, bus_, QDBusServiceWatcher::WatchForUnregistration);
+  QObject::connect(&leaving, &QDBusServiceWatcher::serviceUnregistered, &loop, [&left, &loop] {
+    left = true;
+    loop.quit();
+  });
+  QTimer::singleShot(kBusReplyTimeoutMs, &loop, &QEventLoop::quit);
+  // The name may have left before the watch was in place, or while the bus was asked.
+  if (hasLeft(name) || left) return true;
+  const std::shared_ptr<bool> alive = alive_;
+  ++awaiting_;
+  loop.exec();
+  if (!*alive) return false;
+  --awaiting_;
+  return true;
 }
 
 bool RemoteObject::awaitFollower() const { return !follower_ || await(*follower_); }

@@ -151,6 +151,9 @@ class RemoteObject {
                             const QList<QVariant>& arguments, int timeoutMs) const;
   // Whether the unique name has left the bus (a question to the bus, awaited).
   bool hasLeft(const QString& name) const;
+  // Runs events until the unique name has left the bus, at most as long as a reply is awaited;
+  // false when this object was deleted meanwhile.
+  bool awaitLeaving(const QString& name) const;
   void followServer();
   // Runs events until the follower has found the server again or reported it ended; false when
   // this object was deleted meanwhile.

@@ -257,9 +257,13 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
 
   dbus::testing::PrivateSessionBus mitServern;
   ASSERT_TRUE(mitServern.isRunning()) << mitServern.error().toStdString();
-  InternetTransfers transfers{[&mitServern]() -> std::unique_ptr<WebDownloadApi> {
+  QStringList nichtGemacht;  // why a download object could not be made
+  InternetTransfers transfers{[&mitServern, &nichtGemacht]() -> std::unique_ptr<WebDownloadApi> {
                                 auto proxy = std::make_unique<WebDownloadProxy>(mitServern.connect(QStringLiteral("korvian")));
-                                if (!proxy->isValid()) return nullptr;
+                                if (!proxy->isValid()) {
+                                  nichtGemacht << proxy->lastError();
+                                  return nullptr;
+                                }
                                 return proxy;
                               },
                               prompts, [] { return false; }};
@@ -289,7 +293,8 @@ TEST_F(ZielfensterVerwaltungTest, MapDownloadFetchesImportsAndListsTheViewsBox) 
   // The next one runs to its end.
   fenster->ansicht().SichtBox = testing::box(7.41, 43.74, 0.02, 0.015);
   QTest::mouseClick(rahmen.BMapDownload, Qt::LeftButton);
-  EXPECT_EQ(rahmen.boxDownload()->ImportDatei(), QStringLiteral("Box 07,4_43,7.dwl"));
+  EXPECT_EQ(rahmen.boxDownload()->ImportDatei(), QStringLiteral("Box 07,4_43,7.dwl"))
+      << nichtGemacht.join(QLatin1String(" | ")).toStdString() << prompts.boxes.join(QLatin1String(" | ")).toStdString();
   auto* liste = fenster->findChild<QListWidget*>(QStringLiteral("MapOSMListBox"));
   const QString zeile = QStringLiteral("13.12.2026 - Box 07,4_43,7 (Download)");
   ASSERT_TRUE(testing::waitUntil([&] { return !liste->findItems(zeile, Qt::MatchExactly).isEmpty(); },
