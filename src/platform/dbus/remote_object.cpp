@@ -337,13 +337,7 @@ bool RemoteObject::awaitLeaving(const QString& name) const {
   });
   QTimer::singleShot(kBusReplyTimeoutMs, &loop, &QEventLoop::quit);
   // The name may have left before the watch was in place, or while the bus was asked.
-  if (hasLeft(name) || left) return true;
-  const std::shared_ptr<bool> alive = alive_;
-  ++awaiting_;
-  loop.exec();
-  if (!*alive) return false;
-  --awaiting_;
-  return true;
+  return hasLeft(name) || left || runAwaiting(loop);
 }
 
 bool RemoteObject::awaitFollower() const { return !follower_ || await(*follower_); }
@@ -353,6 +347,10 @@ bool RemoteObject::await(ServerFollower& follower) const {
   QEventLoop loop;
   QObject::connect(&follower, &ServerFollower::followed, &loop, &QEventLoop::quit);
   QObject::connect(&follower, &ServerFollower::ended, &loop, &QEventLoop::quit);
+  return runAwaiting(loop);
+}
+
+bool RemoteObject::runAwaiting(QEventLoop& loop) const {
   const std::shared_ptr<bool> alive = alive_;
   ++awaiting_;
   loop.exec();
@@ -388,13 +386,9 @@ QDBusMessage RemoteObject::awaitReply(const QDBusPendingCall& pending, bool long
     if (follower_) {
       QObject::connect(follower_.get(), &ServerFollower::ended, &loop, &QEventLoop::quit);
     }
-    const std::shared_ptr<bool> alive = alive_;
-    ++awaiting_;
     const bool outerLongMember = awaitingLongMember_;
     awaitingLongMember_ = awaitingLongMember_ || longMember;
-    loop.exec();
-    if (!*alive) return pending.isFinished() ? pending.reply() : QDBusMessage();
-    --awaiting_;
+    if (!runAwaiting(loop)) return pending.isFinished() ? pending.reply() : QDBusMessage();
     awaitingLongMember_ = outerLongMember;
     if (!pending.isFinished()) {
       return QDBusMessage::createError(QString::fromLatin1(kServerGoneErrorName), lastError_);

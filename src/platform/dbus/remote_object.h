@@ -20,6 +20,8 @@
 #include <type_traits>
 #include <vector>
 
+class QEventLoop;
+
 namespace korvian::dbus {
 
 class ServerFollower;
@@ -159,6 +161,9 @@ class RemoteObject {
   // this object was deleted meanwhile.
   bool awaitFollower() const;
   bool await(ServerFollower& follower) const;
+  // Runs the loop, counted as an awaited reply; false when this object was deleted meanwhile
+  // (nothing of it may be touched then).
+  bool runAwaiting(QEventLoop& loop) const;
   void serverFollowed(const QString& previousOwner);
   void serverGone();
   void release();
