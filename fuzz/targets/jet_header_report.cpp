@@ -1,6 +1,7 @@
-// The converter's two small readers: the start of a Jet file, checked before libmdb sees it
-// (the input is the whole file), and its report lines, read by the program that ran it (each
-// line of the input). A report read is written again and must read back the same.
+// The converter's small readers: the start of a Jet file, checked before libmdb sees it (the
+// input is the whole file), a table's property block, checked before libmdb walks it (the
+// input is the block), and its report lines, read by the program that ran it (each line of the
+// input). A report read is written again and must read back the same.
 // Then the Jet writer's round trip: a table whose columns and rows the input spells, written
 // as a Jet 4 file, must pass the header check and read back through the converter's reader
 // with every value.
@@ -8,6 +9,7 @@
 #include "platform/jet/convert/jet_error.h"
 #include "platform/jet/convert/jet_file.h"
 #include "platform/jet/convert/jet_header.h"
+#include "platform/jet/convert/jet_property_block.h"
 #include "platform/jet/jet_conversion_result.h"
 #include "platform/jet/jet_database_writer.h"
 
@@ -134,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const JetError&) {
       // Refused with a reason: the documented answer.
     }
+    propertyBlockIsWhole(bytes);
     for (const QByteArray& line : bytes.split('\n')) {
       const std::optional<JetConversionResult> report = parseReportLine(line);
       if (!report) continue;

@@ -139,8 +139,8 @@ class DamagedCopiesTest : public JetConverterProcessTest, public ::testing::With
 
 TEST_P(DamagedCopiesTest, EndCleanlyUnderTheSanitizers) {
   constexpr int kVariantsPerFile = 20;
-  // Far above a variant's time on a quiet machine (under a second), so that only a hang stops one.
-  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), hangLimit(60000));
+  // Far above a variant's time on a quiet machine (a fifth of a second), so that only a hang stops one.
+  JetConverterProcess converter(QStringLiteral(KORVIAN_JET_CONVERTER_ASAN), hangLimit(10000));
   testing::ByteMutator mutator(48);
   int failed = 0;
   int converted = 0;
@@ -162,6 +162,9 @@ TEST_P(DamagedCopiesTest, EndCleanlyUnderTheSanitizers) {
     } else {
       ++failed;
       EXPECT_FALSE(result.error.isEmpty()) << where;
+      // A damaged file is refused by the converter itself, never by the time limit.
+      EXPECT_FALSE(result.error.startsWith(QStringLiteral("the conversion took longer than")))
+          << where << ": " << result.error.toStdString();
       EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("damaged.mdb")}) << where << ": " << result.error.toStdString();
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/jet/convert/jet_file.h"
 
 #include "platform/jet/convert/jet_error.h"
+#include "platform/jet/convert/jet_property_block.h"
 #include "platform/jet/convert/jet_values.h"
 
 extern "C" {
@@ -12,6 +13,9 @@ extern "C" {
 #include <QFile>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace korvian::jet {
 namespace {
@@ -61,6 +65,44 @@ int fixedSize(int jetType) {
   }
 }
 
+struct MallocDeleter {
+  void operator()(void* bytes) const { std::free(bytes); }
+};
+
+struct TableDefDeleter {
+  void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+// Reads the tables' property blocks in MSysObjects as libmdb's table list does, and refuses the
+// file when libmdb's walk over one of them would not end inside it. A table list that cannot be
+// read here is left to libmdb, which says so itself.
+void checkTablePropertyBlocks(MdbHandle* mdb) {
+  MdbCatalogEntry objects{};
+  objects.mdb = mdb;
+  objects.object_type = MDB_TABLE;
+  objects.table_pg = 2;
+  std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
+  const std::unique_ptr<MdbTableDef, TableDefDeleter> table(mdb_read_table(&objects));
+  if (!table || !mdb_read_columns(table.get())) return;
+  std::array<char, 256> type{};
+  std::vector<char> properties(mdb->bind_size);
+  int propertiesSize = 0;
+  char typeColumn[] = "Type";
+  char propertiesColumn[] = "LvProp";
+  if (mdb_bind_column_by_name(table.get(), typeColumn, type.data(), nullptr) == -1) return;
+  const int column = mdb_bind_column_by_name(table.get(), propertiesColumn, properties.data(), &propertiesSize);
+  if (column < 1 || guint(column) > table->columns->len) return;
+  auto* propertiesOfRow = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, column - 1));
+  mdb_rewind_table(table.get());
+  while (mdb_fetch_row(table.get())) {
+    if (std::atoi(type.data()) != MDB_TABLE || propertiesSize == 0) continue;
+    size_t size = 0;
+    const std::unique_ptr<void, MallocDeleter> block(mdb_ole_read_full(mdb, propertiesOfRow, &size));
+    if (block && !propertyBlockIsWhole(QByteArray::fromRawData(static_cast<const char*>(block.get()), qsizetype(size))))
+      throw JetError(QStringLiteral("the Jet reader cannot read the table list (damaged table properties)"));
+  }
+}
+
 }  // namespace
 
 struct JetFile::Handle {
@@ -83,6 +125,7 @@ JetFile::JetFile(const QString& path) : handle_(std::make_unique<Handle>()) {
   if (!handle_->mdb) throw JetError(QStringLiteral("the Jet reader cannot open the file"));
   if (handle_->mdb->f->jet_version != MDB_VER_JET3 && handle_->mdb->f->jet_version != MDB_VER_JET4)
     throw JetError(QStringLiteral("not a Jet 3 or Jet 4 database"));
+  checkTablePropertyBlocks(handle_->mdb);
   if (!mdb_read_catalog(handle_->mdb, MDB_TABLE))
     throw JetError(QStringLiteral("the Jet reader cannot read the table list"));
 }
