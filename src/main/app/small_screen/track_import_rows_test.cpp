@@ -42,6 +42,8 @@
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -385,6 +387,68 @@ TEST_P(TrackImportRows, AnImportStartedAfterTheEndStoresNothing) {
   EXPECT_EQ(storedTracks(programFolder(), QStringLiteral("Track_Import.res")), QStringList{});
 }
 
+// A file another process imports through a pipe (a named one, at the file's path): that
+// process's open meets the row's writer, so the row knows the import runs, and it stays held at
+// its read until the row hands over the file's bytes.
+class HeldFile {
+ public:
+  explicit HeldFile(QString path) : path_(std::move(path)) {
+    made_ = ::mkfifo(QFile::encodeName(path_).constData(), 0600) == 0;
+  }
+  ~HeldFile() {
+    if (writer_ >= 0) ::close(writer_);
+    QFile::remove(path_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  const QString& path() const { return path_; }
+  bool made() const { return made_; }
+  // Whether a reader has opened the file (then the writer's end is open too).
+  bool openedByAReader() {
+    if (writer_ < 0) writer_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    return writer_ >= 0;
+  }
+  // Writes the bytes and closes the writer's end: the reader reads them and then the file's end.
+  // False when the reader went before it had them all.
+  bool handOver(const QByteArray& bytes) {
+    if (writer_ < 0 || ::fcntl(writer_, F_SETFL, 0) != 0) return false;
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &before);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+      const ssize_t now = ::write(writer_, bytes.constData() + written, size_t(bytes.size() - written));
+      if (now < 0 && errno == EINTR) continue;
+      if (now <= 0) break;
+      written += now;
+    }
+    ::sigaction(SIGPIPE, &before, nullptr);
+    ::close(writer_);
+    writer_ = -1;
+    return written == bytes.size();
+  }
+
+ private:
+  QString path_;
+  bool made_ = false;
+  int writer_ = -1;
+};
+
+// Whether a signal sent to the process still waits for it: once its handler has run, it does not.
+bool signalWaitsFor(qint64 pid, int signalNumber) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  const quint64 bit = quint64{1} << (signalNumber - 1);
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) {
+      if (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit) return true;
+    }
+  }
+  return false;
+}
+
 // The track page shows its import button where the map window is tall enough: on the larger
 // car-PC screen.
 class BuiltProgramTrackImportRows : public TrackImportRows {};
@@ -392,7 +456,8 @@ class BuiltProgramTrackImportRows : public TrackImportRows {};
 // The built program, started as the car PC starts it, gets SIGTERM while it imports a long file
 // that the user chose on the track page with taps and typing: it ends, with nothing of the file
 // stored. Where the page's tab and buttons lie is taken from the program object shown on the same
-// screen first.
+// screen first. The file comes through a pipe, so the import is held at its read while the signal
+// comes and gets the file's bytes only once the program has taken the signal.
 TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHalfStored) {
   QPoint tabAt;
   QPoint importsAt;  // the choice of the imported files
@@ -419,6 +484,10 @@ TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHal
   });
   if (HasFatalFailure()) return;
 
+  // The long file under its name (the store keeps its tracks under it), in a folder of its own.
+  ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("gehalten")));
+  HeldFile held(home_.filePath(QStringLiteral("gehalten/") + QFileInfo(longFile_).fileName()));
+  ASSERT_TRUE(held.made());
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("DISPLAY"), testing::privateXDisplay().name());
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -461,21 +530,18 @@ TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHal
   shootScreen(QStringLiteral("Dateidialog"));
   ASSERT_TRUE(dialogCame) << "no file dialog";
   testing::privateXDisplay().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                             QStringLiteral("2"), longFile_});
+                                                             QStringLiteral("2"), held.path()});
   shootScreen(QStringLiteral("Datei_eingetippt"));
   testing::privateXDisplay().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-  const auto dialogShown = [&] {
-    for (const ClientWindow& window : screen.clientWindows()) {
-      if (window.handle == dialog) return true;
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitUntil([&] { return !dialogShown(); })) << "the file dialog stayed";
+  ASSERT_TRUE(waitUntil([&] { return held.openedByAReader(); })) << "the import never opened the file";
 
-  // The import runs: the system ends the program.
+  // The import runs, held at its read: the system ends the program; once the program has taken
+  // the signal, the import gets the file.
   QElapsedTimer sinceTheSignal;
   sinceTheSignal.start();
   program.terminate();
+  ASSERT_TRUE(waitUntil([&] { return !signalWaitsFor(program.processId(), SIGTERM); })) << "the signal never came";
+  EXPECT_TRUE(held.handOver(fourLongTracks())) << "the program stopped reading the file";
   ASSERT_TRUE(waitUntil([&] { return program.state() == QProcess::NotRunning; })) << "the program runs on";
   const qint64 endedAfterMs = sinceTheSignal.elapsed();
   RecordProperty("EndedAfterMs", std::to_string(endedAfterMs));
