@@ -28,6 +28,10 @@ constexpr UINT kSendeZeitMs = 2000;
 constexpr int kAnmeldeVersuche = 10;
 constexpr DWORD kVersuchPauseMs = 200;
 constexpr long kAntwortWarteS = 10;
+// Wine makes the prefix's desktop with the first window a process asks for and waits for it only
+// so long; on a busy car PC it comes later. The window is asked for again until it comes.
+constexpr int kFensterVersuche = 30;
+constexpr DWORD kFensterPauseMs = 1000;
 
 SOCKET verbindung = INVALID_SOCKET;
 HWND eigenesFenster = nullptr;
@@ -265,6 +269,18 @@ bool anmelden(unsigned short port, const std::string& token) {
   return false;
 }
 
+// A top-level window (not message-only): broadcasts reach only those. It is never shown.
+HWND fensterMachen(HINSTANCE instanz) {
+  for (int versuch = 0; versuch < kFensterVersuche; ++versuch) {
+    if (versuch > 0) Sleep(kFensterPauseMs);
+    HWND fenster = CreateWindowExA(0, korvian::relay::kFensterKlasse, korvian::relay::kFensterName, WS_OVERLAPPED, 0, 0,
+                                   0, 0, nullptr, nullptr, instanz, nullptr);
+    if (fenster != nullptr) return fenster;
+    std::fprintf(stderr, "message_relay: no window yet (error %lu), asks again\n", GetLastError());
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,13 +308,17 @@ int main(int argc, char** argv) {
   klasse.lpfnWndProc = fensterProzedur;
   klasse.hInstance = GetModuleHandleA(nullptr);
   klasse.lpszClassName = korvian::relay::kFensterKlasse;
-  RegisterClassA(&klasse);
-  // A top-level window (not message-only): broadcasts reach only those. It is never shown.
-  eigenesFenster = CreateWindowExA(0, korvian::relay::kFensterKlasse, korvian::relay::kFensterName, WS_OVERLAPPED,
-                                   0, 0, 0, 0, nullptr, nullptr, klasse.hInstance, nullptr);
-  if (eigenesFenster == nullptr || announceServer == 0 || announceClient == 0 ||
-      WSAAsyncSelect(verbindung, eigenesFenster, kSocketNachricht, FD_READ | FD_CLOSE) != 0) {
+  if (RegisterClassA(&klasse) == 0 || announceServer == 0 || announceClient == 0) {
+    std::fprintf(stderr, "message_relay: cannot register its window class or messages (error %lu)\n", GetLastError());
+    return 4;
+  }
+  eigenesFenster = fensterMachen(klasse.hInstance);
+  if (eigenesFenster == nullptr) {
     std::fprintf(stderr, "message_relay: cannot make its window\n");
+    return 4;
+  }
+  if (WSAAsyncSelect(verbindung, eigenesFenster, kSocketNachricht, FD_READ | FD_CLOSE) != 0) {
+    std::fprintf(stderr, "message_relay: cannot watch its connection (error %d)\n", WSAGetLastError());
     return 4;
   }
   SetTimer(eigenesFenster, kFensterPruefung, kPruefungMs, nullptr);
