@@ -1,4 +1,5 @@
 // Opening, creating, closing and repairing the track database of a store.
+#include "common/files/durable_replace.h"
 #include "common/run/step_runner.h"
 #include "common/vb/vb_error.h"
 #include "common/vb/vb_val.h"
@@ -217,7 +218,8 @@ void TrackPoint::repairDefaultDatabase() {
   if (QFileInfo::exists(damaged)) QFile::remove(damaged);
   QFile::rename(database, damaged);
   if (DateiExistiert(backup, false)) {
-    QFile::rename(backup, database);
+    // Never over a damaged database that could not be set aside.
+    if (!QFileInfo::exists(database)) replaceFileDurably(backup, database);
     lastError_ = QStringLiteral("Error by read the tracking-database. Restore backup file.");
   } else {
     lastError_ = QStringLiteral("Error by read the tracking-database. Database reset.");

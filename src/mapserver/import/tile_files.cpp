@@ -1,5 +1,6 @@
 #include "mapserver/import/tile_files.h"
 
+#include "common/files/durable_replace.h"
 #include "common/geo/tile_name.h"
 #include "common/vb/vb_error.h"
 #include "mapserver/core/databases/bare_tiles.h"
@@ -124,8 +125,8 @@ dao::Database TileFiles::openFile(const QString& file) {
 }
 
 // The file with all its tables under the temporary name, closed, then renamed: the tile's name
-// never stands for a file without its tables. A file that cannot be made whole (a full disk) is
-// dropped with what it could not take.
+// never stands for a file without its tables, not even after a power cut. A file that cannot be
+// made whole (a full disk) is dropped with what it could not take.
 void TileFiles::makeWhole(const QString& file) {
   const QString unfinished = UnfinishedTileFile(file);
   RemoveDatabaseFile(unfinished);
@@ -147,7 +148,7 @@ void TileFiles::makeWhole(const QString& file) {
   // The tile is missing here, or one that cannot be repaired is replaced; otherwise this removes
   // only a log an earlier file of its name left beside it.
   RemoveDatabaseFile(file);
-  if (!QFile::rename(unfinished, file)) {
+  if (!replaceFileDurably(unfinished, file)) {
     RemoveDatabaseFile(unfinished);
     throw VbError(3044,
                   QStringLiteral("%1 could not be made: the new file cannot be renamed").arg(QFileInfo(file).fileName()));

@@ -1,6 +1,7 @@
 #include "main/mapwindow/downloads/kachel_werkzeuge.h"
 
 #include "common/files/atomic_file.h"
+#include "common/files/durable_replace.h"
 #include "common/text/text_encoding.h"
 #include "common/vb/vb_error.h"
 #include "common/vb/vb_format.h"
@@ -103,6 +104,9 @@ QString mobacAtlasName(const QDateTime& jetzt, const QString& programmName) {
 
 bool mobacEigeneBehalten(const QString& werkzeugOrdner) {
   if (QFile::exists(settingsOrg(werkzeugOrdner)) || !QFile::exists(settingsXml(werkzeugOrdner))) return true;
+  // No sync of its own: a power cut leaves the user's file whole under either name (a kept
+  // settings.org is never overwritten), and writing our settings.xml next syncs this folder,
+  // the new name included.
   return QFile::rename(settingsXml(werkzeugOrdner), settingsOrg(werkzeugOrdner));
 }
 
@@ -129,8 +133,7 @@ QStringList mobacKarten(const MobacEinstellungen& e, const QString& atlasName, Q
 
 void mobacAufraeumen(const QString& werkzeugOrdner) {
   if (!QFile::exists(settingsOrg(werkzeugOrdner))) return;
-  QFile::remove(settingsXml(werkzeugOrdner));
-  QFile::rename(settingsOrg(werkzeugOrdner), settingsXml(werkzeugOrdner));
+  replaceFileDurably(settingsOrg(werkzeugOrdner), settingsXml(werkzeugOrdner));
 }
 
 QString mcBasisname(const SichtBoxRec& box, double zoomWert) {

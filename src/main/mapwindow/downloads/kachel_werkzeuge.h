@@ -49,7 +49,8 @@ bool mobacVorbereiten(const QString& werkzeugOrdner, const MobacEinstellungen& e
 // begins with the atlas name, in its subfolder named after the element, sorted by name; the
 // atlas folder in `atlasOrdner`.
 QStringList mobacKarten(const MobacEinstellungen& e, const QString& atlasName, QString* atlasOrdner = nullptr);
-// Puts the user's settings back: settings.org becomes settings.xml again.
+// Puts the user's settings back: settings.org becomes settings.xml again, in one step that
+// stays after a power cut.
 void mobacAufraeumen(const QString& werkzeugOrdner);
 
 // MapCalibrator's base name for the view: "MC" + the first five characters of the top-left

@@ -1,5 +1,6 @@
 #include "main/mapwindow/picture_maps/karten_import.h"
 
+#include "common/files/durable_replace.h"
 #include "common/files/path_functions.h"
 #include "common/geo/osm_map_descriptor.h"
 #include "main/mapwindow/picture_maps/kalibrier_dateien.h"
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <cstdio>
 
 namespace korvian {
 namespace {
@@ -60,12 +59,13 @@ QString KartenImport::insKartenOrdner(const QString& bild) const {
     if (!platz.open()) return {};
     zwischen = platz.fileName();
   }
-  // The copy goes to the free temporary name; only a whole copy replaces the picture.
+  // The copy goes to the free temporary name; only a whole copy replaces the picture, and only
+  // once it is on the disk.
   if (!kopierer_(bild, zwischen)) {
     QFile::remove(zwischen);
     return {};
   }
-  if (std::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(ziel).constData()) != 0) {
+  if (!replaceFileDurably(zwischen, ziel)) {
     QFile::remove(zwischen);
     return {};
   }

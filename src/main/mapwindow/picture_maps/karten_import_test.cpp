@@ -1,5 +1,7 @@
 #include "common/files/ini_file.h"
+#include "common/files/testing/power_cut_disk.h"
 #include "common/testing/suite_time.h"
+#include "common/testing/test_files.h"
 #include "main/mapwindow/picture_maps/karten_import.h"
 #include "main/mapwindow/view/maps_ini.h"
 
@@ -158,6 +160,40 @@ TEST_F(KartenImportTest, AFailedCopyKeepsTheOldPicture) {
   import.setzeKopierer([](const QString& von, const QString& nach) { return QFile::copy(von, nach); });
   EXPECT_EQ(import.CalMapImport(karten, atlas(QStringLiteral("vaduz.map"))), 2);
   EXPECT_EQ(QImage(alt).pixelColor(1, 1), QColor(Qt::green));
+}
+
+// A power cut right after an import returned, whatever the disk lost or tore of what was not
+// synced, finds the picture whole in Maps and its record in Maps.ini: the user may delete the
+// picture where it came from next.
+TEST_F(KartenImportTest, APowerCutAfterTheImportFindsThePictureWholeWithItsRecord) {
+  // Many colours, so that the picture spans several sectors and a torn one shows.
+  QImage muster(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < muster.height(); ++y) {
+    for (int x = 0; x < muster.width(); ++x) muster.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, x * y % 256));
+  }
+  ASSERT_TRUE(muster.save(atlas(QStringLiteral("vaduz.png"))));
+  const QByteArray neu = testing::readAll(atlas(QStringLiteral("vaduz.png")));
+  schreibe(atlas(QStringLiteral("vaduz.map")), oziMap(QStringLiteral("vaduz.png")));
+  const QString imOrdner = QDir(maps()).filePath(QStringLiteral("vaduz.png"));
+  const struct {
+    const char* was;
+    bool altesBild;
+  } faelle[] = {{"an old picture replaced", true}, {"a new picture", false}};
+  for (const auto& fall : faelle) {
+    for (const testing::PowerCutDisk::Outcome outcome : testing::kEveryPowerCutOutcome) {
+      SCOPED_TRACE(std::string(fall.was) + ", " + testing::nameOf(outcome));
+      for (const QString& name : QDir(maps()).entryList(QDir::Files | QDir::Hidden)) QDir(maps()).remove(name);
+      if (fall.altesBild) bild(imOrdner, Qt::red);
+      ASSERT_TRUE(testing::cutOffByPowerLoss(maps(), outcome, [&](testing::PowerCutDisk&, const std::function<void()>& cut) {
+        KartenRecordListe karten;
+        if (KartenImport(maps(), orteIn(3)).CalMapImport(karten, atlas(QStringLiteral("vaduz.map"))) > 0) cut();
+      }));
+      const QByteArray gefunden = testing::readAll(imOrdner);
+      EXPECT_TRUE(gefunden == neu) << "not the imported picture: " << gefunden.size() << " of " << neu.size()
+                                   << " bytes";
+      EXPECT_EQ(ini(QStringLiteral("vaduz"), "ShowMap"), QStringLiteral("1"));
+    }
+  }
 }
 
 TEST_F(KartenImportTest, APictureInMapsAlreadyStaysWhereItIs) {

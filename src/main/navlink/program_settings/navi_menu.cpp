@@ -1,13 +1,13 @@
 #include "main/navlink/program_settings/navi_menu.h"
 
 #include "common/files/atomic_file.h"
+#include "common/files/durable_replace.h"
 #include "common/files/ini_file.h"
 #include "platform/settings/program_folder.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace korvian {
@@ -29,9 +29,7 @@ bool naviMenueEinbinden(const QString& programmOrdner, const QString& pic5, QStr
   if (!writeFileAtomically(neu, quelle.readAll())) return scheitern(neu);
   INISchreiben(neu, QStringLiteral("1"), QStringLiteral("PIC5"), pic5);
   if (SystemAPI::INILesen(neu, QStringLiteral("1"), QStringLiteral("PIC5")) != pic5) return scheitern(neu);
-  if (std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(menue).constData()) != 0) {
-    return scheitern(menue);
-  }
+  if (!replaceFileDurably(neu, menue)) return scheitern(menue);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "main/poi/import/poi_import.h"
 
+#include "common/files/durable_replace.h"
 #include "common/files/file_functions.h"
 #include "common/files/ini_file.h"
 #include "common/run/clock.h"
@@ -465,8 +466,9 @@ void PoiImport::ImportPOI(int dateiNummer) {
       if (quelle == PoiQuelle::Fuehrer && written > 0) {
         const QString work = pfade_.vezezFolder() + QLatin1Char('/') + kGuideWork;
         const QString target = pfade_.groupFolder(POIGruppe) + QStringLiteral("/VEZEZ.res");
-        QFile::remove(target);
-        if (!QFile::rename(work, target)) throw VbError(75, QStringLiteral("Path/File access error"));
+        // The guide replaces the group's old one in one step and stays after a power cut: the
+        // source may be deleted right after.
+        if (!replaceFileDurably(work, target)) throw VbError(75, QStringLiteral("Path/File access error"));
         indexPoiGuide(target);
       }
       const QString ok = dienste_.importTitel + QString::number(written) + QLatin1Char(' ') + POIGruppe +

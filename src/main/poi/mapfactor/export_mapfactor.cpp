@@ -1,5 +1,6 @@
 #include "main/poi/mapfactor/export_mapfactor.h"
 
+#include "common/files/durable_replace.h"
 #include "common/files/ini_file.h"
 #include "common/run/pause.h"
 #include "common/vb/vb_error.h"
@@ -150,10 +151,12 @@ class MapfactorLauf {
         d_.fragen->frage(QStringLiteral("Scout Warning"),
                          QStringLiteral("When finished POI-Import Tool, please choose:\nWill you set this POI-group as "
                                         "Scout-group in Navigator?"))) {
-      const QString alt = dateiImOrdner(ordner_, QStringLiteral("cat999.mef"));
-      if (QFileInfo(alt).isFile()) dateiLoeschen(alt);
+      const QString scout = QStringLiteral("Cat999.mef");
+      // The old file of that very name is replaced in one step; one spelt otherwise goes first.
+      const QString alt = dateiImOrdner(ordner_, scout);
+      if (QFileInfo(alt).isFile() && QFileInfo(alt).fileName() != scout) dateiLoeschen(alt);
       const QString import = dateiImOrdner(ordner_, QStringLiteral("Import.mef"));
-      if (!QFile::rename(import, ordner_ + QStringLiteral("/Cat999.mef")))
+      if (!replaceFileDurably(import, ordner_ + QLatin1Char('/') + scout))
         throw VbError(53, QStringLiteral("File not found"), import);
       info_.anhaengen(QStringLiteral("\nSet as Scout-Warning group in Navigator."));
     }

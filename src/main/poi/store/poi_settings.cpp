@@ -1,5 +1,6 @@
 #include "main/poi/store/poi_settings.h"
 
+#include "common/files/durable_replace.h"
 #include "common/files/file_functions.h"
 #include "common/files/ini_file.h"
 #include "common/text/number_text.h"
@@ -31,13 +32,13 @@ bool sameFile(const QString& a, const QString& b) {
   return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-// Copies the picture over the target; raises VbError 75 when it cannot.
+// Copies the picture over the target, which holds the old picture or the whole new one even
+// after a power cut (the source may be deleted next); raises VbError 75 when it cannot.
 void copyPicture(const QString& source, const QString& target) {
   const QString partial = target + QStringLiteral(".part");
   QFile::remove(partial);
   if (!QFile::copy(source, partial)) throw VbError(75, QStringLiteral("Path/File access error"));
-  QFile::remove(target);
-  if (!QFile::rename(partial, target)) {
+  if (!replaceFileDurably(partial, target)) {
     QFile::remove(partial);
     throw VbError(75, QStringLiteral("Path/File access error"));
   }

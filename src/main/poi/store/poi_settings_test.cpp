@@ -1,6 +1,7 @@
 #include "main/poi/store/poi_settings.h"
 
 #include "common/files/ini_file.h"
+#include "common/files/testing/power_cut_disk.h"
 #include "common/testing/test_files.h"
 #include "main/poi/store/poi_store.h"
 
@@ -64,6 +65,48 @@ TEST(PoiSaveSettingTest, PicturesAreCopiedUnlessTheyAreTheTarget) {
   EXPECT_EQ(testing::readAll(target), "BM new");
   EXPECT_FALSE(QFile::exists(beside));
   EXPECT_EQ(SystemAPI::INILesen(pfade.settings(), "Kiosk", "WarnPicture"), "");
+}
+
+// A power cut right after the settings were saved, whatever the disk lost or tore of what was not
+// synced, finds each picture whole in the POI folder: with "delete after" its source is gone.
+TEST(PoiSaveSettingTest, APowerCutAfterTheSaveFindsThePicturesWhole) {
+  // Longer than a sector, so that a torn picture shows.
+  const QByteArray picture = "BM" + QByteArray(1500, 'p');
+  const QByteArray warnPicture = "BM" + QByteArray(900, 'w');
+  const struct {
+    const char* what;
+    bool oldPictures;
+  } cases[] = {{"old pictures replaced", true}, {"new pictures", false}};
+  for (const auto& c : cases) {
+    for (const testing::PowerCutDisk::Outcome outcome : testing::kEveryPowerCutOutcome) {
+      SCOPED_TRACE(std::string(c.what) + ", " + testing::nameOf(outcome));
+      QTemporaryDir folder;
+      const PoiPfade pfade(folder.path());
+      ASSERT_TRUE(QDir().mkpath(pfade.folder()));
+      if (c.oldPictures) {
+        ASSERT_TRUE(testing::writeFile(pfade.inFolder("Kiosk.bmp"), "BM old"));
+        ASSERT_TRUE(testing::writeFile(pfade.inFolder("Kiosk_2.bmp"), "BM old warning"));
+      }
+      PoiFormWerte werte;
+      werte.displayName = "Kiosk";
+      werte.bildDatei = folder.filePath("in/Kiosk.bmp");
+      werte.warnBildDatei = folder.filePath("in/Warnung.bmp");
+      werte.delAfter = true;
+      ASSERT_TRUE(testing::writeFile(werte.bildDatei, picture));
+      ASSERT_TRUE(testing::writeFile(werte.warnBildDatei, warnPicture));
+      ASSERT_TRUE(testing::cutOffByPowerLoss(pfade.folder(), outcome, [&](testing::PowerCutDisk&, const std::function<void()>& cut) {
+        SavePOISetting(pfade, "Kiosk", werte, QDate(2026, 5, 4));
+        cut();
+      }));
+      for (const auto& [name, whole] : {std::pair{"Kiosk.bmp", picture}, std::pair{"Kiosk_2.bmp", warnPicture}}) {
+        const QByteArray found = testing::readAll(pfade.inFolder(name));
+        EXPECT_TRUE(found == whole) << name << " is not the picture saved: " << found.size() << " of " << whole.size()
+                                    << " bytes, beginning \"" << found.left(12).toStdString() << '"';
+      }
+      EXPECT_FALSE(QFile::exists(werte.bildDatei));
+      EXPECT_EQ(SystemAPI::INILesen(pfade.settings(), "Kiosk", "Picture"), pfade.inFolder("Kiosk.bmp"));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "main/shell/start_end/start_parameter.h"
 
 #include "common/files/atomic_file.h"
+#include "common/files/durable_replace.h"
 #include "common/run/debug_log.h"
 #include "common/run/pause.h"
 #include "common/run/step_runner.h"
@@ -13,8 +14,6 @@
 #include "main/shell/start_end/start_parts.h"
 #include "platform/settings/registry.h"
 #include "platform/settings/registry_export.h"
-
-#include <QFile>
 
 namespace korvian {
 namespace {
@@ -63,8 +62,7 @@ void offerUpload(GPSWindow& window, StartParts& parts, const QString& exportFile
   if (!yes) return;
   const QString ticket = ticketNumber(values.ProgrammName, values.clock->now());
   const QString ticketFile = values.ProgrammPfad + u'/' + ticket + QStringLiteral(".txt");
-  QFile::remove(ticketFile);
-  if (QFile::rename(exportFile, ticketFile) &&
+  if (replaceFileDurably(exportFile, ticketFile) &&
       parts.DateiHochladen(ticketFile, QStringLiteral("system"))) {
     window.prompts().message(
         Icon::Information, german ? QStringLiteral("Ihre Ticketnummer") : QStringLiteral("Ticketnumber"),

@@ -1,5 +1,6 @@
 #include "main/shell/start_end/support_report.h"
 
+#include "common/files/durable_replace.h"
 #include "common/text/text_encoding.h"
 #include "main/shell/languages/text_templates.h"
 #include "main/shell/notices/window_prompts.h"
@@ -80,8 +81,7 @@ void SupportReport::MInfoUpdate() {
   const QString ticketFile = programPath(
       values_.ProgrammPfad,
       u'\\' + ticketNumber(values_.ProgrammName, values_.clock->now()) + QStringLiteral(".txt"));
-  QFile::remove(ticketFile);
-  if (QFile::rename(report, ticketFile)) {
+  if (replaceFileDurably(report, ticketFile)) {
     parts_.upload(ticketFile);
     QFile::remove(ticketFile);
   }

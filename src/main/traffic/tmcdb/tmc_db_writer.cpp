@@ -1,5 +1,6 @@
 #include "main/traffic/tmcdb/tmc_db_writer.h"
 
+#include "common/files/durable_replace.h"
 #include "common/vb/vb_error.h"
 #include "main/traffic/tmcdb/event_lists.h"
 #include "main/traffic/tmcdb/location_list.h"
@@ -7,7 +8,6 @@
 
 #include <QFile>
 
-#include <cstdio>
 #include <span>
 #include <tuple>
 
@@ -165,7 +165,7 @@ void writeTmcDatabase(const QString& target, const QString& password, const TmcD
   // Journal files of an earlier database must not meet the new one.
   QFile::remove(target + QLatin1String("-wal"));
   QFile::remove(target + QLatin1String("-shm"));
-  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+  if (!replaceFileDurably(temporary, target)) {
     removeWithSideFiles(temporary);
     throw WriteError(QStringLiteral("%1: cannot be replaced").arg(target));
   }

@@ -25,9 +25,9 @@ class WriteError : public std::runtime_error {
 
 // Writes the traffic database to target with the password: every table, column and index the
 // program reads. The file is built beside target under a temporary name and renamed into place,
-// so target is either the old or the whole new database. Refused (WriteError) while any
-// process holds target open; on any failure nothing is left behind. progress receives lines
-// about the work.
+// so target is either the old or the whole new database, also after a power cut (the new one
+// once this returned). Refused (WriteError) while any process holds target open; on any failure
+// nothing is left behind. progress receives lines about the work.
 void writeTmcDatabase(const QString& target, const QString& password, const TmcDbContent& content,
                       const std::function<void(const QString&)>& progress = {});
 

@@ -1,5 +1,10 @@
+#include "main/traffic/tmcdb/tmcdb_run.h"
+
+#include "common/files/testing/power_cut_disk.h"
 #include "common/testing/suite_time.h"
+#include "common/vb/vb_error.h"
 #include "platform/dao/handles/dao.h"
+#include "platform/settings/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +54,26 @@ class TmcdbProgram : public ::testing::Test {
 Database openWritten(const QString& path) {
   return DBEngine::instance().OpenDatabase(path, false, true,
                                            QStringLiteral(";PWD=") + QStringLiteral(KORVIAN_TMC_DB_DEFAULT_PASSWORD));
+}
+
+// The code and coordinates of each location, or why the file could not be read as the database.
+QStringList locations(const QString& path) {
+  QStringList rows;
+  try {
+    Database db = openWritten(path);
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT LOCATIONCODE, X_KOORD, Y_KOORD FROM [POINTS] ORDER BY LOCATIONCODE"),
+                                    dbOpenForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      rows.append(QStringLiteral("%1 %2 %3").arg(rs.Fields(QStringLiteral("LOCATIONCODE")).toString(),
+                                                 rs.Fields(QStringLiteral("X_KOORD")).toString(),
+                                                 rs.Fields(QStringLiteral("Y_KOORD")).toString()));
+    }
+    rs.Close();
+    db.Close();
+  } catch (const VbError& e) {
+    rows = {QStringLiteral("unreadable: %1").arg(e.description())};
+  }
+  return rows;
 }
 
 QVariant seek(Database& db, const char* table, const char* index, const QVariantList& key, const char* field) {
@@ -152,6 +177,35 @@ TEST_F(TmcdbProgram, RefusesATargetThatAnotherProcessHolds) {
   EXPECT_TRUE(rs.NoMatch()) << "the old database stays";
   gehalten.Close();
   EXPECT_EQ(run(ownLists() << QStringLiteral("--out") << out() << fixture("locations_cp1252.csv")).exitCode, 0);
+}
+
+// A power cut right after the program returned, whatever the disk lost or tore of what was not
+// synced, finds the new database whole: the traffic messages are shown from it alone.
+TEST_F(TmcdbProgram, APowerCutAfterTheRunFindsTheNewDatabaseWhole) {
+  const QString reference = dir_.path() + QStringLiteral("/reference/TMC_DB.res");
+  const QString old = dir_.path() + QStringLiteral("/old/TMC_DB.res");
+  ASSERT_EQ(run(ownLists() << QStringLiteral("--out") << reference << fixture("locations_degrees.csv")).exitCode, 0);
+  ASSERT_EQ(run(ownLists() << QStringLiteral("--out") << old << fixture("locations_cp1252.csv")).exitCode, 0);
+  const QStringList written = locations(reference);
+  ASSERT_GT(written.size(), 1);
+  ASSERT_NE(locations(old), written);
+  // In this process the program reads its settings here, as it does in its own folder.
+  const Registry::ScopedStoreFolder settings(dir_.path() + QStringLiteral("/config"));
+  int cuts = 0;
+  for (const testing::PowerCutDisk::Outcome outcome : testing::kEveryPowerCutOutcome) {
+    SCOPED_TRACE(testing::nameOf(outcome));
+    const QString folder = dir_.path() + QStringLiteral("/cut%1").arg(++cuts);
+    const QString target = folder + QStringLiteral("/TMC_DB.res");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(old, target));
+    const QStringList arguments = QStringList{QStringLiteral("tmcdb")} << ownLists() << QStringLiteral("--out") << target
+                                                                       << fixture("locations_degrees.csv");
+    ASSERT_TRUE(testing::cutOffByPowerLoss(folder, outcome, [&](testing::PowerCutDisk&, const std::function<void()>& cut) {
+      if (tmcdb::run(arguments, QStringLiteral(TMCDB_LIST_DIR), [](const QString&) {}) == 0) cut();
+    }));
+    const QStringList found = locations(target);
+    EXPECT_TRUE(found == written) << found.size() << " rows, the first " << found.value(0).toStdString();
+  }
 }
 
 }  // namespace
