@@ -484,9 +484,9 @@ TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHal
   });
   if (HasFatalFailure()) return;
 
-  // The long file under its name (the store keeps its tracks under it), in a folder of its own.
-  ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("gehalten")));
-  HeldFile held(home_.filePath(QStringLiteral("gehalten/") + QFileInfo(longFile_).fileName()));
+  // The long file at its place (the store keeps its tracks under its name), as a pipe.
+  ASSERT_TRUE(QFile::remove(longFile_));
+  HeldFile held(longFile_);
   ASSERT_TRUE(held.made());
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("DISPLAY"), testing::privateXDisplay().name());
@@ -533,7 +533,9 @@ TEST_P(BuiltProgramTrackImportRows, SigtermDuringALongImportEndsItWithNothingHal
                                                              QStringLiteral("2"), held.path()});
   shootScreen(QStringLiteral("Datei_eingetippt"));
   testing::privateXDisplay().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-  ASSERT_TRUE(waitUntil([&] { return held.openedByAReader(); })) << "the import never opened the file";
+  const bool opened = waitUntil([&] { return held.openedByAReader(); });
+  if (!opened) shootScreen(QStringLiteral("Import_nicht_begonnen"));
+  ASSERT_TRUE(opened) << "the import never opened the file";
 
   // The import runs, held at its read: the system ends the program; once the program has taken
   // the signal, the import gets the file.
