@@ -214,6 +214,47 @@ TEST_F(TrackDatabaseTest, DamagedDefaultDatabaseIsSetAsideAndTheBackupRestored) 
   EXPECT_EQ(tables().size(), 4);
 }
 
+// A default database whose file was damaged while changes stood in its write-ahead journal (a
+// crash leaves the journal beside it), with a backup of the last compaction.
+class DamagedWithJournalTest : public TrackDatabaseTest {
+ protected:
+  // The backup's version rows.
+  int damage() {
+    auto store = makeStore();
+    store->TrackDatabase(true);
+    store->TrackDatabase(false);
+    store->DBCompact();
+    EXPECT_TRUE(QFile::exists(trackingPath(QStringLiteral("Track_DB.sav"))));
+    const int backupRows = versionRows();
+    store->TrackDatabase(true);
+    for (int row = 0; row < 200; ++row) {
+      execute(QStringLiteral("INSERT INTO [InfoDB] VALUES (?,?,?,?)"),
+              {QStringLiteral("9.%1").arg(row), QStringLiteral("01.02.2014"), QStringLiteral("OK"), QString(200, 'x')});
+    }
+    dao::DBEngine::instance().Idle();
+    const QByteArray changes = testing::readAll(journal());
+    EXPECT_GT(changes.size(), 10'000);
+    store->TrackDatabase(false);  // the last handle takes the journal into the file: put it back
+    writeFile(trackingPath(QStringLiteral("Track_DB.res")), "damaged");
+    writeFile(journal(), changes);
+    return backupRows;
+  }
+  QString journal() const { return trackingPath(QStringLiteral("Track_DB.res-wal")); }
+};
+
+// The file's first page comes from the journal, so the damage shows only at a later step of the
+// opening; it is a damaged database all the same.
+TEST_F(DamagedWithJournalTest, IsSetAsideAndTheBackupRestored) {
+  const int backupRows = damage();
+  auto store = makeStore();
+  store->TrackDatabase(true);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Error by read the tracking-database. Restore backup file."));
+  EXPECT_FALSE(QFile::exists(journal()));
+  store->TrackDatabase(true);
+  EXPECT_EQ(versionRows(), backupRows);
+  EXPECT_EQ(tables().size(), 4);
+}
+
 TEST_F(TrackDatabaseTest, DamagedImportDatabaseNeverTouchesTheDefaultFiles) {
   makeStore()->TrackDatabase(true);
   const QString import = trackingPath(QStringLiteral("Track_Import.res"));

@@ -145,17 +145,24 @@ void Connection::openFile(const OpenRequest& request) {
   fileWritable_ = !request.readOnly || (lock_.held() && canWriteBeside(request.path));
   db_ = openDatabaseFile(request.path, fileWritable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, request.create,
                          errUnrecognizedFormat);
-  // Small for readers: a process keeps hundreds of files open (the process-wide budget is
-  // the soft heap limit); a file that gets written gets more at its first write.
-  runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kReadCacheKiB));
-  if (!request.readOnly) allowWrites();
-  if (request.create) {
-    if (!request.password.isEmpty()) setMetaValue(db(), kPasswordKey, hashPassword(request.password));
-    passwordDigest_ = passwordDigest(request.password);
-  } else {
-    checkPassword(request.password);
+  try {
+    // Small for readers: a process keeps hundreds of files open (the process-wide budget is
+    // the soft heap limit); a file that gets written gets more at its first write.
+    runStatement(db(), QStringLiteral("PRAGMA cache_size=-%1").arg(kReadCacheKiB));
+    if (!request.readOnly) allowWrites();
+    if (request.create) {
+      if (!request.password.isEmpty()) setMetaValue(db(), kPasswordKey, hashPassword(request.password));
+      passwordDigest_ = passwordDigest(request.password);
+    } else {
+      checkPassword(request.password);
+    }
+    if (writable_) refreshCollatedIndexes(db());
+  } catch (const VbError& error) {
+    // Damage the first read did not meet (a page after the schema's) is met by these steps: the
+    // file is as unreadable as one whose first page is damaged.
+    if (error.number() == errCorrupt) raiseJet(errUnrecognizedFormat, request.path);
+    throw;
   }
-  if (writable_) refreshCollatedIndexes(db());
 }
 
 bool Connection::setBulkCache(bool on) {

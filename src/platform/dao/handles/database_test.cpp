@@ -36,6 +36,20 @@ TEST_F(DatabaseTest, OpenReportsMissingFileBadPathAndForeignFile) {
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.close();
   EXPECT_EQ(errorNumberOf([&] { DBEngine::instance().OpenDatabase(path("empty.mdb")); }), errUnrecognizedFormat);
+
+  // Damage after the first page is met by a later step of the opening, and is no other error.
+  DBEngine::instance().CreateDatabase(path("damaged.mdb"), QStringLiteral(";PWD=geheim")).Close();
+  QFile damaged(path("damaged.mdb"));
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  const qint64 size = damaged.size();
+  ASSERT_GT(size, 4096);
+  ASSERT_TRUE(damaged.seek(4096));
+  damaged.write(QByteArray(size - 4096, 'x'));
+  damaged.close();
+  const auto openDamaged = [&] {
+    DBEngine::instance().OpenDatabase(path("damaged.mdb"), false, false, QStringLiteral(";PWD=geheim"));
+  };
+  EXPECT_EQ(errorNumberOf(openDamaged), errUnrecognizedFormat);
 }
 
 TEST_F(DatabaseTest, VersionFailsOnceClosedAndHandlesShareTheClose) {
