@@ -4,16 +4,19 @@
 // track store and loses nothing of the file; every track of the file can be chosen afterwards,
 // also those past the first 25,000 points. SIGTERM during such an import ends the program (the
 // program object, and the built program started as the car PC starts it) with nothing of the
-// file stored; an import that starts after the end stores nothing either.
+// file stored; an import that starts after the end stores nothing either. A damaged page of the
+// user's own store gives the backup's tracks back on the page.
 
 #include "common/testing/event_wait.h"
 #include "common/testing/test_files.h"
+#include "common/vb/vb_format.h"
 #include "main/app/testing/file_dialog_answer.h"
 #include "main/app/testing/screen_tap.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/track_page/track_seite.h"
 #include "main/mapwindow/window/zielfenster.h"
 #include "main/shell/main_window/gps_window.h"
+#include "main/shell/settings/settings_store.h"
 #include "platform/dao/testing/creation_cut.h"
 #include "platform/display/x11_window_system.h"
 #include "platform/settings/registry.h"
@@ -71,6 +74,36 @@ QByteArray fourLongTracks() {
     body += "</trkseg></trk>";
   }
   return body + "</gpx>\n";
+}
+
+// Two short tracks of that day, "Hin" and "Her".
+QByteArray twoShortTracks(const QByteArray& day) {
+  return "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
+         "<trk><name>Hin</name><trkseg>"
+         "<trkpt lat=\"47.1\" lon=\"9.52\"><time>" + day + "T08:00:00Z</time></trkpt>"
+         "<trkpt lat=\"47.2\" lon=\"9.52\"><time>" + day + "T08:01:00Z</time></trkpt>"
+         "</trkseg></trk><trk><name>Her</name><trkseg>"
+         "<trkpt lat=\"47.2\" lon=\"9.53\"><time>" + day + "T09:00:00Z</time></trkpt>"
+         "<trkpt lat=\"47.1\" lon=\"9.53\"><time>" + day + "T09:01:00Z</time></trkpt>"
+         "</trkseg></trk></gpx>\n";
+}
+
+// Overwrites every page of the database file that holds the text with bytes that are no page:
+// the number of pages damaged.
+int damagePagesHolding(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return 0;
+  QByteArray bytes = file.readAll();
+  // The page size stands big-endian at offset 16 of the header.
+  const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  int damaged = 0;
+  for (qsizetype page = pageSize; pageSize > 0 && page + pageSize <= bytes.size(); page += pageSize) {
+    if (bytes.mid(page, pageSize).contains(text)) {
+      bytes.replace(page, pageSize, QByteArray(pageSize, 'x'));
+      ++damaged;
+    }
+  }
+  return file.seek(0) && file.write(bytes) == bytes.size() ? damaged : 0;
 }
 
 // The tracks of the table "vier" in a track database of the program folder: "<number>:<points>".
@@ -298,15 +331,7 @@ TEST_P(TrackImportRows, ASigtermDuringALongImportEndsTheProgramWithNothingHalfSt
 // import was not stored.
 TEST_P(TrackImportRows, ATrackStoreCutOffWhileMadeTakesTheNextImportWholeAndListsIt) {
   const QString file = home_.filePath(QStringLiteral("kurz.gpx"));
-  ASSERT_TRUE(testing::writeFile(
-      file, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
-            "<trk><name>Hin</name><trkseg>"
-            "<trkpt lat=\"47.1\" lon=\"9.52\"><time>2025-06-01T08:00:00Z</time></trkpt>"
-            "<trkpt lat=\"47.2\" lon=\"9.52\"><time>2025-06-01T08:01:00Z</time></trkpt>"
-            "</trkseg></trk><trk><name>Her</name><trkseg>"
-            "<trkpt lat=\"47.2\" lon=\"9.53\"><time>2025-06-01T09:00:00Z</time></trkpt>"
-            "<trkpt lat=\"47.1\" lon=\"9.53\"><time>2025-06-01T09:01:00Z</time></trkpt>"
-            "</trkseg></trk></gpx>\n"));
+  ASSERT_TRUE(testing::writeFile(file, twoShortTracks("2025-06-01")));
   const QString store = programFolder() + QStringLiteral("/Log/Tracking/Track_Import.res");
   runOnMainWindow([&](GPSWindow& window) {
     X11WindowSystem screen;
@@ -368,6 +393,54 @@ TEST_P(TrackImportRows, ATrackStoreCutOffWhileMadeTakesTheNextImportWholeAndList
       EXPECT_EQ(listed, QStringList{});
       shootWindow(*map, QStringLiteral("Kein_Speicher"));
     }
+  });
+}
+
+// The user's own track store met a disk fault: the pages that hold its bookkeeping (read while
+// it is opened, after its table list) are damaged; the last compaction left a backup. Opening
+// the track page sets the store aside and says the backup is restored; the user's own tracks are
+// then the backup's.
+TEST_P(TrackImportRows, AnOwnStoreWithADamagedPageIsRestoredFromTheBackup) {
+  const QString tracking = programFolder() + QStringLiteral("/Log/Tracking/");
+  const QString saved = home_.filePath(QStringLiteral("gesichert.gpx"));
+  const QString later = home_.filePath(QStringLiteral("danach.gpx"));
+  ASSERT_TRUE(testing::writeFile(saved, twoShortTracks("2025-06-01")));
+  ASSERT_TRUE(testing::writeFile(later, twoShortTracks("2025-06-02")));
+  {
+    TrackPoint store;
+    store.setAktDir(programFolder());
+    ASSERT_EQ(store.ImportGPX(saved), 4) << store.LastError().toStdString();
+    store.DBCompact();
+    ASSERT_TRUE(QFile::exists(tracking + QStringLiteral("Track_DB.sav")));
+    ASSERT_EQ(store.ImportGPX(later), 4) << store.LastError().toStdString();
+  }
+  ASSERT_FALSE(QFile::exists(tracking + QStringLiteral("Track_DB.res-wal")));
+  ASSERT_GT(damagePagesHolding(tracking + QStringLiteral("Track_DB.res"), "password"), 0);
+  // Not the first start of a Sunday: no compaction at the start.
+  Registry::StringSchreiben(Registry::HKEY_CURRENT_USER, kProgramValuesKey, QStringLiteral("LastDate"),
+                            Format(QDateTime::currentDateTime(), QStringLiteral("Short Date")));
+  runOnMainWindow([&](GPSWindow& window) {
+    X11WindowSystem screen;
+    ASSERT_TRUE(screen.available());
+    Zielfenster* const map = openTheTrackPage(window, screen);
+    ASSERT_NE(map, nullptr);
+    TrackSeite& page = map->trackSeite();
+    shootWindow(*map, QStringLiteral("Gespeicherte_Tracks_zurueck"));
+    EXPECT_EQ(page.LabelTrackInfo->text().toStdString(), "Error by read the tracking-database. Restore backup file.");
+    EXPECT_TRUE(QFile::exists(tracking + QStringLiteral("Track_DB.mdb")));
+
+    // The imported tracks and back to the own ones: the backup's day with its two tracks.
+    tapAt(screen, page.LabelSelImport->mapToGlobal(page.LabelSelImport->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return page.LabelSelImport->isChecked(); }));
+    tapAt(screen, page.LabelSelTrack->mapToGlobal(page.LabelSelTrack->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return page.LabelSelTrack->isChecked() && page.LTrackList->count() > 0; }))
+        << page.LabelTrackInfo->text().toStdString();
+    EXPECT_EQ(page.LTrackList->count(), 1);
+    page.LTrackList->setCurrentRow(0);
+    QStringList listed;
+    for (int i = 0; i < page.LTrackNr->count(); ++i) listed << page.LTrackNr->item(i)->text().section(u' ', 0, 2);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("1 - Hin"), QStringLiteral("2 - Her")}));
+    shootWindow(*map, QStringLiteral("Eigene_Tracks"));
   });
 }
 
