@@ -197,6 +197,15 @@ class TrackImportRows : public testing::SmallScreenProgram {
     return import;
   }
 
+  // The tracks the page lists for its chosen day, each as "<number> - <title>" (without times).
+  static QStringList listedTracks(const TrackSeite& page) {
+    QStringList listed;
+    for (int i = 0; i < page.LTrackNr->count(); ++i) {
+      listed << page.LTrackNr->item(i)->text().section(QStringLiteral(" - "), 0, 1);
+    }
+    return listed;
+  }
+
   // Opens the map window with K, brings it in front of the main window (taps must meet it) and
   // taps its track page's tab, which also ends the window's switch to the full map by time. Null
   // after a failure.
@@ -272,9 +281,7 @@ TEST_P(TrackImportRows, ATapDuringALongImportWritesNothingElsewhereAndEveryTrack
     page.LabelSelImport->click();
     ASSERT_TRUE(waitUntil([&] { return page.LTrackList->count() == 1; })) << page.LTrackList->count();
     page.LTrackList->setCurrentRow(0);
-    QStringList listed;
-    for (int i = 0; i < page.LTrackNr->count(); ++i) listed << page.LTrackNr->item(i)->text().section(u' ', 0, 3);
-    EXPECT_EQ(listed, (QStringList{"1 - Track A", "2 - Track B", "3 - Track C", "4 - Track D"}));
+    EXPECT_EQ(listedTracks(page), (QStringList{"1 - Track A", "2 - Track B", "3 - Track C", "4 - Track D"}));
     shootWindow(*map, QStringLiteral("Vier Tracks"));
   });
 }
@@ -364,7 +371,7 @@ TEST_P(TrackImportRows, ATrackStoreCutOffWhileMadeTakesTheNextImportWholeAndList
       QStringList listed;
       for (int day = 0; day < page.LTrackList->count(); ++day) {
         page.LTrackList->setCurrentRow(day);
-        for (int i = 0; i < page.LTrackNr->count(); ++i) listed << page.LTrackNr->item(i)->text().section(u' ', 0, 2);
+        listed << listedTracks(page);
       }
       return std::make_pair(line, listed);
     };
@@ -437,9 +444,7 @@ TEST_P(TrackImportRows, AnOwnStoreWithADamagedPageIsRestoredFromTheBackup) {
         << page.LabelTrackInfo->text().toStdString();
     EXPECT_EQ(page.LTrackList->count(), 1);
     page.LTrackList->setCurrentRow(0);
-    QStringList listed;
-    for (int i = 0; i < page.LTrackNr->count(); ++i) listed << page.LTrackNr->item(i)->text().section(u' ', 0, 2);
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("1 - Hin"), QStringLiteral("2 - Her")}));
+    EXPECT_EQ(listedTracks(page), (QStringList{QStringLiteral("1 - Hin"), QStringLiteral("2 - Her")}));
     shootWindow(*map, QStringLiteral("Eigene_Tracks"));
   });
 }
