@@ -115,11 +115,12 @@ function(korvian_tests)
   if(KORVIAN_PRECOMPILED_HEADERS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   endif()
-  # In the sanitized build the test programs' own code needs neither optimisation nor the
-  # fuzzer's coverage: it compiles in less than half the time, while the code under test keeps
-  # both.
+  # The test programs' own code needs neither optimisation nor, in the sanitized build, the
+  # fuzzer's coverage: it compiles in less than half the time, while the code under test (the
+  # libraries the programs users run are made of) keeps both.
+  target_compile_options(${name} PRIVATE -O0)
   if(KORVIAN_FUZZING)
-    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=fuzzer-no-link)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
