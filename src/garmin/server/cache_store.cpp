@@ -53,6 +53,7 @@ bool CacheStore::store(const Garmin_RGNSubDiv& subDiv, const DecodedSubdivision&
                stored(subDiv.MaxLon), stored(subDiv.MaxLat), stored(subDiv.MinLon), stored(subDiv.MinLat),
                clock_.now(), true});
     workspace.CommitTrans();
+    ++stored_;
     return true;
   } catch (const VbError& e) {
     workspace.Rollback();

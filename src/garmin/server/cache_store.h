@@ -25,6 +25,8 @@ class CacheStore : public SubdivisionStore {
 
   // The error of the last store that failed; empty after a success.
   const QString& lastError() const { return lastError_; }
+  // How many subdivisions this store has stored so far.
+  long long storedSubdivisions() const { return stored_; }
 
  private:
   void writeObjects(const Garmin_RGNSubDiv& subDiv, const DecodedSubdivision& objects);
@@ -35,6 +37,7 @@ class CacheStore : public SubdivisionStore {
   const Clock& clock_;
   std::function<bool()> stop_;
   QString lastError_;
+  long long stored_ = 0;
 };
 
 // The name column of a line: its label, followed by "|" and each further label the search

@@ -343,6 +343,7 @@ quint8 Garmin_IMG::ShowGarmin(int level, const ViewBox& box) {
     return 0;
   }
   jobRunning_ = true;
+  storedBeforeRun_ = store_->storedSubdivisions();
   for (auto& [name, tre] : map_->TREReaders) {
     if (tre.BWest > box.MaxLon || tre.BEast < box.MinLon || tre.BNorth < box.MinLat || tre.BSouth > box.MaxLat) continue;
     if (feedsPlaceIndex(tre)) {
@@ -511,7 +512,20 @@ bool Garmin_IMG::stopAfterEvents() {
     QCoreApplication::processEvents();
     lastPump_.restart();
   }
+  waitWhileHeld();
   return stopRequest_;
+}
+
+void Garmin_IMG::waitWhileHeld() {
+  if (!viewHold_.armed() || !jobRunning_ || !store_) return;
+  const bool cached = store_->storedSubdivisions() > storedBeforeRun_;
+  const QString reported = cached ? QStringLiteral("Subdivision cached") : QString();
+  // Events run while the run waits, as between subdivisions: the test's calls (a release) reach
+  // the object in the middle of its run.
+  while (viewHold_.holds(QStringLiteral("SetZielBild"), reported)) {
+    QCoreApplication::processEvents();
+    QThread::msleep(JobHold::kLookMs);
+  }
 }
 
 void Garmin_IMG::release(std::function<void()> done) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/run/clock.h"
+#include "common/run/job_hold.h"
 #include "garmin/img/huge_binary_file.h"
 #include "garmin/img/img_map.h"
 #include "garmin/server/cache_database.h"
@@ -19,6 +20,11 @@
 #include <optional>
 
 namespace korvian::garmin {
+
+// The variable under which a test names its hold on the view runs of a map reader process
+// (common/run/job_hold.h): a run started by "SetZielBild" is held once it has reported
+// "Subdivision cached", at the check that follows a stored subdivision or an object.
+inline constexpr char kJobHoldVariable[] = "MAPQUARRY_JOB_HOLD";
 
 // The Garmin map reader object: opens an IMG map with its per-map database and caches the
 // objects of the requested views in GarminCache.tmp. Every job runs on a timer of the object
@@ -86,6 +92,7 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   void showAndIndexTile(const QString& name, Garmin_TRE& tre, int level, const ViewBox& box);
   void raise(quint8 code, const QString& text);
   bool stopAfterEvents();
+  void waitWhileHeld();
   void finishJob();
 
   const QString password_;
@@ -120,6 +127,8 @@ class Garmin_IMG final : public GarminImgApi, public dbus::ReleaseHook {
   std::function<void()> releaseDone_;  // set once released while a job ran
   bool released_ = false;
   QElapsedTimer lastPump_;  // events run at most every 20 ms while a run decodes
+  long long storedBeforeRun_ = 0;  // the store's count of subdivisions when the view run began
+  const JobHold viewHold_ = JobHold::fromEnvironment(kJobHoldVariable);
 
   QTimer viewTimer_;  // Timer1: one run per arming
   QTimer openTimer_;  // Timer2: every 50 ms until the open can proceed

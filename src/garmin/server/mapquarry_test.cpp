@@ -2,15 +2,19 @@
 
 #include "common/testing/core_application.h"
 #include "common/testing/event_wait.h"
+#include "common/testing/held_job.h"
 #include "common/testing/shared_data.h"
 #include "garmin/server/cache_database.h"
+#include "garmin/server/garmin_img.h"
 #include "garmin/server/garmin_img_proxy.h"
 #include "platform/dao/handles/dao.h"
 #include "platform/dbus/remote_object.h"
+#include "platform/dbus/server_host.h"
 #include "platform/dbus/testing/edge_message.h"
 #include "platform/dbus/testing/held_flood.h"
 #include "platform/dbus/testing/private_session_bus.h"
 
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +34,7 @@ class MapquarryTest : public ::testing::Test {
   void SetUp() override {
     korvian::testing::coreApplication();
     if (!QFileInfo::exists(map_)) KORVIAN_MISSING_SHARED_DATA() << map_.toStdString();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = korvian::testing::environmentWithJobHold(kJobHoldVariable, holdFile());
     environment.insert(QStringLiteral("KORVIAN_CONFIG_HOME"), config_.path());
     bus_ = std::make_unique<dbus::testing::PrivateSessionBus>(environment);
     ASSERT_TRUE(bus_->isRunning()) << bus_->error().toStdString();
@@ -67,6 +71,23 @@ class MapquarryTest : public ::testing::Test {
     return cached;
   }
 
+  // Where a row holds the server's view runs (common/run/job_hold.h).
+  QString holdFile() const { return config_.filePath(QStringLiteral("job-hold")); }
+
+  // The Garmin_IMG objects the server lists on the bus: the nodes below its factory's
+  // Garmin_IMG node, none once that node is gone; -1 when the server did not answer.
+  int objectsOnBus(const QString& service) {
+    const QDBusMessage look = QDBusMessage::createMethodCall(
+        service, dbus::factoryPath(service) + QStringLiteral("/Garmin_IMG"),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QDBusMessage answer =
+        bus_->connect(QStringLiteral("observer")).call(look, QDBus::Block, korvian::testing::eventWaitMs());
+    if (answer.type() == QDBusMessage::ReplyMessage) {
+      return static_cast<int>(answer.arguments().value(0).toString().count(QStringLiteral("<node name=")));
+    }
+    return answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ? 0 : -1;
+  }
+
   const QString map_ = korvian::testing::sharedDataPath(QStringLiteral("img/liechtenstein-cp1252.img"));
   QTemporaryDir config_;
   QTemporaryDir aktDir_;
@@ -95,22 +116,32 @@ TEST_F(MapquarryTest, AClientOpensAMapAndReadsTheCachedViewWithThePassword) {
 }
 
 // On the sanitized server: a use after free in the release would end it with a report, which
-// fails the test.
+// fails the test. The view run is held once it has cached a subdivision, so the release comes
+// in the middle of the run however fast the machine decodes.
 TEST_F(MapquarryTest, AReleaseDuringAViewRunEndsTheServer) {
   const QString service = QString::fromLatin1(kSanitizedMapquarryService);
   auto proxy = openMap(QStringLiteral("window"), service);
   ASSERT_TRUE(bus_->waitForName(service, true, korvian::testing::eventWaitMs()));
+  korvian::testing::HeldJob hold(holdFile(), QStringLiteral("SetZielBild"), QStringLiteral("Subdivision cached"));
+  ASSERT_TRUE(hold.written());
   events_.clear();
   proxy->SetZielBild(1000000, 5000000, 900000, 4700000, 0);  // the whole map at its finest level
-  // The run has cached its first subdivision and decodes the next ones; the map's levels (2)
-  // come at its end.
-  const auto runEnded = [this] {
-    return std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; });
-  };
-  ASSERT_TRUE(korvian::testing::waitUntil([&] { return runEnded() || cachedSubdivisions() > 0; },
-                                          korvian::testing::ceilingMs(60000)));
-  ASSERT_FALSE(runEnded()) << "the run ended before the release";
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return hold.held(); }, korvian::testing::ceilingMs(60000)))
+      << "the view run never cached a subdivision";
+  EXPECT_GT(cachedSubdivisions(), 0);
+  // The map's levels (2) come at the end of the run.
+  EXPECT_FALSE(std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e.first == 2; }));
+  ASSERT_EQ(objectsOnBus(service), 1);
+
+  // The window closes: its object leaves the bus at once, and the held run keeps the server.
   proxy.reset();
+  ASSERT_TRUE(korvian::testing::waitUntil([&] { return objectsOnBus(service) == 0; }))
+      << "the released object stayed on the bus";
+  EXPECT_TRUE(hold.held());
+  EXPECT_TRUE(bus_->waitForName(service, true, korvian::testing::eventWaitMs())) << "the server ended mid-run";
+
+  // Let go, the run returns at its next check and the server ends.
+  hold.release();
   EXPECT_TRUE(bus_->waitForName(service, false, korvian::testing::ceilingMs(60000)));
 }
 

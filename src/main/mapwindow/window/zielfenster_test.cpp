@@ -47,7 +47,6 @@
 
 #include <algorithm>
 
-#include <iostream>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -651,39 +650,43 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   fenster->show();
   ASSERT_TRUE(fenster->server().OSMOK());
 
-  // The import as the map page starts it, in the full view.
+  // The import as the map page starts it, in the full view, held once it reads the extract's
+  // ways until the window has been watched mid-import.
+  QStringList stati;
+  const auto statusMerken = [&] {
+    const QString status = fenster->folge().OSMStatus;
+    if (!status.isEmpty() && !stati.contains(status)) stati << status;
+  };
   int ticks = 0;
   QObject::connect(&fenster->redrawTimer(), &QTimer::timeout, [&ticks] { ++ticks; });
   OSMDataProxy* server = fenster->server().osm();
-  server->setStatusTxt(QStringLiteral("Start OSM Import\r\n") + osm);
-  server->StartImport(osm);
-  fenster->Starten_Click();
-  QStringList stati;
-  int gebautVorher = -1;
-  int gebautNachher = -1;
-  QElapsedTimer uhr;
-  uhr.start();
-  while (!ereignisse.workEnde.contains(2) && uhr.elapsed() < testing::ceilingMs(60000)) {
-    QTest::qWait(50);
-    const QString status = fenster->folge().OSMStatus;
-    if (!status.isEmpty() && !stati.contains(status)) stati << status;
+  {
+    mapserver::testing::HeldJob mitten(holdFile(), QStringLiteral("StartImport"), QStringLiteral("Ways"));
+    ASSERT_TRUE(mitten.written());
+    server->setStatusTxt(QStringLiteral("Start OSM Import\r\n") + osm);
+    server->StartImport(osm);
+    fenster->Starten_Click();
+    ASSERT_TRUE(testing::waitUntil([&] { return mitten.held(); }, testing::longWorkWaitMs()))
+        << "the import never came to the extract's ways";
+    // The window goes on redrawing and shows the import's status while the import runs.
+    ticks = 0;
+    ASSERT_TRUE(testing::waitUntil([&] {
+      statusMerken();
+      return ticks >= 1 && !stati.isEmpty();
+    })) << ticks << " redraws, " << stati.size() << " states";
     // The map moved by hand away from the position is drawn at once, mid-import (following then
-    // pauses for ten seconds). On a quiet machine the import takes a few seconds only.
-    if (gebautVorher < 0 && ticks >= 1 && !stati.isEmpty()) {
-      gebautVorher = fenster->kompositor().basiskarteGebaut();
-      fenster->ShowFromExtern(9.60, 47.20, QString(), false);
-      gebautNachher = fenster->kompositor().basiskarteGebaut();
-    }
+    // pauses for ten seconds).
+    const int gebautVorher = fenster->kompositor().basiskarteGebaut();
+    fenster->ShowFromExtern(9.60, 47.20, QString(), false);
+    EXPECT_GT(fenster->kompositor().basiskarteGebaut(), gebautVorher);
+    EXPECT_TRUE(mitten.held());
+    EXPECT_FALSE(ereignisse.workEnde.contains(2)) << "the import ended while held";
   }
   // Other jobs (the vector layer's cache fill) may end first.
-  ASSERT_TRUE(ereignisse.workEnde.contains(2)) << "no end of the import within the time";
-  EXPECT_FALSE(stati.isEmpty());
-  // An import faster than a redraw period leaves nothing to watch mid-way.
-  if (gebautVorher >= 0) {
-    EXPECT_GT(gebautNachher, gebautVorher);
-  } else {
-    std::cout << "the import ended within " << uhr.elapsed() << " ms, before a redraw\n";
-  }
+  ASSERT_TRUE(testing::waitUntil([&] {
+    statusMerken();
+    return ereignisse.workEnde.contains(2);
+  }, testing::longWorkWaitMs())) << "no end of the import within the time";
 
   // The map server killed during the next import, held once it reads the extract's ways: one
   // notice, and the next window gets a new one.
@@ -698,9 +701,7 @@ TEST_F(ZielfensterTest, NeverFrozenWhileTheMapServerImportsAndALostServerIsRepor
   hinweise.kategorien.clear();
   ::kill(static_cast<pid_t>(pid), SIGKILL);
   halt.release();
-  uhr.restart();
-  while (fenster->server().OSMOK() && uhr.elapsed() < testing::eventWaitMs()) QTest::qWait(50);
-  EXPECT_FALSE(fenster->server().OSMOK());
+  EXPECT_TRUE(testing::waitUntil([&] { return !fenster->server().OSMOK(); }));
   EXPECT_TRUE(testing::waitUntil([&] { return !hinweise.kategorien.isEmpty(); }));
   QCoreApplication::processEvents();  // a second notice of the same end would be queued by now
   EXPECT_EQ(hinweise.kategorien, QList<int>{3}) << hinweise.texte.join(QLatin1String(" | ")).toStdString();

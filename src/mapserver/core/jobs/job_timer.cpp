@@ -1,6 +1,6 @@
 #include "mapserver/core/jobs/job_timer.h"
 
-#include "mapserver/core/jobs/job_hold.h"
+#include "common/run/job_hold.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -92,8 +92,10 @@ bool JobTimer::runSlice() {
 }
 
 bool JobTimer::held() const {
+  static const JobHold hold = JobHold::fromEnvironment(kJobHoldVariable);
+  if (!hold.armed()) return false;
   const QString status = status_ ? status_() : QString();
-  return JobHold::ofThisProcess().holds(armed_->name, status != armed_->statusAtArm ? status : QString());
+  return hold.holds(armed_->name, status != armed_->statusAtArm ? status : QString());
 }
 
 void JobTimer::cancel() {

@@ -35,6 +35,10 @@
 
 namespace korvian::mapserver {
 
+// The variable under which a test names its hold on the jobs of a map server process
+// (common/run/job_hold.h).
+inline constexpr char kJobHoldVariable[] = "GEOLOOM_JOB_HOLD";
+
 struct MapJob {
   // One bounded piece of work; true when the job has finished.
   std::function<bool()> step;
@@ -53,7 +57,8 @@ class JobTimer {
   using EndedHandler = std::function<void(const std::optional<QList<QVariant>>& values, const VbError* error)>;
 
   // The timer's first tick comes intervalMs after arming; ended runs after every tick. status
-  // reads the owning object's status, which a test's hold on a job may wait for (job_hold.h).
+  // reads the owning object's status, which a test's hold on a job may wait for
+  // (common/run/job_hold.h).
   JobTimer(int intervalMs, EndedHandler ended, std::function<QString()> status = {});
   JobTimer(const JobTimer&) = delete;
   JobTimer& operator=(const JobTimer&) = delete;
@@ -83,7 +88,7 @@ class JobTimer {
     QString name;
     QString statusAtArm;  // the object's status when the job was armed
   };
-  // A test's hold on the armed job (job_hold.h).
+  // A test's hold on the armed job (common/run/job_hold.h).
   bool held() const;
   // Runs steps for at most kSliceMs; true when the job has finished.
   bool runSlice();

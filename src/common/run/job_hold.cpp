@@ -1,14 +1,11 @@
-#include "mapserver/core/jobs/job_hold.h"
+#include "common/run/job_hold.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-namespace korvian::mapserver {
+namespace korvian {
 
-const JobHold& JobHold::ofThisProcess() {
-  static const JobHold hold(qEnvironmentVariable("GEOLOOM_JOB_HOLD"));
-  return hold;
-}
+JobHold JobHold::fromEnvironment(const char* variable) { return JobHold(qEnvironmentVariable(variable)); }
 
 bool JobHold::holds(const QString& jobName, const QString& reported) const {
   if (file_.isEmpty() || !QFileInfo::exists(file_)) return false;
@@ -26,4 +23,4 @@ bool JobHold::holds(const QString& jobName, const QString& reported) const {
   return true;
 }
 
-}  // namespace korvian::mapserver
+}  // namespace korvian

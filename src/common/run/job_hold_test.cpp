@@ -1,13 +1,14 @@
-#include "mapserver/core/jobs/job_hold.h"
+#include "common/run/job_hold.h"
 
-#include "mapserver/core/testing/held_job.h"
+#include "common/testing/held_job.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace korvian::mapserver {
+namespace korvian {
 namespace {
 
 // A job is held only while the file exists, names it and the status it reported holds the awaited
@@ -50,5 +51,21 @@ TEST(JobHoldTest, WithoutAStatusTheJobIsHeldAtOnce) {
   EXPECT_FALSE(JobHold(QString()).holds(QStringLiteral("StartNav"), QString()));
 }
 
+// A server reads its hold from its own variable; without the variable nothing is armed, even
+// where another server's hold file exists.
+TEST(JobHoldTest, AServerReadsItsHoldFromItsOwnVariableOnly) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("job-hold"));
+  testing::HeldJob held(file, QStringLiteral("SetZielBild"));
+  qputenv("KORVIAN_TEST_JOB_HOLD", QFile::encodeName(file));
+  const JobHold named = JobHold::fromEnvironment("KORVIAN_TEST_JOB_HOLD");
+  const JobHold other = JobHold::fromEnvironment("KORVIAN_TEST_OTHER_JOB_HOLD");
+  qunsetenv("KORVIAN_TEST_JOB_HOLD");
+  EXPECT_TRUE(named.armed());
+  EXPECT_TRUE(named.holds(QStringLiteral("SetZielBild"), QString()));
+  EXPECT_FALSE(other.armed());
+  EXPECT_FALSE(other.holds(QStringLiteral("SetZielBild"), QString()));
+}
+
 }  // namespace
-}  // namespace korvian::mapserver
+}  // namespace korvian
