@@ -1,6 +1,8 @@
 // The route planner on an imported country (Liechtenstein by default; the import is not timed)
 // against routino: 50 pairs of road nodes drawn with a fixed seed from the routing tables. Ours
-// runs in-process through OSMData (SystemMode 0), timed from StartNav to the job's last code;
+// runs in-process through OSMData (SystemMode 0), timed from StartNav to the job's last code, and
+// of that time the route search proper (search_ms: setting up the search and expanding nodes,
+// without the snaps, the approach target and the writing of the route);
 // routino's database is made once by planetsplitter from the same unpacked file, and each route
 // is one routino-router process (--quickest --transport=motorcar), timed as a process.
 //
@@ -41,6 +43,7 @@ struct Outcome {
   bool solved = false;
   double km = 0;
   double ms = 0;
+  double searchMs = 0;  // of ms, the route search proper
 };
 
 void print(const char* name, double value, const char* unit) {
@@ -76,6 +79,7 @@ Outcome Ours(OSMData& server, const Point& from, const Point& to) {
   QObject::disconnect(connection);
   outcome.solved = last == 3;
   outcome.km = server.EndID().EntfSeitStart;
+  outcome.searchMs = dynamic_cast<const routing::RoutePlanner&>(server.routePlanner()).searchMs();
   return outcome;
 }
 
@@ -160,13 +164,14 @@ int main(int argc, char* argv[]) {
   int solved = 0;
   int routinoSolved = 0;
   int missedByUs = 0;
-  std::vector<double> ms, routinoMs, ratios;
+  std::vector<double> ms, searchMs, routinoMs, ratios;
   for (int pair = 0; pair < kPairs; ++pair) {
     const Point from = nodes[pick(random)];
     const Point to = nodes[pick(random)];
     const Outcome ours = Ours(server, from, to);
     if (ours.solved) ++solved;
     ms.push_back(ours.ms);
+    searchMs.push_back(ours.searchMs);
     if (!routino) continue;
     const Outcome peer = Routino(routinoDir, from, to);
     routinoMs.push_back(peer.ms);
@@ -186,6 +191,7 @@ int main(int argc, char* argv[]) {
   print("routino_solved", routinoSolved, "");
   print("median_ms", korvian::bench::median(ms), "ms");
   print("p95_ms", sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))], "ms");
+  print("search_ms", korvian::bench::median(searchMs), "ms");
   if (routino) {
     print("routino_median_ms", korvian::bench::median(routinoMs), "ms");
     if (!ratios.empty()) print("length_ratio_median", korvian::bench::median(ratios), "");

@@ -105,6 +105,7 @@ bool RoutePlanner::step() {
 
 void RoutePlanner::snap() {
   code_ = 5;
+  searchNs_ = 0;
   if (startID_->NodeID != 0 && endID_.NodeID != 0) {
     // Given node ids are not planned from: the request ends without a route.
     startID_->NodeID = 0;
@@ -156,7 +157,10 @@ void RoutePlanner::beginSearch() {
                               server_.dmode(),          startSection_};
   // In debug mode the nodes the search meets are shown beside the route.
   if (server_.dmode()) WriteRouteTable(server_, {});
+  QElapsedTimer setUp;
+  setUp.start();
   search_ = std::make_unique<RouteSearch>(server_, graph_, snapRows_, shapes_, rules_, *startID_, endID_, options);
+  searchNs_ += setUp.nsecsElapsed();
   shownPercent_ = 0;
   estimate_ = 0;
   nextInterim_ = search_->airKm() > 150 ? 5 : 10;
@@ -202,7 +206,10 @@ void RoutePlanner::searchStep() {
     stage_ = Stage::Done;
     return;
   }
+  QElapsedTimer expanding;
+  expanding.start();
   const RouteSearch::State state = search_->step();
+  searchNs_ += expanding.nsecsElapsed();
   if (const std::vector<NavRow> met = search_->takeDebugRows(); !met.empty()) WriteRouteTable(server_, met, NavWrite::Append);
   if (state == RouteSearch::State::Found) {
     found();

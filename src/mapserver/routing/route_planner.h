@@ -47,6 +47,10 @@ class RoutePlanner final : public RoutePlannerControl {
   bool NavReRoute(double nodeID, int routeDo) override;
   MapJob ReCacheJob(bool selfRun) override;
 
+  // The time the last request spent in its route search proper (setting the search up and
+  // expanding nodes), without the snaps, the approach target and the writing of the route: ms.
+  double searchMs() const { return static_cast<double>(searchNs_) / 1e6; }
+
   // The course of the last request and the heading penalties given, one each per process.
   static int& NavRichtung();
   static int& CountRichtung();
@@ -90,6 +94,7 @@ class RoutePlanner final : public RoutePlannerControl {
   double estimate_ = 0;     // hours, of the route so far
   double nextInterim_ = 0;  // the percentage of the next interim route
   QElapsedTimer searchClock_;
+  qint64 searchNs_ = 0;
   // The road network read by earlier snaps and searches, kept while the tiles stay unchanged.
   TileRows snapRows_;
   RoadGraph graph_;
