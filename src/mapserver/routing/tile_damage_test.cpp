@@ -6,7 +6,6 @@
 #include "common/testing/core_application.h"
 #include "common/testing/prepared_folder.h"
 #include "common/testing/shared_data.h"
-#include "common/testing/suite_time.h"
 #include "mapserver/cache/display_cache.h"
 #include "mapserver/cache/testing/country_import.h"
 #include "mapserver/core/databases/damaged_tiles.h"
@@ -15,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,10 +107,13 @@ class DamagedTileTest : public ::testing::Test {
   QString maps() const { return folder_.filePath(QStringLiteral("Maps/OSM")); }
   QString tile() const { return QDir(maps()).filePath(kTile + QStringLiteral(".mdb")); }
   QString aside() const { return QDir(maps()).filePath(kTile + QStringLiteral(".damaged")); }
-  QByteArray tileBytes() const {
-    QFile file(tile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  // The file's bytes by their hash (a failure prints the hash, not the file).
+  static QByteArray hashOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
+                                          : QByteArray();
   }
+  QByteArray tileBytes() const { return hashOf(tile()); }
   // The extract imported again: the import's LastError, empty when it succeeded.
   QString reimport() const {
     OSMData::setImportJobFactory(&makeImportRun);
@@ -164,9 +166,7 @@ TEST_F(DamagedTileTest, TheServerSaysTheMapIsDamagedUntilAnImportSetsTheTileAsid
 
   const QByteArray damaged = tileBytes();
   EXPECT_EQ(reimport(), QString());
-  QFile setAside(aside());
-  ASSERT_TRUE(setAside.open(QIODevice::ReadOnly));
-  EXPECT_EQ(setAside.readAll(), damaged) << "the damaged file is kept as it was";
+  EXPECT_EQ(hashOf(aside()), damaged) << "the damaged file is kept as it was";
   EXPECT_EQ(DamagedTiles(maps()), QStringList());
   EXPECT_EQ(InterruptedImports(maps()), QStringList());
 
