@@ -5,6 +5,7 @@
 #include "mapserver/cache/cache_pacer.h"
 #include "mapserver/cache/cache_streets.h"
 #include "mapserver/cache/cache_transaction.h"
+#include "mapserver/core/databases/damaged_tiles.h"
 #include "mapserver/import/tag_classification.h"
 
 #include <QDir>
@@ -142,7 +143,15 @@ class FillRun {
         if (level == kPoiLevel) copyPois(name);
       });
       if (!error) continue;
-      if (error->number() == dao::errTableMissing || error->number() == dao::errObjectNotSet) return;
+      if (error->number() == dao::errTableMissing || error->number() == dao::errObjectNotSet) {
+        // A tile that cannot be read leaves its part of the view empty: the fill's error says
+        // that the map is damaged.
+        if (DamagedTiles(server_.mapFolder()).contains(name)) {
+          failed_ = true;
+          server_.setLastError(DamagedMapText(server_.mapFolder()));
+        }
+        return;
+      }
       recordError(*error);
     }
   }

@@ -1,7 +1,9 @@
 #include "mapserver/import/import_run.h"
 
+#include "common/geo/tile_name.h"
 #include "common/vb/vb_error.h"
 #include "mapserver/core/client/import_end_text.h"
+#include "mapserver/core/databases/damaged_tiles.h"
 #include "mapserver/core/databases/side_databases.h"
 #include "mapserver/core/object/master_data.h"
 #include "mapserver/core/object/osm_data.h"
@@ -417,6 +419,8 @@ void ImportRun::end() {
   server_.FehlerLog();
   succeeded_ = server_.LastError().isEmpty();
   if (marker_ && succeeded_) marker_->completed();
+  // A damaged tile that this run set aside and wrote anew is whole again.
+  if (succeeded_) TilesRewritten(server_.mapFolder(), writtenTiles());
   if (marker_ && !succeeded_ && wroteIntoMap()) marker_->failed(server_.LastError());
   marker_.reset();
   // The next job of the object starts as a new object's would: nothing of this run's files
@@ -444,6 +448,15 @@ QStringList ImportRun::writtenFiles() const {
   QStringList files{server_.DBFile};
   for (const SideDatabase& side : SideDatabases()) files << QDir(server_.mapFolder()).filePath(side.fileName);
   return files + server_.DBChangeList.mid(1);
+}
+
+QStringList ImportRun::writtenTiles() const {
+  QStringList tiles;
+  for (const QString& file : server_.DBChangeList.mid(1)) {
+    const QString name = QFileInfo(file).completeBaseName();
+    if (IsTileName(name)) tiles << name;
+  }
+  return tiles;
 }
 
 QString ImportRun::finalStatus() const {

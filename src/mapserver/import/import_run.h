@@ -69,6 +69,8 @@ class ImportRun final : public ImportJob {
   void closeRunDatabases();
   bool wroteIntoMap() const;
   QStringList writtenFiles() const;
+  // The tiles among them, by name.
+  QStringList writtenTiles() const;
   void switchMainDatabaseToItsLog();
   void start();
   void prepare();

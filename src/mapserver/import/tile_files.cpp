@@ -4,6 +4,7 @@
 #include "common/geo/tile_name.h"
 #include "common/vb/vb_error.h"
 #include "mapserver/core/databases/bare_tiles.h"
+#include "mapserver/core/databases/damaged_tiles.h"
 #include "mapserver/core/databases/make_table.h"
 #include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/object/osm_data.h"
@@ -50,8 +51,9 @@ dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
   const QString file = fileOf(tileName);
   if (onlyExisting && !QFileInfo::exists(file)) return nullptr;
   if (open_.size() >= kMaxOpen) closeLeastUsed();
+  std::optional<dao::Database> first = openUnlessDamaged(file);
   if (!QFileInfo::exists(file)) makeWhole(file);
-  std::optional<dao::Database> opened = openExisting(file);
+  std::optional<dao::Database> opened = openExisting(file, std::move(first));
   if (!opened) {
     // left by a killed import of an earlier version: it stands for a missing tile
     RemoveDatabaseFile(file);
@@ -63,11 +65,48 @@ dao::Database* TileFiles::open(const QString& tileName, bool onlyExisting) {
   return &open_.emplace(tileName, OpenTile{*opened, ++uses_}).first->second.db;
 }
 
+// The existing tile file opened as the writers open it. One that the engine cannot read as a
+// database is set aside and stands for a missing tile then, but only while no other process
+// holds it (its exclusive opening meets the damage too). Any other failure (a file another
+// process holds, one that cannot be read for want of rights) is left to the tile's own opening,
+// which reports it. The handle of a readable file is held for that opening (openExisting), which
+// then shares its connection instead of making a second one.
+std::optional<dao::Database> TileFiles::openUnlessDamaged(const QString& file) {
+  if (!QFileInfo::exists(file)) return std::nullopt;
+  dao::Workspace workspace = dao::DBEngine::instance().Workspaces(0);
+  try {
+    return workspace.OpenDatabase(file);
+  } catch (const VbError& error) {
+    if (error.number() != dao::errUnrecognizedFormat) return std::nullopt;
+  }
+  const QString name = QFileInfo(file).fileName();
+  try {
+    workspace.OpenDatabase(file, true).Close();
+    return std::nullopt;  // readable after all: the tile's own opening goes on with it
+  } catch (const VbError& error) {
+    if (error.number() != dao::errUnrecognizedFormat) {
+      // damaged all the same: the map says so until an import can set it aside
+      MarkTileDamaged(server_.mapFolder(), QFileInfo(file).completeBaseName());
+      server_.FehlerLog(QStringLiteral("%1 is damaged and held by another process: not set aside").arg(name));
+      return std::nullopt;
+    }
+  }
+  if (SetDamagedTileAside(file)) {
+    server_.FehlerLog(QStringLiteral("%1 is damaged: set aside as %2, the tile is made anew")
+                          .arg(name, QFileInfo(DamagedTileAside(file)).fileName()));
+  } else {
+    server_.FehlerLog(QStringLiteral("%1 is damaged and cannot be set aside").arg(name));
+  }
+  return std::nullopt;
+}
+
 // The tile, whole: what it lacks is made (MakeTable); a tile whose own rows stand in the way of
 // that (a key over rows that repeat it) is made anew. Empty for a tile file without tables. A
 // failure of the disk or of a lock raises and leaves the tile as it was.
-std::optional<dao::Database> TileFiles::openExisting(const QString& file) {
+std::optional<dao::Database> TileFiles::openExisting(const QString& file, std::optional<dao::Database> first) {
   dao::Database db = openFile(file);
+  // Closed once db shares its connection, before anything below may replace the file.
+  if (first) first->Close();
   if (HoldsNoTables(db)) {
     db.Close();
     return std::nullopt;

@@ -19,7 +19,8 @@ class OSMData;
 // into it, so one close per opening keeps the server's steps short).
 // A new tile is made whole under a temporary name and renamed (bare_tiles.h); a tile file
 // without its tables counts as missing; one that lacks some of its tables, columns or indexes is
-// completed, or made anew where its rows stand in the way.
+// completed, or made anew where its rows stand in the way. A tile file the engine finds damaged
+// is set aside and the tile made anew (damaged_tiles.h).
 class TileFiles {
  public:
   static constexpr std::size_t kMaxOpen = 16;
@@ -48,7 +49,8 @@ class TileFiles {
   bool isOpen(const QString& tileName) const { return open_.contains(tileName); }
 
  private:
-  std::optional<dao::Database> openExisting(const QString& file);
+  std::optional<dao::Database> openUnlessDamaged(const QString& file);
+  std::optional<dao::Database> openExisting(const QString& file, std::optional<dao::Database> first);
   static bool StandsInTheWay(int number);
   void remake(const QString& file, const QString& why);
   dao::Database openFile(const QString& file);

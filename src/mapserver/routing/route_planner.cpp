@@ -1,6 +1,7 @@
 #include "mapserver/routing/route_planner.h"
 
 #include "common/geo/distance.h"
+#include "mapserver/core/databases/damaged_tiles.h"
 #include "mapserver/core/object/osm_data.h"
 #include "mapserver/routing/recache_run.h"
 #include "mapserver/routing/road_node_search.h"
@@ -137,7 +138,10 @@ void RoutePlanner::snap() {
   }
   startID_.reset();
   endOrig_.reset();
-  server_.setStatusTxt(NoCoordinatesText(server_.ImportLang()));
+  // On a damaged map the road sought may lie in a tile that cannot be read: that is what the
+  // user must hear, not that the coordinates are wrong.
+  const QString damaged = DamagedMapText(server_.mapFolder());
+  server_.setStatusTxt(damaged.isEmpty() ? NoCoordinatesText(server_.ImportLang()) : damaged);
   endID_ = {};
   emit server_.WorkEnde(1, server_.StatusTxt());
   pauseSteps_ = 0;

@@ -86,8 +86,9 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   GEOLOOM_VALUE(qint32, SetMaster, setMaster_)
 #undef GEOLOOM_VALUE
   QString AktDir() const override { return aktDir_; }
-  // A new program folder: an import a killed server left there is recovered at once, and on an
-  // incomplete map LastError says so ("Map incomplete: ..."), so the client sees it on start.
+  // A new program folder: an import a killed server left there is recovered at once, and on a
+  // damaged or incomplete map LastError says so ("Map damaged: ...", "Map incomplete: ..."), so
+  // the client sees it on start.
   void setAktDir(dbus::SetterArgument<QString> value) override;
   quint8 OSMCacheOpen() const override { return cacheState_; }
 
@@ -281,9 +282,11 @@ class OSMData : public OSMDataApi, public dbus::ReleaseHook {
   // Gives the main database the tables and version row of this version (-1: a new one).
   void setDatabase(dao::Database& db, double version);
   // Once per object and folder (at AktDir and at its first opening of the main database):
-  // recovers from an import that a killed server left in the map folder. The incomplete map's
-  // message, or empty.
+  // recovers from an import that a killed server left in the map folder. The damaged and the
+  // incomplete map's message, or empty.
   QString checkImportMarks();
+  // LastError of OpenTableRecord for a file the engine cannot read as a database.
+  QString damagedDatabaseMet(const QString& tabName, const VbError& error);
   void openMainFile();
   bool openCacheFile(const QString& path);
   SchemaContext schemaContext();

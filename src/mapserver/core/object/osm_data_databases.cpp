@@ -4,6 +4,7 @@
 #include "common/files/path_functions.h"
 #include "common/run/step_runner.h"
 #include "common/text/number_text.h"
+#include "mapserver/core/databases/damaged_tiles.h"
 #include "mapserver/core/databases/import_marker.h"
 #include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/databases/shared_database.h"
@@ -100,7 +101,9 @@ QString OSMData::checkImportMarks() {
     importMarksChecked_ = true;
     if (RecoverInterruptedImport(mapFolder())) ReportReleasedFailure(IncompleteMapText(mapFolder()));
   }
-  return IncompleteMapText(mapFolder());
+  QStringList wrong{DamagedMapText(mapFolder()), IncompleteMapText(mapFolder())};
+  wrong.removeAll(QString());
+  return wrong.join(QStringLiteral(" / "));
 }
 
 bool OSMData::DeleteMainDB() {

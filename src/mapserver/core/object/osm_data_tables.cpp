@@ -2,6 +2,10 @@
 // object's open-database cache.
 #include "mapserver/core/object/osm_data.h"
 
+#include "common/geo/tile_name.h"
+#include "mapserver/core/databases/damaged_tiles.h"
+#include "platform/dao/storage/jet_errors.h"
+
 namespace korvian::mapserver {
 namespace {
 
@@ -21,6 +25,15 @@ QString openTableError(const VbError& error) {
 }
 
 }  // namespace
+
+// A damaged tile is listed, so that the map counts as damaged until an import writes it anew;
+// the message says so. Another damaged file is an error of its own.
+QString OSMData::damagedDatabaseMet(const QString& tabName, const VbError& error) {
+  const QString key = ResolveTableName(tabName, mapFolder()).key;
+  if (!IsTileName(key)) return openTableError(error);
+  MarkTileDamaged(mapFolder(), key);
+  return DamagedMapText(mapFolder());
+}
 
 TableRecord OSMData::OpenTableRecord(const QString& tabName, const QString& sqlText, int modus,
                                      int duration) {
@@ -42,7 +55,8 @@ TableRecord OSMData::OpenTableRecord(const QString& tabName, const QString& sqlT
   try {
     record = tables_.run(ResolveTableName(tabName, mapFolder()), sqlText, modus, duration);
   } catch (const VbError& error) {
-    lastError_ = openTableError(error);
+    const bool damaged = error.number() == dao::errUnrecognizedFormat || error.number() == dao::errCorrupt;
+    lastError_ = damaged ? damagedDatabaseMet(tabName, error) : openTableError(error);
   }
   if (const std::optional<int> left = tables_.idlePass(); left && setMaster_ != 0) {
     FehlerLog(QStringLiteral("OpenTableRecord - Workspace voll geleert: %1").arg(*left));
