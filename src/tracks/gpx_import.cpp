@@ -367,6 +367,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
 
   // What the short way needs to know of the table, once a track went in the careful way.
   std::optional<ShortTrackWay> shortWay;
+  bool tableRefusesTracks = false;
   const auto importTracks = [&](const ElementGroups& found, qint32& counter) {
     for (const ElementGroups::Group& group : found.groups()) {
       // Points without a time of their own get the moment their track is read.
@@ -390,13 +391,18 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       const QString remark = ownChildText(group.container, "desc");
       bool stored = false;
       bool textsStored = false;
-      if (!punkte_.empty()) {
+      if (!punkte_.empty() && tableRefusesTracks) {
+        // Its failure is reported already; the table would only refuse each track again.
+        punkte_.clear();
+      } else if (!punkte_.empty()) {
         // Once a track went into the table the careful way, a short track takes two statements.
         textsStored = shortWay && saveShortImportedTrack(table, *shortWay, title, remark, now.date());
         if (!textsStored) SaveTrackPoints(true, table);
         // Points that found no place stay in the file; they must not join the next track.
         stored = punkte_.empty();
-        if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
+        if (stored) lastStoredTrack = lastSavedTrackNumber();
+        // A track that got no number at all: the table cannot be written or took its last number.
+        tableRefusesTracks = !stored && trackAnzahl_ == 0;
         punkte_.clear();
         if (stored && !textsStored) shortWay = shortTrackWayInto(table, shortWay);
         pumpUnlessEnding();
