@@ -5,7 +5,9 @@
 // logbook of many short tracks (years of trips exported at once), imported as the map window's
 // track page does, beside the same logbook of 1,000 tracks. Each import runs in a child process
 // of its own, as a user's single import in a freshly started program, and is timed from opening
-// the import database to the end of the import. Figures go to stdout, messages to stderr.
+// the import database to the end of the import; the logbooks' imports are timed as whole
+// processes, from their start to their end, as gpsbabel is. Figures go to stdout, messages to
+// stderr.
 //
 //   bench_trailkeep [number of fixes, default 100000] [folder for the files]
 //                   [tracks of the logbook, default 8000]
@@ -104,22 +106,27 @@ int runChild(const QString& folder, const QString& gpx, const QString& run, int 
   return 0;
 }
 
-// Seconds the import of the GPX file takes in a child process; nothing when it failed.
+// Seconds the import of the GPX file takes in a child process; nothing when it failed. As the
+// track page does, the whole child counts, from its start to its end, as gpsbabel's whole process
+// does; else from the opening of the import database to the end of the import.
 std::optional<double> importSeconds(const QString& program, const QString& folder, const QString& gpx,
                                     const QString& run, int fixes, bool asThePageDoes = false) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QStringList arguments{QString::fromLatin1(kChildSwitch), folder, gpx, run, QString::number(fixes)};
   if (asThePageDoes) arguments << QString::fromLatin1(kAsThePageDoes);
+  QElapsedTimer whole;
+  whole.start();
   child.start(program, arguments);
   if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
     std::fprintf(stderr, "the import process failed\n");
     return std::nullopt;
   }
+  const double wholeSeconds = secondsSince(whole);
   bool ok = false;
   const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
   if (!ok) return std::nullopt;
-  return seconds;
+  return asThePageDoes ? wholeSeconds : seconds;
 }
 
 // One timed run of a measurement; nothing when it failed.

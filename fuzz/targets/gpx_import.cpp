@@ -3,7 +3,8 @@
 // times body, tail, so that small inputs reach the import's pieces of 10,000 points, logbooks of
 // thousands of tracks and the reading of files of up to a megabyte. The store keeps what earlier
 // inputs imported (an import then meets its table with tracks in it) until it has grown past a
-// size, when it starts afresh: no input pays for all that the run imported before it.
+// size, or its table has taken the last track number and refuses every further track, when it
+// starts afresh: no input pays for all that the run imported before it.
 #include "common/run/clock.h"
 #include "fuzz/support/fuzz_input.h"
 #include "platform/settings/registry.h"
@@ -37,9 +38,10 @@ QByteArray fileOf(korvian::fuzz::FuzzInput input) {
 
 constexpr qint64 kLargestStore = 16 << 20;
 
-// Removes the store and its side files once the store has grown past kLargestStore.
-void startAfreshWhenLarge(const QString& store) {
-  if (QFileInfo(store).size() <= kLargestStore) return;
+// Removes the store and its side files once the store has grown past kLargestStore, or when
+// asked.
+void startAfreshWhenLarge(const QString& store, bool asked) {
+  if (!asked && QFileInfo(store).size() <= kLargestStore) return;
   const QFileInfo file(store);
   QDir folder = file.absoluteDir();
   for (const QString& name : folder.entryList({file.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ManualClock clock{QDateTime(QDate(2014, 3, 2), QTime(18, 0), Qt::UTC)};
     const QString file = fuzz::scratchFile(QStringLiteral("import.gpx"), fileOf(input));
     const QString database = fuzz::scratchFolder().filePath(QStringLiteral("Log/Tracking/Track_Import.res"));
-    startAfreshWhenLarge(database);
+    static bool numbersUsedUp = false;
+    startAfreshWhenLarge(database, numbersUsedUp);
     TrackPoint store(clock);
     store.setAktDir(fuzz::scratchFolder().path());
     store.setEventPump([] {});
@@ -64,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.Clear();
     store.setReadOnly(true);
     store.ImportGPX(file);
+    numbersUsedUp = store.LastError().startsWith(QStringLiteral("SaveTrack Error: 6/"));
   });
 }

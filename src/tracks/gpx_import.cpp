@@ -1,6 +1,7 @@
 // GPX 1.0 and 1.1 import: tracks and routes become tracks of one point table, way points go
 // to the way-point table. Files of earlier versions of the export are read as they were written.
 #include "common/files/path_functions.h"
+#include "common/run/clock.h"
 #include "common/run/step_runner.h"
 #include "common/run/user_input_pause.h"
 #include "common/vb/vb_error.h"
@@ -269,6 +270,32 @@ constexpr std::size_t kTreeBytesPerFileByte = 3;
 // than about this many of its points are held at once: fresh memory costs a process more than writing a piece.
 constexpr std::size_t kPointsPerPiece = 10000;
 
+// The moment at which a point without a time of its own is read. The wall clock is read again
+// only once the tick count has moved on by a second, and in between the ticks are added to its
+// last reading: each reading looks the local zone up again, and once for every track of a
+// logbook of thousands it took a twentieth of the import.
+class ReadingMoment {
+ public:
+  explicit ReadingMoment(const Clock& clock) : clock_(clock) {}
+
+  QDateTime now() {
+    constexpr qint64 kReadAgainMs = 1000;
+    const qint64 tick = clock_.tickMs();
+    if (!read_ || tick - readAtTick_ >= kReadAgainMs) {
+      lastReading_ = calendarTime(clock_.now());
+      readAtTick_ = tick;
+      read_ = true;
+    }
+    return lastReading_.addMSecs(tick - readAtTick_);
+  }
+
+ private:
+  const Clock& clock_;
+  QDateTime lastReading_;
+  qint64 readAtTick_ = 0;
+  bool read_ = false;
+};
+
 int lineAt(const QByteArray& bytes, std::ptrdiff_t offset) {
   const auto end = bytes.cbegin() + std::clamp<std::ptrdiff_t>(offset, 0, bytes.size());
   return 1 + static_cast<int>(std::count(bytes.cbegin(), end, '\n'));
@@ -367,10 +394,12 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
 
   // What the short way needs to know of the table, once a track went in the careful way.
   std::optional<ShortTrackWay> shortWay;
+  ReadingMoment readingMoment(*clock_);
+  bool tableRefusesTracks = false;
   const auto importTracks = [&](const ElementGroups& found, qint32& counter) {
     for (const ElementGroups::Group& group : found.groups()) {
       // Points without a time of their own get the moment their track is read.
-      const QDateTime now = calendarTime(clock_->now());
+      const QDateTime now = readingMoment.now();
       // Each track's row gets the box of its own points.
       resetBox();
       // After a piece that was not written whole the rest of the track waits for its end.
@@ -390,13 +419,18 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       const QString remark = ownChildText(group.container, "desc");
       bool stored = false;
       bool textsStored = false;
-      if (!punkte_.empty()) {
+      if (!punkte_.empty() && tableRefusesTracks) {
+        // Its failure is reported already; the table would only refuse each track again.
+        punkte_.clear();
+      } else if (!punkte_.empty()) {
         // Once a track went into the table the careful way, a short track takes two statements.
         textsStored = shortWay && saveShortImportedTrack(table, *shortWay, title, remark, now.date());
         if (!textsStored) SaveTrackPoints(true, table);
         // Points that found no place stay in the file; they must not join the next track.
         stored = punkte_.empty();
-        if (stored) lastStoredTrack = static_cast<qint16>(trackAnzahl_ - 1);
+        if (stored) lastStoredTrack = lastSavedTrackNumber();
+        // A track that got no number at all: the table cannot be written or took its last number.
+        tableRefusesTracks = !stored && trackAnzahl_ == 0;
         punkte_.clear();
         if (stored && !textsStored) shortWay = shortTrackWayInto(table, shortWay);
         pumpUnlessEnding();
@@ -414,7 +448,7 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
     importTracks(tracks, trackPoints);
     importTracks(routes, routePoints);
 
-    const QDateTime now = calendarTime(clock_->now());
+    const QDateTime now = readingMoment.now();
     // Way points too are written in pieces until one piece is not written whole; its failure is
     // met again by the last save.
     bool wayPointsInPieces = true;

@@ -249,6 +249,29 @@ TEST_F(GpxImportTest, TracksThenRoutesBecomeNumberedTracksAndRepeatImportsFollow
   EXPECT_EQ(loaded(QStringLiteral("tour"))->TrackAnzahl(), 8);
 }
 
+// Track numbers are 16-bit: past the last one a table takes no further track, where numbering
+// on wrapped to negative numbers and, through 0, into the table's own row and its first tracks.
+TEST_F(GpxImportTest, ATableThatTookTheLastTrackNumberRefusesFurtherTracks) {
+  const QString file = gpxFile(QStringLiteral("tour.gpx"), gpx(track("Erste", 1)));
+  auto store = importer();
+  ASSERT_EQ(store->ImportGPX(file), 1);
+  const QString import = QStringLiteral("Track_Import.res");
+  execute(QStringLiteral("UPDATE [tour] SET TrackNr = '32766'"), {}, import);
+  execute(QStringLiteral("UPDATE [Trackdetail] SET TrackNr = '32766' WHERE TrackTable = 'tour'"), {}, import);
+  execute(QStringLiteral("UPDATE [Tracks] SET Titel = 'Tabelle' WHERE TrackTable = 'tour'"), {}, import);
+  gpxFile(QStringLiteral("tour.gpx"), gpx(track("Letzte", 1) + track("Zuviel", 2) + track("Noch eine", 1)));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    store = importer();
+    store->ImportGPX(file);
+    EXPECT_TRUE(store->LastError().contains(QStringLiteral("6/Overflow"))) << store->LastError().toStdString();
+    EXPECT_EQ(trackNumbers(QStringLiteral("tour")), (QStringList{"32766:Erste", "32767:Letzte"}));
+    EXPECT_EQ(query(QStringLiteral("SELECT Count(*) FROM [tour]"), {}, import).value(0).value(0).toInt(), 2);
+    EXPECT_EQ(query(QStringLiteral("SELECT Titel FROM [Tracks] WHERE TrackTable = 'tour'"), {}, import),
+              (QList<QVariantList>{{QStringLiteral("Tabelle")}}));
+  }
+}
+
 TEST_F(GpxImportTest, WayPointsTakeTheLastTrackAndMarkTheTable) {
   const QString file = gpxFile(QStringLiteral("punkte.gpx"), gpx(
       track("T", 1) + "<wpt lat=\"47.5\" lon=\"8,25\"><name>Hütte</name><desc>Einkehr</desc><sym>Bar</sym>"

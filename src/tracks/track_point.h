@@ -35,6 +35,8 @@ class TrackPoint {
   // Lets the caller's pending events run during long work (the GPX import, the compaction).
   // The default lets timers and drawing run and keeps the user's input waiting.
   using EventPump = std::function<void()>;
+  // Track numbers are whole numbers of 16 bits: a table takes no track past the last one.
+  static constexpr qint16 kLastTrackNumber = 32767;
 
   explicit TrackPoint(const Clock& clock = systemClock());
   // Writes the held points and closes the track unless ReadOnly; closes the database.
@@ -236,6 +238,8 @@ class TrackPoint {
   // cannot be written at once): the careful way then takes the track. today: the clock's date.
   bool saveShortImportedTrack(const QString& table, ShortTrackWay& way, const QString& title,
                               const QString& remark, const QDate& today);
+  // The number of the track saved last, once a save stored one.
+  qint16 lastSavedTrackNumber() const;
   // Whether SetTrackInfo writes the text as it stands (no quote, within the column's width).
   static bool settableText(const QString& text);
   // Writes the oldest held points of a track still being read into its table, keeping the

@@ -1,5 +1,6 @@
 // Writing held points into the point tables, and the title and remark texts.
 #include "common/run/step_runner.h"
+#include "common/vb/vb_error.h"
 #include "common/vb/vb_val.h"
 #include "platform/dao/handles/dao.h"
 #include "tracks/missing_values.h"
@@ -38,6 +39,12 @@ QString pointInsertSql(const QString& table, std::size_t rows, bool withMissing)
 const QString kTrackRowQuery =
     QStringLiteral("SELECT * FROM [Trackdetail] WHERE TrackTable = ? AND TrackNr = ?");
 
+// The number the track after this one takes; 0 past the last number, so that the next save looks
+// the table's last number up again and finds none left.
+qint16 followingTrackNumber(qint16 number) {
+  return number < TrackPoint::kLastTrackNumber ? static_cast<qint16>(number + 1) : qint16{0};
+}
+
 }  // namespace
 
 void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
@@ -60,31 +67,32 @@ void TrackPoint::SaveTrackPoints(bool All, const QString& SaveTable) {
   runner.run([&] { withMissing = hasMissingColumn(db(), table, lacking); });
   dao::Recordset points;
   const bool opened = runner.run([&] { points = db().OpenRecordset(table, dao::dbOpenTable); });
-  if (opened && trackAnzahl_ == 0) {
-    runner.run([&] {
-      if (points.RecordCount() > 0) {
-        points.MoveLast();
-        trackAnzahl_ = static_cast<qint16>(Val(points.Fields(QStringLiteral("TrackNr")).toString()) + 1);
-      } else {
-        trackAnzahl_ = 1;
-      }
-    });
-  }
+  // A table whose last track has the last number takes no further one: numbering on would wrap
+  // into its first tracks.
+  const bool numbered = opened && (trackAnzahl_ != 0 || runner.run([&] {
+                                   double next = 1;
+                                   if (points.RecordCount() > 0) {
+                                     points.MoveLast();
+                                     next = Val(points.Fields(QStringLiteral("TrackNr")).toString()) + 1;
+                                   }
+                                   if (next > kLastTrackNumber) throw VbError(6, QStringLiteral("Overflow"));
+                                   trackAnzahl_ = static_cast<qint16>(next);
+                                 }));
   const QString number = QString::number(trackAnzahl_);
-  if (opened) createTrackRowIfMissing(runner, table, number);
+  if (numbered) createTrackRowIfMissing(runner, table, number);
   if (runner.lastError() != 0) {
     lastError_ = failureText(QStringLiteral("SaveTrack Error: "), runner);
     runner.clearError();
   }
-  // Points stay held when their table cannot be written at all.
-  if (!opened) return;
+  // Points stay held when their table cannot be written at all or takes no further track.
+  if (!numbered) return;
 
   const QDateTime end = punkte_.back().point->Zeit();
   writeHeldPoints(runner, table, points, All, withMissing);
   if (runner.lastError() == dao::errItemNotFound) runner.clearError();
   if (All) {
     closeTrackRow(runner, table, number, end);
-    ++trackAnzahl_;
+    trackAnzahl_ = followingTrackNumber(trackAnzahl_);
   }
   // Written points reach the file now, not at the next event pump.
   runner.run([] { dao::DBEngine::instance().Idle(); });
@@ -158,8 +166,12 @@ bool TrackPoint::saveShortImportedTrack(const QString& table, ShortTrackWay& way
   });
   if (runner.lastError() != 0) lastError_ = failureText(QStringLiteral("SaveTrack Error: "), runner);
   punkte_.clear();
-  ++trackAnzahl_;
+  trackAnzahl_ = followingTrackNumber(trackAnzahl_);
   return true;
+}
+
+qint16 TrackPoint::lastSavedTrackNumber() const {
+  return trackAnzahl_ == 0 ? kLastTrackNumber : static_cast<qint16>(trackAnzahl_ - 1);
 }
 
 bool TrackPoint::ensurePointTable(StepRunner& runner, const QString& table) {
