@@ -3,6 +3,7 @@
 #include "mapserver/core/databases/map_tables.h"
 #include "mapserver/core/testing/map_folder.h"
 #include "mapserver/routing/road_node_search.h"
+#include "mapserver/routing/tile_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ class RoadNodeSearchTest : public mapserver::testing::MapFolderTest {
   }
 
   std::unique_ptr<OSMData> server_ = newServer();
+  TileRows rows_{*server_};
 };
 
 TEST_F(RoadNodeSearchTest, NearestJunctionOfTheClassInTheBox) {
@@ -61,14 +63,14 @@ TEST_F(RoadNodeSearchTest, NearestJunctionOfTheClassInTheBox) {
   for (const Case& c : cases) {
     server_->setLastError(QStringLiteral("earlier"));
     const std::optional<col_NavPoint> node =
-        SearchNodeData(*server_, qRound(c.lon * 100000), qRound(c.lat * 100000), c.delta, c.roadClass);
+        SearchNodeData(*server_, rows_, qRound(c.lon * 100000), qRound(c.lat * 100000), c.delta, c.roadClass);
     ASSERT_TRUE(node) << c.what;
     EXPECT_EQ(node->NodeID, c.node) << c.what;
     EXPECT_EQ(server_->LastError(), QStringLiteral("earlier")) << c.what;
     EXPECT_EQ(node->Level, 0) << c.what;
   }
 
-  const std::optional<col_NavPoint> node = SearchNodeData(*server_, 850000, 4850000, 2500, 46);
+  const std::optional<col_NavPoint> node = SearchNodeData(*server_, rows_, 850000, 4850000, 2500, 46);
   ASSERT_TRUE(node);
   EXPECT_EQ(node->TypID, 460000003);
   EXPECT_EQ(node->WayID, 2);
@@ -78,11 +80,30 @@ TEST_F(RoadNodeSearchTest, NearestJunctionOfTheClassInTheBox) {
   EXPECT_EQ(node->Strasse, QStringLiteral("|Landstrasse|Main road|"));
 }
 
+// The rows are kept in memory between searches: a change of the tile's file is seen by the next
+// search, and of rows at equal distance the one read first stays the answer.
+TEST_F(RoadNodeSearchTest, AChangedTileIsReadAgainAndTiesGoToTheRowReadFirst) {
+  dao::Database db = tile(QStringLiteral("TL100848"));
+  junction(db, 20, 460000003, 8.51, 48.5);
+  junction(db, 30, 460000004, 8.51, 48.5);
+  db.Close();
+  std::optional<col_NavPoint> node = SearchNodeData(*server_, rows_, 850000, 4850000, 2500, 46);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->NodeID, 20);
+
+  db = dao::DBEngine::instance().OpenDatabase(mapFile(QStringLiteral("TL100848.mdb")));
+  junction(db, 40, 460000005, 8.505, 48.5);
+  db.Close();
+  node = SearchNodeData(*server_, rows_, 850000, 4850000, 2500, 46);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->NodeID, 40);
+}
+
 TEST_F(RoadNodeSearchTest, ATileWithoutRoutingTableIsAnError) {
   dao::Database db = tile(QStringLiteral("TL100848"));
   db.Execute(QStringLiteral("DROP TABLE NavData"));
   db.Close();
-  EXPECT_FALSE(SearchNodeData(*server_, 850000, 4850000, 2500, 46));
+  EXPECT_FALSE(SearchNodeData(*server_, rows_, 850000, 4850000, 2500, 46));
   EXPECT_TRUE(server_->LastError().startsWith(QStringLiteral("Error by SearchNodeData / "))) << server_->LastError().toStdString();
 }
 

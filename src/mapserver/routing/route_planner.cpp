@@ -157,7 +157,7 @@ void RoutePlanner::beginSearch() {
                                               endID_.Lat / 100000.0, endID_.Lon / 100000.0);
   const SearchOptions options{server_.NoMaut(),        server_.Routenwahl(), NavRichtung(),
                               &CountRichtung(),        town(startCity),      town(endCity_),
-                              static_cast<int>(server_.SystemMode()), ApproachTarget(server_, *startID_, airKm),
+                              static_cast<int>(server_.SystemMode()), ApproachTarget(server_, snapRows_, *startID_, airKm),
                               server_.dmode(),          startSection_};
   // In debug mode the nodes the search meets are shown beside the route.
   if (server_.dmode()) WriteRouteTable(server_, {});

@@ -163,6 +163,36 @@ const std::vector<TileRow>* TileRows::roadsAt(double lon, double lat, int level)
   return tile ? &table(*tile, Kind::Roads, level).rows : nullptr;
 }
 
+const std::vector<TileRow>* TileRows::routingRows(std::int32_t lonIndex, std::int32_t latIndex, QString& error) {
+  if (!open(lonIndex, latIndex)) return nullptr;
+  Tile& tile = tiles_.find(GridKey(lonIndex, latIndex))->second;
+  if (tile.routing) return &*tile.routing;
+  std::vector<TileRow> read;
+  try {
+    TableRecord rows =
+        server_.OpenTableRecord(tile.name, QStringLiteral("SELECT Lon, Lat, NodeID, TypNr, StreetID, WayID FROM NavData"), 1, 120);
+    if (!rows) throw VbError(91, server_.LastError());
+    for (; !rows->Eof(); rows->MoveNext()) {
+      const QVariant lon = rows->Fields(0).Value();
+      const QVariant lat = rows->Fields(1).Value();
+      if (lon.isNull() || lat.isNull()) continue;  // outside every box
+      TileRow row;
+      row.lon = lon.toInt();
+      row.lat = lat.toInt();
+      row.nodeId = rows->Fields(2).toDouble();
+      row.typ = static_cast<std::int32_t>(rows->Fields(3).toLongLong());
+      row.streetId = static_cast<std::int32_t>(rows->Fields(4).toLongLong());
+      row.wayId = static_cast<std::int32_t>(rows->Fields(5).toLongLong());
+      read.push_back(row);
+    }
+  } catch (const VbError& failure) {
+    error = failure.description();
+    return nullptr;
+  }
+  tile.routing = std::move(read);
+  return &*tile.routing;
+}
+
 QString TileRows::streetName(double lon, double lat, std::int32_t streetId) {
   if (streetId <= 0) return {};
   Tile* tile = tileAt(lon, lat);

@@ -52,6 +52,10 @@ class TileRows {
   // The raw name of a street (its composite number, as LoadStreetID reads it) of the tile holding
   // (lon, lat); empty when there is none.
   QString streetName(double lon, double lat, std::int32_t streetId);
+  // The routing rows (NavData) of the tile in table order, rows without a position left out, with
+  // lon, lat, nodeId, typ (TypNr), streetId and wayId; read once per version of the tile's file.
+  // Null when the tile is not there, or (error set) when its table cannot be read.
+  const std::vector<TileRow>* routingRows(std::int32_t lonIndex, std::int32_t latIndex, QString& error);
   // The rows of a way from one of its rows to another, both included, in that order, under the
   // same conditions; empty when they are not there.
   std::vector<const TileRow*> stretch(double lon, double lat, int level, std::int32_t wayId, std::int32_t fromTypNr,
@@ -71,6 +75,7 @@ class TileRows {
     std::array<Table, 16> roads;
     std::array<Table, 16> places;
     std::unordered_map<std::int32_t, QString> streets;  // names read so far
+    std::optional<std::vector<TileRow>> routing;        // NavData, once read
   };
   Table& table(Tile& tile, Kind kind, int level);
   // The tile holding (lon, lat), opened on first use; null without.
