@@ -4,7 +4,8 @@
 // input). A report read is written again and must read back the same.
 // Then the Jet writer's round trip: a table whose columns and rows the input spells, written
 // as a Jet 4 file, must pass the header check and read back through the converter's reader
-// with every value.
+// with every value. The writer may refuse only a text the format cannot hold.
+#include "common/vb/vb_error.h"
 #include "fuzz/support/fuzz_input.h"
 #include "platform/jet/convert/jet_error.h"
 #include "platform/jet/convert/jet_file.h"
@@ -13,6 +14,7 @@
 #include "platform/jet/jet_conversion_result.h"
 #include "platform/jet/jet_database_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,14 @@ JetValue spelledValue(FuzzInput& input, const JetColumnLayout& column) {
   }
 }
 
+// A text that begins with U+FEFF (to readers the mark of the compressed form) and holds a
+// character whose low byte is zero, which that form cannot hold.
+bool unstorable(const JetValue& value) {
+  const auto* text = std::get_if<QString>(&value);
+  return text && text->startsWith(QChar(0xfeff)) &&
+         std::any_of(text->begin(), text->end(), [](QChar c) { return (c.unicode() & 0xff) == 0; });
+}
+
 bool sameValue(const JetValue& written, const QVariant& read) {
   if (std::holds_alternative<std::monostate>(written)) return read.isNull();
   if (read.isNull()) return false;
@@ -103,7 +113,12 @@ void writerRoundTrip(FuzzInput input) {
   while (input.rest().size() > 0 && rows.size() < kMaxRows) {
     std::vector<JetValue> row;
     for (const JetColumnLayout& column : table.columns) row.push_back(spelledValue(input, column));
-    writer.AddRow(number, row);
+    try {
+      writer.AddRow(number, row);
+    } catch (const korvian::VbError& error) {
+      if (error.number() == 3421 && std::any_of(row.begin(), row.end(), unstorable)) continue;
+      fail(qPrintable(error.description()));
+    }
     rows.push_back(std::move(row));
   }
   const QByteArray bytes = writer.Bytes();

@@ -438,8 +438,10 @@ qint32 TrackPoint::ImportGPX(const QString& XMLFileName) {
       failureCheck();
       if (stored) {
         const QString number = QString::number(lastStoredTrack);
-        if (!textsStored || !settableText(title)) SetTrackInfo(table, number, QStringLiteral("Titel"), title);
-        if (!textsStored || !settableText(remark)) SetTrackInfo(table, number, QStringLiteral("Bemerkung"), remark);
+        if (!textsStored) {
+          SetTrackInfo(table, number, QStringLiteral("Titel"), title);
+          SetTrackInfo(table, number, QStringLiteral("Bemerkung"), remark);
+        }
       }
     }
   };

@@ -743,9 +743,39 @@ TEST_F(GpxImportTest, GpsbabelReadsTheSameCoordinatesAndTimesFromOurExport) {
   }
 }
 
+// Apostrophes are common in place and trip names: the file's tracks, their remarks and its own
+// name and description are stored as written (a title longer than its column keeps its first
+// 255 characters), and the result says that every point was stored.
+TEST_F(GpxImportTest, TitlesAndRemarksWithApostrophesAreStoredAsWritten) {
+  const QString longTitle = QStringLiteral("Tour d'Italie ").repeated(22);  // 308 characters
+  const QString file = gpxFile(
+      QStringLiteral("Alpen.gpx"),
+      gpx("<metadata><name>Sommer '25</name><desc>Pässe & Täler, it's all there</desc></metadata>"
+          "<trk><name>Col de l'Iseran</name><desc>it's raining</desc><trkseg>"
+          "<trkpt lat=\"45.41\" lon=\"7.03\"/><trkpt lat=\"45.42\" lon=\"7.04\"/></trkseg></trk>"
+          "<trk><name>L'Alpe d'Huez</name><desc>\"21\" Kehren</desc><trkseg>"
+          "<trkpt lat=\"45.09\" lon=\"6.07\"/></trkseg></trk>" +
+          track(longTitle.toUtf8(), 2)));
+  auto store = importer();
+  EXPECT_EQ(store->ImportGPX(file), 5);
+  EXPECT_EQ(store->LastError(), QStringLiteral("Import from Alpen.gpx :\r5 TrackPoints "));
+  QStringList tracks;
+  for (const QVariantList& row : query(QStringLiteral("SELECT TrackNr, Titel, Bemerkung FROM [Trackdetail] ORDER BY "
+                                                      "Val(TrackNr)"),
+                                       {}, QStringLiteral("Track_Import.res"))) {
+    tracks << row[0].toString() + QLatin1Char('|') + row[1].toString() + QLatin1Char('|') + row[2].toString();
+  }
+  EXPECT_EQ(tracks, (QStringList{QStringLiteral("1|Col de l'Iseran|it's raining"),
+                                 QStringLiteral("2|L'Alpe d'Huez|\"21\" Kehren"),
+                                 QStringLiteral("3|") + longTitle.left(255) + QLatin1Char('|')}));
+  EXPECT_EQ(query(QStringLiteral("SELECT Titel, Bemerkung FROM [Tracks] WHERE TrackTable = 'Alpen'"), {},
+                  QStringLiteral("Track_Import.res")),
+            (QList<QVariantList>{{QStringLiteral("Alpen - Sommer '25"), QStringLiteral("Pässe & Täler, it's all there")}}));
+}
+
 // A logbook of short tracks: each is stored as the track the import writes first into its table,
 // alone: the same points, numbers, start and end, box, title, remark and save date, also for a
-// title with a quote (refused and reported), a remark longer than its column, a track without
+// title with a quote, a remark longer than its column (cut to it), a track without
 // texts, a track lacking values the tracks before had, a track too long for one statement, and
 // the same file again after them.
 TEST_F(GpxImportTest, ShortTracksOfALogbookAreStoredAsEachAloneWouldBe) {
@@ -769,7 +799,7 @@ TEST_F(GpxImportTest, ShortTracksOfALogbookAreStoredAsEachAloneWouldBe) {
   for (int i = 0; i < 2; ++i) {
     auto store = importer(2);
     EXPECT_EQ(store->ImportGPX(logbook), 95);
-    EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: "))) << store->LastError().toStdString();
+    EXPECT_EQ(store->LastError(), QStringLiteral("Import from Fahrten.gpx :\r95 TrackPoints "));
   }
   ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("each")));
   const QString alone = folder_.filePath(QStringLiteral("each/Fahrten.gpx"));
@@ -800,8 +830,8 @@ TEST_F(GpxImportTest, ShortTracksOfALogbookAreStoredAsEachAloneWouldBe) {
   EXPECT_EQ(stored, content(QStringLiteral("Track_Alone.res")));
   ASSERT_GE(stored.size(), 14);
   EXPECT_EQ(stored[0].value(5).toString(), QStringLiteral("Fahrt 1"));
-  EXPECT_TRUE(stored[1].value(5).isNull()) << "a title with a quote is refused";
-  EXPECT_TRUE(stored[2].value(6).isNull()) << "a remark longer than its column is refused";
+  EXPECT_EQ(stored[1].value(5).toString(), QStringLiteral("Bei O'Brien"));
+  EXPECT_EQ(stored[2].value(6).toString(), QString(255, QLatin1Char('x')));
   EXPECT_EQ(stored[13].value(0).toString(), QStringLiteral("14"));
 }
 

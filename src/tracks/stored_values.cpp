@@ -12,11 +12,11 @@ QVariant requiredValue(const dao::FieldValue& field) {
   return value;
 }
 
-namespace {
-constexpr int kTextColumnWidth = 255;
-}  // namespace
-
-QString fittingText(const QString& text) { return text.left(kTextColumnWidth); }
+QString fittingText(const QString& text, int width) {
+  if (text.size() <= width) return text;
+  const bool halfAPair = width > 0 && text[width - 1].isHighSurrogate();
+  return text.left(halfAPair ? width - 1 : width);
+}
 
 QString storedValueText(const QVariant& value) {
   if (value.isNull()) return {};

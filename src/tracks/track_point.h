@@ -221,6 +221,9 @@ class TrackPoint {
   struct ShortTrackWay {
     bool withMissing = false;
     double highestRow = 0;
+    // The widths of the track details' title and remark columns.
+    int titleWidth = 0;
+    int remarkWidth = 0;
     // The statement writing a track of that many points, made the first time a track has that
     // many: a logbook's tracks mostly share a few lengths.
     std::map<std::size_t, QString> insertSqlByRows;
@@ -231,17 +234,17 @@ class TrackPoint {
   std::optional<ShortTrackWay> shortTrackWayInto(const QString& table, const std::optional<ShortTrackWay>& known);
   // Stores the held points of an imported track of at most one statement's rows as the next
   // track of the point table, with its row in the track details holding its end, box, title and
-  // remark: what SaveTrackPoints(true) and SetTrackInfo store, in two statements. A title or
-  // remark that SetTrackInfo would refuse stays Null, for the caller to hand to SetTrackInfo,
-  // which reports it. False when it wrote nothing (the track's number may have a row in the track
+  // remark: what SaveTrackPoints(true) and SetTrackInfo store, in two statements. False when it
+  // wrote nothing (the track's number may have a row in the track
   // details already, the table lacks the column of missing values its points need, or the points
   // cannot be written at once): the careful way then takes the track. today: the clock's date.
   bool saveShortImportedTrack(const QString& table, ShortTrackWay& way, const QString& title,
                               const QString& remark, const QDate& today);
   // The number of the track saved last, once a save stored one.
   qint16 lastSavedTrackNumber() const;
-  // Whether SetTrackInfo writes the text as it stands (no quote, within the column's width).
-  static bool settableText(const QString& text);
+  // The width of a Text column as the table's definition gives it (no bound for other types);
+  // VbError 3061 when the table has no such column.
+  int textWidth(const QString& table, const QString& column);
   // Writes the oldest held points of a track still being read into its table, keeping the
   // track open; false when not every one of them found its place or a failure was reported.
   bool saveTrackPiece(const QString& table);

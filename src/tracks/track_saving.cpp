@@ -11,6 +11,7 @@
 #include "tracks/track_sql.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace korvian {
 
@@ -106,16 +107,6 @@ bool TrackPoint::saveTrackPiece(const QString& table) {
   return lastError_ == reported && punkte_.size() == std::min(held, kKeptAfterBatch);
 }
 
-namespace {
-
-constexpr qsizetype kTextWidth = 255;
-
-}  // namespace
-
-bool TrackPoint::settableText(const QString& text) {
-  return !text.contains(QLatin1Char('\'')) && text.size() <= kTextWidth;
-}
-
 std::optional<TrackPoint::ShortTrackWay> TrackPoint::shortTrackWayInto(const QString& table,
                                                                        const std::optional<ShortTrackWay>& known) {
   try {
@@ -123,8 +114,12 @@ std::optional<TrackPoint::ShortTrackWay> TrackPoint::shortTrackWayInto(const QSt
     way.withMissing = hasMissingColumn(db(), table, false);
     if (known) {
       way.highestRow = known->highestRow;
+      way.titleWidth = known->titleWidth;
+      way.remarkWidth = known->remarkWidth;
       return way;
     }
+    way.titleWidth = textWidth(QStringLiteral("Trackdetail"), QStringLiteral("Titel"));
+    way.remarkWidth = textWidth(QStringLiteral("Trackdetail"), QStringLiteral("Bemerkung"));
     const dao::Recordset highest =
         db().OpenRecordset(QStringLiteral("SELECT Max(Val(TrackNr)) AS Highest FROM [Trackdetail] WHERE TrackTable = ?"),
                            dao::dbOpenForwardOnly, 0, {table});
@@ -146,7 +141,6 @@ bool TrackPoint::saveShortImportedTrack(const QString& table, ShortTrackWay& way
     return false;
   }
   const QString number = QString::number(trackAnzahl_);
-  const auto settableOrNull = [](const QString& text) { return settableText(text) ? QVariant(text) : QVariant(); };
   try {
     // One statement: its points are all written or none.
     QString& sql = way.insertSqlByRows[rows];
@@ -160,7 +154,8 @@ bool TrackPoint::saveShortImportedTrack(const QString& table, ShortTrackWay& way
     db().Execute(QStringLiteral("INSERT INTO [Trackdetail] (TrackTable,TrackNr,Start,Ende,Titel,Bemerkung,DatumSave,"
                                 "TopLat,TopLon,BotLat,BotLon) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                  {table, number, calendarTime(punkte_.front().point->Zeit()),
-                  calendarTime(punkte_.back().point->Zeit()), settableOrNull(title), settableOrNull(remark),
+                  calendarTime(punkte_.back().point->Zeit()), fittingText(title, way.titleWidth),
+                  fittingText(remark, way.remarkWidth),
                   QDateTime(today, QTime(0, 0), Qt::UTC), static_cast<double>(topLat_),
                   static_cast<double>(leftLon_), static_cast<double>(botLat_), static_cast<double>(rightLon_)});
   });
@@ -285,26 +280,34 @@ void TrackPoint::closeTrackRow(StepRunner& runner, const QString& table, const Q
   });
 }
 
+int TrackPoint::textWidth(const QString& table, const QString& column) {
+  const dao::FieldCollection fields = db().TableDefs(table).Fields();
+  // Only a column of the table is named in a statement.
+  if (!fields.Contains(column)) throw dao::jetError(dao::errTooFewParameters);
+  const int width = fields(column).Size();
+  return width > 0 ? width : std::numeric_limits<int>::max();
+}
+
 void TrackPoint::SetTrackInfo(const QString& TrackTable, const QString& SearchTxt, const QString& TxtTyp,
                               const QString& Txt) {
   StepRunner runner;
   runner.run([&] {
-    if (Txt.contains(QLatin1Char('\''))) throw dao::jetError(dao::errSqlSyntax, Txt);
+    // The text is bound, never part of the statement: it is stored as it stands (apostrophes
+    // and all), cut to its column's width.
     const double search = Val(SearchTxt);
     if (search == 0) {
-      if (!db().TableDefs(QStringLiteral("Tracks")).Fields().Contains(TxtTyp)) {
-        throw dao::jetError(dao::errTooFewParameters);
-      }
-      db().Execute(QStringLiteral("UPDATE [Tracks] SET [%1]=? WHERE TrackTable = ?").arg(TxtTyp), {Txt, TrackTable});
+      const QString text = fittingText(Txt, textWidth(QStringLiteral("Tracks"), TxtTyp));
+      db().Execute(QStringLiteral("UPDATE [Tracks] SET [%1]=? WHERE TrackTable = ?").arg(TxtTyp), {text, TrackTable});
     } else if (TxtTyp != QLatin1String("TrackPoint")) {
-      if (!db().TableDefs(QStringLiteral("Trackdetail")).Fields().Contains(TxtTyp)) {
-        throw dao::jetError(dao::errTooFewParameters);
-      }
+      const QString text = fittingText(Txt, textWidth(QStringLiteral("Trackdetail"), TxtTyp));
       db().Execute(QStringLiteral("UPDATE [Trackdetail] SET [%1]=? WHERE TrackTable = ? AND TrackNr = ?").arg(TxtTyp),
-                   {Txt, TrackTable, SearchTxt});
+                   {text, TrackTable, SearchTxt});
     } else {
-      db().Execute(QStringLiteral("UPDATE %1 SET Bemerkung=? WHERE ID = ?").arg(bracketedPointTable(TrackTable)),
-                   {Txt, search});
+      const QString table = bracketedPointTable(TrackTable);
+      // A table that is not there fails in the statement, as it always did.
+      const QString text =
+          db().TableDefs().Contains(TrackTable) ? fittingText(Txt, textWidth(TrackTable, QStringLiteral("Bemerkung"))) : Txt;
+      db().Execute(QStringLiteral("UPDATE %1 SET Bemerkung=? WHERE ID = ?").arg(table), {text, search});
     }
   });
   if (runner.lastError() != 0) lastError_ = failureText(QStringLiteral("Change Text: "), runner);

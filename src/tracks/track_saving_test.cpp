@@ -171,7 +171,7 @@ TEST_F(TrackSavingTest, ReleasedStoreWritesItsPointsUnlessReadOnly) {
   EXPECT_EQ(query(QStringLiteral("SELECT ID FROM [Tracks]")).size(), 1);
 }
 
-TEST_F(TrackSavingTest, SetTrackInfoChangesTheChosenRowAndRefusesApostrophes) {
+TEST_F(TrackSavingTest, SetTrackInfoChangesTheChosenRow) {
   auto store = makeStore();
   record(*store, at(2014, 3, 2, 10), 3);
   store->SaveTrackPoints(true);
@@ -190,15 +190,59 @@ TEST_F(TrackSavingTest, SetTrackInfoChangesTheChosenRowAndRefusesApostrophes) {
   EXPECT_EQ(query(QStringLiteral("SELECT Bemerkung FROM [2014-03-02] WHERE ID = 2")).value(0).value(0),
             QStringLiteral("Tankstelle"));
 
-  // Neither an apostrophe in the text nor a column name from outside reaches the database.
-  store->SetTrackInfo(QStringLiteral("2014-03-02"), QString(), QStringLiteral("Titel"), QStringLiteral("x' --"));
-  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: "))) << store->LastError().toStdString();
-  store->setLastError({});
+  // A column name from outside never reaches the database.
   store->SetTrackInfo(QStringLiteral("2014-03-02"), QString(), QStringLiteral("Titel=Titel, TrackTable"),
                       QStringLiteral("weg"));
-  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: ")));
+  EXPECT_TRUE(store->LastError().startsWith(QStringLiteral("Change Text: 3061/"))) << store->LastError().toStdString();
   EXPECT_EQ(query(QStringLiteral("SELECT TrackTable, Titel FROM [Tracks]")),
             (QList<QVariantList>{{QStringLiteral("2014-03-02"), QStringLiteral("Sonntag")}}));
+}
+
+// Titles and remarks are stored as written, apostrophes and quotes included, into the chosen row
+// only; a text longer than its column (255 characters) keeps its first 255, and a character of
+// two UTF-16 units at the cut is left out whole.
+TEST_F(TrackSavingTest, SetTrackInfoStoresTextsAsWrittenCutToTheColumn) {
+  auto store = makeStore();
+  record(*store, at(2014, 3, 2, 10), 3);
+  store->SaveTrackPoints(true);
+  record(*store, at(2014, 3, 2, 11), 3);
+  store->SaveTrackPoints(true);
+  const QString emoji = QStringLiteral("\U0001F697");
+  struct Case {
+    QString text;
+    QString stored;
+  };
+  const Case cases[] = {
+      {QStringLiteral("Col de l'Iseran"), QStringLiteral("Col de l'Iseran")},
+      {QStringLiteral("it's raining"), QStringLiteral("it's raining")},
+      {QStringLiteral("x' --"), QStringLiteral("x' --")},
+      {QStringLiteral("''"), QStringLiteral("''")},
+      {QStringLiteral("say \"hi\"; [then] go"), QStringLiteral("say \"hi\"; [then] go")},
+      {QString(255, QLatin1Char('a')), QString(255, QLatin1Char('a'))},
+      {QString(256, QLatin1Char('b')), QString(255, QLatin1Char('b'))},
+      {QStringLiteral("l'\u00e9t\u00e9 ").repeated(50), QStringLiteral("l'\u00e9t\u00e9 ").repeated(50).left(255)},
+      {QString(254, QLatin1Char('c')) + emoji, QString(254, QLatin1Char('c'))},
+      {QString(253, QLatin1Char('d')) + emoji, QString(253, QLatin1Char('d')) + emoji},
+      {QString(), QString()},
+  };
+  const auto value = [&](const QString& sql) { return query(sql).value(0).value(0).toString(); };
+  const auto otherRows = [&] {
+    return query(QStringLiteral("SELECT TrackNr, Titel, Bemerkung FROM [Trackdetail] WHERE TrackNr <> '2'")) +
+           query(QStringLiteral("SELECT ID, Bemerkung FROM [2014-03-02] WHERE ID <> 2 ORDER BY ID"));
+  };
+  const QList<QVariantList> before = otherRows();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.left(20).toStdString() + " (" + std::to_string(c.text.size()) + ")");
+    store->SetTrackInfo(QStringLiteral("2014-03-02"), QString(), QStringLiteral("Titel"), c.text);
+    store->SetTrackInfo(QStringLiteral("2014-03-02"), QStringLiteral("2"), QStringLiteral("Bemerkung"), c.text);
+    store->SetTrackInfo(QStringLiteral("2014-03-02"), QStringLiteral("2"), QStringLiteral("TrackPoint"), c.text);
+    EXPECT_EQ(store->LastError().toStdString(), "");
+    EXPECT_EQ(value(QStringLiteral("SELECT Titel FROM [Tracks]")), c.stored);
+    EXPECT_EQ(value(QStringLiteral("SELECT Bemerkung FROM [Trackdetail] WHERE TrackNr = '2'")), c.stored);
+    EXPECT_EQ(value(QStringLiteral("SELECT Bemerkung FROM [2014-03-02] WHERE ID = 2")), c.stored);
+    EXPECT_EQ(otherRows(), before) << "another row changed";
+    store->setLastError({});
+  }
 }
 
 TEST_F(TrackSavingTest, SetTrackInfoOnAClosedStoreReports) {

@@ -66,8 +66,30 @@ TEST(JetTextTest, CompressesOnlyLatin1Texts) {
       {QStringLiteral("\u0416"), true, QByteArray("\x16\x04")},  // Cyrillic: no compression
       {QStringLiteral("a\u0100"), true, QByteArray("a\0\0\x01", 4)},
       {QString(), true, QByteArray()},
+      // A leading U+FEFF would read as the marker: such a text always takes the marker and
+      // runs, a zero byte before each switch between one-byte and UCS-2 characters.
+      {QStringLiteral("\ufeff"), false, QByteArray("\xff\xfe\0\xff\xfe", 5)},
+      {QStringLiteral("\ufeffAb\u0416"), true, QByteArray("\xff\xfe\0\xff\xfe\0" "Ab\0\x16\x04", 11)},
+      {QStringLiteral("A\ufeff"), true, QByteArray("A\0\xff\xfe", 4)},
   };
   for (const Case& c : cases) EXPECT_EQ(jetTextBytes(c.text, c.compress).toHex(), c.bytes.toHex()) << c.text.toStdString();
+}
+
+// Readers take a zero byte at the start of a character for a switch, also among UCS-2
+// characters: after a leading U+FEFF a character whose low byte is zero has no form.
+TEST(JetTextTest, RefusesWhatATextBeginningWithTheMarkCannotHold) {
+  for (const QString& text : {QStringLiteral("\ufeff\u0100"), QStringLiteral("\ufeffab\u4e00c"),
+                              QStringLiteral("\ufeff") + QChar(0)}) {
+    for (const bool compress : {false, true}) {
+      try {
+        jetTextBytes(text, compress);
+        ADD_FAILURE() << "accepted";
+      } catch (const VbError& error) {
+        EXPECT_EQ(error.number(), 3421) << error.description().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(jetTextBytes(QStringLiteral("\u4e00\ufeff"), true).toHex(), QByteArray("004efffe"));
 }
 
 JetTableLayout poiLikeTable() {

@@ -2,7 +2,8 @@
 // the file dialog leaves the map window in front; a tap on the page's "Meine" tab while a long
 // file is being imported (a real tap through the X server) writes nothing into the user's own
 // track store and loses nothing of the file; every track of the file can be chosen afterwards,
-// also those past the first 25,000 points. SIGTERM during such an import ends the program (the
+// also those past the first 25,000 points, and tracks named with apostrophes are listed under
+// their names. SIGTERM during such an import ends the program (the
 // program object, and the built program started as the car PC starts it) with nothing of the
 // file stored; an import that starts after the end stores nothing either. A damaged page of the
 // user's own store gives the backup's tracks back on the page.
@@ -29,7 +30,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -400,6 +403,49 @@ TEST_P(TrackImportRows, ATrackStoreCutOffWhileMadeTakesTheNextImportWholeAndList
       EXPECT_EQ(listed, QStringList{});
       shootWindow(*map, QStringLiteral("Kein_Speicher"));
     }
+  });
+}
+
+// A file whose tracks are named with apostrophes (common in place and trip names), imported on
+// the track page: the result line says every point was stored, the page lists the tracks under
+// their names, and a tap on one shows its title and remark as the file has them.
+TEST_P(TrackImportRows, TrackNamesWithApostrophesAreListedAsTheFileNamesThem) {
+  const QString file = home_.filePath(QStringLiteral("Iseran.gpx"));
+  ASSERT_TRUE(testing::writeFile(
+      file, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
+            "<trk><name>Col de l'Iseran</name><desc>it's raining</desc><trkseg>"
+            "<trkpt lat=\"45.41\" lon=\"7.03\"><time>2025-07-01T08:00:00Z</time></trkpt>"
+            "<trkpt lat=\"45.42\" lon=\"7.04\"><time>2025-07-01T08:05:00Z</time></trkpt></trkseg></trk>"
+            "<trk><name>L'Alpe d'Huez</name><trkseg>"
+            "<trkpt lat=\"45.09\" lon=\"6.07\"><time>2025-07-01T15:00:00Z</time></trkpt></trkseg></trk></gpx>\n"));
+  runOnMainWindow([&](GPSWindow& window) {
+    X11WindowSystem screen;
+    ASSERT_TRUE(screen.available());
+    Zielfenster* const map = openTheTrackPage(window, screen);
+    ASSERT_NE(map, nullptr);
+    TrackSeite& page = map->trackSeite();
+    QPushButton* const import = importButton(page);
+    ASSERT_NE(import, nullptr);
+    {
+      testing::FileDialogAnswer answer(file);
+      import->click();
+      EXPECT_TRUE(answer.answered()) << answer.others().join(u'|').toStdString();
+    }
+    EXPECT_EQ(page.LabelTrackInfo->text().toStdString(), "Import from Iseran.gpx :\r3 TrackPoints ");
+    shootWindow(*map, QStringLiteral("Nach_dem_Import"));
+
+    tapAt(screen, page.LabelSelImport->mapToGlobal(page.LabelSelImport->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return page.LabelSelImport->isChecked() && page.LTrackList->count() == 1; }))
+        << page.LTrackList->count();
+    page.LTrackList->setCurrentRow(0);
+    ASSERT_EQ(listedTracks(page), (QStringList{QStringLiteral("1 - Col de l'Iseran"), QStringLiteral("2 - L'Alpe d'Huez")}));
+    QListWidgetItem* const first = page.LTrackNr->item(0);
+    tapAt(screen, page.LTrackNr->viewport()->mapToGlobal(page.LTrackNr->visualItemRect(first).center()));
+    EXPECT_TRUE(waitUntil([&] { return page.LabelTInfo->toPlainText() == QStringLiteral("it's raining"); }))
+        << page.LabelTInfo->toPlainText().toStdString();
+    EXPECT_EQ(page.LabelTTitel->text(), QStringLiteral("Col de l'Iseran"));
+    EXPECT_FALSE(page.LabelTrackInfo->text().contains(QStringLiteral("Error"))) << page.LabelTrackInfo->text().toStdString();
+    shootWindow(*map, QStringLiteral("Col_de_l_Iseran"));
   });
 }
 

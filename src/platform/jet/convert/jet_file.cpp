@@ -11,6 +11,7 @@ extern "C" {
 #include <glib.h>
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <array>
 #include <cstdio>
@@ -19,6 +20,12 @@ extern "C" {
 
 namespace korvian::jet {
 namespace {
+
+// A text as libmdb gives it (UTF-8), a leading U+FEFF kept: QString::fromUtf8 drops it.
+QString libmdbText(const char* utf8) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(utf8);
+}
 
 struct GFreeDeleter {
   void operator()(char* text) const { g_free(text); }
@@ -138,7 +145,7 @@ QStringList JetFile::userTableNames() const {
   QStringList names;
   for (guint i = 0; i < handle_->mdb->num_catalog; ++i) {
     auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(handle_->mdb->catalog, i));
-    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) names << QString::fromUtf8(entry->object_name);
+    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) names << libmdbText(entry->object_name);
   }
   return names;
 }
@@ -166,7 +173,7 @@ JetTable::JetTable(std::unique_ptr<Handles> handles) : handles_(std::move(handle
   for (guint i = 0; i < table->num_cols; ++i) {
     const auto* mdbColumn = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
     JetColumn column;
-    column.name = QString::fromUtf8(mdbColumn->name);
+    column.name = libmdbText(mdbColumn->name);
     column.jetType = mdbColumn->col_type;
     column.kind = kindOf(mdbColumn->col_type);
     column.jetTypeName = typeNameOf(mdbColumn->col_type);
@@ -179,7 +186,7 @@ JetTable::JetTable(std::unique_ptr<Handles> handles) : handles_(std::move(handle
 
 JetTable::~JetTable() = default;
 
-QString JetTable::name() const { return QString::fromUtf8(handles_->table->name); }
+QString JetTable::name() const { return libmdbText(handles_->table->name); }
 
 bool JetTable::nextRow(std::vector<QVariant>* values) {
   MdbHandle* mdb = handles_->mdb;
@@ -235,7 +242,7 @@ QVariant JetTable::valueOf(const JetColumn& column, int start, int size, bool is
     case ColumnKind::Memo: {
       const std::unique_ptr<char, GFreeDeleter> text(
           mdb_col_to_string(mdb, mdb->pg_buf, start, column.jetType, size));
-      return QVariant(text ? QString::fromUtf8(text.get()) : QString());
+      return QVariant(text ? libmdbText(text.get()) : QString());
     }
     case ColumnKind::Boolean:
     case ColumnKind::LeftOut: break;

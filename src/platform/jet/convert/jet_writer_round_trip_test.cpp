@@ -189,5 +189,55 @@ TEST_F(JetWriterRoundTripTest, MdbToolsSeeTablesSchemaAndEveryValue) {
   }
 }
 
+// Readers take a value whose first bytes are FF FE for the compressed form: a text that begins
+// with U+FEFF (the byte-order mark a text file left in a name) reads back as written all the
+// same, in plain and in compressed columns, by both readers; where the mark stands later it is
+// an ordinary character.
+TEST(JetWriterTextsTest, TextsWithTheByteOrderMarkReadBackAsWritten) {
+  const QStringList texts{
+      QStringLiteral("\ufeff"),
+      QStringLiteral("\ufeffA"),
+      QStringLiteral("A\ufeff"),
+      QStringLiteral("\ufeff\ufeff"),
+      QStringLiteral("\ufeffRadarfalle A8 M\u00fcnchen"),
+      QStringLiteral("\ufeff\u041c\u043e\u0441\u043a\u0432\u0430 \u6771\u4eac"),
+      QStringLiteral("\ufeffA\u0416b\u00e4\ufeff"),
+      QStringLiteral("\ufeff") + QString(254, QChar(0x0436)),
+      QStringLiteral("\ufeff") + QString(254, QLatin1Char('z')),
+      QStringLiteral("Radarfalle A8"),
+      QStringLiteral("\u041c\u043e\u0441\u043a\u0432\u0430"),
+  };
+  const QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("marks.mdb"));
+  {
+    JetDatabaseWriter writer(path, JetLocale{}, 46000.5);
+    const int table = writer.AddTable(JetTableLayout{
+        QStringLiteral("Marks"),
+        {{QStringLiteral("Plain"), JetType::Text, 255, false}, {QStringLiteral("Compressed"), JetType::Text, 255, true}}});
+    for (const QString& text : texts) writer.AddRow(table, {text, text});
+    writer.Close();
+  }
+
+  const JetFile jet(path);
+  const std::unique_ptr<JetTable> table = jet.openTable(QStringLiteral("Marks"));
+  std::vector<QVariant> values;
+  for (const QString& text : texts) {
+    ASSERT_TRUE(table->nextRow(&values)) << text.toStdString();
+    EXPECT_EQ(values[0].toString(), text) << "plain";
+    EXPECT_EQ(values[1].toString(), text) << "compressed";
+  }
+  EXPECT_FALSE(table->nextRow(&values));
+
+  const auto csv = parseCsv(QString::fromUtf8(
+      mdbToolOutput(QStringLiteral("mdb-export"), {QStringLiteral("-0"), kNullMark, path, QStringLiteral("Marks")})));
+  ASSERT_EQ(csv.size(), size_t(texts.size()) + 1);
+  for (qsizetype row = 0; row < texts.size(); ++row) {
+    const auto& fields = csv[size_t(row) + 1];
+    ASSERT_EQ(fields.size(), 2u) << row;
+    EXPECT_EQ(fields[0].text, texts[row]) << "plain, row " << row;
+    EXPECT_EQ(fields[1].text, texts[row]) << "compressed, row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace korvian::jet
