@@ -117,13 +117,20 @@ class ProgramTrafficRowsTest : public testing::ProgramFixture {
     Receivers& both = *receivers;
     both.tmc.holdUntil([&both, &vehicle] { return both.held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
     choose(MenuArray::MGPS, 2);
+    // The program's notices name what went wrong with the ports or the receiver's data.
+    const NoticeChannel& notices = program().notices();
+    if (!values().GPSAktiv) {
+      ADD_FAILURE() << "not connected: " << notices.infoText().toStdString();
+      return nullptr;
+    }
     const auto stationShown = [this] { return window().control(QStringLiteral("RDS_Info"))->text(); };
-    if (!values().GPSAktiv || !waitUntil([&] { return stationShown().startsWith(QLatin1String("Warte auf Sender")); })) {
-      ADD_FAILURE() << "not connected: " << stationShown().toStdString();
+    if (!waitUntil([&] { return stationShown().startsWith(QLatin1String("Warte auf Sender")); })) {
+      ADD_FAILURE() << "no station search shown: '" << stationShown().toStdString() << "', "
+                    << (values().GPSAktiv ? "still connected" : "disconnected") << ", notices: "
+                    << notices.infoText().toStdString();
       return nullptr;
     }
     press(Qt::Key_H);
-    const NoticeChannel& notices = program().notices();
     if (!waitUntil([&] { return notices.infoText().startsWith(QLatin1String("Sender 1 gehalten")); })) {
       ADD_FAILURE() << "the station is not held: " << notices.infoText().toStdString();
       return nullptr;
