@@ -20,8 +20,10 @@
 #include <QMap>
 #include <QMetaObject>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <map>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -274,6 +276,8 @@ void Connection::hold() {
 
 void Connection::releaseHold(bool commit) {
   if (holds_ == 0 || --holds_ > 0) return;
+  // Once the batch is committed or rolled back its tables are no longer written.
+  const auto announced = qScopeGuard([this] { releaseHeldWriteBytes(); });
   if (commit) {
     try {
       commitBatch();
@@ -406,7 +410,23 @@ std::vector<TableUse> Connection::useTables(const TablesTouched& touched) {
   std::vector<TableUse> uses;
   for (const QString& table : touched.read) uses.push_back(useTable(table, TableAccess::Read));
   for (const QString& table : touched.written) uses.push_back(useTable(table, TableAccess::Write));
+  if (holds_ > 0) keepWrittenTablesAnnounced(touched);
   return uses;
+}
+
+// Each table's write byte is locked by its use just made: one more holder keeps it.
+void Connection::keepWrittenTablesAnnounced(const TablesTouched& touched) {
+  for (const QString& table : touched.written) {
+    const qint64 offset = tableLockOffset(table) + 1;
+    if (heldWriteBytes_.contains(offset)) continue;
+    ++tableBytes_[offset].shared;
+    heldWriteBytes_.insert(offset);
+  }
+}
+
+void Connection::releaseHeldWriteBytes() {
+  const QSet<qint64> bytes = std::exchange(heldWriteBytes_, {});
+  for (const qint64 offset : bytes) releaseTableByte(offset, false);
 }
 
 void Connection::releaseTableByte(qint64 offset, bool exclusive) {
@@ -416,16 +436,18 @@ void Connection::releaseTableByte(qint64 offset, bool exclusive) {
 }
 
 bool Connection::setTableByte(qint64 offset) {
-  const ByteHolders holders = tableBytes_.value(offset);
+  ByteHolders& holders = tableBytes_[offset];
   SideLock::ByteLock lock = SideLock::ByteLock::None;
   if (holders.exclusive > 0) {
     lock = SideLock::ByteLock::Exclusive;
   } else if (holders.shared > 0) {
     lock = SideLock::ByteLock::Shared;
-  } else {
-    tableBytes_.remove(offset);
   }
-  return lock_.lockByte(offset, lock);
+  // A byte already held as wanted takes no call (a holder more or less of a shared use).
+  const bool set = lock == holders.locked || lock_.lockByte(offset, lock);
+  if (set) holders.locked = lock;
+  if (lock == SideLock::ByteLock::None) tableBytes_.remove(offset);
+  return set;
 }
 
 TableUse::TableUse(std::shared_ptr<Connection> connection, qint64 offset, bool exclusive)

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -135,10 +136,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void forgetSchema();
   void releaseTableByte(qint64 offset, bool exclusive);
   bool setTableByte(qint64 offset);
+  void keepWrittenTablesAnnounced(const TablesTouched& touched);
+  void releaseHeldWriteBytes();
 
   struct ByteHolders {
     int shared = 0;
     int exclusive = 0;
+    SideLock::ByteLock locked = SideLock::ByteLock::None;  // what the lock file holds now
   };
 
   QString path_;
@@ -155,6 +159,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   QByteArray passwordDigest_;  // of the last password that matched; null before any check
   std::optional<VbError> pendingFailure_;
   QHash<qint64, ByteHolders> tableBytes_;
+  // The write bytes of the tables written under a hold: they stay announced until the hold
+  // ends, so that the statements of a long held job take no lock call each.
+  QSet<qint64> heldWriteBytes_;
   QHash<QString, TableLayout> tables_;
   StatementCache statements_;
   QHash<QString, StatementPlan> statementPlans_;

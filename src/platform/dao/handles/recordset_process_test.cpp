@@ -2,6 +2,7 @@
 
 #include "common/testing/suite_time.h"
 #include "platform/dao/functions/jet_functions.h"
+#include "platform/dao/handles/held_writes.h"
 #include "platform/dao/testing/dao_test_fixture.h"
 
 #include <sqlite3.h>
@@ -126,6 +127,24 @@ TEST_F(RecordsetProcessTest, DenyOptionsHoldForOtherProcessesWhileOpen) {
     EXPECT_EQ(runProbe(QStringLiteral("deny"), file), probeCode(errTableInUse));
   }
   EXPECT_EQ(runProbe(QStringLiteral("deny"), file), 0);
+}
+
+// A held batch's statements end one by one, but the table stays written until the batch ends.
+TEST_F(RecordsetProcessTest, ATableWrittenInAHeldBatchIsInUseUntilTheBatchEnds) {
+  const QString file = nodesFile(3);
+  Database db = DBEngine::instance().OpenDatabase(file);
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit);
+    {
+      HeldWrites held(db);
+      db.Execute(QStringLiteral("UPDATE Nodes SET Name = ? WHERE NodeID = ?"), {QStringLiteral("x"), 1});
+      db.Execute(QStringLiteral("UPDATE Nodes SET Name = ? WHERE NodeID = ?"), {QStringLiteral("y"), 2});
+      EXPECT_EQ(runProbe(QStringLiteral("deny"), file), probeCode(errTableInUse));
+      EXPECT_EQ(runProbe(QStringLiteral("count"), file), 3);
+      if (commit) held.Commit();
+    }
+    EXPECT_EQ(runProbe(QStringLiteral("deny"), file), 0);
+  }
 }
 
 TEST_F(RecordsetProcessTest, AKilledPumpingWriterLeavesASoundFileWithEveryPumpedRow) {
