@@ -98,8 +98,9 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
   // A route that ended (arrival, cancel) brings no new data: its remaining values go all the same.
   const bool route = routeAktiv(status);
   const bool ohnePosition = route && lage.ohnePosition;
-  if (status.NeueDaten == 0 && route == routeGezeigt_ && ohnePosition == routeOhnePosition_) return;
+  if (status.NeueDaten == 0 && route == routeGezeigt_ && ohnePosition == routeOhnePosition_ && !spracheNeu_) return;
   status.NeueDaten = 0;
+  spracheNeu_ = false;
   routeGezeigt_ = route;
   routeOhnePosition_ = ohnePosition;
   const auto trenner = [](const WindowControl* label) {

@@ -190,6 +190,31 @@ TEST_F(AblaufTaktTest, TheLabelsKeepTheRouteWhileANewOneIsAskedForAfterLeavingIt
   EXPECT_EQ(daten.text(), QStringLiteral("No Navigon or destination in Korvian selected"));
 }
 
+// A route left: no value changes while a new one is asked for. A switch of the language fills
+// the remaining line with the new texts at the next call, without new data, and only once.
+TEST_F(AblaufTaktTest, TheLabelsTakeANewLanguageWithoutNewData) {
+  WindowControl& daten = datenLabel();
+  status.Fuehrung = 3;
+  status.RestKm = 1.39f;
+  status.RestZeit = 3.0 / (24 * 60);
+  status.NeueDaten = -1;
+  um(QTime(14, 48, 0));
+  status.Fuehrung = 0;
+  status.Neuberechnung = 2;
+  um(QTime(14, 48, 1));
+  ASSERT_EQ(daten.text(), QStringLiteral("1.39 km / 00:03 / 14:51"));
+
+  vorlagen.texts_.SprachTexte[52][kTextColumn] = "Remaining: #1 #2#5#3#5#4";
+  um(QTime(14, 48, 2));
+  EXPECT_EQ(daten.text(), QStringLiteral("1.39 km / 00:03 / 14:51")) << "no new data, no switch";
+  takt.spracheNeu();
+  takt.naviLabels(lage);
+  EXPECT_EQ(daten.text(), QStringLiteral("Remaining: 1.39 km / 00:03 / 14:51"));
+  daten.setText(QString());
+  um(QTime(14, 48, 3));
+  EXPECT_EQ(daten.text(), QString()) << "the switch fills the line once";
+}
+
 // The tick reads whether positions come after the loop's call: the labels follow the sentence
 // that call took in the same tick.
 TEST_F(AblaufTaktTest, TheLabelsFollowThePositionOfTheCallInTheSameTick) {
