@@ -1,8 +1,8 @@
-// The car PC shuts down (SIGTERM) while the box of a lost receiver is up, after the user switched
-// the language while connected: the end disconnects as without the switch, starts no port
-// search, and the next start's first connect receives the receiver on its port. Both car-PC
-// sizes, with a receiver replaying a capture through a pseudo-terminal. The screenshots lie in
-// screenshots/end_after_language_switch/<row>/<size>/.
+// The connection's menus after a switch of the language, and the end and the next start that
+// follow: the end after a switch while connected disconnects as without the switch and starts no
+// port search; connect, pause and recording items keep telling their states in the new language;
+// the next start's first connect receives the receiver on its port. Both car-PC sizes, with a receiver replaying a capture through
+// a pseudo-terminal. The screenshots lie in screenshots/end_after_language_switch/<row>/<size>/.
 
 #include "common/testing/shared_data.h"
 #include "common/testing/suite_time.h"
@@ -36,6 +36,9 @@ using testing::waitUntil;
 class EndAfterLanguageSwitchRows : public testing::SmallScreenProgram {
  protected:
   static constexpr int kConnectItem = 2;  // "Verbinden" / "Trennen"
+  static constexpr int kPauseItem = 4;    // "Pause" / "Fortsetzen"
+  static constexpr int kRecordItem = 2;   // recording menu: "Start" / "Stop"
+  static constexpr int kRecordMenu = 8;   // menu bar: "Aufzeichnung" / "Aufzeichnung..."
 
   EndAfterLanguageSwitchRows() : SmallScreenProgram(QStringLiteral("end_after_language_switch/") + testing::rowName()) {}
 
@@ -146,6 +149,49 @@ TEST_P(EndAfterLanguageSwitchRows, AnEndWithTheLossBoxUpAfterALanguageSwitchDisc
     shootScreen(QStringLiteral("naechster_Start"));
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_EQ(boxes.closed().join(u'|').toStdString(), "");
+  });
+}
+
+// Connected, paused and recording, the user switches to English and back: each item still tells
+// its state in the language chosen, and each click acts on that state: the recording stops, the
+// connection resumes and disconnects.
+TEST_P(EndAfterLanguageSwitchRows, ConnectionPauseAndRecordingKeepTheirCaptionsInANewLanguage) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  const QString logFile = home_.filePath(QStringLiteral("fahrt.log"));
+  storeSetting(SettingsArray::Werte, 45, logFile);
+  runOnMainWindow([&](GPSWindow& window) {
+    testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, drive());
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    receiver.repeat();
+    pressKey(window, Qt::Key_F2);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    ASSERT_TRUE(waitUntil([&] { return receiving(window); })) << shown(window, "GPS_Satelliten").toStdString();
+    window.menus().click(MenuArray::MLog, kRecordItem);
+    window.menus().click(MenuArray::MGPS, kPauseItem);
+    ASSERT_FALSE(window.timer(MainTimer::AblaufTimer).isActive()) << "the pause left the loop running";
+
+    const auto captions = [&window] {
+      const MainMenus& menus = window.menus();
+      return (QStringList{menus.caption(MenuArray::MGPS, kConnectItem), menus.caption(MenuArray::MGPS, kPauseItem),
+                          menus.caption(MenuArray::MLog, kRecordItem), menus.caption(MenuArray::Menu, kRecordMenu)})
+          .join(u'|')
+          .toStdString();
+    };
+    EXPECT_EQ(captions(), "&Trennen|&Fortsetzen|Stop|&Aufzeichnung...");
+    ASSERT_TRUE(testing::switchLanguage(window, QStringLiteral("English"), QStringLiteral("english")));
+    EXPECT_EQ(captions(), "&Disconnect|&Resume|Stop|&Recording...");
+    shootScreen(QStringLiteral("englisch_verbunden_angehalten"));
+    ASSERT_TRUE(testing::switchLanguage(window, QStringLiteral("German"), QStringLiteral("german")));
+    EXPECT_EQ(captions(), "&Trennen|&Fortsetzen|Stop|&Aufzeichnung...");
+
+    window.menus().click(MenuArray::MLog, kRecordItem);
+    EXPECT_EQ(captions(), "&Trennen|&Fortsetzen|Start|&Aufzeichnung");
+    window.menus().click(MenuArray::MGPS, kPauseItem);
+    EXPECT_TRUE(window.timer(MainTimer::AblaufTimer).isActive()) << "the loop did not resume";
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_FALSE(window.values().GPSAktiv) << "the connect item connected instead of disconnecting";
+    EXPECT_FALSE(window.timer(MainTimer::AblaufTimer).isActive());
+    EXPECT_EQ(captions(), "&Verbinden|&Pause|Start|&Aufzeichnung");
   });
 }
 
