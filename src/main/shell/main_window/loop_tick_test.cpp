@@ -138,6 +138,30 @@ TEST_F(AblaufTaktTest, NavigationLabels) {
   }
 }
 
+// Without a route both lines take the texts of the language file; a file without them (an older
+// version) keeps the program's own texts, which the table above shows.
+TEST_F(AblaufTaktTest, TheLinesWithoutARouteTakeTheTextsOfTheLanguage) {
+  testing::widgetApplication();
+  WindowControl& daten = datenLabel();
+  WindowControl ziel(QStringLiteral("Nav_Destination"), WindowControl::Kind::TextLabel, nullptr);
+  takt.navZiel = &ziel;
+  auto& t = vorlagen.texts_.SprachTexte;
+  t[59][kTextColumn] = "Destination: ";
+  t[62][kTextColumn] = "Kein Navigon oder Ziel in #P gewählt";
+  t[63][kTextColumn] = "Navigon ist bereit";
+  const struct {
+    quint8 verbindung;
+    const char* daten;
+  } faelle[] = {{0, "Kein Navigon oder Ziel in Korvian gewählt"}, {1, "Navigon ist bereit"}};
+  for (const auto& fall : faelle) {
+    status.Verbindung = fall.verbindung;
+    status.NeueDaten = -1;
+    um(QTime(10, 30, 0));
+    EXPECT_EQ(daten.text().toStdString(), fall.daten);
+    EXPECT_EQ(ziel.text().toStdString(), "Destination: -");
+  }
+}
+
 TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
   WindowControl& daten = datenLabel();
   const QString keinZiel = QStringLiteral("No Navigon or destination in Korvian selected");
