@@ -1,7 +1,8 @@
 // The connection's menus after a switch of the language, and the end and the next start that
 // follow: the end after a switch while connected disconnects as without the switch and starts no
 // port search; connect, pause and recording items keep telling their states in the new language;
-// the next start's first connect receives the receiver on its port. Both car-PC sizes, with a receiver replaying a capture through
+// the next start's first connect receives the receiver on its port, also after a search that
+// ended on the location service. Both car-PC sizes, with a receiver replaying a capture through
 // a pseudo-terminal. The screenshots lie in screenshots/end_after_language_switch/<row>/<size>/.
 
 #include "common/testing/shared_data.h"
@@ -192,6 +193,30 @@ TEST_P(EndAfterLanguageSwitchRows, ConnectionPauseAndRecordingKeepTheirCaptionsI
     EXPECT_FALSE(window.values().GPSAktiv) << "the connect item connected instead of disconnecting";
     EXPECT_FALSE(window.timer(MainTimer::AblaufTimer).isActive());
     EXPECT_EQ(captions(), "&Verbinden|&Pause|Start|&Aufzeichnung");
+  });
+}
+
+// A search that found no receiver left the location service as the source while the port of the
+// last connection stays stored: the next start's first connect opens that port, where the
+// receiver is again, and receives it.
+TEST_P(EndAfterLanguageSwitchRows, TheFirstConnectAfterASearchThatEndedOnTheLocationServiceReceivesTheKnownPort) {
+  KORVIAN_NEED_SHARED_DATA(QStringLiteral("nmea/quectel-eg25-g.log"));
+  storeSetting(SettingsArray::Werte, 211, QStringLiteral("LocationAPI"));
+  runOnMainWindow([&](GPSWindow& window) {
+    testing::CaptureReceiver receiver(*window.values().portTable, kGpsCom, drive());
+    ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
+    receiver.repeat();
+    testing::ModalBoxGuard boxes;
+    pressKey(window, Qt::Key_F2);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    EXPECT_TRUE(waitUntil([&] { return receiving(window) || !boxes.closed().isEmpty(); }))
+        << shown(window, "GPS_Satelliten").toStdString();
+    EXPECT_TRUE(receiving(window)) << shown(window, "GPS_Satelliten").toStdString();
+    EXPECT_EQ(window.windowTitle().toStdString(), (window.values().ProgrammName + QStringLiteral(" - COM%1").arg(kGpsCom)).toStdString());
+    shootScreen(QStringLiteral("bekannter_Port"));
+    window.menus().click(MenuArray::MGPS, kConnectItem);
+    EXPECT_FALSE(window.values().GPSAktiv);
+    EXPECT_EQ(boxes.closed().join(u'|').toStdString(), "");
   });
 }
 
