@@ -417,7 +417,13 @@ void GpsConnectionParts::verbindeVerkehr(Parts& p) {
 
 bool GpsConnectionParts::anzeigeGezeigt() { return parts().anzeige.anzeigeGezeigt(); }
 
-void GpsConnectionParts::anzeigeSpracheNeu() { parts().anzeige.spracheNeu(); }
+void GpsConnectionParts::anzeigeSpracheNeu() {
+  Parts& p = parts();
+  p.anzeige.spracheNeu();
+  // The navigation labels change with their values only, which may stand still for seconds.
+  p.takt.spracheNeu();
+  naviLabels(p);
+}
 
 void GpsConnectionParts::TMCEingabeAnhaengen(const QByteArray& saetze) { parts().leser.TMCEingabe += saetze; }
 

@@ -82,7 +82,8 @@ class GpsConnectionParts {
   bool miniPoiGezeigt() const { return miniPoi_ != nullptr && miniPoi_->gezeigt(); }
   // The instrument display has shown data since the port opened.
   bool anzeigeGezeigt();
-  // The language was switched: the instrument lines that show a value take its texts.
+  // The language was switched: the instrument lines that show a value and the navigation labels
+  // take its texts.
   void anzeigeSpracheNeu();
   // Records the housekeeping hands to the virtual port with the next read (`TMCEingabe`).
   void TMCEingabeAnhaengen(const QByteArray& saetze);

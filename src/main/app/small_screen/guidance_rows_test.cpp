@@ -14,6 +14,7 @@
 #include "common/vb/vb_error.h"
 #include "main/app/testing/box_tap.h"
 #include "main/app/testing/capture_receiver.h"
+#include "main/app/testing/language_menu.h"
 #include "main/app/testing/modal_box_guard.h"
 #include "main/app/testing/small_screen_program.h"
 #include "main/mapwindow/guidance/routen_folge.h"
@@ -1157,6 +1158,44 @@ TEST_P(GuidanceOffTheRouteRows, OneRemainingLineStaysWhileTheCarIsOffTheRoute) {
     }
     EXPECT_GT(frames, 1);
     EXPECT_EQ(withoutRouteLine, 0) << "of " << frames << " frames";
+    window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
+  });
+}
+
+// While the car is off the route, the remaining line and the destination line keep their values
+// for seconds; a language switch meanwhile gives both the new language at once, as every other
+// line of the main window.
+TEST_P(GuidanceOffTheRouteRows, TheRemainingLineTakesANewLanguageAtOnce) {
+  constexpr double kOffLon = 9.3000, kOffLat = 47.1400;  // off the map: no road near
+  runOnMainWindow([&](GPSWindow& window) {
+    StandingReceiver receiver(*window.values().portTable);
+    Zielfenster* map = nullptr;
+    if (guideToSchaanFromVaduz(window, receiver, map) == nullptr || HasFatalFailure()) return;
+    const auto line = [&window](const char* name) {
+      const WindowControl* label = window.control(QString::fromLatin1(name));
+      return label != nullptr ? label->text() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return line("Nav_Data").startsWith(QStringLiteral("Rest:")); }))
+        << "Nav_Data \"" << line("Nav_Data").toStdString() << "\"";
+    receiver.lon = kOffLon;
+    receiver.lat = kOffLat;
+    receiver.kmh = 30;
+    ASSERT_TRUE(waitUntil([&] { return window.values().NaviStatus.Neuberechnung == 2; }, firstFixWaitMs()))
+        << "the guidance did not see the car leave the route";
+    const bool destinationShown = line("Nav_Destination").startsWith(QStringLiteral("Ziel:"));
+
+    // Each switch has been taken once the program has the language: the lines have it too.
+    ASSERT_TRUE(testing::switchLanguage(window, QStringLiteral("English"), QStringLiteral("english")));
+    EXPECT_TRUE(line("Nav_Data").startsWith(QStringLiteral("Remaining:"))) << line("Nav_Data").toStdString();
+    if (destinationShown) {
+      EXPECT_TRUE(line("Nav_Destination").startsWith(QStringLiteral("Destination:"))) << line("Nav_Destination").toStdString();
+    }
+    shootScreen(QStringLiteral("englisch_neben_der_Route"));
+    ASSERT_TRUE(testing::switchLanguage(window, QStringLiteral("German"), QStringLiteral("german")));
+    EXPECT_TRUE(line("Nav_Data").startsWith(QStringLiteral("Rest:"))) << line("Nav_Data").toStdString();
+    if (destinationShown) {
+      EXPECT_TRUE(line("Nav_Destination").startsWith(QStringLiteral("Ziel:"))) << line("Nav_Destination").toStdString();
+    }
     window.menus().item(MenuArray::MGPS, kConnectMenuItem)->trigger();
   });
 }

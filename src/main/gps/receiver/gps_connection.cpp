@@ -64,6 +64,8 @@ constexpr int kExtraStatistik = 5;
 constexpr int kExtraResetTageskm = 8;
 
 constexpr int kLokationsDienst = 49;
+const QString kLocationApi = QStringLiteral("LocationAPI");
+const QString kErsteSuchrate = QStringLiteral("4800,n,8,1");
 constexpr double kKleinsteSenderMhz = 87;
 
 QString registryProgrammKey(const QString& programmName) {
@@ -432,7 +434,11 @@ GpsConnection::GpsPortOeffnung GpsConnection::gpsPortOeffnen() {
   if ((s.GPSPortNr == 0 || s.GPSPortNr > 50) && !teile_.einstellungen.check(kCheckEigenerTmcPort)) {
     return GpsPortOeffnung::NichtsZuOeffnen;
   }
-  const QString rate = teile_.einstellungen.wert(kWertBaudrate);
+  // A search that found no receiver leaves the location service's name in place of a rate; the
+  // port known from the last connection then opens at the first rate a search tries, instead of
+  // failing for want of one.
+  const QString gespeichert = teile_.einstellungen.wert(kWertBaudrate);
+  const QString rate = gespeichert == kLocationApi ? kErsteSuchrate : gespeichert;
   p.GPSPort.Einstellung = rate;
   teile_.fenster.debug(QStringLiteral("Open Ports 10 -> ") + rate);
   const auto mitRate = [&](ComPortRec& port, bool vorhanden) {

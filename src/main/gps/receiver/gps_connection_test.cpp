@@ -101,6 +101,23 @@ TEST_F(GpsConnectionTest, PortThatFailsToOpenLeavesStep1) {
   EXPECT_EQ(stand.Schritt, 1);
 }
 
+// A search that found no receiver left the location service as the source; at the next start
+// the port of the last connection opens, and it stays open at the first rate a search tries
+// rather than failing over a rate that names no rate.
+TEST_F(GpsConnectionTest, TheKnownPortOpensAfterASearchThatEndedOnTheLocationService) {
+  PtyEmpfaenger empfaenger(tabelle, 29, PtyEmpfaenger::Art::Stumm, 4800);
+  settings.EinstCheck[200] = true;
+  settings.EinstWerte[1][211] = QStringLiteral("LocationAPI");
+  stand.GPSPortNr = kManuellerPort;
+  verbinden();
+  EXPECT_TRUE(stand.GPSAktiv);
+  EXPECT_TRUE(ports.GPSPort.Offen);
+  EXPECT_EQ(ports.GPSPort.Einstellung, u"4800,n,8,1");
+  EXPECT_EQ(stand.GPSPortNr, kManuellerPort);
+  EXPECT_EQ(stand.Schritt, 0);
+  EXPECT_EQ(settings.EinstWerte[1][211], u"LocationAPI") << "the stored setting stays as the search left it";
+}
+
 TEST_F(GpsConnectionTest, NoPortDisconnectsAtOnce) {
   settings.EinstWerte[1][210] = QStringLiteral("0");
   verbinden();

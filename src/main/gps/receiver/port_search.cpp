@@ -101,6 +101,9 @@ void PortSuche::ComPortAuto() {
       }
       fenster_.ereignisse();
       if (abbrechbar && !stand_.GPSAktiv) {
+        // A search broken off found nothing: the rate that worked last stays stored, not the
+        // rate this round was trying.
+        einstellungen_.setzeWert(kWert211, gespeichert);
         stand_.GPSPortNr = 77;
         titelOhneSuche();
         fenster_.ereignisse();

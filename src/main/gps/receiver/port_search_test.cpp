@@ -138,6 +138,26 @@ TEST_F(PortSucheTest, DisconnectingCancelsWith77AndNoBox) {
   EXPECT_EQ(fenster.titel(), stand.ProgrammName);
 }
 
+// A search broken off in a later round keeps the stored rate (or the location service) for the
+// next connection, not the rate that round was trying.
+TEST_F(PortSucheTest, DisconnectingInALaterRoundKeepsTheStoredRate) {
+  for (const char* gespeichert : {"38400,n,8,1", "LocationAPI"}) {
+    SCOPED_TRACE(gespeichert);
+    PtyEmpfaenger stumm(tabelle, 25, PtyEmpfaenger::Art::Stumm, 4800);
+    settings.EinstWerte[1][211] = QString::fromLatin1(gespeichert);
+    stand.GPSAktiv = true;
+    stand.GPSPortNr = 0;
+    dienstStatus = Standortdienst::kFehlt;
+    fenster.beiEreignissen = [&] {
+      if (settings.EinstWerte[1][211] == u"4800,n,8,1") stand.GPSAktiv = false;
+    };
+    suche.ComPortAuto();
+    EXPECT_EQ(stand.GPSPortNr, 77);
+    EXPECT_EQ(settings.EinstWerte[1][211].toStdString(), gespeichert);
+    fenster.beiEreignissen = nullptr;
+  }
+}
+
 TEST_F(PortSucheTest, KnownPortOpensWithoutSearch) {
   PtyEmpfaenger empfaenger(tabelle, 26, PtyEmpfaenger::Art::Nmea, 4800, capture("bu353s4.log"));
   stand.GPSPortNr = 26;

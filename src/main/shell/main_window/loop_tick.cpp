@@ -17,6 +17,9 @@ constexpr int kSchrittLaeuft = 10;
 constexpr int kNachgeholtMs = 100;
 constexpr int kSpoken = 3;
 constexpr int kLabel = 1;
+// [Text] keys of the remaining line without a route.
+constexpr int kTextOhneNaviOderZiel = 62;
+constexpr int kTextNaviBereit = 63;
 constexpr qint64 kMsProTag = 24LL * 3600 * 1000;
 
 bool routeAktiv(const NaviStatusRec& status) {
@@ -98,8 +101,9 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
   // A route that ended (arrival, cancel) brings no new data: its remaining values go all the same.
   const bool route = routeAktiv(status);
   const bool ohnePosition = route && lage.ohnePosition;
-  if (status.NeueDaten == 0 && route == routeGezeigt_ && ohnePosition == routeOhnePosition_) return;
+  if (status.NeueDaten == 0 && route == routeGezeigt_ && ohnePosition == routeOhnePosition_ && !spracheNeu_) return;
   status.NeueDaten = 0;
+  spracheNeu_ = false;
   routeGezeigt_ = route;
   routeOhnePosition_ = ohnePosition;
   const auto trenner = [](const WindowControl* label) {
@@ -116,12 +120,17 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
     if (!lage.ziel.text.isEmpty()) ziel += lage.ziel.text + QStringLiteral("#5");
     ziel += lage.ziel.strasse + u' ' + lage.ziel.hausnummer + QStringLiteral("#5") + lage.ziel.ort;
     ziel.replace(QStringLiteral("#5"), trenner(navZiel));
-  } else if (status.Verbindung == 1) {
-    daten = QStringLiteral("Navigon is ready to navigate");
-    ziel = QStringLiteral("Ziel: -");
   } else {
-    daten = QStringLiteral("No Navigon or destination in ") + vorlagen_.programName() + QStringLiteral(" selected");
-    ziel = QStringLiteral("Ziel: -");
+    // A language file of an older version has no texts for the lines without a route.
+    const auto ohneRoute = [this](int zeile, const QString& ohneText) {
+      const QString vorlage = text(zeile, kLabel);
+      return SystemAPI::TextVorlage(vorlagen_, vorlage.isEmpty() ? ohneText : vorlage);
+    };
+    daten = status.Verbindung == 1
+                ? ohneRoute(kTextNaviBereit, QStringLiteral("Navigon is ready to navigate"))
+                : ohneRoute(kTextOhneNaviOderZiel, QStringLiteral("No Navigon or destination in #P selected"));
+    const QString zielText = text(59, kLabel);
+    ziel = (zielText.isEmpty() ? QStringLiteral("Ziel: ") : zielText) + u'-';
   }
   if (ohnePosition) daten.clear();
   if (navData != nullptr) navData->setText(daten);

@@ -49,6 +49,9 @@ class AblaufTakt {
   // The two navigation labels; without positions a route's remaining values are taken off
   // (they are not current) until positions come again.
   void naviLabels(AblaufTaktLage& lage);
+  // The language was switched: the next `naviLabels` fills both labels again with the new
+  // texts, also when no value changed (a car off its route waits seconds for a new one).
+  void spracheNeu() { spracheNeu_ = true; }
 
   // Tick count of the last shown info text or announcement; 0 when free.
   qint64 InfoZeit = 0;
@@ -77,6 +80,7 @@ class AblaufTakt {
   const Clock& clock_;
   bool routeGezeigt_ = false;  // the labels show a route's remaining values
   bool routeOhnePosition_ = false;  // a route's remaining values are taken off for want of positions
+  bool spracheNeu_ = false;  // the labels still show the texts of the language before the switch
 };
 
 }  // namespace korvian

@@ -138,6 +138,30 @@ TEST_F(AblaufTaktTest, NavigationLabels) {
   }
 }
 
+// Without a route both lines take the texts of the language file; a file without them (an older
+// version) keeps the program's own texts, which the table above shows.
+TEST_F(AblaufTaktTest, TheLinesWithoutARouteTakeTheTextsOfTheLanguage) {
+  testing::widgetApplication();
+  WindowControl& daten = datenLabel();
+  WindowControl ziel(QStringLiteral("Nav_Destination"), WindowControl::Kind::TextLabel, nullptr);
+  takt.navZiel = &ziel;
+  auto& t = vorlagen.texts_.SprachTexte;
+  t[59][kTextColumn] = "Destination: ";
+  t[62][kTextColumn] = "Kein Navigon oder Ziel in #P gewählt";
+  t[63][kTextColumn] = "Navigon ist bereit";
+  const struct {
+    quint8 verbindung;
+    const char* daten;
+  } faelle[] = {{0, "Kein Navigon oder Ziel in Korvian gewählt"}, {1, "Navigon ist bereit"}};
+  for (const auto& fall : faelle) {
+    status.Verbindung = fall.verbindung;
+    status.NeueDaten = -1;
+    um(QTime(10, 30, 0));
+    EXPECT_EQ(daten.text().toStdString(), fall.daten);
+    EXPECT_EQ(ziel.text().toStdString(), "Destination: -");
+  }
+}
+
 TEST_F(AblaufTaktTest, TheLabelsLeaveARouteThatEndedWithoutNewData) {
   WindowControl& daten = datenLabel();
   const QString keinZiel = QStringLiteral("No Navigon or destination in Korvian selected");
@@ -188,6 +212,31 @@ TEST_F(AblaufTaktTest, TheLabelsKeepTheRouteWhileANewOneIsAskedForAfterLeavingIt
   status.Neuberechnung = 0;
   um(QTime(14, 48, sekunde));
   EXPECT_EQ(daten.text(), QStringLiteral("No Navigon or destination in Korvian selected"));
+}
+
+// A route left: no value changes while a new one is asked for. A switch of the language fills
+// the remaining line with the new texts at the next call, without new data, and only once.
+TEST_F(AblaufTaktTest, TheLabelsTakeANewLanguageWithoutNewData) {
+  WindowControl& daten = datenLabel();
+  status.Fuehrung = 3;
+  status.RestKm = 1.39f;
+  status.RestZeit = 3.0 / (24 * 60);
+  status.NeueDaten = -1;
+  um(QTime(14, 48, 0));
+  status.Fuehrung = 0;
+  status.Neuberechnung = 2;
+  um(QTime(14, 48, 1));
+  ASSERT_EQ(daten.text(), QStringLiteral("1.39 km / 00:03 / 14:51"));
+
+  vorlagen.texts_.SprachTexte[52][kTextColumn] = "Remaining: #1 #2#5#3#5#4";
+  um(QTime(14, 48, 2));
+  EXPECT_EQ(daten.text(), QStringLiteral("1.39 km / 00:03 / 14:51")) << "no new data, no switch";
+  takt.spracheNeu();
+  takt.naviLabels(lage);
+  EXPECT_EQ(daten.text(), QStringLiteral("Remaining: 1.39 km / 00:03 / 14:51"));
+  daten.setText(QString());
+  um(QTime(14, 48, 3));
+  EXPECT_EQ(daten.text(), QString()) << "the switch fills the line once";
 }
 
 // The tick reads whether positions come after the loop's call: the labels follow the sentence

@@ -2,6 +2,7 @@
 
 #include "main/shell/languages/language_switch.h"
 #include "main/shell/main_window/gps_window.h"
+#include "main/shell/menus/state_captions.h"
 #include "main/shell/notices/window_prompts.h"
 #include "platform/settings/program_folder.h"
 
@@ -19,7 +20,12 @@ bool MSprache_Click(GPSWindow& window, int index) {
                              languageSwitchErrorText(*error, values.ProgrammName));
     return true;
   }
-  return OpenLanguage(values.ProgrammPfad, values.ProgrammName, kProgramVersion, values.texts, window);
+  // The captions that tell a state keep it in the new language.
+  const StateCaptions states = StateCaptions::shown(window);
+  states.showOwnCaptions(window);
+  const bool goOn = OpenLanguage(values.ProgrammPfad, values.ProgrammName, kProgramVersion, values.texts, window);
+  states.showStates(window);
+  return goOn;
 }
 
 }  // namespace korvian
