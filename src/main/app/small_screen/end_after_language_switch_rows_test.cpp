@@ -181,7 +181,7 @@ TEST_P(EndAfterLanguageSwitchRows, ConnectionPauseAndRecordingKeepTheirCaptionsI
     EXPECT_EQ(captions(), "&Trennen|&Fortsetzen|Stop|&Aufzeichnung...");
     ASSERT_TRUE(testing::switchLanguage(window, QStringLiteral("English"), QStringLiteral("english")));
     EXPECT_EQ(captions(), "&Disconnect|&Resume|Stop|&Recording...");
-    shootScreen(QStringLiteral("englisch_verbunden_angehalten"));
+    shootWindow(window, QStringLiteral("englisch_verbunden_angehalten"));
     ASSERT_TRUE(testing::switchLanguage(window, QStringLiteral("German"), QStringLiteral("german")));
     EXPECT_EQ(captions(), "&Trennen|&Fortsetzen|Stop|&Aufzeichnung...");
 

@@ -1190,7 +1190,7 @@ TEST_P(GuidanceOffTheRouteRows, TheRemainingLineTakesANewLanguageAtOnce) {
     if (destinationShown) {
       EXPECT_TRUE(line("Nav_Destination").startsWith(QStringLiteral("Destination:"))) << line("Nav_Destination").toStdString();
     }
-    shootScreen(QStringLiteral("englisch_neben_der_Route"));
+    shootWindow(window, QStringLiteral("englisch_neben_der_Route"));
     ASSERT_TRUE(testing::switchLanguage(window, QStringLiteral("German"), QStringLiteral("german")));
     EXPECT_TRUE(line("Nav_Data").startsWith(QStringLiteral("Rest:"))) << line("Nav_Data").toStdString();
     if (destinationShown) {
