@@ -147,18 +147,19 @@ TEST_F(TrackSeiteTest, TheTimeZoneBoxShowsTheProgramsWholeTimeZoneHours) {
   werte.auswertung = nullptr;
 }
 
-TEST_F(TrackSeiteTest, ATitleWithAnApostropheKeepsTheOldTitle) {
+TEST_F(TrackSeiteTest, ATitleAndRemarkWithApostrophesAreStoredAsTyped) {
   const QString datei = gpx("tracks.gpx");
   if (!QFile::exists(datei)) KORVIAN_MISSING_SHARED_DATA() << datei.toStdString();
   importiere(datei);
   ASSERT_EQ(seite->LTrackList->count(), 1);
-  const QString alt = seite->LTrackList->item(0)->text();
   seite->LTrackList->setCurrentRow(0);
   seite->LabelTTitel->setText(QStringLiteral("Peter's Runde"));
+  seite->LabelTInfo->setPlainText(QStringLiteral("it's raining"));
   seite->CButton_Click(26);
-  EXPECT_FALSE(seite->LabelTrackInfo->text().isEmpty());
+  EXPECT_FALSE(seite->LabelTrackInfo->text().contains(QStringLiteral("3075"))) << seite->LabelTrackInfo->text().toStdString();
   ASSERT_EQ(seite->LTrackList->count(), 1);
-  EXPECT_EQ(seite->LTrackList->item(0)->text(), alt);
+  EXPECT_EQ(seite->LTrackList->item(0)->text(), QStringLiteral("Peter's Runde"));
+  EXPECT_EQ(seite->TrackDaten().GiveDBTable().value(1).value(2), QStringLiteral("it's raining"));
 
   seite->LTrackList->setCurrentRow(0);
   seite->LabelTTitel->setText(QStringLiteral("Abendrunde"));
