@@ -63,6 +63,18 @@ class EndAfterLanguageSwitchRows : public testing::SmallScreenProgram {
   }
 
   static bool receiving(const GPSWindow& window) { return shown(window, "GPS_Satelliten").contains(QLatin1Char('(')); }
+
+  // The first F2 of a start connects the port known from the last connection and receives the
+  // replay there, with no box; the picture is taken once it receives.
+  void connectWithF2AndReceiveTheKnownPort(GPSWindow& window, const testing::ModalBoxGuard& boxes, const QString& shot) {
+    pressKey(window, Qt::Key_F2);
+    ASSERT_TRUE(window.values().GPSAktiv);
+    EXPECT_TRUE(waitUntil([&] { return receiving(window) || !boxes.closed().isEmpty(); }))
+        << shown(window, "GPS_Satelliten").toStdString();
+    EXPECT_TRUE(receiving(window)) << shown(window, "GPS_Satelliten").toStdString();
+    EXPECT_EQ(window.windowTitle().toStdString(), (window.values().ProgrammName + QStringLiteral(" - COM%1").arg(kGpsCom)).toStdString());
+    shootScreen(shot);
+  }
 };
 
 // Connected with F2, German, English and German again; the receiver's replay stops, the loop
@@ -141,13 +153,8 @@ TEST_P(EndAfterLanguageSwitchRows, AnEndWithTheLossBoxUpAfterALanguageSwitchDisc
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     receiver.repeat();
     testing::ModalBoxGuard boxes;
-    pressKey(window, Qt::Key_F2);
-    ASSERT_TRUE(window.values().GPSAktiv);
-    EXPECT_TRUE(waitUntil([&] { return receiving(window) || !boxes.closed().isEmpty(); }))
-        << shown(window, "GPS_Satelliten").toStdString();
-    EXPECT_TRUE(receiving(window)) << shown(window, "GPS_Satelliten").toStdString();
-    EXPECT_EQ(window.windowTitle().toStdString(), (window.values().ProgrammName + QStringLiteral(" - COM%1").arg(kGpsCom)).toStdString());
-    shootScreen(QStringLiteral("naechster_Start"));
+    connectWithF2AndReceiveTheKnownPort(window, boxes, QStringLiteral("naechster_Start"));
+    if (HasFatalFailure()) return;
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_EQ(boxes.closed().join(u'|').toStdString(), "");
   });
@@ -207,13 +214,8 @@ TEST_P(EndAfterLanguageSwitchRows, TheFirstConnectAfterASearchThatEndedOnTheLoca
     ASSERT_TRUE(receiver.ready()) << receiver.error().toStdString();
     receiver.repeat();
     testing::ModalBoxGuard boxes;
-    pressKey(window, Qt::Key_F2);
-    ASSERT_TRUE(window.values().GPSAktiv);
-    EXPECT_TRUE(waitUntil([&] { return receiving(window) || !boxes.closed().isEmpty(); }))
-        << shown(window, "GPS_Satelliten").toStdString();
-    EXPECT_TRUE(receiving(window)) << shown(window, "GPS_Satelliten").toStdString();
-    EXPECT_EQ(window.windowTitle().toStdString(), (window.values().ProgrammName + QStringLiteral(" - COM%1").arg(kGpsCom)).toStdString());
-    shootScreen(QStringLiteral("bekannter_Port"));
+    connectWithF2AndReceiveTheKnownPort(window, boxes, QStringLiteral("bekannter_Port"));
+    if (HasFatalFailure()) return;
     window.menus().click(MenuArray::MGPS, kConnectItem);
     EXPECT_FALSE(window.values().GPSAktiv);
     EXPECT_EQ(boxes.closed().join(u'|').toStdString(), "");
