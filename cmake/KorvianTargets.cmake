@@ -96,17 +96,28 @@ function(korvian_tests)
     KORVIAN_DATA_TEMPLATE_DIR="${KORVIAN_DATA_TEMPLATE_DIR}"
     KORVIAN_BUILD_DIR="${CMAKE_BINARY_DIR}"
     ${ARG_DEFINITIONS})
-  # Precompiled, the prelude takes some hundred megabytes per test program with full debug
-  # information, so only builds that ask for precompiled headers get it.
-  set(prelude "${CMAKE_SOURCE_DIR}/cmake/test_prelude.h")
-  if(KORVIAN_PRECOMPILED_HEADERS AND KORVIAN_FUZZING)
-    # clang takes a precompiled header whatever other macros a target defines, so the sanitized
-    # build compiles the prelude once, with the test main (see src/common).
-    target_precompile_headers(${name} REUSE_FROM korvian_test_main)
+  # Where the build asks for precompiled headers, the prelude is compiled once, with the test
+  # main (see src/common), for every test program; otherwise it is included in front of each
+  # file. g++ takes a precompiled header only where every macro it was made with is defined the
+  # same way and no macro it mentions is defined otherwise: the programs' own macros (above)
+  # appear in none of its headers, and a header it would pass over (and compile again in every
+  # file) is an error, as cmake asks it to warn of one.
+  # A program on a sanitized copy (below) compiles with the sanitizers' macros: it makes its own.
+  set(sanitized_copy FALSE)
+  foreach(library IN LISTS ARG_LIBS)
+    if(TARGET ${library})
+      get_target_property(sanitized ${library} KORVIAN_SANITIZED_COPY)
+      if(sanitized)
+        set(sanitized_copy TRUE)
+      endif()
+    endif()
+  endforeach()
+  if(KORVIAN_PRECOMPILED_HEADERS AND sanitized_copy)
+    target_precompile_headers(${name} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/test_prelude.h")
   elseif(KORVIAN_PRECOMPILED_HEADERS)
-    target_precompile_headers(${name} PRIVATE "${prelude}")
+    target_precompile_headers(${name} REUSE_FROM korvian_test_main)
   else()
-    target_compile_options(${name} PRIVATE "SHELL:-include ${prelude}")
+    target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/test_prelude.h")
   endif()
   # Fresh builds (CI) compile the test files six at a time: a batch compiles the code the files
   # share (the prelude, gtest's and Qt's templates) once.
@@ -209,6 +220,7 @@ function(korvian_sanitized_copy name library)
   set(sanitize -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_compile_options(${name} PUBLIC ${sanitize})
   target_link_options(${name} PUBLIC ${sanitize})
+  set_target_properties(${name} PROPERTIES KORVIAN_SANITIZED_COPY ON)
 endfunction()
 
 # korvian_prepared_folder_fixture(<fixture> <folder> <label> COMMAND <command...>): the ctest
