@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace korvian {
 namespace {
@@ -116,18 +117,28 @@ class ProgramTrafficRowsTest : public testing::ProgramFixture {
     const GpsFix& vehicle = program().parts().fix();
     Receivers& both = *receivers;
     both.tmc.holdUntil([&both, &vehicle] { return both.held && vehicle.Breite != 0 && vehicle.Laenge != 0; });
+    const QString captionBefore = window().menus().caption(MenuArray::MGPS, 2);
     choose(MenuArray::MGPS, 2);
-    // The program's notices name what went wrong with the ports or the receiver's data.
+    // The program's notices name what went wrong with the ports or the receiver's data; the
+    // connection's state tells where it stopped.
     const NoticeChannel& notices = program().notices();
+    const auto state = [&] {
+      const ProgramValues& v = values();
+      return "menu '" + captionBefore.toStdString() + "' -> '" +
+             window().menus().caption(MenuArray::MGPS, 2).toStdString() + "', step " +
+             std::to_string(v.gps.Schritt) + ", GPS port " + (v.ports.GPSPort.Offen ? "open" : "closed") +
+             ", traffic port " + (v.ports.TMCPort.Offen ? "open" : "closed") + ", loop timer " +
+             (window().timer(MainTimer::AblaufTimer).isActive() ? "on" : "off") + ", position " +
+             (vehicle.Breite != 0 ? "known" : "unknown") + ", notices: " + notices.infoText().toStdString();
+    };
     if (!values().GPSAktiv) {
-      ADD_FAILURE() << "not connected: " << notices.infoText().toStdString();
+      ADD_FAILURE() << "not connected: " << state();
       return nullptr;
     }
     const auto stationShown = [this] { return window().control(QStringLiteral("RDS_Info"))->text(); };
     if (!waitUntil([&] { return stationShown().startsWith(QLatin1String("Warte auf Sender")); })) {
       ADD_FAILURE() << "no station search shown: '" << stationShown().toStdString() << "', "
-                    << (values().GPSAktiv ? "still connected" : "disconnected") << ", notices: "
-                    << notices.infoText().toStdString();
+                    << (values().GPSAktiv ? "still connected" : "disconnected") << ", " << state();
       return nullptr;
     }
     press(Qt::Key_H);
