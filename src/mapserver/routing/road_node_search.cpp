@@ -9,7 +9,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,10 +47,10 @@ std::optional<col_NavPoint> SearchNodeData(OSMData& server, TileRows& tileRows, 
   int examined = 0;
   const std::int64_t lowestTyp = roadClass * kClassStep;
   const std::int64_t highestTyp = (roadClass + 1) * kClassStep;
-  const std::int64_t west = std::min<std::int64_t>(std::int64_t{lon} - delta, std::int64_t{lon} + delta);
-  const std::int64_t east = std::max<std::int64_t>(std::int64_t{lon} - delta, std::int64_t{lon} + delta);
-  const std::int64_t south = std::min<std::int64_t>(std::int64_t{lat} - delta, std::int64_t{lat} + delta);
-  const std::int64_t north = std::max<std::int64_t>(std::int64_t{lat} - delta, std::int64_t{lat} + delta);
+  const std::int64_t west = std::int64_t{lon} - delta;
+  const std::int64_t east = std::int64_t{lon} + delta;
+  const std::int64_t south = std::int64_t{lat} - delta;
+  const std::int64_t north = std::int64_t{lat} + delta;
   for (const TileIndices& tile : TilesOfBox(lon, lat, delta)) {
     if (examined >= kMostRows) break;
     const QString name = TileName(tile.lon, tile.lat);

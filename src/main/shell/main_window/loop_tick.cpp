@@ -17,7 +17,8 @@ constexpr int kSchrittLaeuft = 10;
 constexpr int kNachgeholtMs = 100;
 constexpr int kSpoken = 3;
 constexpr int kLabel = 1;
-// [Text] keys of the remaining line without a route.
+// [Text] keys of the destination line's caption and of the remaining line without a route.
+constexpr int kTextZiel = 59;
 constexpr int kTextOhneNaviOderZiel = 62;
 constexpr int kTextNaviBereit = 63;
 constexpr qint64 kMsProTag = 24LL * 3600 * 1000;
@@ -116,7 +117,7 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
     daten = SystemAPI::TextVorlage(vorlagen_, text(52, kLabel), Format(status.RestKm, QStringLiteral("0.00")),
                                    einheit(), tageszeit(status.RestZeit).toString(QStringLiteral("HH:mm")),
                                    ankunft(status), trenner(navData));
-    ziel = text(59, kLabel);
+    ziel = text(kTextZiel, kLabel);
     if (!lage.ziel.text.isEmpty()) ziel += lage.ziel.text + QStringLiteral("#5");
     ziel += lage.ziel.strasse + u' ' + lage.ziel.hausnummer + QStringLiteral("#5") + lage.ziel.ort;
     ziel.replace(QStringLiteral("#5"), trenner(navZiel));
@@ -129,7 +130,7 @@ void AblaufTakt::naviLabels(AblaufTaktLage& lage) {
     daten = status.Verbindung == 1
                 ? ohneRoute(kTextNaviBereit, QStringLiteral("Navigon is ready to navigate"))
                 : ohneRoute(kTextOhneNaviOderZiel, QStringLiteral("No Navigon or destination in #P selected"));
-    const QString zielText = text(59, kLabel);
+    const QString zielText = text(kTextZiel, kLabel);
     ziel = (zielText.isEmpty() ? QStringLiteral("Ziel: ") : zielText) + u'-';
   }
   if (ohnePosition) daten.clear();
