@@ -107,8 +107,9 @@ class ProgramTrafficRowsTest : public testing::ProgramFixture {
   // Both receivers, connected with "Verbinden". The receiver does not follow the station
   // search's tuning: once the search shows, the user holds the station (H), as one does on a
   // station with traffic, so the search does not move on; the traffic records come once the
-  // station is held and the vehicle has a position. Null after a failure.
-  std::unique_ptr<Receivers> connectAndHold(const QByteArray& records) {
+  // station is held and the vehicle has a position. Null after a failure, which names the boxes
+  // `boxes` closed meanwhile: a box about the port or the receiver ends the connection.
+  std::unique_ptr<Receivers> connectAndHold(const QByteArray& records, const testing::ModalBoxGuard& boxes) {
     auto receivers = std::make_unique<Receivers>(*values().portTable, records);
     if (!receivers->ready()) {
       ADD_FAILURE() << receivers->error();
@@ -129,7 +130,8 @@ class ProgramTrafficRowsTest : public testing::ProgramFixture {
              std::to_string(v.gps.Schritt) + ", GPS port " + (v.ports.GPSPort.Offen ? "open" : "closed") +
              ", traffic port " + (v.ports.TMCPort.Offen ? "open" : "closed") + ", loop timer " +
              (window().timer(MainTimer::AblaufTimer).isActive() ? "on" : "off") + ", position " +
-             (vehicle.Breite != 0 ? "known" : "unknown") + ", notices: " + notices.infoText().toStdString();
+             (vehicle.Breite != 0 ? "known" : "unknown") + ", boxes: '" +
+             boxes.closed().join(QStringLiteral("', '")).toStdString() + "', notices: " + notices.infoText().toStdString();
     };
     if (!values().GPSAktiv) {
       ADD_FAILURE() << "not connected: " << state();
@@ -143,7 +145,7 @@ class ProgramTrafficRowsTest : public testing::ProgramFixture {
     }
     press(Qt::Key_H);
     if (!waitUntil([&] { return notices.infoText().startsWith(QLatin1String("Sender 1 gehalten")); })) {
-      ADD_FAILURE() << "the station is not held: " << notices.infoText().toStdString();
+      ADD_FAILURE() << "the station is not held: " << state();
       return nullptr;
     }
     both.held = true;
@@ -233,7 +235,7 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   }
 
   testing::ModalBoxGuard boxes;
-  const std::unique_ptr<Receivers> receivers = connectAndHold(records);
+  const std::unique_ptr<Receivers> receivers = connectAndHold(records, boxes);
   ASSERT_NE(receivers, nullptr);
 
   const auto arrived = [&](const testing::CaptureEinzelmeldung& m) {
@@ -259,7 +261,7 @@ TEST_F(ProgramTrafficRowsTest, TrafficCaptureShowsOnTheMapAndInTheTrafficWindow)
   press(Qt::Key_Escape);
   EXPECT_FALSE(values().GPSAktiv);
   testing::saveScreenshot(map.kompositor().fensterBild(), QStringLiteral("map"));
-  EXPECT_EQ(boxes.closed(), QStringList{});
+  EXPECT_TRUE(boxes.closed().isEmpty()) << boxes.closed().join(QStringLiteral("; ")).toStdString();
   for (const testing::CaptureEinzelmeldung& m : expected) {
     const std::string what = "event " + std::to_string(m.ereignis) + " at " + std::to_string(m.ort);
     ASSERT_TRUE(arrived(m)) << what;
@@ -314,7 +316,7 @@ TEST_F(ProgramTrafficRowsTest, TrafficWindowCaptionShowsNoHalfReceivedStationNam
   ASSERT_TRUE(waitUntil([&] { return trafficWindow.sichtbar(); }));
 
   testing::ModalBoxGuard boxes;
-  const std::unique_ptr<Receivers> receivers = connectAndHold(records);
+  const std::unique_ptr<Receivers> receivers = connectAndHold(records, boxes);
   ASSERT_NE(receivers, nullptr);
   const VerkehrsZustand& traffic = program().parts().traffic().zustand();
 
@@ -332,7 +334,7 @@ TEST_F(ProgramTrafficRowsTest, TrafficWindowCaptionShowsNoHalfReceivedStationNam
   EXPECT_FALSE(caption.contains(u'_') || caption.contains(u"rn 2") || caption.contains(u"BAYE")) << caption.toStdString();
   press(Qt::Key_Escape);
   EXPECT_FALSE(values().GPSAktiv);
-  EXPECT_EQ(boxes.closed(), QStringList{});
+  EXPECT_TRUE(boxes.closed().isEmpty()) << boxes.closed().join(QStringLiteral("; ")).toStdString();
 }
 
 }  // namespace
