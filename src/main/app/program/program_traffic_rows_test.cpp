@@ -42,7 +42,9 @@ constexpr int kTmcCom = 19;
 // capture about a position a second, as a receiver does, and again from its start once it is
 // out: the traffic records begin only once the station is held, which a loaded machine can take
 // long to show, and the loop takes the traffic port's records along with the GPS data, so the
-// GPS line must not fall silent before the map has them all.
+// GPS line must not fall silent before the map has them all. It sends the capture's positions
+// with a fix only: its stretches without one, paced by this test's timer on a loaded machine,
+// would last the minutes after which the program ends a connection without a fix.
 constexpr qsizetype kRecordsPiece = 120;
 constexpr qsizetype kNmeaPiece = 40;
 constexpr int kManagementItem = 3;  // of the POI menu: the traffic and POI window
@@ -90,7 +92,9 @@ QByteArray locationsBesideTheTrack(const std::vector<testing::CaptureEinzelmeldu
 struct Receivers {
   Receivers(const ComPortTabelle& ports, const QByteArray& records)
       : gps(ports, testing::kGpsCom,
-            testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture))), kNmeaPiece),
+            testing::captureKeepingItsFix(
+                testing::captureWithoutComments(testing::sharedDataPath(QString::fromLatin1(kNmeaCapture)))),
+            kNmeaPiece),
         tmc(ports, kTmcCom, records, kRecordsPiece) {
     gps.repeat();
   }

@@ -25,6 +25,31 @@ inline QByteArray captureWithoutComments(const QString& path) {
   return data;
 }
 
+// The capture's lines from its first position with a fix on, without the position sentences
+// (GGA, GNS, RMC) that report none: a receiver that keeps its fix however slowly a loaded
+// machine takes its lines. The program ends a connection whose receiver has had no fix for
+// minutes (five while it sees satellites), and a capture paced by a test's own timer can take
+// that long over a stretch that lasted seconds.
+inline QByteArray captureKeepingItsFix(const QByteArray& capture) {
+  // The fix field of a position sentence: GGA's quality, RMC's status, GNS's mode letters.
+  const auto reportsFix = [](const QByteArray& type, const QByteArray& field) {
+    if (type == "RMC") return field == "A";
+    if (type == "GGA") return !field.isEmpty() && field != "0";
+    return field.count('N') < field.size();
+  };
+  QByteArray kept;
+  bool fixSeen = false;
+  for (const QByteArray& line : capture.split('\n')) {
+    const QByteArray type = line.mid(3, 3);
+    if (type == "GGA" || type == "RMC" || type == "GNS") {
+      if (!reportsFix(type, line.split(',').value(type == "RMC" ? 2 : 6))) continue;
+      fixSeen = true;
+    }
+    if (fixSeen && !line.isEmpty()) kept += line + '\n';
+  }
+  return kept;
+}
+
 // Evaluates the bytes 512 at a time, as they arrive from a port, into a buffer the GPS loop
 // keeps short; `taken(ergebnis, auswertung)` runs after each taken sentence.
 template <typename Taken>
